@@ -1,0 +1,193 @@
+// The one road from the page to the back end: named commands with JSON arguments,
+// plugin commands, progress channels and file addresses. The transport is picked by
+// itself: the desktop window injects its own bridge; anywhere else the page talks to
+// serve mode over loopback HTTP with the per-run token.
+
+export type Json = null | boolean | number | string | Json[] | { [key: string]: Json }
+
+/** A failed call; `message` is the back end's error text as it stands. */
+export class CommandError extends Error {
+  readonly command: string
+  constructor(command: string, text: string) {
+    super(text)
+    this.name = 'CommandError'
+    this.command = command
+  }
+  /** The text before the first colon, the kind word of back-end error texts. */
+  get kind(): string {
+    const at = this.message.indexOf(':')
+    return at < 0 ? '' : this.message.slice(0, at)
+  }
+}
+
+/** A progress channel handed to a command as an argument; messages arrive in order. */
+export class Channel<T = Json> {
+  private static next = 1
+  readonly id = Channel.next++
+  onmessage: (message: T) => void = () => {}
+  toJSON(): Json {
+    return { __channel__: this.id }
+  }
+}
+
+export interface Transport {
+  call(command: string, args: Record<string, unknown>, channels: Channel<any>[]): Promise<ArrayBuffer | Json>
+  assetUrl(path: string): string
+}
+
+interface ServeEndpoint {
+  base: string
+  token: string
+}
+
+const TOKEN_KEY = 'verdalin.serve-token'
+
+function serveEndpointFromPage(): ServeEndpoint | null {
+  if (typeof window === 'undefined' || !window.location) return null
+  const url = new URL(window.location.href)
+  let token = url.searchParams.get('token')
+  try {
+    if (token) sessionStorage.setItem(TOKEN_KEY, token)
+    else token = sessionStorage.getItem(TOKEN_KEY)
+  } catch {
+    // storage can be unavailable; the token from the address still works for this page
+  }
+  if (!token) return null
+  return { base: url.origin, token }
+}
+
+function collectChannels(value: unknown, found: Channel<any>[]): void {
+  if (value instanceof Channel) found.push(value)
+  else if (Array.isArray(value)) value.forEach((v) => collectChannels(v, found))
+  else if (value && typeof value === 'object') Object.values(value).forEach((v) => collectChannels(v, found))
+}
+
+/** Serve mode: POST /ipc/{command} with the bearer token; progress arrives as NDJSON lines. */
+export function serveTransport(endpoint: ServeEndpoint): Transport {
+  return {
+    async call(command, args, channels) {
+      const headers: Record<string, string> = {
+        Authorization: `Bearer ${endpoint.token}`,
+        'Content-Type': 'application/json',
+      }
+      if (channels.length > 0) headers.Accept = 'application/x-ndjson'
+      const response = await fetch(`${endpoint.base}/ipc/${encodeURIComponent(command)}`, {
+        method: 'POST',
+        headers,
+        body: JSON.stringify(args),
+      })
+      const type = response.headers.get('Content-Type') ?? ''
+      if (type.startsWith('application/x-ndjson')) return readStream(command, response, channels)
+      if (response.status === 200 && type.startsWith('application/octet-stream')) return response.arrayBuffer()
+      const text = await response.text()
+      let value: Json
+      try {
+        value = JSON.parse(text) as Json
+      } catch {
+        value = text
+      }
+      if (response.status !== 200) throw new CommandError(command, typeof value === 'string' ? value : text)
+      return value
+    },
+    assetUrl(path) {
+      return `${endpoint.base}/asset?path=${encodeURIComponent(path)}&token=${encodeURIComponent(endpoint.token)}`
+    },
+  }
+}
+
+async function readStream(command: string, response: Response, channels: Channel<any>[]): Promise<Json> {
+  const reader = response.body!.getReader()
+  const decoder = new TextDecoder()
+  let buffer = ''
+  for (;;) {
+    const { done, value } = await reader.read()
+    if (value) buffer += decoder.decode(value, { stream: true })
+    let newline: number
+    while ((newline = buffer.indexOf('\n')) >= 0) {
+      const line = buffer.slice(0, newline).trim()
+      buffer = buffer.slice(newline + 1)
+      if (!line) continue
+      const record = JSON.parse(line) as { channel?: number; message?: Json; ok?: Json; error?: string }
+      if (record.channel !== undefined) channels.find((c) => c.id === record.channel)?.onmessage(record.message ?? null)
+      else if (record.error !== undefined) throw new CommandError(command, record.error)
+      else return record.ok ?? null
+    }
+    if (done) throw new CommandError(command, 'network: the answer ended early')
+  }
+}
+
+interface WindowBridge {
+  call(command: string, body: string, channels: number[]): Promise<{ ok: boolean; type: string; body: string }>
+  onChannel(handler: (channel: number, message: Json) => void): void
+  assetBase: string
+}
+
+declare global {
+  interface Window {
+    __VERDALIN_BRIDGE__?: WindowBridge
+  }
+}
+
+/** The desktop window: calls travel over the window's own bridge, answers as text or Base64. */
+export function windowTransport(bridge: WindowBridge): Transport {
+  const live = new Map<number, Channel<any>>()
+  bridge.onChannel((id, message) => live.get(id)?.onmessage(message))
+  return {
+    async call(command, args, channels) {
+      channels.forEach((c) => live.set(c.id, c))
+      try {
+        const answer = await bridge.call(command, JSON.stringify(args), channels.map((c) => c.id))
+        if (!answer.ok) throw new CommandError(command, answer.body)
+        if (answer.type === 'bytes') return Uint8Array.from(atob(answer.body), (c) => c.charCodeAt(0)).buffer
+        return JSON.parse(answer.body) as Json
+      } finally {
+        channels.forEach((c) => live.delete(c.id))
+      }
+    },
+    assetUrl(path) {
+      return `${bridge.assetBase}${encodeURIComponent(path)}`
+    },
+  }
+}
+
+let transport: Transport | null = null
+
+/** Tests and the test host set the transport themselves; the page finds its own. */
+export function setTransport(next: Transport | null): void {
+  transport = next
+}
+
+function currentTransport(): Transport {
+  if (transport) return transport
+  if (typeof window !== 'undefined' && window.__VERDALIN_BRIDGE__) transport = windowTransport(window.__VERDALIN_BRIDGE__)
+  else {
+    const endpoint = serveEndpointFromPage()
+    if (!endpoint) throw new CommandError('', 'network: no connection to the back end')
+    transport = serveTransport(endpoint)
+  }
+  return transport
+}
+
+/** Calls one of the back end's commands; rejects with a `CommandError` carrying the back end's text. */
+export async function invoke<T = Json>(command: string, args: Record<string, unknown> = {}): Promise<T> {
+  const channels: Channel<any>[] = []
+  collectChannels(args, channels)
+  return (await currentTransport().call(command, args, channels)) as T
+}
+
+/** Calls a command that answers raw bytes. */
+export async function invokeBytes(command: string, args: Record<string, unknown> = {}): Promise<Uint8Array> {
+  const answer = await currentTransport().call(command, args, [])
+  if (answer instanceof ArrayBuffer) return new Uint8Array(answer)
+  throw new CommandError(command, 'bad_response: expected bytes')
+}
+
+/** Calls a plugin command, such as `invokePlugin('log', 'log', {...})`. */
+export function invokePlugin<T = Json>(plugin: string, command: string, args: Record<string, unknown> = {}): Promise<T> {
+  return invoke<T>(`plugin:${plugin}|${command}`, args)
+}
+
+/** The address under which the page may load a local file (media of an open tree). */
+export function assetUrl(path: string): string {
+  return currentTransport().assetUrl(path)
+}

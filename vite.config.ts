@@ -1,0 +1,23 @@
+import { fileURLToPath, URL } from 'node:url'
+import { defineConfig } from 'vite'
+import vue from '@vitejs/plugin-vue'
+import tailwindcss from '@tailwindcss/vite'
+
+// The front end is built into dist/, which the back-end build embeds into the program.
+export default defineConfig({
+  root: fileURLToPath(new URL('./frontend', import.meta.url)),
+  publicDir: fileURLToPath(new URL('./frontend/public', import.meta.url)),
+  plugins: [vue(), tailwindcss()],
+  resolve: { alias: { '@': fileURLToPath(new URL('./frontend', import.meta.url)) } },
+  build: {
+    outDir: fileURLToPath(new URL('./dist', import.meta.url)),
+    emptyOutDir: true,
+    target: 'es2022',
+    rollupOptions: {
+      input: {
+        index: fileURLToPath(new URL('./frontend/index.html', import.meta.url)),
+        popout: fileURLToPath(new URL('./frontend/popout.html', import.meta.url)),
+      },
+    },
+  },
+})

@@ -1,0 +1,37 @@
+import { fileURLToPath, URL } from 'node:url'
+import { defineConfig } from 'vitest/config'
+import vue from '@vitejs/plugin-vue'
+
+const alias = { '@': fileURLToPath(new URL('./frontend', import.meta.url)) }
+
+// Two projects: pure logic, and tests that run the front end's SQL and commands
+// against the real back end (files named *.backend.test.ts).
+export default defineConfig({
+  plugins: [vue()],
+  resolve: { alias },
+  test: {
+    projects: [
+      {
+        plugins: [vue()],
+        resolve: { alias },
+        test: {
+          name: 'unit',
+          include: ['frontend/**/*.test.ts'],
+          exclude: ['frontend/**/*.backend.test.ts'],
+          environment: 'node',
+        },
+      },
+      {
+        plugins: [vue()],
+        resolve: { alias },
+        test: {
+          name: 'backend',
+          include: ['frontend/**/*.backend.test.ts'],
+          environment: 'node',
+          globalSetup: ['tests/support/backend-global-setup.ts'],
+          testTimeout: 30_000,
+        },
+      },
+    ],
+  },
+})
