@@ -1,0 +1,7 @@
+import { defineNamespace } from '../namespace'
+
+export default defineNamespace({
+  nl: { name: 'Verdalin' },
+  en: { name: 'Verdalin' },
+  fy: { name: 'Verdalin' },
+})
