@@ -1,0 +1,2 @@
+export * from './nameForms'
+export * from './splitNameText'
