@@ -1,0 +1,4 @@
+export * from './factTypes'
+export * from './participantRoles'
+export * from './vitalTypes'
+export * from './factLabel'
