@@ -29,7 +29,7 @@ export default defineNamespace({
   },
   fy: {
     label: 'Skermôfbylding annotearje',
-    tool: { arrow: 'Pylk', box: 'Kader', blur: 'Ferfage', color: 'Kleur', undo: 'Ungedien meitsje' },
+    tool: { arrow: 'Pylk', box: 'Kader', blur: 'Ferfage', color: 'Kleur', undo: 'Ûngedien meitsje' },
     tip: {
       tool: {
         arrow: 'Tekenet in pylk op de skermôfbylding om wat oan te wizen.',

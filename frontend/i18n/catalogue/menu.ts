@@ -1,0 +1,40 @@
+import { defineNamespace } from '../namespace'
+
+export default defineNamespace({
+  nl: {
+    label: 'Hoofdmenu',
+    file: 'Bestand',
+    edit: 'Bewerken',
+    person: 'Persoon',
+    tree: 'Ga naar',
+    view: 'Beeld',
+    window: 'Venster',
+    help: 'Help',
+    tools: 'Extra',
+    ai: 'AI',
+  },
+  en: {
+    label: 'Main menu',
+    file: 'File',
+    edit: 'Edit',
+    person: 'Person',
+    tree: 'Go to',
+    view: 'View',
+    window: 'Window',
+    help: 'Help',
+    tools: 'Tools',
+    ai: 'AI',
+  },
+  fy: {
+    label: 'Haadmenu',
+    file: 'Bestân',
+    edit: 'Bewurkje',
+    person: 'Persoan',
+    tree: 'Gean nei',
+    view: 'Byld',
+    window: 'Finster',
+    help: 'Help',
+    tools: 'Ark',
+    ai: 'AI',
+  },
+})
