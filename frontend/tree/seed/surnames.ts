@@ -1,0 +1,31 @@
+// Built-in spelling variants of common Dutch surnames.
+import type { VariantGroup } from './variantGroup'
+
+export const surnameVariants: readonly VariantGroup[] = [
+  ['De Vries', ['De Vrieze', 'Devries', 'De Vriese', 'Vries']],
+  ['Jansen', ['Janssen', 'Jansens', 'Janse', 'Jansse', 'Janssens']],
+  ['De Jong', ['De Jonge', 'Dejong', 'De Jongh', 'Jong']],
+  ['Van der Berg', ['Van den Berg', 'Vanderberg', 'Van der Berge', 'Van den Bergh', 'Van de Berg']],
+  ['Bakker', ['Backer', 'Bakkers', 'De Bakker', 'Becker']],
+  ['Visser', ['Visscher', 'Vissers', 'De Visser']],
+  ['Smit', ['Smid', 'Smits', 'Smidt', 'Smith', 'De Smet', 'Smeets']],
+  ['Meijer', ['Meyer', 'Meier', 'Mejer', 'Meyers', 'Meijers']],
+  ['De Boer', ['Deboer', 'De Boere', 'Boer', 'Boers']],
+  ['Mulder', ['Molder', 'Muller', 'Mulders', 'Müller', 'Molenaar']],
+  ['Peters', ['Pieters', 'Pietersen', 'Petersen', 'Peeters', 'Pieterse']],
+  ['Hendriks', ['Hendrikx', 'Hendrickx', 'Hendrix', 'Hendriksen', 'Henderiks']],
+  ['Dekker', ['Decker', 'Dekkers', 'Dekker']],
+  ['Brouwer', ['Brouwers', 'Brower', 'Brouwer']],
+  ['De Groot', ['De Grote', 'Groot', 'De Groote', 'Degroot']],
+  ['Bos', ['Bosch', 'Van den Bos', 'Van den Bosch', 'Bosman']],
+  ['Vos', ['Vosch', 'De Vos', 'Vossen']],
+  ['Kok', ['Cock', 'Kock', 'De Kok', 'Koks']],
+  ['Willems', ['Wilms', 'Willemse', 'Willemsen', 'Williams']],
+  ['Kuiper', ['Kuyper', 'Kuiper', 'Cuypers', 'Kuipers']],
+  ['Timmerman', ['Timmermans', 'Timmer', 'Timmermann']],
+  ['Verhoeven', ['Verhoeff', 'Van Hoeven', 'Verhoef']],
+  ['Van Dijk', ['Van Dyk', 'Van Dijck', 'Van Dyck', 'Vandijk']],
+  ['Van Leeuwen', ['Van Leeuwe', 'Van Leeuw', 'Van Leeuwen']],
+  ['Hoekstra', ['Hoekstra', 'Hoeksema']],
+  ['Bouwman', ['Bouwmans', 'Bouman', 'Bouwmeester']],
+]
