@@ -1,0 +1,38 @@
+// Where a tree folder and its safety copies live.
+
+/** The labels of safety copies; those beginning with "pre-" keep only their newest few. */
+export type BackupLabel =
+  | 'veiligheidskopie'
+  | 'pre-migration'
+  | 'view'
+  | 'pre-import'
+  | 'pre-copy'
+  | 'voor-koppelen'
+  | 'feedback'
+
+export const defaultBackupLabel: BackupLabel = 'veiligheidskopie'
+
+export const keptPreBackups = 5
+
+export function isPrunedLabel(label: string): boolean {
+  return label.startsWith('pre-')
+}
+
+/** The chosen folder without trailing separators, then "/", the name and ".verdalin". */
+export function treeFolderPath(folder: string, name: string): string {
+  return `${folder.replace(/[/\\]+$/, '')}/${name}.verdalin`
+}
+
+/** The time as a Timestamp with ":" and "." written as "-", so copies of one label sort by time. */
+export function backupStamp(at: Date): string {
+  return at.toISOString().replace(/[:.]/g, '-')
+}
+
+/** The file name prefix shared by every copy of a label. */
+export function backupPrefix(label: string): string {
+  return `${label}-`
+}
+
+export function backupFilePath(treePath: string, label: string, at: Date): string {
+  return `${treePath}/backups/${backupPrefix(label)}${backupStamp(at)}.sqlite`
+}
