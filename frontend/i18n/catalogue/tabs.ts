@@ -1,0 +1,40 @@
+import { defineNamespace } from '../namespace'
+
+export default defineNamespace({
+  nl: {
+    person: 'Persoon',
+    notes: 'Notities',
+    misc: 'Diversen',
+    card: 'Persoonskaart',
+    facts: 'Feiten',
+    religion: 'Religie',
+    marriage: 'Huwelijk',
+    sources: 'Bronnen',
+    media: 'Media',
+    history: 'Geschiedenis',
+  },
+  en: {
+    person: 'Person',
+    notes: 'Notes',
+    misc: 'Misc',
+    card: 'Person card',
+    facts: 'Facts',
+    religion: 'Religion',
+    marriage: 'Marriage',
+    sources: 'Sources',
+    media: 'Media',
+    history: 'History',
+  },
+  fy: {
+    person: 'Persoan',
+    notes: 'Notysjes',
+    misc: 'Diversen',
+    card: 'Persoanskaart',
+    facts: 'Feiten',
+    religion: 'Religy',
+    marriage: 'Houlik',
+    sources: 'Boarnen',
+    media: 'Media',
+    history: 'Skiednis',
+  },
+})
