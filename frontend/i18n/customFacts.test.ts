@@ -7,6 +7,8 @@ describe('customFactKey', () => {
     ['Military service', 'facts.custom.military_service'],
     ['  Military   Service ', 'facts.custom.military_service'],
     ['military_service', 'facts.custom.military_service'],
+    ['MILITARY SERVICE', 'facts.custom.military_service'],
+    ['_military_service_', 'facts.custom.military_service'],
     ['Militaire dienst', 'facts.custom.militaire_dienst'],
     ['Doop (kerk)', 'facts.custom.doop_kerk_'],
     ['Überfahrt', 'facts.custom._berfahrt'],
@@ -27,6 +29,7 @@ describe('customFactLabel', () => {
     ['en', 'Militaire dienst', 'Militaire dienst'],
     ['fy', 'Militaire dienst', 'Militaire dienst'],
     ['en', 'bleaching_of_linen', 'Bleaching of linen'],
+    ['nl', ' kermis ', 'Kermis'],
   ])('in %s, %j reads %j', (language, text, label) => {
     setInterfaceLanguage(language)
     expect(customFactLabel(i18n.global, text)).toBe(label)

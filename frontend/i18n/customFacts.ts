@@ -1,16 +1,17 @@
 import { translateOr, type Translator } from './lookup'
 
-/** The catalogue key of a custom fact type: "Military service" → `facts.custom.military_service`. */
-export function customFactKey(text: string): string {
-  const slug = text.trim().toLowerCase().replace(/[^a-z0-9]+/g, '_')
-  return `facts.custom.${slug}`
+/** A stored custom fact type as people read it: underscores count as blanks. */
+function readable(text: string): string {
+  return text.replace(/_/g, ' ').trim()
 }
 
-/**
- * The label of a custom fact type: its catalogue text when the slug is a known
- * one, else the stored text with blanks for underscores and a capital first letter.
- */
+/** The catalogue key of a custom fact type: "Military service" and "military_service" → `facts.custom.military_service`. */
+export function customFactKey(text: string): string {
+  return `facts.custom.${readable(text).toLowerCase().replace(/[^a-z0-9]+/g, '_')}`
+}
+
+/** The label of a custom fact type: its catalogue text when the slug is a known one, else the text itself with a capital first letter. */
 export function customFactLabel(translator: Translator, text: string): string {
-  const spaced = text.replace(/_/g, ' ')
-  return translateOr(translator, customFactKey(text), spaced.charAt(0).toUpperCase() + spaced.slice(1))
+  const own = readable(text)
+  return translateOr(translator, customFactKey(text), own.charAt(0).toUpperCase() + own.slice(1))
 }
