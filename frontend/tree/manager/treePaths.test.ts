@@ -1,0 +1,41 @@
+import { describe, expect, it } from 'vitest'
+import { backupFilePath, backupStamp, isPrunedLabel, treeFolderPath } from './treePaths'
+
+describe('tree folder path', () => {
+  it.each([
+    ['C:\\Stambomen\\', 'C:\\Stambomen/Familie Jansen.verdalin'],
+    ['/home/anna/bomen', '/home/anna/bomen/Familie Jansen.verdalin'],
+    ['/home/anna/bomen//\\', '/home/anna/bomen/Familie Jansen.verdalin'],
+  ])('puts the tree under %j without its trailing separators', (folder, path) => {
+    expect(treeFolderPath(folder, 'Familie Jansen')).toBe(path)
+  })
+})
+
+describe('backup file path', () => {
+  const at = new Date('2026-12-14T23:27:19.123Z')
+
+  it('writes the time with ":" and "." as "-"', () => {
+    expect(backupStamp(at)).toBe('2026-12-14T23-27-19-123Z')
+    expect(backupFilePath('/b/Familie Jansen.verdalin', 'pre-migration', at)).toBe(
+      '/b/Familie Jansen.verdalin/backups/pre-migration-2026-12-14T23-27-19-123Z.sqlite',
+    )
+  })
+
+  it('gives names of one label that sort by time', () => {
+    const times = ['2026-01-02T09:59:59.999Z', '2026-01-02T10:00:00.000Z', '2026-11-01T00:00:00.000Z']
+    const names = times.map((t) => backupFilePath('/t', 'view', new Date(t)))
+    expect([...names].sort()).toEqual(names)
+  })
+
+  it.each([
+    ['pre-migration', true],
+    ['pre-import', true],
+    ['pre-copy', true],
+    ['veiligheidskopie', false],
+    ['view', false],
+    ['voor-koppelen', false],
+    ['feedback', false],
+  ])('prunes %s after each copy: %s', (label, pruned) => {
+    expect(isPrunedLabel(label)).toBe(pruned)
+  })
+})

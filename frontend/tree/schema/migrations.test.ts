@@ -1,0 +1,52 @@
+import { describe, expect, it } from 'vitest'
+import { schemaIndexes, schemaTables } from './catalog'
+import { latestSchemaVersion, schemaMigrations } from './migrations'
+import { splitSqlStatements } from './splitSql'
+
+const statementsOf = (version: number) =>
+  splitSqlStatements(schemaMigrations.find((m) => m.version === version)!.sql)
+
+const created = (pattern: RegExp) =>
+  schemaMigrations.flatMap((m) => splitSqlStatements(m.sql)).flatMap((s) => pattern.exec(s)?.[1] ?? [])
+
+describe('schema migrations', () => {
+  it('run from version 1 to the latest, 6, in ascending order', () => {
+    expect(schemaMigrations.map((m) => m.version)).toEqual([1, 2, 3, 4, 5, 6])
+    expect(latestSchemaVersion).toBe(6)
+  })
+
+  it.each([
+    [1, 52],
+    [2, 10],
+    [3, 2],
+    [4, 8],
+    [5, 7],
+    [6, 1],
+  ])('version %i splits into %i statements', (version, count) => {
+    expect(statementsOf(version)).toHaveLength(count)
+  })
+
+  it('create exactly the tables and indexes of the schema catalogue, in its order', () => {
+    expect(created(/^CREATE (?:VIRTUAL )?TABLE (\w+)/)).toEqual(schemaTables)
+    expect(created(/^CREATE (?:UNIQUE )?INDEX (\w+)/)).toEqual(schemaIndexes)
+  })
+
+  it('only add to an existing tree after version 1: new tables, indexes and nullable or defaulted columns', () => {
+    for (const { version, sql } of schemaMigrations.slice(1)) {
+      for (const statement of splitSqlStatements(sql)) {
+        expect(statement, `version ${version}`).toMatch(/^(CREATE TABLE|CREATE (UNIQUE )?INDEX|ALTER TABLE \w+ ADD COLUMN)/)
+        if (/NOT NULL/.test(statement) && statement.startsWith('ALTER')) expect(statement).toMatch(/DEFAULT/)
+      }
+    }
+  })
+
+  it('hold no trigger, whose body the splitter would cut apart', () => {
+    for (const { sql } of schemaMigrations) expect(sql).not.toMatch(/CREATE TRIGGER/i)
+  })
+
+  it('insert the main branch right after creating the branches table', () => {
+    const statements = statementsOf(1)
+    const branches = statements.findIndex((s) => s.startsWith('CREATE TABLE branches'))
+    expect(statements[branches + 1]).toMatch(/^INSERT INTO branches VALUES \('main', 'main', NULL, NULL, strftime\('%Y-%m-%dT%H:%M:%fZ', 'now'\), NULL, 'open'\)$/)
+  })
+})
