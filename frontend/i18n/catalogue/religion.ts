@@ -1,0 +1,40 @@
+import { defineNamespace } from '../namespace'
+
+export default defineNamespace({
+  nl: {
+    periods: 'Religie in de tijd',
+    from: 'Van (jaar)',
+    to: 'Tot (jaar)',
+    note: 'Notitie',
+    remove: 'Religie verwijderen',
+    add: 'Religie toevoegen…',
+    new: 'Nieuwe religie…',
+    facts: 'Religieuze gebeurtenissen',
+    addFact: 'Gebeurtenis toevoegen…',
+    timeline: 'Overzicht',
+  },
+  en: {
+    periods: 'Religion over time',
+    from: 'From (year)',
+    to: 'To (year)',
+    note: 'Note',
+    remove: 'Remove religion',
+    add: 'Add religion…',
+    new: 'New religion…',
+    facts: 'Religious events',
+    addFact: 'Add event…',
+    timeline: 'Overview',
+  },
+  fy: {
+    periods: 'Religy troch de tiid',
+    from: 'Fan (jier)',
+    to: 'Oant (jier)',
+    note: 'Notysje',
+    remove: 'Religy fuortsmite',
+    add: 'Religy tafoegje…',
+    new: 'Nije religy…',
+    facts: 'Religieuze barrens',
+    addFact: 'Barren tafoegje…',
+    timeline: 'Oersjoch',
+  },
+})
