@@ -1,0 +1,177 @@
+#include "command_table.hpp"
+
+#include <algorithm>
+#include <array>
+
+#include "backend/db/trees.hpp"
+#include "backend/feedback/crash_file.hpp"
+#include "backend/feedback/recent_log.hpp"
+#include "backend/finder/finder_scan.hpp"
+#include "backend/maps/map_downloads.hpp"
+#include "backend/maps/online_state.hpp"
+
+namespace verdalin::app {
+namespace {
+
+using platform::JsonRecord;
+using platform::Json;
+using Text = std::string;
+using Texts = std::vector<std::string>;
+using Pairs = std::vector<std::pair<std::string, std::string>>;
+template <class T>
+using Value = platform::arg::Value<T>;
+template <class T>
+using Optional = platform::arg::Optional<T>;
+
+constexpr platform::arg::AppHandle app{};
+constexpr platform::arg::Shared<db::Trees> trees{"trees"};
+constexpr platform::arg::Shared<finder::FinderScan> known{"known"};
+constexpr platform::arg::Shared<maps::MapDownloads> downloads{"downloads"};
+constexpr platform::arg::Shared<maps::OnlineState> state{"state"};
+
+constexpr Value<Text> text(std::string_view key) { return {key}; }
+constexpr Value<std::uint64_t> unsignedInt(std::string_view key) { return {key}; }
+constexpr Value<std::uint32_t> unsigned32(std::string_view key) { return {key}; }
+constexpr Value<Texts> texts(std::string_view key) { return {key}; }
+constexpr Value<JsonRecord> record(std::string_view key) { return {key}; }
+
+/// One of "login", "redeem", "setup".
+struct LoginKind {
+  std::string value;
+};
+
+}  // namespace
+}  // namespace verdalin::app
+
+template <>
+struct verdalin::platform::FromJson<verdalin::app::LoginKind> {
+  static std::expected<verdalin::app::LoginKind, std::string> read(const Json& value) {
+    if (value.is_string()) {
+      auto kind = value.get<std::string>();
+      if (kind == "login" || kind == "redeem" || kind == "setup") return verdalin::app::LoginKind{kind};
+      return std::unexpected("unknown variant `" + kind + "`, expected one of `login`, `redeem`, `setup`");
+    }
+    return std::unexpected(describeMismatch(value, "a string"));
+  }
+};
+
+namespace verdalin::app {
+namespace {
+
+using Binder = CommandBinder;
+using Prepared = std::expected<platform::PreparedCall, platform::ErrorText>;
+constexpr auto Task = CommandMode::Task;
+constexpr auto Inline = CommandMode::Inline;
+
+std::optional<std::string> takeCrash(platform::App* application) { return feedback::take_crash_file(*application); }
+
+std::expected<std::string, std::string> recentLog(platform::App* application, std::uint64_t lines) {
+  return feedback::read_recent_log(*application, lines);
+}
+
+std::expected<std::vector<maps::MapDownload>, std::string> mapDownloads(std::shared_ptr<maps::MapDownloads> running) {
+  return maps::list_map_downloads(*running);
+}
+
+std::expected<void, std::string> mapDownloadCancel(std::shared_ptr<maps::MapDownloads> running, const Text& id) {
+  maps::cancel_map_download(*running, id);
+  return {};
+}
+
+std::expected<Json, std::string> optionalText(std::optional<std::string> value) {
+  return value ? Json(*value) : Json(nullptr);
+}
+
+// clang-format off
+constexpr std::array kCommands = std::to_array<CommandEntry>({
+  // Tree files and database
+  {"create_tree", Task, [](const Binder& with) -> Prepared { return with.unsupported(app, trees, text("path")); }},
+  {"open_tree", Task, [](const Binder& with) -> Prepared { return with.unsupported(app, trees, text("path")); }},
+  {"close_tree", Task, [](const Binder& with) -> Prepared { return with.unsupported(trees, text("tree")); }},
+  {"query", Task, [](const Binder& with) -> Prepared { return with.unsupported(trees, text("tree"), text("sql"), Value<std::vector<Json>>{"params"}); }},
+  {"execute_batch", Task, [](const Binder& with) -> Prepared { return with.unsupported(trees, text("tree"), Value<std::vector<JsonRecord>>{"statements"}); }},
+  {"backup_tree", Task, [](const Binder& with) -> Prepared { return with.unsupported(trees, text("tree"), text("destPath")); }},
+  {"restore_backup", Task, [](const Binder& with) -> Prepared { return with.unsupported(trees, text("treePath"), text("backupPath")); }},
+  {"prune_backups", Task, [](const Binder& with) -> Prepared { return with.unsupported(trees, text("treePath"), text("prefix"), unsignedInt("keep")); }},
+  {"delete_tree", Task, [](const Binder& with) -> Prepared { return with.unsupported(text("path")); }},
+  {"list_recent", Task, [](const Binder& with) -> Prepared { return with.unsupported(app); }},
+  {"add_recent", Task, [](const Binder& with) -> Prepared { return with.unsupported(app, text("path")); }},
+  {"finder_scan", Task, [](const Binder& with) -> Prepared { return with.unsupported(app, known); }},
+  {"finder_delete", Task, [](const Binder& with) -> Prepared { return with.unsupported(known, trees, text("path")); }},
+  // Files, media and import packages
+  {"read_file", Task, [](const Binder& with) -> Prepared { return with.unsupported(text("path")); }},
+  {"write_file", Task, [](const Binder& with) -> Prepared { return with.unsupported(text("path"), text("data")); }},
+  {"copy_file", Task, [](const Binder& with) -> Prepared { return with.unsupported(text("srcPath"), text("destPath")); }},
+  {"path_exists", Task, [](const Binder& with) -> Prepared { return with.unsupported(text("path")); }},
+  {"unpack_import", Task, [](const Binder& with) -> Prepared { return with.unsupported(text("path")); }},
+  {"discard_import", Task, [](const Binder& with) -> Prepared { return with.unsupported(text("dir")); }},
+  {"import_media", Task, [](const Binder& with) -> Prepared { return with.unsupported(text("treePath"), text("srcPath")); }},
+  {"import_media_bytes", Task, [](const Binder& with) -> Prepared { return with.unsupported(text("treePath"), text("name"), text("data")); }},
+  {"media_exists", Task, [](const Binder& with) -> Prepared { return with.unsupported(text("treePath"), text("fileName")); }},
+  {"relink_media", Task, [](const Binder& with) -> Prepared { return with.unsupported(text("treePath"), text("fileName"), text("srcPath")); }},
+  {"fetch_link_preview", Task, [](const Binder& with) -> Prepared { return with.unsupported(text("treePath"), text("linkId"), text("url")); }},
+  // Maps and geocoding
+  {"map_files", Task, [](const Binder& with) -> Prepared { return with.unsupported(app); }},
+  {"map_read", Task, [](const Binder& with) -> Prepared { return with.unsupported(app, text("id"), unsignedInt("offset"), unsignedInt("length")); }},
+  {"map_download", Task, [](const Binder& with) -> Prepared { return with.unsupported(app, downloads, text("id"), text("url"), text("sha256")); }},
+  {"map_downloads", Inline, [](const Binder& with) -> Prepared { return with(mapDownloads, downloads); }},
+  {"map_download_cancel", Inline, [](const Binder& with) -> Prepared { return with(mapDownloadCancel, downloads, text("id")); }},
+  {"map_import", Task, [](const Binder& with) -> Prepared { return with.unsupported(app, text("path")); }},
+  {"map_delete", Task, [](const Binder& with) -> Prepared { return with.unsupported(app, text("id")); }},
+  {"map_online_tile", Task, [](const Binder& with) -> Prepared { return with.unsupported(app, state, unsigned32("z"), unsigned32("x"), unsigned32("y")); }},
+  {"earth_read", Task, [](const Binder& with) -> Prepared { return with.unsupported(app); }},
+  {"basemap_read", Task, [](const Binder& with) -> Prepared { return with.unsupported(app); }},
+  {"gazetteer_info", Task, [](const Binder& with) -> Prepared { return with.unsupported(app); }},
+  {"gazetteer_lookup", Task, [](const Binder& with) -> Prepared { return with.unsupported(app, texts("keys")); }},
+  {"geocode_online", Task, [](const Binder& with) -> Prepared { return with.unsupported(app, text("provider"), text("query")); }},
+  // Hub
+  {"hub_register", Task, [](const Binder& with) -> Prepared { return with.unsupported(app, text("url"), text("name"), text("confirmText")); }},
+  {"hub_list", Task, [](const Binder& with) -> Prepared { return with.unsupported(app); }},
+  {"hub_status", Task, [](const Binder& with) -> Prepared { return with.unsupported(app, text("hubId")); }},
+  {"hub_login", Task, [](const Binder& with) -> Prepared { return with.unsupported(app, text("hubId"), Value<LoginKind>{"kind"}, record("fields")); }},
+  {"hub_logout", Task, [](const Binder& with) -> Prepared { return with.unsupported(app, text("hubId")); }},
+  {"hub_forget", Task, [](const Binder& with) -> Prepared { return with.unsupported(app, text("hubId")); }},
+  {"hub_request", Task, [](const Binder& with) -> Prepared { return with.unsupported(app, text("hubId"), text("method"), text("path"), Optional<Pairs>{"query"}, Optional<Json>{"body"}); }},
+  {"hub_media_hash", Task, [](const Binder& with) -> Prepared { return with.unsupported(text("treePath"), text("fileName")); }},
+  {"hub_media_present", Inline, [](const Binder& with) -> Prepared { return with.unsupported(text("treePath"), texts("names")); }},
+  {"hub_media_upload", Task, [](const Binder& with) -> Prepared { return with.unsupported(app, text("hubId"), text("treeId"), text("treePath"), text("fileName"), text("hash"), Optional<std::uint64_t>{"limitKib"}); }},
+  {"hub_media_download", Task, [](const Binder& with) -> Prepared { return with.unsupported(app, text("hubId"), text("treeId"), text("treePath"), text("fileName"), text("hash"), Optional<std::uint64_t>{"limitKib"}); }},
+  // AI
+  {"ai_key_status", Task, [](const Binder& with) -> Prepared { return with.unsupported(text("provider")); }},
+  {"ai_key_set", Task, [](const Binder& with) -> Prepared { return with.unsupported(text("provider"), text("key")); }},
+  {"ai_key_clear", Task, [](const Binder& with) -> Prepared { return with.unsupported(text("provider")); }},
+  {"ai_http", Task, [](const Binder& with) -> Prepared { return with.unsupported(record("request")); }},
+  {"ai_cli_run", Task, [](const Binder& with) -> Prepared { return with.unsupported(text("kind"), Optional<Text>{"path"}, record("request")); }},
+  {"ai_cli_status", Task, [](const Binder& with) -> Prepared { return with.unsupported(text("kind"), Optional<Text>{"path"}); }},
+  // Online archives
+  {"archive_get", Task, [](const Binder& with) -> Prepared { return with.unsupported(app, record("request")); }},
+  // Feedback, updates and diagnostics
+  {"check_update", Task, [](const Binder& with) -> Prepared { return with.unsupported(app, text("channel"), Optional<Text>{"base"}); }},
+  {"install_update", Task, [](const Binder& with) -> Prepared { return with.unsupported(app, text("channel"), platform::arg::Progress{"onProgress"}); }},
+  {"previous_installer", Inline, [](const Binder& with) -> Prepared { return with.unsupported(app); }},
+  {"open_previous_installer", Inline, [](const Binder& with) -> Prepared { return with.unsupported(app); }},
+  {"feedback_post", Task, [](const Binder& with) -> Prepared { return with.unsupported(text("endpoint"), text("apiKey"), text("body")); }},
+  {"feedback_status", Task, [](const Binder& with) -> Prepared { return with.unsupported(text("endpoint"), text("apiKey"), texts("ids")); }},
+  {"take_crash", Inline, [](const Binder& with) -> Prepared { return with([](platform::App* a) -> std::expected<Json, std::string> { return optionalText(takeCrash(a)); }, app); }},
+  {"recent_log", Inline, [](const Binder& with) -> Prepared { return with(recentLog, app, unsignedInt("lines")); }},
+});
+// clang-format on
+
+constexpr auto kSorted = [] {
+  auto sorted = kCommands;
+  std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
+  return sorted;
+}();
+
+}  // namespace
+
+std::span<const CommandEntry> commandTable() { return kSorted; }
+
+const CommandEntry* findCommand(std::string_view name) {
+  auto found = std::lower_bound(kSorted.begin(), kSorted.end(), name,
+                                [](const CommandEntry& entry, std::string_view key) { return entry.name < key; });
+  if (found == kSorted.end() || found->name != name) return nullptr;
+  return &*found;
+}
+
+}  // namespace verdalin::app

@@ -1,0 +1,68 @@
+#include "lib.hpp"
+
+#include <cstdio>
+#include <algorithm>
+#include <cstdlib>
+#include <optional>
+
+#include "backend/config/app_config.hpp"
+#include "backend/db/trees.hpp"
+#include "backend/feedback/crash_file.hpp"
+#include "backend/finder/finder_scan.hpp"
+#include "backend/maps/map_downloads.hpp"
+#include "backend/maps/online_state.hpp"
+#include "dispatch.hpp"
+#include "platform/core/app_builder.hpp"
+#include "platform/core/stack_thread.hpp"
+#include "platform/plugins/fs_plugin.hpp"
+#include "platform/plugins/log_plugin.hpp"
+#include "platform/plugins/path_plugin.hpp"
+#include "platform/plugins/process_plugin.hpp"
+#include "platform/plugins/store_plugin.hpp"
+#include "platform/serve/serve_host.hpp"
+
+namespace verdalin::app {
+namespace {
+
+constexpr std::size_t kConfigStackBytes = 8 * 1024 * 1024;
+
+}  // namespace
+
+std::expected<void, std::string> setup_app(platform::App& app) {
+  feedback::install_crash_hook(app);
+  const auto& windows = app.context().config.windows;
+  auto main = std::find_if(windows.begin(), windows.end(), [](const auto& window) { return window.label == "main"; });
+  if (main == windows.end()) return std::unexpected("main window missing from the compiled-in configuration");
+  if (auto created = app.windows().createWindow(*main); !created) return std::unexpected(created.error());
+  return {};
+}
+
+int run_app(const RunOptions& options) {
+  platform::AppBuilder builder;
+  builder.manage(std::make_shared<db::Trees>())
+      .manage(std::make_shared<finder::FinderScan>())
+      .manage(std::make_shared<maps::MapDownloads>())
+      .manage(std::make_shared<maps::OnlineState>());
+  builder.plugin(std::make_unique<platform::LogPlugin>())
+      .plugin(std::make_unique<platform::FsPlugin>())
+      .plugin(std::make_unique<platform::ProcessPlugin>())
+      .plugin(std::make_unique<platform::StorePlugin>())
+      .plugin(std::make_unique<platform::PathPlugin>());
+  builder.setup(setup_app).invokeHandler(dispatch_command);
+
+  std::optional<std::expected<platform::AppContext, std::string>> context;
+  auto started = platform::runOnThreadWithStack(kConfigStackBytes, [&] {
+    context.emplace(config::build_app_context(platform::builtInFrontend()));
+  });
+  if (!started) platform::fatalError("unable to create thread with 8MiB stack");
+  if (!*context) {
+    std::fprintf(stderr, "the generated configuration failed during its creation: %s\n", context->error().c_str());
+    std::exit(101);
+  }
+
+  auto folders = platform::resolveKnownFolders(config::kIdentifier).value_or(platform::KnownFolders{});
+  auto application = builder.build(std::move(**context), std::move(folders));
+  return platform::runServeMode(*application, {options.port, options.testHooks});
+}
+
+}  // namespace verdalin::app

@@ -1,0 +1,77 @@
+#include "app.hpp"
+
+#include <thread>
+
+namespace verdalin::platform {
+namespace {
+
+std::size_t workerCount() {
+  auto cores = std::thread::hardware_concurrency();
+  return cores == 0 ? 2 : cores;
+}
+
+/// "plugin:fs|read_file" → ("fs", "read_file").
+std::pair<std::string_view, std::string_view> splitPluginCommand(std::string_view name) {
+  name.remove_prefix(std::string_view("plugin:").size());
+  auto bar = name.find('|');
+  if (bar == std::string_view::npos) return {name, {}};
+  return {name.substr(0, bar), name.substr(bar + 1)};
+}
+
+std::filesystem::path expandVariable(const std::string& pattern, const KnownFolders& folders) {
+  auto replace = [&](std::string_view variable, const std::filesystem::path& value) -> std::optional<std::filesystem::path> {
+    if (!pattern.starts_with(variable)) return std::nullopt;
+    auto rest = pattern.substr(variable.size());
+    if (rest.ends_with("/**")) rest.resize(rest.size() - 3);
+    return value / std::filesystem::path(rest).relative_path();
+  };
+  if (auto path = replace("$HOME", folders.home)) return *path;
+  if (auto path = replace("$APPDATA", folders.appData)) return *path;
+  return {};
+}
+
+}  // namespace
+
+App::App(AppContext context, KnownFolders folders, SharedStates states, std::vector<std::unique_ptr<Plugin>> plugins,
+         AppHandlers handlers)
+    : context_(std::move(context)),
+      folders_(std::move(folders)),
+      states_(std::move(states)),
+      plugins_(std::move(plugins)),
+      handlers_(std::move(handlers)),
+      tasks_(workerCount()) {
+  for (const auto& pattern : context_.config.security.assetScope)
+    if (auto folder = expandVariable(pattern, folders_); !folder.empty()) assetScope_.allowFolder(folder);
+}
+
+std::expected<void, std::string> App::start() {
+  for (auto& plugin : plugins_) plugin->setup(*this);
+  if (handlers_.setup) return handlers_.setup(*this);
+  return {};
+}
+
+void App::handleCall(CommandCall call) {
+  call.app = this;
+  auto permitted = checkPermission(context_.grants, {call.name, call.window, call.localOrigin});
+  if (!permitted) {
+    call.respond(ErrorText{permitted.error()});
+    return;
+  }
+  if (call.name.starts_with("plugin:")) {
+    auto [pluginName, command] = splitPluginCommand(call.name);
+    for (auto& plugin : plugins_) {
+      if (plugin->name() != pluginName) continue;
+      static const Json empty = Json::object();
+      const Json& args = std::holds_alternative<Json>(call.payload) ? std::get<Json>(call.payload) : empty;
+      plugin->handle(PluginCall{command, args, *permitted, call.window, *this}, call.respond);
+      return;
+    }
+    call.respond(ErrorText{"Command " + call.name + " not allowed by ACL"});
+    return;
+  }
+  auto respond = call.respond;
+  std::string name = call.name;
+  if (!handlers_.dispatch || !handlers_.dispatch(call)) respond(ErrorText{"Command " + name + " not found"});
+}
+
+}  // namespace verdalin::platform

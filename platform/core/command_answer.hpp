@@ -1,0 +1,23 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "json.hpp"
+
+namespace verdalin::platform {
+
+using Bytes = std::vector<std::uint8_t>;
+
+/// One error text as the page receives it ("kind: message").
+struct ErrorText {
+  std::string text;
+};
+
+/// The one answer of a call: JSON, raw bytes, or an error text.
+using CommandAnswer = std::variant<Json, Bytes, ErrorText>;
+
+inline bool isError(const CommandAnswer& answer) { return std::holds_alternative<ErrorText>(answer); }
+
+}  // namespace verdalin::platform

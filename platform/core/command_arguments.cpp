@@ -1,0 +1,57 @@
+#include "command_arguments.hpp"
+
+namespace verdalin::platform {
+
+std::expected<const Json*, std::string> ArgumentReader::lookup(std::string_view key) const {
+  if (!std::holds_alternative<Json>(call_.payload))
+    return std::unexpected(invalid(key, "command " + std::string(command_) + " expected a value for key " +
+                                            std::string(key) + " but the IPC call used a bytes payload"));
+  const auto& args = std::get<Json>(call_.payload);
+  if (!args.is_object()) return nullptr;
+  auto found = args.find(key);
+  if (found == args.end()) return nullptr;
+  return &*found;
+}
+
+std::string ArgumentReader::invalid(std::string_view key, std::string_view reason) const {
+  return "invalid args `" + std::string(key) + "` for command `" + std::string(command_) + "`: " + std::string(reason);
+}
+
+std::string ArgumentReader::missing(std::string_view key) const {
+  return "command " + std::string(command_) + " missing required key " + std::string(key);
+}
+
+std::string describeMismatch(const Json& found, std::string_view expected) {
+  std::string what;
+  switch (found.type()) {
+    case Json::value_t::null: what = "null"; break;
+    case Json::value_t::boolean: what = std::string("boolean `") + (found.get<bool>() ? "true" : "false") + "`"; break;
+    case Json::value_t::number_integer:
+    case Json::value_t::number_unsigned:
+      what = "integer `" + found.dump() + "`";
+      break;
+    case Json::value_t::number_float: what = "floating point `" + found.dump() + "`"; break;
+    case Json::value_t::string: what = "string " + found.dump(); break;
+    case Json::value_t::array: what = "sequence"; break;
+    case Json::value_t::object: what = "map"; break;
+    default: what = "value"; break;
+  }
+  bool integerOutOfRange = found.is_number_integer() && (expected == "u64" || expected == "u32");
+  return std::string(integerOutOfRange ? "invalid value: " : "invalid type: ") + what + ", expected " +
+         std::string(expected);
+}
+
+namespace arg {
+
+std::expected<ProgressSender, std::string> extract(const ArgumentReader& reader, Progress spec) {
+  auto found = reader.lookup(spec.key);
+  if (!found) return std::unexpected(found.error());
+  if (*found == nullptr) return std::unexpected(reader.invalid(spec.key, reader.missing(spec.key)));
+  if (reader.call().openChannel) {
+    if (auto sender = reader.call().openChannel(**found)) return *sender;
+  }
+  return std::unexpected(reader.invalid(spec.key, "invalid channel reference " + (*found)->dump()));
+}
+
+}  // namespace arg
+}  // namespace verdalin::platform

@@ -1,0 +1,225 @@
+#pragma once
+#include <cstdint>
+#include <expected>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "app.hpp"
+#include "command_call.hpp"
+#include "json.hpp"
+
+namespace verdalin::platform {
+
+/// Reads a command's arguments from its call. Every failure is worded as the page
+/// receives it: "invalid args `key` for command `name`: reason".
+class ArgumentReader {
+ public:
+  ArgumentReader(const CommandCall& call, std::string_view command) : call_(call), command_(command) {}
+
+  /// The value under `key`; nothing when absent. A bytes payload fails.
+  std::expected<const Json*, std::string> lookup(std::string_view key) const;
+  std::string invalid(std::string_view key, std::string_view reason) const;
+  std::string missing(std::string_view key) const;
+  const CommandCall& call() const { return call_; }
+  std::string_view command() const { return command_; }
+
+ private:
+  const CommandCall& call_;
+  std::string_view command_;
+};
+
+/// Describes a mismatch the way the JSON reader words it: "invalid type: string \"x\", expected u64".
+std::string describeMismatch(const Json& found, std::string_view expected);
+
+/// How one JSON value becomes an argument of type T.
+template <class T>
+struct FromJson;
+
+template <>
+struct FromJson<std::string> {
+  static std::expected<std::string, std::string> read(const Json& value) {
+    if (!value.is_string()) return std::unexpected(describeMismatch(value, "a string"));
+    return value.get<std::string>();
+  }
+};
+
+template <>
+struct FromJson<std::uint64_t> {
+  static std::expected<std::uint64_t, std::string> read(const Json& value) {
+    if (value.is_number_unsigned()) return value.get<std::uint64_t>();
+    return std::unexpected(describeMismatch(value, "u64"));
+  }
+};
+
+template <>
+struct FromJson<std::uint32_t> {
+  static std::expected<std::uint32_t, std::string> read(const Json& value) {
+    if (value.is_number_unsigned() && value.get<std::uint64_t>() <= 0xFFFFFFFFull) return value.get<std::uint32_t>();
+    return std::unexpected(describeMismatch(value, "u32"));
+  }
+};
+
+template <>
+struct FromJson<Json> {
+  static std::expected<Json, std::string> read(const Json& value) { return value; }
+};
+
+/// A record argument whose fields its owner reads; it must be a JSON object.
+struct JsonRecord {
+  Json value;
+};
+
+template <>
+struct FromJson<JsonRecord> {
+  static std::expected<JsonRecord, std::string> read(const Json& value) {
+    if (!value.is_object()) return std::unexpected(describeMismatch(value, "a map"));
+    return JsonRecord{value};
+  }
+};
+
+/// A [name, value] pair of texts.
+template <>
+struct FromJson<std::pair<std::string, std::string>> {
+  static std::expected<std::pair<std::string, std::string>, std::string> read(const Json& value) {
+    if (!value.is_array() || value.size() != 2) return std::unexpected(describeMismatch(value, "a tuple of size 2"));
+    auto name = FromJson<std::string>::read(value[0]);
+    if (!name) return std::unexpected(name.error());
+    auto text = FromJson<std::string>::read(value[1]);
+    if (!text) return std::unexpected(text.error());
+    return std::pair{std::move(*name), std::move(*text)};
+  }
+};
+
+template <class T>
+struct FromJson<std::vector<T>> {
+  static std::expected<std::vector<T>, std::string> read(const Json& value) {
+    if (!value.is_array()) return std::unexpected(describeMismatch(value, "a sequence"));
+    std::vector<T> out;
+    out.reserve(value.size());
+    for (const auto& element : value) {
+      auto item = FromJson<T>::read(element);
+      if (!item) return std::unexpected(item.error());
+      out.push_back(std::move(*item));
+    }
+    return out;
+  }
+};
+
+namespace arg {
+
+/// The application handle; never read from the arguments object.
+struct AppHandle {};
+
+/// A shared state looked up by its type; never read from the arguments object.
+template <class State>
+struct Shared {
+  std::string_view key;
+};
+
+/// A JSON argument under `key`, converted to T.
+template <class T>
+struct Value {
+  std::string_view key;
+};
+
+/// A JSON argument that may be absent or null.
+template <class T>
+struct Optional {
+  std::string_view key;
+};
+
+/// A progress channel the page created.
+struct Progress {
+  std::string_view key;
+};
+
+inline std::expected<App*, std::string> extract(const ArgumentReader& reader, AppHandle) { return reader.call().app; }
+
+template <class State>
+std::expected<std::shared_ptr<State>, std::string> extract(const ArgumentReader& reader, Shared<State> spec) {
+  auto state = reader.call().app->states().template get<State>();
+  if (!state)
+    return std::unexpected("state not managed for field `" + std::string(spec.key) + "` on command `" +
+                           std::string(reader.command()) + "`. You must call `.manage()` before using this command");
+  return state;
+}
+
+template <class T>
+std::expected<T, std::string> extract(const ArgumentReader& reader, Value<T> spec) {
+  auto found = reader.lookup(spec.key);
+  if (!found) return std::unexpected(found.error());
+  if (*found == nullptr) return std::unexpected(reader.invalid(spec.key, reader.missing(spec.key)));
+  auto value = FromJson<T>::read(**found);
+  if (!value) return std::unexpected(reader.invalid(spec.key, value.error()));
+  return value;
+}
+
+template <class T>
+std::expected<std::optional<T>, std::string> extract(const ArgumentReader& reader, Optional<T> spec) {
+  auto found = reader.lookup(spec.key);
+  if (!found) return std::unexpected(found.error());
+  if (*found == nullptr || (*found)->is_null()) return std::optional<T>{};
+  auto value = FromJson<T>::read(**found);
+  if (!value) return std::unexpected(reader.invalid(spec.key, value.error()));
+  return std::optional<T>(std::move(*value));
+}
+
+std::expected<ProgressSender, std::string> extract(const ArgumentReader& reader, Progress spec);
+
+}  // namespace arg
+
+namespace detail {
+
+template <class Result>
+CommandAnswer toAnswer(Result&& result) {
+  using R = std::remove_cvref_t<Result>;
+  if constexpr (std::is_same_v<R, CommandAnswer>) {
+    return std::forward<Result>(result);
+  } else {
+    using V = typename R::value_type;
+    if (!result) return ErrorText{std::move(result.error())};
+    if constexpr (std::is_void_v<V>) return Json(nullptr);
+    else if constexpr (std::is_same_v<V, Bytes>) return std::move(*result);
+    else if constexpr (std::is_same_v<V, Json>) return std::move(*result);
+    else return Json(std::move(*result));
+  }
+}
+
+/// A call whose arguments are read: running it runs the body and gives the answer.
+using PreparedCall = std::function<CommandAnswer()>;
+
+template <class Body, class Done>
+std::expected<PreparedCall, ErrorText> extractThen(const ArgumentReader&, const Body& body, Done&& done) {
+  return PreparedCall([body, args = std::forward<Done>(done)]() mutable { return toAnswer(std::apply(body, std::move(args))); });
+}
+
+template <class Body, class Done, class Spec, class... Rest>
+std::expected<PreparedCall, ErrorText> extractThen(const ArgumentReader& reader, const Body& body, Done&& done,
+                                                   const Spec& spec, const Rest&... rest) {
+  auto value = arg::extract(reader, spec);
+  if (!value) return std::unexpected(ErrorText{std::move(value.error())});
+  return extractThen(reader, body, std::tuple_cat(std::forward<Done>(done), std::make_tuple(std::move(*value))),
+                     rest...);
+}
+
+}  // namespace detail
+
+using detail::PreparedCall;
+
+/// Reads the arguments in the order given, stopping at the first failure, and binds
+/// them to the body; the body runs when the prepared call is run.
+template <class Body, class... Specs>
+std::expected<PreparedCall, ErrorText> prepareCall(const CommandCall& call, std::string_view command, const Body& body,
+                                                   const Specs&... specs) {
+  ArgumentReader reader(call, command);
+  return detail::extractThen(reader, body, std::tuple<>{}, specs...);
+}
+
+}  // namespace verdalin::platform

@@ -1,0 +1,34 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+
+#include "command_answer.hpp"
+#include "json.hpp"
+
+namespace verdalin::platform {
+
+class App;
+
+/// Sends messages to a channel object the page created; messages arrive in order.
+using ProgressSender = std::function<void(const Json& message)>;
+
+/// One call of the page as a backend hands it over. Owned by whoever answers it;
+/// `respond` carries exactly one answer.
+struct CommandCall {
+  std::string name;
+  std::variant<Json, Bytes> payload = Json::object();
+  std::string window = "main";
+  /// True when the calling page is served from the application's own origin.
+  bool localOrigin = true;
+  App* app = nullptr;
+  std::function<void(CommandAnswer)> respond;
+  /// Turns a channel reference from the arguments into a sender; empty when the
+  /// transport carries no channels for this call.
+  std::function<std::optional<ProgressSender>(const Json& reference)> openChannel;
+};
+
+}  // namespace verdalin::platform

@@ -1,0 +1,6 @@
+#pragma once
+#include <nlohmann/json.hpp>
+
+namespace verdalin::platform {
+using Json = nlohmann::json;
+}

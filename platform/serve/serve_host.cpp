@@ -1,0 +1,221 @@
+#include "serve_host.hpp"
+
+#include <httplib.h>
+#include <openssl/crypto.h>
+#include <openssl/rand.h>
+#include <signal.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdio>
+#include <deque>
+#include <future>
+#include <thread>
+
+#include "platform/core/embedded_files.hpp"
+#include "platform/core/fatal.hpp"
+#include "platform/core/log.hpp"
+#include "serve_security.hpp"
+
+namespace verdalin::platform {
+namespace {
+
+constexpr const char* kTarget = "verdalin_platform::serve";
+
+std::string randomToken() {
+  unsigned char bytes[32];
+  if (RAND_bytes(bytes, sizeof bytes) != 1) fatalError("no random bytes for the serve token");
+  static constexpr char digits[] = "0123456789abcdef";
+  std::string token;
+  for (unsigned char byte : bytes) {
+    token.push_back(digits[byte >> 4]);
+    token.push_back(digits[byte & 15]);
+  }
+  return token;
+}
+
+/// Lines of one streamed answer: channel messages, then the final answer.
+struct AnswerStream {
+  std::mutex lock;
+  std::condition_variable ready;
+  std::deque<std::string> lines;
+  bool finished = false;
+
+  void push(std::string line, bool last) {
+    {
+      std::lock_guard guard(lock);
+      lines.push_back(std::move(line) + "\n");
+      finished = finished || last;
+    }
+    ready.notify_all();
+  }
+};
+
+std::string finalLine(const CommandAnswer& answer) {
+  if (auto* error = std::get_if<ErrorText>(&answer)) return Json{{"error", error->text}}.dump();
+  if (auto* json = std::get_if<Json>(&answer)) return Json{{"ok", *json}}.dump();
+  return Json{{"error", "bytes answers cannot be streamed"}}.dump();
+}
+
+void writeAnswer(httplib::Response& response, CommandAnswer answer) {
+  if (auto* error = std::get_if<ErrorText>(&answer)) {
+    response.status = 400;
+    response.set_content(Json(error->text).dump(), "application/json");
+  } else if (auto* bytes = std::get_if<Bytes>(&answer)) {
+    response.status = 200;
+    response.set_content(std::string(bytes->begin(), bytes->end()), "application/octet-stream");
+  } else {
+    response.status = 200;
+    response.set_content(std::get<Json>(answer).dump(-1, ' ', false, Json::error_handler_t::replace),
+                         "application/json");
+  }
+}
+
+class ServeHost final : public WindowHost {
+ public:
+  ServeHost(App& app, const ServeOptions& options) : app_(app), options_(options), token_(randomToken()) {}
+
+  std::expected<void, std::string> createWindow(const WindowConfig& window) override {
+    // Without a display the page is whatever browser opens the printed address.
+    logInfo(kTarget, "window " + window.label + " is served to the browser");
+    return {};
+  }
+
+  void exit(int code) override {
+    exitCode_ = code;
+    server_.stop();
+  }
+
+  void restart() override { exit(0); }
+
+  int run() {
+    server_.new_task_queue = [] { return new httplib::ThreadPool(64); };
+    server_.set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
+      if (!guard_.originAllowed(request.get_header_value("Host"), request.get_header_value("Origin"))) {
+        response.status = 403;
+        response.set_content("forbidden", "text/plain");
+        return httplib::Server::HandlerResponse::Handled;
+      }
+      return httplib::Server::HandlerResponse::Unhandled;
+    });
+    server_.Post(R"(/ipc/(.+))", [this](const httplib::Request& request, httplib::Response& response) {
+      handleIpc(request, response);
+    });
+    server_.Get(R"(/.*)", [this](const httplib::Request& request, httplib::Response& response) {
+      auto served = serveEmbedded(*app_.context().frontend, request.path, app_.context().config.security.contentSecurityPolicy);
+      response.status = served.status;
+      if (served.contentSecurityPolicy) response.set_header("Content-Security-Policy", *served.contentSecurityPolicy);
+      response.set_header("X-Content-Type-Options", "nosniff");
+      response.set_content(std::string(served.body.begin(), served.body.end()), served.mimeType);
+    });
+
+    int port = options_.port == 0 ? server_.bind_to_any_port("127.0.0.1") : options_.port;
+    if (options_.port != 0 && !server_.bind_to_port("127.0.0.1", options_.port)) port = -1;
+    if (port <= 0) {
+      std::fprintf(stderr, "cannot listen on 127.0.0.1:%u\n", options_.port);
+      return 1;
+    }
+    guard_ = ServeGuard(static_cast<std::uint16_t>(port), token_);
+    stopOnSignals();
+    std::printf("serving http://127.0.0.1:%d/?token=%s\n", port, token_.c_str());
+    std::fflush(stdout);
+    server_.listen_after_bind();
+    return exitCode_;
+  }
+
+ private:
+  void handleIpc(const httplib::Request& request, httplib::Response& response) {
+    if (!guard_.tokenAllowed(request.get_header_value("Authorization"))) {
+      response.status = 403;
+      response.set_content("forbidden", "text/plain");
+      return;
+    }
+    CommandCall call;
+    call.name = request.matches[1];
+    if (request.get_header_value("Content-Type").starts_with("application/octet-stream")) {
+      call.payload = Bytes(request.body.begin(), request.body.end());
+    } else {
+      auto parsed = Json::parse(request.body.empty() ? std::string("{}") : request.body, nullptr, false);
+      if (parsed.is_discarded()) {
+        writeAnswer(response, ErrorText{"invalid args: the arguments are not JSON"});
+        return;
+      }
+      call.payload = std::move(parsed);
+    }
+
+    if (request.get_header_value("Accept").starts_with("application/x-ndjson")) {
+      streamCall(std::move(call), response);
+      return;
+    }
+    auto promise = std::make_shared<std::promise<CommandAnswer>>();
+    auto answered = std::make_shared<std::atomic<bool>>(false);
+    call.respond = [promise, answered](CommandAnswer answer) {
+      if (!answered->exchange(true)) promise->set_value(std::move(answer));
+    };
+    auto future = promise->get_future();
+    app_.handleCall(std::move(call));
+    writeAnswer(response, future.get());
+  }
+
+  /// Progress channels: the answer becomes NDJSON, one line per channel message and
+  /// a last line with the result.
+  void streamCall(CommandCall call, httplib::Response& response) {
+    auto stream = std::make_shared<AnswerStream>();
+    auto answered = std::make_shared<std::atomic<bool>>(false);
+    call.respond = [stream, answered](CommandAnswer answer) {
+      if (!answered->exchange(true)) stream->push(finalLine(answer), true);
+    };
+    call.openChannel = [stream](const Json& reference) -> std::optional<ProgressSender> {
+      if (!reference.is_object() || !reference.contains("__channel__") || !reference["__channel__"].is_number_unsigned())
+        return std::nullopt;
+      auto id = reference["__channel__"].get<std::uint64_t>();
+      return ProgressSender([stream, id](const Json& message) {
+        stream->push(Json{{"channel", id}, {"message", message}}.dump(), false);
+      });
+    };
+    app_.handleCall(std::move(call));
+    response.status = 200;
+    response.set_chunked_content_provider("application/x-ndjson", [stream](std::size_t, httplib::DataSink& sink) {
+      std::unique_lock guard(stream->lock);
+      stream->ready.wait(guard, [&] { return !stream->lines.empty() || stream->finished; });
+      while (!stream->lines.empty()) {
+        auto line = std::move(stream->lines.front());
+        stream->lines.pop_front();
+        if (!sink.write(line.data(), line.size())) return false;
+      }
+      if (stream->finished) sink.done();
+      return true;
+    });
+  }
+
+  /// SIGTERM and SIGINT end the server cleanly; main blocks them in every thread.
+  void stopOnSignals() {
+    std::thread([this] {
+      sigset_t set;
+      sigemptyset(&set);
+      sigaddset(&set, SIGTERM);
+      sigaddset(&set, SIGINT);
+      int received = 0;
+      sigwait(&set, &received);
+      exit(0);
+    }).detach();
+  }
+
+  App& app_;
+  ServeOptions options_;
+  std::string token_;
+  ServeGuard guard_{0, ""};
+  httplib::Server server_;
+  int exitCode_ = 0;
+};
+
+}  // namespace
+
+int runServeMode(App& app, const ServeOptions& options) {
+  ServeHost host(app, options);
+  app.attachHost(host);
+  if (auto started = app.start(); !started) fatalError(started.error());
+  return host.run();
+}
+
+}  // namespace verdalin::platform
