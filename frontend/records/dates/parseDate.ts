@@ -12,6 +12,8 @@ const MONTH_YEAR = /^(\d{1,2})[-/. ](\d{4})$/
 const DAY_WORD_YEAR = /^(\d{1,2})(?:e|st|nd|rd|th)?[-. ]?([A-Za-zéë.]+)[-. ]?(\d{4})$/
 const WORD_YEAR = /^([A-Za-zéë.]+)[-. ]?(\d{4})$/
 const WHITESPACE_RUN = /\s+/g
+// Most typed text needs no cleaning; testing for it is much cheaper than replacing.
+const UNCLEAN_WHITESPACE = /^\s|\s$|\s\s|[^\S ]/
 
 const YEAR_RANGE = /^(\d{4})\s*[-–]\s*(\d{4})$/
 
@@ -82,17 +84,22 @@ function wordPart(word: string, year: string, day?: string): DatePart | undefine
   return part(Number(year), month, day === undefined ? undefined : Number(day))
 }
 
+function startsWithDigit(text: string): boolean {
+  const code = text.charCodeAt(0)
+  return code >= 48 && code <= 57
+}
+
 /** The numbers of the first matching form, valid or not. */
 function readRawDatePart(text: string): DatePart | undefined {
-  const clean = text.replace(WHITESPACE_RUN, ' ').trim()
+  const clean = UNCLEAN_WHITESPACE.test(text) ? text.replace(WHITESPACE_RUN, ' ').trim() : text
   let m: RegExpExecArray | null
+  if (!startsWithDigit(clean)) return (m = WORD_YEAR.exec(clean)) ? wordPart(m[1], m[2]) : undefined
   if ((m = YEAR.exec(clean))) return part(Number(m[1]))
   if ((m = YEAR_MONTH_DAY.exec(clean))) return part(Number(m[1]), Number(m[2]), Number(m[3]))
   if ((m = YEAR_MONTH.exec(clean))) return part(Number(m[1]), Number(m[2]))
   if ((m = DAY_MONTH_YEAR.exec(clean))) return part(Number(m[3]), Number(m[2]), Number(m[1]))
   if ((m = MONTH_YEAR.exec(clean))) return part(Number(m[2]), Number(m[1]))
   if ((m = DAY_WORD_YEAR.exec(clean))) return wordPart(m[2], m[3], m[1])
-  if ((m = WORD_YEAR.exec(clean))) return wordPart(m[1], m[2])
   return undefined
 }
 
@@ -138,16 +145,18 @@ export function parseGenDate(input: string): GenDate {
   if (text === '') return NO_DATE
   const asText: GenDate = { kind: 'text', text }
 
-  const shape = rangeShape(text)
-  if (shape) return rangeDate(shape) ?? asText
-
-  const range = yearRange(text)
-  if (range) return range
-
-  const qualified = splitQualifier(text)
-  if (qualified) {
-    const date = parseDatePart(qualified.rest)
-    return date ? { kind: qualified.group.kind, date } : asText
+  // Ranges and qualifiers open with a word or "~", a year range with a digit.
+  if (startsWithDigit(text)) {
+    const range = yearRange(text)
+    if (range) return range
+  } else {
+    const shape = rangeShape(text)
+    if (shape) return rangeDate(shape) ?? asText
+    const qualified = splitQualifier(text)
+    if (qualified) {
+      const date = parseDatePart(qualified.rest)
+      return date ? { kind: qualified.group.kind, date } : asText
+    }
   }
 
   const date = parseDatePart(text)
