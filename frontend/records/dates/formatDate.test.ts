@@ -71,9 +71,11 @@ function randomDates(seed: number, count: number): GenDate[] {
     const month = pick(1, 12)
     return precision === 1 ? part(year, month) : part(year, month, pick(1, monthLength(year, month)))
   }
-  const kinds = DATE_KINDS.filter((kind) => kind !== 'none' && kind !== 'text')
+  const seasons = ['zomer', 'winter', 'spring', 'autumn']
   return Array.from({ length: count }, () => {
-    const kind = kinds[pick(0, kinds.length - 1)]
+    const kind = DATE_KINDS[pick(0, DATE_KINDS.length - 1)]
+    if (kind === 'none') return NO_DATE
+    if (kind === 'text') return text(`${seasons[pick(0, seasons.length - 1)]} ${pick(1000, 9999)}`)
     if (kind === 'between') return between(randomPart(), randomPart())
     if (kind === 'period') {
       const ends = pick(0, 2)
