@@ -254,7 +254,7 @@ export default defineNamespace({
       other: 'Oars',
     },
     descriptionHint: 'Beskriuw it wenplak yn dyn eigen wurden, bgl. buorkerij oan de Doarpsstrjitte',
-    periodPlaceholder: 'bgl. fan 1-5-1965 oant 12-8-1977, fanôf 1993, oant 1977',
+    periodPlaceholder: 'bgl. van 1-5-1965 tot 12-8-1977, vanaf 1993, tot 1977',
     street: 'Strjitte en hûsnûmer',
     postalCode: 'Postkoade',
     town: 'Plak',
@@ -264,7 +264,7 @@ export default defineNamespace({
       from: 'Fan',
       to: 'Oant',
       example: 'bgl. 1-5-1965 of 1965',
-      invalid: 'Typ in datum lykas 1-5-1965, maaie 1965 of 1965; de oant-datum mei net foar de fan-datum lizze.',
+      invalid: 'Typ in datum lykas 1-5-1965, mei 1965 of 1965; de oant-datum mei net foar de fan-datum lizze.',
     },
     involved: {
       title: 'Belutsen by',

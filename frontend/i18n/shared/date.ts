@@ -9,7 +9,7 @@ export default defineNamespace({
     kindLabel: 'Soort datum',
     kind: {
       exact: 'exact',
-      about: 'omstreeks',
+      about: 'ca.',
       before: 'voor',
       after: 'na',
       between: 'tussen',
@@ -40,14 +40,14 @@ export default defineNamespace({
     },
   },
   fy: {
-    placeholder: 'bgl. 12-3-1850, om 1850 hinne, foar 1850',
+    placeholder: 'bgl. 12-3-1850, ca. 1850, voor 1850',
     empty: 'Datum',
     unrecognized: 'Net werkend: wurdt as tekst bewarre',
     impossible: 'Dizze datum bestiet net. Pas him oan of druk op Esc.',
     kindLabel: 'Soarte datum',
     kind: {
       exact: 'krekt',
-      about: 'sawat',
+      about: 'ca.',
       before: 'foar',
       after: 'nei',
       between: 'tusken',
