@@ -129,7 +129,7 @@ export class TreeManager {
   }
 
   /** Copies the open tree into its backups folder; gives the copy's path. */
-  backup(label: BackupLabel = defaultBackupLabel): Promise<string> {
+  async backup(label: BackupLabel = defaultBackupLabel): Promise<string> {
     const tree = this.requireOpen()
     return this.copyDatabase(tree.path, tree.db, label)
   }
