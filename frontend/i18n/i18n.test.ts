@@ -2,8 +2,12 @@ import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from 'vitest
 import { i18n, setInterfaceLanguage } from './index'
 import { supportedLanguages, type SupportedLanguage } from './languages'
 import { messages } from './messages'
+import type { MessageTree } from './namespace'
 
 const { t, te, tm } = i18n.global
+
+const textOf = (language: SupportedLanguage, key: string) =>
+  key.split('.').reduce<MessageTree | string>((tree, level) => (tree as MessageTree)[level], messages[language]) as string
 
 // A namespace of its own, spread unevenly over the languages, to watch the chain at work.
 const probe: Record<SupportedLanguage, Record<string, string>> = {
@@ -109,7 +113,7 @@ describe('plural texts', () => {
 
   it.each(supportedLanguages)('pick the singular only for 1 in %s', (language) => {
     setInterfaceLanguage(language)
-    const [singular, plural] = String(messages[language].status && (messages[language].status as Record<string, string>).issues).split(' | ')
+    const [singular, plural] = textOf(language, 'status.issues').split(' | ')
     expect([0, 1, 2].map((n) => t('status.issues', { n }, n))).toEqual([
       plural.replace('{n}', '0'),
       singular.replace('{n}', '1'),

@@ -13,10 +13,10 @@ function namespaceName(path: string): string {
 }
 
 function byLanguage(files: Record<string, NamespaceTexts>): LanguageTrees {
-  const entries = Object.entries(files).map(([path, texts]) => [namespaceName(path), texts] as const)
+  const namespaces = Object.entries(files).map(([path, texts]) => [namespaceName(path), texts] as const)
   const forLanguage = (language: SupportedLanguage) =>
-    Object.fromEntries(entries.map(([name, texts]) => [name, texts[language]]))
-  return { nl: forLanguage('nl'), en: forLanguage('en'), fy: forLanguage('fy') }
+    Object.fromEntries(namespaces.map(([name, texts]) => [name, texts[language]]))
+  return Object.fromEntries(supportedLanguages.map((language) => [language, forLanguage(language)])) as LanguageTrees
 }
 
 /** The namespaces that every part of the interface uses. */
