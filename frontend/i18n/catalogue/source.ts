@@ -84,7 +84,7 @@ export default defineNamespace({
     add: 'Boarne tafoegje',
     personSources: 'Boarnen by dizze persoan',
     factHint:
-      'In boarne by in barren, lykas de berte, foegest do ta op it ljepblêd Persoan: klik by dat barren op "gjin boarne" of op it tal boarnen.',
+      'In boarne by in barren, lykas de berte, foegest do ta op de ljepper Persoan: klik by dat barren op "gjin boarne" of op it tal boarnen.',
     allForPerson: 'Alle boarnefermeldingen ({n})',
     on: {
       person: 'persoan',
