@@ -1,5 +1,6 @@
 // What a new tree holds besides its schema: the built-in religions, the built-in
 // spelling variants and the default settings. Sent in the tree's first data batch.
+import type { SettingForms, SettingKey } from '../schema/keys'
 import type { Statement } from '../sql'
 import { uuidV7 } from '../uuid'
 import { givenNameVariants } from './givenNames'
@@ -16,7 +17,9 @@ export const builtinVariantGroups: readonly (readonly [VariantKind, readonly Var
   ['place', placeVariants],
 ]
 
-export const defaultSettings: readonly (readonly [key: string, value: unknown])[] = [
+type SettingEntry = { [K in SettingKey]: readonly [K, SettingForms[K]] }[SettingKey]
+
+export const defaultSettings: readonly SettingEntry[] = [
   ['locale', 'nl'],
   ['shortcuts-profile', 'aldfaer'],
   ['rules', { profile: 'default', overrides: {} }],
