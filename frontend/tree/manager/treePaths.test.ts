@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest'
-import { backupFilePath, backupStamp, isPrunedLabel, treeFolderPath } from './treePaths'
+import { backupFilePath, backupStamp, isPrunedLabel, nameWithSeparator, treeFolderPath } from './treePaths'
 
 describe('tree folder path', () => {
   it.each([
@@ -8,6 +8,10 @@ describe('tree folder path', () => {
     ['/home/anna/bomen//\\', '/home/anna/bomen/Familie Jansen.verdalin'],
   ])('puts the tree under %j without its trailing separators', (folder, path) => {
     expect(treeFolderPath(folder, 'Familie Jansen')).toBe(path)
+  })
+
+  it.each(['../Familie Jansen', 'Jansen/Pietersen', 'C:\\Windows\\Jansen'])('refuses the name %j, which would leave the folder', (name) => {
+    expect(() => treeFolderPath('/home/anna/bomen', name)).toThrow(nameWithSeparator)
   })
 })
 

@@ -18,8 +18,14 @@ export function isPrunedLabel(label: string): boolean {
   return label.startsWith('pre-')
 }
 
-/** The chosen folder without trailing separators, then "/", the name and ".verdalin". */
+export const nameWithSeparator = 'a tree name cannot contain "/" or "\\"'
+
+/**
+ * The chosen folder without trailing separators, then "/", the name and ".verdalin".
+ * The name becomes one folder name: a separator in it would put the tree elsewhere.
+ */
 export function treeFolderPath(folder: string, name: string): string {
+  if (/[/\\]/.test(name)) throw new Error(nameWithSeparator)
   return `${folder.replace(/[/\\]+$/, '')}/${name}.verdalin`
 }
 
