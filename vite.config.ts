@@ -8,6 +8,8 @@ export default defineConfig({
   root: fileURLToPath(new URL('./frontend', import.meta.url)),
   publicDir: fileURLToPath(new URL('./frontend/public', import.meta.url)),
   plugins: [vue(), tailwindcss()],
+  // vue-i18n's bundler build: composition API only, no devtools in production.
+  define: { __VUE_I18N_LEGACY_API__: false, __VUE_I18N_FULL_INSTALL__: true, __INTLIFY_PROD_DEVTOOLS__: false },
   resolve: { alias: { '@': fileURLToPath(new URL('./frontend', import.meta.url)) } },
   build: {
     outDir: fileURLToPath(new URL('./dist', import.meta.url)),

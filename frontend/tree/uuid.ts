@@ -6,7 +6,7 @@ export interface UuidSources {
   /** Milliseconds since the Unix epoch. */
   now(): number
   /** Fills the array with cryptographically strong random bytes. */
-  fillRandom(bytes: Uint8Array): void
+  fillRandom(bytes: Uint8Array<ArrayBuffer>): void
 }
 
 const webSources: UuidSources = {

@@ -118,7 +118,7 @@ function splitQualifier(text: string): { group: QualifierGroup; rest: string } |
 }
 
 function rangeDate(shape: RangeShape): GenDate | undefined {
-  if (shape.kind === 'from' || shape.kind === 'to') {
+  if ('piece' in shape) {
     const piece = parseDatePart(shape.piece)
     if (!piece) return undefined
     return shape.kind === 'from' ? makePeriod(piece) : makePeriod(undefined, piece)
@@ -184,6 +184,6 @@ export function isImpossibleDate(input: string): boolean {
   const text = input.trim()
   const shape = rangeShape(text)
   if (!shape) return isImpossiblePiece(withoutQualifiers(text))
-  const pieces = shape.kind === 'from' || shape.kind === 'to' ? [shape.piece] : [shape.first, shape.second]
+  const pieces = 'piece' in shape ? [shape.piece] : [shape.first, shape.second]
   return pieces.some(isImpossiblePiece)
 }

@@ -3,7 +3,7 @@ import { describe, expect, it } from 'vitest'
 import { defineComponent, h } from 'vue'
 import { mount } from '@vue/test-utils'
 import { createI18n } from 'vue-i18n'
-import factTexts from './factTexts'
+import factTexts from '@/i18n/catalogue/facts'
 import { interfaceFactLabel, useFactLabel } from './useFactLabel'
 
 function translatorIn(locale: 'nl' | 'en' | 'fy') {
