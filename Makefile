@@ -1,0 +1,44 @@
+# make run: start Verdalin (without a display: serve mode, printing its address).
+# make test: install what is missing, build everything and run every test.
+SHELL := /bin/bash
+JOBS ?= $(shell nproc)
+RELEASE_DIR := build-release
+TEST_DIR := build
+
+.PHONY: setup frontend build build-test run test test-backend test-frontend test-e2e clean
+
+setup:
+	@scripts/setup.sh
+
+frontend: setup
+	npx vite build --logLevel warn
+
+build: frontend
+	cmake -S . -B $(RELEASE_DIR) -DCMAKE_BUILD_TYPE=Release -DVERDALIN_TEST_BUILD=OFF >/dev/null
+	cmake --build $(RELEASE_DIR) -j $(JOBS) --target verdalin
+
+run: build
+	./$(RELEASE_DIR)/verdalin
+
+build-test: frontend
+	cmake -S . -B $(TEST_DIR) -DVERDALIN_TEST_BUILD=ON >/dev/null
+	cmake --build $(TEST_DIR) -j $(JOBS)
+
+test-backend: build-test
+	cd $(TEST_DIR) && ctest -j $(JOBS) --output-on-failure
+
+test-frontend: build-test
+	npx vitest run
+
+test-e2e: build-test
+	npx vitest run -c vitest.e2e.config.ts
+
+test: build-test
+	@status=0; \
+	$(MAKE) --no-print-directory test-backend || status=1; \
+	$(MAKE) --no-print-directory test-frontend || status=1; \
+	$(MAKE) --no-print-directory test-e2e || status=1; \
+	exit $$status
+
+clean:
+	rm -rf $(RELEASE_DIR) $(TEST_DIR) dist

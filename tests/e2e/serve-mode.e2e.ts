@@ -1,0 +1,130 @@
+// Serve mode from the outside: what a browser, or anything else on this machine, can reach.
+import { createHash } from 'node:crypto'
+import { readdirSync, readFileSync } from 'node:fs'
+import { request } from 'node:http'
+import { join } from 'node:path'
+import { afterAll, beforeAll, describe, expect, it } from 'vitest'
+import { startBackend, type RunningBackend } from '../support/backend'
+import { launchChromium } from '../support/browser'
+
+let backend: RunningBackend
+
+beforeAll(async () => {
+  backend = await startBackend()
+})
+
+afterAll(async () => {
+  await backend?.stop()
+})
+
+/** A raw request, so Host and Origin can be set as a foreign page would. */
+function rawRequest(
+  path: string,
+  options: { method?: string; headers?: Record<string, string>; body?: string; host?: string } = {},
+): Promise<{ status: number; body: string; headers: Record<string, string | string[] | undefined> }> {
+  const url = new URL(backend.base)
+  return new Promise((resolve, reject) => {
+    const req = request(
+      { host: options.host ?? url.hostname, port: url.port, path, method: options.method ?? 'GET', headers: options.headers },
+      (res) => {
+        let body = ''
+        res.setEncoding('utf8')
+        res.on('data', (chunk) => (body += chunk))
+        res.on('end', () => resolve({ status: res.statusCode ?? 0, body, headers: res.headers }))
+      },
+    )
+    req.on('error', reject)
+    req.end(options.body)
+  })
+}
+
+function ipc(command: string, args: unknown, headers: Record<string, string> = {}) {
+  return rawRequest(`/ipc/${command}`, {
+    method: 'POST',
+    headers: { Authorization: `Bearer ${backend.token}`, 'Content-Type': 'application/json', ...headers },
+    body: JSON.stringify(args),
+  })
+}
+
+describe('the call channel', () => {
+  it('answers errors as 400 with the text as a JSON string', async () => {
+    const missing = await ipc('open_tree', {})
+    expect(missing.status).toBe(400)
+    expect(JSON.parse(missing.body)).toBe(
+      'invalid args `path` for command `open_tree`: command open_tree missing required key path',
+    )
+    expect(JSON.parse((await ipc('Query', {})).body)).toBe('Command Query not found')
+    expect(JSON.parse((await ipc('prune_backups', { treePath: '/t', prefix: 'p', keep: -1 })).body)).toContain(
+      'invalid args `keep` for command `prune_backups`',
+    )
+  })
+
+  it('answers successes as 200 JSON, and take_crash once', async () => {
+    const answer = await ipc('map_downloads', {})
+    expect(answer.status).toBe(200)
+    expect(answer.headers['content-type']).toContain('application/json')
+    expect(JSON.parse(answer.body)).toEqual([])
+    expect(JSON.parse((await ipc('take_crash', {})).body)).toBeNull()
+  })
+
+  it.each([
+    ['no token', {}],
+    ['a wrong token', { Authorization: 'Bearer 0000' }],
+  ])('refuses a call with %s before any dispatch', async (_, headers) => {
+    const answer = await rawRequest('/ipc/recent_log', { method: 'POST', headers, body: '{"lines":1}' })
+    expect(answer.status).toBe(403)
+  })
+
+  it('refuses a foreign Origin and a foreign Host even with the token', async () => {
+    expect((await ipc('recent_log', { lines: 1 }, { Origin: 'http://evil.example' })).status).toBe(403)
+    expect((await ipc('recent_log', { lines: 1 }, { Host: 'evil.example' })).status).toBe(403)
+    expect((await rawRequest('/', { headers: { Host: `rebound.example:${new URL(backend.base).port}` } })).status).toBe(403)
+  })
+
+  it('listens on 127.0.0.1 only', async () => {
+    expect(backend.base).toMatch(/^http:\/\/127\.0\.0\.1:\d+$/)
+    await expect(rawRequest('/', { host: '::1' })).rejects.toThrow()
+  })
+})
+
+describe('the embedded front end', () => {
+  it('serves the page with a policy that admits exactly the built scripts', async () => {
+    const page = await rawRequest('/')
+    expect(page.status).toBe(200)
+    expect(page.body).toContain('<div id="app"></div>')
+    const policy = String(page.headers['content-security-policy'])
+    const scriptSrc = policy.split('; ').find((directive) => directive.startsWith('script-src '))!
+    const assets = join('dist', 'assets')
+    const expected = readdirSync(assets)
+      .filter((name) => name.endsWith('.js') || name.endsWith('.mjs'))
+      .map((name) => `'sha256-${createHash('sha256').update(readFileSync(join(assets, name))).digest('base64')}'`)
+      .sort()
+    expect(scriptSrc).toBe(["script-src 'self'", ...expected].join(' '))
+    expect(policy.split('; ')).toHaveLength(10)
+  })
+
+  it('falls back to the pop-out page and to the application page', async () => {
+    expect((await rawRequest('/popout')).body).not.toContain('<div id="app">')
+    const deep = await rawRequest('/some/deep/path')
+    expect(deep.status).toBe(200)
+    expect(deep.body).toContain('<div id="app"></div>')
+  })
+
+  it('boots in Chromium through the channel with no policy violation', async () => {
+    const browser = await launchChromium()
+    try {
+      const page = await browser.newPage()
+      const violations: string[] = []
+      page.on('console', (message) => {
+        if (message.type() === 'error') violations.push(message.text())
+      })
+      await page.goto(backend.url)
+      await expect.poll(async () => (await ipc('recent_log', { lines: 50 })).body, { timeout: 15_000 }).toContain(
+        'page booted',
+      )
+      expect(violations.filter((text) => text.includes('Content Security Policy'))).toEqual([])
+    } finally {
+      await browser.close()
+    }
+  })
+})
