@@ -1,0 +1,132 @@
+// The user's interface preferences for this computer: their shape, defaults, and how a
+// stored object is read back over the defaults.
+import { copyTheme, defaultTheme, type Theme } from '../theme/tokens'
+import type { ColourMode } from '../theme/applyTheme'
+import type { StylePreset } from './presets'
+
+export const prefsStorageKey = 'verdalin.prefs.v1'
+
+export type FontChoice = 'geist' | 'system' | 'serif' | 'mono'
+export type Density = 'compact' | 'normal' | 'comfortable'
+
+export const cardTabIds = ['person', 'marriage', 'sources', 'media', 'notes', 'religion', 'misc', 'history'] as const
+export type CardTabId = (typeof cardTabIds)[number]
+
+/** An earlier default order; a stored list equal to it gets the current default. */
+export const legacyCardTabOrder = 'person,facts,religion,marriage,sources,media,notes,misc,history'
+
+export const toolbarItemIds = [
+  'nav.back',
+  'nav.reference',
+  'nav.forward',
+  'person.new',
+  'person.delete',
+  'relatives',
+  'workspaces',
+  'search',
+  'reports',
+  'branch',
+  'save',
+  'theme',
+] as const
+export type ToolbarItemId = (typeof toolbarItemIds)[number]
+
+export const defaultToolbarOrder: readonly ToolbarItemId[] = toolbarItemIds.slice(0, 5)
+
+/** A docking layout as the dock writes it; only the dock reads inside it. */
+export type DockLayoutJson = unknown
+
+export interface SavedLayout {
+  id: string
+  name: string
+  json: DockLayoutJson
+}
+
+export interface CardPrefs {
+  tabs: string[]
+  hidden: string[]
+  showAge: boolean
+  showPortrait: boolean
+  showKekule: boolean
+}
+
+export interface Preferences {
+  language: string
+  mode: ColourMode
+  theme: Theme
+  font: FontChoice
+  fontSize: number
+  zoom: number
+  listScale: number
+  density: Density
+  layouts: SavedLayout[]
+  lastLayout: DockLayoutJson | null
+  workspace: string
+  workspaceLayouts: Record<string, DockLayoutJson>
+  card: CardPrefs
+  toolbar: { order: string[]; hidden: string[] }
+  shortcuts: { profile: string; overrides: Record<string, string> }
+  preset: string | null
+  customPresets: StylePreset[]
+}
+
+export function defaultPrefs(): Preferences {
+  return {
+    language: 'nl',
+    mode: 'system',
+    theme: copyTheme(defaultTheme),
+    font: 'geist',
+    fontSize: 16,
+    zoom: 1,
+    listScale: 1,
+    density: 'normal',
+    layouts: [],
+    lastLayout: null,
+    workspace: 'invoeren',
+    workspaceLayouts: {},
+    card: { tabs: [...cardTabIds], hidden: [], showAge: true, showPortrait: true, showKekule: true },
+    toolbar: { order: [...defaultToolbarOrder], hidden: [] },
+    shortcuts: { profile: 'aldfaer', overrides: {} },
+    preset: null,
+    customPresets: [],
+  }
+}
+
+const isCardTab = (id: string) => (cardTabIds as readonly string[]).includes(id)
+
+function readCard(stored: Partial<CardPrefs>, defaults: CardPrefs): CardPrefs {
+  const card = { ...defaults, ...stored }
+  // A stored list that is no list fails the whole load (filter and join throw).
+  if (stored.tabs !== undefined) {
+    card.tabs = stored.tabs.join(',') === legacyCardTabOrder ? [...cardTabIds] : stored.tabs.filter(isCardTab)
+  }
+  if (stored.hidden !== undefined) card.hidden = stored.hidden.filter(isCardTab)
+  return card
+}
+
+/** The stored text merged over the defaults; anything unreadable gives the defaults. */
+export function readPrefs(text: string | null): Preferences {
+  const defaults = defaultPrefs()
+  if (!text) return defaults
+  try {
+    const stored = JSON.parse(text) as Partial<Preferences>
+    return {
+      ...defaults,
+      ...stored,
+      theme: { ...defaults.theme, ...stored.theme },
+      card: readCard(stored.card ?? {}, defaults.card),
+      toolbar: { ...defaults.toolbar, ...stored.toolbar },
+      shortcuts: { ...defaults.shortcuts, ...stored.shortcuts },
+    }
+  } catch {
+    return defaults
+  }
+}
+
+export function loadPrefs(storage: Pick<Storage, 'getItem'> = localStorage): Preferences {
+  try {
+    return readPrefs(storage.getItem(prefsStorageKey))
+  } catch {
+    return defaultPrefs()
+  }
+}
