@@ -1,0 +1,1 @@
+export { default as BrandMark } from './BrandMark.vue'

@@ -1,0 +1,1 @@
+export { default as Sonner } from './Sonner.vue'
