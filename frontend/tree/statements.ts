@@ -5,9 +5,10 @@ import type { Row, Statement } from './sql'
 import { parseRowKey } from './rowKeys'
 import { checkIdentifier, keyColumns } from './tables'
 
-function keyCondition(table: string): string {
+/** "<column> = ?" for each key column of the table, joined with " AND ". */
+export function keyWhereClause(table: string): string {
   return keyColumns(table)
-    .map((column) => `${column} = ?`)
+    .map((column) => `${checkIdentifier(column)} = ?`)
     .join(' AND ')
 }
 
@@ -43,12 +44,12 @@ export function updateStatement(table: string, key: string, patch: Row): Stateme
   const columns = checkedColumns(patch).filter((column) => !keys.includes(column))
   if (columns.length === 0) return null
   return {
-    sql: `UPDATE ${table} SET ${columns.map((column) => `${column} = ?`).join(', ')} WHERE ${keyCondition(table)}`,
+    sql: `UPDATE ${table} SET ${columns.map((column) => `${column} = ?`).join(', ')} WHERE ${keyWhereClause(table)}`,
     params: [...columns.map((column) => patch[column]), ...parseRowKey(table, key)],
   }
 }
 
 export function deleteStatement(table: string, key: string): Statement {
   checkIdentifier(table)
-  return { sql: `DELETE FROM ${table} WHERE ${keyCondition(table)}`, params: parseRowKey(table, key) }
+  return { sql: `DELETE FROM ${table} WHERE ${keyWhereClause(table)}`, params: parseRowKey(table, key) }
 }

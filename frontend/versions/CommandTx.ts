@@ -1,0 +1,115 @@
+// The transaction of one command: hands out ids, collects the writes with their
+// before and after images, and lets the command read its own pending writes back.
+// It writes nothing itself.
+import { rowKey, rowKeyOf } from '@/tree/rowKeys'
+import type { Row, SqlValue } from '@/tree/sql'
+import { keyWhereClause } from '@/tree/statements'
+import { checkIdentifier, keyColumns, protectedTables, timestampColumns } from '@/tree/tables'
+import type { TreeDb } from '@/tree/TreeDb'
+import { uuidV7 } from '@/tree/uuid'
+import type { CommandOp } from './command'
+
+export type RowKeyInput = SqlValue | readonly SqlValue[]
+
+const deleted = Symbol('deleted')
+
+type OverlayEntry = Row | typeof deleted
+
+function overlayKey(table: string, rowId: string): string {
+  return `${table}\u0000${rowId}`
+}
+
+function keyValues(key: RowKeyInput): SqlValue[] {
+  return Array.isArray(key) ? [...(key as readonly SqlValue[])] : [key as SqlValue]
+}
+
+export class CommandTx {
+  readonly ops: CommandOp[] = []
+  readonly overlay = new Map<string, OverlayEntry>()
+
+  constructor(
+    readonly db: Pick<TreeDb, 'query'>,
+    readonly now: string,
+  ) {}
+
+  newId(): string {
+    return uuidV7()
+  }
+
+  guard(table: string): void {
+    checkIdentifier(table)
+    if (protectedTables.has(table)) throw new Error(`commands may not write ${table}`)
+  }
+
+  insert(table: string, row: Row | Record<string, SqlValue | undefined>): void {
+    this.guard(table)
+    const copy: Record<string, SqlValue | undefined> = { ...row }
+    const stamps = timestampColumns(table)
+    if (stamps.created && copy.created_at == null) copy.created_at = this.now
+    if (stamps.updated && copy.updated_at == null) copy.updated_at = this.now
+    for (const column of Object.keys(copy)) checkIdentifier(column)
+    const written = Object.fromEntries(Object.entries(copy).filter(([, value]) => value !== undefined)) as Row
+    const rowId = rowKeyOf(table, written)
+    this.overlay.set(overlayKey(table, rowId), written)
+    this.ops.push({ table, rowId, op: 'insert', before: null, after: written, full: written })
+  }
+
+  async update(table: string, key: RowKeyInput, patch: Record<string, SqlValue | undefined>): Promise<void> {
+    this.guard(table)
+    const rowId = rowKey(table, key)
+    const current = await this.get(table, key)
+    if (!current) throw new Error(`update: ${table} ${rowId} does not exist`)
+    const keys = keyColumns(table)
+    const before: Row = {}
+    const after: Row = {}
+    for (const [column, value] of Object.entries(patch)) {
+      checkIdentifier(column)
+      if (keys.includes(column) || value === undefined || sameValue(value, current[column])) continue
+      before[column] = current[column] ?? null
+      after[column] = value
+    }
+    if (Object.keys(after).length === 0) return
+    if (timestampColumns(table).updated && !('updated_at' in after)) {
+      before.updated_at = current.updated_at ?? null
+      after.updated_at = this.now
+    }
+    const keyParts = keyValues(key)
+    keys.forEach((column, index) => {
+      before[column] = keyParts[index]
+      after[column] = keyParts[index]
+    })
+    const full = { ...current, ...after }
+    this.overlay.set(overlayKey(table, rowId), full)
+    this.ops.push({ table, rowId, op: 'update', before, after, full })
+  }
+
+  async delete(table: string, key: RowKeyInput): Promise<void> {
+    this.guard(table)
+    const rowId = rowKey(table, key)
+    const current = await this.get(table, key)
+    if (!current) throw new Error(`delete: ${table} ${rowId} does not exist`)
+    this.overlay.set(overlayKey(table, rowId), deleted)
+    this.ops.push({ table, rowId, op: 'delete', before: current, after: null, full: current })
+  }
+
+  async get(table: string, key: RowKeyInput): Promise<Row | null> {
+    checkIdentifier(table)
+    const rowId = rowKey(table, key)
+    const pending = this.overlay.get(overlayKey(table, rowId))
+    if (pending === deleted) return null
+    if (pending) return { ...pending }
+    const rows = await this.db.query(`SELECT * FROM ${table} WHERE ${keyWhereClause(table)}`, keyValues(key))
+    return rows[0] ?? null
+  }
+
+  /** Reads committed data only; the command's own writes are not seen. */
+  query<T extends Row = Row>(sql: string, params: SqlValue[] = []): Promise<T[]> {
+    return this.db.query<T>(sql, params)
+  }
+}
+
+// Same type and same value; null and absent count as equal.
+function sameValue(a: SqlValue | undefined, b: SqlValue | undefined): boolean {
+  if (a == null || b == null) return a == null && b == null
+  return a === b
+}
