@@ -1,0 +1,47 @@
+// Trees and readings for tests of the change engine against the real back end.
+import { migrateSchema } from '@/tree/schema/migrate'
+import { schemaMigrations } from '@/tree/schema/migrations'
+import type { Row } from '@/tree/sql'
+import { scratchFolder } from '@/tree/testing/backendTrees'
+import type { TreeDb } from '@/tree/TreeDb'
+import { treeHost } from '@/tree/treeHost'
+
+/** A new tree at the given schema version (the newest by default) with a device id and a name. */
+export async function engineTree(home: string, version?: number): Promise<TreeDb> {
+  const db = await treeHost.create(`${scratchFolder(home)}/Motor.verdalin`)
+  await migrateSchema(db, version === undefined ? {} : { migrations: schemaMigrations.filter((m) => m.version <= version) })
+  await db.executeBatch([
+    { sql: 'INSERT INTO meta (key, value) VALUES (?, ?)', params: ['device_id', 'device-1'] },
+    { sql: 'INSERT INTO meta (key, value) VALUES (?, ?)', params: ['tree_name', 'Familie Jansen'] },
+  ])
+  return db
+}
+
+/** Marks the tree as linked to a hub under the given account. */
+export async function linkToHub(db: TreeDb, accountId = 'account-1', lastPulled = '41'): Promise<void> {
+  await db.executeBatch(
+    [
+      ['hub_tree_id', 'hub-tree-1'],
+      ['hub_account_id', accountId],
+      ['last_pulled_hub_seq', lastPulled],
+    ].map((params) => ({ sql: 'INSERT INTO meta (key, value) VALUES (?, ?)', params })),
+  )
+}
+
+const dataTables = ['persons', 'names', 'facts', 'fact_participants', 'places', 'institutions', 'notes', 'sources', 'media', 'links', 'meta']
+
+/** Every row of the record tables, in a fixed order, for comparing whole states. */
+export async function treeState(db: TreeDb): Promise<Record<string, Row[]>> {
+  const state: Record<string, Row[]> = {}
+  for (const table of dataTables) state[table] = await db.query(`SELECT * FROM ${table} ORDER BY 1`)
+  return state
+}
+
+/** The index entries in a fixed order. */
+export function indexEntries(db: TreeDb): Promise<Row[]> {
+  return db.query('SELECT entity_type, entity_id, person_id, field, content FROM search_index ORDER BY 1, 2, 3, 4, 5')
+}
+
+export function changeRows(db: TreeDb): Promise<Row[]> {
+  return db.query('SELECT * FROM changes ORDER BY seq')
+}
