@@ -18,6 +18,7 @@ export default defineNamespace({
     create: 'Aanmaken',
     nameRequired: 'Geef de stamboom een naam.',
     locationRequired: 'Kies een map waar de stamboom komt te staan.',
+    rename: 'Stamboom hernoemen…',
   },
   en: {
     newTree: 'New family tree',
@@ -36,6 +37,7 @@ export default defineNamespace({
     create: 'Create',
     nameRequired: 'Give the tree a name.',
     locationRequired: 'Choose a folder for the tree.',
+    rename: 'Rename tree…',
   },
   fy: {
     newTree: 'Nije stambeam',
@@ -54,5 +56,6 @@ export default defineNamespace({
     create: 'Oanmeitsje',
     nameRequired: 'Jou de stambeam in namme.',
     locationRequired: 'Kies in map wêr’t de stambeam komt te stean.',
+    rename: 'Stambeam omneame…',
   },
 })

@@ -8,6 +8,7 @@ export type TreeEventMap = {
   'command.redone': CommandEvent
   'sync.applied': { commands: number }
   'tree.opened': { path: string; name: string }
+  'selection.changed': { personId: string | null }
 }
 
 export type TreeEvents = Emitter<TreeEventMap>

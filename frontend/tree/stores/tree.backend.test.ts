@@ -1,0 +1,90 @@
+import { createPinia, setActivePinia } from 'pinia'
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
+import { toast } from 'vue-sonner'
+import { useBackend } from '../../../tests/support/channel'
+import { i18n } from '@/i18n'
+import { listSnapshots } from '@/versions/snapshots'
+import { renameTree } from '../commands/renameTree'
+import { scratchFolder } from '../testing/backendTrees'
+import { useTreeStore } from './tree'
+
+const { home } = useBackend()
+
+let store: ReturnType<typeof useTreeStore>
+beforeEach(() => {
+  setActivePinia(createPinia())
+  store = useTreeStore()
+})
+afterEach(() => store.close())
+
+async function createTree(name = 'Familie Jansen'): Promise<void> {
+  expect(await store.create(scratchFolder(home), name)).toBe(true)
+}
+
+describe('binding an opened tree', () => {
+  it('gives the tree a command bus on its handle and announces it', async () => {
+    const opened = vi.fn()
+    store.events.on('tree.opened', opened)
+    await createTree()
+    expect(store.bus?.db).toBe(store.tree?.db)
+    expect(store.activeBranch).toBe('main')
+    expect(opened).toHaveBeenCalledWith({ path: store.tree!.path, name: 'Familie Jansen' })
+    expect(await listSnapshots(store.tree!.db)).toEqual([])
+  })
+
+  it('takes one "Geopend" snapshot when the tree has changes since its newest one, and none on the next opening', async () => {
+    await createTree()
+    const { path } = store.tree!
+    await store.execute(renameTree, { name: 'Familie Visser', previous: 'Familie Jansen' })
+    await store.openPath(path)
+    await store.openPath(path)
+    expect((await listSnapshots(store.tree!.db)).map((s) => [s.label, s.kind, s.app_version])).toEqual([['Geopend', 'auto', '0.19.0']])
+  })
+})
+
+describe('renaming the tree', () => {
+  it('logs the rename with its label, shows the new name, and undo brings the old one back', async () => {
+    await createTree()
+    const answer = await store.execute(renameTree, { name: '  Familie Visser ', previous: 'Familie Jansen' })
+    expect(answer?.changeCount).toBe(1)
+    await vi.waitFor(() => expect(store.tree?.name).toBe('Familie Visser'))
+    expect(await store.tree!.db.query("SELECT command_type, command_label, before_json, after_json FROM changes")).toEqual([
+      {
+        command_type: 'tree.rename',
+        command_label: 'Stamboom hernoemd: Familie Jansen → Familie Visser',
+        before_json: '{"value":"Familie Jansen","key":"tree_name"}',
+        after_json: '{"value":"Familie Visser","key":"tree_name"}',
+      },
+    ])
+    await store.bus!.undo()
+    await vi.waitFor(() => expect(store.tree?.name).toBe('Familie Jansen'))
+  })
+
+  it('refuses an empty name with the error toast and changes nothing', async () => {
+    const shown = vi.spyOn(toast, 'error')
+    await createTree()
+    expect(await store.execute(renameTree, { name: '   ', previous: 'Familie Jansen' })).toBeNull()
+    expect(shown).toHaveBeenCalledWith('Er ging iets mis: tree name must not be empty', expect.anything())
+    expect(await store.tree!.db.query('SELECT * FROM changes')).toEqual([])
+  })
+})
+
+describe('an earlier moment', () => {
+  it('blocks every command with the read-only text while shown, and commands work again after it', async () => {
+    const info = vi.spyOn(toast, 'info')
+    await createTree()
+    await store.execute(renameTree, { name: 'Familie Visser', previous: 'Familie Jansen' })
+    expect(await store.viewAt(0, 'Begin')).toBe(true)
+    expect(await store.tree!.db.query("SELECT value FROM meta WHERE key = 'tree_name'")).toEqual([{ value: 'Familie Jansen' }])
+    expect(store.refuseWrite()).toBe(true)
+    expect(await store.execute(renameTree, { name: 'Familie Bakker', previous: 'Familie Visser' })).toBeNull()
+    expect(info).toHaveBeenLastCalledWith(i18n.global.t('version.readOnly'))
+    await store.exitView()
+    expect(store.viewing).toBeNull()
+    expect((await store.execute(renameTree, { name: 'Familie Bakker', previous: 'Familie Visser' }))?.changeCount).toBe(1)
+  })
+
+  it('runs nothing without a tree', async () => {
+    await expect(store.execute(renameTree, { name: 'x', previous: 'y' })).rejects.toThrow('no tree open')
+  })
+})
