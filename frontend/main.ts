@@ -1,4 +1,4 @@
-import { createApp } from 'vue'
-import App from './shell/App.vue'
+import './shell/theme/theme.css'
+import { bootstrapApp } from './shell/bootstrap'
 
-createApp(App).mount('#app')
+bootstrapApp()

@@ -33,7 +33,7 @@ function record(text: string, file: string, line: number): void {
 export function installCrashCapture(target: Window = window): void {
   target.addEventListener('error', (event) => {
     record(uncaughtErrorText(event), event.filename, event.lineno)
-    errorToast(i18n.global.t('errors.generic', { message: event.message }))
+    errorToast(i18n.global.t('errors.generic', { message: reasonMessage(event.error ?? event.message) }))
   })
   target.addEventListener('unhandledrejection', (event) => {
     record(rejectionText(event.reason), '', 0)

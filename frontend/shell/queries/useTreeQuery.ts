@@ -1,0 +1,47 @@
+import { onScopeDispose, shallowRef, watch, type ShallowRef, type WatchSource } from 'vue'
+import type { TreeDb } from '@/tree/TreeDb'
+import { useTreeStore } from '../stores/tree'
+
+/** Tree events after which any data of the tree may have changed. */
+export const dataChangeEvents = ['command.executed', 'command.undone', 'command.redone', 'sync.applied'] as const
+
+export interface TreeQuery<T> {
+  data: Readonly<ShallowRef<T>>
+  reload: () => Promise<void>
+}
+
+/**
+ * Data of the open tree for one view, loaded again whenever it may have changed. Only
+ * the latest load may set `data`; a failed load leaves it as it was and is not caught
+ * here, so it reaches the page's handling of uncaught failures.
+ */
+export function useTreeQuery<T>(
+  loader: (db: TreeDb) => T | Promise<T>,
+  initial: T,
+  dependencies: WatchSource<unknown>[] = [],
+): TreeQuery<T> {
+  const treeStore = useTreeStore()
+  const data = shallowRef(initial)
+  let latest = 0
+
+  async function reload(): Promise<void> {
+    const load = ++latest
+    const db = treeStore.tree?.db
+    if (!db) {
+      data.value = initial
+      return
+    }
+    const answer = await loader(db)
+    if (load === latest) data.value = answer
+  }
+
+  const reloadNow = () => void reload()
+  watch([() => treeStore.tree?.db, ...dependencies], reloadNow)
+  for (const event of dataChangeEvents) treeStore.events.on(event, reloadNow)
+  onScopeDispose(() => {
+    for (const event of dataChangeEvents) treeStore.events.off(event, reloadNow)
+  })
+  reloadNow()
+
+  return { data, reload }
+}

@@ -1,0 +1,21 @@
+import { createRouter, createWebHashHistory, type Router } from 'vue-router'
+import { useTreeStore } from './stores/tree'
+import StartView from './views/StartView.vue'
+
+/** Two screens: the start screen without a tree, the docking area with one. */
+export function createAppRouter(): Router {
+  const router = createRouter({
+    history: createWebHashHistory(),
+    routes: [
+      { path: '/', name: 'start', component: StartView },
+      { path: '/tree', name: 'tree', component: () => import('./views/TreeView.vue') },
+    ],
+  })
+  router.beforeEach((to) => {
+    const { isOpen } = useTreeStore()
+    if (to.name === 'tree' && !isOpen) return { name: 'start' }
+    if (to.name === 'start' && isOpen) return { name: 'tree' }
+    return true
+  })
+  return router
+}
