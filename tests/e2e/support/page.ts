@@ -1,0 +1,56 @@
+// A fresh browser profile on the running back end's page, with helpers to reach the
+// back end's channel from the test itself.
+import type { Browser, BrowserContext, Page } from 'playwright-core'
+import type { RunningBackend } from '../../support/backend'
+
+export interface OpenedPage {
+  context: BrowserContext
+  page: Page
+}
+
+/** A new profile (empty local storage) showing the main page; waits until the page has mounted. */
+export async function openMainPage(
+  browser: Browser,
+  backend: RunningBackend,
+  options: { colorScheme?: 'light' | 'dark'; route?: string } = {},
+): Promise<OpenedPage> {
+  const context = await browser.newContext({ colorScheme: options.colorScheme ?? 'light', viewport: { width: 1280, height: 800 } })
+  const page = await context.newPage()
+  await page.goto(`${backend.url}#${options.route ?? '/'}`)
+  await page.waitForSelector('#app > *')
+  return { context, page }
+}
+
+/** Calls one of the back end's commands the way the page does. */
+export async function callBackend<T>(backend: RunningBackend, command: string, args: Record<string, unknown>): Promise<T> {
+  const response = await fetch(`${backend.base}/ipc/${encodeURIComponent(command)}`, {
+    method: 'POST',
+    headers: { Authorization: `Bearer ${backend.token}`, 'Content-Type': 'application/json' },
+    body: JSON.stringify(args),
+  })
+  const body = (await response.json()) as T
+  if (response.status !== 200) throw new Error(`${command}: ${String(body)}`)
+  return body
+}
+
+/** The answers the next file and folder pickers give, in order. */
+export async function queueDialogAnswers(backend: RunningBackend, answers: unknown[]): Promise<void> {
+  const response = await fetch(`${backend.base}/test/dialog-answers`, {
+    method: 'POST',
+    headers: { Authorization: `Bearer ${backend.token}`, 'Content-Type': 'application/json' },
+    body: JSON.stringify(answers),
+  })
+  if (response.status !== 204) throw new Error(`dialog answers refused: ${await response.text()}`)
+}
+
+/** The last lines of the log file, polled until one holds `text` or the time is up. */
+export async function waitForLogLine(backend: RunningBackend, text: string, timeoutMs = 5000): Promise<string> {
+  const until = Date.now() + timeoutMs
+  for (;;) {
+    const log = await callBackend<string>(backend, 'recent_log', { lines: 200 })
+    const line = log.split('\n').find((l) => l.includes(text))
+    if (line) return line
+    if (Date.now() > until) throw new Error(`no log line with "${text}" in:\n${log}`)
+    await new Promise((r) => setTimeout(r, 100))
+  }
+}
