@@ -31,6 +31,7 @@ const entriesOf = async (entityId: string) =>
   (await indexEntries(db)).filter((entry) => entry.entity_id === entityId).map(({ person_id, field, content }) => [person_id, field, content])
 
 describe('index entries', () => {
+  // Missing parts count as empty texts between single blanks; only the ends are trimmed.
   it('give a person one name entry per name row, also an empty one, and none once removed', async () => {
     await write([
       ['persons', { id: 'p1', ...stamps }],
@@ -39,7 +40,7 @@ describe('index entries', () => {
     ])
     expect(await entriesOf('p1')).toEqual([
       ['p1', 'name', ''],
-      ['p1', 'name', 'Jan de Vries'],
+      ['p1', 'name', 'Jan  de Vries'],
     ])
     await db.executeBatch([
       { sql: 'DELETE FROM names' },

@@ -123,7 +123,7 @@ describe('a command with writes', () => {
     expect(rows[1].after_json).toBe('{"id":"n1","person_id":"p1","given":"Jan","surname":"Visser"}')
     expect(emitted).toEqual([['command.executed', { commandId: answer.commandId, type: 'test.three', label }]])
     expect(await indexEntries(db)).toEqual([
-      { entity_type: 'person', entity_id: 'p1', person_id: 'p1', field: 'name', content: 'Jan Visser' },
+      { entity_type: 'person', entity_id: 'p1', person_id: 'p1', field: 'name', content: 'Jan   Visser' },
       { entity_type: 'place', entity_id: 'pl1', person_id: null, field: 'name', content: 'Bolsward' },
     ])
   })

@@ -88,11 +88,22 @@ export const useTreeStore = defineStore('tree', () => {
     events.emit('tree.opened', { path: opened.path, name: opened.name })
   }
 
+  /** The meta value, or undefined when the shown tree changed before the answer came (also by failing). */
+  async function readWhileShown(shown: OpenTree, key: 'tree_name' | 'reference_person_id'): Promise<string | null | undefined> {
+    try {
+      const value = await readMeta(shown.db, key)
+      return liveTree() === shown ? value : undefined
+    } catch (failure) {
+      if (liveTree() !== shown) return undefined
+      throw failure
+    }
+  }
+
   async function refreshName(): Promise<void> {
     const shown = liveTree()
     if (!shown) return
-    const name = await readMeta(shown.db, 'tree_name')
-    if (name === null || liveTree() !== shown || name === shown.name) return
+    const name = await readWhileShown(shown, 'tree_name')
+    if (name === undefined || name === null || name === shown.name) return
     const renamed = { ...shown, name }
     if (viewing.value) viewing.value = { ...viewing.value, live: renamed }
     tree.value = { ...tree.value!, name }
@@ -104,8 +115,8 @@ export const useTreeStore = defineStore('tree', () => {
       referenceId.value = null
       return
     }
-    const id = await readMeta(shown.db, 'reference_person_id')
-    if (liveTree() === shown) referenceId.value = id
+    const id = await readWhileShown(shown, 'reference_person_id')
+    if (id !== undefined) referenceId.value = id
   }
 
   const refreshAfterChange = () => {
