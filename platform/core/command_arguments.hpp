@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <expected>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -50,19 +51,25 @@ struct FromJson<std::string> {
   }
 };
 
+/// A whole number from 0 to the type's maximum; fractions and exponents are refused.
+template <class Unsigned>
+std::expected<Unsigned, std::string> readUnsigned(const Json& value, std::string_view expected) {
+  bool whole = value.is_number_unsigned() || (value.is_number_integer() && value.get<std::int64_t>() >= 0);
+  if (whole && value.get<std::uint64_t>() <= std::numeric_limits<Unsigned>::max()) return value.get<Unsigned>();
+  return std::unexpected(describeMismatch(value, expected));
+}
+
 template <>
 struct FromJson<std::uint64_t> {
   static std::expected<std::uint64_t, std::string> read(const Json& value) {
-    if (value.is_number_unsigned()) return value.get<std::uint64_t>();
-    return std::unexpected(describeMismatch(value, "u64"));
+    return readUnsigned<std::uint64_t>(value, "u64");
   }
 };
 
 template <>
 struct FromJson<std::uint32_t> {
   static std::expected<std::uint32_t, std::string> read(const Json& value) {
-    if (value.is_number_unsigned() && value.get<std::uint64_t>() <= 0xFFFFFFFFull) return value.get<std::uint32_t>();
-    return std::unexpected(describeMismatch(value, "u32"));
+    return readUnsigned<std::uint32_t>(value, "u32");
   }
 };
 
