@@ -40,7 +40,7 @@ export async function queueDialogAnswers(backend: RunningBackend, answers: unkno
     headers: { Authorization: `Bearer ${backend.token}`, 'Content-Type': 'application/json' },
     body: JSON.stringify(answers),
   })
-  if (response.status !== 204) throw new Error(`dialog answers refused: ${await response.text()}`)
+  if (!response.ok) throw new Error(`dialog answers refused: ${response.status} ${await response.text()}`)
 }
 
 /** The last lines of the log file, polled until one holds `text` or the time is up. */

@@ -1,0 +1,65 @@
+// Opening and creating trees from the start screen. The flows that reach the tree
+// commands run with VERDALIN_TREES=1, once the back end creates and opens trees.
+import { mkdirSync, writeFileSync } from 'node:fs'
+import { join } from 'node:path'
+import type { Browser } from 'playwright-core'
+import { afterAll, beforeAll, describe, expect, it } from 'vitest'
+import { startBackend, type RunningBackend } from '../support/backend'
+import { launchChromium } from '../support/browser'
+import { openMainPage, queueDialogAnswers } from './support/page'
+
+let backend: RunningBackend
+let browser: Browser
+
+beforeAll(async () => {
+  backend = await startBackend()
+  browser = await launchChromium()
+})
+
+afterAll(async () => {
+  await browser?.close()
+  await backend?.stop()
+})
+
+describe('the start screen', () => {
+  it.skipIf(!process.env.VERDALIN_TREES)('shows why a folder that is no tree did not open, and stays usable', async () => {
+    const folder = join(backend.home, 'Documents', 'not-a-tree.verdalin')
+    mkdirSync(folder, { recursive: true })
+    writeFileSync(join(folder, 'tree.sqlite'), '')
+    const { context, page } = await openMainPage(browser, backend)
+    await queueDialogAnswers(backend, [folder])
+    await page.getByRole('button', { name: 'Openen…' }).click()
+    await page.getByRole('alert').waitFor()
+    expect(page.url()).toMatch(/#\/$/)
+    await page.getByRole('button', { name: 'Nieuwe stamboom' }).click()
+    expect(await page.getByRole('dialog', { name: 'Nieuwe stamboom' }).isVisible()).toBe(true)
+    await context.close()
+  })
+
+  it('asks for a name and a place before it creates anything', async () => {
+    const { context, page } = await openMainPage(browser, backend)
+    await page.getByRole('button', { name: 'Nieuwe stamboom' }).click()
+    const dialog = page.getByRole('dialog', { name: 'Nieuwe stamboom' })
+    await dialog.getByLabel('Naam').fill('   ')
+    await dialog.getByRole('button', { name: 'Aanmaken' }).click()
+    expect(await dialog.getByText('Geef de stamboom een naam.').isVisible()).toBe(true)
+    expect(await dialog.getByText('Kies een map waar de stamboom komt te staan.').isVisible()).toBe(true)
+    expect(await page.evaluate(() => document.activeElement?.id)).toBe('new-tree-name')
+    await context.close()
+  })
+
+  it.skipIf(!process.env.VERDALIN_TREES)('creates a new tree and opens it in the frame', async () => {
+    const folder = join(backend.home, 'Documents')
+    const { context, page } = await openMainPage(browser, backend)
+    await page.getByRole('button', { name: 'Nieuwe stamboom' }).click()
+    const dialog = page.getByRole('dialog', { name: 'Nieuwe stamboom' })
+    await dialog.getByLabel('Naam').fill('Familie Jansen')
+    await queueDialogAnswers(backend, [folder])
+    await dialog.getByRole('button', { name: 'Kies map…' }).click()
+    await dialog.getByText(folder).waitFor()
+    await dialog.getByRole('button', { name: 'Aanmaken' }).click()
+    await page.waitForURL(/#\/tree$/)
+    expect(await page.getByRole('heading', { level: 1 }).textContent()).toBe('Familie Jansen')
+    await context.close()
+  })
+})
