@@ -1,0 +1,24 @@
+// @vitest-environment jsdom
+import { createPinia, setActivePinia } from 'pinia'
+import { beforeEach, describe, expect, it } from 'vitest'
+import type { TreeDb } from '@/tree/TreeDb'
+import { createAppRouter } from './router'
+import { useTreeStore } from './stores/tree'
+
+beforeEach(() => {
+  setActivePinia(createPinia())
+})
+
+describe('the route guard', () => {
+  it.each([
+    ['no tree', false, '/tree', 'start'],
+    ['no tree', false, '/', 'start'],
+    ['a tree', true, '/', 'tree'],
+    ['a tree', true, '/tree', 'tree'],
+  ])('with %s open sends %s to %s', async (_, open, path, name) => {
+    if (open) useTreeStore().tree = { path: '/t', name: 'T', db: {} as TreeDb, migrated: [] }
+    const router = createAppRouter()
+    await router.push(path)
+    expect(router.currentRoute.value.name).toBe(name)
+  })
+})
