@@ -1,0 +1,7 @@
+export { addName, type AddNameArgs } from './addName'
+export { createPerson, type CreatePersonArgs } from './createPerson'
+export { nameParts, type NameInput } from './nameInput'
+export { removeName } from './removeName'
+export { setPrimaryName } from './setPrimaryName'
+export { updateName, type NameChange, type UpdateNameArgs } from './updateName'
+export { updatePersonFields, type UpdatePersonFieldsArgs } from './updatePersonFields'
