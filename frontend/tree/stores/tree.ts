@@ -77,7 +77,6 @@ export const useTreeStore = defineStore('tree', () => {
 
   async function bind(opened: OpenTree): Promise<void> {
     save.reset()
-    viewing.value = null
     tree.value = opened
     bus.value = markRaw(new CommandBus(opened.db, events, { branchId: () => activeBranch.value, writeGuard }))
     activeBranch.value = await readActiveBranch(opened.db)
@@ -134,6 +133,8 @@ export const useTreeStore = defineStore('tree', () => {
   }
 
   async function opened(open: () => Promise<OpenTree>): Promise<boolean> {
+    // The view's copy belongs to the tree that is about to close.
+    await exitView()
     const done = await operation(async () => {
       await bind(await open())
       return true

@@ -1,0 +1,52 @@
+import { createPinia, setActivePinia } from 'pinia'
+import { afterEach, beforeEach, describe, expect, it } from 'vitest'
+import { useBackend } from '../../tests/support/channel'
+import type { TreeDb } from '@/tree/TreeDb'
+import { treeHost } from '@/tree/treeHost'
+import { engineTree } from '@/versions/testing/engineTrees'
+import { deviceIdStatement, isLinked, readHubMeta } from './hubMeta'
+
+const { home } = useBackend()
+
+let db: TreeDb
+beforeEach(async () => {
+  setActivePinia(createPinia())
+  db = await engineTree(home)
+})
+afterEach(() => treeHost.close(db))
+
+const setMeta = (entries: [string, string][]) =>
+  db.executeBatch(entries.map((params) => ({ sql: 'INSERT INTO meta (key, value) VALUES (?, ?)', params })))
+
+describe('the hub meta of a tree', () => {
+  it('reads an unlinked tree as not linked', async () => {
+    const meta = await readHubMeta(db)
+    expect(meta).toEqual({ deviceId: 'device-1', hubTreeId: null, accountId: null, lastPulledHubSeq: null })
+    expect(isLinked(meta)).toBe(false)
+  })
+
+  it('counts empty texts as absent', async () => {
+    await setMeta([
+      ['hub_tree_id', ''],
+      ['hub_account_id', ''],
+      ['last_pulled_hub_seq', ''],
+    ])
+    expect(await readHubMeta(db)).toEqual({ deviceId: 'device-1', hubTreeId: null, accountId: null, lastPulledHubSeq: null })
+  })
+
+  it('reads a linked tree with its last pulled sequence as a number', async () => {
+    await setMeta([
+      ['hub_tree_id', 'tree-9'],
+      ['hub_account_id', 'acc-3'],
+      ['last_pulled_hub_seq', '120'],
+    ])
+    const meta = await readHubMeta(db)
+    expect(meta).toEqual({ deviceId: 'device-1', hubTreeId: 'tree-9', accountId: 'acc-3', lastPulledHubSeq: 120 })
+    expect(isLinked(meta)).toBe(true)
+  })
+
+  it('never replaces a device id it finds', async () => {
+    await db.executeBatch([deviceIdStatement('device-2')])
+    expect((await readHubMeta(db)).deviceId).toBe('device-1')
+  })
+})
