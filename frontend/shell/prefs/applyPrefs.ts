@@ -13,7 +13,7 @@ export type LookPrefs = Pick<Preferences, 'mode' | 'theme' | 'font' | 'fontSize'
 /** Puts the look on the root: colours, font, base text size (the rem), zoom, list size, density. */
 export function applyPrefs(look: LookPrefs, systemDark: boolean, root: HTMLElement = document.documentElement): void {
   applyTheme(look.theme, look.mode, systemDark, root)
-  root.style.setProperty('--font-ui', fontStacks[look.font] ?? fontStacks.geist)
+  root.style.setProperty('--font-ui', fontStacks[look.font])
   root.style.fontSize = `${look.fontSize}px`
   root.style.setProperty('zoom', String(look.zoom))
   root.style.setProperty('--list-scale', String(look.listScale))

@@ -40,6 +40,22 @@ describe('readPrefs', () => {
     expect(prefs.shortcuts).toEqual({ profile: 'aldfaer', overrides: { 'file.save': 'Ctrl+S' } })
   })
 
+  it.each([
+    ['mode', { mode: 'sepia' }, 'mode', 'system'],
+    ['font', { font: 'comic' }, 'font', 'geist'],
+    ['density', { density: 'airy' }, 'density', 'normal'],
+  ])('reads an unknown %s as its default', (_, value, field, expected) => {
+    expect(readPrefs(stored(value))[field as 'mode' | 'font' | 'density']).toBe(expected)
+  })
+
+  it('reads colour maps that are no maps as empty ones', () => {
+    expect(readPrefs(stored({ theme: { name: 'x', light: 'red', dark: ['#000000'] } })).theme).toEqual({
+      name: 'x',
+      light: {},
+      dark: {},
+    })
+  })
+
   it('keeps a stored language outside the supported ones as it is', () => {
     expect(readPrefs(stored({ language: 'de' })).language).toBe('de')
   })

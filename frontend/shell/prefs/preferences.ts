@@ -6,8 +6,11 @@ import type { StylePreset } from './presets'
 
 export const prefsStorageKey = 'verdalin.prefs.v1'
 
-export type FontChoice = 'geist' | 'system' | 'serif' | 'mono'
-export type Density = 'compact' | 'normal' | 'comfortable'
+export const colourModes = ['system', 'light', 'dark'] as const
+export const fontChoices = ['geist', 'system', 'serif', 'mono'] as const
+export const densities = ['compact', 'normal', 'comfortable'] as const
+export type FontChoice = (typeof fontChoices)[number]
+export type Density = (typeof densities)[number]
 
 export const cardTabIds = ['person', 'marriage', 'sources', 'media', 'notes', 'religion', 'misc', 'history'] as const
 export type CardTabId = (typeof cardTabIds)[number]
@@ -104,6 +107,20 @@ function readCard(stored: Partial<CardPrefs>, defaults: CardPrefs): CardPrefs {
   return card
 }
 
+function oneOf<T extends string>(value: unknown, allowed: readonly T[], fallback: T): T {
+  return (allowed as readonly unknown[]).includes(value) ? (value as T) : fallback
+}
+
+const isMap = (value: unknown): value is Record<string, string> =>
+  typeof value === 'object' && value !== null && !Array.isArray(value)
+
+// Values outside the listed ones (an edited file, a later version) read as the default,
+// so every reader can rely on the listed values and on both colour maps.
+function readTheme(stored: Partial<Theme> | undefined, defaults: Theme): Theme {
+  const theme = { ...defaults, ...stored }
+  return { ...theme, light: isMap(theme.light) ? theme.light : {}, dark: isMap(theme.dark) ? theme.dark : {} }
+}
+
 /** The stored text merged over the defaults; anything unreadable gives the defaults. */
 export function readPrefs(text: string | null): Preferences {
   const defaults = defaultPrefs()
@@ -113,7 +130,10 @@ export function readPrefs(text: string | null): Preferences {
     return {
       ...defaults,
       ...stored,
-      theme: { ...defaults.theme, ...stored.theme },
+      mode: oneOf(stored.mode, colourModes, defaults.mode),
+      font: oneOf(stored.font, fontChoices, defaults.font),
+      density: oneOf(stored.density, densities, defaults.density),
+      theme: readTheme(stored.theme, defaults.theme),
       card: readCard(stored.card ?? {}, defaults.card),
       toolbar: { ...defaults.toolbar, ...stored.toolbar },
       shortcuts: { ...defaults.shortcuts, ...stored.shortcuts },
