@@ -14,17 +14,29 @@
 #include "dispatch.hpp"
 #include "platform/core/app_builder.hpp"
 #include "platform/core/stack_thread.hpp"
+#include "platform/gtk/gtk_host.hpp"
+#include "platform/plugins/dialog_plugin.hpp"
 #include "platform/plugins/fs_plugin.hpp"
 #include "platform/plugins/log_plugin.hpp"
+#include "platform/plugins/opener_plugin.hpp"
 #include "platform/plugins/path_plugin.hpp"
 #include "platform/plugins/process_plugin.hpp"
 #include "platform/plugins/store_plugin.hpp"
+#include "platform/plugins/window_plugin.hpp"
+#include "platform/plugins/window_state_plugin.hpp"
 #include "platform/serve/serve_host.hpp"
 
 namespace verdalin::app {
 namespace {
 
 constexpr std::size_t kConfigStackBytes = 8 * 1024 * 1024;
+
+/// A desktop session the window can open on.
+bool hasDisplay() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
+    if (const char* value = std::getenv(name); value && *value) return true;
+  return false;
+}
 
 }  // namespace
 
@@ -44,10 +56,14 @@ int run_app(const RunOptions& options) {
       .manage(std::make_shared<maps::MapDownloads>())
       .manage(std::make_shared<maps::OnlineState>());
   builder.plugin(std::make_unique<platform::LogPlugin>())
+      .plugin(std::make_unique<platform::DialogPlugin>())
       .plugin(std::make_unique<platform::FsPlugin>())
+      .plugin(std::make_unique<platform::OpenerPlugin>())
       .plugin(std::make_unique<platform::ProcessPlugin>())
       .plugin(std::make_unique<platform::StorePlugin>())
-      .plugin(std::make_unique<platform::PathPlugin>());
+      .plugin(std::make_unique<platform::WindowStatePlugin>())
+      .plugin(std::make_unique<platform::PathPlugin>())
+      .plugin(std::make_unique<platform::WindowPlugin>());
   builder.setup(setup_app).invokeHandler(dispatch_command);
 
   std::optional<std::expected<platform::AppContext, std::string>> context;
@@ -62,6 +78,7 @@ int run_app(const RunOptions& options) {
 
   auto folders = platform::resolveKnownFolders(config::kIdentifier).value_or(platform::KnownFolders{});
   auto application = builder.build(std::move(**context), std::move(folders));
+  if (!options.serve && hasDisplay()) return platform::runGtkHost(*application);
   return platform::runServeMode(*application, {options.port, options.testHooks});
 }
 

@@ -1,5 +1,7 @@
 #include "app.hpp"
 
+#include "asset_access.hpp"
+
 #include <thread>
 
 namespace verdalin::platform {
@@ -48,6 +50,17 @@ std::expected<void, std::string> App::start() {
   for (auto& plugin : plugins_) plugin->setup(*this);
   if (handlers_.setup) return handlers_.setup(*this);
   return {};
+}
+
+bool App::assetReadable(const std::filesystem::path& path) const {
+  return isAssetReadable(path, assetScope_, folders_.home) && !(assetRefuses_ && assetRefuses_(path));
+}
+
+std::vector<std::string_view> App::pageScripts() const {
+  std::vector<std::string_view> scripts;
+  for (const auto& plugin : plugins_)
+    if (auto script = plugin->pageScript(); !script.empty()) scripts.push_back(script);
+  return scripts;
 }
 
 void App::handleCall(CommandCall call) {

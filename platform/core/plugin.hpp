@@ -28,6 +28,8 @@ class Plugin {
   virtual std::string_view name() const = 0;
   /// Called once, in the order plugins were added, before the set-up hook.
   virtual void setup(App&) {}
+  /// A script every page of a desktop window runs at document start, or nothing.
+  virtual std::string_view pageScript() const { return {}; }
   /// Answers once through `respond`; may answer later from another thread.
   virtual void handle(const PluginCall& call, Responder respond) = 0;
 };

@@ -9,18 +9,22 @@
 #include <condition_variable>
 #include <cstdio>
 #include <deque>
+#include <fstream>
 #include <future>
 #include <thread>
 
+#include "platform/core/asset_access.hpp"
 #include "platform/core/embedded_files.hpp"
 #include "platform/core/fatal.hpp"
 #include "platform/core/log.hpp"
 #include "serve_security.hpp"
+#include "test_dialogs.hpp"
 
 namespace verdalin::platform {
 namespace {
 
 constexpr const char* kTarget = "verdalin_platform::serve";
+constexpr const char* kNoDisplay = "dialog: no display in serve mode";
 
 std::string randomToken() {
   unsigned char bytes[32];
@@ -88,6 +92,17 @@ class ServeHost final : public WindowHost {
 
   void restart() override { exit(0); }
 
+  void pickFiles(const FileDialogRequest&, FileDialogAnswer answer) override {
+    if (!options_.testHooks) return answer(std::unexpected(kNoDisplay));
+    testDialogs_.pickFiles(std::move(answer));
+  }
+
+  void showMessage(const MessageRequest&, MessageAnswer answer) override {
+    if (!options_.testHooks) return answer(std::unexpected(kNoDisplay));
+    testDialogs_.showMessage(std::move(answer));
+  }
+
+
   int run() {
     server_.new_task_queue = [] { return new httplib::ThreadPool(64); };
     server_.set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
@@ -101,6 +116,13 @@ class ServeHost final : public WindowHost {
     server_.Post(R"(/ipc/(.+))", [this](const httplib::Request& request, httplib::Response& response) {
       handleIpc(request, response);
     });
+    server_.Get("/asset", [this](const httplib::Request& request, httplib::Response& response) {
+      serveAsset(request, response);
+    });
+    if (options_.testHooks)
+      server_.Post("/test/dialog-answers", [this](const httplib::Request& request, httplib::Response& response) {
+        queueDialogAnswers(request, response);
+      });
     server_.Get(R"(/.*)", [this](const httplib::Request& request, httplib::Response& response) {
       auto served = serveEmbedded(*app_.context().frontend, request.path, app_.context().config.security.contentSecurityPolicy);
       response.status = served.status;
@@ -157,6 +179,45 @@ class ServeHost final : public WindowHost {
     writeAnswer(response, future.get());
   }
 
+  /// A file of the asset scope: GET /asset?path=…&token=…, the same rule as the window's asset protocol.
+  void serveAsset(const httplib::Request& request, httplib::Response& response) {
+    std::filesystem::path path = request.get_param_value("path");
+    std::error_code error;
+    if (!guard_.tokenAllowed("Bearer " + request.get_param_value("token")) || !app_.assetReadable(path) ||
+        !std::filesystem::is_regular_file(path, error)) {
+      response.status = 403;
+      response.set_content("forbidden", "text/plain");
+      return;
+    }
+    auto file = std::make_shared<std::ifstream>(path, std::ios::binary);
+    auto length = std::filesystem::file_size(path, error);
+    if (!*file || error) {
+      response.status = 404;
+      response.set_content("not found", "text/plain");
+      return;
+    }
+    response.set_header("X-Content-Type-Options", "nosniff");
+    response.set_content_provider(length, assetMimeType(path), [file](std::size_t offset, std::size_t size, httplib::DataSink& sink) {
+      char buffer[64 * 1024];
+      file->seekg(static_cast<std::streamoff>(offset));
+      file->read(buffer, static_cast<std::streamsize>(std::min(size, sizeof buffer)));
+      auto got = file->gcount();
+      return got > 0 && sink.write(buffer, static_cast<std::size_t>(got));
+    });
+  }
+
+  /// Test hook: POST /test/dialog-answers with a JSON list of the answers the next dialogs give.
+  void queueDialogAnswers(const httplib::Request& request, httplib::Response& response) {
+    if (!guard_.tokenAllowed(request.get_header_value("Authorization"))) {
+      response.status = 403;
+      response.set_content("forbidden", "text/plain");
+      return;
+    }
+    bool queued = testDialogs_.queue(Json::parse(request.body, nullptr, false));
+    response.status = queued ? 204 : 400;
+    if (!queued) response.set_content("a list of answers is expected", "text/plain");
+  }
+
   /// Progress channels: the answer becomes NDJSON, one line per channel message and
   /// a last line with the result.
   void streamCall(CommandCall call, httplib::Response& response) {
@@ -206,6 +267,7 @@ class ServeHost final : public WindowHost {
   std::string token_;
   ServeGuard guard_{0, ""};
   httplib::Server server_;
+  TestDialogs testDialogs_;
   int exitCode_ = 0;
 };
 
