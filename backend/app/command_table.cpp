@@ -3,9 +3,19 @@
 #include <algorithm>
 #include <array>
 
+#include "backend/db/backups.hpp"
+#include "backend/db/query.hpp"
+#include "backend/db/recent_trees.hpp"
+#include "backend/db/statement.hpp"
+#include "backend/db/tree_registry.hpp"
 #include "backend/db/trees.hpp"
 #include "backend/feedback/crash_file.hpp"
 #include "backend/feedback/recent_log.hpp"
+#include "backend/files/file_commands.hpp"
+#include "backend/files/import_packages.hpp"
+#include "backend/files/media_files.hpp"
+#include "backend/finder/delete_tree.hpp"
+#include "backend/finder/finder.hpp"
 #include "backend/finder/finder_scan.hpp"
 #include "backend/maps/map_downloads.hpp"
 #include "backend/maps/online_state.hpp"
@@ -82,33 +92,68 @@ std::expected<Json, std::string> optionalText(std::optional<std::string> value) 
   return value ? Json(*value) : Json(nullptr);
 }
 
+// Tree databases and files: the shared states arrive as shared pointers, the bodies take references.
+using TreesPtr = std::shared_ptr<db::Trees>;
+template <class T>
+using Result = std::expected<T, std::string>;
+
+Result<Text> createTree(platform::App* a, TreesPtr open, const Text& path) { return db::create_tree(*a, *open, path); }
+Result<Text> openTree(platform::App* a, TreesPtr open, const Text& path) { return db::open_tree(*a, *open, path); }
+Result<void> closeTree(TreesPtr open, const Text& id) { return db::close_tree(*open, id); }
+Result<Json> query(TreesPtr open, const Text& tree, const Text& sql, const std::vector<Json>& params) {
+  return db::query(*open, tree, sql, params);
+}
+Result<std::vector<db::BatchResult>> executeBatch(TreesPtr open, const Text& tree,
+                                                  const std::vector<db::Statement>& statements) {
+  return db::execute_batch(*open, tree, statements);
+}
+Result<void> backupTree(TreesPtr open, const Text& tree, const Text& destPath) {
+  return db::backup_tree(*open, tree, destPath);
+}
+Result<void> restoreBackup(TreesPtr open, const Text& treePath, const Text& backupPath) {
+  return db::restore_backup(*open, treePath, backupPath);
+}
+Result<void> deleteTree(TreesPtr open, const Text& path) { return finder::delete_tree(*open, path); }
+Result<Texts> listRecent(platform::App* a) { return db::list_recent(*a); }
+Result<void> addRecent(platform::App* a, const Text& path) { return db::add_recent(*a, path); }
+Result<std::vector<finder::FinderEntry>> finderScan(platform::App* a, std::shared_ptr<finder::FinderScan> scan) {
+  return finder::finder_scan(*a, *scan);
+}
+Result<void> finderDelete(std::shared_ptr<finder::FinderScan> scan, TreesPtr open, const Text& path) {
+  return finder::finder_delete(*scan, *open, path);
+}
+Result<files::ImportPackage> unpackImport(platform::App* a, const Text& path) {
+  return files::unpack_import(a->folders().temp, path);
+}
+Result<void> discardImport(platform::App* a, const Text& dir) { return files::discard_import(a->folders().temp, dir); }
+
 // clang-format off
 constexpr std::array kCommands = std::to_array<CommandEntry>({
   // Tree files and database
-  {"create_tree", Task, [](const Binder& with) -> Prepared { return with.unsupported(app, trees, text("path")); }},
-  {"open_tree", Task, [](const Binder& with) -> Prepared { return with.unsupported(app, trees, text("path")); }},
-  {"close_tree", Task, [](const Binder& with) -> Prepared { return with.unsupported(trees, text("tree")); }},
-  {"query", Task, [](const Binder& with) -> Prepared { return with.unsupported(trees, text("tree"), text("sql"), Value<std::vector<Json>>{"params"}); }},
-  {"execute_batch", Task, [](const Binder& with) -> Prepared { return with.unsupported(trees, text("tree"), Value<std::vector<JsonRecord>>{"statements"}); }},
-  {"backup_tree", Task, [](const Binder& with) -> Prepared { return with.unsupported(trees, text("tree"), text("destPath")); }},
-  {"restore_backup", Task, [](const Binder& with) -> Prepared { return with.unsupported(trees, text("treePath"), text("backupPath")); }},
-  {"prune_backups", Task, [](const Binder& with) -> Prepared { return with.unsupported(trees, text("treePath"), text("prefix"), unsignedInt("keep")); }},
-  {"delete_tree", Task, [](const Binder& with) -> Prepared { return with.unsupported(text("path")); }},
-  {"list_recent", Task, [](const Binder& with) -> Prepared { return with.unsupported(app); }},
-  {"add_recent", Task, [](const Binder& with) -> Prepared { return with.unsupported(app, text("path")); }},
-  {"finder_scan", Task, [](const Binder& with) -> Prepared { return with.unsupported(app, known); }},
-  {"finder_delete", Task, [](const Binder& with) -> Prepared { return with.unsupported(known, trees, text("path")); }},
+  {"create_tree", Task, [](const Binder& with) -> Prepared { return with(createTree, app, trees, text("path")); }},
+  {"open_tree", Task, [](const Binder& with) -> Prepared { return with(openTree, app, trees, text("path")); }},
+  {"close_tree", Task, [](const Binder& with) -> Prepared { return with(closeTree, trees, text("tree")); }},
+  {"query", Task, [](const Binder& with) -> Prepared { return with(query, trees, text("tree"), text("sql"), Value<std::vector<Json>>{"params"}); }},
+  {"execute_batch", Task, [](const Binder& with) -> Prepared { return with(executeBatch, trees, text("tree"), Value<std::vector<db::Statement>>{"statements"}); }},
+  {"backup_tree", Task, [](const Binder& with) -> Prepared { return with(backupTree, trees, text("tree"), text("destPath")); }},
+  {"restore_backup", Task, [](const Binder& with) -> Prepared { return with(restoreBackup, trees, text("treePath"), text("backupPath")); }},
+  {"prune_backups", Task, [](const Binder& with) -> Prepared { return with(db::prune_backups, text("treePath"), text("prefix"), unsignedInt("keep")); }},
+  {"delete_tree", Task, [](const Binder& with) -> Prepared { return with(deleteTree, trees, text("path")); }},
+  {"list_recent", Task, [](const Binder& with) -> Prepared { return with(listRecent, app); }},
+  {"add_recent", Task, [](const Binder& with) -> Prepared { return with(addRecent, app, text("path")); }},
+  {"finder_scan", Task, [](const Binder& with) -> Prepared { return with(finderScan, app, known); }},
+  {"finder_delete", Task, [](const Binder& with) -> Prepared { return with(finderDelete, known, trees, text("path")); }},
   // Files, media and import packages
-  {"read_file", Task, [](const Binder& with) -> Prepared { return with.unsupported(text("path")); }},
-  {"write_file", Task, [](const Binder& with) -> Prepared { return with.unsupported(text("path"), text("data")); }},
-  {"copy_file", Task, [](const Binder& with) -> Prepared { return with.unsupported(text("srcPath"), text("destPath")); }},
-  {"path_exists", Task, [](const Binder& with) -> Prepared { return with.unsupported(text("path")); }},
-  {"unpack_import", Task, [](const Binder& with) -> Prepared { return with.unsupported(text("path")); }},
-  {"discard_import", Task, [](const Binder& with) -> Prepared { return with.unsupported(text("dir")); }},
-  {"import_media", Task, [](const Binder& with) -> Prepared { return with.unsupported(text("treePath"), text("srcPath")); }},
-  {"import_media_bytes", Task, [](const Binder& with) -> Prepared { return with.unsupported(text("treePath"), text("name"), text("data")); }},
-  {"media_exists", Task, [](const Binder& with) -> Prepared { return with.unsupported(text("treePath"), text("fileName")); }},
-  {"relink_media", Task, [](const Binder& with) -> Prepared { return with.unsupported(text("treePath"), text("fileName"), text("srcPath")); }},
+  {"read_file", Task, [](const Binder& with) -> Prepared { return with(files::read_file, text("path")); }},
+  {"write_file", Task, [](const Binder& with) -> Prepared { return with(files::write_file, text("path"), text("data")); }},
+  {"copy_file", Task, [](const Binder& with) -> Prepared { return with(files::copy_file, text("srcPath"), text("destPath")); }},
+  {"path_exists", Task, [](const Binder& with) -> Prepared { return with(files::path_exists, text("path")); }},
+  {"unpack_import", Task, [](const Binder& with) -> Prepared { return with(unpackImport, app, text("path")); }},
+  {"discard_import", Task, [](const Binder& with) -> Prepared { return with(discardImport, app, text("dir")); }},
+  {"import_media", Task, [](const Binder& with) -> Prepared { return with(files::import_media, text("treePath"), text("srcPath")); }},
+  {"import_media_bytes", Task, [](const Binder& with) -> Prepared { return with(files::import_media_bytes, text("treePath"), text("name"), text("data")); }},
+  {"media_exists", Task, [](const Binder& with) -> Prepared { return with(files::media_exists, text("treePath"), text("fileName")); }},
+  {"relink_media", Task, [](const Binder& with) -> Prepared { return with(files::relink_media, text("treePath"), text("fileName"), text("srcPath")); }},
   {"fetch_link_preview", Task, [](const Binder& with) -> Prepared { return with.unsupported(text("treePath"), text("linkId"), text("url")); }},
   // Maps and geocoding
   {"map_files", Task, [](const Binder& with) -> Prepared { return with.unsupported(app); }},

@@ -1,0 +1,19 @@
+#pragma once
+#include <expected>
+#include <string>
+#include <vector>
+
+#include "sql_values.hpp"
+#include "sqlite_handles.hpp"
+
+namespace verdalin::db {
+
+/// Compiles the one statement of an SQL text; a second statement in the text, or
+/// none at all, is refused. White space and comments after the statement are fine.
+std::expected<StatementHandle, std::string> compileOne(sqlite3* connection, const std::string& sql);
+
+/// Binds the values by position; their number must be the statement's parameter count.
+std::expected<void, std::string> bindAll(sqlite3* connection, sqlite3_stmt* statement,
+                                         const std::vector<SqlValue>& values);
+
+}  // namespace verdalin::db

@@ -1,0 +1,29 @@
+#pragma once
+#include <cstdint>
+#include <expected>
+#include <string>
+#include <vector>
+
+#include "platform/core/json.hpp"
+#include "statement.hpp"
+#include "trees.hpp"
+
+namespace verdalin::db {
+
+/// Runs one statement outside any transaction of its own; answers its rows as
+/// objects from column name to value.
+std::expected<platform::Json, std::string> query(Trees& trees, const std::string& tree, const std::string& sql,
+                                                 const std::vector<platform::Json>& params);
+
+struct BatchResult {
+  std::uint64_t rows_affected;
+  std::int64_t last_insert_rowid;
+};
+
+void to_json(platform::Json& out, const BatchResult& result);
+
+/// Runs the statements in order as one transaction, all or nothing.
+std::expected<std::vector<BatchResult>, std::string> execute_batch(Trees& trees, const std::string& tree,
+                                                                   const std::vector<Statement>& statements);
+
+}  // namespace verdalin::db

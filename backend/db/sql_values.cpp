@@ -1,0 +1,89 @@
+#include "sql_values.hpp"
+
+#include <cmath>
+#include <limits>
+
+#include "backend/files/canonical_base64.hpp"
+#include "platform/core/base64.hpp"
+#include "platform/core/utf8.hpp"
+
+namespace verdalin::db {
+namespace {
+
+using platform::Json;
+
+constexpr std::string_view kBlobPrefix = "b64:";
+
+std::expected<SqlValue, std::string> textParam(const std::string& text) {
+  if (!text.starts_with(kBlobPrefix)) return SqlValue(text);
+  auto bytes = files::decodeCanonicalBase64(std::string_view(text).substr(kBlobPrefix.size()));
+  if (!bytes) return std::unexpected("bad base64 param: " + bytes.error());
+  return SqlValue(std::move(*bytes));
+}
+
+/// Text that is not UTF-8 keeps its valid parts; the rest becomes U+FFFD.
+std::string readableText(std::string_view text) {
+  if (platform::isValidUtf8(text)) return std::string(text);
+  return Json::parse(Json(text).dump(-1, ' ', false, Json::error_handler_t::replace)).get<std::string>();
+}
+
+}  // namespace
+
+std::expected<SqlValue, std::string> json_param_to_sql(const Json& value) {
+  switch (value.type()) {
+    case Json::value_t::null: return SqlValue(nullptr);
+    case Json::value_t::boolean: return SqlValue(std::int64_t{value.get<bool>() ? 1 : 0});
+    case Json::value_t::number_integer: return SqlValue(value.get<std::int64_t>());
+    case Json::value_t::number_unsigned: {
+      auto number = value.get<std::uint64_t>();
+      if (number <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+        return SqlValue(static_cast<std::int64_t>(number));
+      return SqlValue(static_cast<double>(number));
+    }
+    case Json::value_t::number_float: return SqlValue(value.get<double>());
+    case Json::value_t::string: return textParam(value.get_ref<const std::string&>());
+    default: return std::unexpected("params must be scalar values");
+  }
+}
+
+int bindValue(sqlite3_stmt* statement, int index, const SqlValue& value) {
+  struct Binder {
+    sqlite3_stmt* statement;
+    int index;
+    int operator()(std::nullptr_t) const { return sqlite3_bind_null(statement, index); }
+    int operator()(std::int64_t number) const { return sqlite3_bind_int64(statement, index, number); }
+    int operator()(double number) const { return sqlite3_bind_double(statement, index, number); }
+    int operator()(const std::string& text) const {
+      return sqlite3_bind_text64(statement, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+    }
+    int operator()(const platform::Bytes& bytes) const {
+      // An empty BLOB must stay a BLOB: a null data pointer would bind NULL.
+      if (bytes.empty()) return sqlite3_bind_zeroblob(statement, index, 0);
+      return sqlite3_bind_blob64(statement, index, bytes.data(), bytes.size(), SQLITE_TRANSIENT);
+    }
+  };
+  return std::visit(Binder{statement, index}, value);
+}
+
+Json columnToJson(sqlite3_stmt* statement, int column) {
+  switch (sqlite3_column_type(statement, column)) {
+    case SQLITE_INTEGER: return Json(static_cast<std::int64_t>(sqlite3_column_int64(statement, column)));
+    case SQLITE_FLOAT: {
+      double number = sqlite3_column_double(statement, column);
+      return std::isfinite(number) ? Json(number) : Json(nullptr);
+    }
+    case SQLITE_TEXT: {
+      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+      auto size = static_cast<std::size_t>(sqlite3_column_bytes(statement, column));
+      return Json(readableText(std::string_view(text, size)));
+    }
+    case SQLITE_BLOB: {
+      const auto* data = static_cast<const char*>(sqlite3_column_blob(statement, column));
+      auto size = static_cast<std::size_t>(sqlite3_column_bytes(statement, column));
+      return Json(std::string(kBlobPrefix) + platform::encodeBase64(std::string_view(data, data ? size : 0)));
+    }
+    default: return Json(nullptr);
+  }
+}
+
+}  // namespace verdalin::db

@@ -1,0 +1,27 @@
+#pragma once
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <expected>
+#include <string>
+#include <variant>
+
+#include "platform/core/command_answer.hpp"
+#include "platform/core/json.hpp"
+
+namespace verdalin::db {
+
+using SqlValue = std::variant<std::nullptr_t, std::int64_t, double, std::string, platform::Bytes>;
+
+/// A parameter of the page as a SQLite value: "b64:" texts become BLOBs, integers
+/// stay exact while they fit in 64 signed bits.
+std::expected<SqlValue, std::string> json_param_to_sql(const platform::Json& value);
+
+/// Binds a value to parameter `index` (from 1); TEXT and BLOB are copied.
+int bindValue(sqlite3_stmt* statement, int index, const SqlValue& value);
+
+/// The value of a result column: exact integers, BLOBs as "b64:" and Base64,
+/// infinite REALs as null.
+platform::Json columnToJson(sqlite3_stmt* statement, int column);
+
+}  // namespace verdalin::db

@@ -1,0 +1,23 @@
+#include "sqlite_handles.hpp"
+
+#include "db_error.hpp"
+
+namespace verdalin::db {
+
+std::expected<ConnectionHandle, std::string> openDatabase(const std::filesystem::path& file) {
+  constexpr int kFlags =
+      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
+  sqlite3* raw = nullptr;
+  int code = sqlite3_open_v2(file.c_str(), &raw, kFlags, nullptr);
+  ConnectionHandle connection(raw);
+  if (code != SQLITE_OK) {
+    std::string message = raw != nullptr ? sqlite3_errmsg(raw) : sqlite3_errstr(code);
+    return std::unexpected(sqliteError(message + ": " + file.string()));
+  }
+  sqlite3_busy_timeout(connection.get(), kBusyTimeoutMs);
+  return connection;
+}
+
+std::string lastError(sqlite3* connection) { return sqliteError(sqlite3_errmsg(connection)); }
+
+}  // namespace verdalin::db

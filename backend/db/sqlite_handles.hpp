@@ -1,0 +1,36 @@
+#pragma once
+#include <sqlite3.h>
+
+#include <expected>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace verdalin::db {
+
+struct CloseConnection {
+  void operator()(sqlite3* connection) const { sqlite3_close_v2(connection); }
+};
+using ConnectionHandle = std::unique_ptr<sqlite3, CloseConnection>;
+
+struct FinalizeStatement {
+  void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+};
+using StatementHandle = std::unique_ptr<sqlite3_stmt, FinalizeStatement>;
+
+struct FinishBackup {
+  void operator()(sqlite3_backup* backup) const { sqlite3_backup_finish(backup); }
+};
+using BackupHandle = std::unique_ptr<sqlite3_backup, FinishBackup>;
+
+/// How long SQLite keeps retrying a locked database before it reports it busy.
+inline constexpr int kBusyTimeoutMs = 5000;
+
+/// Opens (creating when missing) a database file read-write with extended result
+/// codes and the busy timeout set; no other setting is made.
+std::expected<ConnectionHandle, std::string> openDatabase(const std::filesystem::path& file);
+
+/// SQLite's latest message on this connection as the page receives it.
+std::string lastError(sqlite3* connection);
+
+}  // namespace verdalin::db

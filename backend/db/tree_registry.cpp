@@ -1,0 +1,102 @@
+#include "tree_registry.hpp"
+
+#include "backend/files/user_path.hpp"
+#include "db_error.hpp"
+#include "record_id.hpp"
+
+namespace verdalin::db {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string registerTree(Trees& trees, TreeConnection connection) {
+  auto id = newRecordId();
+  std::lock_guard guard(trees.lock);
+  trees.open.emplace(id, std::move(connection));
+  return id;
+}
+
+std::expected<std::string, std::string> openAndRegister(Trees& trees, const fs::path& file) {
+  auto connection = TreeConnection::open(file);
+  if (!connection) return std::unexpected(connection.error());
+  return registerTree(trees, std::move(*connection));
+}
+
+/// Lets the page load the files of the tree's "media" folder through the asset protocol.
+void allowTreeMedia(platform::App& app, const std::string& path) {
+  fs::path folder(path);
+  std::error_code error;
+  if (!fs::is_directory(folder, error) && folder.has_parent_path()) folder = folder.parent_path();
+  app.assetScope().allowFolder(folder / "media");
+}
+
+std::expected<std::string, std::string> createTreeDb(Trees& trees, const std::string& path) {
+  auto file = fs::path(path) / "tree.sqlite";
+  std::error_code error;
+  if (fs::exists(fs::symlink_status(file, error))) return std::unexpected(path + " already contains a tree");
+  fs::create_directories(fs::path(path) / "media", error);
+  if (error) return std::unexpected(ioError(error));
+  return openAndRegister(trees, file);
+}
+
+std::expected<std::string, std::string> openTreeDb(Trees& trees, const std::string& path) {
+  auto file = treeDatabaseFile(path);
+  std::error_code error;
+  if (!fs::is_regular_file(file, error)) return std::unexpected("no tree found at " + path);
+  return openAndRegister(trees, file);
+}
+
+std::expected<std::string, std::string> thenAllowMedia(platform::App& app, const std::string& path,
+                                                       std::expected<std::string, std::string> id) {
+  if (id) allowTreeMedia(app, path);
+  return id;
+}
+
+bool sameFile(const fs::path& a, const fs::path& b) {
+  std::error_code errorA, errorB;
+  auto resolvedA = fs::canonical(a, errorA);
+  auto resolvedB = fs::canonical(b, errorB);
+  if (errorA || errorB) return a.lexically_normal() == b.lexically_normal();
+  return resolvedA == resolvedB;
+}
+
+}  // namespace
+
+fs::path treeDatabaseFile(const fs::path& path) {
+  std::error_code error;
+  return fs::is_directory(path, error) ? path / "tree.sqlite" : path;
+}
+
+std::expected<std::string, std::string> create_tree(platform::App& app, Trees& trees, const std::string& path) {
+  if (auto allowed = files::checkUserPath(path); !allowed) return std::unexpected(allowed.error());
+  return thenAllowMedia(app, path, createTreeDb(trees, path));
+}
+
+std::expected<std::string, std::string> open_tree(platform::App& app, Trees& trees, const std::string& path) {
+  if (auto allowed = files::checkUserPath(path); !allowed) return std::unexpected(allowed.error());
+  return thenAllowMedia(app, path, openTreeDb(trees, path));
+}
+
+std::expected<void, std::string> close_tree(Trees& trees, const std::string& id) {
+  std::lock_guard guard(trees.lock);
+  if (trees.open.erase(id) == 0) return std::unexpected(unknownTree(id));
+  return {};
+}
+
+bool isFileOpenLocked(const Trees& trees, const fs::path& file) {
+  for (const auto& [id, connection] : trees.open) {
+    auto open = connection.mainFile();
+    if (open && sameFile(*open, file)) return true;
+  }
+  return false;
+}
+
+bool is_tree_open(Trees& trees, const fs::path& path) {
+  std::error_code error;
+  auto target = fs::canonical(treeDatabaseFile(path), error);
+  if (error) return false;
+  std::lock_guard guard(trees.lock);
+  return isFileOpenLocked(trees, target);
+}
+
+}  // namespace verdalin::db

@@ -1,0 +1,67 @@
+#include "file_commands.hpp"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "backend/db/scratch_folder.hpp"
+
+namespace verdalin::files {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string contentOf(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class FileCommandsTest : public ::testing::Test {
+ protected:
+  testing::ScratchFolder scratch;
+};
+
+TEST_F(FileCommandsTest, WrittenBytesReadBackAndEmptyFilesStayEmpty) {
+  ASSERT_TRUE(write_file(scratch / "new/deeper/out.ged", "AAEC/w=="));
+  EXPECT_EQ(contentOf(scratch / "new/deeper/out.ged"), std::string("\0\1\2\xff", 4));
+  EXPECT_EQ(read_file(scratch / "new/deeper/out.ged").value(), "AAEC/w==");
+  ASSERT_TRUE(write_file(scratch / "new/deeper/out.ged", ""));
+  EXPECT_EQ(read_file(scratch / "new/deeper/out.ged").value(), "");
+}
+
+TEST_F(FileCommandsTest, BadDataIsRefusedBeforeThePathIsLookedAt) {
+  EXPECT_EQ(write_file("/etc/hosts", "AAA").error(), "Invalid padding");
+  EXPECT_EQ(write_file(scratch / "x", "AA\nA").error(), "Invalid symbol 10, offset 2.");
+  EXPECT_FALSE(fs::exists(scratch.path() / "x"));
+}
+
+TEST_F(FileCommandsTest, WritingOverAFolderIsRefused) {
+  fs::create_directories(scratch.path() / "folder");
+  EXPECT_EQ(write_file(scratch / "folder", "AAAA").error(), scratch / "folder" + " is a folder");
+  EXPECT_TRUE(fs::is_directory(scratch.path() / "folder"));
+}
+
+TEST_F(FileCommandsTest, CopiesReplaceAndFoldersCannotBeCopied) {
+  std::ofstream(scratch / "a.txt") << "new";
+  std::ofstream(scratch / "b.txt") << "old";
+  ASSERT_TRUE(copy_file(scratch / "a.txt", scratch / "b.txt"));
+  EXPECT_EQ(contentOf(scratch / "b.txt"), "new");
+  ASSERT_TRUE(copy_file(scratch / "a.txt", scratch / "made/c.txt"));
+  EXPECT_EQ(contentOf(scratch / "made/c.txt"), "new");
+  EXPECT_TRUE(copy_file(scratch / "made", scratch / "d").error().starts_with("io error: "));
+  EXPECT_TRUE(read_file(scratch / "missing").error().starts_with("io error: "));
+}
+
+TEST_F(FileCommandsTest, PathExistsIsTrueOnlyForFilesAndLinksToFiles) {
+  std::ofstream(scratch / "a.txt") << "x";
+  fs::create_symlink(scratch.path() / "a.txt", scratch.path() / "link");
+  fs::create_symlink(scratch.path() / "gone", scratch.path() / "broken");
+  EXPECT_TRUE(path_exists(scratch / "a.txt").value());
+  EXPECT_TRUE(path_exists(scratch / "link").value());
+  EXPECT_FALSE(path_exists(scratch / "broken").value());
+  EXPECT_FALSE(path_exists(scratch.path().string()).value());
+  EXPECT_FALSE(path_exists(scratch / "missing").value());
+}
+
+}  // namespace
+}  // namespace verdalin::files

@@ -1,0 +1,136 @@
+#include "import_packages.hpp"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <fstream>
+
+#include "backend/db/db_error.hpp"
+#include "backend/db/record_id.hpp"
+#include "package_unpackers.hpp"
+#include "user_path.hpp"
+
+namespace verdalin::files {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kImportPrefix = "verdalin-import-";
+/// An import folder this old is left over from an earlier run.
+constexpr std::chrono::seconds kStaleImportAge{3600};
+
+#ifdef VERDALIN_TEST_BUILD
+std::atomic<std::uint64_t> unpackBudgetForTests{kUnpackBudgetBytes};
+std::uint64_t unpackBudget() { return unpackBudgetForTests.load(); }
+#else
+constexpr std::uint64_t unpackBudget() { return kUnpackBudgetBytes; }
+#endif
+
+enum class PackageKind { Zip, Gzip };
+
+std::expected<PackageKind, std::string> packageKind(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::unexpected(db::ioError(std::error_code(errno, std::generic_category())));
+  char magic[4] = {};
+  in.read(magic, sizeof magic);
+  auto got = in.gcount();
+  if (got == 4 && std::string_view(magic, 4) == std::string_view("PK\x03\x04", 4)) return PackageKind::Zip;
+  if (got >= 2 && static_cast<unsigned char>(magic[0]) == 0x1F && static_cast<unsigned char>(magic[1]) == 0x8B)
+    return PackageKind::Gzip;
+  return std::unexpected("not a zip or gzip file: " + path);
+}
+
+/// A new folder only this user can enter; an existing one is never reused.
+std::expected<fs::path, std::string> makeImportFolder(const fs::path& tempFolder) {
+  auto folder = tempFolder / (std::string(kImportPrefix) + db::newRecordId());
+  std::error_code error;
+  fs::create_directories(tempFolder, error);
+  if (error) return std::unexpected(db::ioError(error));
+  if (::mkdir(folder.c_str(), 0700) != 0) return std::unexpected(db::ioError(std::error_code(errno, std::generic_category())));
+  return folder;
+}
+
+/// The name the decompressed XML of a gzip package gets: its stem, else "data".
+std::string gzipOutputName(const std::string& path) {
+  auto stem = fs::path(path).stem().string();
+  bool usable = !stem.empty() && stem.find_first_of("/\\") == std::string::npos && stem != "." && stem != "..";
+  return (usable ? stem : "data") + ".xml";
+}
+
+std::expected<std::vector<std::string>, std::string> unpackInto(PackageKind kind, const std::string& path,
+                                                                const fs::path& folder) {
+  if (kind == PackageKind::Zip) return unzipPackage(path, folder, unpackBudget());
+  auto name = gzipOutputName(path);
+  if (auto unpacked = gunzipPackage(path, folder / name, unpackBudget()); !unpacked)
+    return std::unexpected(unpacked.error());
+  return std::vector<std::string>{name};
+}
+
+bool isOwnFolder(const fs::path& folder) {
+  struct stat info {};
+  return ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::geteuid();
+}
+
+}  // namespace
+
+void to_json(platform::Json& out, const ImportPackage& package) {
+  out = platform::Json{{"dir", package.dir}, {"kind", package.kind}, {"files", package.files}};
+}
+
+#ifdef VERDALIN_TEST_BUILD
+void setUnpackBudgetForTests(std::uint64_t bytes) { unpackBudgetForTests.store(bytes); }
+#endif
+
+std::expected<ImportPackage, std::string> unpack_import(const fs::path& tempFolder, const std::string& path) {
+  if (auto allowed = checkUserPath(path); !allowed) return std::unexpected(allowed.error());
+  auto kind = packageKind(path);
+  if (!kind) return std::unexpected(kind.error());
+  auto folder = makeImportFolder(tempFolder);
+  if (!folder) return std::unexpected(folder.error());
+  auto files = unpackInto(*kind, path, *folder);
+  if (!files) {
+    std::error_code ignored;
+    fs::remove_all(*folder, ignored);
+    return std::unexpected(files.error());
+  }
+  return ImportPackage{folder->string(), *kind == PackageKind::Zip ? "zip" : "gzip", std::move(*files)};
+}
+
+std::expected<void, std::string> discard_import(const fs::path& tempFolder, const std::string& dir) {
+  fs::path folder(dir);
+  if (!folder.has_filename()) folder = folder.parent_path();
+  std::error_code parentError, tempError;
+  auto parent = fs::canonical(folder.parent_path(), parentError);
+  auto temp = fs::canonical(tempFolder, tempError);
+  auto name = folder.filename().string();
+  bool importFolder = !parentError && !tempError && parent == temp && name.starts_with(kImportPrefix) &&
+                      name.find('\\') == std::string::npos;
+  if (!importFolder) return std::unexpected("not an import folder: " + dir);
+  std::error_code error;
+  if (!fs::is_directory(folder, error)) return {};
+  // Only folders this user made: never another user's folder of the same name.
+  if (!isOwnFolder(folder)) return std::unexpected("not an import folder: " + dir);
+  fs::remove_all(folder, error);
+  if (error) return std::unexpected(db::ioError(error));
+  return {};
+}
+
+void sweep_stale_imports(const fs::path& tempFolder) {
+  std::error_code error;
+  fs::directory_iterator listing(tempFolder, error);
+  if (error) return;
+  auto now = fs::file_time_type::clock::now();
+  for (auto entry = listing; entry != fs::directory_iterator(); entry.increment(error)) {
+    if (error) return;
+    std::error_code entryError;
+    auto changed = entry->last_write_time(entryError);
+    if (entryError || changed > now || now - changed < kStaleImportAge) continue;
+    if (!entry->path().filename().string().starts_with(kImportPrefix)) continue;
+    if (!fs::is_directory(entry->path(), entryError)) continue;
+    (void)discard_import(tempFolder, entry->path().string());
+  }
+}
+
+}  // namespace verdalin::files

@@ -1,0 +1,164 @@
+#include "import_packages.hpp"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <zip.h>
+#include <zlib.h>
+
+#include <fstream>
+
+#include "backend/db/scratch_folder.hpp"
+
+namespace verdalin::files {
+namespace {
+
+namespace fs = std::filesystem;
+using Entries = std::vector<std::pair<std::string, std::string>>;
+
+/// Writes a zip of the named entries (a name ending in "/" is a folder) with libzip.
+void writeZip(const fs::path& file, const Entries& entries) {
+  int error = 0;
+  zip_t* archive = zip_open(file.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+  ASSERT_NE(archive, nullptr);
+  for (const auto& [name, content] : entries) {
+    if (name.ends_with('/')) {
+      ASSERT_GE(zip_dir_add(archive, name.c_str(), ZIP_FL_ENC_UTF_8), 0);
+      continue;
+    }
+    zip_source_t* source = zip_source_buffer(archive, content.data(), content.size(), 0);
+    ASSERT_GE(zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_UTF_8), 0) << name;
+  }
+  ASSERT_EQ(zip_close(archive), 0);
+}
+
+std::string gzipped(const std::string& content) {
+  std::string out(compressBound(content.size()) + 64, '\0');
+  z_stream stream{};
+  deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(content.data()));
+  stream.avail_in = static_cast<uInt>(content.size());
+  stream.next_out = reinterpret_cast<Bytef*>(out.data());
+  stream.avail_out = static_cast<uInt>(out.size());
+  deflate(&stream, Z_FINISH);
+  out.resize(stream.total_out);
+  deflateEnd(&stream);
+  return out;
+}
+
+std::string contentOf(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class ImportPackageTest : public ::testing::Test {
+ protected:
+  testing::ScratchFolder scratch;
+  fs::path temp = scratch.path() / "temp";
+
+  void SetUp() override { fs::create_directories(temp); }
+  void TearDown() override { setUnpackBudgetForTests(4294967296); }
+  bool tempIsEmpty() const { return fs::is_empty(temp); }
+  std::string failure(const std::string& package) {
+    auto unpacked = unpack_import(temp, package);
+    return unpacked ? "<unpacked into " + unpacked->dir + ">" : unpacked.error();
+  }
+};
+
+TEST_F(ImportPackageTest, AZipWhateverItsNameUnpacksIntoAPrivateFolder) {
+  writeZip(scratch / "tree.ged", {{"tree.ged", "0 HEAD"}, {"media/a/photo.jpg", "jpg"}, {"empty/", ""},
+                                  {"a/../b.txt", "b"}});
+  auto unpacked = unpack_import(temp, scratch / "tree.ged");
+  ASSERT_TRUE(unpacked) << unpacked.error();
+  EXPECT_EQ(unpacked->kind, "zip");
+  EXPECT_EQ(unpacked->files, (std::vector<std::string>{"tree.ged", "media/a/photo.jpg", "a/../b.txt"}));
+  fs::path dir(unpacked->dir);
+  EXPECT_EQ(dir.parent_path(), temp);
+  EXPECT_TRUE(dir.filename().string().starts_with("verdalin-import-"));
+  EXPECT_EQ(contentOf(dir / "media/a/photo.jpg"), "jpg");
+  EXPECT_EQ(contentOf(dir / "b.txt"), "b");
+  EXPECT_TRUE(fs::is_directory(dir / "empty"));
+  struct stat info {};
+  ASSERT_EQ(::stat(dir.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0700u);
+}
+
+class UnsafeEntryTest : public ImportPackageTest, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(UnsafeEntryTest, RefusesThePackageAndLeavesNothing) {
+  writeZip(scratch / "zip-with-unsafe-entry.zip", {{"first.txt", "1"}, {GetParam(), "x"}});
+  EXPECT_EQ(failure(scratch / "zip-with-unsafe-entry.zip"), "unsafe path in zip: " + GetParam());
+  EXPECT_TRUE(tempIsEmpty());
+  EXPECT_FALSE(fs::exists(scratch.path() / "x.txt"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, UnsafeEntryTest,
+                         ::testing::Values("../x.txt", "a/../../x.txt", "/x.txt", "C:/x.txt", "..\\x.txt", "a\\b.txt"));
+
+TEST_F(ImportPackageTest, TheUnpackBudgetHoldsExactlyAndRefusesOneByteMore) {
+  setUnpackBudgetForTests(10);
+  writeZip(scratch / "zip-of-ten-bytes.zip", {{"a.txt", "12345"}, {"b.txt", "67890"}});
+  EXPECT_TRUE(unpack_import(temp, scratch / "zip-of-ten-bytes.zip"));
+  writeZip(scratch / "zip-of-eleven-bytes.zip", {{"a.txt", "12345"}, {"b.txt", "678901"}});
+  EXPECT_EQ(failure(scratch / "zip-of-eleven-bytes.zip"), "archive unpacks to more than 4 GB");
+  std::ofstream(scratch / "eleven.xml.gz", std::ios::binary) << gzipped("12345678901");
+  EXPECT_EQ(failure(scratch / "eleven.xml.gz"), "archive unpacks to more than 4 GB");
+  EXPECT_EQ(std::distance(fs::directory_iterator(temp), fs::directory_iterator()), 1);
+}
+
+TEST_F(ImportPackageTest, TooManyEntriesAreRefusedBeforeAnythingIsWritten) {
+  Entries entries;
+  for (int i = 0; i <= 100000; ++i) entries.emplace_back("e" + std::to_string(i), "");
+  writeZip(scratch / "zip-with-100001-entries.zip", entries);
+  EXPECT_EQ(failure(scratch / "zip-with-100001-entries.zip"), "zip has too many entries");
+  EXPECT_TRUE(tempIsEmpty());
+}
+
+TEST_F(ImportPackageTest, AGzipUnpacksItsFirstMemberUnderItsStem) {
+  std::ofstream(scratch / "family.ged.gz", std::ios::binary) << gzipped("<first/>") + gzipped("<second/>");
+  auto unpacked = unpack_import(temp, scratch / "family.ged.gz");
+  ASSERT_TRUE(unpacked) << unpacked.error();
+  EXPECT_EQ(unpacked->kind, "gzip");
+  EXPECT_EQ(unpacked->files, std::vector<std::string>{"family.ged.xml"});
+  EXPECT_EQ(contentOf(fs::path(unpacked->dir) / "family.ged.xml"), "<first/>");
+  std::ofstream(scratch / "tree.gramps", std::ios::binary) << gzipped("<x/>");
+  EXPECT_EQ(unpack_import(temp, scratch / "tree.gramps")->files, std::vector<std::string>{"tree.xml"});
+}
+
+TEST_F(ImportPackageTest, OtherContentAndDamagedGzipAreRefused) {
+  std::ofstream(scratch / "empty.zip", std::ios::binary) << std::string("PK\x05\x06", 4) + std::string(18, '\0');
+  EXPECT_EQ(failure(scratch / "empty.zip"), "not a zip or gzip file: " + scratch / "empty.zip");
+  std::ofstream(scratch / "nothing.zip");
+  EXPECT_EQ(failure(scratch / "nothing.zip"), "not a zip or gzip file: " + scratch / "nothing.zip");
+  std::ofstream(scratch / "two-bytes.gz", std::ios::binary) << "\x1f\x8b";
+  EXPECT_TRUE(failure(scratch / "two-bytes.gz").starts_with("unreadable archive: "));
+  EXPECT_TRUE(tempIsEmpty());
+}
+
+TEST_F(ImportPackageTest, OnlyImportFoldersInTheTemporaryFolderAreDiscarded) {
+  fs::create_directories(temp / "verdalin-import-x" / "inner");
+  fs::create_directories(temp / "other");
+  fs::create_directories(scratch.path() / "verdalin-import-y");
+  EXPECT_EQ(discard_import(temp, (temp / "other").string()).error(), "not an import folder: " + (temp / "other").string());
+  EXPECT_EQ(discard_import(temp, scratch / "verdalin-import-y").error(),
+            "not an import folder: " + scratch / "verdalin-import-y");
+  EXPECT_EQ(discard_import(temp, temp.string()).error(), "not an import folder: " + temp.string());
+  EXPECT_TRUE(discard_import(temp, (temp / "verdalin-import-x").string()));
+  EXPECT_FALSE(fs::exists(temp / "verdalin-import-x"));
+  EXPECT_TRUE(discard_import(temp, (temp / "verdalin-import-x").string()));
+}
+
+TEST_F(ImportPackageTest, TheSweepRemovesOnlyImportFoldersAnHourOld) {
+  auto hourAgo = fs::file_time_type::clock::now() - std::chrono::seconds(3601);
+  for (const char* name : {"verdalin-import-old", "verdalin-import-new", "other-old"}) fs::create_directories(temp / name);
+  std::ofstream(temp / "verdalin-import-file");
+  for (const char* name : {"verdalin-import-old", "other-old", "verdalin-import-file"})
+    fs::last_write_time(temp / name, hourAgo);
+  sweep_stale_imports(temp);
+  EXPECT_FALSE(fs::exists(temp / "verdalin-import-old"));
+  EXPECT_TRUE(fs::exists(temp / "verdalin-import-new"));
+  EXPECT_TRUE(fs::exists(temp / "other-old"));
+  EXPECT_TRUE(fs::exists(temp / "verdalin-import-file"));
+}
+
+}  // namespace
+}  // namespace verdalin::files

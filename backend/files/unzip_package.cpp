@@ -1,0 +1,128 @@
+#include <fcntl.h>
+#include <unistd.h>
+#include <zip.h>
+
+#include <memory>
+#include <optional>
+
+#include "backend/db/db_error.hpp"
+#include "file_io.hpp"
+#include "package_unpackers.hpp"
+
+namespace verdalin::files {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct CloseArchive {
+  void operator()(zip_t* archive) const { zip_discard(archive); }
+};
+using ArchiveHandle = std::unique_ptr<zip_t, CloseArchive>;
+
+struct CloseEntry {
+  void operator()(zip_file_t* entry) const { zip_fclose(entry); }
+};
+using EntryHandle = std::unique_ptr<zip_file_t, CloseEntry>;
+
+struct CloseOutput {
+  void operator()(FILE* file) const { std::fclose(file); }
+};
+using OutputHandle = std::unique_ptr<FILE, CloseOutput>;
+
+constexpr std::size_t kCopyBufferBytes = 8192;
+
+std::string zipErrorText(zip_error_t* error) { return zip_error_strerror(error); }
+
+/// The components of an entry name that stays inside the target folder: relative,
+/// without NUL, backslash or drive letter, its ".." steps never climbing above the
+/// target. Nothing for any other name.
+std::optional<std::vector<std::string>> enclosedName(std::string_view name) {
+  if (name.empty() || name.front() == '/' || name.find('\0') != std::string_view::npos ||
+      name.find('\\') != std::string_view::npos)
+    return std::nullopt;
+  bool driveLetter = name.size() >= 2 && name[1] == ':' &&
+                     ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'));
+  if (driveLetter) return std::nullopt;
+  std::vector<std::string> parts;
+  int depth = 0;
+  std::size_t start = 0;
+  while (start < name.size()) {
+    auto end = std::min(name.find('/', start), name.size());
+    auto part = name.substr(start, end - start);
+    start = end + 1;
+    if (part.empty() || part == ".") continue;
+    depth += part == ".." ? -1 : 1;
+    if (depth < 0) return std::nullopt;
+    parts.emplace_back(part);
+  }
+  if (parts.empty()) return std::nullopt;
+  return parts;
+}
+
+std::string joined(const std::vector<std::string>& parts) {
+  std::string out;
+  for (const auto& part : parts) out += (out.empty() ? "" : "/") + part;
+  return out;
+}
+
+/// Copies the entry's bytes into the file; answers how many came through.
+std::expected<std::uint64_t, std::string> copyEntry(zip_t* archive, zip_uint64_t index, const fs::path& output,
+                                                    std::uint64_t budget) {
+  EntryHandle entry(zip_fopen_index(archive, index, 0));
+  if (!entry) return std::unexpected("unreadable zip: " + zipErrorText(zip_get_error(archive)));
+  OutputHandle file(std::fopen(output.c_str(), "wbe"));
+  if (!file) return std::unexpected(db::ioError(std::error_code(errno, std::generic_category())));
+  std::uint64_t copied = 0;
+  char buffer[kCopyBufferBytes];
+  for (;;) {
+    zip_int64_t got = zip_fread(entry.get(), buffer, sizeof buffer);
+    if (got < 0) return std::unexpected("unreadable archive: " + zipErrorText(zip_file_get_error(entry.get())));
+    if (got == 0) break;
+    copied += static_cast<std::uint64_t>(got);
+    if (copied > budget) return std::unexpected(kOverBudget);
+    if (std::fwrite(buffer, 1, static_cast<std::size_t>(got), file.get()) != static_cast<std::size_t>(got))
+      return std::unexpected("unreadable archive: " + std::error_code(errno, std::generic_category()).message());
+  }
+  if (std::fflush(file.get()) != 0)
+    return std::unexpected("unreadable archive: " + std::error_code(errno, std::generic_category()).message());
+  return copied;
+}
+
+}  // namespace
+
+std::expected<std::vector<std::string>, std::string> unzipPackage(const fs::path& archivePath, const fs::path& target,
+                                                                  std::uint64_t budget) {
+  int code = 0;
+  ArchiveHandle archive(zip_open(archivePath.c_str(), ZIP_RDONLY, &code));
+  if (!archive) {
+    zip_error_t error;
+    zip_error_init_with_code(&error, code);
+    std::string text = zipErrorText(&error);
+    zip_error_fini(&error);
+    return std::unexpected("unreadable zip: " + text);
+  }
+  auto entries = static_cast<zip_uint64_t>(zip_get_num_entries(archive.get(), 0));
+  if (entries > kMaxZipEntries) return std::unexpected("zip has too many entries");
+
+  std::vector<std::string> files;
+  for (zip_uint64_t index = 0; index < entries; ++index) {
+    const char* stored = zip_get_name(archive.get(), index, ZIP_FL_ENC_RAW);
+    if (stored == nullptr) return std::unexpected("unreadable zip: " + zipErrorText(zip_get_error(archive.get())));
+    std::string_view name(stored);
+    auto parts = enclosedName(name);
+    if (!parts) return std::unexpected("unsafe path in zip: " + std::string(name));
+    auto output = target / joined(*parts);
+    if (name.ends_with('/')) {
+      if (auto made = makeFolders(output); !made) return std::unexpected(made.error());
+      continue;
+    }
+    if (auto made = makeFolders(output.parent_path()); !made) return std::unexpected(made.error());
+    auto copied = copyEntry(archive.get(), index, output, budget);
+    if (!copied) return std::unexpected(copied.error());
+    budget -= *copied;
+    files.push_back(joined(*parts));
+  }
+  return files;
+}
+
+}  // namespace verdalin::files

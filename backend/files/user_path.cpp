@@ -1,0 +1,126 @@
+#include "user_path.hpp"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <filesystem>
+#include <vector>
+
+namespace verdalin::files {
+namespace {
+
+namespace fs = std::filesystem;
+
+/// Names that refuse a path wherever they stand as a whole component.
+constexpr std::array<std::string_view, 28> kRefusedNames = {
+    ".ssh",         ".aws",          ".kube",         ".gnupg",       ".netrc",         ".npmrc",
+    ".zshrc",       ".docker",       ".config",       ".zshenv",      ".zlogin",        ".bashrc",
+    ".zprofile",    "keychains",     ".gitconfig",    ".git-credentials", ".zsh_sessions", ".zsh_history",
+    ".bash_profile", ".bash_login",  ".bash_logout",  ".bash_history", ".zlogout",       ".profile",
+    "launchagents",
+    // Browser and mail profiles, and the NSS key store, of Linux desktops.
+    ".mozilla",     ".thunderbird",  ".pki",
+};
+
+/// Runs of components that refuse a path wherever they stand.
+const std::array<std::vector<std::string_view>, 4> kRefusedRuns = {{
+    {".local", "share", "keyrings"},
+    {".local", "bin"},
+    {"snap", "firefox"},
+    {"snap", "chromium"},
+}};
+
+/// System folders, refused with everything below them.
+const std::array<std::vector<std::string_view>, 14> kRefusedRoots = {{
+    {"etc"}, {"private", "etc"}, {"bin"}, {"sbin"}, {"usr"}, {"system"}, {"library"},
+    {"dev"}, {"proc"}, {"sys"}, {"var", "db"}, {"private", "var", "db"}, {"boot"}, {"root"},
+}};
+
+/// How many links one check follows before it gives up resolving.
+constexpr int kLinkHops = 40;
+
+std::string lowerAscii(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return out;
+}
+
+/// The normal components, or nothing when a ".." step is present.
+std::optional<std::vector<std::string>> normalComponents(std::string_view path) {
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    auto end = std::min(path.find('/', start), path.size());
+    auto part = path.substr(start, end - start);
+    if (part == "..") return std::nullopt;
+    if (!part.empty() && part != ".") parts.emplace_back(part);
+    start = end + 1;
+  }
+  return parts;
+}
+
+bool startsWith(const std::vector<std::string>& parts, const std::vector<std::string_view>& run, std::size_t at) {
+  if (parts.size() - at < run.size()) return false;
+  return std::equal(run.begin(), run.end(), parts.begin() + static_cast<std::ptrdiff_t>(at));
+}
+
+bool holdsRun(const std::vector<std::string>& parts, const std::vector<std::string_view>& run) {
+  for (std::size_t at = 0; at < parts.size(); ++at)
+    if (startsWith(parts, run, at)) return true;
+  return false;
+}
+
+/// The path with every link resolved, through its deepest existing ancestor; a
+/// dangling link is followed to where it points.
+fs::path resolved(const fs::path& given) {
+  fs::path current = given;
+  std::vector<fs::path> leftOver;
+  for (int hops = 0; hops <= kLinkHops;) {
+    std::error_code error;
+    auto canonical = fs::canonical(current, error);
+    if (!error) {
+      for (auto name = leftOver.rbegin(); name != leftOver.rend(); ++name) canonical /= *name;
+      return canonical;
+    }
+    if (fs::is_symlink(fs::symlink_status(current, error))) {
+      auto target = fs::read_symlink(current, error);
+      if (!error) {
+        current = target.is_absolute() ? target : current.parent_path() / target;
+        ++hops;
+        continue;
+      }
+    }
+    if (!current.has_parent_path() || !current.has_filename() || current.parent_path() == current) return given;
+    leftOver.push_back(current.filename());
+    current = current.parent_path();
+  }
+  return given;
+}
+
+std::string refusal(std::string_view path) { return "not an allowed path: " + std::string(path); }
+
+}  // namespace
+
+bool isSensitivePath(std::string_view path) {
+  if (path.find('\0') != std::string_view::npos) return true;
+  auto lower = lowerAscii(path);
+  if (!lower.starts_with('/')) return true;
+  auto parts = normalComponents(lower);
+  if (!parts) return true;
+  for (const auto& part : *parts)
+    if (std::find(kRefusedNames.begin(), kRefusedNames.end(), part) != kRefusedNames.end()) return true;
+  for (const auto& run : kRefusedRuns)
+    if (holdsRun(*parts, run)) return true;
+  for (const auto& root : kRefusedRoots)
+    if (startsWith(*parts, root, 0)) return true;
+  return parts->size() >= 3 && (*parts)[0] == "users" && (*parts)[2] == "library";
+}
+
+std::expected<void, std::string> checkUserPath(std::string_view path) {
+  if (isSensitivePath(path)) return std::unexpected(refusal(path));
+  if (isSensitivePath(resolved(fs::path(path)).string())) return std::unexpected(refusal(path));
+  return {};
+}
+
+}  // namespace verdalin::files

@@ -1,0 +1,65 @@
+#include "user_path.hpp"
+
+#include <gtest/gtest.h>
+
+#include "backend/db/scratch_folder.hpp"
+
+namespace verdalin::files {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct PathCase {
+  std::string path;
+  bool refused;
+};
+
+class SensitivePathTest : public ::testing::TestWithParam<PathCase> {};
+
+TEST_P(SensitivePathTest, IsRefusedOrAllowed) { EXPECT_EQ(isSensitivePath(GetParam().path), GetParam().refused) << GetParam().path; }
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, SensitivePathTest,
+    ::testing::Values(PathCase{"/home/someone/Documents/tree.ged", false}, PathCase{"/home/someone/.ssh/id_ed25519", true},
+                      PathCase{"/home/someone/.SSH", true}, PathCase{"/work/.config/x", true},
+                      PathCase{"/home/someone/.sshkeys", false}, PathCase{"/home/someone/.bashrc.bak", false},
+                      PathCase{"/home/someone/.bashrc", true}, PathCase{"/home/someone/.profile", true},
+                      PathCase{"/home/someone/.bash_profile", true}, PathCase{"/home/someone/.gnupg/x", true},
+                      PathCase{"/Users/someone/Library/file", true}, PathCase{"/data/Users/someone/Library", false},
+                      PathCase{"tree.ged", true}, PathCase{"relative/tree.ged", true}, PathCase{"/a/../b", true},
+                      PathCase{"/a/./b", false}, PathCase{"/etc/hosts", true}, PathCase{"/etc", true},
+                      PathCase{"/etcetera/x", false}, PathCase{"/usr", true}, PathCase{"/usrx/y", false},
+                      PathCase{"/System/x", true}, PathCase{"/private/var/db/x", true}, PathCase{"/dev/sda", true},
+                      PathCase{"/proc/self/environ", true}, PathCase{"/sys/kernel", true}, PathCase{"/boot/vmlinuz", true},
+                      PathCase{"/root/tree.verdalin", true}, PathCase{"/home/someone/.local/share/keyrings/login.keyring", true},
+                      PathCase{"/home/someone/.local/share/nl.verdalin/x", false}, PathCase{"/home/someone/.local/bin/ls", true},
+                      PathCase{"/home/someone/.mozilla/firefox/x.default", true},
+                      PathCase{"/home/someone/.config/google-chrome/Default", true},
+                      PathCase{"/home/someone/.config/autostart/x.desktop", true},
+                      PathCase{"/home/someone/snap/firefox/common", true}, PathCase{"/home/someone/snap/other", false},
+                      PathCase{std::string("/home/someone/a\0b", 17), true}));
+
+TEST(CheckUserPathTest, AMissingTailIsResolvedThroughTheDeepestExistingFolder) {
+  testing::ScratchFolder scratch;
+  EXPECT_TRUE(checkUserPath(scratch / "new/deeper/out.ged"));
+}
+
+TEST(CheckUserPathTest, LinksIntoRefusedPlacesAreRefusedUnderTheNameAsWritten) {
+  testing::ScratchFolder scratch;
+  fs::create_directories(scratch.path() / "home" / ".ssh");
+  fs::create_symlink(scratch.path() / "home" / ".ssh", scratch.path() / "keys");
+  fs::create_symlink(scratch.path() / "home" / ".ssh" / "authorized_keys", scratch.path() / "dangling");
+  EXPECT_EQ(checkUserPath(scratch / "keys").error(), "not an allowed path: " + scratch / "keys");
+  EXPECT_EQ(checkUserPath(scratch / "keys/new/id").error(), "not an allowed path: " + scratch / "keys/new/id");
+  EXPECT_EQ(checkUserPath(scratch / "dangling").error(), "not an allowed path: " + scratch / "dangling");
+}
+
+TEST(CheckUserPathTest, ALinkLoopIsNotFollowedForEver) {
+  testing::ScratchFolder scratch;
+  fs::create_symlink(scratch.path() / "b", scratch.path() / "a");
+  fs::create_symlink(scratch.path() / "a", scratch.path() / "b");
+  EXPECT_TRUE(checkUserPath(scratch / "a"));
+}
+
+}  // namespace
+}  // namespace verdalin::files
