@@ -3,7 +3,7 @@ import { createPinia, setActivePinia } from 'pinia'
 import { beforeEach, describe, expect, it } from 'vitest'
 import type { TreeDb } from '@/tree/TreeDb'
 import { createAppRouter } from './router'
-import { useTreeStore } from './stores/tree'
+import { useTreeStore } from '@/tree/stores/tree'
 
 beforeEach(() => {
   setActivePinia(createPinia())

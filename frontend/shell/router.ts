@@ -1,5 +1,5 @@
 import { createRouter, createWebHashHistory, type Router } from 'vue-router'
-import { useTreeStore } from './stores/tree'
+import { useTreeStore } from '@/tree/stores/tree'
 import StartView from './views/StartView.vue'
 
 /** Two screens: the start screen without a tree, the docking area with one. */

@@ -44,7 +44,7 @@ describe('the start screen', () => {
     await dialog.getByRole('button', { name: 'Aanmaken' }).click()
     expect(await dialog.getByText('Geef de stamboom een naam.').isVisible()).toBe(true)
     expect(await dialog.getByText('Kies een map waar de stamboom komt te staan.').isVisible()).toBe(true)
-    expect(await page.evaluate(() => document.activeElement?.id)).toBe('new-tree-name')
+    expect(await dialog.getByLabel('Naam').evaluate((input) => input === document.activeElement)).toBe(true)
     await context.close()
   })
 

@@ -2,7 +2,7 @@ import { createPinia, setActivePinia } from 'pinia'
 import { beforeEach, describe, expect, it, vi } from 'vitest'
 import { effectScope, nextTick, ref } from 'vue'
 import type { TreeDb } from '@/tree/TreeDb'
-import { useTreeStore } from '../stores/tree'
+import { useTreeStore } from '@/tree/stores/tree'
 import { useTreeQuery } from './useTreeQuery'
 
 /** A load that answers when the test says so. */
@@ -17,8 +17,10 @@ function deferred<T>() {
 }
 
 const settle = () => new Promise((r) => setTimeout(r, 0))
-const dbA = { treeId: 'a' } as TreeDb
-const dbB = { treeId: 'b' } as TreeDb
+// The store reads the name and reference person after each change; an empty tree answers nothing.
+const fakeDb = (treeId: string) => ({ treeId, query: async () => [] }) as unknown as TreeDb
+const dbA = fakeDb('a')
+const dbB = fakeDb('b')
 
 function openTree(db: TreeDb): void {
   useTreeStore().tree = { path: `/trees/${db.treeId}`, name: db.treeId, db, migrated: [] }
@@ -59,7 +61,7 @@ describe('useTreeQuery', () => {
     events.emit('command.executed', change)
     events.emit('command.undone', change)
     events.emit('command.redone', change)
-    events.emit('sync.applied', { commands: [] })
+    events.emit('sync.applied', { commands: 1 })
     events.emit('selection.changed', { personId: null })
     await settle()
     expect(loader).toHaveBeenCalledTimes(7)

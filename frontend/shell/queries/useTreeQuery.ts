@@ -1,9 +1,7 @@
 import { onScopeDispose, shallowRef, watch, type ShallowRef, type WatchSource } from 'vue'
+import { dataChangeEvents } from '@/tree/events/treeEvents'
+import { useTreeStore } from '@/tree/stores/tree'
 import type { TreeDb } from '@/tree/TreeDb'
-import { useTreeStore } from '../stores/tree'
-
-/** Tree events after which any data of the tree may have changed. */
-export const dataChangeEvents = ['command.executed', 'command.undone', 'command.redone', 'sync.applied'] as const
 
 export interface TreeQuery<T> {
   data: Readonly<ShallowRef<T>>
