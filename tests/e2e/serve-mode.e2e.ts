@@ -67,6 +67,21 @@ describe('the call channel', () => {
     expect(JSON.parse((await ipc('take_crash', {})).body)).toBeNull()
   })
 
+  it('streams a call with a progress channel as NDJSON ending in its answer', async () => {
+    const streamed = await ipc(
+      'install_update',
+      { channel: 'stable', onProgress: { __channel__: 7 } },
+      { Accept: 'application/x-ndjson' },
+    )
+    expect(streamed.status).toBe(200)
+    expect(streamed.headers['content-type']).toContain('application/x-ndjson')
+    const lines = streamed.body.trim().split('\n').map((line) => JSON.parse(line))
+    expect(lines.at(-1)).toEqual({ error: 'unsupported: install_update' })
+
+    const withoutStream = await ipc('install_update', { channel: 'stable', onProgress: { __channel__: 7 } })
+    expect(JSON.parse(withoutStream.body)).toMatch(/^invalid args `onProgress` for command `install_update`: /)
+  })
+
   it.each([
     ['no token', {}],
     ['a wrong token', { Authorization: 'Bearer 0000' }],
