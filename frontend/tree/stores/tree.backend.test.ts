@@ -18,7 +18,9 @@ beforeEach(() => {
 afterEach(() => store.close())
 
 async function createTree(name = 'Familie Jansen'): Promise<void> {
-  expect(await store.create(scratchFolder(home), name)).toBe(true)
+  const created = await store.create(scratchFolder(home), name)
+  expect(store.error).toBeNull()
+  expect(created).toBe(true)
 }
 
 describe('binding an opened tree', () => {

@@ -87,13 +87,18 @@ export const useTreeStore = defineStore('tree', () => {
     events.emit('tree.opened', { path: opened.path, name: opened.name })
   }
 
+  // The manager lets go of a tree before the store shows the next one.
+  function stillShown(shown: OpenTree): boolean {
+    return liveTree() === shown && manager.open?.db === shown.db
+  }
+
   /** The meta value, or undefined when the shown tree changed before the answer came (also by failing). */
   async function readWhileShown(shown: OpenTree, key: 'tree_name' | 'reference_person_id'): Promise<string | null | undefined> {
     try {
       const value = await readMeta(shown.db, key)
-      return liveTree() === shown ? value : undefined
+      return stillShown(shown) ? value : undefined
     } catch (failure) {
-      if (liveTree() !== shown) return undefined
+      if (!stillShown(shown)) return undefined
       throw failure
     }
   }
