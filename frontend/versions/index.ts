@@ -1,0 +1,16 @@
+export { readActiveBranch } from './activeBranch'
+export type { Command, CommandEvent, CommandOp, CommandSummary, LabelContext } from './command'
+export { CommandBus, type CommandBusOptions, type ExecuteAnswer, type ExecuteOptions, type Provenance } from './CommandBus'
+export { CommandTx, type RowKeyInput } from './CommandTx'
+export { BulkUndoError, SharedUndoError, WriteBlockedError } from './errors'
+export {
+  automaticSnapshotLabel,
+  createSnapshot,
+  getSnapshot,
+  isAutoSnapshotDue,
+  listSnapshots,
+  openedSnapshotLabel,
+  type Snapshot,
+  type SnapshotKind,
+  type SnapshotOptions,
+} from './snapshots'
