@@ -128,6 +128,15 @@ describe('a command with writes', () => {
     ])
   })
 
+  it('follows each change row of an accepted AI proposal with its provenance row', async () => {
+    const provenance = { proposalId: 'prop-1', runId: 'run-1', model: 'model-x' }
+    await busOf({ now: () => '2026-12-16T05:00:00.000Z' }).execute(addPerson, { id: 'p1', given: 'Jan' }, { provenance })
+    const seqs = (await changeRows(db)).map((row) => row.seq)
+    expect(await db.query('SELECT change_id, proposal_id, run_id, model, at FROM ai_provenance ORDER BY change_id')).toEqual(
+      seqs.map((seq) => ({ change_id: seq, proposal_id: 'prop-1', run_id: 'run-1', model: 'model-x', at: '2026-12-16T05:00:00.000Z' })),
+    )
+  })
+
   it('that changes nothing writes nothing and emits nothing', async () => {
     const bus = busOf()
     await bus.execute(addPerson, { id: 'p1', given: 'Jan' })
