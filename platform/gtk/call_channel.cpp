@@ -20,7 +20,9 @@ constexpr std::string_view kBridgeScript = R"js((() => {
   Object.defineProperty(window, '__VERDALIN_BRIDGE__', {
     value: Object.freeze({
       call: (command, body, channels) =>
-        handler.postMessage(JSON.stringify({ command, body, channels })).then((text) => JSON.parse(text)),
+        handler
+          .postMessage(JSON.stringify({ command, body, channels, window: window.__VERDALIN_WINDOW_LABEL__ }))
+          .then((text) => JSON.parse(text)),
       onChannel: (listener) => {
         listeners.push(listener)
       },
@@ -78,6 +80,11 @@ void CallChannel::attach(WebKitUserContentManager* manager, const std::string& l
                         GConnectFlags(0));
 }
 
+void CallChannel::nameWindow(WebKitWebView* view, const std::string& label) {
+  auto script = "window.__VERDALIN_WINDOW_LABEL__ = " + dumpJson(label);
+  webkit_web_view_evaluate_javascript(view, script.c_str(), -1, nullptr, nullptr, nullptr, nullptr, nullptr);
+}
+
 void CallChannel::forget(const std::string& label) {
   std::erase_if(pending_, [&](const auto& entry) { return entry.second.label == label; });
 }
@@ -110,12 +117,17 @@ void CallChannel::receive(const std::string& label, JSCValue* value, WebKitScrip
   auto payload = Json::parse(message["body"].get<std::string>(), nullptr, false);
   if (payload.is_discarded()) return call.respond(ErrorText{"invalid args: the arguments are not JSON"});
 
-  auto* view = findView_(label);
+  // A pop-out's page runs on its opener's content manager, so its calls arrive here;
+  // the host told the page its label. A name can only narrow what a call may do.
+  if (auto named = message.find("window"); named != message.end() && named->is_string() &&
+      isPopoutLabel(named->get<std::string>()) && findView_(named->get<std::string>()))
+    call.window = named->get<std::string>();
+  auto* view = findView_(call.window);
   const char* uri = view ? webkit_web_view_get_uri(view) : nullptr;
   call.name = message["command"].get<std::string>();
   call.payload = std::move(payload);
   call.localOrigin = uri && isAppOrigin(uri);
-  call.openChannel = [this, label, listed = listedChannels(message)](const Json& reference) -> std::optional<ProgressSender> {
+  call.openChannel = [this, label = call.window, listed = listedChannels(message)](const Json& reference) -> std::optional<ProgressSender> {
     if (!reference.is_object() || !reference.contains("__channel__") || !reference["__channel__"].is_number_unsigned())
       return std::nullopt;
     auto channel = reference["__channel__"].get<std::uint64_t>();
@@ -128,9 +140,8 @@ void CallChannel::receive(const std::string& label, JSCValue* value, WebKitScrip
 void CallChannel::deliver(std::uint64_t id, const std::string& envelope) {
   auto found = pending_.find(id);
   if (found == pending_.end()) return;
-  auto* value = jsc_value_new_string(found->second.context.get(), envelope.c_str());
-  webkit_script_message_reply_return_value(found->second.reply.get(), value);
-  g_object_unref(value);
+  auto value = adopt(jsc_value_new_string(found->second.context.get(), envelope.c_str()));
+  webkit_script_message_reply_return_value(found->second.reply.get(), value.get());
   pending_.erase(found);
 }
 

@@ -23,8 +23,12 @@ class CallChannel {
   CallChannel& operator=(const CallChannel&) = delete;
 
   /// Gives the pages of the window `label` the bridge, the plugins' page scripts and
-  /// the message handler. Main thread.
+  /// the message handler. Main thread. Pop-outs share their opener's content manager
+  /// and are told their label with `nameWindow` instead.
   void attach(WebKitUserContentManager* manager, const std::string& label);
+
+  /// Tells a pop-out's page the label its calls carry.
+  static void nameWindow(WebKitWebView* view, const std::string& label);
 
   /// Drops the answers still owed to a window that went away. Main thread.
   void forget(const std::string& label);

@@ -205,13 +205,19 @@ class GtkHost final : public WindowHost {
   /// A window with its own content manager, so every call names the window it came
   /// from; a pop-out's web view is related to its opener's.
   WebWindow& addWindow(const std::string& label, WebKitWebView* opener) {
-    auto content = adopt(webkit_user_content_manager_new());
-    channel_.attach(content.get(), label);
-    auto* view = opener ? g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", opener, "user-content-manager",
-                                       content.get(), "settings", settings_.get(), nullptr)
-                        : g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_.get(), "user-content-manager",
-                                       content.get(), "settings", settings_.get(), nullptr);
-    auto window = std::make_unique<WebWindow>(label, WEBKIT_WEB_VIEW(view), std::move(content));
+    GObjectPtr<WebKitUserContentManager> content;
+    WebKitWebView* view = nullptr;
+    if (opener) {
+      // The pop-out's page shares the opener's process and content manager.
+      view = WEBKIT_WEB_VIEW(webkit_web_view_new_with_related_view(opener));
+      content = retain(webkit_web_view_get_user_content_manager(view));
+    } else {
+      content = adopt(webkit_user_content_manager_new());
+      channel_.attach(content.get(), label);
+      view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_.get(), "user-content-manager",
+                                          content.get(), "settings", settings_.get(), nullptr));
+    }
+    auto window = std::make_unique<WebWindow>(label, view, std::move(content));
     g_signal_connect(window->window(), "delete-event", G_CALLBACK(onDeleteEvent), this);
     g_signal_connect(window->window(), "destroy", G_CALLBACK(onDestroyed), this);
     g_signal_connect(window->view(), "decide-policy", G_CALLBACK(onDecidePolicy), nullptr);
@@ -239,6 +245,7 @@ class GtkHost final : public WindowHost {
     gtk_window_set_title(window.window(), host.app_.context().config.productName.c_str());
     g_signal_connect(window.view(), "notify::title", G_CALLBACK(onTitle), self);
     g_signal_connect(window.view(), "ready-to-show", G_CALLBACK(onReadyToShow), nullptr);
+    g_signal_connect(window.view(), "load-changed", G_CALLBACK(onPopoutLoad), self);
     return GTK_WIDGET(window.view());
   }
 
@@ -250,6 +257,12 @@ class GtkHost final : public WindowHost {
     if (asked.width > 0 && asked.height > 0) gtk_window_set_default_size(GTK_WINDOW(toplevel), asked.width, asked.height);
     if (asked.x != 0 || asked.y != 0) gtk_window_move(GTK_WINDOW(toplevel), asked.x, asked.y);
     gtk_widget_show_all(toplevel);
+  }
+
+  static void onPopoutLoad(WebKitWebView* view, WebKitLoadEvent event, gpointer self) {
+    if (event != WEBKIT_LOAD_COMMITTED) return;
+    auto* window = static_cast<GtkHost*>(self)->findByWidget(gtk_widget_get_toplevel(GTK_WIDGET(view)));
+    if (window) CallChannel::nameWindow(view, window->label());
   }
 
   static void onTitle(WebKitWebView* view, GParamSpec*, gpointer self) {
