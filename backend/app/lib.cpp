@@ -8,6 +8,7 @@
 #include "backend/config/app_config.hpp"
 #include "backend/db/trees.hpp"
 #include "backend/feedback/crash_file.hpp"
+#include "backend/files/user_path.hpp"
 #include "backend/finder/finder_scan.hpp"
 #include "backend/maps/map_downloads.hpp"
 #include "backend/maps/online_state.hpp"
@@ -78,6 +79,8 @@ int run_app(const RunOptions& options) {
 
   auto folders = platform::resolveKnownFolders(config::kIdentifier).value_or(platform::KnownFolders{});
   auto application = builder.build(std::move(**context), std::move(folders));
+  // Files the page may not read on the person's behalf stay out of the asset protocol too.
+  application->setAssetFilter([](const std::filesystem::path& path) { return !files::checkUserPath(path.string()); });
   if (!options.serve && hasDisplay()) return platform::runGtkHost(*application);
   return platform::runServeMode(*application, {options.port, options.testHooks});
 }
