@@ -104,7 +104,10 @@ class ServeHost final : public WindowHost {
 
 
   int run() {
-    server_.new_task_queue = [] { return new httplib::ThreadPool(64); };
+    // A request thread waits while its call runs, so there are enough for many calls at once.
+    server_.new_task_queue = [] { return new httplib::ThreadPool(32); };
+    // Answers are small and the page waits for each: send them at once, not after the peer's delayed ACK.
+    server_.set_tcp_nodelay(true);
     server_.set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
       if (!guard_.originAllowed(request.get_header_value("Host"), request.get_header_value("Origin"))) {
         response.status = 403;
