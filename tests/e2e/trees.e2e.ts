@@ -1,5 +1,4 @@
-// Opening and creating trees from the start screen. The flows that reach the tree
-// commands run with VERDALIN_TREES=1, once the back end creates and opens trees.
+// Opening and creating trees from the start screen.
 import { mkdirSync, writeFileSync } from 'node:fs'
 import { join } from 'node:path'
 import type { Browser } from 'playwright-core'
@@ -22,7 +21,7 @@ afterAll(async () => {
 })
 
 describe('the start screen', () => {
-  it.skipIf(!process.env.VERDALIN_TREES)('shows why a folder that is no tree did not open, and stays usable', async () => {
+  it('shows why a folder that is no tree did not open, and stays usable', async () => {
     const folder = join(backend.home, 'Documents', 'not-a-tree.verdalin')
     mkdirSync(folder, { recursive: true })
     writeFileSync(join(folder, 'tree.sqlite'), '')
@@ -49,7 +48,7 @@ describe('the start screen', () => {
     await context.close()
   })
 
-  it.skipIf(!process.env.VERDALIN_TREES)('creates a new tree and opens it in the frame', async () => {
+  it('creates a new tree and opens it in the frame', async () => {
     const folder = join(backend.home, 'Documents')
     const { context, page } = await openMainPage(browser, backend)
     await page.getByRole('button', { name: 'Nieuwe stamboom' }).click()
