@@ -50,7 +50,7 @@ std::expected<void, std::string> setup_app(platform::App& app) {
   return {};
 }
 
-int run_app(const RunOptions& options) {
+std::unique_ptr<platform::App> build_app() {
   platform::AppBuilder builder;
   builder.manage(std::make_shared<db::Trees>())
       .manage(std::make_shared<finder::FinderScan>())
@@ -78,7 +78,11 @@ int run_app(const RunOptions& options) {
   }
 
   auto folders = platform::resolveKnownFolders(config::kIdentifier).value_or(platform::KnownFolders{});
-  auto application = builder.build(std::move(**context), std::move(folders));
+  return builder.build(std::move(**context), std::move(folders));
+}
+
+int run_app(const RunOptions& options) {
+  auto application = build_app();
   // Files the page may not read on the person's behalf stay out of the asset protocol too.
   application->setAssetFilter([](const std::filesystem::path& path) { return !files::checkUserPath(path.string()); });
   if (!options.serve && hasDisplay()) return platform::runGtkHost(*application);

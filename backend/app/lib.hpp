@@ -1,5 +1,6 @@
 #pragma once
 #include <expected>
+#include <memory>
 #include <string>
 
 #include "platform/core/app.hpp"
@@ -13,7 +14,11 @@ struct RunOptions {
   bool testHooks = false;
 };
 
-/// The program: states, plugins, handlers, the configuration, then the shell's event loop.
+/// The application as the shell runs it: shared states, plugins, handlers and the
+/// compiled-in configuration (built on its own thread with an 8 MiB stack).
+std::unique_ptr<platform::App> build_app();
+
+/// The program: `build_app`, then the shell's event loop until the application exits.
 int run_app(const RunOptions& options);
 
 /// The set-up hook, run once when the event loop is ready.
