@@ -3,35 +3,25 @@
 // (needs build/verdalin with the current front end: npx vite build && cmake --build build).
 // Prints one line: "first-paint: N ms" (the median of the runs).
 
-import type { Browser } from 'playwright-core'
-import { afterAll, beforeAll, bench, describe } from 'vitest'
-import { startBackend, type RunningBackend } from '../tests/support/backend'
-import { launchChromium } from '../tests/support/browser'
+import { afterAll, bench, describe } from 'vitest'
+import { useSession } from '../tests/e2e/support/session'
 
 const RUNS = 15
-let backend: RunningBackend
-let browser: Browser
+const session = useSession()
 const paints: number[] = []
 
-beforeAll(async () => {
-  backend = await startBackend()
-  browser = await launchChromium()
-})
-
-afterAll(async () => {
+afterAll(() => {
   const sorted = [...paints].sort((a, b) => a - b)
   console.log(`first-paint: ${Math.round(sorted[Math.floor(sorted.length / 2)])} ms`)
-  await browser?.close()
-  await backend?.stop()
 })
 
 describe('start screen', () => {
   bench(
     'first contentful paint',
     async () => {
-      const context = await browser.newContext()
+      const context = await session.browser.newContext()
       const page = await context.newPage()
-      await page.goto(backend.url)
+      await page.goto(session.backend.url)
       await page.getByRole('heading', { level: 1 }).waitFor()
       paints.push(
         await page.evaluate(

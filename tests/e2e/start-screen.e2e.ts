@@ -1,22 +1,10 @@
 // The first screen a person sees: language, colours and the start of the page.
-import type { Browser, Page } from 'playwright-core'
-import { afterAll, beforeAll, describe, expect, it } from 'vitest'
-import { startBackend, type RunningBackend } from '../support/backend'
-import { launchChromium } from '../support/browser'
+import type { Page } from 'playwright-core'
+import { describe, expect, it } from 'vitest'
 import { openMainPage, waitForLogLine } from './support/page'
+import { useSession } from './support/session'
 
-let backend: RunningBackend
-let browser: Browser
-
-beforeAll(async () => {
-  backend = await startBackend()
-  browser = await launchChromium()
-})
-
-afterAll(async () => {
-  await browser?.close()
-  await backend?.stop()
-})
+const session = useSession()
 
 const heading = (page: Page) => page.getByRole('heading', { level: 1 }).textContent()
 const rootAttribute = (page: Page, name: string) => page.evaluate((n) => document.documentElement.getAttribute(n), name)
@@ -30,7 +18,7 @@ async function storePrefs(page: Page, prefs: object): Promise<void> {
 
 describe('a fresh profile', () => {
   it('shows the start screen in Dutch with no recent trees', async () => {
-    const { context, page } = await openMainPage(browser, backend)
+    const { context, page } = await openMainPage(session.browser, session.backend)
     expect(page.url()).toMatch(/#\/$/)
     expect(await heading(page)).toBe('Welkom bij Verdalin')
     expect(await page.getByText('Nog geen recente stambomen.').isVisible()).toBe(true)
@@ -41,13 +29,13 @@ describe('a fresh profile', () => {
   })
 
   it('sends the start record to the log once mounted', async () => {
-    const { context } = await openMainPage(browser, backend)
-    expect(await waitForLogLine(backend, 'page booted')).toMatch(/\[INFO\] page booted$/)
+    const { context } = await openMainPage(session.browser, session.backend)
+    expect(await waitForLogLine(session.backend, 'page booted')).toMatch(/\[INFO\] page booted$/)
     await context.close()
   })
 
   it('falls back to the start screen for the tree route while no tree is open', async () => {
-    const { context, page } = await openMainPage(browser, backend, { route: '/tree' })
+    const { context, page } = await openMainPage(session.browser, session.backend, { route: '/tree' })
     await page.waitForURL(/#\/$/)
     expect(await heading(page)).toBe('Welkom bij Verdalin')
     await context.close()
@@ -59,7 +47,7 @@ describe('language', () => {
     ['en', 'Welcome to Verdalin', 'No recent trees yet.'],
     ['fy', 'Wolkom by Verdalin', 'Noch gjin resinte stambeammen.'],
   ])('shows the texts of %s', async (language, title, noRecent) => {
-    const { context, page } = await openMainPage(browser, backend)
+    const { context, page } = await openMainPage(session.browser, session.backend)
     await storePrefs(page, { language })
     expect(await heading(page)).toBe(title)
     expect(await page.getByText(noRecent).isVisible()).toBe(true)
@@ -70,7 +58,7 @@ describe('language', () => {
 
 describe('colour mode', () => {
   it('follows the system while the preference says system', async () => {
-    const { context, page } = await openMainPage(browser, backend, { colorScheme: 'dark' })
+    const { context, page } = await openMainPage(session.browser, session.backend, { colorScheme: 'dark' })
     expect(await rootAttribute(page, 'data-theme')).toBe('dark')
     expect(await bodyBackground(page)).toBe('rgb(39, 38, 35)')
     await page.emulateMedia({ colorScheme: 'light' })
@@ -80,7 +68,7 @@ describe('colour mode', () => {
   })
 
   it('keeps the chosen mode against the system', async () => {
-    const { context, page } = await openMainPage(browser, backend, { colorScheme: 'light' })
+    const { context, page } = await openMainPage(session.browser, session.backend, { colorScheme: 'light' })
     await storePrefs(page, { mode: 'dark' })
     expect(await rootAttribute(page, 'data-theme')).toBe('dark')
     await context.close()
@@ -89,7 +77,7 @@ describe('colour mode', () => {
 
 describe('stored preferences', () => {
   it('survive a reload and are in force before the page is shown', async () => {
-    const { context, page } = await openMainPage(browser, backend)
+    const { context, page } = await openMainPage(session.browser, session.backend)
     await storePrefs(page, { fontSize: 18, zoom: 1.25, density: 'compact', theme: { name: 'Mine', light: { acc: '#aa3300' }, dark: {} } })
     const look = await page.evaluate(() => {
       const root = document.documentElement
@@ -105,7 +93,7 @@ describe('stored preferences', () => {
   })
 
   it('move from the former prefix, where a value under the new name wins', async () => {
-    const { context, page } = await openMainPage(browser, backend)
+    const { context, page } = await openMainPage(session.browser, session.backend)
     await page.evaluate(() => {
       localStorage.setItem('quolvane.prefs.v1', JSON.stringify({ language: 'en' }))
       localStorage.setItem('quolvane.tour.v1', '{"seen":{"start":true}}')
@@ -137,10 +125,10 @@ describe('failures nobody caught', () => {
     ],
     ['an unhandled rejection', () => void Promise.reject(new Error('e2e lost')), 'e2e lost', 'unhandled: e2e lost'],
   ])('reach the log and show the error toast for %s', async (_, fail, message, logged) => {
-    const { context, page } = await openMainPage(browser, backend)
+    const { context, page } = await openMainPage(session.browser, session.backend)
     await page.evaluate(fail)
     await page.getByText(`Er ging iets mis: ${message}`).waitFor()
-    expect(await waitForLogLine(backend, logged)).toContain('[ERROR]')
+    expect(await waitForLogLine(session.backend, logged)).toContain('[ERROR]')
     await context.close()
   })
 })

@@ -1,32 +1,19 @@
 // Opening and creating trees from the start screen.
 import { mkdirSync, writeFileSync } from 'node:fs'
 import { join } from 'node:path'
-import type { Browser } from 'playwright-core'
-import { afterAll, beforeAll, describe, expect, it } from 'vitest'
-import { startBackend, type RunningBackend } from '../support/backend'
-import { launchChromium } from '../support/browser'
+import { describe, expect, it } from 'vitest'
 import { openMainPage, queueDialogAnswers } from './support/page'
+import { useSession } from './support/session'
 
-let backend: RunningBackend
-let browser: Browser
-
-beforeAll(async () => {
-  backend = await startBackend()
-  browser = await launchChromium()
-})
-
-afterAll(async () => {
-  await browser?.close()
-  await backend?.stop()
-})
+const session = useSession()
 
 describe('the start screen', () => {
   it('shows why a folder that is no tree did not open, and stays usable', async () => {
-    const folder = join(backend.home, 'Documents', 'not-a-tree.verdalin')
+    const folder = join(session.backend.home, 'Documents', 'not-a-tree.verdalin')
     mkdirSync(folder, { recursive: true })
     writeFileSync(join(folder, 'tree.sqlite'), '')
-    const { context, page } = await openMainPage(browser, backend)
-    await queueDialogAnswers(backend, [folder])
+    const { context, page } = await openMainPage(session.browser, session.backend)
+    await queueDialogAnswers(session.backend, [folder])
     await page.getByRole('button', { name: 'Openen…' }).click()
     await page.getByRole('alert').waitFor()
     expect(await page.getByRole('alert').textContent()).toBe('Dit is geen Verdalin-stamboom.')
@@ -37,7 +24,7 @@ describe('the start screen', () => {
   })
 
   it('asks for a name and a place before it creates anything', async () => {
-    const { context, page } = await openMainPage(browser, backend)
+    const { context, page } = await openMainPage(session.browser, session.backend)
     await page.getByRole('button', { name: 'Nieuwe stamboom' }).click()
     const dialog = page.getByRole('dialog', { name: 'Nieuwe stamboom' })
     await dialog.getByLabel('Naam').fill('   ')
@@ -49,12 +36,12 @@ describe('the start screen', () => {
   })
 
   it('creates a new tree and opens it in the frame', async () => {
-    const folder = join(backend.home, 'Documents')
-    const { context, page } = await openMainPage(browser, backend)
+    const folder = join(session.backend.home, 'Documents')
+    const { context, page } = await openMainPage(session.browser, session.backend)
     await page.getByRole('button', { name: 'Nieuwe stamboom' }).click()
     const dialog = page.getByRole('dialog', { name: 'Nieuwe stamboom' })
     await dialog.getByLabel('Naam').fill('Familie Jansen')
-    await queueDialogAnswers(backend, [folder])
+    await queueDialogAnswers(session.backend, [folder])
     await dialog.getByRole('button', { name: 'Kies map…' }).click()
     await dialog.getByText(folder).waitFor()
     await dialog.getByRole('button', { name: 'Aanmaken' }).click()

@@ -1,0 +1,34 @@
+// One back end in serve mode and one Chromium for the flows of a test file.
+import type { Browser } from 'playwright-core'
+import { afterAll, beforeAll } from 'vitest'
+import { startBackend, type RunningBackend } from '../../support/backend'
+import { launchChromium } from '../../support/browser'
+
+export interface Session {
+  readonly backend: RunningBackend
+  readonly browser: Browser
+}
+
+/** Starts both before the file's tests and stops them after; read them inside the tests. */
+export function useSession(): Session {
+  let backend: RunningBackend | undefined
+  let browser: Browser | undefined
+  beforeAll(async () => {
+    backend = await startBackend()
+    browser = await launchChromium()
+  })
+  afterAll(async () => {
+    await browser?.close()
+    await backend?.stop()
+  })
+  return {
+    get backend() {
+      if (!backend) throw new Error('the back end is not running yet')
+      return backend
+    },
+    get browser() {
+      if (!browser) throw new Error('Chromium is not running yet')
+      return browser
+    },
+  }
+}
