@@ -87,6 +87,7 @@ void showMessageBox(GtkWindow* parent, const MessageRequest& request, MessageAns
                                      request.withCancel ? GTK_BUTTONS_OK_CANCEL : GTK_BUTTONS_OK, "%s",
                                      request.message.c_str());
   gtk_window_set_title(GTK_WINDOW(box), request.title.c_str());
+  gtk_dialog_set_default_response(GTK_DIALOG(box), GTK_RESPONSE_OK);
   auto* pending = new MessageAnswer(std::move(answer));
   g_signal_connect(box, "response", G_CALLBACK(+[](GtkDialog* dialog, gint response, gpointer data) {
                      std::unique_ptr<MessageAnswer> owed(static_cast<MessageAnswer*>(data));

@@ -130,16 +130,14 @@ class GtkHost final : public WindowHost {
   void exit(int code) override {
     postToMainThread([this, code] {
       exitCode_ = code;
-      saveWindowStates();
-      gtk_main_quit();
+      closeAllWindows();
     });
   }
 
   void restart() override {
     postToMainThread([this] {
       restarting_ = true;
-      saveWindowStates();
-      gtk_main_quit();
+      closeAllWindows();
     });
   }
 
@@ -273,6 +271,16 @@ class GtkHost final : public WindowHost {
     if (!window) return;
     // Not inside the web view's own signal: the window goes on the next turn of the loop.
     postToMainThread([&host, label = window->label()] { host.destroyWindow(label); });
+  }
+
+  /// Saves the window states and destroys every window while the loop still runs, so the
+  /// web engine takes its pages down in order; the last window to go ends the loop.
+  void closeAllWindows() {
+    saveWindowStates();
+    if (windows_.empty()) return gtk_main_quit();
+    if (auto* main = find("main")) return main->destroy();
+    windows_.begin()->second->destroy();
+    closeAllWindows();
   }
 
   void destroyWindow(const std::string& label) {
