@@ -113,6 +113,25 @@ describe('stored preferences', () => {
   })
 })
 
+describe('text fields', () => {
+  it('stay quiet at rest and show their border when marked invalid', async () => {
+    const { context, page } = await openMainPage(session.browser, session.backend)
+    await page.getByRole('button', { name: 'Nieuwe stamboom' }).click()
+    const dialog = page.getByRole('dialog', { name: 'Nieuwe stamboom' })
+    const name = dialog.getByLabel('Naam')
+    const border = () => name.evaluate((input) => getComputedStyle(input).borderTopColor)
+    await dialog.getByRole('heading').click()
+    await page.mouse.move(0, 0)
+    expect(await border()).toBe('rgba(0, 0, 0, 0)')
+    await dialog.getByRole('button', { name: 'Aanmaken' }).click()
+    await dialog.getByRole('heading').click()
+    await page.mouse.move(0, 0)
+    expect(await name.getAttribute('aria-invalid')).toBe('true')
+    expect(await border()).toBe('rgb(194, 69, 58)')
+    await context.close()
+  })
+})
+
 describe('failures nobody caught', () => {
   it.each([
     [
