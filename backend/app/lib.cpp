@@ -9,7 +9,6 @@
 #include "backend/db/trees.hpp"
 #include "backend/feedback/crash_file.hpp"
 #include "backend/files/user_path.hpp"
-#include "backend/files/user_path.hpp"
 #include "backend/finder/finder_scan.hpp"
 #include "backend/maps/map_downloads.hpp"
 #include "backend/maps/online_state.hpp"
@@ -84,8 +83,6 @@ std::unique_ptr<platform::App> build_app() {
 
 int run_app(const RunOptions& options) {
   auto application = build_app();
-  // Files the page may not read on the person's behalf stay out of the asset protocol too.
-  application->setAssetFilter([](const std::filesystem::path& path) { return !files::checkUserPath(path.string()); });
   // Files the page may not read on the person's behalf stay out of the asset protocol too.
   application->setAssetFilter([](const std::filesystem::path& path) { return !files::checkUserPath(path.string()); });
   if (!options.serve && hasDisplay()) return platform::runGtkHost(*application);
