@@ -1,5 +1,7 @@
 #include "query.hpp"
 
+#include <algorithm>
+
 #include "compiled_statement.hpp"
 #include "db_error.hpp"
 #include "tree_registry.hpp"
@@ -30,12 +32,25 @@ std::expected<StatementHandle, std::string> prepare(sqlite3* connection, const s
   return statement;
 }
 
-std::expected<Json, std::string> readRows(sqlite3* connection, sqlite3_stmt* statement) {
-  int columns = sqlite3_column_count(statement);
-  std::vector<std::string> names;
-  names.reserve(static_cast<std::size_t>(columns));
-  for (int column = 0; column < columns; ++column) names.emplace_back(sqlite3_column_name(statement, column));
+/// A result column under its name; the columns come in the byte order of their
+/// names, and of columns sharing a name only the last is kept.
+struct RowKey {
+  std::string name;
+  int column;
+};
 
+std::vector<RowKey> rowKeys(sqlite3_stmt* statement) {
+  std::vector<RowKey> keys;
+  int columns = sqlite3_column_count(statement);
+  for (int column = 0; column < columns; ++column) keys.push_back({sqlite3_column_name(statement, column), column});
+  std::stable_sort(keys.begin(), keys.end(), [](const RowKey& a, const RowKey& b) { return a.name < b.name; });
+  auto laterOfSameName = [](const RowKey& a, const RowKey& b) { return a.name == b.name; };
+  keys.erase(keys.begin(), std::unique(keys.rbegin(), keys.rend(), laterOfSameName).base());
+  return keys;
+}
+
+std::expected<Json, std::string> readRows(sqlite3* connection, sqlite3_stmt* statement) {
+  auto keys = rowKeys(statement);
   Json rows = Json::array();
   for (;;) {
     int code = sqlite3_step(statement);
@@ -45,22 +60,55 @@ std::expected<Json, std::string> readRows(sqlite3* connection, sqlite3_stmt* sta
       sqlite3_reset(statement);
       return std::unexpected(failure);
     }
-    Json row = Json::object();
-    for (int column = 0; column < columns; ++column)
-      row[names[static_cast<std::size_t>(column)]] = columnToJson(statement, column);
+    Json::object_t row;
+    for (const auto& key : keys) row.emplace_hint(row.end(), key.name, columnToJson(statement, key.column));
     rows.push_back(std::move(row));
   }
   if (sqlite3_reset(statement) != SQLITE_OK) return std::unexpected(lastError(connection));
   return rows;
 }
 
-std::expected<BatchResult, std::string> runInBatch(sqlite3* connection, const Statement& statement) {
-  auto compiled = prepare(connection, statement.sql, statement.params);
+/// The compiled form of the batch's latest SQL text. A batch of one INSERT per row
+/// sends the same text again and again; it is compiled once and bound anew for each
+/// row. Nothing compiled outlives the batch.
+class LatestStatement {
+ public:
+  std::expected<sqlite3_stmt*, std::string> compiled(sqlite3* connection, const std::string& sql) {
+    if (handle_ && sql == sql_) {
+      sqlite3_clear_bindings(handle_.get());
+      return handle_.get();
+    }
+    handle_.reset();
+    auto fresh = compileOne(connection, sql);
+    if (!fresh) return std::unexpected(fresh.error());
+    handle_ = std::move(*fresh);
+    sql_ = sql;
+    return handle_.get();
+  }
+
+ private:
+  StatementHandle handle_;
+  std::string sql_;
+};
+
+std::expected<BatchResult, std::string> runInBatch(sqlite3* connection, const Statement& statement,
+                                                   LatestStatement& latest) {
+  auto values = convertParams(statement.params);
+  if (!values) return std::unexpected(values.error());
+  auto compiled = latest.compiled(connection, statement.sql);
   if (!compiled) return std::unexpected(compiled.error());
-  int code = sqlite3_step(compiled->get());
-  if (code == SQLITE_ROW) return std::unexpected(sqliteError("Execute returned results - did you mean to call query?"));
-  if (code != SQLITE_DONE) return std::unexpected(lastError(connection));
-  if (sqlite3_reset(compiled->get()) != SQLITE_OK) return std::unexpected(lastError(connection));
+  if (auto bound = bindAll(connection, *compiled, *values); !bound) return std::unexpected(bound.error());
+  int code = sqlite3_step(*compiled);
+  if (code == SQLITE_ROW) {
+    sqlite3_reset(*compiled);
+    return std::unexpected(sqliteError("Execute returned results - did you mean to call query?"));
+  }
+  if (code != SQLITE_DONE) {
+    auto failure = lastError(connection);
+    sqlite3_reset(*compiled);
+    return std::unexpected(failure);
+  }
+  if (sqlite3_reset(*compiled) != SQLITE_OK) return std::unexpected(lastError(connection));
   auto changed = static_cast<std::uint64_t>(sqlite3_changes64(connection));
   return BatchResult{changed, sqlite3_last_insert_rowid(connection)};
 }
@@ -75,8 +123,9 @@ std::expected<std::vector<BatchResult>, std::string> runBatch(sqlite3* connectio
     return std::unexpected(lastError(connection));
   std::vector<BatchResult> results;
   results.reserve(statements.size());
+  LatestStatement latest;
   for (const auto& statement : statements) {
-    auto result = runInBatch(connection, statement);
+    auto result = runInBatch(connection, statement, latest);
     if (!result) {
       rollBackIfOpen(connection);
       return std::unexpected(result.error());

@@ -109,6 +109,18 @@ TEST_F(QueryTest, ABatchRunsInOrderAndAnswersCountsAndRowIds) {
   EXPECT_EQ(execute_batch(trees, tree, {})->size(), 0u);
 }
 
+TEST_F(QueryTest, RepeatedStatementTextsBindEachRowAfresh) {
+  rows("CREATE TABLE t (a, b)");
+  const std::string insert = "INSERT INTO t VALUES (?, ?)";
+  auto results = execute_batch(trees, tree, {{insert, {1, "x"}}, {insert, {2, nullptr}}, {insert, {3, "b64:AAE="}}});
+  ASSERT_TRUE(results) << results.error();
+  EXPECT_EQ((*results)[2].last_insert_rowid, 3);
+  EXPECT_EQ(rows("SELECT a, b FROM t ORDER BY a"), Json::parse(R"([{"a":1,"b":"x"},{"a":2,"b":null},{"a":3,"b":"b64:AAE="}])"));
+  EXPECT_EQ(batchFailure({{insert, {4, "y"}}, {insert, {5}}}),
+            "database error: Wrong number of parameters passed to query. Got 1, needed 2");
+  EXPECT_EQ(rows("SELECT count(*) AS n FROM t"), Json::parse(R"([{"n":3}])"));
+}
+
 TEST_F(QueryTest, AFailingBatchLeavesNoTraceOfItsEarlierStatements) {
   rows("CREATE TABLE t (v UNIQUE)");
   EXPECT_EQ(batchFailure({{"INSERT INTO t VALUES (1)", {}}, {"SELECT * FROM t", {}}}),
