@@ -4,10 +4,12 @@
 #include <algorithm>
 #include <cstdlib>
 #include <optional>
+#include <thread>
 
 #include "backend/config/app_config.hpp"
 #include "backend/db/trees.hpp"
 #include "backend/feedback/crash_file.hpp"
+#include "backend/files/import_packages.hpp"
 #include "backend/files/user_path.hpp"
 #include "backend/finder/finder_scan.hpp"
 #include "backend/maps/map_downloads.hpp"
@@ -15,7 +17,8 @@
 #include "dispatch.hpp"
 #include "platform/core/app_builder.hpp"
 #include "platform/core/stack_thread.hpp"
-#include "platform/gtk/gtk_host.hpp"
+#include "platform/core/desktop_loader.hpp"
+#include "platform/core/fatal.hpp"
 #include "platform/plugins/dialog_plugin.hpp"
 #include "platform/plugins/fs_plugin.hpp"
 #include "platform/plugins/log_plugin.hpp"
@@ -47,6 +50,8 @@ std::expected<void, std::string> setup_app(platform::App& app) {
   auto main = std::find_if(windows.begin(), windows.end(), [](const auto& window) { return window.label == "main"; });
   if (main == windows.end()) return std::unexpected("main window missing from the compiled-in configuration");
   if (auto created = app.windows().createWindow(*main); !created) return std::unexpected(created.error());
+  // Import folders left by an earlier run; nobody waits for the sweep or hears of it.
+  std::thread([temp = app.folders().temp] { files::sweep_stale_imports(temp); }).detach();
   return {};
 }
 
@@ -85,7 +90,11 @@ int run_app(const RunOptions& options) {
   auto application = build_app();
   // Files the page may not read on the person's behalf stay out of the asset protocol too.
   application->setAssetFilter([](const std::filesystem::path& path) { return !files::checkUserPath(path.string()); });
-  if (!options.serve && hasDisplay()) return platform::runGtkHost(*application);
+  if (!options.serve && hasDisplay()) {
+    auto exitCode = platform::runDesktopShell(*application);
+    if (!exitCode) platform::fatalError("error while running Verdalin: " + exitCode.error());
+    return *exitCode;
+  }
   return platform::runServeMode(*application, {options.port, options.testHooks});
 }
 
