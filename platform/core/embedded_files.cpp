@@ -111,7 +111,8 @@ ServedFile serveEmbedded(const EmbeddedFileTable& table, std::string_view urlPat
     if (i > 0) logDebug("verdalin_platform::embedded", "asset " + path + " not found; fallback to " + candidate);
     auto body = table.read(candidate);
     if (!body) break;
-    ServedFile served{200, mimeTypeFor(candidate), std::move(*body), std::nullopt};
+    ServedFile served{200, mimeTypeFor(candidate), std::move(*body), table.files.find(candidate)->second.body,
+                      std::nullopt};
     if (candidate.ends_with(".html") && !policy.empty()) {
       auto hashes = table.scriptHashes;
       if (auto own = table.pageHashes.find(candidate); own != table.pageHashes.end())
@@ -120,7 +121,7 @@ ServedFile serveEmbedded(const EmbeddedFileTable& table, std::string_view urlPat
     }
     return served;
   }
-  return ServedFile{404, "text/plain", Bytes{'n', 'o', 't', ' ', 'f', 'o', 'u', 'n', 'd'}, std::nullopt};
+  return ServedFile{404, "text/plain", Bytes{'n', 'o', 't', ' ', 'f', 'o', 'u', 'n', 'd'}, {}, std::nullopt};
 }
 
 }  // namespace verdalin::platform

@@ -37,6 +37,8 @@ struct ServedFile {
   int status = 200;
   std::string mimeType;
   Bytes body;
+  /// The body as stored, Brotli-compressed, for a client that accepts Brotli.
+  std::span<const std::uint8_t> brotliBody;
   /// Set for HTML pages: the policy with the page's script hashes added.
   std::optional<std::string> contentSecurityPolicy;
 };

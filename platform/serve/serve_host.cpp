@@ -61,18 +61,34 @@ std::string finalLine(const CommandAnswer& answer) {
   return Json{{"error", "bytes answers cannot be streamed"}}.dump();
 }
 
+/// Sends a body as it is. The HTTP library would otherwise compress every answer
+/// again on each request for clients that accept it, which costs far more than the
+/// loopback transfer it saves.
+void sendAsIs(httplib::Response& response, std::string body, const std::string& mimeType) {
+  auto shared = std::make_shared<std::string>(std::move(body));
+  response.set_content_provider(shared->size(), mimeType,
+                                [shared](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                                  return sink.write(shared->data() + offset, length);
+                                });
+}
+
 void writeAnswer(httplib::Response& response, CommandAnswer answer) {
   if (auto* error = std::get_if<ErrorText>(&answer)) {
     response.status = 400;
-    response.set_content(Json(error->text).dump(), "application/json");
+    sendAsIs(response, Json(error->text).dump(), "application/json");
   } else if (auto* bytes = std::get_if<Bytes>(&answer)) {
     response.status = 200;
-    response.set_content(std::string(bytes->begin(), bytes->end()), "application/octet-stream");
+    sendAsIs(response, std::string(bytes->begin(), bytes->end()), "application/octet-stream");
   } else {
     response.status = 200;
-    response.set_content(std::get<Json>(answer).dump(-1, ' ', false, Json::error_handler_t::replace),
-                         "application/json");
+    sendAsIs(response, std::get<Json>(answer).dump(-1, ' ', false, Json::error_handler_t::replace),
+             "application/json");
   }
+}
+
+bool acceptsBrotli(const httplib::Request& request) {
+  const auto& accepted = request.get_header_value("Accept-Encoding");
+  return accepted.find("br") != std::string::npos;
 }
 
 class ServeHost final : public WindowHost {
@@ -108,6 +124,8 @@ class ServeHost final : public WindowHost {
     server_.new_task_queue = [] { return new httplib::ThreadPool(32); };
     // Answers are small and the page waits for each: send them at once, not after the peer's delayed ACK.
     server_.set_tcp_nodelay(true);
+    // A page makes many calls over one connection; the library's default closes it after five.
+    server_.set_keep_alive_max_count(100000);
     server_.set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
       if (!guard_.originAllowed(request.get_header_value("Host"), request.get_header_value("Origin"))) {
         response.status = 403;
@@ -131,7 +149,13 @@ class ServeHost final : public WindowHost {
       response.status = served.status;
       if (served.contentSecurityPolicy) response.set_header("Content-Security-Policy", *served.contentSecurityPolicy);
       response.set_header("X-Content-Type-Options", "nosniff");
-      response.set_content(std::string(served.body.begin(), served.body.end()), served.mimeType);
+      if (!served.brotliBody.empty() && acceptsBrotli(request)) {
+        // The front end is stored Brotli-compressed: hand it over as stored.
+        response.set_header("Content-Encoding", "br");
+        sendAsIs(response, std::string(served.brotliBody.begin(), served.brotliBody.end()), served.mimeType);
+      } else {
+        sendAsIs(response, std::string(served.body.begin(), served.body.end()), served.mimeType);
+      }
     });
 
     int port = options_.port == 0 ? server_.bind_to_any_port("127.0.0.1") : options_.port;
