@@ -1,0 +1,65 @@
+// A tree's life through the page's commands, as the dispatcher answers them.
+#include <gtest/gtest.h>
+
+#include "backend/app/test_app.hpp"
+
+namespace verdalin::db {
+namespace {
+
+using platform::Json;
+
+class TreeCommandsTest : public ::testing::Test {
+ protected:
+  app::TestApp testApp;
+  std::string folder = (testApp.home() / "Stamboom.verdalin").string();
+
+  Json ok(const std::string& name, Json args) {
+    auto answer = testApp.call(name, std::move(args));
+    EXPECT_TRUE(std::holds_alternative<Json>(answer)) << name << ": " << app::errorOf(answer);
+    return std::holds_alternative<Json>(answer) ? std::get<Json>(answer) : Json();
+  }
+  std::string error(const std::string& name, Json args) { return app::errorOf(testApp.call(name, std::move(args))); }
+};
+
+TEST_F(TreeCommandsTest, CreateFillQueryBackUpRestorePruneListAndDelete) {
+  auto tree = ok("create_tree", {{"path", folder}}).get<std::string>();
+  auto batch = ok("execute_batch", {{"tree", tree},
+                                    {"statements", Json::parse(R"json([["CREATE TABLE p (id INTEGER PRIMARY KEY, big)"],
+                                       {"sql":"INSERT INTO p (big) VALUES (?)","params":[9007199254740993]}])json")}});
+  EXPECT_EQ(batch.dump(), R"([{"last_insert_rowid":0,"rows_affected":0},{"last_insert_rowid":1,"rows_affected":1}])");
+  auto second = ok("open_tree", {{"path", folder}}).get<std::string>();
+  EXPECT_NE(second, tree);
+  EXPECT_EQ(ok("query", {{"tree", second}, {"sql", "SELECT big AS b, 2 AS a FROM p"}, {"params", Json::array()}}).dump(),
+            R"([{"a":2,"b":9007199254740993}])");
+
+  auto copy = folder + "/backups/pre-import-2024-01-01T00-00-00-000Z.sqlite";
+  EXPECT_EQ(ok("backup_tree", {{"tree", tree}, {"destPath", copy}}), nullptr);
+  ok("execute_batch", {{"tree", tree}, {"statements", Json::parse(R"([["DELETE FROM p"]])")}});
+  EXPECT_EQ(error("restore_backup", {{"treePath", folder}, {"backupPath", copy}}), "tree is still open");
+  EXPECT_EQ(ok("close_tree", {{"tree", tree}}), nullptr);
+  EXPECT_EQ(ok("close_tree", {{"tree", second}}), nullptr);
+  EXPECT_EQ(error("query", {{"tree", tree}, {"sql", "SELECT 1"}, {"params", Json::array()}}), "unknown tree " + tree);
+  EXPECT_EQ(ok("restore_backup", {{"treePath", folder}, {"backupPath", copy}}), nullptr);
+  auto reopened = ok("open_tree", {{"path", folder}}).get<std::string>();
+  EXPECT_EQ(ok("query", {{"tree", reopened}, {"sql", "SELECT count(*) AS n FROM p"}, {"params", Json::array()}}).dump(),
+            R"([{"n":1}])");
+  EXPECT_EQ(ok("prune_backups", {{"treePath", folder}, {"prefix", "pre-import-"}, {"keep", 0}}), 1);
+
+  EXPECT_EQ(ok("add_recent", {{"path", folder}}), nullptr);
+  EXPECT_EQ(ok("list_recent", Json::object()), Json::array({folder}));
+  EXPECT_EQ(error("delete_tree", {{"path", folder}}), "this tree is open");
+  ok("close_tree", {{"tree", reopened}});
+  EXPECT_EQ(ok("delete_tree", {{"path", folder}}), nullptr);
+  EXPECT_FALSE(std::filesystem::exists(folder));
+}
+
+TEST_F(TreeCommandsTest, MalformedArgumentsAreRefusedBeforeAnythingRuns) {
+  EXPECT_EQ(error("create_tree", Json::object()), "invalid args `path` for command `create_tree`: command create_tree missing required key path");
+  EXPECT_EQ(error("execute_batch", {{"tree", "t"}, {"statements", Json::parse(R"([["SELECT 1", [], "x"]])")}}),
+            "invalid args `statements` for command `execute_batch`: invalid length 3, expected [sql] or [sql, params]");
+  EXPECT_EQ(error("read_file", {{"path", "/etc/hosts"}}), "not an allowed path: /etc/hosts");
+  EXPECT_EQ(ok("path_exists", {{"path", "/etc/hosts"}}), false);
+}
+
+}  // namespace
+}  // namespace verdalin::db
