@@ -14,6 +14,10 @@ export default defineNamespace({
       cancel: 'Sluit zonder een stamboom aan te maken.',
       create: 'Maakt de stamboom aan en opent hem.',
     },
+    startView: {
+      new: 'Begint met een lege stamboom; bestaande stambomen blijven zoals ze zijn.',
+      open: 'Opent een stamboom die al op deze computer staat.',
+    },
     renameTree: {
       name: 'Dit is de naam van de stamboom in je lijst; de gegevens zelf veranderen niet.',
       cancel: 'Sluit zonder de naam te wijzigen.',
@@ -33,6 +37,10 @@ export default defineNamespace({
       cancel: 'Closes without creating a tree.',
       create: 'Creates the tree and opens it.',
     },
+    startView: {
+      new: 'Starts with an empty tree; existing trees are left untouched.',
+      open: 'Opens a family tree that is already on this computer.',
+    },
     renameTree: {
       name: "This is the tree's name in your list; the data itself does not change.",
       cancel: 'Closes without changing the name.',
@@ -51,6 +59,10 @@ export default defineNamespace({
       location: 'Kies de map dêr’t de map fan de stambeam yn komt.',
       cancel: 'Slút sûnder in stambeam oan te meitsjen.',
       create: 'Makket de stambeam oan en iepenet him.',
+    },
+    startView: {
+      new: 'Begjint mei in lege stambeam; besteande stambeammen bliuwe sa as se binne.',
+      open: 'Iepenet in stambeam dy’t al op dizze kompjûter stiet.',
     },
     renameTree: {
       name: 'Dit is de namme fan de stambeam yn dyn list; de gegevens sels feroarje net.',

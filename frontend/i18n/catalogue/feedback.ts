@@ -1,0 +1,13 @@
+import { defineNamespace } from '../namespace'
+
+export default defineNamespace({
+  nl: {
+    reportThis: 'Melden',
+  },
+  en: {
+    reportThis: 'Report',
+  },
+  fy: {
+    reportThis: 'Melde',
+  },
+})
