@@ -1,8 +1,8 @@
 #pragma once
 #include <expected>
 #include <filesystem>
-#include <functional>
 #include <string>
+#include <utility>
 
 #include "platform/core/app.hpp"
 #include "db_error.hpp"

@@ -1,7 +1,8 @@
-#include <fcntl.h>
-#include <unistd.h>
 #include <zip.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <memory>
 #include <optional>
 
