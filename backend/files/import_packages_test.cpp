@@ -134,6 +134,21 @@ TEST_F(ImportPackageTest, OtherContentAndDamagedGzipAreRefused) {
   EXPECT_TRUE(tempIsEmpty());
 }
 
+TEST_F(ImportPackageTest, AChecksumMismatchIsAnUnreadableArchiveAndLeavesNothing) {
+  auto damaged = gzipped("<tree/>");
+  damaged[damaged.size() - 8] ^= 0x01;  // the CRC-32 in the trailer
+  std::ofstream(scratch / "gzip-with-wrong-crc.gz", std::ios::binary) << damaged;
+  EXPECT_TRUE(failure(scratch / "gzip-with-wrong-crc.gz").starts_with("unreadable archive: "));
+  writeZip(scratch / "zip-with-wrong-crc.zip", {{"a.txt", std::string(100, 'a')}});
+  auto zip = contentOf(scratch / "zip-with-wrong-crc.zip");
+  zip[14] ^= 0x01;  // the CRC-32 of the local header
+  auto central = zip.rfind(std::string("PK\x01\x02", 4));
+  zip[central + 16] ^= 0x01;  // and of the central directory
+  std::ofstream(scratch / "zip-with-wrong-crc.zip", std::ios::binary) << zip;
+  EXPECT_TRUE(failure(scratch / "zip-with-wrong-crc.zip").starts_with("unreadable archive: "));
+  EXPECT_TRUE(tempIsEmpty());
+}
+
 TEST_F(ImportPackageTest, OnlyImportFoldersInTheTemporaryFolderAreDiscarded) {
   fs::create_directories(temp / "verdalin-import-x" / "inner");
   fs::create_directories(temp / "other");
