@@ -1,6 +1,6 @@
 // The statements that bring the full-text index up to date inside the batch that
 // changes the data: incrementally for the records a list of rows touches, or whole.
-import type { Row, Statement } from '@/tree/sql'
+import type { Row, SqlValue, Statement } from '@/tree/sql'
 import {
   entityInserts,
   factEntity,
@@ -26,23 +26,39 @@ const ownEntities: Readonly<Record<string, EntityDefinition>> = {
   links: linkEntity,
 }
 
+// The index's id columns are unindexed, so filtering on them walks every entry
+// through the full-text table. FTS5 keeps the same rows in its content table, whose
+// columns are named c0, c1, … in the index's column order; the rowids are picked
+// there, far more cheaply, and deleted through the index.
+const entityTypeColumn = 'c0'
+const entityIdColumn = 'c1'
+
+function entriesDelete(typeCondition: string, idCondition: string, params: SqlValue[]): Statement {
+  return {
+    sql:
+      'DELETE FROM search_index WHERE rowid IN (SELECT id FROM search_index_content ' +
+      `WHERE ${entityTypeColumn} ${typeCondition} AND ${entityIdColumn} ${idCondition})`,
+    params,
+  }
+}
+
 function ownEntries(entity: EntityDefinition, id: string): Statement[] {
   return [
-    { sql: 'DELETE FROM search_index WHERE entity_type = ? AND entity_id = ?', params: [entity.entityType, id] },
+    entriesDelete('= ?', '= ?', [entity.entityType, id]),
     ...entityInserts(entity, 'r.id = ?', [id]),
   ]
 }
 
 function personEntries(id: string): Statement[] {
   return [
-    { sql: "DELETE FROM search_index WHERE entity_type = 'person' AND entity_id = ?", params: [id] },
+    entriesDelete("= 'person'", '= ?', [id]),
     personNameInsert(id),
   ]
 }
 
 function factEntries(id: string): Statement[] {
   return [
-    { sql: "DELETE FROM search_index WHERE entity_type = 'fact' AND entity_id = ?", params: [id] },
+    entriesDelete("= 'fact'", '= ?', [id]),
     ...entityInserts(factEntity, 'r.id = ?', [id]),
   ]
 }
@@ -52,7 +68,7 @@ const factsOfInstitution = 'SELECT id FROM facts WHERE institution_id = ?'
 
 function factsEntriesBy(selection: string, condition: string, id: string): Statement[] {
   return [
-    { sql: `DELETE FROM search_index WHERE entity_type = 'fact' AND entity_id IN (${selection})`, params: [id] },
+    entriesDelete("= 'fact'", `IN (${selection})`, [id]),
     ...entityInserts(factEntity, condition, [id]),
   ]
 }
