@@ -47,6 +47,8 @@ export interface ExecuteOptions {
 
 export interface CommitOptions extends ExecuteOptions {
   refCommandId?: string
+  /** The hub keys and log shape when already asked for; read anew otherwise. */
+  context?: Promise<LogContext>
 }
 
 export interface ExecuteAnswer<Result> {
@@ -107,11 +109,14 @@ export class CommandBus {
     this.assertWritable()
     const now = this.now()
     const tx = new CommandTx(this.db, now)
+    // The hub keys are read while the command reads its rows: one wait instead of two.
+    const context = this.logContext()
+    context.catch(() => {})
     const result = await command.run(args, tx)
     const commandId = uuidV7()
     if (tx.ops.length === 0) return { commandId, result, changeCount: 0 }
     const label = command.label(args, { now }, result)
-    await this.commit(commandId, command.type, label, now, tx.ops, options)
+    await this.commit(commandId, command.type, label, now, tx.ops, { ...options, context })
     this.events.emit('command.executed', { commandId, type: command.type, label })
     return { commandId, result, changeCount: tx.ops.length }
   }
@@ -157,7 +162,7 @@ export class CommandBus {
 
   async commit(commandId: string, type: string, label: string, ts: string, ops: readonly CommandOp[], options: CommitOptions = {}): Promise<void> {
     const branchId = this.branch()
-    const { meta, syncColumns } = await this.logContext()
+    const { meta, syncColumns } = await (options.context ?? this.logContext())
     const shared = branchId !== mainBranch && isLinked(meta) && (await this.isShared(branchId))
     const context = { syncColumns, deviceId: meta.deviceId, refCommandId: options.refCommandId ?? null }
     const statements = ops.map(opStatement)
