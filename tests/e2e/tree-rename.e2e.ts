@@ -1,6 +1,5 @@
 // Renaming the open tree: the rename is a command of the tree's bus, so the change
-// log keeps it and undo brings the old name back. Runs with VERDALIN_TREE_COMMANDS=1,
-// once the frame mounts the tree dialogs and offers the rename and undo actions.
+// log keeps it and undo brings the old name back; the File menu and Ctrl+Z reach both.
 import { join } from 'node:path'
 import type { Browser } from 'playwright-core'
 import { afterAll, beforeAll, describe, expect, it } from 'vitest'
@@ -32,7 +31,7 @@ async function changeLog(treePath: string): Promise<{ command_type: string; comm
 }
 
 describe('renaming a tree', () => {
-  it.skipIf(!process.env.VERDALIN_TREE_COMMANDS)('logs the rename and undo restores the old name', async () => {
+  it('logs the rename and undo restores the old name', async () => {
     const folder = join(backend.home, 'Documents')
     const treePath = `${folder}/Familie Jansen.verdalin`
     const { context, page } = await openMainPage(browser, backend)

@@ -23,6 +23,7 @@ export default defineNamespace({
       cancel: 'Sluit zonder de naam te wijzigen.',
       save: 'Slaat de nieuwe naam op; ongedaan maken zet de oude terug.',
     },
+    contextMenu: { item: 'Voert deze opdracht uit en sluit het menu.' },
   },
   en: {
     finder: {
@@ -46,6 +47,7 @@ export default defineNamespace({
       cancel: 'Closes without changing the name.',
       save: 'Saves the new name; undo puts the old one back.',
     },
+    contextMenu: { item: 'Runs this command and closes the menu.' },
   },
   fy: {
     finder: {
@@ -69,5 +71,6 @@ export default defineNamespace({
       cancel: 'Slút sûnder de namme te feroarjen.',
       save: 'Bewarret de nije namme; ûngedien meitsje set de âlde werom.',
     },
+    contextMenu: { item: 'Fiert dizze opdracht út en slút it menu.' },
   },
 })

@@ -6,6 +6,7 @@ import { applyPrefs } from '../prefs/applyPrefs'
 import { defaultPrefs, loadPrefs, prefsStorageKey, type Preferences } from '../prefs/preferences'
 import { builtinPresets, type StylePreset } from '../prefs/presets'
 import { resolveVariant } from '../theme/applyTheme'
+import { shortcutManager } from '../shortcuts/shortcutManager'
 import { copyTheme } from '../theme/tokens'
 import { nextRequest, type RequestSignal } from './requestSignal'
 
@@ -54,6 +55,11 @@ export const usePrefsStore = defineStore('prefs', () => {
       document.documentElement.lang = setInterfaceLanguage(code)
     },
     { immediate: true },
+  )
+  watch(
+    () => prefs.shortcuts,
+    (shortcuts) => shortcutManager.use(shortcuts.profile, { ...shortcuts.overrides }),
+    { deep: true, immediate: true },
   )
 
   function requestLayout(name: string): void {

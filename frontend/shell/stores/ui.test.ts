@@ -54,8 +54,9 @@ describe('openMenu', () => {
   it('keeps the web view menu closed and opens at the pointer', () => {
     const ui = useUiStore()
     const preventDefault = vi.fn()
-    ui.openMenu({ clientX: 10, clientY: 20, preventDefault }, [{ id: 'a' }])
+    const items = [{ label: 'Open', run: () => {} }]
+    ui.openMenu({ clientX: 10, clientY: 20, preventDefault }, items)
     expect(preventDefault).toHaveBeenCalled()
-    expect(ui.contextMenu).toEqual({ x: 10, y: 20, items: [{ id: 'a' }] })
+    expect(ui.contextMenu).toEqual({ x: 10, y: 20, items })
   })
 })

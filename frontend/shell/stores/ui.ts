@@ -3,10 +3,10 @@ import { computed, ref } from 'vue'
 import { usePrefsStore } from './prefs'
 import { nextRequest, type RequestSignal } from './requestSignal'
 
-/** One entry of a context menu; the menu host reads the fields it knows. */
-export interface ContextMenuItem {
-  [field: string]: unknown
-}
+/** One entry of a context menu: a command, or a separator line. */
+export type ContextMenuItem =
+  | { label: string; run: () => void; disabled?: boolean; danger?: boolean; separator?: never }
+  | { separator: unknown }
 
 export interface PointerPosition {
   clientX: number

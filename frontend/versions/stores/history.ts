@@ -1,0 +1,55 @@
+// Undo and redo of the open tree: the labels of what they would take back or put
+// back, read again after every change, and the two operations with their refusals.
+import { defineStore } from 'pinia'
+import { ref, watch } from 'vue'
+import { toast } from 'vue-sonner'
+import { i18n } from '@/i18n'
+import { dataChangeEvents } from '@/tree/events/treeEvents'
+import { useTreeStore } from '@/tree/stores/tree'
+import { BulkUndoError, SharedUndoError } from '../errors'
+
+export const useHistoryStore = defineStore('history', () => {
+  const { t } = i18n.global
+  const treeStore = useTreeStore()
+  const undoLabel = ref<string | null>(null)
+  const redoLabel = ref<string | null>(null)
+  let latest = 0
+
+  /** Only the latest reading may set the labels: a slower earlier one would be out of date. */
+  async function refresh(): Promise<void> {
+    const reading = ++latest
+    const bus = treeStore.bus
+    const [undo, redo] = bus ? await Promise.all([bus.peekUndo(), bus.peekRedo()]) : [null, null]
+    if (reading !== latest) return
+    undoLabel.value = undo?.label ?? null
+    redoLabel.value = redo?.label ?? null
+  }
+
+  async function undo(): Promise<void> {
+    const bus = treeStore.bus
+    if (!bus) return
+    try {
+      await bus.undo()
+    } catch (failure) {
+      if (failure instanceof BulkUndoError) toast.info(t('gedcom.undoBulk', { label: failure.label }))
+      else if (failure instanceof SharedUndoError) toast.info(t('version.errors.shared_undo'))
+      else if (!treeStore.blocked(failure)) throw failure
+    }
+  }
+
+  async function redo(): Promise<void> {
+    const bus = treeStore.bus
+    if (!bus) return
+    try {
+      await bus.redo()
+    } catch (failure) {
+      if (!treeStore.blocked(failure)) throw failure
+    }
+  }
+
+  const refreshNow = () => void refresh()
+  for (const event of dataChangeEvents) treeStore.events.on(event, refreshNow)
+  watch(() => treeStore.tree?.db, refreshNow, { immediate: true })
+
+  return { undoLabel, redoLabel, refresh, undo, redo }
+})
