@@ -23,7 +23,7 @@ describe('a fresh profile', () => {
     expect(await heading(page)).toBe('Welkom bij Verdalin')
     expect(await page.getByText('Nog geen recente stambomen.').isVisible()).toBe(true)
     expect(await page.getByRole('button', { name: 'Nieuwe stamboom' }).isVisible()).toBe(true)
-    expect(await page.getByRole('img', { name: 'Verdalin' }).isVisible()).toBe(true)
+    expect(await page.getByTestId('start-view').getByRole('img', { name: 'Verdalin' }).isVisible()).toBe(true)
     expect(await rootAttribute(page, 'lang')).toBe('nl')
     await context.close()
   })

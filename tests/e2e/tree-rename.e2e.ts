@@ -5,7 +5,8 @@ import type { Browser } from 'playwright-core'
 import { afterAll, beforeAll, describe, expect, it } from 'vitest'
 import { startBackend, type RunningBackend } from '../support/backend'
 import { launchChromium } from '../support/browser'
-import { callBackend, openMainPage, queueDialogAnswers } from './support/page'
+import { createTreeFromStart } from './support/newTree'
+import { callBackend, openMainPage } from './support/page'
 
 let backend: RunningBackend
 let browser: Browser
@@ -36,14 +37,7 @@ describe('renaming a tree', () => {
     const treePath = `${folder}/Familie Jansen.verdalin`
     const { context, page } = await openMainPage(browser, backend)
 
-    await page.getByRole('button', { name: 'Nieuwe stamboom' }).click()
-    const newTree = page.getByRole('dialog', { name: 'Nieuwe stamboom' })
-    await newTree.getByLabel('Naam').fill('Familie Jansen')
-    await queueDialogAnswers(backend, [folder])
-    await newTree.getByRole('button', { name: 'Kies map…' }).click()
-    await newTree.getByText(folder).waitFor()
-    await newTree.getByRole('button', { name: 'Aanmaken' }).click()
-    await page.waitForURL(/#\/tree$/)
+    await createTreeFromStart(page, backend, folder, 'Familie Jansen')
 
     await page.getByRole('button', { name: 'Bestand' }).click()
     await page.getByRole('menuitem', { name: 'Stamboom hernoemen…' }).click()

@@ -1,0 +1,91 @@
+// The menu bar as a person uses it: what each menu offers with and without a tree,
+// the undo and redo entries that name the change, and keys that stay a field's own.
+import { join } from 'node:path'
+import type { Page } from 'playwright-core'
+import { describe, expect, it } from 'vitest'
+import { createTreeFromStart } from './support/newTree'
+import { openMainPage } from './support/page'
+import { useSession } from './support/session'
+
+const session = useSession()
+
+/** The open menu's entries: their text without the shortcut, and whether they can be chosen. */
+async function openMenu(page: Page, title: string): Promise<{ text: string; enabled: boolean; shortcut: string | null }[]> {
+  await page.getByRole('button', { name: title, exact: true }).click()
+  const menu = page.getByRole('menu')
+  await menu.waitFor()
+  return menu.locator('[role=menuitem]').evaluateAll((items) =>
+    items.map((item) => {
+      const shortcut = item.querySelector('[data-slot=dropdown-menu-shortcut]')?.textContent ?? null
+      const text = item.textContent ?? ''
+      return {
+        text: (shortcut === null ? text : text.slice(0, text.lastIndexOf(shortcut))).trim(),
+        enabled: !item.hasAttribute('data-disabled'),
+        shortcut: shortcut?.trim() ?? null,
+      }
+    }),
+  )
+}
+
+async function closeMenu(page: Page): Promise<void> {
+  await page.keyboard.press('Escape')
+  await page.getByRole('menu').waitFor({ state: 'detached' })
+}
+
+const menuBar = (page: Page) => page.getByRole('navigation', { name: 'Hoofdmenu' })
+
+describe('the menu bar', () => {
+  it('offers only what needs no tree while none is open', async () => {
+    const { context, page } = await openMainPage(session.browser, session.backend)
+    const file = await openMenu(page, 'Bestand')
+    expect(file.filter((entry) => entry.enabled).map((entry) => entry.text)).toEqual([
+      'Nieuwe stamboom',
+      'Stamboom openen…',
+      'Stamboomzoeker…',
+      'Afsluiten',
+    ])
+    expect(file.find((entry) => entry.text === 'Recent')?.enabled).toBe(false)
+    await closeMenu(page)
+    expect(await menuBar(page).textContent()).not.toContain('.verdalin')
+    await context.close()
+  })
+
+  it('names the change that undo and redo would take back or put back, and runs them', async () => {
+    const folder = join(session.backend.home, 'Documents')
+    const { context, page } = await openMainPage(session.browser, session.backend)
+    await createTreeFromStart(page, session.backend, folder, 'Familie Bakker')
+    await menuBar(page).getByText('Familie Bakker.verdalin · 0 personen').waitFor()
+
+    expect((await openMenu(page, 'Bewerken'))[0]).toEqual({ text: 'Niets om ongedaan te maken', enabled: false, shortcut: 'Ctrl+Z' })
+    await closeMenu(page)
+
+    await page.getByRole('button', { name: 'Bestand', exact: true }).click()
+    await page.getByRole('menuitem', { name: 'Stamboom hernoemen…' }).click()
+    const rename = page.getByRole('dialog', { name: 'Stamboom hernoemen…' })
+    await rename.getByLabel('Naam').fill('Familie de Boer')
+    await rename.getByRole('button', { name: 'Opslaan' }).click()
+    await page.getByRole('heading', { level: 1, name: 'Familie de Boer' }).waitFor()
+
+    // In a text field Ctrl+Z undoes the typing, not the rename.
+    await page.getByRole('button', { name: 'Bestand', exact: true }).click()
+    await page.getByRole('menuitem', { name: 'Stamboom hernoemen…' }).click()
+    await rename.getByLabel('Naam').press('End')
+    await rename.getByLabel('Naam').pressSequentially(' jr')
+    await rename.getByLabel('Naam').press('Control+z')
+    expect(await rename.getByLabel('Naam').inputValue()).toBe('Familie de Boer')
+    await page.keyboard.press('Escape')
+    await rename.waitFor({ state: 'detached' })
+    expect(await page.getByRole('heading', { level: 1 }).textContent()).toBe('Familie de Boer')
+
+    const renamed = 'Stamboom hernoemd: Familie Bakker → Familie de Boer'
+    expect((await openMenu(page, 'Bewerken'))[0]).toEqual({ text: `Ongedaan maken: ${renamed}`, enabled: true, shortcut: 'Ctrl+Z' })
+    await page.getByRole('menuitem', { name: `Ongedaan maken: ${renamed}` }).click()
+    await page.getByRole('heading', { level: 1, name: 'Familie Bakker' }).waitFor()
+
+    expect((await openMenu(page, 'Bewerken'))[1]).toEqual({ text: `Opnieuw: ${renamed}`, enabled: true, shortcut: 'Ctrl+Y' })
+    await closeMenu(page)
+    await page.keyboard.press('Control+y')
+    await page.getByRole('heading', { level: 1, name: 'Familie de Boer' }).waitFor()
+    await context.close()
+  })
+})
