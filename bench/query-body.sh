@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The query command body alone on 100,000 rows (no transport JSON). Prints "query-body: N rows/s".
+# The query command body alone on 100,000 rows (no transport JSON), median of five runs. Prints "query-body: N rows/s".
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake --build build --target tree_db_bench >/dev/null

@@ -1,7 +1,8 @@
 // The command bodies of execute_batch and query alone, without the transport's JSON
-// reading and writing: 100,000 single-row INSERTs into a fresh tree, then one query
-// of those 100,000 rows. `tree_db_bench execute-batch` or `tree_db_bench query`
-// prints "<name>-body: N rows/s".
+// reading and writing: 100,000 single-row INSERTs into a fresh tree, or a query of
+// 100,000 rows (the median of five runs). `tree_db_bench execute-batch` or
+// `tree_db_bench query` prints "<name>-body: N rows/s".
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +16,7 @@ namespace {
 
 using namespace verdalin;
 constexpr int kRows = 100000;
+constexpr int kQueryRuns = 5;
 /// The rows the query reads, made by SQLite itself so that the bench's own
 /// statements do not crowd the heap the query allocates from.
 constexpr const char* kFillPersons =
@@ -60,9 +62,14 @@ int main(int argc, char** argv) {
   }
 
   db::execute_batch(trees, tree, {{kFillPersons, {kRows}}}).value();
-  auto start = std::chrono::steady_clock::now();
-  auto rows = db::query(trees, tree, "SELECT id, given, surname, born FROM person", {});
-  auto spent = std::chrono::steady_clock::now() - start;
-  if (!rows || rows->size() != kRows) return std::fprintf(stderr, "the query did not answer every row\n"), 1;
-  std::printf("query-body: %ld rows/s\n", rowsPerSecond(spent));
+  // The median of several runs: the first ones also pay for the heap's first growth.
+  std::vector<std::chrono::steady_clock::duration> runs;
+  for (int run = 0; run < kQueryRuns; ++run) {
+    auto start = std::chrono::steady_clock::now();
+    auto rows = db::query(trees, tree, "SELECT id, given, surname, born FROM person", {});
+    runs.push_back(std::chrono::steady_clock::now() - start);
+    if (!rows || rows->size() != kRows) return std::fprintf(stderr, "the query did not answer every row\n"), 1;
+  }
+  std::sort(runs.begin(), runs.end());
+  std::printf("query-body: %ld rows/s\n", rowsPerSecond(runs[runs.size() / 2]));
 }
