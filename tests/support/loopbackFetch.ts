@@ -1,0 +1,36 @@
+// A fetch for the tests' calls to serve mode. Node's built-in fetch spends about a
+// millisecond of processor time on each call, more than the back end spends on a
+// small query, where a browser's fetch costs next to nothing. This one sends the
+// request through node:http over kept-alive connections and answers with the same
+// Response objects, streamed bodies included.
+import http from 'node:http'
+import { Readable } from 'node:stream'
+
+const agent = new http.Agent({ keepAlive: true })
+
+// Statuses whose answers never carry a body.
+const bodiless = new Set([204, 205, 304])
+
+function answerOf(response: http.IncomingMessage): Response {
+  const headers = new Headers()
+  const raw = response.rawHeaders
+  for (let i = 0; i < raw.length; i += 2) headers.append(raw[i], raw[i + 1])
+  const status = response.statusCode ?? 0
+  const body = bodiless.has(status) ? null : (Readable.toWeb(response) as ReadableStream<Uint8Array>)
+  if (body === null) response.resume()
+  return new Response(body, { status, statusText: response.statusMessage, headers })
+}
+
+export function loopbackFetch(input: string | URL | Request, init: RequestInit = {}): Promise<Response> {
+  if (input instanceof Request || (init.body != null && typeof init.body !== 'string')) {
+    return Promise.reject(new TypeError('loopbackFetch takes an address and a text body'))
+  }
+  const headers = Object.fromEntries(new Headers(init.headers))
+  const body = init.body ?? undefined
+  if (body !== undefined) headers['content-length'] = String(Buffer.byteLength(body))
+  return new Promise((resolve, reject) => {
+    const request = http.request(input, { agent, method: init.method ?? 'GET', headers }, (response) => resolve(answerOf(response)))
+    request.on('error', reject)
+    request.end(body)
+  })
+}
