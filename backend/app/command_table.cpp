@@ -71,6 +71,7 @@ namespace {
 using Binder = CommandBinder;
 using Prepared = std::expected<platform::PreparedCall, platform::ErrorText>;
 constexpr auto Task = CommandMode::Task;
+constexpr auto OrderedTask = CommandMode::OrderedTask;
 constexpr auto Inline = CommandMode::Inline;
 
 std::optional<std::string> takeCrash(platform::App* application) { return feedback::take_crash_file(*application); }
@@ -134,7 +135,7 @@ constexpr std::array kCommands = std::to_array<CommandEntry>({
   {"open_tree", Task, [](const Binder& with) -> Prepared { return with(openTree, app, trees, text("path")); }},
   {"close_tree", Task, [](const Binder& with) -> Prepared { return with(closeTree, trees, text("tree")); }},
   {"query", Task, [](const Binder& with) -> Prepared { return with(query, trees, text("tree"), text("sql"), Value<std::vector<Json>>{"params"}); }},
-  {"execute_batch", Task, [](const Binder& with) -> Prepared { return with(executeBatch, trees, text("tree"), Value<std::vector<db::Statement>>{"statements"}); }},
+  {"execute_batch", OrderedTask, [](const Binder& with) -> Prepared { return with(executeBatch, trees, text("tree"), Value<std::vector<db::Statement>>{"statements"}); }},
   {"backup_tree", Task, [](const Binder& with) -> Prepared { return with(backupTree, trees, text("tree"), text("destPath")); }},
   {"restore_backup", Task, [](const Binder& with) -> Prepared { return with(restoreBackup, trees, text("treePath"), text("backupPath")); }},
   {"prune_backups", Task, [](const Binder& with) -> Prepared { return with(db::prune_backups, text("treePath"), text("prefix"), unsignedInt("keep")); }},

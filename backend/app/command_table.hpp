@@ -11,6 +11,9 @@ enum class CommandMode {
   Inline,
   /// Arguments read on a task worker; the body runs on the blocking pool.
   Task,
+  /// As Task, but the bodies run one at a time in the order the calls were taken,
+  /// so batches are applied in the order the page sent them.
+  OrderedTask,
 };
 
 /// Binds a command's name to the reading of its arguments.

@@ -42,6 +42,10 @@ TestApp::~TestApp() {
 }
 
 platform::CommandAnswer TestApp::call(const std::string& name, platform::Json args, std::string window) {
+  return send(name, std::move(args), std::move(window)).get();
+}
+
+std::future<platform::CommandAnswer> TestApp::send(const std::string& name, platform::Json args, std::string window) {
   auto promise = std::make_shared<std::promise<platform::CommandAnswer>>();
   platform::CommandCall call;
   call.name = name;
@@ -50,7 +54,7 @@ platform::CommandAnswer TestApp::call(const std::string& name, platform::Json ar
   call.respond = [promise](platform::CommandAnswer answer) { promise->set_value(std::move(answer)); };
   auto future = promise->get_future();
   app_->handleCall(std::move(call));
-  return future.get();
+  return future;
 }
 
 std::string errorOf(const platform::CommandAnswer& answer) {

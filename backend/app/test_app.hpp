@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <string>
 
@@ -20,6 +21,10 @@ class TestApp {
   /// Makes one call from the main window's page and waits for its answer.
   platform::CommandAnswer call(const std::string& name, platform::Json args = platform::Json::object(),
                                std::string window = "main");
+
+  /// Makes one call and gives its answer to come, as a page that does not wait.
+  std::future<platform::CommandAnswer> send(const std::string& name, platform::Json args,
+                                            std::string window = "main");
 
  private:
   std::filesystem::path home_;

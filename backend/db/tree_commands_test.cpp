@@ -21,6 +21,21 @@ class TreeCommandsTest : public ::testing::Test {
   std::string error(const std::string& name, Json args) { return app::errorOf(testApp.call(name, std::move(args))); }
 };
 
+TEST_F(TreeCommandsTest, BatchesAreAppliedInTheOrderTheyWereSent) {
+  auto tree = ok("create_tree", {{"path", folder}}).get<std::string>();
+  ok("execute_batch", {{"tree", tree}, {"statements", Json::parse(R"json([["CREATE TABLE t (v INTEGER)"]])json")}});
+  constexpr int kBatches = 60;
+  std::vector<std::future<platform::CommandAnswer>> answers;
+  for (int i = 0; i < kBatches; ++i) {
+    Json statements = Json::array({Json{{"sql", "INSERT INTO t (v) VALUES (?)"}, {"params", {i}}}});
+    answers.push_back(testApp.send("execute_batch", {{"tree", tree}, {"statements", statements}}));
+  }
+  for (auto& answer : answers) EXPECT_TRUE(std::holds_alternative<Json>(answer.get()));
+  auto rows = ok("query", {{"tree", tree}, {"sql", "SELECT v FROM t ORDER BY rowid"}, {"params", Json::array()}});
+  ASSERT_EQ(rows.size(), static_cast<std::size_t>(kBatches));
+  for (int i = 0; i < kBatches; ++i) EXPECT_EQ(rows[i]["v"], i);
+}
+
 TEST_F(TreeCommandsTest, CreateFillQueryBackUpRestorePruneListAndDelete) {
   auto tree = ok("create_tree", {{"path", folder}}).get<std::string>();
   auto batch = ok("execute_batch", {{"tree", tree},
