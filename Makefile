@@ -28,6 +28,8 @@ test-backend: build-test
 	cd $(TEST_DIR) && ctest -j $(JOBS) --output-on-failure
 
 test-frontend: build-test
+	npm run --silent typecheck
+	npm run --silent i18n:check
 	npx vitest run
 
 test-e2e: build-test
