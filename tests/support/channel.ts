@@ -6,8 +6,6 @@ import { loopbackFetch } from './loopbackFetch'
 export function useBackend(): { home: string } {
   const backend = inject('backend')
   // Calls from Node carry no Origin header; the back end checks Host and the token.
-  // The serve transport calls the global fetch, here the lighter one for loopback.
-  globalThis.fetch = loopbackFetch
-  setTransport(serveTransport({ base: backend.base, token: backend.token }))
+  setTransport(serveTransport({ base: backend.base, token: backend.token }, loopbackFetch as typeof fetch))
   return { home: backend.home }
 }

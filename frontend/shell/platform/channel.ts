@@ -62,8 +62,11 @@ function collectChannels(value: unknown, found: Channel<any>[]): void {
   else if (value && typeof value === 'object') Object.values(value).forEach((v) => collectChannels(v, found))
 }
 
-/** Serve mode: POST /ipc/{command} with the bearer token; progress arrives as NDJSON lines. */
-export function serveTransport(endpoint: ServeEndpoint): Transport {
+/**
+ * Serve mode: POST /ipc/{command} with the bearer token; progress arrives as NDJSON lines.
+ * `send` is the page's fetch; tests in Node pass a lighter one for loopback.
+ */
+export function serveTransport(endpoint: ServeEndpoint, send: typeof fetch = (...args) => fetch(...args)): Transport {
   return {
     async call(command, args, channels) {
       const headers: Record<string, string> = {
@@ -71,7 +74,7 @@ export function serveTransport(endpoint: ServeEndpoint): Transport {
         'Content-Type': 'application/json',
       }
       if (channels.length > 0) headers.Accept = 'application/x-ndjson'
-      const response = await fetch(`${endpoint.base}/ipc/${encodeURIComponent(command)}`, {
+      const response = await send(`${endpoint.base}/ipc/${encodeURIComponent(command)}`, {
         method: 'POST',
         headers,
         body: JSON.stringify(args),
