@@ -1,26 +1,18 @@
-import { createPinia, setActivePinia } from 'pinia'
-import { afterEach, beforeEach, describe, expect, it } from 'vitest'
+import { describe, expect, it } from 'vitest'
 import { useBackend } from '../../tests/support/channel'
-import type { TreeDb } from '@/tree/TreeDb'
-import { treeHost } from '@/tree/treeHost'
-import { engineTree } from '@/versions/testing/engineTrees'
+import { useEngineTreePerTest } from '@/versions/testing/engineTrees'
 import { deviceIdStatement, isLinked, readHubMeta } from './hubMeta'
 
 const { home } = useBackend()
 
-let db: TreeDb
-beforeEach(async () => {
-  setActivePinia(createPinia())
-  db = await engineTree(home)
-})
-afterEach(() => treeHost.close(db))
+const tree = useEngineTreePerTest(home)
 
 const setMeta = (entries: [string, string][]) =>
-  db.executeBatch(entries.map((params) => ({ sql: 'INSERT INTO meta (key, value) VALUES (?, ?)', params })))
+  tree.db.executeBatch(entries.map((params) => ({ sql: 'INSERT INTO meta (key, value) VALUES (?, ?)', params })))
 
 describe('the hub meta of a tree', () => {
   it('reads an unlinked tree as not linked', async () => {
-    const meta = await readHubMeta(db)
+    const meta = await readHubMeta(tree.db)
     expect(meta).toEqual({ deviceId: 'device-1', hubTreeId: null, accountId: null, lastPulledHubSeq: null })
     expect(isLinked(meta)).toBe(false)
   })
@@ -31,7 +23,7 @@ describe('the hub meta of a tree', () => {
       ['hub_account_id', ''],
       ['last_pulled_hub_seq', ''],
     ])
-    expect(await readHubMeta(db)).toEqual({ deviceId: 'device-1', hubTreeId: null, accountId: null, lastPulledHubSeq: null })
+    expect(await readHubMeta(tree.db)).toEqual({ deviceId: 'device-1', hubTreeId: null, accountId: null, lastPulledHubSeq: null })
   })
 
   it('reads a linked tree with its last pulled sequence as a number', async () => {
@@ -40,13 +32,13 @@ describe('the hub meta of a tree', () => {
       ['hub_account_id', 'acc-3'],
       ['last_pulled_hub_seq', '120'],
     ])
-    const meta = await readHubMeta(db)
+    const meta = await readHubMeta(tree.db)
     expect(meta).toEqual({ deviceId: 'device-1', hubTreeId: 'tree-9', accountId: 'acc-3', lastPulledHubSeq: 120 })
     expect(isLinked(meta)).toBe(true)
   })
 
   it('never replaces a device id it finds', async () => {
-    await db.executeBatch([deviceIdStatement('device-2')])
-    expect((await readHubMeta(db)).deviceId).toBe('device-1')
+    await tree.db.executeBatch([deviceIdStatement('device-2')])
+    expect((await readHubMeta(tree.db)).deviceId).toBe('device-1')
   })
 })

@@ -1,34 +1,26 @@
-import { createPinia, setActivePinia } from 'pinia'
-import { afterEach, beforeEach, describe, expect, it } from 'vitest'
+import { describe, expect, it } from 'vitest'
 import { useBackend } from '../../tests/support/channel'
 import { insertStatement } from '@/tree/statements'
 import type { Row } from '@/tree/sql'
-import type { TreeDb } from '@/tree/TreeDb'
-import { treeHost } from '@/tree/treeHost'
-import { engineTree, indexEntries } from '@/versions/testing/engineTrees'
+import { indexEntries, useEngineTreePerTest } from '@/versions/testing/engineTrees'
 import { searchIndexRebuildStatements, searchIndexUpdateStatements } from './searchIndexStatements'
 
 const { home } = useBackend()
 
-let db: TreeDb
-beforeEach(async () => {
-  setActivePinia(createPinia())
-  db = await engineTree(home)
-})
-afterEach(() => treeHost.close(db))
+const tree = useEngineTreePerTest(home)
 
 const stamps = { created_at: 'c', updated_at: 'u' }
 
 /** Writes the rows and refreshes the index for them in one batch, as the bus does. */
 async function write(rows: [string, Row][]): Promise<void> {
-  await db.executeBatch([
+  await tree.db.executeBatch([
     ...rows.map(([table, row]) => insertStatement(table, row)),
     ...searchIndexUpdateStatements(rows.map(([table, row]) => ({ table, row }))),
   ])
 }
 
 const entriesOf = async (entityId: string) =>
-  (await indexEntries(db)).filter((entry) => entry.entity_id === entityId).map(({ person_id, field, content }) => [person_id, field, content])
+  (await indexEntries(tree.db)).filter((entry) => entry.entity_id === entityId).map(({ person_id, field, content }) => [person_id, field, content])
 
 describe('index entries', () => {
   // Missing parts count as empty texts between single blanks; only the ends are trimmed.
@@ -42,7 +34,7 @@ describe('index entries', () => {
       ['p1', 'name', ''],
       ['p1', 'name', 'Jan  de Vries'],
     ])
-    await db.executeBatch([
+    await tree.db.executeBatch([
       { sql: 'DELETE FROM names' },
       { sql: 'DELETE FROM persons' },
       ...searchIndexUpdateStatements([{ table: 'persons', row: { id: 'p1' } }]),
@@ -98,11 +90,11 @@ describe('index entries', () => {
       ['facts', { id: 'f1', owner_type: 'person', owner_id: 'p1', type: 'BIRT', place_id: 'pl1', ...stamps }],
       ['facts', { id: 'f2', owner_type: 'person', owner_id: 'p1', type: 'DEAT', place_id: 'pl1', ...stamps }],
     ])
-    await db.executeBatch([
+    await tree.db.executeBatch([
       { sql: "UPDATE places SET name = 'Ljouwert' WHERE id = 'pl1'" },
       ...searchIndexUpdateStatements([{ table: 'places', row: { id: 'pl1' } }]),
     ])
-    const placeEntries = (await indexEntries(db)).filter((entry) => entry.field === 'place' || entry.entity_type === 'place')
+    const placeEntries = (await indexEntries(tree.db)).filter((entry) => entry.field === 'place' || entry.entity_type === 'place')
     expect(placeEntries.map((entry) => [entry.entity_id, entry.content])).toEqual([
       ['f1', 'Ljouwert'],
       ['f2', 'Ljouwert'],
@@ -126,8 +118,8 @@ describe('index entries', () => {
       ['p1', 'title', 'Graf'],
       ['p1', 'url', 'https://example.org'],
     ])
-    const incremental = await indexEntries(db)
-    await db.executeBatch(searchIndexRebuildStatements())
-    expect(await indexEntries(db)).toEqual(incremental)
+    const incremental = await indexEntries(tree.db)
+    await tree.db.executeBatch(searchIndexRebuildStatements())
+    expect(await indexEntries(tree.db)).toEqual(incremental)
   })
 })

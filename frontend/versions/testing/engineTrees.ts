@@ -1,4 +1,6 @@
 // Trees and readings for tests of the change engine against the real back end.
+import { createPinia, setActivePinia } from 'pinia'
+import { afterEach, beforeEach } from 'vitest'
 import { migrateSchema } from '@/tree/schema/migrate'
 import { schemaMigrations } from '@/tree/schema/migrations'
 import type { Row } from '@/tree/sql'
@@ -15,6 +17,17 @@ export async function engineTree(home: string, version?: number): Promise<TreeDb
     { sql: 'INSERT INTO meta (key, value) VALUES (?, ?)', params: ['tree_name', 'Familie Jansen'] },
   ])
   return db
+}
+
+/** Gives every test of a file its own new tree (with fresh stores), closed after the test. */
+export function useEngineTreePerTest(home: string): { readonly db: TreeDb } {
+  const current = {} as { db: TreeDb }
+  beforeEach(async () => {
+    setActivePinia(createPinia())
+    current.db = await engineTree(home)
+  })
+  afterEach(() => treeHost.close(current.db))
+  return current
 }
 
 /** Marks the tree as linked to a hub under the given account. */
