@@ -29,13 +29,19 @@ async function openMenu(page: Page, title: string): Promise<{ text: string; enab
 
 async function closeMenu(page: Page): Promise<void> {
   await page.keyboard.press('Escape')
-  await page.getByRole('menu').waitFor({ state: 'detached' })
+  await expect.poll(() => page.getByRole('menu').count()).toBe(0)
+}
+
+/** Presses the key once the open menu has the focus. */
+async function pressInMenu(page: Page, key: string): Promise<void> {
+  await expect.poll(() => page.evaluate(() => document.activeElement?.closest('[role=menu][data-state=open]') !== null)).toBe(true)
+  await page.keyboard.press(key)
 }
 
 const menuBar = (page: Page) => page.getByRole('navigation', { name: 'Hoofdmenu' })
 
 describe('the menu bar', () => {
-  it('offers only what needs no tree while none is open', async () => {
+  it('offers only what needs no tree while none is open, and steps between menus by arrow', async () => {
     const { context, page } = await openMainPage(session.browser, session.backend)
     const file = await openMenu(page, 'Bestand')
     expect(file.filter((entry) => entry.enabled).map((entry) => entry.text)).toEqual([
@@ -45,6 +51,14 @@ describe('the menu bar', () => {
       'Afsluiten',
     ])
     expect(file.find((entry) => entry.text === 'Recent')?.enabled).toBe(false)
+    for (const [key, entry] of [
+      ['ArrowRight', 'Niets om ongedaan te maken'],
+      ['ArrowLeft', 'Stamboom openen…'],
+      ['ArrowLeft', 'Documentatie'],
+    ]) {
+      await pressInMenu(page, key)
+      await page.getByRole('menuitem', { name: entry }).waitFor()
+    }
     await closeMenu(page)
     expect(await menuBar(page).textContent()).not.toContain('.verdalin')
     await context.close()
@@ -70,7 +84,7 @@ describe('the menu bar', () => {
     await page.getByRole('button', { name: 'Bestand', exact: true }).click()
     await page.getByRole('menuitem', { name: 'Stamboom hernoemen…' }).click()
     await rename.getByLabel('Naam').press('End')
-    await rename.getByLabel('Naam').pressSequentially(' jr')
+    await rename.getByLabel('Naam').pressSequentially('x')
     await rename.getByLabel('Naam').press('Control+z')
     expect(await rename.getByLabel('Naam').inputValue()).toBe('Familie de Boer')
     await page.keyboard.press('Escape')
