@@ -43,14 +43,14 @@ std::string describeMismatch(const Json& found, std::string_view expected) {
 
 namespace arg {
 
-std::expected<ProgressSender, std::string> extract(const ArgumentReader& reader, Progress spec) {
-  auto found = reader.lookup(spec.key);
+std::expected<ProgressSender, std::string> extract(const ArgumentReader& reader, Progress wanted) {
+  auto found = reader.lookup(wanted.key);
   if (!found) return std::unexpected(found.error());
-  if (*found == nullptr) return std::unexpected(reader.invalid(spec.key, reader.missing(spec.key)));
+  if (*found == nullptr) return std::unexpected(reader.invalid(wanted.key, reader.missing(wanted.key)));
   if (reader.call().openChannel) {
     if (auto sender = reader.call().openChannel(**found)) return *sender;
   }
-  return std::unexpected(reader.invalid(spec.key, "invalid channel reference " + (*found)->dump()));
+  return std::unexpected(reader.invalid(wanted.key, "invalid channel reference " + (*found)->dump()));
 }
 
 }  // namespace arg

@@ -150,35 +150,35 @@ struct Progress {
 inline std::expected<App*, std::string> extract(const ArgumentReader& reader, AppHandle) { return reader.call().app; }
 
 template <class State>
-std::expected<std::shared_ptr<State>, std::string> extract(const ArgumentReader& reader, Shared<State> spec) {
+std::expected<std::shared_ptr<State>, std::string> extract(const ArgumentReader& reader, Shared<State> wanted) {
   auto state = reader.call().app->states().template get<State>();
   if (!state)
-    return std::unexpected("state not managed for field `" + std::string(spec.key) + "` on command `" +
+    return std::unexpected("state not managed for field `" + std::string(wanted.key) + "` on command `" +
                            std::string(reader.command()) + "`. You must call `.manage()` before using this command");
   return state;
 }
 
 template <class T>
-std::expected<T, std::string> extract(const ArgumentReader& reader, Value<T> spec) {
-  auto found = reader.lookup(spec.key);
+std::expected<T, std::string> extract(const ArgumentReader& reader, Value<T> wanted) {
+  auto found = reader.lookup(wanted.key);
   if (!found) return std::unexpected(found.error());
-  if (*found == nullptr) return std::unexpected(reader.invalid(spec.key, reader.missing(spec.key)));
+  if (*found == nullptr) return std::unexpected(reader.invalid(wanted.key, reader.missing(wanted.key)));
   auto value = FromJson<T>::read(**found);
-  if (!value) return std::unexpected(reader.invalid(spec.key, value.error()));
+  if (!value) return std::unexpected(reader.invalid(wanted.key, value.error()));
   return value;
 }
 
 template <class T>
-std::expected<std::optional<T>, std::string> extract(const ArgumentReader& reader, Optional<T> spec) {
-  auto found = reader.lookup(spec.key);
+std::expected<std::optional<T>, std::string> extract(const ArgumentReader& reader, Optional<T> wanted) {
+  auto found = reader.lookup(wanted.key);
   if (!found) return std::unexpected(found.error());
   if (*found == nullptr || (*found)->is_null()) return std::optional<T>{};
   auto value = FromJson<T>::read(**found);
-  if (!value) return std::unexpected(reader.invalid(spec.key, value.error()));
+  if (!value) return std::unexpected(reader.invalid(wanted.key, value.error()));
   return std::optional<T>(std::move(*value));
 }
 
-std::expected<ProgressSender, std::string> extract(const ArgumentReader& reader, Progress spec);
+std::expected<ProgressSender, std::string> extract(const ArgumentReader& reader, Progress wanted);
 
 }  // namespace arg
 
@@ -209,8 +209,8 @@ std::expected<PreparedCall, ErrorText> extractThen(const ArgumentReader&, const 
 
 template <class Body, class Done, class Spec, class... Rest>
 std::expected<PreparedCall, ErrorText> extractThen(const ArgumentReader& reader, const Body& body, Done&& done,
-                                                   const Spec& spec, const Rest&... rest) {
-  auto value = arg::extract(reader, spec);
+                                                   const Spec& wanted, const Rest&... rest) {
+  auto value = arg::extract(reader, wanted);
   if (!value) return std::unexpected(ErrorText{std::move(value.error())});
   return extractThen(reader, body, std::tuple_cat(std::forward<Done>(done), std::make_tuple(std::move(*value))),
                      rest...);
