@@ -13,9 +13,9 @@ CommandCall callWith(Json args) {
 }
 
 template <class Spec>
-std::string failureOf(const CommandCall& call, const Spec& spec) {
+std::string failureOf(const CommandCall& call, const Spec& wanted) {
   ArgumentReader reader(call, "cmd");
-  auto value = arg::extract(reader, spec);
+  auto value = arg::extract(reader, wanted);
   return value ? std::string("<ok>") : value.error();
 }
 
