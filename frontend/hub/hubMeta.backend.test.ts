@@ -1,7 +1,8 @@
 import { describe, expect, it } from 'vitest'
 import { useBackend } from '../../tests/support/channel'
 import { useEngineTreePerTest } from '@/versions/testing/engineTrees'
-import { deviceIdStatement, isLinked, readHubMeta } from './hubMeta'
+import { deviceIdStatement } from '@/tree/deviceId'
+import { isLinked, readHubMeta } from './hubMeta'
 
 const { home } = useBackend()
 

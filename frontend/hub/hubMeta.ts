@@ -1,5 +1,4 @@
 // The hub keys of a tree's `meta` table that every change row depends on.
-import type { Statement } from '@/tree/sql'
 import type { TreeDb } from '@/tree/TreeDb'
 
 export interface HubMeta {
@@ -31,8 +30,4 @@ export async function readHubMeta(db: Pick<TreeDb, 'query'>): Promise<HubMeta> {
 /** A tree is linked exactly when it knows its id on the hub. */
 export function isLinked(meta: HubMeta): boolean {
   return meta.hubTreeId !== null
-}
-
-export function deviceIdStatement(id: string): Statement {
-  return { sql: 'INSERT OR IGNORE INTO meta (key, value) VALUES (?, ?)', params: ['device_id', id] }
 }

@@ -1,7 +1,7 @@
 // The life of one open tree file in the front end: create, open (refusing what is
 // not a tree or too new, backing up and migrating what is older), close, safety
 // copies and their restore, and read-only views of an earlier moment.
-import { ensureDeviceId as ensureTreeDeviceId } from '../deviceId'
+import { deviceIdStatement, ensureDeviceId as ensureTreeDeviceId } from '../deviceId'
 import { readMeta } from '../keyValues'
 import { undoStatement, type ChangeRow } from '../replay'
 import { migrateSchema } from '../schema/migrate'
@@ -11,7 +11,6 @@ import { seedStatements } from '../seed/seedStatements'
 import type { Row, Statement } from '../sql'
 import type { TreeDb } from '../TreeDb'
 import type { TreeHost } from '../treeHost'
-import { uuidV7 } from '../uuid'
 import { TreeFileError } from './TreeFileError'
 import {
   backupFilePath,
@@ -97,7 +96,7 @@ export class TreeManager {
         metaInsert('app_version', this.appVersion),
         metaInsert('active_branch', 'main'),
         ...seedStatements(),
-        { sql: 'INSERT OR IGNORE INTO meta (key, value) VALUES (?, ?)', params: ['device_id', uuidV7()] },
+        deviceIdStatement(),
       ])
       return this.finishOpening({ path, name, db, migrated })
     })
