@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <mutex>
 
 #include "platform/core/atomic_file.hpp"
 
@@ -11,6 +12,10 @@ namespace {
 using platform::Json;
 
 constexpr std::size_t kRecentLimit = 10;
+
+// Commands run on several workers; an add reads, changes and writes the list,
+// and two at once would otherwise drop one of the paths.
+std::mutex recentListLock;
 
 // The list lives under the key "trees" of the store file "recent.json", in the
 // key-value store plugin's layout: one JSON object in the application data folder.
@@ -48,6 +53,7 @@ std::expected<std::vector<std::string>, std::string> list_recent(platform::App& 
 std::expected<void, std::string> add_recent(platform::App& app, const std::string& path) {
   auto file = storeFile(app);
   if (!file) return std::unexpected(file.error());
+  std::lock_guard lock(recentListLock);
   auto store = loadStore(*file);
   auto paths = treesOf(store);
   std::erase(paths, path);

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <fstream>
+#include <thread>
 
 #include "scratch_folder.hpp"
 
@@ -55,6 +58,22 @@ TEST_F(RecentTreesTest, AMalformedValueReadsAsEmpty) {
   EXPECT_EQ(list_recent(*app).value(), Paths{});
   ASSERT_TRUE(add_recent(*app, "b"));
   EXPECT_EQ(list_recent(*app).value(), Paths{"b"});
+}
+
+TEST_F(RecentTreesTest, AddsFromManyWorkersAtOnceAllLand) {
+  std::vector<std::jthread> workers;
+  std::atomic<int> failures = 0;
+  for (int i = 0; i < 8; ++i) {
+    workers.emplace_back([&, i] {
+      if (!add_recent(*app, "/t/" + std::to_string(i))) ++failures;
+    });
+  }
+  workers.clear();
+  EXPECT_EQ(failures, 0);
+  auto listed = list_recent(*app).value();
+  std::sort(listed.begin(), listed.end());
+  EXPECT_EQ(listed, (Paths{"/t/0", "/t/1", "/t/2", "/t/3", "/t/4", "/t/5", "/t/6", "/t/7"}));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(app->folders().appData), {}), 1) << "no temporary file is left";
 }
 
 }  // namespace

@@ -11,10 +11,12 @@ namespace verdalin::platform {
 std::expected<void, std::string> writeFileAtomically(const std::filesystem::path& file, std::string_view content) {
   std::error_code error;
   std::filesystem::create_directories(file.parent_path(), error);
-  auto temporary = file;
-  temporary += ".tmp";
-  int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  // A name of its own per write: two writers of one file must not share a
+  // temporary, or one renames the other's half-written bytes into place.
+  std::string pattern = file.string() + ".tmp-XXXXXX";
+  int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
   if (fd < 0) return std::unexpected(std::string(std::strerror(errno)));
+  std::filesystem::path temporary = pattern;
   std::size_t written = 0;
   while (written < content.size()) {
     auto result = ::write(fd, content.data() + written, content.size() - written);
@@ -22,15 +24,23 @@ std::expected<void, std::string> writeFileAtomically(const std::filesystem::path
       if (errno == EINTR) continue;
       std::string reason = std::strerror(errno);
       ::close(fd);
+      ::unlink(temporary.c_str());
       return std::unexpected(reason);
     }
     written += static_cast<std::size_t>(result);
   }
   bool synced = ::fsync(fd) == 0;
   ::close(fd);
-  if (!synced) return std::unexpected(std::string(std::strerror(errno)));
+  if (!synced) {
+    std::string reason = std::strerror(errno);
+    ::unlink(temporary.c_str());
+    return std::unexpected(reason);
+  }
   std::filesystem::rename(temporary, file, error);
-  if (error) return std::unexpected(error.message());
+  if (error) {
+    ::unlink(temporary.c_str());
+    return std::unexpected(error.message());
+  }
   return {};
 }
 
