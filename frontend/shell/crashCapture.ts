@@ -2,6 +2,7 @@
 import { i18n } from '@/i18n'
 import { invokePlugin } from './platform/channel'
 import { errorToast } from './toasts'
+import { messageOf } from './lib/messageOf'
 
 export const crashStorageKey = 'verdalin.crash.v1'
 const keptCrashLength = 2000
@@ -11,12 +12,8 @@ export function uncaughtErrorText(event: Pick<ErrorEvent, 'message' | 'filename'
   return `${event.message} (${event.filename}:${event.lineno})`
 }
 
-function reasonMessage(reason: unknown): string {
-  return reason instanceof Error ? reason.message : String(reason)
-}
-
 export function rejectionText(reason: unknown): string {
-  return `unhandled: ${reasonMessage(reason)}`
+  return `unhandled: ${messageOf(reason)}`
 }
 
 function record(text: string, file: string, line: number): void {
@@ -33,10 +30,10 @@ function record(text: string, file: string, line: number): void {
 export function installCrashCapture(target: Window = window): void {
   target.addEventListener('error', (event) => {
     record(uncaughtErrorText(event), event.filename, event.lineno)
-    errorToast(i18n.global.t('errors.generic', { message: reasonMessage(event.error ?? event.message) }))
+    errorToast(i18n.global.t('errors.generic', { message: messageOf(event.error ?? event.message) }))
   })
   target.addEventListener('unhandledrejection', (event) => {
     record(rejectionText(event.reason), '', 0)
-    errorToast(i18n.global.t('errors.generic', { message: reasonMessage(event.reason) }))
+    errorToast(i18n.global.t('errors.generic', { message: messageOf(event.reason) }))
   })
 }

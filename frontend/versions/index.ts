@@ -10,6 +10,7 @@ export {
   isAutoSnapshotDue,
   listSnapshots,
   openedSnapshotLabel,
+  takeAutoSnapshotIfDue,
   type Snapshot,
   type SnapshotKind,
   type SnapshotOptions,

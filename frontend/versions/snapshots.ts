@@ -31,6 +31,10 @@ export interface SnapshotOptions {
 export const openedSnapshotLabel = 'Geopend'
 /** The label of the timer's snapshot. */
 export const automaticSnapshotLabel = 'Automatisch'
+/** How often the timer asks whether the main line is due an automatic snapshot. */
+export const autoSnapshotCheckMs = 60_000
+/** How old the main line's newest snapshot must be before the timer takes another. */
+export const autoSnapshotMinutes = 15
 
 export async function createSnapshot(db: TreeDb, options: SnapshotOptions): Promise<Snapshot | null> {
   const id = uuidV7()
@@ -78,4 +82,16 @@ export async function isAutoSnapshotDue(db: Pick<TreeDb, 'query'>, minutes: numb
   if (!snapshot) return true
   if (snapshot.last_seq >= last) return false
   return Date.parse(now) - Date.parse(snapshot.created_at) >= minutes * 60_000
+}
+
+/**
+ * Takes an `auto` snapshot on the main line when the due test says so; both the
+ * opening of a tree and the timer go through here. Gives the snapshot, or null.
+ */
+export async function takeAutoSnapshotIfDue(
+  db: TreeDb,
+  options: { minutes: number; label: string; appVersion: string | null; now?: string },
+): Promise<Snapshot | null> {
+  if (!(await isAutoSnapshotDue(db, options.minutes, options.now))) return null
+  return createSnapshot(db, { label: options.label, kind: 'auto', appVersion: options.appVersion, now: options.now })
 }

@@ -2,6 +2,7 @@
 // saving means waiting for the batches still under way and reporting a failure.
 import { defineStore } from 'pinia'
 import { computed, ref } from 'vue'
+import { messageOf } from '@/shell/lib/messageOf'
 
 export type SaveState = 'saved' | 'saving' | 'error'
 
@@ -10,9 +11,6 @@ export const flushTimeout = 'timeout'
 
 export const defaultFlushLimitMs = 30_000
 
-function messageOf(error: unknown): string {
-  return error instanceof Error ? error.message : String(error)
-}
 
 export const useSaveStore = defineStore('save', () => {
   const pending = ref(0)

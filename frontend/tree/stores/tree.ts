@@ -9,7 +9,7 @@ import { readActiveBranch } from '@/versions/activeBranch'
 import type { Command } from '@/versions/command'
 import { CommandBus, type ExecuteAnswer } from '@/versions/CommandBus'
 import { WriteBlockedError } from '@/versions/errors'
-import { createSnapshot, isAutoSnapshotDue, openedSnapshotLabel } from '@/versions/snapshots'
+import { openedSnapshotLabel, takeAutoSnapshotIfDue } from '@/versions/snapshots'
 import { chooseFolder } from '../chooseFolder'
 import { createTreeEvents, dataChangeEvents } from '../events/treeEvents'
 import { readMeta } from '../keyValues'
@@ -18,6 +18,7 @@ import { TreeFileError } from '../manager/TreeFileError'
 import { defaultBackupLabel, type BackupLabel } from '../manager/treePaths'
 import { treeHost } from '../treeHost'
 import { useSaveStore } from './save'
+import { messageOf } from '@/shell/lib/messageOf'
 
 export const appVersion = '0.19.0'
 
@@ -28,9 +29,6 @@ export interface Viewing {
   view: TreeView
 }
 
-function messageOf(error: unknown): string {
-  return error instanceof Error ? error.message : String(error)
-}
 
 export const useTreeStore = defineStore('tree', () => {
   const { t } = i18n.global
@@ -80,9 +78,7 @@ export const useTreeStore = defineStore('tree', () => {
     tree.value = opened
     bus.value = markRaw(new CommandBus(opened.db, events, { branchId: () => activeBranch.value, writeGuard }))
     activeBranch.value = await readActiveBranch(opened.db)
-    if (await isAutoSnapshotDue(opened.db, 0)) {
-      await createSnapshot(opened.db, { label: openedSnapshotLabel, kind: 'auto', appVersion })
-    }
+    await takeAutoSnapshotIfDue(opened.db, { minutes: 0, label: openedSnapshotLabel, appVersion })
     await refreshReference()
     events.emit('tree.opened', { path: opened.path, name: opened.name })
   }

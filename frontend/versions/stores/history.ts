@@ -1,12 +1,17 @@
 // Undo and redo of the open tree: the labels of what they would take back or put
 // back, read again after every change, and the two operations with their refusals.
+// Also the timer that gives a tree left open automatic snapshots.
 import { defineStore } from 'pinia'
 import { ref, watch } from 'vue'
 import { toast } from 'vue-sonner'
 import { i18n } from '@/i18n'
+import { messageOf } from '@/shell/lib/messageOf'
+import { errorToast } from '@/shell/toasts'
+import type { TreeDb } from '@/tree/TreeDb'
 import { dataChangeEvents } from '@/tree/events/treeEvents'
-import { useTreeStore } from '@/tree/stores/tree'
+import { appVersion, useTreeStore } from '@/tree/stores/tree'
 import { BulkUndoError, SharedUndoError } from '../errors'
+import { autoSnapshotCheckMs, autoSnapshotMinutes, automaticSnapshotLabel, takeAutoSnapshotIfDue } from '../snapshots'
 
 export const useHistoryStore = defineStore('history', () => {
   const { t } = i18n.global
@@ -47,9 +52,32 @@ export const useHistoryStore = defineStore('history', () => {
     }
   }
 
+  let autoSnapshotTimer: ReturnType<typeof setInterval> | undefined
+
+  /** A failing tick is shown and the next one tries again. */
+  async function autoSnapshotTick(db: TreeDb): Promise<void> {
+    try {
+      await takeAutoSnapshotIfDue(db, { minutes: autoSnapshotMinutes, label: automaticSnapshotLabel, appVersion })
+    } catch (failure) {
+      errorToast(t('errors.generic', { message: messageOf(failure) }))
+    }
+  }
+
+  function restartAutoSnapshots(db: TreeDb | undefined): void {
+    clearInterval(autoSnapshotTimer)
+    autoSnapshotTimer = db ? setInterval(() => void autoSnapshotTick(db), autoSnapshotCheckMs) : undefined
+  }
+
   const refreshNow = () => void refresh()
   for (const event of dataChangeEvents) treeStore.events.on(event, refreshNow)
-  watch(() => treeStore.tree?.db, refreshNow, { immediate: true })
+  watch(
+    () => treeStore.tree?.db,
+    (db) => {
+      restartAutoSnapshots(db)
+      refreshNow()
+    },
+    { immediate: true },
+  )
 
   return { undoLabel, redoLabel, refresh, undo, redo }
 })
