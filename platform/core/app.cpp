@@ -1,7 +1,10 @@
 #include "app.hpp"
 
 #include "asset_access.hpp"
+#include "command_arguments.hpp"
 
+#include <atomic>
+#include <memory>
 #include <thread>
 
 namespace verdalin::platform {
@@ -30,6 +33,15 @@ std::filesystem::path expandVariable(const std::string& pattern, const KnownFold
   if (auto path = replace("$HOME", folders.home)) return *path;
   if (auto path = replace("$APPDATA", folders.appData)) return *path;
   return {};
+}
+
+/// A JSON library message without its "[json.exception.type_error.302] " tag.
+std::string withoutTag(std::string_view message) {
+  if (message.starts_with("[json.exception.")) {
+    auto end = message.find("] ");
+    if (end != std::string_view::npos) message.remove_prefix(end + 2);
+  }
+  return std::string(message);
 }
 
 }  // namespace
@@ -76,7 +88,20 @@ void App::handleCall(CommandCall call) {
       if (plugin->name() != pluginName) continue;
       static const Json empty = Json::object();
       const Json& args = std::holds_alternative<Json>(call.payload) ? std::get<Json>(call.payload) : empty;
-      plugin->handle(PluginCall{command, args, *permitted, call.window, *this}, call.respond);
+      // Handlers read their arguments as fields of an object.
+      if (!args.is_object())
+        return call.respond(ErrorText{"invalid args for command `" + call.name + "`: " + describeMismatch(args, "a map")});
+      // A handler that reads a field as the wrong type throws; that must become the
+      // caller's error, not unwind into the window's event loop or the server.
+      auto answered = std::make_shared<std::atomic<bool>>(false);
+      Responder respond = [answered, inner = call.respond](CommandAnswer answer) {
+        if (!answered->exchange(true)) inner(std::move(answer));
+      };
+      try {
+        plugin->handle(PluginCall{command, args, *permitted, call.window, *this}, respond);
+      } catch (const Json::exception& error) {
+        respond(ErrorText{"invalid args for command `" + call.name + "`: " + withoutTag(error.what())});
+      }
       return;
     }
     call.respond(ErrorText{"Command " + call.name + " not allowed by ACL"});

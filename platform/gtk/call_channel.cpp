@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <exception>
 
 #include "main_thread.hpp"
 #include "platform/core/base64.hpp"
@@ -134,7 +135,15 @@ void CallChannel::receive(const std::string& label, JSCValue* value, WebKitScrip
     if (std::find(listed.begin(), listed.end(), channel) == listed.end()) return std::nullopt;
     return ProgressSender([this, label, channel](const Json& progress) { sendToChannel(label, channel, progress); });
   };
-  app_.handleCall(std::move(call));
+  // This runs inside a GLib signal handler: an exception leaving it ends the program.
+  auto respond = call.respond;
+  try {
+    app_.handleCall(std::move(call));
+  } catch (const std::exception& error) {
+    respond(ErrorText{std::string("internal error: ") + error.what()});
+  } catch (...) {
+    respond(ErrorText{"internal error: the call failed"});
+  }
 }
 
 void CallChannel::deliver(std::uint64_t id, const std::string& envelope) {

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "file_patterns.hpp"
 #include "gobject_ptr.hpp"
 
 namespace verdalin::platform::gtk {
@@ -18,10 +19,8 @@ void addFilters(GtkFileChooser* chooser, const std::vector<FileFilter>& filters)
   for (const auto& filter : filters) {
     auto* entry = gtk_file_filter_new();
     gtk_file_filter_set_name(entry, filter.name.c_str());
-    for (const auto& extension : filter.extensions) {
-      auto pattern = extension == "*" ? std::string("*") : "*." + extension;
-      gtk_file_filter_add_pattern(entry, pattern.c_str());
-    }
+    for (const auto& extension : filter.extensions)
+      gtk_file_filter_add_pattern(entry, extensionPattern(extension).c_str());
     // The chooser takes the floating reference.
     gtk_file_chooser_add_filter(chooser, entry);
   }

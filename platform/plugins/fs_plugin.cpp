@@ -74,6 +74,10 @@ CommandAnswer run(const PluginCall& call, const fs::path& path) {
     if (auto written = writeFileAtomically(path, content); !written) return failure(written.error());
     return Json(nullptr);
   }
+  if (command == "mkdir" || command == "remove") {
+    const auto& recursive = call.args.value("recursive", Json(false));
+    if (!recursive.is_boolean()) return failure("recursive must be true or false");
+  }
   if (command == "mkdir") {
     if (call.args.value("recursive", false)) fs::create_directories(path, error);
     else fs::create_directory(path, error);

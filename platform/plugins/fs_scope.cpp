@@ -27,7 +27,12 @@ std::optional<FolderPattern> expand(const Json& value, const KnownFolders& folde
     auto rest = std::string_view(pattern).substr(name.size());
     if (!rest.empty() && rest.front() != '/') continue;
     if (folder->empty()) return std::nullopt;
-    out.folder = (*folder / std::filesystem::path(rest).relative_path()).lexically_normal();
+    // Resolved as the requested path is, so a home or data folder reached through a
+    // link still compares equal.
+    auto joined = *folder / std::filesystem::path(rest).relative_path();
+    std::error_code error;
+    out.folder = std::filesystem::weakly_canonical(joined, error);
+    if (error) out.folder = joined.lexically_normal();
     if (out.folder.has_filename() == false) out.folder = out.folder.parent_path();
     return out;
   }

@@ -8,6 +8,13 @@ namespace {
 Json size(int width, int height) { return Json{{"width", width}, {"height", height}}; }
 Json position(int x, int y) { return Json{{"x", x}, {"y", y}}; }
 
+/// The window a query is about: the `label` argument, else the calling window.
+std::optional<std::string> labelArgument(const PluginCall& call) {
+  const auto& label = call.args.value("label", Json(std::string(call.window)));
+  if (!label.is_string()) return std::nullopt;
+  return label.get<std::string>();
+}
+
 std::optional<Json> windowQuery(std::string_view command, const WindowFacts& facts) {
   if (command == "inner_size") return size(facts.innerWidth, facts.innerHeight);
   if (command == "outer_size") return size(facts.width, facts.height);
@@ -36,9 +43,10 @@ void WindowPlugin::handle(const PluginCall& call, Responder respond) {
                           {"scaleFactor", monitor.scaleFactor}});
     return respond(monitors);
   }
-  auto label = call.args.is_object() ? call.args.value("label", std::string(call.window)) : std::string(call.window);
-  auto facts = call.app.windows().windowFacts(label);
-  if (!facts) return respond(ErrorText{"window: no window " + label});
+  auto label = labelArgument(call);
+  if (!label) return respond(ErrorText{"window: label must be text"});
+  auto facts = call.app.windows().windowFacts(*label);
+  if (!facts) return respond(ErrorText{"window: no window " + *label});
   if (auto answer = windowQuery(call.command, *facts)) return respond(*answer);
   respond(unknownPluginCommand(name(), call.command));
 }

@@ -15,8 +15,9 @@ void WindowStatePlugin::handle(const PluginCall& call, Responder respond) {
   if (call.command == "filename") return respond(Json(std::string(kWindowStateFile)));
   if (call.command == "save_window_state") return respond(answerOf(call.app.windows().saveWindowStates()));
   if (call.command == "restore_state") {
-    auto label = call.args.is_object() ? call.args.value("label", std::string(call.window)) : std::string(call.window);
-    return respond(answerOf(call.app.windows().restoreWindowState(label)));
+    const auto& label = call.args.value("label", Json(std::string(call.window)));
+    if (!label.is_string()) return respond(ErrorText{"window-state: label must be text"});
+    return respond(answerOf(call.app.windows().restoreWindowState(label.get<std::string>())));
   }
   respond(unknownPluginCommand(name(), call.command));
 }

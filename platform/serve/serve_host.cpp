@@ -38,6 +38,10 @@ std::string randomToken() {
   return token;
 }
 
+/// JSON text of an answer. Texts may hold bytes that are not UTF-8 (a file name, a
+/// command name from the address); they become U+FFFD instead of throwing.
+std::string jsonText(const Json& value) { return value.dump(-1, ' ', false, Json::error_handler_t::replace); }
+
 /// Lines of one streamed answer: channel messages, then the final answer.
 struct AnswerStream {
   std::mutex lock;
@@ -56,9 +60,9 @@ struct AnswerStream {
 };
 
 std::string finalLine(const CommandAnswer& answer) {
-  if (auto* error = std::get_if<ErrorText>(&answer)) return Json{{"error", error->text}}.dump();
-  if (auto* json = std::get_if<Json>(&answer)) return Json{{"ok", *json}}.dump();
-  return Json{{"error", "bytes answers cannot be streamed"}}.dump();
+  if (auto* error = std::get_if<ErrorText>(&answer)) return jsonText(Json{{"error", error->text}});
+  if (auto* json = std::get_if<Json>(&answer)) return jsonText(Json{{"ok", *json}});
+  return jsonText(Json{{"error", "bytes answers cannot be streamed"}});
 }
 
 /// Sends a body as it is. The HTTP library would otherwise compress every answer
@@ -75,14 +79,13 @@ void sendAsIs(httplib::Response& response, std::string body, const std::string& 
 void writeAnswer(httplib::Response& response, CommandAnswer answer) {
   if (auto* error = std::get_if<ErrorText>(&answer)) {
     response.status = 400;
-    sendAsIs(response, Json(error->text).dump(), "application/json");
+    sendAsIs(response, jsonText(Json(error->text)), "application/json");
   } else if (auto* bytes = std::get_if<Bytes>(&answer)) {
     response.status = 200;
     sendAsIs(response, std::string(bytes->begin(), bytes->end()), "application/octet-stream");
   } else {
     response.status = 200;
-    sendAsIs(response, std::get<Json>(answer).dump(-1, ' ', false, Json::error_handler_t::replace),
-             "application/json");
+    sendAsIs(response, jsonText(std::get<Json>(answer)), "application/json");
   }
 }
 
@@ -258,7 +261,7 @@ class ServeHost final : public WindowHost {
         return std::nullopt;
       auto id = reference["__channel__"].get<std::uint64_t>();
       return ProgressSender([stream, id](const Json& message) {
-        stream->push(Json{{"channel", id}, {"message", message}}.dump(), false);
+        stream->push(jsonText(Json{{"channel", id}, {"message", message}}), false);
       });
     };
     app_.handleCall(std::move(call));
