@@ -144,7 +144,11 @@ TEST_F(QueryTest, TheTreesSqlCannotReachOtherFiles) {
   EXPECT_EQ(failure("ATTACH DATABASE ? AS other", {elsewhere}), "database error: not authorized");
   EXPECT_EQ(batchFailure({{"ATTACH DATABASE ? AS other", {elsewhere}}}), "database error: not authorized");
   EXPECT_NE(failure("VACUUM INTO ?", {elsewhere}).find("database error: "), std::string::npos);
-  EXPECT_NE(failure("SELECT load_extension('/tmp/x.so')").find("database error: "), std::string::npos);
+  // Refused by the authorizer while compiling, not only by extension loading being off at run time.
+  for (const char* sql : {"SELECT load_extension('/tmp/x.so')", "SELECT Load_Extension('/tmp/x.so', 'entry')"}) {
+    auto refused = failure(sql);
+    EXPECT_TRUE(refused.starts_with("database error: not authorized to use function: ")) << refused;
+  }
   EXPECT_FALSE(std::filesystem::exists(elsewhere));
 }
 

@@ -8,9 +8,10 @@ namespace verdalin::db {
 namespace {
 
 // Statements that would let the page's SQL read or write files other than the tree.
-int refuseOtherFiles(void*, int action, const char* detail, const char*, const char*, const char*) {
+// For SQLITE_FUNCTION the function's name comes second; the first is always null.
+int refuseOtherFiles(void*, int action, const char*, const char* function, const char*, const char*) {
   if (action == SQLITE_ATTACH || action == SQLITE_DETACH) return SQLITE_DENY;
-  if (action == SQLITE_FUNCTION && detail != nullptr && sqlite3_stricmp(detail, "load_extension") == 0)
+  if (action == SQLITE_FUNCTION && function != nullptr && sqlite3_stricmp(function, "load_extension") == 0)
     return SQLITE_DENY;
   return SQLITE_OK;
 }

@@ -100,6 +100,8 @@ std::expected<ImportPackage, std::string> unpack_import(const fs::path& tempFold
 }
 
 std::expected<void, std::string> discard_import(const fs::path& tempFolder, const std::string& dir) {
+  // The system calls below stop at a NUL, so such a name could reach a folder other than the one checked.
+  if (dir.find('\0') != std::string::npos) return std::unexpected("not an import folder: " + dir);
   fs::path folder(dir);
   if (!folder.has_filename()) folder = folder.parent_path();
   std::error_code parentError, tempError;

@@ -15,8 +15,9 @@ namespace {
 namespace fs = std::filesystem;
 using Entries = std::vector<std::pair<std::string, std::string>>;
 
-/// Writes a zip of the named entries (a name ending in "/" is a folder) with libzip.
-void writeZip(const fs::path& file, const Entries& entries) {
+/// Writes a zip of the named entries (a name ending in "/" is a folder) with libzip,
+/// its files compressed with the given method.
+void writeZip(const fs::path& file, const Entries& entries, zip_int32_t method = ZIP_CM_DEFAULT) {
   int error = 0;
   zip_t* archive = zip_open(file.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
   ASSERT_NE(archive, nullptr);
@@ -26,7 +27,9 @@ void writeZip(const fs::path& file, const Entries& entries) {
       continue;
     }
     zip_source_t* source = zip_source_buffer(archive, content.data(), content.size(), 0);
-    ASSERT_GE(zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_UTF_8), 0) << name;
+    zip_int64_t index = zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_UTF_8);
+    ASSERT_GE(index, 0) << name;
+    ASSERT_EQ(zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), method, 0), 0) << name;
   }
   ASSERT_EQ(zip_close(archive), 0);
 }
@@ -92,7 +95,54 @@ TEST_P(UnsafeEntryTest, RefusesThePackageAndLeavesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, UnsafeEntryTest,
-                         ::testing::Values("../x.txt", "a/../../x.txt", "/x.txt", "C:/x.txt", "..\\x.txt", "a\\b.txt"));
+                         ::testing::Values("../x.txt", "a/../../x.txt", "/x.txt", "C:/x.txt", "..\\x.txt", "a\\b.txt",
+                                           "./../x.txt", "./../", "/./", "C:./", "."));
+
+class DotFolderEntryTest : public ImportPackageTest, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(DotFolderEntryTest, NamesTheImportFolderItself) {
+  writeZip(scratch / "zip-with-dot-folder.zip", {{GetParam(), ""}, {"./tree.ged", "0 HEAD"}});
+  auto unpacked = unpack_import(temp, scratch / "zip-with-dot-folder.zip");
+  ASSERT_TRUE(unpacked) << unpacked.error();
+  EXPECT_EQ(unpacked->files, std::vector<std::string>{"tree.ged"});
+  fs::path dir(unpacked->dir);
+  EXPECT_EQ(dir.parent_path(), temp);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+  EXPECT_EQ(contentOf(dir / "tree.ged"), "0 HEAD");
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, DotFolderEntryTest, ::testing::Values("./", "././", ".//"));
+
+struct MethodCase {
+  std::string label;
+  zip_int32_t method;
+  bool readable;
+};
+
+class CompressionMethodTest : public ImportPackageTest, public ::testing::WithParamInterface<MethodCase> {};
+
+TEST_P(CompressionMethodTest, OnlyStoredAndDeflatedEntriesAreRead) {
+  if (!zip_compression_method_supported(GetParam().method, 1))
+    GTEST_SKIP() << "libzip here cannot write " << GetParam().label;
+  std::string content(4096, 'a');
+  auto package = scratch / ("zip-" + GetParam().label + ".zip");
+  writeZip(package, {{"first.txt", "1"}, {"tree.ged", content}}, GetParam().method);
+  auto unpacked = unpack_import(temp, package);
+  if (GetParam().readable) {
+    ASSERT_TRUE(unpacked) << unpacked.error();
+    EXPECT_EQ(contentOf(fs::path(unpacked->dir) / "tree.ged"), content);
+  } else {
+    ASSERT_FALSE(unpacked);
+    EXPECT_EQ(unpacked.error(), "unreadable zip: Compression method not supported");
+    EXPECT_TRUE(tempIsEmpty());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Methods, CompressionMethodTest,
+                         ::testing::Values(MethodCase{"store", ZIP_CM_STORE, true},
+                                           MethodCase{"deflate", ZIP_CM_DEFLATE, true},
+                                           MethodCase{"bzip2", ZIP_CM_BZIP2, false}, MethodCase{"xz", ZIP_CM_XZ, false}),
+                         [](const auto& test) { return test.param.label; });
 
 TEST_F(ImportPackageTest, TheUnpackBudgetHoldsExactlyAndRefusesOneByteMore) {
   setUnpackBudgetForTests(10);
@@ -160,6 +210,20 @@ TEST_F(ImportPackageTest, OnlyImportFoldersInTheTemporaryFolderAreDiscarded) {
   EXPECT_TRUE(discard_import(temp, (temp / "verdalin-import-x").string()));
   EXPECT_FALSE(fs::exists(temp / "verdalin-import-x"));
   EXPECT_TRUE(discard_import(temp, (temp / "verdalin-import-x").string()));
+}
+
+TEST_F(ImportPackageTest, AFolderNameHoldingNulIsRefusedAndNothingIsRemoved) {
+  fs::create_directories(temp / "verdalin-import-a");
+  fs::create_directories(scratch.path() / "sibling");
+  using namespace std::string_literals;
+  // Cut at the NUL, this names the temporary folder itself.
+  auto dir = temp.string() + "\0x/verdalin-import-a"s;
+  auto discarded = discard_import(temp, dir);
+  ASSERT_FALSE(discarded);
+  EXPECT_EQ(discarded.error(), "not an import folder: " + dir);
+  EXPECT_TRUE(fs::is_directory(temp));
+  EXPECT_TRUE(fs::is_directory(temp / "verdalin-import-a"));
+  EXPECT_TRUE(fs::is_directory(scratch.path() / "sibling"));
 }
 
 TEST_F(ImportPackageTest, TheSweepRemovesOnlyImportFoldersAnHourOld) {

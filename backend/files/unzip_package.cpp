@@ -34,9 +34,17 @@ constexpr std::size_t kCopyBufferBytes = 8192;
 
 std::string zipErrorText(zip_error_t* error) { return zip_error_strerror(error); }
 
+std::string zipErrorText(int code) {
+  zip_error_t error;
+  zip_error_init_with_code(&error, code);
+  std::string text = zipErrorText(&error);
+  zip_error_fini(&error);
+  return text;
+}
+
 /// The components of an entry name that stays inside the target folder: relative,
 /// without NUL, backslash or drive letter, its ".." steps never climbing above the
-/// target. Nothing for any other name.
+/// target; no components at all for a name of only "." steps. Nothing for any other name.
 std::optional<std::vector<std::string>> enclosedName(std::string_view name) {
   if (name.empty() || name.front() == '/' || name.find('\0') != std::string_view::npos ||
       name.find('\\') != std::string_view::npos)
@@ -56,7 +64,6 @@ std::optional<std::vector<std::string>> enclosedName(std::string_view name) {
     if (depth < 0) return std::nullopt;
     parts.emplace_back(part);
   }
-  if (parts.empty()) return std::nullopt;
   return parts;
 }
 
@@ -64,6 +71,19 @@ std::string joined(const std::vector<std::string>& parts) {
   std::string out;
   for (const auto& part : parts) out += (out.empty() ? "" : "/") + part;
   return out;
+}
+
+/// Only stored and deflated entries are read: other methods are rarely written and
+/// each brings its own decompressor for an untrusted package to reach.
+std::expected<void, std::string> checkMethod(zip_t* archive, zip_uint64_t index) {
+  zip_stat_t stat;
+  zip_stat_init(&stat);
+  if (zip_stat_index(archive, index, 0, &stat) != 0)
+    return std::unexpected("unreadable zip: " + zipErrorText(zip_get_error(archive)));
+  bool known = (stat.valid & ZIP_STAT_COMP_METHOD) != 0;
+  if (!known || (stat.comp_method != ZIP_CM_STORE && stat.comp_method != ZIP_CM_DEFLATE))
+    return std::unexpected("unreadable zip: " + zipErrorText(ZIP_ER_COMPNOTSUPP));
+  return {};
 }
 
 /// Copies the entry's bytes into the file; answers how many came through.
@@ -95,13 +115,7 @@ std::expected<std::vector<std::string>, std::string> unzipPackage(const fs::path
                                                                   std::uint64_t budget) {
   int code = 0;
   ArchiveHandle archive(zip_open(archivePath.c_str(), ZIP_RDONLY, &code));
-  if (!archive) {
-    zip_error_t error;
-    zip_error_init_with_code(&error, code);
-    std::string text = zipErrorText(&error);
-    zip_error_fini(&error);
-    return std::unexpected("unreadable zip: " + text);
-  }
+  if (!archive) return std::unexpected("unreadable zip: " + zipErrorText(code));
   auto entries = static_cast<zip_uint64_t>(zip_get_num_entries(archive.get(), 0));
   if (entries > kMaxZipEntries) return std::unexpected("zip has too many entries");
 
@@ -114,9 +128,13 @@ std::expected<std::vector<std::string>, std::string> unzipPackage(const fs::path
     if (!parts) return std::unexpected("unsafe path in zip: " + std::string(name));
     auto output = target / joined(*parts);
     if (name.ends_with('/')) {
+      // "./" and the like name the target itself, which exists already.
+      if (parts->empty()) continue;
       if (auto made = makeFolders(output); !made) return std::unexpected(made.error());
       continue;
     }
+    if (parts->empty()) return std::unexpected("unsafe path in zip: " + std::string(name));
+    if (auto checked = checkMethod(archive.get(), index); !checked) return std::unexpected(checked.error());
     if (auto made = makeFolders(output.parent_path()); !made) return std::unexpected(made.error());
     auto copied = copyEntry(archive.get(), index, output, budget);
     if (!copied) return std::unexpected(copied.error());

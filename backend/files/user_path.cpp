@@ -23,11 +23,15 @@ constexpr std::array<std::string_view, 28> kRefusedNames = {
 };
 
 /// Runs of components that refuse a path wherever they stand.
-const std::array<std::vector<std::string_view>, 4> kRefusedRuns = {{
+const std::array<std::vector<std::string_view>, 7> kRefusedRuns = {{
     {".local", "share", "keyrings"},
     {".local", "bin"},
+    // Browser profiles kept by Flatpak and Snap apps, and by GNOME Web.
+    {".var", "app"},
+    {".local", "share", "epiphany"},
     {"snap", "firefox"},
     {"snap", "chromium"},
+    {"snap", "brave"},
 }};
 
 /// System folders, refused with everything below them.

@@ -37,6 +37,12 @@ INSTANTIATE_TEST_SUITE_P(
                       PathCase{"/home/someone/.config/google-chrome/Default", true},
                       PathCase{"/home/someone/.config/autostart/x.desktop", true},
                       PathCase{"/home/someone/snap/firefox/common", true}, PathCase{"/home/someone/snap/other", false},
+                      PathCase{"/home/someone/snap/brave/common/Default/Cookies", true},
+                      PathCase{"/home/someone/.var/app/com.google.Chrome/config/google-chrome/Default", true},
+                      PathCase{"/home/someone/.var/app", true}, PathCase{"/home/someone/.var/cache", false},
+                      PathCase{"/home/someone/.local/share/epiphany/cookies.sqlite", true},
+                      PathCase{"/home/someone/.local/share/Epiphany", true},
+                      PathCase{"/home/someone/.local/share/epiphany-notes/x", false},
                       PathCase{std::string("/home/someone/a\0b", 17), true}));
 
 TEST(CheckUserPathTest, AMissingTailIsResolvedThroughTheDeepestExistingFolder) {
