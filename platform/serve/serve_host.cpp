@@ -17,6 +17,7 @@
 #include "platform/core/embedded_files.hpp"
 #include "platform/core/fatal.hpp"
 #include "platform/core/log.hpp"
+#include "serve_policy.hpp"
 #include "serve_security.hpp"
 #include "test_dialogs.hpp"
 
@@ -96,7 +97,11 @@ bool acceptsBrotli(const httplib::Request& request) {
 
 class ServeHost final : public WindowHost {
  public:
-  ServeHost(App& app, const ServeOptions& options) : app_(app), options_(options), token_(randomToken()) {}
+  ServeHost(App& app, const ServeOptions& options)
+      : app_(app),
+        options_(options),
+        token_(randomToken()),
+        pagePolicy_(servedContentSecurityPolicy(app.context().config.security.contentSecurityPolicy)) {}
 
   std::expected<void, std::string> createWindow(const WindowConfig& window) override {
     // Without a display the page is whatever browser opens the printed address.
@@ -148,7 +153,7 @@ class ServeHost final : public WindowHost {
         queueDialogAnswers(request, response);
       });
     server_.Get(R"(/.*)", [this](const httplib::Request& request, httplib::Response& response) {
-      auto served = serveEmbedded(*app_.context().frontend, request.path, app_.context().config.security.contentSecurityPolicy);
+      auto served = serveEmbedded(*app_.context().frontend, request.path, pagePolicy_);
       response.status = served.status;
       if (served.contentSecurityPolicy) response.set_header("Content-Security-Policy", *served.contentSecurityPolicy);
       response.set_header("X-Content-Type-Options", "nosniff");
@@ -295,6 +300,7 @@ class ServeHost final : public WindowHost {
   App& app_;
   ServeOptions options_;
   std::string token_;
+  std::string pagePolicy_;
   ServeGuard guard_{0, ""};
   httplib::Server server_;
   TestDialogs testDialogs_;
