@@ -116,6 +116,8 @@ describe('the embedded front end', () => {
       .sort()
     expect(scriptSrc).toBe(["script-src 'self'", ...expected].join(' '))
     expect(policy.split('; ')).toHaveLength(10)
+    // Files come from this origin's /asset, so a framed PDF must be allowed too.
+    expect(policy).toContain("frame-src 'self' asset: http://asset.localhost")
   })
 
   it('falls back to the pop-out page and to the application page', async () => {
