@@ -10,6 +10,8 @@ import { useHistoryStore } from './history'
 
 const { home } = useBackend()
 const minute = 60_000
+// A tick is a few calls to the back end; a loaded two-core machine may take a while.
+const tickDone = { timeout: 5_000 }
 
 let store: ReturnType<typeof useTreeStore>
 beforeEach(async () => {
@@ -48,14 +50,14 @@ describe('the automatic snapshot timer', () => {
     expect(await labels()).toEqual([])
     await rename('Familie Visser')
     await pass(minute)
-    await vi.waitFor(async () => expect(await labels()).toEqual([automatic]))
+    await vi.waitFor(async () => expect(await labels()).toEqual([automatic]), tickDone)
     await pass(minute)
     expect(await labels()).toEqual([automatic])
     await rename('Familie de Boer')
     await pass(13 * minute)
     expect(await labels()).toEqual([automatic])
     await pass(minute)
-    await vi.waitFor(async () => expect(await labels()).toEqual([automatic, automatic]))
+    await vi.waitFor(async () => expect(await labels()).toEqual([automatic, automatic]), tickDone)
     await store.close()
     expect(vi.getTimerCount()).toBe(0)
   })
@@ -65,9 +67,9 @@ describe('the automatic snapshot timer', () => {
     await rename('Familie Visser')
     await store.tree!.db.executeBatch([{ sql: 'ALTER TABLE snapshots RENAME TO snapshots_away' }])
     await pass(minute)
-    await vi.waitFor(() => expect(shown).toHaveBeenCalledWith(expect.stringMatching(/^Er ging iets mis: .*no such table: snapshots/), expect.anything()))
+    await vi.waitFor(() => expect(shown).toHaveBeenCalledWith(expect.stringMatching(/^Er ging iets mis: .*no such table: snapshots/), expect.anything()), tickDone)
     await store.tree!.db.executeBatch([{ sql: 'ALTER TABLE snapshots_away RENAME TO snapshots' }])
     await pass(minute)
-    await vi.waitFor(async () => expect(await labels()).toEqual([automatic]))
+    await vi.waitFor(async () => expect(await labels()).toEqual([automatic]), tickDone)
   })
 })
