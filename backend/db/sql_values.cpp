@@ -21,12 +21,6 @@ std::expected<SqlValue, std::string> textParam(const std::string& text) {
   return SqlValue(std::move(*bytes));
 }
 
-/// Text that is not UTF-8 keeps its valid parts; the rest becomes U+FFFD.
-std::string readableText(std::string_view text) {
-  if (platform::isValidUtf8(text)) return std::string(text);
-  return Json::parse(Json(text).dump(-1, ' ', false, Json::error_handler_t::replace)).get<std::string>();
-}
-
 }  // namespace
 
 std::expected<SqlValue, std::string> json_param_to_sql(const Json& value) {
@@ -75,7 +69,7 @@ Json columnToJson(sqlite3_stmt* statement, int column) {
     case SQLITE_TEXT: {
       const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
       auto size = static_cast<std::size_t>(sqlite3_column_bytes(statement, column));
-      return Json(readableText(std::string_view(text, size)));
+      return Json(platform::withReplacementCharacters(std::string_view(text, size)));
     }
     case SQLITE_BLOB: {
       const auto* data = static_cast<const char*>(sqlite3_column_blob(statement, column));

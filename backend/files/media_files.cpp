@@ -11,6 +11,7 @@
 #include "content_hash.hpp"
 #include "file_io.hpp"
 #include "image_size.hpp"
+#include "platform/core/ascii.hpp"
 #include "user_path.hpp"
 
 namespace verdalin::files {
@@ -34,13 +35,6 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 12> kMimeTyp
     {"mp3", "audio/mpeg"},
     {"mp4", "video/mp4"},
 }};
-
-std::string lowerAscii(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return out;
-}
 
 /// The last component of a name, split at "/" or "\".
 std::string_view finalComponent(std::string_view name) {
@@ -77,7 +71,7 @@ std::optional<std::string> storedExtension(std::string_view sourceName) {
   auto name = finalComponent(sourceName);
   auto dot = name.rfind('.');
   if (dot == std::string_view::npos || dot == 0 || name == "..") return std::nullopt;
-  auto extension = lowerAscii(name.substr(dot + 1));
+  auto extension = platform::lowerAscii(name.substr(dot + 1));
   if (extension.empty() || extension.size() > kMaxExtensionLength) return std::nullopt;
   bool plain = std::all_of(extension.begin(), extension.end(),
                            [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); });
@@ -86,7 +80,7 @@ std::optional<std::string> storedExtension(std::string_view sourceName) {
 }
 
 std::optional<std::string> mime_for_extension(std::string_view extension) {
-  auto lower = lowerAscii(extension);
+  auto lower = platform::lowerAscii(extension);
   for (const auto& [known, mime] : kMimeTypes)
     if (known == lower) return std::string(mime);
   return std::nullopt;

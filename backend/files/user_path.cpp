@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <vector>
 
+#include "platform/core/ascii.hpp"
+
 namespace verdalin::files {
 namespace {
 
@@ -42,13 +44,6 @@ const std::array<std::vector<std::string_view>, 14> kRefusedRoots = {{
 
 /// How many links one check follows before it gives up resolving.
 constexpr int kLinkHops = 40;
-
-std::string lowerAscii(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return out;
-}
 
 /// The normal components, or nothing when a ".." step is present.
 std::optional<std::vector<std::string>> normalComponents(std::string_view path) {
@@ -108,7 +103,7 @@ std::string refusal(std::string_view path) { return "not an allowed path: " + st
 
 bool isSensitivePath(std::string_view path) {
   if (path.find('\0') != std::string_view::npos) return true;
-  auto lower = lowerAscii(path);
+  auto lower = platform::lowerAscii(path);
   if (!lower.starts_with('/')) return true;
   auto parts = normalComponents(lower);
   if (!parts) return true;

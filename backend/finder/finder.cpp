@@ -10,6 +10,8 @@
 #include "backend/db/db_error.hpp"
 #include "backend/db/tree_registry.hpp"
 #include "backend/files/user_path.hpp"
+#include "platform/core/ascii.hpp"
+#include "platform/core/utf8.hpp"
 #include "tree_folder.hpp"
 
 namespace verdalin::finder {
@@ -25,23 +27,13 @@ constexpr std::array<std::string_view, 11> kSkippedFolders = {
     "library",      "appdata",       "windows",           "target", "programdata", "node_modules", "$recycle.bin",
     "applications", "program files", "program files (x86)", "system volume information"};
 
-std::string lowerAscii(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return out;
-}
-
 bool isSkipped(const std::string& name) {
   if (name.starts_with('.')) return true;
-  return std::find(kSkippedFolders.begin(), kSkippedFolders.end(), lowerAscii(name)) != kSkippedFolders.end();
+  return std::find(kSkippedFolders.begin(), kSkippedFolders.end(), platform::lowerAscii(name)) != kSkippedFolders.end();
 }
 
 /// Text of a path; bytes that are not UTF-8 become U+FFFD.
-std::string readable(const fs::path& path) {
-  using platform::Json;
-  return Json::parse(Json(path.string()).dump(-1, ' ', false, Json::error_handler_t::replace)).get<std::string>();
-}
+std::string readable(const fs::path& path) { return platform::withReplacementCharacters(path.string()); }
 
 std::uint64_t secondsSince1970(const struct stat& info) {
   return info.st_mtim.tv_sec > 0 ? static_cast<std::uint64_t>(info.st_mtim.tv_sec) : 0;

@@ -1,10 +1,10 @@
 #include "asset_access.hpp"
 
-#include <algorithm>
 #include <array>
-#include <cctype>
 #include <string_view>
 #include <utility>
+
+#include "ascii.hpp"
 
 namespace verdalin::platform {
 namespace {
@@ -45,9 +45,7 @@ bool isAssetReadable(const std::filesystem::path& path, const AssetScope& scope,
 }
 
 std::string assetMimeType(const std::filesystem::path& path) {
-  auto extension = path.extension().string();
-  std::transform(extension.begin(), extension.end(), extension.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  auto extension = lowerAscii(path.extension().string());
   for (auto [known, type] : kMediaTypes)
     if (extension == known) return std::string(type);
   return "application/octet-stream";

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "json.hpp"
+
 namespace verdalin::platform {
 
 bool isValidUtf8(std::string_view bytes) {
@@ -26,6 +28,12 @@ bool isValidUtf8(std::string_view bytes) {
     i += extra + 1;
   }
   return true;
+}
+
+std::string withReplacementCharacters(std::string_view bytes) {
+  if (isValidUtf8(bytes)) return std::string(bytes);
+  // The JSON writer already knows how to replace what is not UTF-8; reading its output back gives the text.
+  return Json::parse(Json(bytes).dump(-1, ' ', false, Json::error_handler_t::replace)).get<std::string>();
 }
 
 }  // namespace verdalin::platform

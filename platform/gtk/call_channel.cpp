@@ -36,8 +36,6 @@ constexpr std::string_view kBridgeScript = R"js((() => {
 })();
 )js";
 
-std::string dumpJson(const Json& value) { return value.dump(-1, ' ', false, Json::error_handler_t::replace); }
-
 void addScript(WebKitUserContentManager* manager, std::string_view source) {
   auto* script = webkit_user_script_new(std::string(source).c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                                         WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
@@ -62,10 +60,10 @@ struct CallChannel::Endpoint {
 };
 
 std::string answerEnvelope(const CommandAnswer& answer) {
-  if (auto* error = std::get_if<ErrorText>(&answer)) return dumpJson({{"ok", false}, {"type", "json"}, {"body", error->text}});
+  if (auto* error = std::get_if<ErrorText>(&answer)) return jsonText({{"ok", false}, {"type", "json"}, {"body", error->text}});
   if (auto* bytes = std::get_if<Bytes>(&answer))
-    return dumpJson({{"ok", true}, {"type", "bytes"}, {"body", encodeBase64(*bytes)}});
-  return dumpJson({{"ok", true}, {"type", "json"}, {"body", dumpJson(std::get<Json>(answer))}});
+    return jsonText({{"ok", true}, {"type", "bytes"}, {"body", encodeBase64(*bytes)}});
+  return jsonText({{"ok", true}, {"type", "json"}, {"body", jsonText(std::get<Json>(answer))}});
 }
 
 CallChannel::CallChannel(App& app, std::function<WebKitWebView*(std::string_view label)> findView)
@@ -82,7 +80,7 @@ void CallChannel::attach(WebKitUserContentManager* manager, const std::string& l
 }
 
 void CallChannel::nameWindow(WebKitWebView* view, const std::string& label) {
-  auto script = "window.__VERDALIN_WINDOW_LABEL__ = " + dumpJson(label);
+  auto script = "window.__VERDALIN_WINDOW_LABEL__ = " + jsonText(label);
   webkit_web_view_evaluate_javascript(view, script.c_str(), -1, nullptr, nullptr, nullptr, nullptr, nullptr);
 }
 
@@ -155,7 +153,7 @@ void CallChannel::deliver(std::uint64_t id, const std::string& envelope) {
 }
 
 void CallChannel::sendToChannel(const std::string& label, std::uint64_t channel, const Json& message) {
-  auto script = "window.__VERDALIN_BRIDGE__.deliver(" + std::to_string(channel) + ", " + dumpJson(message) + ")";
+  auto script = "window.__VERDALIN_BRIDGE__.deliver(" + std::to_string(channel) + ", " + jsonText(message) + ")";
   postToMainThread([this, label, script = std::move(script)] {
     if (auto* view = findView_(label))
       webkit_web_view_evaluate_javascript(view, script.c_str(), -1, nullptr, nullptr, nullptr, nullptr, nullptr);

@@ -39,10 +39,6 @@ std::string randomToken() {
   return token;
 }
 
-/// JSON text of an answer. Texts may hold bytes that are not UTF-8 (a file name, a
-/// command name from the address); they become U+FFFD instead of throwing.
-std::string jsonText(const Json& value) { return value.dump(-1, ' ', false, Json::error_handler_t::replace); }
-
 /// Lines of one streamed answer: channel messages, then the final answer.
 struct AnswerStream {
   std::mutex lock;
