@@ -18,6 +18,11 @@ export interface GedcomNode {
   done: boolean
   /** Set by the import mapping: the node was stored as an extension. */
   ext: boolean
+  /**
+   * Set by the import mapping on a node that became a row: the row's table kind
+   * and id, where lines left below the node are kept.
+   */
+  owner: { type: string; id: string } | null
 }
 
 /** Why a line was left out of the node tree. */
@@ -53,6 +58,17 @@ export interface NodeSpec {
 /** Lets a converter write `condition && nodeSpec(...)`. */
 export type NodeChild = NodeSpec | false | null | undefined | ''
 
+/**
+ * Most nodes have no children; they share one frozen empty list until their
+ * first child comes (large files hold millions of nodes).
+ */
+const NO_CHILDREN: GedcomNode[] = Object.freeze([]) as unknown as GedcomNode[]
+
 export function makeNode(level: number, xref: string | null, tag: string, value: string, line: number): GedcomNode {
-  return { level, xref, tag, value, children: [], line, lines: 1, done: false, ext: false }
+  return { level, xref, tag, value, children: NO_CHILDREN, line, lines: 1, done: false, ext: false, owner: null }
+}
+
+export function appendChild(parent: GedcomNode, child: GedcomNode): void {
+  if (parent.children === NO_CHILDREN) parent.children = [child]
+  else parent.children.push(child)
 }

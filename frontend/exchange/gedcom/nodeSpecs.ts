@@ -1,7 +1,7 @@
 // What the converters of other formats share: plain nodes, their xrefs and
 // extension tags, and their numbering into a document.
 
-import { makeNode, type GedcomDocument, type GedcomNode, type NodeChild, type NodeSpec } from './gedcomNode'
+import { appendChild, makeNode, type GedcomDocument, type GedcomNode, type NodeChild, type NodeSpec } from './gedcomNode'
 
 export function nodeSpec(tag: string, value: string | null = null, children: NodeChild[] = []): NodeSpec {
   return { tag, value, children }
@@ -34,7 +34,7 @@ export function documentFromNodes(specs: NodeSpec[], version: GedcomDocument['ve
     const node = makeNode(level, spec.xref ? toXref(spec.xref) : null, spec.tag, value, counter)
     node.lines = 1 + (value.match(/\n/g)?.length ?? 0)
     counter += node.lines
-    if (parent) parent.children.push(node)
+    if (parent) appendChild(parent, node)
     else records.push(node)
     const children = spec.children.filter(isNode)
     for (let i = children.length - 1; i >= 0; i--) pending.push({ spec: children[i], level: level + 1, parent: node })

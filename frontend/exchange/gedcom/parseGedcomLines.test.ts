@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest'
 import {
+  appendChild,
   documentFromNodes,
   gedcomDateTimeToIso,
   isoDateToGedcom,
@@ -128,7 +129,7 @@ describe('serializeGedcomNode', () => {
     let node = root
     for (let level = 1; level < depth; level++) {
       const child = { ...node, level, children: [], line: level + 1 }
-      node.children.push(child)
+      appendChild(node, child)
       node = child
     }
     expect(serializeGedcomNode(root)).toHaveLength(depth)

@@ -1,7 +1,7 @@
 // GEDCOM text to a tree of nodes, in one pass with a stack of open nodes.
 // Lines that do not parse are listed, never fatal.
 
-import { makeNode, type GedcomDocument, type GedcomNode, type GedcomVersion, type SkipReason, type SkippedLine } from './gedcomNode'
+import { appendChild, makeNode, type GedcomDocument, type GedcomNode, type GedcomVersion, type SkipReason, type SkippedLine } from './gedcomNode'
 
 /** Deeper lines are refused: no reader needs them and they only cost memory. */
 export const MAX_LEVEL = 255
@@ -10,6 +10,7 @@ export const MAX_LINE_LENGTH = 1 << 20
 
 const LINE = /^\s*(\d+)\s+(?:(@[^@\s]+@)\s+)?([A-Za-z0-9_]+)(?: (.*))?$/
 const LEVEL = /^\s*(\d+)\s/
+const BLANK = /^\s*$/
 const SHOWN_CHARACTERS = 80
 
 function versionOf(head: GedcomNode | null): GedcomVersion {
@@ -21,8 +22,20 @@ function versionOf(head: GedcomNode | null): GedcomVersion {
   return 'unknown'
 }
 
+/** One text per tag: a large file repeats a few dozen tags millions of times. */
+function internTag(tags: Map<string, string>, written: string): string {
+  let tag = tags.get(written)
+  if (tag === undefined) {
+    tag = written.toUpperCase()
+    tags.set(written, tag)
+  }
+  return tag
+}
+
 export function parseGedcomLines(text: string): GedcomDocument {
-  const pieces = text.split(/\r\n|\n|\r/)
+  const tags = new Map<string, string>()
+  // A plain split is several times faster than one by pattern, and most files end lines with LF alone.
+  const pieces = text.includes('\r') ? text.split(/\r\n|\n|\r/) : text.split('\n')
   if (pieces.length > 0 && pieces[pieces.length - 1] === '') pieces.pop()
 
   const records: GedcomNode[] = []
@@ -38,7 +51,8 @@ export function parseGedcomLines(text: string): GedcomDocument {
 
   for (let index = 0; index < pieces.length; index++) {
     const piece = pieces[index]
-    if (piece.trim() === '') continue
+    const match = piece.length > MAX_LINE_LENGTH ? null : LINE.exec(piece)
+    if (!match && BLANK.test(piece)) continue
     totalLines++
     if (piece.length > MAX_LINE_LENGTH) {
       skip(index, piece, 'too-long')
@@ -47,13 +61,12 @@ export function parseGedcomLines(text: string): GedcomDocument {
       skippingBelow = Math.min(skippingBelow, stack.length)
       continue
     }
-    const match = LINE.exec(piece)
     if (!match) {
       skip(index, piece, 'malformed')
       continue
     }
     const level = Number(match[1])
-    const tag = match[3].toUpperCase()
+    const tag = internTag(tags, match[3])
     const value = match[4] ?? ''
     const continuation = tag === 'CONT' || tag === 'CONC'
 
@@ -81,7 +94,7 @@ export function parseGedcomLines(text: string): GedcomDocument {
     skippingBelow = Infinity
     const node = makeNode(level, match[2] ?? null, tag, value.startsWith('@@') ? value.slice(1) : value, index + 1)
     if (level === 0) records.push(node)
-    else stack[level - 1].children.push(node)
+    else appendChild(stack[level - 1], node)
     stack.push(node)
   }
 

@@ -1,0 +1,54 @@
+// Pass 6: CHIL lines become one parent link per partner of the family.
+
+import type { ImportContext } from './importContext'
+import type { MappedFamily } from './families'
+import { firstChild, pointerId, readQuality } from './nodeValues'
+
+export function mapChildren(context: ImportContext, families: MappedFamily[]): void {
+  const linked = new Set<string>()
+  for (const { record, relationship } of families) {
+    const relationshipId = relationship.id as string
+    let childOrder = 0
+    for (const line of record.children) {
+      if (line.tag !== 'CHIL' || line.done) continue
+      context.consume(line)
+      const xref = pointerId(line.value)
+      const childId = xref === null ? undefined : context.personIds.get(xref)
+      if (!childId) {
+        context.warn('missing-person', `Kind ${line.value} bestaat niet`, line.line)
+        continue
+      }
+      const parents: [string | null, string][] = [
+        [relationship.person1_id as string | null, '_QUAYHUSB'],
+        [relationship.person2_id as string | null, '_QUAYWIFE'],
+      ]
+      const certainties = parents.map(([, tag]) => {
+        const quality = firstChild(line, tag)
+        if (!quality) return 3
+        context.consume(quality)
+        return readQuality(quality.value) ?? 3
+      })
+      parents.forEach(([parentId], index) => {
+        if (parentId === null) return
+        const key = `${childId}|${parentId}`
+        if (linked.has(key)) {
+          context.warn('duplicate-parent-link', 'Een kind staat twee keer bij dezelfde ouder', line.line)
+          return
+        }
+        linked.add(key)
+        context.rows.parent_child.push({
+          id: context.newId(),
+          child_id: childId,
+          parent_id: parentId,
+          type: 'biological',
+          relationship_id: relationshipId,
+          certainty: certainties[index],
+          child_order: childOrder,
+        })
+      })
+      context.storeRemainder(line, 'relationship', relationshipId)
+      childOrder++
+    }
+    context.storeRemainder(record, 'relationship', relationshipId)
+  }
+}
