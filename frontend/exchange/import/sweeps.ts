@@ -18,24 +18,26 @@ export function sweepRecords(context: ImportContext, records: GedcomNode[]): voi
  * the nearest row above it, so the export writes it back with that row.
  */
 export function sweepResidue(context: ImportContext, records: GedcomNode[]): void {
-  // Two stacks side by side: a large file has millions of nodes to walk.
+  // Two stacks side by side, children pushed last first so lines are kept in file order.
   const nodes: GedcomNode[] = []
   const owners: Target[] = []
-  for (const record of records) {
-    if (!record.done || record.ext) continue
-    nodes.push(record)
+  for (let i = records.length - 1; i >= 0; i--) {
+    if (!records[i].done || records[i].ext) continue
+    nodes.push(records[i])
     owners.push(TREE_TARGET)
   }
   while (nodes.length > 0) {
     const node = nodes.pop()!
     const inherited = owners.pop()!
+    if (node.ext) continue
+    if (!node.done) {
+      context.storeExtension(node, inherited.type, inherited.id)
+      continue
+    }
     const owner = (node.owner as Target | null) ?? inherited
-    for (const child of node.children) {
-      if (!child.done) context.storeExtension(child, owner.type, owner.id)
-      else if (!child.ext) {
-        nodes.push(child)
-        owners.push(owner)
-      }
+    for (let i = node.children.length - 1; i >= 0; i--) {
+      nodes.push(node.children[i])
+      owners.push(owner)
     }
   }
 }
