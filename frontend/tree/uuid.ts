@@ -28,7 +28,6 @@ const webSources: UuidSources = {
 
 const hexDigits = [...'0123456789abcdef'].map((digit) => digit.charCodeAt(0))
 const hyphen = '-'.charCodeAt(0)
-const hyphenAfterByte = new Set([3, 5, 7, 9])
 
 /**
  * The id's text made from character codes in one go: a text pieced together from
@@ -37,11 +36,12 @@ const hyphenAfterByte = new Set([3, 5, 7, 9])
  */
 function idText(bytes: Uint8Array, codes: number[]): string {
   let at = 0
-  bytes.forEach((byte, index) => {
+  for (let index = 0; index < 16; index++) {
+    const byte = bytes[index]
     codes[at++] = hexDigits[byte >> 4]
     codes[at++] = hexDigits[byte & 0xf]
-    if (hyphenAfterByte.has(index)) codes[at++] = hyphen
-  })
+    if (index === 3 || index === 5 || index === 7 || index === 9) codes[at++] = hyphen
+  }
   return String.fromCharCode.apply(null, codes)
 }
 

@@ -8,9 +8,13 @@ export const MAX_LEVEL = 255
 /** Longer lines are refused; ordinary files stay far below (notes are split with CONC). */
 export const MAX_LINE_LENGTH = 1 << 20
 
-const LINE = /^\s*(\d+)\s+(?:(@[^@\s]+@)\s+)?([A-Za-z0-9_]+)(?: (.*))?$/
+// One line from where the sticky pattern starts: white space here never spans a line end.
+const LINE = /[^\S\r\n]*(\d+)[^\S\r\n]+(?:(@[^@\s]+@)[^\S\r\n]+)?([A-Za-z0-9_]+)(?: ([^\r\n]*))?(?=[\r\n]|$)/y
+const LINE_END = /[\r\n]/g
 const LEVEL = /^\s*(\d+)\s/
 const BLANK = /^\s*$/
+const CR = 13
+const LF = 10
 const SHOWN_CHARACTERS = 80
 
 function versionOf(head: GedcomNode | null): GedcomVersion {
@@ -34,10 +38,6 @@ function internTag(tags: Map<string, string>, written: string): string {
 
 export function parseGedcomLines(text: string): GedcomDocument {
   const tags = new Map<string, string>()
-  // A plain split is several times faster than one by pattern, and most files end lines with LF alone.
-  const pieces = text.includes('\r') ? text.split(/\r\n|\n|\r/) : text.split('\n')
-  if (pieces.length > 0 && pieces[pieces.length - 1] === '') pieces.pop()
-
   const records: GedcomNode[] = []
   const malformed: SkippedLine[] = []
   const stack: GedcomNode[] = []
@@ -49,20 +49,33 @@ export function parseGedcomLines(text: string): GedcomDocument {
     malformed.push({ line: index + 1, text: piece.slice(0, SHOWN_CHARACTERS), reason })
   }
 
-  for (let index = 0; index < pieces.length; index++) {
-    const piece = pieces[index]
-    const match = piece.length > MAX_LINE_LENGTH ? null : LINE.exec(piece)
-    if (!match && BLANK.test(piece)) continue
+  // The text is read in place, line by line, without splitting it first: a large
+  // file has millions of lines, and a list of them all would outlive the parse.
+  let position = 0
+  for (let index = 0; position < text.length; index++) {
+    LINE.lastIndex = position
+    let match = LINE.exec(text)
+    let end: number
+    if (match) end = LINE.lastIndex
+    else {
+      LINE_END.lastIndex = position
+      end = LINE_END.exec(text)?.index ?? text.length
+    }
+    const start = position
+    position = text.charCodeAt(end) === CR && text.charCodeAt(end + 1) === LF ? end + 2 : end + 1
+    if (end - start > MAX_LINE_LENGTH) match = null
+    if (!match && BLANK.test(text.slice(start, end))) continue
     totalLines++
-    if (piece.length > MAX_LINE_LENGTH) {
-      skip(index, piece, 'too-long')
-      const level = LEVEL.exec(piece.slice(0, SHOWN_CHARACTERS))
+    if (end - start > MAX_LINE_LENGTH) {
+      const head = text.slice(start, start + SHOWN_CHARACTERS)
+      skip(index, head, 'too-long')
+      const level = LEVEL.exec(head)
       if (level && Number(level[1]) < stack.length) stack.length = Number(level[1])
       skippingBelow = Math.min(skippingBelow, stack.length)
       continue
     }
     if (!match) {
-      skip(index, piece, 'malformed')
+      skip(index, text.slice(start, end), 'malformed')
       continue
     }
     const level = Number(match[1])
@@ -72,7 +85,7 @@ export function parseGedcomLines(text: string): GedcomDocument {
 
     if (continuation && stack.length > 0) {
       if (level > skippingBelow) {
-        skip(index, piece, 'level-jump')
+        skip(index, text.slice(start, end), 'level-jump')
         continue
       }
       const target = stack[level === 0 ? stack.length - 1 : Math.min(level - 1, stack.length - 1)]
@@ -81,13 +94,13 @@ export function parseGedcomLines(text: string): GedcomDocument {
       continue
     }
     if (level > MAX_LEVEL) {
-      skip(index, piece, 'too-deep')
+      skip(index, text.slice(start, end), 'too-deep')
       skippingBelow = Math.min(skippingBelow, stack.length)
       continue
     }
     if (stack.length > level) stack.length = level
     if (level > 0 && stack.length < level) {
-      skip(index, piece, 'level-jump')
+      skip(index, text.slice(start, end), 'level-jump')
       skippingBelow = Math.min(skippingBelow, stack.length)
       continue
     }

@@ -3,7 +3,8 @@
 
 import type { GedcomNode } from '../gedcom'
 import { newFact } from './facts'
-import type { FactRef, ImportContext } from './importContext'
+import type { ImportContext } from './importContext'
+import type { ImportRow } from './importModel'
 import { firstChild, pointerId } from './nodeValues'
 import { addParticipant, participantFromAssociation } from './participants'
 
@@ -13,15 +14,15 @@ export interface SetAside {
 }
 
 /** The fact an association names by its relation, looked for among the holder's facts. */
-const FACT_BY_RELATION: Readonly<Record<string, { find: (fact: FactRef) => boolean; fallback: string; make: [string, string | null] }>> = {
+const FACT_BY_RELATION: Readonly<Record<string, { find: (fact: ImportRow) => boolean; fallback: string; make: [string, string | null] }>> = {
   baptize: { find: (fact) => fact.type === 'CHR', fallback: 'BAPM', make: ['CHR', null] },
   'birth registration': {
-    find: (fact) => fact.type === 'EVEN' && fact.customType === 'birth registration',
+    find: (fact) => fact.type === 'EVEN' && fact.custom_type === 'birth registration',
     fallback: 'BIRT',
     make: ['EVEN', 'birth registration'],
   },
   'death registration': {
-    find: (fact) => fact.type === 'EVEN' && fact.customType === 'death registration',
+    find: (fact) => fact.type === 'EVEN' && fact.custom_type === 'death registration',
     fallback: 'DEAT',
     make: ['EVEN', 'death registration'],
   },
@@ -35,7 +36,7 @@ function placeMarriageWitness(context: ImportContext, line: GedcomNode, personId
   const xref = pointerId(line.value)
   const relationshipId = xref === null ? undefined : context.relationshipIds.get(xref)
   const marriage = relationshipId
-    ? context.familyFacts.get(relationshipId)?.find((fact) => fact.type === 'MARR' && fact.customType === null)
+    ? context.factsOf.get(relationshipId)?.find((fact) => fact.type === 'MARR' && fact.custom_type === null)
     : undefined
   if (!marriage) {
     context.storeExtension(line, 'person', personId)
@@ -47,7 +48,7 @@ function placeMarriageWitness(context: ImportContext, line: GedcomNode, personId
     const read = firstChild(line, tag)
     if (read) context.consume(read)
   }
-  const participant = addParticipant(context, marriage.id, { personId }, 'witness', key === '' ? null : key)
+  const participant = addParticipant(context, marriage.id as string, { personId }, 'witness', key === '' ? null : key)
   context.owns(line, 'fact_participant', participant.id as string)
   context.storeRemainder(line, 'fact_participant', participant.id as string)
 }
@@ -58,17 +59,15 @@ function placeAssociation(context: ImportContext, line: GedcomNode, personId: st
     context.storeExtension(line, 'person', personId)
     return
   }
-  const facts = context.personFacts.get(personId)!
+  const facts = context.factsOf.get(personId) ?? []
   let fact = facts.find(rule.find) ?? facts.find((each) => each.type === rule.fallback)
   if (!fact) {
     const [type, customType] = rule.make
-    const row = newFact(context, 'person', personId, type)
-    row.custom_type = customType
-    context.rows.facts.push(row)
-    fact = { id: row.id as string, type, customType }
-    facts.push(fact)
+    fact = newFact(context, 'person', personId, type)
+    fact.custom_type = customType
+    context.rows.facts.push(fact)
   }
-  participantFromAssociation(context, line, fact.id)
+  participantFromAssociation(context, line, fact.id as string)
 }
 
 export function mapAssociations(context: ImportContext, setAside: SetAside[]): void {

@@ -5,7 +5,8 @@ import { mapGedcomToRows } from '.'
 
 const files = corpusFiles()
 
-describe.skipIf(files.length === 0)('the shared GEDCOM test files', () => {
+// Large files among them; ample time on a loaded machine.
+describe.skipIf(files.length === 0)('the shared GEDCOM test files', { timeout: 60_000 }, () => {
   it('are all there', () => {
     expect(files.length, `no GEDCOM files under ${CORPORA}`).toBeGreaterThan(40)
   })

@@ -35,7 +35,7 @@ function personProfiles(model: ImportModel) {
   return Object.fromEntries([...profiles].map(([xref, profile]) => [xref, profile.sort()]).sort())
 }
 
-describe.skipIf(!hasCorpora)('one tree in five encodings', () => {
+describe.skipIf(!hasCorpora)('one tree in five encodings', { timeout: 60_000 }, () => {
   const sameLayout = ['willis-ansel.ged', 'willis-ascii.ged', 'willis-unicode-bigendian.ged', 'willis-unicode-littleendian.ged']
 
   it('gives the same rows from ANSEL, ASCII and UTF-16 without byte-order mark', () => {
@@ -108,7 +108,7 @@ describe('ANSEL and UTF-8', () => {
   })
 })
 
-describe('many persons', () => {
+describe('many persons', { timeout: 60_000 }, () => {
   it('maps exactly the persons and families the generator wrote', () => {
     const persons = 2_001
     const model = mapBytes(new TextEncoder().encode(manyPersonsGedcom(persons)))

@@ -15,7 +15,9 @@ const STORED_TYPE: Readonly<Record<string, string>> = { FACT: 'EVEN', MARL: 'MAR
 
 /** A new fact row with no data yet; its sort order counts the owner's facts. */
 export function newFact(context: ImportContext, ownerType: string, ownerId: string, type: string): ImportRow {
-  return {
+  let facts = context.factsOf.get(ownerId)
+  if (!facts) context.factsOf.set(ownerId, (facts = []))
+  const fact: ImportRow = {
     id: context.newId(),
     owner_type: ownerType,
     owner_id: ownerId,
@@ -34,10 +36,12 @@ export function newFact(context: ImportContext, ownerType: string, ownerId: stri
     cause: null,
     age_text: null,
     certainty: 3,
-    sort_order: context.next('facts', ownerId),
+    sort_order: facts.length,
     created_at: context.now,
     updated_at: context.now,
   }
+  facts.push(fact)
+  return fact
 }
 
 /**

@@ -4,7 +4,7 @@
 import type { GedcomNode } from '../gedcom'
 import { addCitation } from './citations'
 import { addFact } from './facts'
-import type { FactRef, ImportContext } from './importContext'
+import type { ImportContext } from './importContext'
 import type { ImportRow } from './importModel'
 import { readChangeTime } from './individuals'
 import { linkMedia } from './media'
@@ -44,13 +44,9 @@ function hasContent(event: GedcomNode): boolean {
   return event.children.some((child) => child.tag !== 'TYPE') || (value !== '' && value.toUpperCase() !== 'Y')
 }
 
-function record(facts: FactRef[], fact: ImportRow): void {
-  facts.push({ id: fact.id as string, type: fact.type as string, customType: fact.custom_type as string | null })
-}
-
-function mapFamilyEvent(context: ImportContext, event: GedcomNode, id: string, kinds: Set<string>, facts: FactRef[]): void {
+function mapFamilyEvent(context: ImportContext, event: GedcomNode, id: string, kinds: Set<string>): void {
   if (event.tag !== 'MARR') {
-    record(facts, addFact(context, event, 'relationship', id))
+    addFact(context, event, 'relationship', id)
     return
   }
   const type = firstChild(event, 'TYPE')
@@ -59,7 +55,7 @@ function mapFamilyEvent(context: ImportContext, event: GedcomNode, id: string, k
   if (UNMARRIED_KINDS.has(kind)) {
     kinds.add(kind)
     if (type) context.consume(type)
-    if (content) record(facts, addFact(context, event, 'relationship', id))
+    if (content) addFact(context, event, 'relationship', id)
     else context.consume(event)
     return
   }
@@ -69,7 +65,6 @@ function mapFamilyEvent(context: ImportContext, event: GedcomNode, id: string, k
   if (content || religious) {
     const fact = addFact(context, event, 'relationship', id)
     if (religious) fact.custom_type = 'religious'
-    record(facts, fact)
   } else {
     context.consume(event)
     context.owns(event, 'relationship', id)
@@ -105,8 +100,6 @@ function mapFamily(context: ImportContext, family: GedcomNode, id: string, xref:
   }
 
   const kinds = new Set<string>()
-  const facts: FactRef[] = []
-  context.familyFacts.set(id, facts)
   for (const child of family.children) {
     if (child.done || child.tag === 'CHIL' || child.tag === 'NCHI') continue
     if (child.tag === 'NOTE' || child.tag === 'SNOTE') addNote(context, 'relationship', id, child)
@@ -116,7 +109,7 @@ function mapFamily(context: ImportContext, family: GedcomNode, id: string, xref:
       context.consume(child)
       relationship.updated_at = readChangeTime(context, child) ?? relationship.updated_at
       context.storeRemainder(child, 'relationship', id)
-    } else if (FAMILY_EVENT_TAGS.has(child.tag)) mapFamilyEvent(context, child, id, kinds, facts)
+    } else if (FAMILY_EVENT_TAGS.has(child.tag)) mapFamilyEvent(context, child, id, kinds)
   }
   const onlyKind = kinds.size === 0 ? '' : kinds.size === 1 ? [...kinds][0] : 'several'
   relationship.type = TYPE_BY_KINDS[onlyKind] ?? 'marriage'
@@ -128,7 +121,7 @@ export function mapFamilies(context: ImportContext, records: GedcomNode[], xrefO
   const families: MappedFamily[] = []
   for (const family of records) {
     if (family.tag !== 'FAM' || !family.xref) continue
-    const relationship = mapFamily(context, family, context.recordIds.get(family)!, xrefOf(family))
+    const relationship = mapFamily(context, family, context.recordId(family), xrefOf(family))
     families.push({ record: family, relationship })
   }
   return families

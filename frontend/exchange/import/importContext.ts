@@ -6,15 +6,8 @@ import { uuidV7 } from '@/tree/uuid'
 import { emptyRows, type ImportOptions, type ImportRow, type ImportRows, type ImportWarning, type MediaRef, type TargetType, type UnknownTag } from './importModel'
 import { firstLine } from './nodeValues'
 
-/** A fact as the associations of pass 7 look for it. */
-export interface FactRef {
-  id: string
-  type: string
-  customType: string | null
-}
-
 /** Sort orders counted per owner. */
-export type CounterKind = 'facts' | 'participants' | 'links'
+export type CounterKind = 'participants' | 'links'
 
 export class ImportContext {
   readonly rows: ImportRows = emptyRows()
@@ -29,15 +22,13 @@ export class ImportContext {
   readonly personIds = new Map<string, string>()
   readonly relationshipIds = new Map<string, string>()
   readonly sourceIds = new Map<string, string>()
-  /** The id of every INDI, FAM and SOUR record, also of a second one with a known xref. */
-  readonly recordIds = new Map<GedcomNode, string>()
   readonly noteRecords = new Map<string, GedcomNode>()
   readonly mediaRecords = new Map<string, GedcomNode>()
   readonly repositoryRecords = new Map<string, GedcomNode>()
   readonly mediaIds = new Map<string, string>()
 
-  readonly personFacts = new Map<string, FactRef[]>()
-  readonly familyFacts = new Map<string, FactRef[]>()
+  /** The facts of each person and family in the order made: their sort order, and what pass 7 looks for. */
+  readonly factsOf = new Map<string, ImportRow[]>()
   readonly storedNoteRecords = new Set<string>()
   readonly storedRepositories = new Set<string>()
   readonly mediaLinkTargets = new Set<string>()
@@ -74,6 +65,11 @@ export class ImportContext {
     forEachNode(node, (each) => {
       each.done = true
     })
+  }
+
+  /** The id drawn for an INDI, FAM or SOUR record before the passes. */
+  recordId(record: GedcomNode): string {
+    return record.owner!.id
   }
 
   /** Notes the row a node became, so that lines left below it stay with that row. */

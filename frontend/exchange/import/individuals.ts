@@ -81,9 +81,7 @@ export function mapIndividual(context: ImportContext, record: GedcomNode, id: st
     updated_at: context.now,
   }
   context.owns(record, 'person', id)
-  const associations: GedcomNode[] = []
-  const facts = context.personFacts.get(id) ?? []
-  context.personFacts.set(id, facts)
+  let associations: GedcomNode[] | null = null
   let names = 0
 
   for (const child of record.children) {
@@ -113,7 +111,7 @@ export function mapIndividual(context: ImportContext, record: GedcomNode, id: st
     else if (tag === 'SOUR') addCitation(context, 'person', id, child)
     else if (tag === 'OBJE') linkMedia(context, 'person', id, child)
     else if (tag === 'WWW' || tag === '_WWW') addWebLink(context, child, id)
-    else if (tag === 'ASSO' || tag === '_ASSO') associations.push(child)
+    else if (tag === 'ASSO' || tag === '_ASSO') (associations ??= []).push(child)
     else if (Object.hasOwn(RESEARCH_TODOS, tag)) {
       context.rows.todos.push({
         id: context.newId(),
@@ -124,11 +122,11 @@ export function mapIndividual(context: ImportContext, record: GedcomNode, id: st
         created_at: context.now,
       })
       context.storeExtension(child, 'person', id, true)
-    } else if (PERSON_FACT_TAGS.has(tag)) {
-      const fact = addFact(context, child, 'person', id)
-      facts.push({ id: fact.id as string, type: fact.type as string, customType: fact.custom_type as string | null })
-    } else context.storeExtension(child, 'person', id)
+    } else if (PERSON_FACT_TAGS.has(tag)) addFact(context, child, 'person', id)
+    else context.storeExtension(child, 'person', id)
   }
   context.rows.persons.push(person)
-  return associations
+  return associations ?? NONE
 }
+
+const NONE: GedcomNode[] = []

@@ -7,7 +7,7 @@ import { mapAssociations, type SetAside } from './associations'
 import { mapChildren } from './children'
 import { mapFamilies, orderPartners } from './families'
 import { ImportContext } from './importContext'
-import type { ImportModel, ImportOptions } from './importModel'
+import type { ImportModel, ImportOptions, TargetType } from './importModel'
 import { mapIndividual } from './individuals'
 import { mapMediaRecords } from './media'
 import { xrefId } from './nodeValues'
@@ -47,12 +47,13 @@ function indexRecords(context: ImportContext, records: GedcomNode[]): void {
     OBJE: context.mediaRecords,
     REPO: context.repositoryRecords,
   }
+  const targets: Record<string, TargetType> = { INDI: 'person', FAM: 'relationship', SOUR: 'source' }
   for (const tag of ['INDI', 'FAM', 'SOUR']) {
     const ids = drawn[tag]
     for (const record of records) {
       if (record.tag !== tag || !record.xref) continue
       const id = context.newId()
-      context.recordIds.set(record, id)
+      context.owns(record, targets[tag], id)
       const xref = xrefId(record.xref)
       if (ids.has(xref)) duplicate(record)
       else ids.set(xref, id)
@@ -75,14 +76,14 @@ export function mapGedcomToRows(document: GedcomDocument, options: ImportOptions
   /** The xref a row keeps: only the record that pointers reach has one. */
   const ownXref = (record: GedcomNode, ids: Map<string, string>) => {
     const xref = xrefId(record.xref!)
-    return ids.get(xref) === context.recordIds.get(record) ? xref : null
+    return ids.get(xref) === context.recordId(record) ? xref : null
   }
 
   const individuals: { record: GedcomNode; id: string }[] = []
   const setAside: SetAside[] = []
   for (const record of records) {
     if (record.tag !== 'INDI' || !record.xref) continue
-    const id = context.recordIds.get(record)!
+    const id = context.recordId(record)
     individuals.push({ record, id })
     setAside.push({ personId: id, lines: mapIndividual(context, record, id, ownXref(record, context.personIds)) })
   }

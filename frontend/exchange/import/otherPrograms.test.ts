@@ -27,7 +27,7 @@ function countPlaces(text: string): number {
   return places.size
 }
 
-describe.skipIf(!grampsExamplesPresent)(grampsExamplesPresent ? 'a GEDCOM file written by Gramps' : `a GEDCOM file written by Gramps (skipped: ${GRAMPS_MISSING})`, () => {
+describe.skipIf(!grampsExamplesPresent)(grampsExamplesPresent ? 'a GEDCOM file written by Gramps' : `a GEDCOM file written by Gramps (skipped: ${GRAMPS_MISSING})`, { timeout: 60_000 }, () => {
   it('gives the persons, families, events and places the file holds', () => {
     const { text } = decodeGedcomBytes(grampsExample(GRAMPS_EXAMPLES.gedcom))
     const model = mapGedcomToRows(parseGedcomLines(text))

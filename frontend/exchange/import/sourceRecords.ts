@@ -92,6 +92,6 @@ function mapSourceRecord(context: ImportContext, record: GedcomNode, id: string,
 export function mapSourceRecords(context: ImportContext, records: GedcomNode[], xrefOf: (record: GedcomNode) => string | null): void {
   for (const record of records) {
     if (record.tag !== 'SOUR' || !record.xref) continue
-    mapSourceRecord(context, record, context.recordIds.get(record)!, xrefOf(record))
+    mapSourceRecord(context, record, context.recordId(record), xrefOf(record))
   }
 }

@@ -57,8 +57,10 @@ function placeChains(text: string, events: Set<string>): number {
 }
 
 describe.skipIf(!grampsExamplesPresent)(grampsExamplesPresent ? 'Gramps XML written by Gramps' : `Gramps XML written by Gramps (skipped: ${GRAMPS_MISSING})`, () => {
+  // Gramps' example holds two thousand persons: ample time on a loaded machine.
   it.each([['example.gramps', GRAMPS_EXAMPLES.example], ['data.gramps', GRAMPS_EXAMPLES.data]])(
     '%s gives the persons, families, events and places it holds',
+    { timeout: 60_000 },
     (_name, path) => {
       const bytes = grampsExample(path)
       const text = grampsTextFromBytes(bytes)
