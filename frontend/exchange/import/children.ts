@@ -2,7 +2,7 @@
 
 import type { ImportContext } from './importContext'
 import type { MappedFamily } from './families'
-import { firstChild, pointerId, readQuality } from './nodeValues'
+import { firstChild, pointerId, readQuality, VOID_POINTER } from './nodeValues'
 
 export function mapChildren(context: ImportContext, families: MappedFamily[]): void {
   const linked = new Set<string>()
@@ -15,7 +15,7 @@ export function mapChildren(context: ImportContext, families: MappedFamily[]): v
       const xref = pointerId(line.value)
       const childId = xref === null ? undefined : context.personIds.get(xref)
       if (!childId) {
-        context.warn('missing-person', `Kind ${line.value} bestaat niet`, line.line)
+        if (xref !== VOID_POINTER) context.warn('missing-person', `Kind ${line.value} bestaat niet`, line.line)
         continue
       }
       const parents: [string | null, string][] = [

@@ -4,7 +4,7 @@ import { genDateToColumns, parseGedcomDate } from '@/records/dates'
 import type { GedcomNode } from '../gedcom'
 import type { ImportContext } from './importContext'
 import type { ImportRow, TargetType } from './importModel'
-import { firstChild, pointerId, readQuality, trimmedOrNull } from './nodeValues'
+import { firstChild, pointerId, readQuality, trimmedOrNull, VOID_POINTER } from './nodeValues'
 
 const UNTITLED = '(zonder titel)'
 
@@ -26,7 +26,7 @@ export function addCitation(context: ImportContext, type: TargetType, targetId: 
   if (xref !== null) {
     const known = context.sourceIds.get(xref)
     if (!known) {
-      context.warn('missing-source', `Bron ${node.value} bestaat niet`, node.line)
+      if (xref !== VOID_POINTER) context.warn('missing-source', `Bron ${node.value} bestaat niet`, node.line)
       return
     }
     sourceId = known

@@ -9,7 +9,7 @@ import type { ImportRow } from './importModel'
 import { readChangeTime } from './individuals'
 import { linkMedia } from './media'
 import { addNote } from './notes'
-import { firstChild, pointerId, readQuality } from './nodeValues'
+import { firstChild, pointerId, readQuality, VOID_POINTER } from './nodeValues'
 
 export const FAMILY_EVENT_TAGS: ReadonlySet<string> = new Set([
   'MARR', 'MARB', 'MARL', 'MARC', 'MARS', 'ENGA', 'DIV', 'DIVF', 'ANUL', 'EVEN', 'FACT', 'CENS', 'RESI',
@@ -35,7 +35,7 @@ function partnerOf(context: ImportContext, line: GedcomNode | undefined): string
   const xref = pointerId(line.value)
   const personId = xref === null ? undefined : context.personIds.get(xref)
   if (personId) return personId
-  context.warn('missing-person', `Persoon ${line.value} bestaat niet`, line.line)
+  if (xref !== VOID_POINTER) context.warn('missing-person', `Persoon ${line.value} bestaat niet`, line.line)
   return null
 }
 

@@ -127,6 +127,27 @@ describe('mapGedcomToRows', () => {
     ])
   })
 
+  it('reads a GEDCOM 7 void pointer as no pointer, without a warning', () => {
+    const model = mapLines(
+      '0 HEAD',
+      '1 GEDC',
+      '2 VERS 7.0',
+      '0 @I1@ INDI',
+      '1 SOUR @VOID@',
+      '2 PAGE 12',
+      '1 SNOTE @VOID@',
+      '1 OBJE @VOID@',
+      '0 @F1@ FAM',
+      '1 HUSB @VOID@',
+      '1 WIFE @I1@',
+      '1 CHIL @VOID@',
+      '0 TRLR',
+    )
+    expect(model.warnings).toEqual([])
+    expect(pick(model, 'relationships', 'person1_id', 'person2_id')).toEqual([{ person1_id: null, person2_id: model.rows.persons[0].id }])
+    expect(pick(model, 'extensions', 'target_type', 'tag')).toEqual([{ target_type: 'person', tag: 'PAGE' }])
+  })
+
   it('warns for each skipped line and still accounts for it', () => {
     const lines = [...HEAD, '0 @I1@ INDI', '1 NAME Jan', 'rommel', '3 DATE 1900', '0 TRLR']
     const model = mapLines(...lines)

@@ -5,7 +5,7 @@ import type { GedcomNode } from '../gedcom'
 import type { ImportContext } from './importContext'
 import type { TargetType } from './importModel'
 import { addNote } from './notes'
-import { firstChild, pointerId, trimmedOrNull, xrefId } from './nodeValues'
+import { firstChild, pointerId, trimmedOrNull, VOID_POINTER, xrefId } from './nodeValues'
 
 const MIME_BY_FORM: Readonly<Record<string, string>> = {
   jpeg: 'image/jpeg',
@@ -57,7 +57,7 @@ export function linkMedia(context: ImportContext, type: TargetType, targetId: st
     else {
       const record = context.mediaRecords.get(xref)
       if (!record) {
-        context.warn('missing-media', `Mediabestand ${node.value} bestaat niet`, node.line)
+        if (xref !== VOID_POINTER) context.warn('missing-media', `Mediabestand ${node.value} bestaat niet`, node.line)
         return
       }
       mediaId = mediaFromRecord(context, record)

@@ -19,6 +19,9 @@ export function pointerId(value: string): string | null {
   return POINTER.exec(value.trim())?.[1] ?? null
 }
 
+/** GEDCOM 7 writes @VOID@ where a pointer is required but nothing is pointed to: no fault of the file. */
+export const VOID_POINTER = 'VOID'
+
 /** The xref id of a record's own xref. */
 export function xrefId(xref: string): string {
   return xref.trim().slice(1, -1)

@@ -3,7 +3,7 @@
 import type { GedcomNode } from '../gedcom'
 import type { ImportContext } from './importContext'
 import type { TargetType } from './importModel'
-import { pointerId } from './nodeValues'
+import { pointerId, VOID_POINTER } from './nodeValues'
 
 export function addNote(context: ImportContext, type: TargetType, targetId: string, node: GedcomNode): void {
   context.consume(node)
@@ -12,7 +12,7 @@ export function addNote(context: ImportContext, type: TargetType, targetId: stri
   if (xref !== null) {
     const record = context.noteRecords.get(xref)
     if (!record) {
-      context.warn('missing-note', `Notitie ${node.value} bestaat niet`, node.line)
+      if (xref !== VOID_POINTER) context.warn('missing-note', `Notitie ${node.value} bestaat niet`, node.line)
       return
     }
     context.consume(record)

@@ -5,7 +5,7 @@ import type { GedcomNode } from '../gedcom'
 import type { ParticipantRole } from '@/records/facts'
 import type { ImportContext } from './importContext'
 import type { ImportRow } from './importModel'
-import { firstChild, pointerId, trimmedOrNull } from './nodeValues'
+import { firstChild, pointerId, trimmedOrNull, VOID_POINTER } from './nodeValues'
 
 const ROLE_BY_GEDCOM_ROLE: Readonly<Record<string, ParticipantRole>> = {
   GODP: 'godparent',
@@ -21,9 +21,6 @@ const ROLE_BY_RELATION: Readonly<Record<string, ParticipantRole>> = {
   'birth registration': 'declarant',
   'death registration': 'declarant',
 }
-
-/** GEDCOM 7 names a participant without a record by this pointer and a PHRASE. */
-const VOID_POINTER = 'VOID'
 
 export type ParticipantSource = { personId: string } | { node: GedcomNode; nameText?: string | null }
 

@@ -157,6 +157,49 @@ describe('grampsToGedcomTree', () => {
     ])
   })
 
+  it('maps a small database to the persons, families, events and places it holds', () => {
+    const { doc, warnings } = grampsToGedcomTree(
+      database(`
+        <events>
+          ${event('b1', 'Birth', '<dateval val="1850-03-07"/><place hlink="leiden"/>')}
+          ${event('d1', 'Death', '<dateval val="1920" type="before"/><place hlink="leiden"/>')}
+          ${event('m1', 'Marriage', '<dateval val="1875-05-01"/><place hlink="delft"/>')}
+        </events>
+        <people>
+          ${person('p1', '<gender>M</gender><name type="Birth Name"><first>Jan</first><surname>Dam</surname></name><eventref hlink="b1"/><eventref hlink="d1"/><parentin hlink="f1"/>')}
+          ${person('p2', '<gender>F</gender><name><first>Grietje</first><surname>Berg</surname></name><parentin hlink="f1"/>')}
+          ${person('p3', '<gender>X</gender><childof hlink="f1"/>')}
+        </people>
+        <families><family handle="f1" id="F1"><rel type="Married"/><father hlink="p1"/><mother hlink="p2"/><eventref hlink="m1" role="Family"/><childref hlink="p3"/></family></families>
+        <places>
+          <placeobj handle="leiden" type="City"><pname value="Leiden"/><coord lat="52.16" long="4.49"/><placeref hlink="zh"/></placeobj>
+          <placeobj handle="delft" type="City"><pname value="Delft"/><placeref hlink="zh"/></placeobj>
+          <placeobj handle="zh" type="Province"><pname value="Zuid-Holland"/></placeobj>
+        </places>`),
+    )
+    const model = mapGedcomToRows(doc, { now: TEST_NOW, newId: numberedIds() })
+    expect(model.stats).toMatchObject({ persons: 3, families: 1, facts: 3, places: 3 })
+    expect(pick(model, 'persons', 'sex', 'gedcom_xref')).toEqual([
+      { sex: 'M', gedcom_xref: 'P1' },
+      { sex: 'F', gedcom_xref: 'P2' },
+      { sex: 'U', gedcom_xref: 'P3' },
+    ])
+    expect(pick(model, 'facts', 'type', 'date_kind', 'date1')).toEqual([
+      { type: 'BIRT', date_kind: 'exact', date1: '1850-03-07' },
+      { type: 'DEAT', date_kind: 'before', date1: '1920' },
+      { type: 'MARR', date_kind: 'exact', date1: '1875-05-01' },
+    ])
+    expect(pick(model, 'places', 'name', 'latitude')).toEqual([
+      { name: 'Zuid-Holland', latitude: undefined },
+      { name: 'Leiden', latitude: 52.16 },
+      { name: 'Delft', latitude: undefined },
+    ])
+    expect(pick(model, 'relationships', 'type')).toEqual([{ type: 'marriage' }])
+    expect(model.rows.parent_child).toHaveLength(2)
+    expect(warnings.map((w) => w.code)).toEqual(['gramps-gender'])
+    expect(model.warnings).toEqual([])
+  })
+
   it('gives a second person with the same id its handle as xref', () => {
     const { doc } = grampsToGedcomTree(database(`<people>${person('h1', '', 'I1')}${person('h2', '', 'I1')}</people>`))
     expect(doc.records.filter((record) => record.tag === 'INDI').map((record) => record.xref)).toEqual(['@I1@', '@h2@'])
