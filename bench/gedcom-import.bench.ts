@@ -1,8 +1,9 @@
 // How long reading a large GEDCOM file into tree rows takes, and how much memory.
 // Run: npx vitest bench --run --project unit bench/gedcom-import.bench.ts
 // Prints "gedcom-import-10000: N ms", "gedcom-import-100000: N ms" (decoding,
-// parsing and mapping of the file's bytes) and the peak resident memory of the
-// process after each, which includes what the test runner itself holds.
+// parsing and mapping of the file's bytes), the processor time of the same work
+// (telling on a busy machine) and the peak resident memory of the process after
+// each, which includes what the test runner itself holds.
 
 import { bench } from 'vitest'
 import { decodeGedcomBytes, parseGedcomLines } from '@/exchange/gedcom'
@@ -18,13 +19,16 @@ const peakMegabytes = () => Math.round(process.resourceUsage().maxRSS / 1024)
 function measure(persons: number): void {
   const bytes = new TextEncoder().encode(manyPersonsGedcom(persons))
   const started = performance.now()
+  const processor = process.cpuUsage()
   const model = mapGedcomToRows(parseGedcomLines(decodeGedcomBytes(bytes).text))
   const ms = Math.round(performance.now() - started)
+  const { user, system } = process.cpuUsage(processor)
   const expected = manyPersonsCounts(persons)
   if (model.stats.persons !== expected.persons || model.stats.families !== expected.families) {
     throw new Error(`mapped ${model.stats.persons} persons and ${model.stats.families} families`)
   }
   lines.push(`gedcom-import-${persons}: ${ms} ms`)
+  lines.push(`gedcom-import-${persons}-cpu: ${Math.round((user + system) / 1000)} ms`)
   lines.push(`gedcom-import-${persons}-file: ${(bytes.length / 1e6).toFixed(1)} MB`)
   lines.push(`gedcom-import-${persons}-peak-rss: ${peakMegabytes()} MB`)
 }

@@ -40,7 +40,9 @@ export function parseGedcomLines(text: string): GedcomDocument {
   const tags = new Map<string, string>()
   const records: GedcomNode[] = []
   const malformed: SkippedLine[] = []
+  // Open nodes: stack[0] is the open record; entries from depth on are stale.
   const stack: GedcomNode[] = []
+  let depth = 0
   let totalLines = 0
   // After a refused line, its continuations and deeper lines are refused with it.
   let skippingBelow = Infinity
@@ -70,8 +72,8 @@ export function parseGedcomLines(text: string): GedcomDocument {
       const head = text.slice(start, start + SHOWN_CHARACTERS)
       skip(index, head, 'too-long')
       const level = LEVEL.exec(head)
-      if (level && Number(level[1]) < stack.length) stack.length = Number(level[1])
-      skippingBelow = Math.min(skippingBelow, stack.length)
+      if (level && Number(level[1]) < depth) depth = Number(level[1])
+      skippingBelow = Math.min(skippingBelow, depth)
       continue
     }
     if (!match) {
@@ -83,32 +85,32 @@ export function parseGedcomLines(text: string): GedcomDocument {
     const value = match[4] ?? ''
     const continuation = tag === 'CONT' || tag === 'CONC'
 
-    if (continuation && stack.length > 0) {
+    if (continuation && depth > 0) {
       if (level > skippingBelow) {
         skip(index, text.slice(start, end), 'level-jump')
         continue
       }
-      const target = stack[level === 0 ? stack.length - 1 : Math.min(level - 1, stack.length - 1)]
+      const target = stack[level === 0 ? depth - 1 : Math.min(level - 1, depth - 1)]
       target.value += tag === 'CONT' ? '\n' + value : value
       target.lines++
       continue
     }
     if (level > MAX_LEVEL) {
       skip(index, text.slice(start, end), 'too-deep')
-      skippingBelow = Math.min(skippingBelow, stack.length)
+      skippingBelow = Math.min(skippingBelow, depth)
       continue
     }
-    if (stack.length > level) stack.length = level
-    if (level > 0 && stack.length < level) {
+    if (depth > level) depth = level
+    if (level > 0 && depth < level) {
       skip(index, text.slice(start, end), 'level-jump')
-      skippingBelow = Math.min(skippingBelow, stack.length)
+      skippingBelow = Math.min(skippingBelow, depth)
       continue
     }
     skippingBelow = Infinity
     const node = makeNode(level, match[2] ?? null, tag, value.startsWith('@@') ? value.slice(1) : value, index + 1)
     if (level === 0) records.push(node)
     else appendChild(stack[level - 1], node)
-    stack.push(node)
+    stack[depth++] = node
   }
 
   const head = records.find((record) => record.tag === 'HEAD') ?? null

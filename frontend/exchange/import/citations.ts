@@ -1,6 +1,5 @@
 // SOUR lines that cite: a citation row, with a shared source row for inline sources.
 
-import { genDateToColumns, parseGedcomDate } from '@/records/dates'
 import type { GedcomNode } from '../gedcom'
 import type { ImportContext } from './importContext'
 import type { ImportRow, TargetType } from './importModel'
@@ -61,7 +60,7 @@ export function addCitation(context: ImportContext, type: TargetType, targetId: 
       const date = firstChild(child, 'DATE')
       if (date) {
         context.consume(date)
-        const columns = genDateToColumns(parseGedcomDate(date.value))
+        const columns = context.dateOf(date.value)
         citation.date_kind = columns.date_kind
         citation.date1 = columns.date1
       }

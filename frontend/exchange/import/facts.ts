@@ -1,6 +1,5 @@
 // Events and attributes of persons and families become fact rows.
 
-import { genDateToColumns, parseGedcomDate } from '@/records/dates'
 import type { GedcomNode } from '../gedcom'
 import { addCitation } from './citations'
 import type { ImportContext } from './importContext'
@@ -50,7 +49,7 @@ export function newFact(context: ImportContext, ownerType: string, ownerId: stri
  */
 function readDate(context: ImportContext, fact: ImportRow, date: GedcomNode): string | null {
   context.consume(date)
-  Object.assign(fact, genDateToColumns(parseGedcomDate(date.value)))
+  Object.assign(fact, context.dateOf(date.value))
   const phrase = firstChild(date, 'PHRASE')
   const phraseText = trimmedOrNull(phrase?.value)
   if (phrase && phraseText !== null && fact.date_kind !== 'text') {

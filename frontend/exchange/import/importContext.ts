@@ -2,6 +2,7 @@
 // operations (consume, store as extension, store the remainder).
 
 import { serializeGedcomNode, type GedcomNode } from '../gedcom'
+import { genDateToColumns, parseGedcomDate, type DateColumns } from '@/records/dates'
 import { uuidV7 } from '@/tree/uuid'
 import { emptyRows, type ImportOptions, type ImportRow, type ImportRows, type ImportWarning, type MediaRef, type TargetType, type UnknownTag } from './importModel'
 import { firstLine } from './nodeValues'
@@ -37,6 +38,7 @@ export class ImportContext {
   readonly placeByText = new Map<string, string | null>()
   readonly placeRows = new Map<string, ImportRow>()
   private readonly counters = new Map<CounterKind, Map<string, number>>()
+  private readonly dateColumns = new Map<string, DateColumns>()
 
   constructor(options: ImportOptions = {}) {
     this.now = options.now ?? new Date().toISOString()
@@ -45,6 +47,13 @@ export class ImportContext {
 
   warn(code: string, message: string, line?: number): void {
     this.warnings.push(line === undefined ? { code, message } : { code, message, line })
+  }
+
+  /** The date columns of a GEDCOM date value; files repeat the same dates many times. */
+  dateOf(value: string): DateColumns {
+    let columns = this.dateColumns.get(value)
+    if (!columns) this.dateColumns.set(value, (columns = genDateToColumns(parseGedcomDate(value))))
+    return columns
   }
 
   /** The number of rows of a kind made so far for one owner, then one more. */

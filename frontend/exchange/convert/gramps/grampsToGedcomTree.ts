@@ -138,9 +138,9 @@ export function grampsToGedcomTree(text: string): ConvertedGramps {
         ...events,
         ...attributes.filter((attribute) => attribute !== nicknameAttribute).map((attribute) => attributeFact(attribute, PERSON_ATTRIBUTE_TAGS)),
         ...childrenNamed(person, 'address').map(address),
-        ...childrenNamed(person, 'url').flatMap((url) => [
+        ...childrenNamed(person, 'url').map((url) =>
           nodeSpec('WWW', url.attrs.href ?? '', [(url.attrs.description !== undefined || url.children.length > 0) && keepElement(url)]),
-        ]),
+        ),
         ...childrenNamed(person, 'childof').map((link) => parts.pointer(link.attrs.hlink)).filter((p) => p !== undefined).map((p) => nodeSpec('FAMC', p)),
         ...childrenNamed(person, 'parentin').map((link) => parts.pointer(link.attrs.hlink)).filter((p) => p !== undefined).map((p) => nodeSpec('FAMS', p)),
         ...childrenNamed(person, 'personref').map((reference) => {
@@ -284,7 +284,7 @@ export function grampsToGedcomTree(text: string): ConvertedGramps {
     })
 
   for (const element of database.children) {
-    if (!SECTIONS_READ.includes(element.name) && element.name !== 'tags' && element.children.length > 0) topLevel.push(keepElement(element))
+    if (!SECTIONS_READ.includes(element.name) && element.children.length > 0) topLevel.push(keepElement(element))
   }
 
   const header = section('header')
