@@ -21,8 +21,7 @@ const webSources: UuidSources = {
       crypto.getRandomValues(randomPool)
       randomUsed = 0
     }
-    bytes.set(randomPool.subarray(randomUsed, randomUsed + bytes.length))
-    randomUsed += bytes.length
+    for (let i = 0; i < bytes.length; i++) bytes[i] = randomPool[randomUsed++]
   },
 }
 

@@ -19,10 +19,11 @@ export interface GedcomNode {
   /** Set by the import mapping: the node was stored as an extension. */
   ext: boolean
   /**
-   * Set by the import mapping on a node that became a row: the row's table kind
+   * Set by the import mapping on a node that became a row: the row's target type
    * and id, where lines left below the node are kept.
    */
-  owner: { type: string; id: string } | null
+  ownerType: string | null
+  ownerId: string | null
 }
 
 /** Why a line was left out of the node tree. */
@@ -65,7 +66,7 @@ export type NodeChild = NodeSpec | false | null | undefined | ''
 const NO_CHILDREN: GedcomNode[] = Object.freeze([]) as unknown as GedcomNode[]
 
 export function makeNode(level: number, xref: string | null, tag: string, value: string, line: number): GedcomNode {
-  return { level, xref, tag, value, children: NO_CHILDREN, line, lines: 1, done: false, ext: false, owner: null }
+  return { level, xref, tag, value, children: NO_CHILDREN, line, lines: 1, done: false, ext: false, ownerType: null, ownerId: null }
 }
 
 export function appendChild(parent: GedcomNode, child: GedcomNode): void {

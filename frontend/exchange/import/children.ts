@@ -1,8 +1,17 @@
 // Pass 6: CHIL lines become one parent link per partner of the family.
 
+import type { GedcomNode } from '../gedcom'
 import type { ImportContext } from './importContext'
 import type { MappedFamily } from './families'
 import { firstChild, pointerId, readQuality, VOID_POINTER } from './nodeValues'
+
+/** _QUAYHUSB or _QUAYWIFE under a CHIL line: the certainty of the link to that parent, 3 without. */
+function certainty(context: ImportContext, line: GedcomNode, tag: string): number {
+  const quality = firstChild(line, tag)
+  if (!quality) return 3
+  context.consume(quality)
+  return readQuality(quality.value) ?? 3
+}
 
 export function mapChildren(context: ImportContext, families: MappedFamily[]): void {
   const linked = new Set<string>()
@@ -18,17 +27,9 @@ export function mapChildren(context: ImportContext, families: MappedFamily[]): v
         if (xref !== VOID_POINTER) context.warn('missing-person', `Kind ${line.value} bestaat niet`, line.line)
         continue
       }
-      const parents: [string | null, string][] = [
-        [relationship.person1_id as string | null, '_QUAYHUSB'],
-        [relationship.person2_id as string | null, '_QUAYWIFE'],
-      ]
-      const certainties = parents.map(([, tag]) => {
-        const quality = firstChild(line, tag)
-        if (!quality) return 3
-        context.consume(quality)
-        return readQuality(quality.value) ?? 3
-      })
-      parents.forEach(([parentId], index) => {
+      const fatherCertainty = certainty(context, line, '_QUAYHUSB')
+      const motherCertainty = certainty(context, line, '_QUAYWIFE')
+      const link = (parentId: string | null, certaintyOfLink: number) => {
         if (parentId === null) return
         const key = `${childId}|${parentId}`
         if (linked.has(key)) {
@@ -42,10 +43,12 @@ export function mapChildren(context: ImportContext, families: MappedFamily[]): v
           parent_id: parentId,
           type: 'biological',
           relationship_id: relationshipId,
-          certainty: certainties[index],
+          certainty: certaintyOfLink,
           child_order: childOrder,
         })
-      })
+      }
+      link(relationship.person1_id as string | null, fatherCertainty)
+      link(relationship.person2_id as string | null, motherCertainty)
       context.storeRemainder(line, 'relationship', relationshipId)
       childOrder++
     }

@@ -78,12 +78,13 @@ export class ImportContext {
 
   /** The id drawn for an INDI, FAM or SOUR record before the passes. */
   recordId(record: GedcomNode): string {
-    return record.owner!.id
+    return record.ownerId!
   }
 
   /** Notes the row a node became, so that lines left below it stay with that row. */
   owns(node: GedcomNode, type: TargetType, id: string): void {
-    node.owner = { type, id }
+    node.ownerType = type
+    node.ownerId = id
   }
 
   storeExtension(node: GedcomNode, type: TargetType, targetId: string, silent = false): void {

@@ -3,7 +3,7 @@
 
 import type { GedcomDocument, GedcomNode } from '../gedcom'
 import { forEachNode, type ImportContext } from './importContext'
-import { TREE_TARGET, type LineAccounting, type Target } from './importModel'
+import { TREE_TARGET, type LineAccounting, type Target, type TargetType } from './importModel'
 
 /** Pass 12: HEAD and TRLR are read by the preview; every other unused record is kept on the tree. */
 export function sweepRecords(context: ImportContext, records: GedcomNode[]): void {
@@ -34,7 +34,7 @@ export function sweepResidue(context: ImportContext, records: GedcomNode[]): voi
       context.storeExtension(node, inherited.type, inherited.id)
       continue
     }
-    const owner = (node.owner as Target | null) ?? inherited
+    const owner: Target = node.ownerType === null ? inherited : { type: node.ownerType as TargetType, id: node.ownerId! }
     for (let i = node.children.length - 1; i >= 0; i--) {
       nodes.push(node.children[i])
       owners.push(owner)
