@@ -5,8 +5,10 @@ import { mapGedcomToRows } from '.'
 
 const files = corpusFiles()
 
+const title = files.length > 0 ? 'the shared GEDCOM test files' : 'the shared GEDCOM test files (skipped: no shared/corpora beside the checkout)'
+
 // Large files among them; ample time on a loaded machine.
-describe.skipIf(files.length === 0)('the shared GEDCOM test files', { timeout: 60_000 }, () => {
+describe.skipIf(files.length === 0)(title, { timeout: 60_000 }, () => {
   it('are all there', () => {
     expect(files.length, `no GEDCOM files under ${CORPORA}`).toBeGreaterThan(40)
   })
