@@ -14,7 +14,8 @@ function certainty(context: ImportContext, line: GedcomNode, tag: string): numbe
 }
 
 export function mapChildren(context: ImportContext, families: MappedFamily[]): void {
-  const linked = new Set<string>()
+  // The parents each child is already linked to in this import.
+  const linked = new Map<string, string[]>()
   for (const { record, relationship } of families) {
     const relationshipId = relationship.id as string
     let childOrder = 0
@@ -31,12 +32,13 @@ export function mapChildren(context: ImportContext, families: MappedFamily[]): v
       const motherCertainty = certainty(context, line, '_QUAYWIFE')
       const link = (parentId: string | null, certaintyOfLink: number) => {
         if (parentId === null) return
-        const key = `${childId}|${parentId}`
-        if (linked.has(key)) {
+        const parents = linked.get(childId)
+        if (parents?.includes(parentId)) {
           context.warn('duplicate-parent-link', 'Een kind staat twee keer bij dezelfde ouder', line.line)
           return
         }
-        linked.add(key)
+        if (parents) parents.push(parentId)
+        else linked.set(childId, [parentId])
         context.rows.parent_child.push({
           id: context.newId(),
           child_id: childId,

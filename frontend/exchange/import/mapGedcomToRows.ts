@@ -30,16 +30,10 @@ function warnSkipped(context: ImportContext, skipped: SkippedLine): void {
  * later one is read on its own, under an id and without an xref of its own.
  */
 function indexRecords(context: ImportContext, records: GedcomNode[]): void {
-  const duplicate = (record: GedcomNode) =>
-    context.warn(
-      'duplicate-xref',
-      `Het record ${record.xref} komt meer dan eens voor; verwijzingen gaan naar het eerste en het andere is apart ingelezen`,
-      record.line,
-    )
-  const drawn: Record<string, Map<string, string>> = {
-    INDI: context.personIds,
-    FAM: context.relationshipIds,
-    SOUR: context.sourceIds,
+  const drawn: Record<string, { ids: Map<string, string>; target: TargetType; records: GedcomNode[] }> = {
+    INDI: { ids: context.personIds, target: 'person', records: [] },
+    FAM: { ids: context.relationshipIds, target: 'relationship', records: [] },
+    SOUR: { ids: context.sourceIds, target: 'source', records: [] },
   }
   const kept: Record<string, Map<string, GedcomNode>> = {
     NOTE: context.noteRecords,
@@ -47,24 +41,32 @@ function indexRecords(context: ImportContext, records: GedcomNode[]): void {
     OBJE: context.mediaRecords,
     REPO: context.repositoryRecords,
   }
-  const targets: Record<string, TargetType> = { INDI: 'person', FAM: 'relationship', SOUR: 'source' }
-  for (const tag of ['INDI', 'FAM', 'SOUR']) {
-    const ids = drawn[tag]
-    for (const record of records) {
-      if (record.tag !== tag || !record.xref) continue
-      const id = context.newId()
-      context.owns(record, targets[tag], id)
+  const duplicates: GedcomNode[] = []
+  for (const record of records) {
+    if (!record.xref) continue
+    if (Object.hasOwn(drawn, record.tag)) drawn[record.tag].records.push(record)
+    else if (Object.hasOwn(kept, record.tag)) {
       const xref = xrefId(record.xref)
-      if (ids.has(xref)) duplicate(record)
+      if (kept[record.tag].has(xref)) duplicates.push(record)
+      else kept[record.tag].set(xref, record)
+    }
+  }
+  for (const { ids, target, records: ofTag } of Object.values(drawn)) {
+    for (const record of ofTag) {
+      const id = context.newId()
+      context.owns(record, target, id)
+      const xref = xrefId(record.xref!)
+      if (ids.has(xref)) duplicates.push(record)
       else ids.set(xref, id)
     }
   }
-  for (const record of records) {
-    const index = record.xref && Object.hasOwn(kept, record.tag) ? kept[record.tag] : undefined
-    if (!index) continue
-    const xref = xrefId(record.xref!)
-    if (index.has(xref)) duplicate(record)
-    else index.set(xref, record)
+  duplicates.sort((one, other) => one.line - other.line)
+  for (const record of duplicates) {
+    context.warn(
+      'duplicate-xref',
+      `Het record ${record.xref} komt meer dan eens voor; verwijzingen gaan naar het eerste en het andere is apart ingelezen`,
+      record.line,
+    )
   }
 }
 

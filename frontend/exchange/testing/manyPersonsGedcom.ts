@@ -27,8 +27,6 @@ export function manyPersonsGedcom(persons: number): string {
     out.push(
       `0 @I${i}@ INDI`,
       `1 NAME ${given} /${SURNAMES[i % SURNAMES.length]}/`,
-      `2 GIVN ${given}`,
-      `2 SURN ${SURNAMES[i % SURNAMES.length]}`,
       `1 SEX ${male ? 'M' : 'F'}`,
       '1 BIRT',
       `2 DATE ${(i % 28) + 1} ${MONTHS[i % 12]} ${year}`,
@@ -39,8 +37,8 @@ export function manyPersonsGedcom(persons: number): string {
       '1 OCCU landbouwer',
       '1 SOUR @S1@',
       `2 PAGE Akte ${i}`,
-      `1 NOTE Persoon nummer ${i} van dit bestand`,
-      '2 CONT met een tweede regel.',
+      `1 NOTE Persoon ${i}`,
+      '2 CONT tweede regel',
     )
     const family = Math.floor(i / 2)
     if (family < families) out.push(`1 FAMS @F${family}@`)
