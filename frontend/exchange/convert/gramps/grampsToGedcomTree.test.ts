@@ -31,8 +31,10 @@ describe('reading Gramps XML safely', () => {
     const external = `<?xml version="1.0"?>
 <!DOCTYPE database [<!ENTITY secret SYSTEM "file:///etc/passwd">]>
 <database><notes><note handle="n1"><text>&secret;</text></note></notes></database>`
-    expect(() => grampsToGedcomTree(laughs)).toThrow(ENTITIES_REFUSED)
-    expect(() => grampsToGedcomTree(external)).toThrow(ENTITIES_REFUSED)
+    const quotedBracket = `<?xml version="1.0"?>
+<!DOCTYPE database SYSTEM "a>b" [<!ENTITY name "x">]>
+<database><notes><note handle="n1"><text>&name;</text></note></notes></database>`
+    for (const text of [laughs, external, quotedBracket]) expect(() => grampsToGedcomTree(text)).toThrow(ENTITIES_REFUSED)
   })
 
   it('decodes the predefined entities and character references of ordinary text', () => {

@@ -16,8 +16,15 @@ export interface XmlElement {
 export const ENTITIES_REFUSED =
   'Dit Gramps-bestand declareert eigen entiteiten; die worden om veiligheidsredenen niet ingelezen'
 
-/** Gramps writes a DOCTYPE without internal subset; entity declarations only serve attacks (entity bombs, external files). */
-const DECLARES_ENTITIES = /<!DOCTYPE[^>[]*\[[\s\S]*?<!ENTITY/i
+/**
+ * Gramps writes a DOCTYPE without internal subset; entity declarations, which
+ * can only stand before the root element, would only serve attacks (entity
+ * bombs, external files).
+ */
+function declaresEntities(text: string): boolean {
+  const root = text.search(/<database[\s>/]/)
+  return /<!ENTITY/i.test(root < 0 ? text : text.slice(0, root))
+}
 
 const parser = new XMLParser({
   preserveOrder: true,
@@ -60,7 +67,7 @@ export function xmlElements(parsed: unknown): XmlElement[] {
 }
 
 export function parseGrampsXml(text: string): XmlElement[] {
-  if (DECLARES_ENTITIES.test(text)) throw new Error(ENTITIES_REFUSED)
+  if (declaresEntities(text)) throw new Error(ENTITIES_REFUSED)
   return xmlElements(parser.parse(text))
 }
 
