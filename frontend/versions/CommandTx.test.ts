@@ -66,6 +66,28 @@ describe('reading its own writes', () => {
   })
 })
 
+describe('rows remembered from a bulk read', () => {
+  it('are updated and deleted without a read of their own, and own writes still come first', async () => {
+    const t = tx()
+    t.remember('persons', [
+      { id: 'p1', sex: 'U', privacy: 'auto', updated_at: 'u' },
+      { id: 'p2', sex: 'F', privacy: 'auto', updated_at: 'u' },
+    ])
+    t.remember('group_members', [{ group_id: 'g1', person_id: 'p1' }])
+    await t.update('persons', 'p1', { privacy: 'private' })
+    await t.update('persons', 'p1', { privacy: 'public' })
+    await t.delete('persons', 'p2')
+    await t.delete('group_members', ['g1', 'p1'])
+    expect(t.ops.map((op) => [op.op, op.rowId, op.before?.privacy])).toEqual([
+      ['update', 'p1', 'auto'],
+      ['update', 'p1', 'private'],
+      ['delete', 'p2', 'auto'],
+      ['delete', '["g1","p1"]', undefined],
+    ])
+    expect(await t.get('persons', 'p2')).toBeNull()
+  })
+})
+
 describe('update', () => {
   it('records changed columns in patch order, then the stamp, then the key', async () => {
     const t = tx()

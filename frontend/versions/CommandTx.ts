@@ -26,6 +26,8 @@ function keyValues(key: RowKeyInput): SqlValue[] {
 export class CommandTx {
   readonly ops: CommandOp[] = []
   readonly overlay = new Map<string, OverlayEntry>()
+  // Committed rows read in bulk by the command, so that writing them needs no read per row.
+  private readonly remembered = new Map<string, Row>()
 
   constructor(
     readonly db: Pick<TreeDb, 'query'>,
@@ -98,8 +100,16 @@ export class CommandTx {
     const pending = this.overlay.get(overlayKey(table, rowId))
     if (pending === deleted) return null
     if (pending) return { ...pending }
+    const known = this.remembered.get(overlayKey(table, rowId))
+    if (known) return { ...known }
     const rows = await this.db.query(`SELECT * FROM ${table} WHERE ${keyWhereClause(table)}`, keyValues(key))
     return rows[0] ?? null
+  }
+
+  /** Whole rows the command read from committed data; later gets of them ask the tree nothing. */
+  remember(table: string, rows: readonly Row[]): void {
+    checkIdentifier(table)
+    for (const row of rows) this.remembered.set(overlayKey(table, rowKeyOf(table, row)), row)
   }
 
   /** Reads committed data only; the command's own writes are not seen. */
