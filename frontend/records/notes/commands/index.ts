@@ -1,0 +1,1 @@
+export { deleteNote, setNote, type NoteOutcome, type SetNoteArgs } from './setNote'
