@@ -1,0 +1,31 @@
+import { runPersonQuery, type PersonQueryRunner } from '@/search/personQuery'
+import { queryByIds } from '@/tree/idChunks'
+import type { Command } from '@/versions/command'
+import { groupMemberIds } from '../queries/groupMemberIds'
+
+export const privacyValues = ['auto', 'public', 'private'] as const
+
+export type Privacy = (typeof privacyValues)[number]
+
+export interface GroupPrivacyArgs {
+  groupId: string
+  privacy: Privacy
+}
+
+/** The command with the evaluator of query groups it uses. */
+export function groupPrivacyCommand(runQuery: PersonQueryRunner): Command<GroupPrivacyArgs, number> {
+  return {
+    type: 'group.privacy',
+    label: ({ privacy }) => `Privacy van groep op ${privacy} gezet`,
+    async run({ groupId, privacy }, tx) {
+      if (!privacyValues.includes(privacy)) throw new Error(`unknown privacy: ${privacy}`)
+      const ids = await groupMemberIds(tx, groupId, runQuery)
+      tx.remember('persons', await queryByIds(tx, (list) => `SELECT * FROM persons WHERE id IN (${list})`, ids))
+      for (const id of ids) await tx.update('persons', id, { privacy })
+      return ids.length
+    },
+  }
+}
+
+/** Sets the privacy of every member (of a query group: every person it finds now); gives their number. */
+export const setGroupPrivacy = groupPrivacyCommand(runPersonQuery)
