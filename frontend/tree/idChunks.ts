@@ -1,33 +1,36 @@
-// SQLite binds at most 32,766 parameters in one statement; long id lists are cut
-// into pieces that leave room for a statement's other parameters.
+// Reads that take a list of ids bind each one as a parameter; SQLite caps how many
+// one statement may bind, so long lists are read in parts.
 import type { Row, SqlValue } from './sql'
 import type { TreeDb } from './TreeDb'
 
-export const idsPerStatement = 32_000
+/** Well below every SQLite build's parameter cap, leaving room for a statement's other parameters. */
+export const idChunkSize = 500
 
-/** The items in consecutive pieces of at most `size`. */
-export function chunks<T>(items: readonly T[], size = idsPerStatement): T[][] {
-  const pieces: T[][] = []
-  for (let start = 0; start < items.length; start += size) pieces.push(items.slice(start, start + size))
-  return pieces
+export function chunked<T>(items: readonly T[], size = idChunkSize): T[][] {
+  const parts: T[][] = []
+  for (let start = 0; start < items.length; start += size) parts.push(items.slice(start, start + size))
+  return parts
 }
 
-/** "?, ?, ?": the placeholders of an IN list of `count` values. */
-export function placeholders(count: number): string {
+/** "?, ?, ?" for a list of the given length. */
+export function placeholderList(count: number): string {
   return Array.from({ length: count }, () => '?').join(', ')
 }
 
 /**
- * Runs `sql(list)` once per piece of `ids`, where `list` is the placeholder text of
- * that piece, binding `before` ahead of the ids; gives every row of every piece.
+ * Runs the query once per part of the ids and joins the rows in part order. `sqlFor`
+ * gets the placeholder list of one part; `before` and `after` are bound around it.
  */
 export async function queryByIds<T extends Row = Row>(
   db: Pick<TreeDb, 'query'>,
-  sql: (list: string) => string,
-  ids: readonly string[],
+  ids: readonly SqlValue[],
+  sqlFor: (placeholders: string) => string,
   before: SqlValue[] = [],
+  after: SqlValue[] = [],
 ): Promise<T[]> {
   const rows: T[] = []
-  for (const piece of chunks(ids)) rows.push(...(await db.query<T>(sql(placeholders(piece.length)), [...before, ...piece])))
+  for (const part of chunked(ids)) {
+    rows.push(...(await db.query<T>(sqlFor(placeholderList(part.length)), [...before, ...part, ...after])))
+  }
   return rows
 }

@@ -66,28 +66,6 @@ describe('reading its own writes', () => {
   })
 })
 
-describe('rows remembered from a bulk read', () => {
-  it('are updated and deleted without a read of their own, and own writes still come first', async () => {
-    const t = tx()
-    t.remember('persons', [
-      { id: 'p1', sex: 'U', privacy: 'auto', updated_at: 'u' },
-      { id: 'p2', sex: 'F', privacy: 'auto', updated_at: 'u' },
-    ])
-    t.remember('group_members', [{ group_id: 'g1', person_id: 'p1' }])
-    await t.update('persons', 'p1', { privacy: 'private' })
-    await t.update('persons', 'p1', { privacy: 'public' })
-    await t.delete('persons', 'p2')
-    await t.delete('group_members', ['g1', 'p1'])
-    expect(t.ops.map((op) => [op.op, op.rowId, op.before?.privacy])).toEqual([
-      ['update', 'p1', 'auto'],
-      ['update', 'p1', 'private'],
-      ['delete', 'p2', 'auto'],
-      ['delete', '["g1","p1"]', undefined],
-    ])
-    expect(await t.get('persons', 'p2')).toBeNull()
-  })
-})
-
 describe('update', () => {
   it('records changed columns in patch order, then the stamp, then the key', async () => {
     const t = tx()
@@ -162,5 +140,28 @@ describe('insert, delete and insert again', () => {
     t.insert('places', { id: 'pl1', name: 'Harlingen' })
     expect(t.ops.map((op) => op.op)).toEqual(['insert', 'delete', 'insert'])
     expect(await t.get('places', 'pl1')).toEqual({ id: 'pl1', name: 'Harlingen' })
+  })
+})
+
+describe('rows the command read itself', () => {
+  it('are updated and deleted without reading again, as the command left them, and a deleted one is passed over', () => {
+    const t = tx()
+    const read = [
+      { id: 'n1', text: 'een', sort_order: 0 },
+      { id: 'n2', text: 'twee', sort_order: 1 },
+      { id: 'n3', text: 'drie', sort_order: 2 },
+    ]
+    t.insert('names', { id: 'n2', given: 'eigen' })
+    t.deleteRead('names', [read[2]])
+    t.updateRead('names', read, { text: 'nieuw', sort_order: 0 })
+    expect(t.ops.slice(2).map((op) => [op.op, op.rowId, op.before, op.after])).toEqual([
+      ['update', 'n1', { text: 'een', id: 'n1' }, { text: 'nieuw', id: 'n1' }],
+      ['update', 'n2', { text: null, sort_order: null, id: 'n2' }, { text: 'nieuw', sort_order: 0, id: 'n2' }],
+    ])
+    t.deleteRead('names', read)
+    expect(t.ops.slice(4).map((op) => [op.op, op.rowId, op.before])).toEqual([
+      ['delete', 'n1', { id: 'n1', text: 'nieuw', sort_order: 0 }],
+      ['delete', 'n2', { id: 'n2', given: 'eigen', text: 'nieuw', sort_order: 0 }],
+    ])
   })
 })

@@ -1,12 +1,11 @@
 import { beforeEach, describe, expect, it } from 'vitest'
 import { useBackend } from '../../../tests/support/channel'
-import { wholeTree } from '@/records/testing/wholeTree'
 import type { PersonQuery } from '@/search/personQuery'
 import { createTreeEvents } from '@/tree/events/treeEvents'
 import { personRow } from '@/tree/testing/backendTrees'
 import { insertStatement } from '@/tree/statements'
 import { CommandBus } from '@/versions/CommandBus'
-import { changeRows, useEngineTreePerTest } from '@/versions/testing/engineTrees'
+import { changeRows, treeState, useEngineTreePerTest } from '@/versions/testing/engineTrees'
 import { addGroupMembers, createGroup, deleteGroup, removeGroupMembers, setGroupPrivacy, updateGroup } from './commands'
 import { groupMemberIds } from './queries/groupMemberIds'
 import { listGroupNames, listGroups } from './queries/listGroups'
@@ -52,11 +51,11 @@ describe('manual groups', () => {
   it('refuse the whole removal when one given person is no member', async () => {
     await persons(4)
     const { result: id } = await bus.execute(createGroup, { name: 'Friezen', members: ['p0', 'p1'] })
-    const before = await wholeTree(tree.db)
+    const before = await treeState(tree.db)
     await expect(bus.execute(removeGroupMembers, { groupId: id, personIds: ['p0', 'p3'] })).rejects.toThrow(
       `delete: group_members ["${id}","p3"] does not exist`,
     )
-    expect(await wholeTree(tree.db)).toEqual(before)
+    expect(await treeState(tree.db)).toEqual(before)
     await bus.execute(removeGroupMembers, { groupId: id, personIds: ['p1', 'p1'] })
     expect((await labels()).at(-1)).toBe('2 personen uit groep gehaald')
     expect(await members(id)).toEqual(['p0'])
@@ -65,19 +64,19 @@ describe('manual groups', () => {
   it('refuse unknown persons and unknown groups and write nothing', async () => {
     await persons(2)
     const { result: id } = await bus.execute(createGroup, { name: 'Friezen' })
-    const before = await wholeTree(tree.db)
+    const before = await treeState(tree.db)
     await expect(bus.execute(addGroupMembers, { groupId: id, personIds: ['p1', 'gone'] })).rejects.toThrow('person gone does not exist')
     await expect(bus.execute(addGroupMembers, { groupId: 'gone', personIds: ['p1'] })).rejects.toThrow('group gone does not exist')
     await expect(bus.execute(createGroup, { name: 'X', members: ['gone'] })).rejects.toThrow('person gone does not exist')
     await expect(bus.execute(updateGroup, { id: 'gone', name: 'X' })).rejects.toThrow('update: groups gone does not exist')
     await expect(bus.execute(deleteGroup, { id: 'gone' })).rejects.toThrow('delete: groups gone does not exist')
-    expect(await wholeTree(tree.db)).toEqual(before)
+    expect(await treeState(tree.db)).toEqual(before)
   })
 
   it('are deleted with their member rows first, and one undo restores the tree exactly', async () => {
     await persons(2)
     const { result: id } = await bus.execute(createGroup, { name: 'Friezen', members: ['p0', 'p1'] })
-    const before = await wholeTree(tree.db)
+    const before = await treeState(tree.db)
     await bus.execute(deleteGroup, { id })
     expect((await changeRows(tree.db)).slice(-3).map((row) => [row.table_name, row.op, row.command_label])).toEqual([
       ['group_members', 'delete', 'Groep verwijderd'],
@@ -86,7 +85,7 @@ describe('manual groups', () => {
     ])
     expect(await listGroups(tree.db)).toEqual([])
     await bus.undo()
-    expect(await wholeTree(tree.db)).toEqual(before)
+    expect(await treeState(tree.db)).toEqual(before)
   })
 
   it('lose a person whose row is deleted, through the foreign key', async () => {
@@ -126,13 +125,13 @@ describe('query groups', () => {
     await persons(6)
     await tree.db.executeBatch([{ sql: "UPDATE persons SET privacy = 'private' WHERE id = 'p3'" }])
     const { result: id } = await bus.execute(createGroup, { name: 'Vrouwen', kind: 'query', query: women })
-    const before = await wholeTree(tree.db)
+    const before = await treeState(tree.db)
     const { result, changeCount } = await bus.execute(setGroupPrivacy, { groupId: id, privacy: 'private' })
     expect([result, changeCount]).toEqual([2, 1])
     expect((await labels()).at(-1)).toBe('Privacy van groep op private gezet')
     expect(await tree.db.query("SELECT id FROM persons WHERE privacy = 'private' ORDER BY id")).toEqual([{ id: 'p0' }, { id: 'p3' }])
     await bus.undo()
-    expect(await wholeTree(tree.db)).toEqual(before)
+    expect(await treeState(tree.db)).toEqual(before)
     await expect(bus.execute(setGroupPrivacy, { groupId: id, privacy: 'secret' as 'auto' })).rejects.toThrow('unknown privacy: secret')
   })
 
@@ -145,7 +144,7 @@ describe('query groups', () => {
 describe('a group of more persons than one statement can bind', () => {
   it('is created, made private and deleted, each undone exactly', async () => {
     const ids = await persons(33_000)
-    const start = await wholeTree(tree.db)
+    const start = await treeState(tree.db)
     const { result: id } = await bus.execute(createGroup, { name: 'Allen', members: [...ids].reverse() })
     expect(await listGroups(tree.db)).toMatchObject([{ count: ids.length }])
     const { result } = await bus.execute(setGroupPrivacy, { groupId: id, privacy: 'public' })
@@ -154,6 +153,6 @@ describe('a group of more persons than one statement can bind', () => {
     expect(await members(id)).toEqual(['p32999'])
     await bus.execute(deleteGroup, { id })
     for (let i = 0; i < 4; i++) await bus.undo()
-    expect(await wholeTree(tree.db)).toEqual(start)
+    expect(await treeState(tree.db)).toEqual(start)
   }, 120_000)
 })

@@ -1,6 +1,7 @@
-// Member lists can be long: every read here goes in pieces SQLite can bind, and the
-// rows read are remembered so that writing them asks the tree nothing more.
+// Member lists can be long: every read here goes in parts SQLite can bind, and rows
+// read whole are written without a read per row.
 import { queryByIds } from '@/tree/idChunks'
+import type { Row } from '@/tree/sql'
 import type { CommandTx } from '@/versions/CommandTx'
 
 /** The given ids once each, in their first order. */
@@ -9,15 +10,13 @@ export function distinct(ids: readonly string[]): string[] {
 }
 
 /** The member rows of the group among the given persons. */
-export async function memberRowsAmong(tx: CommandTx, groupId: string, personIds: readonly string[]) {
-  const rows = await queryByIds(tx, (list) => `SELECT * FROM group_members WHERE group_id = ? AND person_id IN (${list})`, personIds, [groupId])
-  tx.remember('group_members', rows)
-  return rows
+export function memberRowsAmong(tx: CommandTx, groupId: string, personIds: readonly string[]): Promise<Row[]> {
+  return queryByIds(tx, personIds, (list) => `SELECT * FROM group_members WHERE group_id = ? AND person_id IN (${list})`, [groupId])
 }
 
 /** Refuses the first id that is no person of the tree. */
 export async function assertPersonsExist(tx: CommandTx, personIds: readonly string[]): Promise<void> {
-  const found = await queryByIds<{ id: string }>(tx, (list) => `SELECT id FROM persons WHERE id IN (${list})`, personIds)
+  const found = await queryByIds<{ id: string }>(tx, personIds, (list) => `SELECT id FROM persons WHERE id IN (${list})`)
   const known = new Set(found.map((row) => row.id))
   const missing = personIds.find((id) => !known.has(id))
   if (missing !== undefined) throw new Error(`person ${missing} does not exist`)

@@ -1,10 +1,9 @@
 import { beforeEach, describe, expect, it } from 'vitest'
 import { useBackend } from '../../../tests/support/channel'
 import { oneOfEach } from '@/records/testing/oneOfEach'
-import { wholeTree } from '@/records/testing/wholeTree'
 import { createTreeEvents } from '@/tree/events/treeEvents'
 import { CommandBus } from '@/versions/CommandBus'
-import { changeRows, useEngineTreePerTest } from '@/versions/testing/engineTrees'
+import { changeRows, treeState, useEngineTreePerTest } from '@/versions/testing/engineTrees'
 import { addLink, refreshLink, removeLink } from './commands'
 import { getLinks } from './queries/getLinks'
 import { webAddressFromText } from './webAddress'
@@ -23,7 +22,7 @@ const add = (url: string, targetType = 'person', targetId = 'p1', title?: string
 
 describe('web links', () => {
   it('are stored trimmed, in order per record, with their provider, and undo exactly', async () => {
-    const start = await wholeTree(tree.db)
+    const start = await treeState(tree.db)
     await add('  https://www.openarchieven.nl/gra:1 ', 'person', 'p1', '  Doopakte ')
     await add(webAddressFromText('fy.wikipedia.org/wiki/Snits'), 'person', 'p1', '   ')
     await add('https://example.org/kaart', 'place', 'pl1')
@@ -38,7 +37,7 @@ describe('web links', () => {
     ])
     expect((await changeRows(tree.db))[0].command_label).toBe('Link toegevoegd:   https://www.openarchieven.nl/gra:1 ')
     for (let i = 0; i < 3; i++) await bus.undo()
-    expect(await wholeTree(tree.db)).toEqual(start)
+    expect(await treeState(tree.db)).toEqual(start)
   })
 
   it.each([
@@ -47,9 +46,9 @@ describe('web links', () => {
     [webAddressFromText('javascript:alert(1)'), 'not a web address: https://javascript:alert(1)'],
     ['https://', 'not a web address: https://'],
   ])('refuses %j and writes nothing', async (url, message) => {
-    const before = await wholeTree(tree.db)
+    const before = await treeState(tree.db)
     await expect(add(url)).rejects.toThrow(message)
-    expect(await wholeTree(tree.db)).toEqual(before)
+    expect(await treeState(tree.db)).toEqual(before)
   })
 
   it('refuses a link on a record that does not exist', async () => {
@@ -62,13 +61,13 @@ describe('web links', () => {
     await bus.execute(refreshLink, { id, status: 404, fetchedAt: '2026-03-01T10:00:00.000Z', description: '' })
     const [link] = await getLinks(tree.db, 'person', 'p1')
     expect(link).toMatchObject({ title: 'Leeuwarder Courant', description: null, imageMediaId: 'm1', status: 404, fetchedAt: '2026-03-01T10:00:00.000Z' })
-    const before = await wholeTree(tree.db)
+    const before = await treeState(tree.db)
     await bus.execute(removeLink, { id })
     expect(await getLinks(tree.db, 'person', 'p1')).toEqual([])
     expect(await tree.db.query("SELECT id FROM media WHERE id = 'm1'")).toHaveLength(1)
     expect((await changeRows(tree.db)).map((row) => row.command_label).slice(1)).toEqual(['Link vernieuwd', 'Link vernieuwd', 'Link verwijderd'])
     await bus.undo()
-    expect(await wholeTree(tree.db)).toEqual(before)
+    expect(await treeState(tree.db)).toEqual(before)
     await expect(bus.execute(removeLink, { id: 'gone' })).rejects.toThrow('delete: links gone does not exist')
     await expect(bus.execute(refreshLink, { id: 'gone', status: null, fetchedAt: 'x' })).rejects.toThrow('update: links gone does not exist')
   })

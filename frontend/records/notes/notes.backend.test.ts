@@ -2,10 +2,9 @@ import { beforeEach, describe, expect, it } from 'vitest'
 import { useBackend } from '../../../tests/support/channel'
 import { isTargetType, targetTables } from '@/records/recordTargets'
 import { oneOfEach } from '@/records/testing/oneOfEach'
-import { wholeTree } from '@/records/testing/wholeTree'
 import { createTreeEvents } from '@/tree/events/treeEvents'
 import { CommandBus } from '@/versions/CommandBus'
-import { changeRows, useEngineTreePerTest } from '@/versions/testing/engineTrees'
+import { changeRows, treeState, useEngineTreePerTest } from '@/versions/testing/engineTrees'
 import { setNote } from './commands'
 import { getNotes } from './queries/getNotes'
 
@@ -24,18 +23,18 @@ const personNote = (text: string, field?: string | null) => bus.execute(setNote,
 
 describe('note.set', () => {
   it('hangs a note on every kind of record, and undoing each leaves the tree exactly as it was', async () => {
-    const start = await wholeTree(tree.db)
+    const start = await treeState(tree.db)
     const kinds = Object.keys(targetTables).filter(isTargetType)
     for (const kind of kinds) {
       const { result } = await bus.execute(setNote, { targetType: kind, targetId: ids[kind], text: `Over ${kind}` })
       expect(result).toBe('created')
       expect(await getNotes(tree.db, kind, ids[kind])).toEqual([{ id: expect.any(String), field: null, text: `Over ${kind}` }])
     }
-    const filled = await wholeTree(tree.db)
+    const filled = await treeState(tree.db)
     for (const _kind of kinds) await bus.undo()
-    expect(await wholeTree(tree.db)).toEqual(start)
+    expect(await treeState(tree.db)).toEqual(start)
     for (const _kind of kinds) await bus.redo()
-    expect(await wholeTree(tree.db)).toEqual(filled)
+    expect(await treeState(tree.db)).toEqual(filled)
   })
 
   it('creates, leaves alone, changes by one trailing blank and removes, logging only what it wrote', async () => {
@@ -83,23 +82,23 @@ describe('note.set', () => {
         params: [id],
       },
     ])
-    const before = await wholeTree(tree.db)
+    const before = await treeState(tree.db)
     expect((await personNote('')).result).toBe('deleted')
     expect((await changeRows(tree.db)).slice(-2).map((row) => [row.table_name, row.op])).toEqual([
       ['ai_note_marks', 'delete'],
       ['notes', 'delete'],
     ])
     await bus.undo()
-    expect(await wholeTree(tree.db)).toEqual(before)
+    expect(await treeState(tree.db)).toEqual(before)
   })
 
   it.each([
     ['an unknown kind of record', 'institution', 'i1', 'unknown target type: institution'],
     ['a record that does not exist', 'source', 'gone', 'source gone does not exist'],
   ])('refuses a note on %s and writes nothing', async (_case, targetType, targetId, message) => {
-    const before = await wholeTree(tree.db)
+    const before = await treeState(tree.db)
     await expect(bus.execute(setNote, { targetType, targetId, text: 'x' })).rejects.toThrow(message)
-    expect(await wholeTree(tree.db)).toEqual(before)
+    expect(await treeState(tree.db)).toEqual(before)
     expect(await changeRows(tree.db)).toEqual([])
   })
 })

@@ -1,10 +1,9 @@
 import { beforeEach, describe, expect, it } from 'vitest'
 import { useBackend } from '../../../tests/support/channel'
 import { oneOfEach } from '@/records/testing/oneOfEach'
-import { wholeTree } from '@/records/testing/wholeTree'
 import { createTreeEvents } from '@/tree/events/treeEvents'
 import { CommandBus } from '@/versions/CommandBus'
-import { changeRows, useEngineTreePerTest } from '@/versions/testing/engineTrees'
+import { changeRows, treeState, useEngineTreePerTest } from '@/versions/testing/engineTrees'
 import { addTodo, removeTodo, toggleTodo } from './commands'
 import { openTodos } from './queries/openTodos'
 
@@ -45,7 +44,7 @@ describe('todos', () => {
 
   it('ticked twice is open again without a done time, in two logged steps that undo exactly', async () => {
     const { result: id } = await bus.execute(addTodo, { personId: 'p1', text: 'Doopakte zoeken' })
-    const start = await wholeTree(tree.db)
+    const start = await treeState(tree.db)
     expect((await bus.execute(toggleTodo, { id })).result).toBe(true)
     expect(await tree.db.query('SELECT done, done_at FROM todos')).toEqual([{ done: 1, done_at: '2026-01-01T12:01:00.000Z' }])
     expect((await bus.execute(toggleTodo, { id })).result).toBe(false)
@@ -53,17 +52,17 @@ describe('todos', () => {
     expect((await labels()).slice(1)).toEqual(['Uitzoeken afgevinkt', 'Uitzoeken heropend'])
     await bus.undo()
     await bus.undo()
-    expect(await wholeTree(tree.db)).toEqual(start)
+    expect(await treeState(tree.db)).toEqual(start)
   })
 
   it('removes a task in one undoable step', async () => {
     const { result: id } = await bus.execute(addTodo, { personId: 'p1', text: 'Doopakte zoeken' })
-    const before = await wholeTree(tree.db)
+    const before = await treeState(tree.db)
     await bus.execute(removeTodo, { id })
     expect(await openTodos(tree.db)).toEqual([])
     expect((await labels()).at(-1)).toBe('Uitzoeken verwijderd')
     await bus.undo()
-    expect(await wholeTree(tree.db)).toEqual(before)
+    expect(await treeState(tree.db)).toEqual(before)
   })
 
   it.each([
@@ -71,9 +70,9 @@ describe('todos', () => {
     ['removing an unknown task', () => bus.execute(removeTodo, { id: 'gone' }), 'delete: todos gone does not exist'],
     ['a task for an unknown person', () => bus.execute(addTodo, { personId: 'gone', text: 'x' }), 'person gone does not exist'],
   ])('refuses %s and writes nothing', async (_case, run, message) => {
-    const before = await wholeTree(tree.db)
+    const before = await treeState(tree.db)
     await expect(run()).rejects.toThrow(message)
-    expect(await wholeTree(tree.db)).toEqual(before)
+    expect(await treeState(tree.db)).toEqual(before)
   })
 
   it("go with their person when the person's row is deleted", async () => {

@@ -1,3 +1,4 @@
+import { rowKey } from '@/tree/rowKeys'
 import type { Command } from '@/versions/command'
 import { distinct, memberRowsAmong } from '../memberRows'
 import type { GroupMembersArgs } from './addGroupMembers'
@@ -8,8 +9,10 @@ export const removeGroupMembers: Command<GroupMembersArgs, void> = {
   label: ({ personIds }) => `${personIds.length} personen uit groep gehaald`,
   async run({ groupId, personIds }, tx) {
     const wanted = distinct(personIds)
-    await memberRowsAmong(tx, groupId, wanted)
-    // A person who is no member has no remembered row: the delete refuses it.
-    for (const personId of wanted) await tx.delete('group_members', [groupId, personId])
+    const rows = await memberRowsAmong(tx, groupId, wanted)
+    const members = new Set(rows.map((row) => row.person_id))
+    const stranger = wanted.find((personId) => !members.has(personId))
+    if (stranger !== undefined) throw new Error(`delete: group_members ${rowKey('group_members', [groupId, stranger])} does not exist`)
+    tx.deleteRead('group_members', rows)
   },
 }

@@ -20,8 +20,7 @@ export function groupPrivacyCommand(runQuery: PersonQueryRunner): Command<GroupP
     async run({ groupId, privacy }, tx) {
       if (!privacyValues.includes(privacy)) throw new Error(`unknown privacy: ${privacy}`)
       const ids = await groupMemberIds(tx, groupId, runQuery)
-      tx.remember('persons', await queryByIds(tx, (list) => `SELECT * FROM persons WHERE id IN (${list})`, ids))
-      for (const id of ids) await tx.update('persons', id, { privacy })
+      tx.updateRead('persons', await queryByIds(tx, ids, (list) => `SELECT * FROM persons WHERE id IN (${list})`), { privacy })
       return ids.length
     },
   }

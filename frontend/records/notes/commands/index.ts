@@ -1,1 +1,1 @@
-export { deleteNote, setNote, type NoteOutcome, type SetNoteArgs } from './setNote'
+export { setNote, type NoteOutcome, type SetNoteArgs } from './setNote'

@@ -1,7 +1,7 @@
+import { removeNotes } from '@/records/dependants'
 import { assertTargetExists } from '@/records/recordTargets'
 import type { Row } from '@/tree/sql'
 import type { Command } from '@/versions/command'
-import type { CommandTx } from '@/versions/CommandTx'
 
 export interface SetNoteArgs {
   targetType: string
@@ -21,14 +21,6 @@ const labels: Record<NoteOutcome, string> = {
   none: '',
 }
 
-/** Removes a note with the AI marks that point at it, each logged, so undo brings all back. */
-export async function deleteNote(tx: CommandTx, noteId: string): Promise<void> {
-  const marks = await tx.query('SELECT * FROM ai_note_marks WHERE note_id = ?', [noteId])
-  tx.remember('ai_note_marks', marks)
-  for (const mark of marks) await tx.delete('ai_note_marks', String(mark.id))
-  await tx.delete('notes', noteId)
-}
-
 /** Creates, changes or removes the note of one slot of a record, depending on the text. */
 export const setNote: Command<SetNoteArgs, NoteOutcome> = {
   type: 'note.set',
@@ -36,12 +28,13 @@ export const setNote: Command<SetNoteArgs, NoteOutcome> = {
   async run({ targetType, targetId, field, text }, tx) {
     // Imported trees may hold several notes in a slot; only the first is edited.
     const [note] = await tx.query<Row & { id: string; text: string }>(
-      'SELECT id, text FROM notes WHERE target_type = ? AND target_id = ? AND field IS ? ORDER BY sort_order, created_at, id LIMIT 1',
+      'SELECT * FROM notes WHERE target_type = ? AND target_id = ? AND field IS ? ORDER BY sort_order, created_at, id LIMIT 1',
       [targetType, targetId, field ?? null],
     )
     if (text.trim() === '') {
       if (!note) return 'none'
-      await deleteNote(tx, note.id)
+      // With the AI marks on it, each logged, so that undo brings all back.
+      await removeNotes(tx, [note])
       return 'deleted'
     }
     if (note) {
