@@ -3,7 +3,7 @@ import { useBackend } from '../../../tests/support/channel'
 import { oneOfEach } from '@/records/testing/oneOfEach'
 import { createTreeEvents } from '@/tree/events/treeEvents'
 import { CommandBus } from '@/versions/CommandBus'
-import { changeRows, treeState, useEngineTreePerTest } from '@/versions/testing/engineTrees'
+import { changeRows, indexEntries, treeState, useEngineTreePerTest } from '@/versions/testing/engineTrees'
 import { addLink, refreshLink, removeLink } from './commands'
 import { getLinks } from './queries/getLinks'
 import { webAddressFromText } from './webAddress'
@@ -36,8 +36,12 @@ describe('web links', () => {
       { target_id: 'pl1', sort_order: 0 },
     ])
     expect((await changeRows(tree.db))[0].command_label).toBe('Link toegevoegd:   https://www.openarchieven.nl/gra:1 ')
+    expect((await indexEntries(tree.db)).map((entry) => entry.content)).toEqual(
+      expect.arrayContaining(['https://www.openarchieven.nl/gra:1', 'https://fy.wikipedia.org/wiki/Snits', 'https://example.org/kaart']),
+    )
     for (let i = 0; i < 3; i++) await bus.undo()
     expect(await treeState(tree.db)).toEqual(start)
+    expect(await indexEntries(tree.db)).toEqual([])
   })
 
   it.each([
