@@ -55,10 +55,6 @@ describe('web links', () => {
     expect(await treeState(tree.db)).toEqual(before)
   })
 
-  it('refuses a link on a record that does not exist', async () => {
-    await expect(add('https://example.org', 'fact', 'gone')).rejects.toThrow('fact gone does not exist')
-  })
-
   it('keeps the preview image when a refresh brings none, and a removal undoes exactly', async () => {
     const id = await add('https://www.delpher.nl/nl/kranten/view?id=1')
     await bus.execute(refreshLink, { id, status: 200, fetchedAt: '2026-02-01T10:00:00.000Z', title: ' Leeuwarder Courant ', imageMediaId: 'm1' })

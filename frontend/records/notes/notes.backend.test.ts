@@ -1,6 +1,6 @@
 import { beforeEach, describe, expect, it } from 'vitest'
 import { useBackend } from '../../../tests/support/channel'
-import { isTargetType, targetTables } from '@/records/recordTargets'
+import { targetTables } from '@/hub/referenceRules'
 import { oneOfEach } from '@/records/testing/oneOfEach'
 import { createTreeEvents } from '@/tree/events/treeEvents'
 import { CommandBus } from '@/versions/CommandBus'
@@ -24,7 +24,7 @@ const personNote = (text: string, field?: string | null) => bus.execute(setNote,
 describe('note.set', () => {
   it('hangs a note on every kind of record, and undoing each leaves the tree exactly as it was', async () => {
     const start = await treeState(tree.db)
-    const kinds = Object.keys(targetTables).filter(isTargetType)
+    const kinds = Object.keys(targetTables)
     for (const kind of kinds) {
       const { result } = await bus.execute(setNote, { targetType: kind, targetId: ids[kind], text: `Over ${kind}` })
       expect(result).toBe('created')
@@ -90,15 +90,5 @@ describe('note.set', () => {
     ])
     await bus.undo()
     expect(await treeState(tree.db)).toEqual(before)
-  })
-
-  it.each([
-    ['an unknown kind of record', 'institution', 'i1', 'unknown target type: institution'],
-    ['a record that does not exist', 'source', 'gone', 'source gone does not exist'],
-  ])('refuses a note on %s and writes nothing', async (_case, targetType, targetId, message) => {
-    const before = await treeState(tree.db)
-    await expect(bus.execute(setNote, { targetType, targetId, text: 'x' })).rejects.toThrow(message)
-    expect(await treeState(tree.db)).toEqual(before)
-    expect(await changeRows(tree.db)).toEqual([])
   })
 })

@@ -1,10 +1,9 @@
 // A small tree with one record of every kind that notes and links hang on.
-import type { TargetType } from '@/records/recordTargets'
 import type { TreeDb } from '@/tree/TreeDb'
 import { insertRows } from './recordRows'
 
 /** Inserts the records straight through the handle (not logged); gives the id per kind. */
-export async function oneOfEach(db: TreeDb): Promise<Record<TargetType, string>> {
+export async function oneOfEach(db: TreeDb): Promise<Record<string, string>> {
   await insertRows(db, [
     ['persons', [{ id: 'p1' }, { id: 'p2' }]],
     ['names', [{ id: 'n1', person_id: 'p1', given: 'Sjoerd' }]],

@@ -1,8 +1,8 @@
-import { assertTargetExists } from '@/records/recordTargets'
+import { nextSortOrder } from '@/records/sortOrder'
+import { trimmedOrNull } from '@/records/textFields'
 import type { Command } from '@/versions/command'
 import { linkProvider } from '../linkSites'
 import { checkedWebAddress } from '../webAddress'
-import { trimmedOrNull } from './linkTexts'
 
 export interface AddLinkArgs {
   targetType: string
@@ -16,11 +16,7 @@ export const addLink: Command<AddLinkArgs, string> = {
   label: ({ url }) => `Link toegevoegd: ${url}`,
   async run({ targetType, targetId, url, title }, tx) {
     const address = checkedWebAddress(url)
-    await assertTargetExists(tx, targetType, targetId)
-    const [{ top }] = await tx.query<{ top: number | null }>('SELECT MAX(sort_order) AS top FROM links WHERE target_type = ? AND target_id = ?', [
-      targetType,
-      targetId,
-    ])
+    const sortOrder = await nextSortOrder(tx, 'links', targetType, targetId)
     const id = tx.newId()
     tx.insert('links', {
       id,
@@ -29,7 +25,7 @@ export const addLink: Command<AddLinkArgs, string> = {
       url: address,
       title: trimmedOrNull(title),
       provider: linkProvider(address),
-      sort_order: top === null ? 0 : top + 1,
+      sort_order: sortOrder,
     })
     return id
   },

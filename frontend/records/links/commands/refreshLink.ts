@@ -1,6 +1,6 @@
 import type { Row } from '@/tree/sql'
 import type { Command } from '@/versions/command'
-import { trimmedOrNull } from './linkTexts'
+import { trimmedOrNull } from '@/records/textFields'
 
 export interface RefreshLinkArgs {
   id: string

@@ -1,5 +1,4 @@
 import { removeNotes } from '@/records/dependants'
-import { assertTargetExists } from '@/records/recordTargets'
 import type { Row } from '@/tree/sql'
 import type { Command } from '@/versions/command'
 
@@ -42,7 +41,6 @@ export const setNote: Command<SetNoteArgs, NoteOutcome> = {
       await tx.update('notes', note.id, { text })
       return 'updated'
     }
-    await assertTargetExists(tx, targetType, targetId)
     tx.insert('notes', { id: tx.newId(), target_type: targetType, target_id: targetId, field: field ?? null, text })
     return 'created'
   },
