@@ -1,13 +1,12 @@
 import { describe, expect, it } from 'vitest'
-import { i18n } from '@/i18n'
 import { readThesaurusFile, thesaurusFileMaxMegabytes, thesaurusFileText, ThesaurusFileError } from './thesaurusFile'
 
-function refusal(text: string): { key: string; shown: string } {
+function refusal(text: string): { key: string; fault: string; message: string } {
   try {
     readThesaurusFile(text)
   } catch (error) {
     if (!(error instanceof ThesaurusFileError)) throw error
-    return { key: error.messageKey, shown: i18n.global.t(error.messageKey, error.values, { locale: 'nl' }) }
+    return { key: error.messageKey, fault: error.fault, message: error.message }
   }
   throw new Error('the file was accepted')
 }
@@ -24,22 +23,22 @@ describe('the thesaurus file', () => {
   })
 
   it.each([
-    ['not JSON', 'given,Jan,Johannes', 'thesaurus.notJson', 'Dit bestand is geen JSON'],
-    ['a list', '[["Jan", "Johannes"]]', 'thesaurus.bad', 'Dit is geen thesaurusbestand'],
-    ['a text', '"Jan"', 'thesaurus.bad', 'Dit is geen thesaurusbestand'],
-    ['null', 'null', 'thesaurus.bad', 'Dit is geen thesaurusbestand'],
-    ['an object without a kind', '{"names": [["Jan"]]}', 'thesaurus.bad', 'Dit is geen thesaurusbestand'],
-    ['a kind that is no list', '{"given": {"Jan": "Johannes"}}', 'thesaurus.bad', 'Dit is geen thesaurusbestand'],
-    ['a group that is no list', '{"surname": [["Visser"], "Fisser"]}', 'thesaurus.badGroup', 'Groep 2 onder "surname" is geen lijst van spellingen'],
-    ['a number among the spellings', '{"given": [["Jan", 1]]}', 'thesaurus.badGroup', 'Groep 1 onder "given" is geen lijst van spellingen'],
-    ['null among the spellings', '{"place": [["Sneek", null]]}', 'thesaurus.badGroup', 'Groep 1 onder "place" is geen lijst van spellingen'],
-    ['an object among the spellings', '{"given": [[{"name": "Jan"}]]}', 'thesaurus.badGroup', 'Groep 1 onder "given" is geen lijst van spellingen'],
-  ])('refuses %s', (_case, text, key, shown) => {
-    expect(refusal(text)).toEqual({ key, shown })
+    ['not JSON', 'given,Jan,Johannes', 'notJson', 'not JSON'],
+    ['a list', '[["Jan", "Johannes"]]', 'notThesaurus', 'thesaurus data must be an object'],
+    ['a text', '"Jan"', 'notThesaurus', 'thesaurus data must be an object'],
+    ['null', 'null', 'notThesaurus', 'thesaurus data must be an object'],
+    ['an object without a kind', '{"names": [["Jan"]]}', 'notThesaurus', 'no given, surname or place list'],
+    ['a kind that is no list', '{"given": {"Jan": "Johannes"}}', 'notThesaurus', 'thesaurus given must be a list of groups'],
+    ['a group that is no list', '{"surname": [["Visser"], "Fisser"]}', 'badGroup', 'thesaurus surname group 2 must be a list of texts'],
+    ['a number among the spellings', '{"given": [["Jan", 1]]}', 'badGroup', 'thesaurus given group 1 must be a list of texts'],
+    ['null among the spellings', '{"place": [["Sneek", null]]}', 'badGroup', 'thesaurus place group 1 must be a list of texts'],
+    ['an object among the spellings', '{"given": [[{"name": "Jan"}]]}', 'badGroup', 'thesaurus given group 1 must be a list of texts'],
+  ])('refuses %s with "this is not a thesaurus file"', (_case, text, fault, detail) => {
+    expect(refusal(text)).toEqual({ key: 'thesaurus.bad', fault, message: `not a thesaurus file: ${detail}` })
   })
 
   it('refuses a file too big to be a thesaurus before reading it', () => {
     const text = `{"given": [["${'a'.repeat(thesaurusFileMaxMegabytes * 1024 * 1024)}"]]}`
-    expect(refusal(text)).toEqual({ key: 'thesaurus.tooBig', shown: `Dit thesaurusbestand is groter dan ${thesaurusFileMaxMegabytes} MB` })
+    expect(refusal(text)).toMatchObject({ key: 'thesaurus.bad', fault: 'tooBig' })
   })
 })

@@ -1,6 +1,6 @@
 // The file "thesaurus.json": the exchange form as JSON, indented by two blanks.
 // A file is refused before anything runs when it is not that form.
-import { thesaurusProblem, variantKinds, type ThesaurusData } from './thesaurusData'
+import { problemText, thesaurusProblem, variantKinds, type ThesaurusData } from './thesaurusData'
 
 export const thesaurusFileName = 'thesaurus.json'
 
@@ -9,13 +9,17 @@ export const thesaurusFileMaxMegabytes = 8
 
 const maxChars = thesaurusFileMaxMegabytes * 1024 * 1024
 
-/** A refused file, with the catalogue key (and its values) of the text to show. */
+export type ThesaurusFileFault = 'tooBig' | 'notJson' | 'notThesaurus' | 'badGroup'
+
+/** A refused file. Every refusal shows the same text; the message says what was wrong. */
 export class ThesaurusFileError extends Error {
+  readonly messageKey = 'thesaurus.bad'
+
   constructor(
-    readonly messageKey: string,
-    readonly values: Record<string, string | number> = {},
+    readonly fault: ThesaurusFileFault,
+    detail: string,
   ) {
-    super(`thesaurus file refused: ${messageKey}`)
+    super(`not a thesaurus file: ${detail}`)
   }
 }
 
@@ -25,15 +29,17 @@ export function thesaurusFileText(data: ThesaurusData): string {
 
 /** The data of a thesaurus file; refuses what is too big, not JSON or not the exchange form. */
 export function readThesaurusFile(text: string): ThesaurusData {
-  if (text.length > maxChars) throw new ThesaurusFileError('thesaurus.tooBig', { size: thesaurusFileMaxMegabytes })
+  if (text.length > maxChars) throw new ThesaurusFileError('tooBig', `larger than ${thesaurusFileMaxMegabytes} MB`)
   let data: unknown
   try {
     data = JSON.parse(text)
   } catch {
-    throw new ThesaurusFileError('thesaurus.notJson')
+    throw new ThesaurusFileError('notJson', 'not JSON')
   }
   const problem = thesaurusProblem(data)
-  if (problem?.code === 'badGroup') throw new ThesaurusFileError('thesaurus.badGroup', { kind: problem.kind, n: problem.group })
-  if (problem || !variantKinds.some((kind) => (data as ThesaurusData)[kind] !== undefined)) throw new ThesaurusFileError('thesaurus.bad')
+  if (problem) throw new ThesaurusFileError(problem.code === 'badGroup' ? 'badGroup' : 'notThesaurus', problemText(problem))
+  if (!variantKinds.some((kind) => (data as ThesaurusData)[kind] !== undefined)) {
+    throw new ThesaurusFileError('notThesaurus', 'no given, surname or place list')
+  }
   return data as ThesaurusData
 }
