@@ -10,6 +10,7 @@ import { useBackend } from '../tests/support/channel'
 import { createGroup, setGroupPrivacy } from '@/records/groups/commands'
 import { groupMemberIds } from '@/records/groups/queries/groupMemberIds'
 import { listGroups } from '@/records/groups/queries/listGroups'
+import { searchIndexRebuildStatements } from '@/search/searchIndexStatements'
 import { createTreeEvents } from '@/tree/events/treeEvents'
 import { migrateSchema } from '@/tree/schema/migrate'
 import type { Statement } from '@/tree/sql'
@@ -25,7 +26,7 @@ const CHUNK = 5_000
 const { home } = useBackend()
 setActivePinia(createPinia())
 
-/** Persons with one name each, every one of them in the manual group `all`. */
+/** Persons with one name each, every one of them in the manual group `all`, and their search index. */
 async function treeOfPersons(persons: number): Promise<TreeDb> {
   const db = await treeHost.create(`${scratchFolder(home)}/Groepen.verdalin`)
   await migrateSchema(db)
@@ -40,6 +41,7 @@ async function treeOfPersons(persons: number): Promise<TreeDb> {
     }
     await db.executeBatch(statements)
   }
+  await db.executeBatch(searchIndexRebuildStatements())
   return db
 }
 
