@@ -4,8 +4,8 @@ import { problemText, thesaurusProblem, variantKinds, type ThesaurusData } from 
 
 export const thesaurusFileName = 'thesaurus.json'
 
-/** Larger than any real thesaurus; a bigger file is refused unread. */
-export const thesaurusFileMaxMegabytes = 8
+/** A hundred times the built-in thesaurus; a bigger file is refused unread. */
+export const thesaurusFileMaxMegabytes = 4
 
 const maxChars = thesaurusFileMaxMegabytes * 1024 * 1024
 
