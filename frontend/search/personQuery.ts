@@ -16,8 +16,6 @@ export interface PersonQuery {
   conditions: PersonQueryCondition[]
 }
 
-export type PersonQueryRunner = (db: Pick<TreeDb, 'query'>, query: PersonQuery, limit?: number) => Promise<string[]>
-
 export const personQueryLimit = 10_000
 
 interface SqlCondition {

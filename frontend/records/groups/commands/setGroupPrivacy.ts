@@ -1,4 +1,3 @@
-import { runPersonQuery, type PersonQueryRunner } from '@/search/personQuery'
 import { queryByIds } from '@/tree/idChunks'
 import type { Command } from '@/versions/command'
 import { groupMemberIds } from '../queries/groupMemberIds'
@@ -12,19 +11,14 @@ export interface GroupPrivacyArgs {
   privacy: Privacy
 }
 
-/** The command with the evaluator of query groups it uses. */
-export function groupPrivacyCommand(runQuery: PersonQueryRunner): Command<GroupPrivacyArgs, number> {
-  return {
-    type: 'group.privacy',
-    label: ({ privacy }) => `Privacy van groep op ${privacy} gezet`,
-    async run({ groupId, privacy }, tx) {
-      if (!privacyValues.includes(privacy)) throw new Error(`unknown privacy: ${privacy}`)
-      const ids = await groupMemberIds(tx, groupId, runQuery)
-      tx.updateRead('persons', await queryByIds(tx, ids, (list) => `SELECT * FROM persons WHERE id IN (${list})`), { privacy })
-      return ids.length
-    },
-  }
-}
-
 /** Sets the privacy of every member (of a query group: every person it finds now); gives their number. */
-export const setGroupPrivacy = groupPrivacyCommand(runPersonQuery)
+export const setGroupPrivacy: Command<GroupPrivacyArgs, number> = {
+  type: 'group.privacy',
+  label: ({ privacy }) => `Privacy van groep op ${privacy} gezet`,
+  async run({ groupId, privacy }, tx) {
+    if (!privacyValues.includes(privacy)) throw new Error(`unknown privacy: ${privacy}`)
+    const ids = await groupMemberIds(tx, groupId)
+    tx.updateRead('persons', await queryByIds(tx, ids, (list) => `SELECT * FROM persons WHERE id IN (${list})`), { privacy })
+    return ids.length
+  },
+}

@@ -1,4 +1,4 @@
-import { runPersonQuery, type PersonQuery, type PersonQueryRunner } from '@/search/personQuery'
+import { runPersonQuery, type PersonQuery } from '@/search/personQuery'
 import type { TreeDb } from '@/tree/TreeDb'
 
 export interface GroupView {
@@ -21,7 +21,7 @@ interface GroupRow {
 }
 
 /** Every group with its number of persons, by name; a query group is counted by running its query. */
-export async function listGroups(db: Pick<TreeDb, 'query'>, runQuery: PersonQueryRunner = runPersonQuery): Promise<GroupView[]> {
+export async function listGroups(db: Pick<TreeDb, 'query'>): Promise<GroupView[]> {
   const rows = await db.query<GroupRow>(
     'SELECT g.id, g.name, g.kind, g.query_json, g.color, (SELECT COUNT(*) FROM group_members m WHERE m.group_id = g.id) AS members ' +
       'FROM groups g ORDER BY lower(g.name), g.id',
@@ -29,7 +29,7 @@ export async function listGroups(db: Pick<TreeDb, 'query'>, runQuery: PersonQuer
   const views: GroupView[] = []
   for (const row of rows) {
     const query = row.query_json === null ? null : (JSON.parse(row.query_json) as PersonQuery)
-    const count = row.kind === 'query' && query ? (await runQuery(db, query)).length : row.members
+    const count = row.kind === 'query' && query ? (await runPersonQuery(db, query)).length : row.members
     views.push({ id: row.id, name: row.name, kind: row.kind, query, color: row.color, count })
   }
   return views
