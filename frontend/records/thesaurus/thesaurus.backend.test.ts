@@ -133,6 +133,7 @@ describe('thesaurus.import', () => {
     ['a kind that is no list', { surname: 'Visser' }, 'thesaurus surname must be a list of groups'],
     ['a group that is no list, after good ones', { given: [['Jan', 'Jantje']], place: [['Sneek'], 'Snits'] }, 'thesaurus place group 2 must be a list of texts'],
     ['a spelling that is no text', { given: [['Jan', 7]] }, 'thesaurus given group 1 must be a list of texts'],
+    ['more spellings than one import takes', { place: Array.from({ length: 50_001 }, (_, i) => [`P${i}`]) }, 'thesaurus holds more than 50000 spellings'],
   ])('refuses %s as a whole and writes nothing', async (_case, data, message) => {
     await seed(tree.db)
     const before = await treeState(tree.db)

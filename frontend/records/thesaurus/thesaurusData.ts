@@ -9,6 +9,9 @@ export const variantKinds: readonly VariantKind[] = ['given', 'surname', 'place'
 
 export type ThesaurusData = Partial<Record<VariantKind, string[][]>>
 
+/** Forty times the built-in thesaurus: an import of it still commits as one change. */
+export const maxThesaurusSpellings = 50_000
+
 export function isVariantKind(value: string): value is VariantKind {
   return (variantKinds as readonly string[]).includes(value)
 }
@@ -18,6 +21,7 @@ export type ThesaurusProblem =
   | { code: 'notObject' }
   | { code: 'notList'; kind: VariantKind }
   | { code: 'badGroup'; kind: VariantKind; group: number }
+  | { code: 'tooMany' }
 
 function isPlainObject(value: unknown): value is Record<string, unknown> {
   return typeof value === 'object' && value !== null && !Array.isArray(value)
@@ -26,19 +30,22 @@ function isPlainObject(value: unknown): value is Record<string, unknown> {
 /** Null when the data has the exchange form: every member present is a list of lists of texts. */
 export function thesaurusProblem(data: unknown): ThesaurusProblem | null {
   if (!isPlainObject(data)) return { code: 'notObject' }
+  let spellings = 0
   for (const kind of variantKinds) {
     const groups = data[kind]
     if (groups === undefined) continue
     if (!Array.isArray(groups)) return { code: 'notList', kind }
     const bad = groups.findIndex((group) => !Array.isArray(group) || !group.every((text) => typeof text === 'string'))
     if (bad >= 0) return { code: 'badGroup', kind, group: bad + 1 }
+    spellings += groups.reduce((sum: number, group: unknown[]) => sum + group.length, 0)
   }
-  return null
+  return spellings > maxThesaurusSpellings ? { code: 'tooMany' } : null
 }
 
 export function problemText(problem: ThesaurusProblem): string {
   if (problem.code === 'notObject') return 'thesaurus data must be an object'
   if (problem.code === 'notList') return `thesaurus ${problem.kind} must be a list of groups`
+  if (problem.code === 'tooMany') return `thesaurus holds more than ${maxThesaurusSpellings} spellings`
   return `thesaurus ${problem.kind} group ${problem.group} must be a list of texts`
 }
 

@@ -1,4 +1,5 @@
 import { describe, expect, it } from 'vitest'
+import { maxThesaurusSpellings } from './thesaurusData'
 import { readThesaurusFile, thesaurusFileMaxMegabytes, thesaurusFileText, ThesaurusFileError } from './thesaurusFile'
 
 function refusal(text: string): { key: string; fault: string; message: string } {
@@ -40,5 +41,15 @@ describe('the thesaurus file', () => {
   it('refuses a file too big to be a thesaurus before reading it', () => {
     const text = `{"given": [["${'a'.repeat(thesaurusFileMaxMegabytes * 1024 * 1024)}"]]}`
     expect(refusal(text)).toMatchObject({ key: 'thesaurus.bad', fault: 'tooBig' })
+  })
+
+  it('refuses more spellings than one import can take, counted over all kinds', () => {
+    const half = Array.from({ length: maxThesaurusSpellings / 2 }, (_, i) => [`N${i}`])
+    expect(readThesaurusFile(JSON.stringify({ given: half, place: half }))).toMatchObject({ given: half })
+    expect(refusal(JSON.stringify({ given: half, place: [...half, ['Snits']] }))).toEqual({
+      key: 'thesaurus.bad',
+      fault: 'tooBig',
+      message: `not a thesaurus file: thesaurus holds more than ${maxThesaurusSpellings} spellings`,
+    })
   })
 })

@@ -1,6 +1,6 @@
 // The file "thesaurus.json": the exchange form as JSON, indented by two blanks.
 // A file is refused before anything runs when it is not that form.
-import { problemText, thesaurusProblem, variantKinds, type ThesaurusData } from './thesaurusData'
+import { problemText, thesaurusProblem, variantKinds, type ThesaurusData, type ThesaurusProblem } from './thesaurusData'
 
 export const thesaurusFileName = 'thesaurus.json'
 
@@ -10,6 +10,13 @@ export const thesaurusFileMaxMegabytes = 4
 const maxChars = thesaurusFileMaxMegabytes * 1024 * 1024
 
 export type ThesaurusFileFault = 'tooBig' | 'notJson' | 'notThesaurus' | 'badGroup'
+
+const faults: Record<ThesaurusProblem['code'], ThesaurusFileFault> = {
+  notObject: 'notThesaurus',
+  notList: 'notThesaurus',
+  badGroup: 'badGroup',
+  tooMany: 'tooBig',
+}
 
 /** A refused file. Every refusal shows the same text; the message says what was wrong. */
 export class ThesaurusFileError extends Error {
@@ -37,7 +44,7 @@ export function readThesaurusFile(text: string): ThesaurusData {
     throw new ThesaurusFileError('notJson', 'not JSON')
   }
   const problem = thesaurusProblem(data)
-  if (problem) throw new ThesaurusFileError(problem.code === 'badGroup' ? 'badGroup' : 'notThesaurus', problemText(problem))
+  if (problem) throw new ThesaurusFileError(faults[problem.code], problemText(problem))
   if (!variantKinds.some((kind) => (data as ThesaurusData)[kind] !== undefined)) {
     throw new ThesaurusFileError('notThesaurus', 'no given, surname or place list')
   }
