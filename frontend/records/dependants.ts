@@ -56,3 +56,33 @@ async function removeDependantsOnce(tx: CommandTx, targetType: string, ids: read
     tx.deleteRead(table, await rowsHangingOn(tx, table, targetType, ids))
   }
 }
+
+/**
+ * Moves what hangs on one record onto another of the same type, when the first is
+ * merged away: each row re-pointed and appended after the second's own, one logged
+ * update each. A file the second already has is not linked twice, and the second
+ * keeps its own primary file.
+ */
+export async function moveDependants(tx: CommandTx, targetType: string, fromId: string, intoId: string): Promise<void> {
+  for (const table of ['citations', 'notes', 'media_links', 'links', 'extensions'] as const) {
+    const [moving, staying] = await Promise.all([rowsHangingOn(tx, table, targetType, [fromId]), rowsHangingOn(tx, table, targetType, [intoId])])
+    let next = Math.max(-1, ...staying.map((row) => Number(row.sort_order))) + 1
+    const linkedMedia = new Set(staying.map((row) => row.media_id))
+    let hasPrimary = staying.some((row) => row.is_primary === 1)
+    for (const row of [...moving].sort((a, b) => Number(a.sort_order) - Number(b.sort_order))) {
+      if (table === 'media_links' && linkedMedia.has(row.media_id)) {
+        tx.deleteRead(table, [row])
+        continue
+      }
+      const patch: Row = { target_id: intoId, sort_order: next++ }
+      if (table === 'media_links') {
+        linkedMedia.add(row.media_id)
+        if (row.is_primary === 1) {
+          patch.is_primary = hasPrimary ? 0 : 1
+          hasPrimary = true
+        }
+      }
+      tx.updateRead(table, [row], patch)
+    }
+  }
+}
