@@ -1,3 +1,4 @@
+import { queryPacked } from '@/tree/packedRows'
 import type { TreeDb } from '@/tree/TreeDb'
 import { birthTypeTags, deathTypeTags, isProtected, yearOfDatePart, type PrivacyRules, type VitalYear } from '../livingTest'
 import { privacyRules } from './privacyRules'
@@ -7,19 +8,8 @@ export interface ProtectedPersonsOptions {
   rules?: PrivacyRules
 }
 
-interface PersonRow {
-  id: string
-  privacy: string | null
-  living: number | null
-  [column: string]: string | number | null
-}
-
-interface VitalFactRow {
-  owner_id: string
-  type: string
-  date1: string | null
-  [column: string]: string | null
-}
+type PersonTuple = [id: string, privacy: string | null, living: number | null]
+type VitalFactTuple = [ownerId: string, type: string, date1: string | null]
 
 const vitalTags = [...birthTypeTags, ...deathTypeTags]
 
@@ -27,23 +17,26 @@ const vitalTags = [...birthTypeTags, ...deathTypeTags]
 export async function protectedPersonIds(db: Pick<TreeDb, 'query'>, options: ProtectedPersonsOptions = {}): Promise<Set<string>> {
   const rules = await privacyRules(db, options)
   const moment = options.now ?? new Date()
+  // The back end packs one answer while the other travels.
   const [persons, facts] = await Promise.all([
-    db.query<PersonRow>('SELECT id, privacy, living FROM persons'),
-    db.query<VitalFactRow>(
-      `SELECT owner_id, type, date1 FROM facts WHERE owner_type = 'person' AND type IN (${vitalTags.map(() => '?').join(', ')})`,
+    queryPacked<PersonTuple>(db, 'id, privacy, living', 'FROM persons'),
+    queryPacked<VitalFactTuple>(
+      db,
+      'owner_id, type, date1',
+      `FROM facts WHERE owner_type = 'person' AND type IN (${vitalTags.map(() => '?').join(', ')})`,
       vitalTags,
     ),
   ])
   const factsOf = new Map<string, VitalYear[]>()
-  for (const fact of facts) {
-    const list = factsOf.get(fact.owner_id)
-    const entry = { type: fact.type, year: yearOfDatePart(fact.date1) }
+  for (const [ownerId, type, date1] of facts) {
+    const entry = { type, year: yearOfDatePart(date1) }
+    const list = factsOf.get(ownerId)
     if (list) list.push(entry)
-    else factsOf.set(fact.owner_id, [entry])
+    else factsOf.set(ownerId, [entry])
   }
   const ids = new Set<string>()
-  for (const person of persons) {
-    if (isProtected({ privacy: person.privacy, living: person.living, facts: factsOf.get(person.id) ?? [] }, rules, moment)) ids.add(person.id)
+  for (const [id, privacy, living] of persons) {
+    if (isProtected({ privacy, living, facts: factsOf.get(id) ?? [] }, rules, moment)) ids.add(id)
   }
   return ids
 }
