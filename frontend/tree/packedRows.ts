@@ -5,9 +5,9 @@ import type { SqlValue } from './sql'
 import type { TreeDb } from './TreeDb'
 
 /**
- * The rows of "SELECT <columns> <rest>" as arrays of their column values, in order.
+ * The rows of "SELECT <columns> <rest>" as arrays of their column values, in column order.
  * `columns` and `rest` are fixed SQL text; values go in `params`. BLOB columns cannot
- * be packed.
+ * be packed, and the array keeps no order: a caller that needs one packs a rank.
  */
 export async function queryPacked<T extends readonly SqlValue[]>(
   db: Pick<TreeDb, 'query'>,

@@ -183,12 +183,15 @@ describe('place queries', () => {
 
   it('list 40,000 places by name with their paths and fact counts', async () => {
     const statements: Statement[] = []
-    for (let i = 0; i < 40_000; i++) statements.push(insertStatement('places', place(`x${i}`, `Plaats ${String(i).padStart(5, '0')}`, i === 0 ? null : 'x0')))
+    // Names run against the order of insertion, and their case varies.
+    const name = (i: number) => `${i % 2 ? 'plaats' : 'Plaats'} ${String(39_999 - i).padStart(5, '0')}`
+    for (let i = 0; i < 40_000; i++) statements.push(insertStatement('places', place(`x${i}`, name(i), i === 0 ? null : 'x0')))
     for (let start = 0; start < statements.length; start += 5_000) await tree.db.executeBatch(statements.slice(start, start + 5_000))
-    await insertRows(tree.db, [['persons', [{ id: 'p1' }]], ['facts', [fact('f1', 'x7'), fact('f2', 'x7')]]])
+    await insertRows(tree.db, [['persons', [{ id: 'p1' }]], ['facts', [fact('f1', 'x39992'), fact('f2', 'x39992')]]])
     const listed = await listPlaces(tree.db)
     expect(listed).toHaveLength(40_000)
-    expect(listed[7]).toMatchObject({ id: 'x7', path: 'Plaats 00007, Plaats 00000', factCount: 2, latitude: null })
+    expect(listed.slice(0, 3).map((view) => view.name)).toEqual(['plaats 00000', 'Plaats 00001', 'plaats 00002'])
+    expect(listed[7]).toMatchObject({ id: 'x39992', path: 'Plaats 00007, Plaats 39999', factCount: 2, latitude: null })
     const paths = await placePaths(
       tree.db,
       listed.map((view) => view.id),
