@@ -28,12 +28,14 @@ describe('place commands', () => {
     const b = bus()
     const { result: id } = await b.execute(createPlace, { name: '  Leiden ', type: 'city' })
     await expect(b.execute(createPlace, { name: '   ' })).rejects.toThrow('place name must not be empty')
+    await expect(b.execute(createPlace, { name: 'Merenwijk', parentId: 'nowhere' })).rejects.toThrow('unknown place')
+    await b.execute(createPlace, { name: 'Merenwijk', parentId: id })
     expect(await b.execute(updatePlace, { id, patch: { name: 'Leiden', type: 'city' } })).toMatchObject({ changeCount: 0 })
     await b.execute(updatePlace, { id, patch: { name: ' Leyden ', sortAs: '' } })
     await b.execute(updatePlace, { id, patch: { type: 'village' } })
     await expect(b.execute(updatePlace, { id, patch: { name: ' ' } })).rejects.toThrow('place name must not be empty')
-    expect(await loggedLabels(tree.db)).toEqual(['Plaats toegevoegd: Leiden', 'Plaats gewijzigd: Leyden', 'Plaats gewijzigd'])
-    expect(await tree.db.query('SELECT name, type, sort_as FROM places')).toEqual([{ name: 'Leyden', type: 'village', sort_as: '' }])
+    expect(await loggedLabels(tree.db)).toEqual(['Plaats toegevoegd: Leiden', 'Plaats toegevoegd: Merenwijk', 'Plaats gewijzigd: Leyden', 'Plaats gewijzigd'])
+    expect(await tree.db.query('SELECT name, type, sort_as FROM places WHERE id = ?', [id])).toEqual([{ name: 'Leyden', type: 'village', sort_as: '' }])
   })
 
   it('nest places, but never under the place itself or one of its own sub-places, however deep', async () => {
