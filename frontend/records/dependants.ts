@@ -66,7 +66,7 @@ async function removeDependantsOnce(tx: CommandTx, targetType: string, ids: read
 export async function moveDependants(tx: CommandTx, targetType: string, fromId: string, intoId: string): Promise<void> {
   for (const table of ['citations', 'notes', 'media_links', 'links', 'extensions'] as const) {
     const [moving, staying] = await Promise.all([rowsHangingOn(tx, table, targetType, [fromId]), rowsHangingOn(tx, table, targetType, [intoId])])
-    let next = Math.max(-1, ...staying.map((row) => Number(row.sort_order))) + 1
+    let next = staying.reduce((top, row) => Math.max(top, Number(row.sort_order)), -1) + 1
     const linkedMedia = new Set(staying.map((row) => row.media_id))
     let hasPrimary = staying.some((row) => row.is_primary === 1)
     for (const row of [...moving].sort((a, b) => Number(a.sort_order) - Number(b.sort_order))) {

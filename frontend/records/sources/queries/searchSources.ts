@@ -37,9 +37,9 @@ export async function searchSources(db: Pick<TreeDb, 'query'>, text = '', limit 
   const rows = await db.query<SourceRow>(
     'SELECT s.id, s.title, s.author, s.publisher, s.abbreviation, s.repository, s.archive_ref, s.url, s.note, ' +
       '(SELECT COUNT(*) FROM citations c WHERE c.source_id = s.id) AS citation_count FROM sources s ' +
-      "WHERE s.title LIKE ?1 ESCAPE '\\' OR s.author LIKE ?1 ESCAPE '\\' OR s.abbreviation LIKE ?1 ESCAPE '\\' " +
-      'ORDER BY s.title COLLATE NOCASE, s.id LIMIT ?2',
-    [pattern, limit],
+      "WHERE s.title LIKE ? ESCAPE '\\' OR s.author LIKE ? ESCAPE '\\' OR s.abbreviation LIKE ? ESCAPE '\\' " +
+      'ORDER BY s.title COLLATE NOCASE, s.id LIMIT ?',
+    [pattern, pattern, pattern, limit],
   )
   return rows.map((row) => ({
     id: row.id,
