@@ -22,29 +22,54 @@ export interface LivingTestPerson {
   facts: readonly VitalYear[]
 }
 
+/** What the rule needs of a person's facts. */
+export interface VitalSummary {
+  /** The person has a death-type fact, dated or not. */
+  deceased: boolean
+  deathYear: number | null
+  birthYear: number | null
+}
+
+export function emptyVitalSummary(): VitalSummary {
+  return { deceased: false, deathYear: null, birthYear: null }
+}
+
 // Of several facts of a kind the most recent year counts, so that the verdict does not
 // hang on the order the facts come in, and a later record of a birth or death is
 // never outweighed by an earlier one.
-function latestYear(facts: readonly VitalYear[], tags: ReadonlySet<string>): number | null {
-  let latest: number | null = null
-  for (const fact of facts) {
-    if (tags.has(fact.type) && fact.year !== null && (latest === null || fact.year > latest)) latest = fact.year
+/** Takes one fact into the summary; facts of other types change nothing. */
+export function addVitalFact(summary: VitalSummary, type: string, year: number | null): void {
+  if (deathTypeTags.has(type)) {
+    summary.deceased = true
+    if (year !== null && (summary.deathYear === null || year > summary.deathYear)) summary.deathYear = year
+  } else if (birthTypeTags.has(type) && year !== null && (summary.birthYear === null || year > summary.birthYear)) {
+    summary.birthYear = year
   }
-  return latest
+}
+
+/** The rule on a person whose facts are already summed up. */
+export function isProtectedSummary(
+  privacy: string | null,
+  living: number | null,
+  facts: VitalSummary,
+  rules: PrivacyRules,
+  moment: Date,
+): boolean {
+  if (privacy === 'private') return true
+  if (privacy === 'public') return false
+  if (living === 1) return true
+  const year = moment.getUTCFullYear()
+  if (living === 0 || facts.deceased) {
+    return rules.deceasedWithinYears > 0 && facts.deathYear !== null && year - facts.deathYear < rules.deceasedWithinYears
+  }
+  return facts.birthYear === null || year - facts.birthYear < rules.livingWithinYears
 }
 
 /** Whether the person is protected at the moment (its UTC calendar year counts). Never fails. */
 export function isProtected(person: LivingTestPerson, rules: PrivacyRules, moment: Date): boolean {
-  if (person.privacy === 'private') return true
-  if (person.privacy === 'public') return false
-  if (person.living === 1) return true
-  const year = moment.getUTCFullYear()
-  if (person.living === 0 || person.facts.some((fact) => deathTypeTags.has(fact.type))) {
-    const death = latestYear(person.facts, deathTypeTags)
-    return rules.deceasedWithinYears > 0 && death !== null && year - death < rules.deceasedWithinYears
-  }
-  const birth = latestYear(person.facts, birthTypeTags)
-  return birth === null || year - birth < rules.livingWithinYears
+  const summary = emptyVitalSummary()
+  for (const fact of person.facts) addVitalFact(summary, fact.type, fact.year)
+  return isProtectedSummary(person.privacy, person.living, summary, rules, moment)
 }
 
 /** The year at the start of a stored date part ("1850-03-12", "0850", "-044"), or null. */

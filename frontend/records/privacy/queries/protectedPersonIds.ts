@@ -1,6 +1,15 @@
 import { queryPacked } from '@/tree/packedRows'
 import type { TreeDb } from '@/tree/TreeDb'
-import { birthTypeTags, deathTypeTags, isProtected, yearOfDatePart, type PrivacyRules, type VitalYear } from '../livingTest'
+import {
+  addVitalFact,
+  birthTypeTags,
+  deathTypeTags,
+  emptyVitalSummary,
+  isProtectedSummary,
+  yearOfDatePart,
+  type PrivacyRules,
+  type VitalSummary,
+} from '../livingTest'
 import { privacyRules } from './privacyRules'
 
 export interface ProtectedPersonsOptions {
@@ -27,16 +36,16 @@ export async function protectedPersonIds(db: Pick<TreeDb, 'query'>, options: Pro
       vitalTags,
     ),
   ])
-  const factsOf = new Map<string, VitalYear[]>()
+  const summaries = new Map<string, VitalSummary>()
   for (const [ownerId, type, date1] of facts) {
-    const entry = { type, year: yearOfDatePart(date1) }
-    const list = factsOf.get(ownerId)
-    if (list) list.push(entry)
-    else factsOf.set(ownerId, [entry])
+    let summary = summaries.get(ownerId)
+    if (!summary) summaries.set(ownerId, (summary = emptyVitalSummary()))
+    addVitalFact(summary, type, yearOfDatePart(date1))
   }
+  const none = emptyVitalSummary()
   const ids = new Set<string>()
   for (const [id, privacy, living] of persons) {
-    if (isProtected({ privacy, living, facts: factsOf.get(id) ?? [] }, rules, moment)) ids.add(id)
+    if (isProtectedSummary(privacy, living, summaries.get(id) ?? none, rules, moment)) ids.add(id)
   }
   return ids
 }
