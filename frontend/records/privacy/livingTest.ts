@@ -34,10 +34,12 @@ export function emptyVitalSummary(): VitalSummary {
   return { deceased: false, deathYear: null, birthYear: null }
 }
 
-// Of several facts of a kind the most recent year counts, so that the verdict does not
-// hang on the order the facts come in, and a later record of a birth or death is
-// never outweighed by an earlier one.
-/** Takes one fact into the summary; facts of other types change nothing. */
+/**
+ * Takes one fact into the summary; facts of other types change nothing. Of several
+ * facts of a kind the most recent year counts, so that the verdict does not hang on
+ * the order the facts come in, and a later record of a birth or death is never
+ * outweighed by an earlier one.
+ */
 export function addVitalFact(summary: VitalSummary, type: string, year: number | null): void {
   if (deathTypeTags.has(type)) {
     summary.deceased = true
