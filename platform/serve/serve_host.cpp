@@ -188,12 +188,12 @@ class ServeHost final : public WindowHost {
     if (request.get_header_value("Content-Type").starts_with("application/octet-stream")) {
       call.payload = Bytes(request.body.begin(), request.body.end());
     } else {
-      auto parsed = Json::parse(request.body.empty() ? std::string("{}") : request.body, nullptr, false);
-      if (parsed.is_discarded()) {
-        writeAnswer(response, ErrorText{"invalid args: the arguments are not JSON"});
+      auto parsed = parsePageJson(request.body.empty() ? std::string_view("{}") : std::string_view(request.body));
+      if (!parsed) {
+        writeAnswer(response, ErrorText{std::move(parsed.error())});
         return;
       }
-      call.payload = std::move(parsed);
+      call.payload = std::move(*parsed);
     }
 
     if (request.get_header_value("Accept").starts_with("application/x-ndjson")) {
@@ -244,7 +244,8 @@ class ServeHost final : public WindowHost {
       response.set_content("forbidden", "text/plain");
       return;
     }
-    bool queued = testDialogs_.queue(Json::parse(request.body, nullptr, false));
+    auto answers = parsePageJson(request.body);
+    bool queued = answers && testDialogs_.queue(std::move(*answers));
     response.status = queued ? 204 : 400;
     if (!queued) response.set_content("a list of answers is expected", "text/plain");
   }

@@ -92,9 +92,12 @@ class ServeProcess {
 struct ErrorCase {
   const char* name;
   const char* path;
-  const char* body;
+  std::string body;
   const char* text;
 };
+
+/// A value nested as deep as the one that once brought the process down (~260 KB).
+std::string deeplyNested() { return std::string(130'000, '[') + std::string(130'000, ']'); }
 
 class ServeErrorAnswer : public testing::TestWithParam<ErrorCase> {};
 
@@ -114,7 +117,13 @@ INSTANTIATE_TEST_SUITE_P(
     Requests, ServeErrorAnswer,
     testing::Values(ErrorCase{"commandNameNotUtf8", "/ipc/%FF", "{}", "Command \xEF\xBF\xBD not found"},
                     ErrorCase{"pluginArgumentsNotAMap", "/ipc/plugin:fs%7Cexists", "[1]",
-                              "invalid args for command `plugin:fs|exists`: invalid type: sequence, expected a map"}),
+                              "invalid args for command `plugin:fs|exists`: invalid type: sequence, expected a map"},
+                    ErrorCase{"queryParamsNestedTooDeep", "/ipc/query",
+                              R"({"tree":"t","sql":"SELECT ?","params":)" + deeplyNested() + "}",
+                              "invalid args: the arguments nest deeper than 512 levels"},
+                    ErrorCase{"pluginArgumentsNestedTooDeep", "/ipc/plugin:fs%7Cexists",
+                              R"({"path":)" + deeplyNested() + "}",
+                              "invalid args: the arguments nest deeper than 512 levels"}),
     [](const auto& testCase) { return testCase.param.name; });
 
 }  // namespace
