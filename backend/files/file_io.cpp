@@ -20,6 +20,14 @@ std::expected<platform::FileDescriptor, std::string> openUserFile(const std::fil
   return platform::openFileToRead(file, userPlaceCheck(file));
 }
 
+std::expected<platform::FileDescriptor, std::string> openUserFileToWrite(const std::filesystem::path& file) {
+  return platform::openFileToWrite(file, userPlaceCheck(file));
+}
+
+std::expected<platform::FileDescriptor, std::string> createUserFile(const std::filesystem::path& file) {
+  return platform::createNewFile(file, userPlaceCheck(file));
+}
+
 std::expected<std::string, std::string> readUserFile(const std::filesystem::path& file) {
   auto fd = openUserFile(file);
   if (!fd) return std::unexpected(fd.error());
@@ -27,7 +35,7 @@ std::expected<std::string, std::string> readUserFile(const std::filesystem::path
 }
 
 std::expected<void, std::string> writeUserFile(const std::filesystem::path& file, std::string_view bytes) {
-  auto fd = platform::openFileToWrite(file, userPlaceCheck(file));
+  auto fd = openUserFileToWrite(file);
   if (!fd) return std::unexpected(fd.error());
   return platform::writeAll(fd->get(), bytes);
 }
@@ -35,7 +43,7 @@ std::expected<void, std::string> writeUserFile(const std::filesystem::path& file
 std::expected<void, std::string> copyUserFile(const std::filesystem::path& from, const std::filesystem::path& to) {
   auto source = openUserFile(from);
   if (!source) return std::unexpected(source.error());
-  auto target = platform::openFileToWrite(to, userPlaceCheck(to));
+  auto target = openUserFileToWrite(to);
   if (!target) return std::unexpected(target.error());
   return platform::copyAll(source->get(), target->get());
 }

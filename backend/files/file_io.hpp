@@ -16,6 +16,12 @@ namespace verdalin::files {
 /// An existing regular file opened to read.
 std::expected<platform::FileDescriptor, std::string> openUserFile(const std::filesystem::path& file);
 
+/// A regular file opened to write: created when missing, else emptied.
+std::expected<platform::FileDescriptor, std::string> openUserFileToWrite(const std::filesystem::path& file);
+
+/// A new regular file, opened to read and write; fails when the name exists.
+std::expected<platform::FileDescriptor, std::string> createUserFile(const std::filesystem::path& file);
+
 /// The whole content of a file; failures as "io error: …".
 std::expected<std::string, std::string> readUserFile(const std::filesystem::path& file);
 

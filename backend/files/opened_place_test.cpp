@@ -14,7 +14,9 @@
 #include <future>
 #include <thread>
 
+#include "backend/db/backups.hpp"
 #include "backend/db/scratch_folder.hpp"
+#include "backend/db/tree_registry.hpp"
 #include "file_commands.hpp"
 #include "import_packages.hpp"
 #include "media_files.hpp"
@@ -43,7 +45,10 @@ std::string outcomeWithoutWaiting(const std::function<std::string()>& call, cons
     int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
     int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
     if (reader >= 0) ::close(reader);
-    if (writer >= 0) ::close(writer);
+    if (writer >= 0) {
+      (void)!::write(writer, "unblock", 7);
+      ::close(writer);
+    }
   }
   return "<waited on the FIFO>";
 }
@@ -74,6 +79,25 @@ TEST_F(OpenedPlaceTest, AFifoIsRefusedAtOnceByEveryCommandThatOpensAFile) {
   };
   for (const auto& [name, call] : calls) EXPECT_EQ(outcomeWithoutWaiting(call, fifo), notRegular) << name;
   EXPECT_FALSE(fs::exists(scratch / "copy.txt"));
+}
+
+TEST_F(OpenedPlaceTest, TreeDatabasesAndBackupsAreOpenedOnlyAsRegularFiles) {
+  db::Trees trees;
+  auto app = testing::appIn(scratch.path());
+  auto id = db::create_tree(*app, trees, tree);
+  ASSERT_TRUE(id) << id.error();
+  const std::string notRegular = "io error: not a regular file: " + fifo;
+  EXPECT_EQ(outcomeWithoutWaiting([&] { return outcome(db::backup_tree(trees, *id, fifo)); }, fifo), notRegular);
+  fs::create_directories(scratch.path() / "fifo.verdalin");
+  ASSERT_EQ(::mkfifo((scratch.path() / "fifo.verdalin/tree.sqlite").c_str(), 0600), 0);
+  auto fifoTree = scratch / "fifo.verdalin";
+  EXPECT_EQ(outcomeWithoutWaiting([&] { return outcome(db::open_tree(*app, trees, fifoTree)); }, fifo),
+            "no tree found at " + fifoTree);
+  // A backup made through the checked descriptor is a whole database under its real name.
+  ASSERT_EQ(outcome(db::backup_tree(trees, *id, scratch / "backups/copy.sqlite")), "<success>");
+  auto copy = db::open_tree(*app, trees, scratch / "backups/copy.sqlite");
+  ASSERT_TRUE(copy) << copy.error();
+  EXPECT_TRUE(db::is_tree_open(trees, scratch.path() / "backups/copy.sqlite"));
 }
 
 TEST_F(OpenedPlaceTest, AFolderWhereAFileIsMeantAnswersTheSystemsText) {

@@ -145,6 +145,15 @@ std::expected<void, std::string> makeFoldersChecked(const fs::path& folder, cons
   return {};
 }
 
+std::expected<FileDescriptor, std::string> createNewFile(const fs::path& file, const PlaceCheck& check) {
+  auto place = openCheckedName(file, check);
+  if (!place) return std::unexpected(place.error());
+  FileDescriptor created(
+      ::openat(place->folder.get(), place->name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+  if (!created.valid()) return std::unexpected(systemError(errno));
+  return created;
+}
+
 std::expected<std::string, std::string> readAll(int fd) {
   struct stat info {};
   if (::fstat(fd, &info) != 0) return std::unexpected(systemError(errno));

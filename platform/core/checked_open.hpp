@@ -29,6 +29,9 @@ std::expected<FileDescriptor, std::string> openFileToRead(const std::filesystem:
 /// the name is followed one checked step at a time.
 std::expected<FileDescriptor, std::string> openFileToWrite(const std::filesystem::path& file, const PlaceCheck& check);
 
+/// Creates a new regular file to read and write; an existing name, a link too, fails.
+std::expected<FileDescriptor, std::string> createNewFile(const std::filesystem::path& file, const PlaceCheck& check);
+
 /// A name inside an opened folder whose real place was checked: work on it with
 /// the *at() calls, so nothing between the check and the work can redirect it.
 struct CheckedName {
