@@ -121,8 +121,8 @@ INSTANTIATE_TEST_SUITE_P(
                     ErrorCase{"queryParamsNestedTooDeep", "/ipc/query",
                               R"({"tree":"t","sql":"SELECT ?","params":)" + deeplyNested() + "}",
                               "invalid args: the arguments nest deeper than 512 levels"},
-                    ErrorCase{"pluginArgumentsNestedTooDeep", "/ipc/plugin:fs%7Cexists",
-                              R"({"path":)" + deeplyNested() + "}",
+                    ErrorCase{"pluginArgumentsNestedTooDeep", "/ipc/plugin:store%7Cset",
+                              R"({"store":"settings.json","key":"k","value":)" + deeplyNested() + "}",
                               "invalid args: the arguments nest deeper than 512 levels"}),
     [](const auto& testCase) { return testCase.param.name; });
 
