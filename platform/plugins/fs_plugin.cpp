@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <optional>
 
 #include "fs_scope.hpp"
 #include "platform/core/app.hpp"
@@ -40,19 +42,23 @@ std::expected<void, std::string> lastFailure() {
   return std::unexpected(std::error_code(errno, std::generic_category()).message());
 }
 
-Json statOf(const fs::path& path, bool followLinks) {
-  std::error_code error;
-  auto status = followLinks ? fs::status(path, error) : fs::symlink_status(path, error);
-  if (error || !fs::exists(status)) return nullptr;
-  Json out{{"isFile", fs::is_regular_file(status)},
-           {"isDirectory", fs::is_directory(status)},
-           {"isSymlink", fs::is_symlink(status)}};
-  out["size"] = fs::is_regular_file(status) ? fs::file_size(path, error) : 0;
-  auto modified = fs::last_write_time(path, error);
-  if (!error) {
-    auto since = std::chrono::file_clock::to_sys(modified).time_since_epoch();
-    out["mtime"] = std::chrono::duration_cast<std::chrono::milliseconds>(since).count();
-  }
+/// What a path really reaches, opened without opening the file itself; nothing
+/// when it does not exist or reaches beyond the scope.
+std::optional<FileDescriptor> openPlace(const PluginCall& call, const fs::path& path, bool followLinks) {
+  FileDescriptor place(::open(path.c_str(), O_PATH | O_CLOEXEC | (followLinks ? 0 : O_NOFOLLOW)));
+  if (!place.valid()) return std::nullopt;
+  auto real = openedPath(place.get());
+  if (!real || !scopeCheck(call, path, false)(*real)) return std::nullopt;
+  return place;
+}
+
+Json statOf(const PluginCall& call, const fs::path& path, bool followLinks) {
+  auto place = openPlace(call, path, followLinks);
+  struct stat info {};
+  if (!place || ::fstat(place->get(), &info) != 0) return nullptr;
+  Json out{{"isFile", S_ISREG(info.st_mode)}, {"isDirectory", S_ISDIR(info.st_mode)}, {"isSymlink", S_ISLNK(info.st_mode)}};
+  out["size"] = S_ISREG(info.st_mode) ? static_cast<std::uint64_t>(info.st_size) : 0;
+  out["mtime"] = static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000 + info.st_mtim.tv_nsec / 1'000'000;
   return out;
 }
 
@@ -126,11 +132,10 @@ std::expected<void, std::string> removePath(const PluginCall& call, const fs::pa
 }
 
 CommandAnswer run(const PluginCall& call, const fs::path& path) {
-  std::error_code error;
   const auto& command = call.command;
-  if (command == "exists") return Json(fs::exists(path, error));
+  if (command == "exists") return Json(openPlace(call, path, true).has_value());
   if (command == "stat" || command == "lstat") {
-    auto stat = statOf(path, command == "stat");
+    auto stat = statOf(call, path, command == "stat");
     if (stat.is_null()) return failure("no such file " + path.string());
     return stat;
   }

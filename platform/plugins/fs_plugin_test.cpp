@@ -59,6 +59,21 @@ TEST_F(FsPluginTest, NoCallCarriesADeniedPlaceOutOfItsRule) {
   EXPECT_FALSE(fs::exists(data / "a"));
 }
 
+TEST_F(FsPluginTest, StatDescribesWhatThePathReaches) {
+  fs::create_symlink(local / "notes.txt", local / "to-notes");
+  auto notes = std::get<Json>(app.call("plugin:fs|stat", {{"path", local / "to-notes"}}));
+  EXPECT_EQ(notes["size"], 5);
+  EXPECT_EQ(notes["isFile"], true);
+  EXPECT_EQ(notes["isSymlink"], false);
+  auto now = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch());
+  EXPECT_LT(std::abs(notes["mtime"].get<std::int64_t>() - now.count()), 600'000);
+  auto link = std::get<Json>(app.call("plugin:fs|lstat", {{"path", local / "to-notes"}}));
+  EXPECT_EQ(link["isSymlink"], true);
+  EXPECT_EQ(link["size"], 0);
+  EXPECT_EQ(std::get<Json>(app.call("plugin:fs|exists", {{"path", local / "to-notes"}})), Json(true));
+  EXPECT_EQ(std::get<Json>(app.call("plugin:fs|exists", {{"path", local / "missing"}})), Json(false));
+}
+
 TEST_F(FsPluginTest, AFifoIsRefusedWithoutWaiting) {
   auto fifo = data / "pipe";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
@@ -89,15 +104,19 @@ TEST_F(FsPluginTest, ALinkSwappedDuringReadsAndWritesNeverReachesTheDeniedFolder
       fs::rename(data / "next", data / "link");
     }
   });
-  int cookiesRead = 0;
+  int cookiesRead = 0, cookiesSeen = 0;
   for (int call = 0; call < 1000; ++call) {
     cookiesRead += contentOf(data / "link/cookies.sqlite") == "COOKIES";
+    // "COOKIES" has 7 bytes, "harmless" 8.
+    auto stat = app.call("plugin:fs|stat", {{"path", data / "link/cookies.sqlite"}});
+    cookiesSeen += !isError(stat) && std::get<Json>(stat)["size"] == 7;
     app.call("plugin:fs|write_text_file", {{"path", data / "link/planted"}, {"data", "x"}});
     app.call("plugin:fs|read_dir", {{"path", data / "link"}});
   }
   stop = true;
   swapper.join();
   EXPECT_EQ(cookiesRead, 0);
+  EXPECT_EQ(cookiesSeen, 0);
   EXPECT_FALSE(fs::exists(cookies.parent_path() / "planted"));
   EXPECT_EQ(std::distance(fs::directory_iterator(cookies.parent_path()), fs::directory_iterator()), 1);
 }
