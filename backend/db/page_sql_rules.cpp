@@ -9,17 +9,18 @@ namespace {
 
 /// Functions that reach the file system or hand out or take process addresses.
 constexpr std::array<std::string_view, 5> kRefusedFunctions = {"load_extension", "fts3_tokenizer", "readfile",
-                                                                 "writefile", "edit"};
+                                                               "writefile", "edit"};
 
 /// Pragmas that only describe the schema or check the data, whatever their argument.
 constexpr std::array<std::string_view, 10> kDescribingPragmas = {
-    "table_info",       "table_xinfo",       "table_list",      "index_list", "index_info",
-    "index_xinfo",      "foreign_key_list",  "foreign_key_check", "integrity_check", "quick_check"};
+    "table_info",  "table_xinfo",      "table_list",        "index_list",      "index_info",
+    "index_xinfo", "foreign_key_list", "foreign_key_check", "integrity_check", "quick_check"};
 
 /// Settings the page may read but not change.
 constexpr std::array<std::string_view, 13> kReadableSettings = {
-    "user_version", "application_id", "data_version", "schema_version", "page_count", "page_size", "freelist_count",
-    "foreign_keys", "journal_mode",   "synchronous",  "encoding",       "compile_options", "defer_foreign_keys"};
+    "user_version", "application_id",  "data_version",      "schema_version", "page_count",
+    "page_size",    "freelist_count",  "foreign_keys",      "journal_mode",   "synchronous",
+    "encoding",     "compile_options", "defer_foreign_keys"};
 
 /// Settings the page may change: they touch neither files nor durability.
 constexpr std::array<std::string_view, 3> kChangeableSettings = {"user_version", "defer_foreign_keys", "optimize"};
@@ -30,8 +31,9 @@ constexpr std::array<std::string_view, 2> kVirtualTableModules = {"fts5", "fts5v
 template <std::size_t N>
 bool listed(const std::array<std::string_view, N>& names, const char* name) {
   // The names are literals, so each view ends in a NUL.
-  return name != nullptr &&
-         std::any_of(names.begin(), names.end(), [&](std::string_view known) { return sqlite3_stricmp(known.data(), name) == 0; });
+  return name != nullptr && std::any_of(names.begin(), names.end(), [&](std::string_view known) {
+           return sqlite3_stricmp(known.data(), name) == 0;
+         });
 }
 
 bool pragmaAllowed(const char* name, const char* value) {
@@ -41,8 +43,7 @@ bool pragmaAllowed(const char* name, const char* value) {
 
 }  // namespace
 
-int authorizePageSql(void* authority, int action, const char* first, const char* second, const char*,
-                     const char*) {
+int authorizePageSql(void* authority, int action, const char* first, const char* second, const char*, const char*) {
   switch (action) {
     case SQLITE_ATTACH:
     case SQLITE_DETACH: return SQLITE_DENY;

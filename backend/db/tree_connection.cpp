@@ -19,7 +19,8 @@ std::expected<void, std::string> sealOff(sqlite3* connection, SqlAuthority* auth
       {SQLITE_DBCONFIG_DEFENSIVE, 1},
   };
   for (auto [setting, value] : kSettings)
-    if (sqlite3_db_config(connection, setting, value, nullptr) != SQLITE_OK) return std::unexpected(lastError(connection));
+    if (sqlite3_db_config(connection, setting, value, nullptr) != SQLITE_OK)
+      return std::unexpected(lastError(connection));
   if (sqlite3_set_authorizer(connection, authorizePageSql, authority) != SQLITE_OK)
     return std::unexpected(lastError(connection));
   return {};

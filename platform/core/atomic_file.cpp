@@ -10,9 +10,8 @@
 namespace verdalin::platform {
 
 std::expected<void, std::string> writeFileAtomically(const std::filesystem::path& file, std::string_view content) {
-  return writeFileAtomically(file, content, [](const std::filesystem::path&) -> std::expected<void, std::string> {
-    return {};
-  });
+  return writeFileAtomically(file, content,
+                             [](const std::filesystem::path&) -> std::expected<void, std::string> { return {}; });
 }
 
 std::expected<void, std::string> writeFileAtomically(const std::filesystem::path& file, std::string_view content,

@@ -24,7 +24,8 @@ std::expected<fs::path, std::string> linkTarget(int folder, const std::string& n
   for (;;) {
     auto got = ::readlinkat(folder, name.c_str(), buffer.data(), buffer.size());
     if (got < 0) return std::unexpected(systemError(errno));
-    if (static_cast<std::size_t>(got) < buffer.size()) return fs::path(std::string(buffer.data(), static_cast<std::size_t>(got)));
+    if (static_cast<std::size_t>(got) < buffer.size())
+      return fs::path(std::string(buffer.data(), static_cast<std::size_t>(got)));
     buffer.resize(buffer.size() * 2);
   }
 }
@@ -80,7 +81,8 @@ std::expected<FileDescriptor, std::string> openFolderToRead(const fs::path& fold
 
 std::expected<CheckedName, std::string> openCheckedName(const fs::path& path, const PlaceCheck& check) {
   auto name = path.filename();
-  if (name.empty() || name == "." || name == "..") return std::unexpected("io error: not a file name: " + path.string());
+  if (name.empty() || name == "." || name == "..")
+    return std::unexpected("io error: not a file name: " + path.string());
   auto folderPath = path.has_parent_path() ? path.parent_path() : fs::path(".");
   FileDescriptor folder(::open(folderPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!folder.valid()) return std::unexpected(systemError(errno));
@@ -109,8 +111,8 @@ std::expected<FileDescriptor, std::string> openFileToWrite(const fs::path& file,
     } else if (errno != ENOENT) {
       return std::unexpected(systemError(errno));
     }
-    FileDescriptor opened(
-        ::openat(folder, place->name.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666));
+    FileDescriptor opened(::openat(folder, place->name.c_str(),
+                                   O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666));
     if (!opened.valid()) return std::unexpected(systemError(errno));
     if (auto regular = requireRegular(opened.get(), current); !regular) return std::unexpected(regular.error());
     if (::ftruncate(opened.get(), 0) != 0) return std::unexpected(systemError(errno));

@@ -42,7 +42,8 @@ struct CheckedName {
 
 /// Opens an existing folder and checks its real place; list or walk it through
 /// descriptorPath, which cannot be redirected.
-std::expected<FileDescriptor, std::string> openFolderToRead(const std::filesystem::path& folder, const PlaceCheck& check);
+std::expected<FileDescriptor, std::string> openFolderToRead(const std::filesystem::path& folder,
+                                                            const PlaceCheck& check);
 
 /// A path that reaches the descriptor's file or folder itself, whatever its name now leads to.
 std::filesystem::path descriptorPath(int fd);

@@ -31,7 +31,8 @@ TEST(PageJson, BracketsInsideStringsDoNotCount) {
   ASSERT_TRUE(parsed) << parsed.error();
   EXPECT_EQ((*parsed)[0].get<std::string>().size(), 2001u);
   // An escaped backslash ends before the quote, which then closes the string.
-  EXPECT_EQ(parsePageJson(R"(["\\"])" + nested(600)).error(), "invalid args: the arguments nest deeper than 512 levels");
+  EXPECT_EQ(parsePageJson(R"(["\\"])" + nested(600)).error(),
+            "invalid args: the arguments nest deeper than 512 levels");
 }
 
 TEST(PageJson, TextThatIsNotJsonIsRefused) {

@@ -38,8 +38,8 @@ CommandAnswer done(const std::expected<void, std::string>& result) {
   return result ? CommandAnswer(Json(nullptr)) : CommandAnswer(failure(result.error()));
 }
 
-std::expected<void, std::string> lastFailure() {
-  return std::unexpected(std::error_code(errno, std::generic_category()).message());
+std::expected<void, std::string> failureOf(int error) {
+  return std::unexpected(std::error_code(error, std::generic_category()).message());
 }
 
 /// What a path really reaches, opened without opening the file itself; nothing
@@ -56,7 +56,8 @@ Json statOf(const PluginCall& call, const fs::path& path, bool followLinks) {
   auto place = openPlace(call, path, followLinks);
   struct stat info {};
   if (!place || ::fstat(place->get(), &info) != 0) return nullptr;
-  Json out{{"isFile", S_ISREG(info.st_mode)}, {"isDirectory", S_ISDIR(info.st_mode)}, {"isSymlink", S_ISLNK(info.st_mode)}};
+  Json out{
+      {"isFile", S_ISREG(info.st_mode)}, {"isDirectory", S_ISDIR(info.st_mode)}, {"isSymlink", S_ISLNK(info.st_mode)}};
   out["size"] = S_ISREG(info.st_mode) ? static_cast<std::uint64_t>(info.st_size) : 0;
   out["mtime"] = static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000 + info.st_mtim.tv_nsec / 1'000'000;
   return out;
@@ -107,8 +108,7 @@ std::expected<void, std::string> makeFolder(const PluginCall& call, const fs::pa
   struct stat info {};
   if (failed == EEXIST && ::fstatat(place->folder.get(), place->name.c_str(), &info, 0) == 0 && S_ISDIR(info.st_mode))
     return {};
-  errno = failed;
-  return lastFailure();
+  return failureOf(failed);
 }
 
 /// A missing path is no failure, as before.
@@ -125,9 +125,9 @@ std::expected<void, std::string> removePath(const PluginCall& call, const fs::pa
   struct stat info {};
   if (::fstatat(folder, place->name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
     if (errno == ENOENT) return {};
-    return lastFailure();
+    return failureOf(errno);
   }
-  if (::unlinkat(folder, place->name.c_str(), S_ISDIR(info.st_mode) ? AT_REMOVEDIR : 0) != 0) return lastFailure();
+  if (::unlinkat(folder, place->name.c_str(), S_ISDIR(info.st_mode) ? AT_REMOVEDIR : 0) != 0) return failureOf(errno);
   return {};
 }
 
@@ -165,7 +165,7 @@ CommandAnswer runTwoPaths(const PluginCall& call, const fs::path& from, const fs
   auto target = openCheckedName(to, scopeCheck(call, to, true));
   if (!target) return failure(target.error());
   if (::renameat(source->folder.get(), source->name.c_str(), target->folder.get(), target->name.c_str()) != 0)
-    return done(lastFailure());
+    return done(failureOf(errno));
   return Json(nullptr);
 }
 

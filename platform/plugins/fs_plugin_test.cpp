@@ -31,7 +31,9 @@ class FsPluginTest : public testing::Test {
     std::ofstream(local / "notes.txt") << "notes";
   }
 
-  std::string error(const std::string& command, Json args) { return app::errorOf(app.call("plugin:fs|" + command, args)); }
+  std::string error(const std::string& command, Json args) {
+    return app::errorOf(app.call("plugin:fs|" + command, args));
+  }
   std::string contentOf(const fs::path& file) {
     auto answer = app.call("plugin:fs|read_text_file", {{"path", file}});
     return isError(answer) ? app::errorOf(answer) : std::get<Json>(answer).get<std::string>();
