@@ -1,0 +1,9 @@
+/**
+ * How many texts each namespace holds, in every language. The catalogue check
+ * holds the namespaces listed here to these numbers, so a key dropped or added
+ * in all three languages at once does not slip through.
+ */
+export const namespaceCounts: Readonly<Record<string, number>> = {
+  // hub, AI, archives and diagnostics
+  sync: 156,
+}
