@@ -6,4 +6,6 @@
 export const namespaceCounts: Readonly<Record<string, number>> = {
   // hub, AI, archives and diagnostics
   sync: 156,
+  share: 60,
+  ai: 154,
 }

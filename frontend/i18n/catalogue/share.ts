@@ -162,7 +162,7 @@ export default defineNamespace({
       copies: 'In eksport, reservekopy of kopy dy’t de ûntfanger sels makke, bliuwt bestean.',
       modified: 'In oanpaste app kin de opdracht negearje.',
     },
-    grantee: 'Untfanger (account op de hub)',
+    grantee: 'Ûntfanger (account op de hub)',
     person: 'Persoan',
     generations: 'Generaasjes (leech = alle)',
     expires: 'Tagong oant en mei',

@@ -512,7 +512,7 @@ export default defineNamespace({
       bandwidth: {
         title: 'Bânbreedte foar bestannen',
         help: 'It measte dat foto’s en oare bestannen tegearre brûke meie by it syngronisearjen mei in hub, sadat de rest fan dyn ynternet fluch bliuwt. Jildt foar elke hub op dizze kompjûter.',
-        unlimited: 'Unbeheind',
+        unlimited: 'Ûnbeheind',
         kb: '{n} kB/s',
         mb: '{n} MB/s',
         tip: 'Snelheidsgrins foar it ferstjoeren en opheljen fan bestannen',
