@@ -8,4 +8,9 @@ export const namespaceCounts: Readonly<Record<string, number>> = {
   sync: 156,
   share: 60,
   ai: 154,
+  assistant: 18,
+  noteFields: 26,
+  research: 62,
+  story: 31,
+  transcribe: 27,
 }
