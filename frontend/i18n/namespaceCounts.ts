@@ -13,4 +13,8 @@ export const namespaceCounts: Readonly<Record<string, number>> = {
   research: 62,
   story: 31,
   transcribe: 27,
+  archive: 36,
+  feedback: 48,
+  update: 19,
+  releaseNotes: 10,
 }

@@ -83,7 +83,7 @@ export default defineNamespace({
     aiMark: 'AI · net kontrolearre',
     edit: 'Bewurkje',
     editSave: 'Bewarje',
-    inReport: 'It ferhaal stiet ek yn it rapport Libbensferhaal, mei de boarnen as fuotnoaten.',
+    inReport: 'It ferhaal stiet ek yn it rapport Levensverhaal, mei de boarnen as fuotnoaten.',
     unsupported: 'sûnder ûnderbouwing',
     showRef: 'Ferwizing {ref} sjen litte',
     refUnknown: 'Dizze ferwizing stiet net yn de list fan it ferhaal.',
