@@ -17,4 +17,5 @@ export const namespaceCounts: Readonly<Record<string, number>> = {
   feedback: 48,
   update: 19,
   releaseNotes: 10,
+  tour: 134,
 }
