@@ -128,7 +128,7 @@ export default defineNamespace({
     commandCount: '{n} opdrachten',
     includeTree: 'Ek myn stambeamgegevens meistjoere (in kopy fan it stambeambestân)',
     noPersonalData: 'Der wurde gjin nammen, datums of boarnen út dyn stambeam ferstjoerd, of it moat wêze dat do it fakje hjirboppe oankrúst.',
-    cancel: 'Ofbrekke',
+    cancel: 'Ôfbrekke',
     send: 'Ferstjoere',
     sent: 'Melding ferstjoerd. Tige tank!',
     queued: 'Gjin ferbining: de melding wurdt bewarre en by de folgjende start ferstjoerd.',

@@ -132,7 +132,7 @@ export default defineNamespace({
     },
   },
   fy: {
-    shielded: 'Ofskerme persoan',
+    shielded: 'Ôfskerme persoan',
     readOnly: 'Dizze beam is mei dy dield om te lêzen: bewurkje kin net.',
     ended: 'Dyn tagong ta dizze beam is beëinige op {date}.',
     fileName: '{name} (dield troch {owner})',
