@@ -198,7 +198,7 @@ export default defineNamespace({
       linkedRelative: 'keppele by {fact} sûnder relaasje; is de {relation}',
       nameMatchesRelative: 'namme by {fact} gelyk oan dy fan de {relation}',
       factYear: 'barren {year}',
-      sameSurname: 'deselde achternamme as de heit',
+      sameSurname: 'deselde efternamme as de heit',
       born: 'berne {year}',
       fatherAge: 'heit {age} jier âld',
       motherAge: 'mem {age} jier âld',
