@@ -18,4 +18,6 @@ export const namespaceCounts: Readonly<Record<string, number>> = {
   update: 19,
   releaseNotes: 10,
   tour: 134,
+  // tooltips
+  tips: 668,
 }
