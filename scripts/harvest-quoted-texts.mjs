@@ -8,8 +8,11 @@
 // A quote counts only when it is tied to one listed key and one language:
 //   - table rows whose first cell names the key(s) and whose header (or the
 //     sentence before the table) names the language of each text column;
-//   - a key in backticks followed by "Dutch" / "English", by one quoted text,
-//     or a pair "Dutch" / "English" followed by the key in brackets;
+//   - a key in backticks followed (or followed by "reads") by "Dutch" /
+//     "English" or by one quoted text, or a pair "Dutch" / "English" followed
+//     by the key in brackets;
+//   - tables that quote none of their texts give them bare, in columns named
+//     for a language;
 //   - keys given relative to a group named earlier in the same line or in the
 //     sentence before a table (`tips.share` … `edit` "Change this share").
 // The language of a lone quote comes from its words; a quote whose words do
@@ -176,17 +179,17 @@ function harvestLine(document, inCatalogue, line, leadPrefixes) {
     const after = line.slice(end)
     // The last key of a list ("`a`, `b` and `c` …") does not own the quotes after it.
     if (/`[^`]+`\s*(,|and|or)\s*$/.test(before)) {
-      if (/^:?\s*\(?"/.test(after)) leaveOut(`${key}: quote after a list of keys`)
+      if (/^(:|\s+reads)?\s*\(?"/.test(after)) leaveOut(`${key}: quote after a list of keys`)
       continue
     }
-    const pair = after.match(/^:?\s*\(?"([^"]*)"\s*\/\s*"([^"]*)"/)
+    const pair = after.match(/^(:|\s+reads)?\s*\(?"([^"]*)"\s*\/\s*"([^"]*)"/)
     if (pair) {
-      const [nl, en] = pairOrder(pair[1], pair[2])
+      const [nl, en] = pairOrder(pair[2], pair[3])
       tie(document, inCatalogue, key, 'nl', nl)
       tie(document, inCatalogue, key, 'en', en)
       continue
     }
-    const single = after.match(/^:?\s*\(?"([^"]*)"(\s*followed by)?/)
+    const single = after.match(/^(?::|\s+reads)?\s*\(?"([^"]*)"(\s*followed by)?/)
     if (single) {
       const rest = after.slice(single[0].length)
       // Anything but a blank or a punctuation mark right after the closing mark
@@ -208,6 +211,19 @@ function harvestLine(document, inCatalogue, line, leadPrefixes) {
 const cellsOf = (row) => row.trim().replace(/^\|/, '').replace(/\|$/, '').split('|').map((cell) => cell.trim())
 const quotesOf = (cell) => (/^"[^"]*"(,\s*"[^"]*")*$/.test(cell) ? [...cell.matchAll(/"([^"]*)"/g)].map((m) => m[1]) : null)
 
+/** The keys a table's first cell names; ".b" after "`x.a`" stands for "x.b". */
+function keysOfCell(cell, leadPrefixes) {
+  const named = [...cell.matchAll(/`([^`]+)`/g)].map((m) => m[1])
+  const under = cell.match(/^`[^`]+` under `([^`]+)`$/)
+  if (under) return [resolve(named[0], [under[1]])]
+  let previous = null
+  return named.map((name) => {
+    const key = name.startsWith('.') && previous ? resolve(previous.slice(0, previous.lastIndexOf('.')) + name, []) : resolve(name, leadPrefixes)
+    previous = key
+    return key
+  })
+}
+
 function harvestTable(document, inCatalogue, header, rows, lead) {
   const leadLanguage = namedLanguage(lead)
   const leadPrefixes = groupsNamed(lead)
@@ -218,16 +234,18 @@ function harvestTable(document, inCatalogue, header, rows, lead) {
     return namedLanguage(cell) ?? (/^(text|label|message)$/i.test(cell) ? leadLanguage ?? 'guess' : null)
   })
   if (!columns.some(Boolean)) return false
+  // A table that quotes none of its texts gives them bare: then every cell of a
+  // column named for a language is the text itself ("a, b" for two keys).
+  // Where some cells are quoted, a bare cell describes its text instead.
+  const textCells = rows.flatMap((row) => cellsOf(row).filter((_, i) => i > 0 && columns[i]))
+  const bare = textCells.length > 0 && textCells.every((cell) => !quotesOf(cell) && !/^".*"$/.test(cell))
   for (const row of rows) {
     const cells = cellsOf(row)
-    const named = [...cells[0].matchAll(/`([^`]+)`/g)].map((m) => m[1])
-    const under = cells[0].match(/^`[^`]+` under `([^`]+)`$/)
-    const rowKeys = (under ? [resolve(named[0], [under[1]])] : named.map((name) => resolve(name, leadPrefixes)))
+    const rowKeys = keysOfCell(cells[0], leadPrefixes)
     if (rowKeys.length === 0 || rowKeys.includes(null) || /\bto\b/.test(cells[0].replace(/`[^`]+`/g, ''))) continue
     cells.forEach((cell, i) => {
       const language = columns[i]
       if (!language || i === 0) return
-      const quotes = quotesOf(cell)
       if (language === 'pair') {
         const pair = cell.match(/^"([^"]*)"\s*\/\s*"([^"]*)"$/)
         if (pair && rowKeys.length === 1) {
@@ -236,10 +254,11 @@ function harvestTable(document, inCatalogue, header, rows, lead) {
         }
         return
       }
-      if (!quotes || quotes.length !== rowKeys.length) return
+      const texts = quotesOf(cell) ?? (bare && !cell.includes('`') ? (rowKeys.length === 1 ? [cell] : cell.split(', ')) : null)
+      if (!texts || texts.length !== rowKeys.length) return
       rowKeys.forEach((key, k) => {
-        if (language === 'guess') lone.push({ document, inCatalogue, key, text: quotes[k], begins: false })
-        else tie(document, inCatalogue, key, language, quotes[k])
+        if (language === 'guess') lone.push({ document, inCatalogue, key, text: texts[k], begins: false })
+        else tie(document, inCatalogue, key, language, texts[k])
       })
     })
   }
