@@ -8,8 +8,8 @@
 // A quote counts only when it is tied to one listed key and one language:
 //   - table rows whose first cell names the key(s) and whose header (or the
 //     sentence before the table) names the language of each text column;
-//   - a key in backticks followed (or followed by "reads") by "Dutch" /
-//     "English" or by one quoted text, or a pair "Dutch" / "English" followed
+//   - a key in backticks followed (or followed by "reads", or for a pair by a
+//     comma) by "Dutch" / "English" or by one quoted text, or a pair "Dutch" / "English" followed
 //     by the key in brackets;
 //   - tables that quote none of their texts give them bare, in columns named
 //     for a language;
@@ -121,7 +121,7 @@ function namedLanguage(text) {
 // --------------------------------------------------------------- collecting
 
 const found = new Map() // key → lang → [{ text, begins, document, inCatalogue }]
-const stats = new Map() // document → lang → count of ties
+const stats = new Map() // document → lang → keys tied there
 const lone = [] // quotes whose language their words or their document must tell
 const leftOut = []
 const leaveOut = (what) => leftOut.push(what)
@@ -133,9 +133,9 @@ function tie(document, inCatalogue, key, language, text, begins = false) {
   const quotes = byLanguage.get(language) ?? []
   byLanguage.set(language, quotes)
   quotes.push({ text, begins, document, inCatalogue })
-  const counts = stats.get(document) ?? { nl: 0, en: 0, fy: 0 }
+  const counts = stats.get(document) ?? { nl: new Set(), en: new Set(), fy: new Set() }
   stats.set(document, counts)
-  counts[language]++
+  counts[language].add(key)
 }
 
 /** The full key a backticked name stands for, given the groups named before it. */
@@ -182,7 +182,7 @@ function harvestLine(document, inCatalogue, line, leadPrefixes) {
       if (/^(:|\s+reads)?\s*\(?"/.test(after)) leaveOut(`${key}: quote after a list of keys`)
       continue
     }
-    const pair = after.match(/^(:|\s+reads)?\s*\(?"([^"]*)"\s*\/\s*"([^"]*)"/)
+    const pair = after.match(/^(:|,|\s+reads)?\s*\(?"([^"]*)"\s*\/\s*"([^"]*)"/)
     if (pair) {
       const [nl, en] = pairOrder(pair[2], pair[3])
       tie(document, inCatalogue, key, 'nl', nl)
@@ -338,8 +338,8 @@ writeFileSync(output, `${JSON.stringify({ texts, beginnings }, null, 2)}\n`)
 const perLanguage = { nl: 0, en: 0, fy: 0 }
 for (const byLanguage of Object.values(texts)) for (const language of Object.keys(byLanguage)) perLanguage[language]++
 console.log(`keys with a quoted text: ${Object.keys(texts).length}; texts per language:`, perLanguage)
-console.log('ties per document (occurrences):')
-for (const [document, counts] of stats) console.log(`  ${document}: nl ${counts.nl}, en ${counts.en}, fy ${counts.fy}`)
+console.log('keys tied per document and language:')
+for (const [document, counts] of stats) console.log(`  ${document}: nl ${counts.nl.size}, en ${counts.en.size}, fy ${counts.fy.size}`)
 console.log(`left out: ${leftOut.length} quotes that cannot be tied to one key, language and whole text`)
 if (process.env.VERBOSE) for (const what of leftOut) console.log(`  left out: ${what}`)
 console.log(`pairs written English first: ${swappedPairs}`)
