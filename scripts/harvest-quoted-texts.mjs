@@ -175,13 +175,10 @@ function harvestLine(document, inCatalogue, line, leadPrefixes) {
     const key = resolve(match[1], prefixes)
     for (const group of groupsNamed(match[0], prefixes).slice(prefixes.length)) prefixes.push(group)
     if (key === null) continue
+    // Siblings may follow by their last name alone: "`a.b.c`, `d`" names a.b.d.
+    if (key === match[1]) prefixes.push(key.slice(0, key.lastIndexOf('.')))
     const before = line.slice(0, match.index)
     const after = line.slice(end)
-    // The last key of a list ("`a`, `b` and `c` …") does not own the quotes after it.
-    if (/`[^`]+`\s*(,|and|or)\s*$/.test(before)) {
-      if (/^(:|\s+reads)?\s*\(?"/.test(after)) leaveOut(`${key}: quote after a list of keys`)
-      continue
-    }
     const pair = after.match(/^(:|,|\s+reads)?\s*\(?"([^"]*)"\s*\/\s*"([^"]*)"/)
     if (pair) {
       const [nl, en] = pairOrder(pair[2], pair[3])

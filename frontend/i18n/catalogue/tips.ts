@@ -463,7 +463,7 @@ export default defineNamespace({
       textValue: 'Typ de tekst waarmee vergeleken wordt.',
       remove: 'Haalt deze voorwaarde weg.',
       add: 'Voegt een voorwaarde toe aan de zoekopdracht.',
-      generations: 'Hoeveel generaties ver gezocht wordt; leeg is alle.',
+      generations: 'Hoeveel generaties ver (leeg = alle)',
     },
     searchPanel: {
       modeText: 'Zoekt op tekst in namen, feiten, bronnen, notities en meer.',
@@ -1335,7 +1335,7 @@ export default defineNamespace({
       textValue: 'Type the text to compare with.',
       remove: 'Removes this condition.',
       add: 'Adds a condition to the search.',
-      generations: 'How many generations away to search; empty means all.',
+      generations: 'How many generations away (empty = all)',
     },
     searchPanel: {
       modeText: 'Searches for text in names, facts, sources, notes and more.',
@@ -2207,7 +2207,7 @@ export default defineNamespace({
       textValue: 'Typ de tekst dêr’t mei ferlike wurdt.',
       remove: 'Hellet dizze betingst fuort.',
       add: 'Foeget in betingst ta oan de sykopdracht.',
-      generations: 'Hoefolle generaasjes fier socht wurdt; leech is alle.',
+      generations: 'Hoefolle generaasjes fier (leech = alle)',
     },
     searchPanel: {
       modeText: 'Siket op tekst yn nammen, feiten, boarnen, notysjes en mear.',
