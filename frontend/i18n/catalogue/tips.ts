@@ -785,7 +785,7 @@ export default defineNamespace({
     },
     sync: {
       useKnown: 'Deze hub gebruiken',
-      url: 'Het adres van je Verdalin Hub, bijvoorbeeld https://hub.voorbeeld.nl',
+      url: 'Het adres van je Verdalin Hub, bijvoorbeeld https://hub.example.org',
       hubName: 'Een naam waaraan je de hub herkent',
       cancel: 'Annuleren',
       next: 'Verder naar aanmelden',
@@ -2529,7 +2529,7 @@ export default defineNamespace({
     },
     sync: {
       useKnown: 'Dizze hub brûke',
-      url: 'It adres fan dyn Verdalin Hub, bygelyks https://hub.foarbyld.nl',
+      url: 'It adres fan dyn Verdalin Hub, bygelyks https://hub.example.org',
       hubName: 'In namme dêr’tst de hub oan werkenst',
       cancel: 'Ôfbrekke',
       next: 'Fierder nei oanmelden',
