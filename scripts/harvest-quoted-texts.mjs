@@ -285,20 +285,26 @@ for (const { name, lines } of documents) {
 }
 
 // A lone quote takes the language its words tell. Where they do not tell, it
-// takes its document's language, when every lone quote of that document whose
-// words do tell is in that one language.
-const toldLanguages = new Map()
+// takes its document's language: when at least twenty lone quotes of that
+// document tell their language, all the same one, and nothing else in the
+// document was tied to another language.
+const told = new Map() // document → language → lone quotes whose words tell it
 for (const quote of lone) {
-  const language = languageOf(quote.text)
-  quote.language = language
-  if (language === null) continue
-  const told = toldLanguages.get(quote.document) ?? new Set()
-  told.add(language)
-  toldLanguages.set(quote.document, told)
+  quote.language = languageOf(quote.text)
+  if (quote.language === null) continue
+  const counts = told.get(quote.document) ?? new Map()
+  counts.set(quote.language, (counts.get(quote.language) ?? 0) + 1)
+  told.set(quote.document, counts)
+}
+function documentLanguage(document) {
+  const counts = told.get(document)
+  if (!counts || counts.size !== 1) return null
+  const [[language, count]] = counts
+  const others = Object.entries(stats.get(document) ?? {}).filter(([other, keys]) => other !== language && keys.size > 0)
+  return count >= 20 && others.length === 0 ? language : null
 }
 for (const quote of lone) {
-  const told = toldLanguages.get(quote.document)
-  const language = quote.language ?? (told?.size === 1 ? [...told][0] : null)
+  const language = quote.language ?? documentLanguage(quote.document)
   if (language === null) leaveOut(`${quote.key}: "${quote.text}" (language not told)`)
   else tie(quote.document, quote.inCatalogue, quote.key, language, quote.text, quote.begins)
 }
