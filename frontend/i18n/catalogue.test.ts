@@ -1,51 +1,45 @@
 import { describe, expect, it } from 'vitest'
+import {
+  emptyTexts,
+  entries,
+  forms,
+  keyCountDifferences,
+  keyDifferences,
+  placeholderDifferences,
+  placeholderPattern,
+  placeholders,
+  pluralDifferences,
+  type LanguageMessages,
+} from './catalogueCheck'
 import { i18n } from './index'
-import { supportedLanguages } from './languages'
+import { supportedLanguages, type SupportedLanguage } from './languages'
 import { catalogues, commonMessages, messages } from './messages'
 import type { MessageTree } from './namespace'
 
-interface Entry {
-  key: string
-  text: string
-}
-
-function entries(tree: MessageTree, prefix = ''): Entry[] {
-  return Object.entries(tree).flatMap(([name, value]) =>
-    typeof value === 'string' ? [{ key: prefix + name, text: value }] : entries(value, `${prefix}${name}.`),
-  )
-}
-
-const pluralSeparator = ' | '
-const placeholderPattern = /\{(\w+)\}/g
-
-const forms = (text: string) => text.split(pluralSeparator)
-const placeholders = (text: string) => [...new Set([...text.matchAll(placeholderPattern)].map((m) => m[1]))].sort()
-
 const byLanguage = Object.fromEntries(supportedLanguages.map((language) => [language, entries(messages[language])]))
-const [reference, ...others] = supportedLanguages
-const referenceEntries = byLanguage[reference]
+const referenceEntries = byLanguage[supportedLanguages[0]]
 
-/** For each key of the reference language, what `describe` gives in every other language that differs. */
-function differencesFrom(describe: (text: string) => unknown) {
-  return others.flatMap((language) => {
-    const texts = new Map(byLanguage[language].map(({ key, text }) => [key, text]))
-    return referenceEntries
-      .filter(({ key, text }) => texts.has(key) && JSON.stringify(describe(text)) !== JSON.stringify(describe(texts.get(key)!)))
-      .map(({ key, text }) => ({ language, key, [reference]: describe(text), [language]: describe(texts.get(key)!) }))
-  })
-}
+// Each file holds the namespaces of one part of the interface with their number of texts.
+const keyCountTables = import.meta.glob<Readonly<Record<string, number>>>('./keyCounts/*.ts', {
+  eager: true,
+  import: 'default',
+})
 
 describe('the three languages say the same things', () => {
-  it.each(others)('%s has the same keys as nl, in the same order', (language) => {
-    expect(byLanguage[language].map(({ key }) => key)).toEqual(referenceEntries.map(({ key }) => key))
+  it('every language has the same keys as nl, in the same order', () => {
+    expect(keyDifferences(messages)).toEqual([])
   })
 
   it('every key has the same placeholders in every language', () => {
-    expect(differencesFrom(placeholders)).toEqual([])
+    expect(placeholderDifferences(messages)).toEqual([])
   })
 
   it('every key has the same number of plural forms in every language', () => {
-    expect(differencesFrom((text) => forms(text).length)).toEqual([])
+    expect(pluralDifferences(messages)).toEqual([])
+  })
+
+  it.each(Object.entries(keyCountTables))('%s: every namespace has its number of texts in every language', (_, counts) => {
+    expect(keyCountDifferences(messages, counts)).toEqual([])
   })
 })
 
@@ -53,7 +47,7 @@ describe.each(supportedLanguages)('the texts of %s', (language) => {
   const all = byLanguage[language]
 
   it('are never empty, nor is any plural form', () => {
-    expect(all.filter(({ text }) => forms(text).some((form) => form.trim() === ''))).toEqual([])
+    expect(emptyTexts(messages).filter((text) => text.language === language)).toEqual([])
   })
 
   it('use braces only for named placeholders, the bar only between plural forms, and no at sign', () => {
@@ -93,5 +87,70 @@ describe('keys', () => {
   it.each(supportedLanguages)('of the shared block and of the catalogue of %s never share a namespace', (language) => {
     const shared = Object.keys(commonMessages[language])
     expect(Object.keys(catalogues[language]).filter((name) => shared.includes(name))).toEqual([])
+  })
+})
+
+describe('the checks themselves', () => {
+  type Tree = { [key: string]: string | Tree }
+  type Copy = Record<SupportedLanguage, Tree>
+
+  // A copy of the catalogue with one fault put in, to prove each check would catch it.
+  function spoilt(change: (copy: Copy) => void): LanguageMessages {
+    const copy = structuredClone(messages) as unknown as Copy
+    change(copy)
+    return copy
+  }
+  const at = (copy: Copy, language: SupportedLanguage, path: string) =>
+    path.split('.').reduce((tree, level) => tree[level] as Tree, copy[language])
+  const allCounts: Record<string, number> = Object.assign({}, ...Object.values(keyCountTables))
+  const dropStep = (copy: Copy) => delete at(copy, 'en', 'gedcom.steps').run
+
+  it.each([
+    [
+      'a key renamed in fy',
+      (copy: Copy) => {
+        const group = at(copy, 'fy', 'gedcom.copy')
+        group.titel = group.title
+        delete group.title
+      },
+    ],
+    ['a key dropped in en', dropStep],
+  ])('%s is found by the key check', (_, change) => {
+    expect(keyDifferences(spoilt(change))).not.toEqual([])
+  })
+
+  it('a key dropped in one language is found by the count check too', () => {
+    expect(keyCountDifferences(spoilt(dropStep), allCounts)).toEqual([
+      { language: 'en', namespace: 'gedcom', expected: 110, actual: 109 },
+    ])
+  })
+
+  it('a key added in every language is found by the count check', () => {
+    const added = spoilt((copy) => supportedLanguages.forEach((language) => (at(copy, language, 'gedcom').extra = 'x')))
+    expect(keyCountDifferences(added, allCounts).map(({ language, namespace }) => `${language} ${namespace}`)).toEqual([
+      'nl gedcom',
+      'en gedcom',
+      'fy gedcom',
+    ])
+  })
+
+  it.each([
+    ['renamed in en', 'en', 'Copied {n} persons into {boom}.'],
+    ['dropped in fy', 'fy', '{n} persoanen kopiearre.'],
+  ] as const)('a placeholder %s is found', (_, language, text) => {
+    const faults = placeholderDifferences(spoilt((copy) => (at(copy, language, 'gedcom.copy').done = text)))
+    expect(faults.map(({ key }) => key)).toEqual(['gedcom.copy.done'])
+  })
+
+  it('a plural form added in fy is found', () => {
+    const faults = pluralDifferences(spoilt((copy) => (at(copy, 'fy', 'gedcom').warnings = '{n} warskôging | {n} warskôgingen')))
+    expect(faults.map(({ key }) => key)).toEqual(['gedcom.warnings'])
+  })
+
+  it.each([
+    ['an empty text', ''],
+    ['an empty plural form', '{n} warskôging | '],
+  ])('%s is found', (_, text) => {
+    expect(emptyTexts(spoilt((copy) => (at(copy, 'fy', 'gedcom').warnings = text)))).toEqual([{ language: 'fy', key: 'gedcom.warnings' }])
   })
 })
