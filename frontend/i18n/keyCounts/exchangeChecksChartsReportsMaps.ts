@@ -2,4 +2,10 @@
 // of texts each holds in every language.
 export default {
   gedcom: 110,
+  validation: 105,
+  duplicates: 59,
+  search: 78,
+  groups: 17,
+  thesaurus: 13,
+  maintenance: 32,
 }
