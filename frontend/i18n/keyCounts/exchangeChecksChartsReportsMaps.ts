@@ -8,4 +8,10 @@ export default {
   groups: 17,
   thesaurus: 13,
   maintenance: 32,
+  tree: 149,
+  decorativeTree: 11,
+  timeline: 27,
+  calendar: 14,
+  kinship: 13,
+  statistics: 17,
 }
