@@ -1,5 +1,5 @@
 // The namespaces of exchange, checks, charts, reports and maps, with the number
-// of texts each holds in every language.
+// of texts each holds in every language (849 in all).
 export default {
   gedcom: 110,
   validation: 105,
@@ -14,4 +14,9 @@ export default {
   calendar: 14,
   kinship: 13,
   statistics: 17,
+  reports: 46,
+  publish: 16,
+  map: 87,
+  mapFiles: 29,
+  export: 26,
 }
