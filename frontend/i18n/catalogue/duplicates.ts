@@ -235,8 +235,8 @@ export default defineNamespace({
         unsure: 'ûnwis',
       },
       living: 'Net troch AI beoardiele (yn libben)',
-      judgeTop: 'Beoardiel top {n} mei AI',
-      judgeSelection: 'Beoardiel seleksje ({n}) mei AI',
+      judgeTop: 'Beoardielje top {n} mei AI',
+      judgeSelection: 'Beoardielje seleksje ({n}) mei AI',
       pick: 'Kieze foar beoardieling troch AI',
       help:
         'De AI jout per pear in oardiel en in útlis. De score bliuwt de score fan de regels; der wurdt neat gearfoege sûnder dyn befêstiging.',

@@ -81,7 +81,7 @@ export default defineNamespace({
       globe: 'Wrâldbol',
     },
     format: 'Formaat',
-    png: 'Ofbylding (PNG)',
+    png: 'Ôfbylding (PNG)',
     pngHint: "In ôfbylding fan de werjefte sa't dy no is, mei de boarnerigel op kaarten.",
     html: 'Ynteraktive webside',
     htmlHint: "Ien triem dy't do draaie en zoome kinst, sûnder de app en sûnder ynternet.",

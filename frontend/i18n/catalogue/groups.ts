@@ -53,7 +53,7 @@ export default defineNamespace({
     color: 'Kleur',
     delete: 'Groep fuortsmite',
     dynamicHelp: 'Dizze groep wurdt by it iepenjen opnij bepaald út de sykopdracht.',
-    addCurrent: 'Hjoeddeistige persoan tafoegje',
+    addCurrent: 'Aktuele persoan tafoegje',
     removeMember: 'Fuortsmite',
     export: 'Eksportearje (GEDCOM)…',
     setPrivacy: 'Privacy ynstelle…',

@@ -79,7 +79,7 @@ export default defineNamespace({
     autocompleteMin: 'Only suggest after … characters',
   },
   fy: {
-    title: 'Underhâld',
+    title: 'Ûnderhâld',
     replaceTitle: 'Sykje en ferfange',
     replaceHelp: 'Earst sjochst wat der feroaret; tapassen is ien stap yn de skiednis en kin ûngedien makke wurde.',
     field: 'Fjild',

@@ -231,7 +231,7 @@ export default defineNamespace({
     },
     chooseGroup: 'Kies in groep',
     hideLiving: 'Libbene persoanen ferbergje',
-    measure: 'Ofstân mjitte',
+    measure: 'Ôfstân mjitte',
     measurePickFirst: 'Klik op it earste plak.',
     measurePickSecond: 'Klik op it twadde plak.',
     distance: '{a} → {b}: {km} (yn fûgelflecht)',
@@ -284,7 +284,7 @@ export default defineNamespace({
     generationsAll: 'alle',
     lines: {
       toggle: 'Migraasjelinen',
-      play: 'Ofspylje',
+      play: 'Ôfspylje',
       pause: 'Skoft',
       year: 'Jier',
       summary: "Persoanen dy't ferhuzen: {persons} · ferhuzingen: {legs}",

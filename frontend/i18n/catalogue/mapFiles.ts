@@ -84,7 +84,7 @@ export default defineNamespace({
     satelliteBasic: 'Ynboud: in ienfâldich satellytbyld. De skerpere ferzje ûntbrekt yn dizze ynstallaasje.',
     detail: 'Detailkaarten',
     detailHelp:
-      "Wolst fierder ynzoome, oant op doarpen en strjitten? Download de kaart fan in gebiet. Dat dochst ien kear; dêrnei wurket de kaart ek sûnder ynternet. Sûnder detailkaart wurdt de kaart wazich sa gau'st tichter ynzoomst as in provinsje.",
+      "Wolst fierder ynzoome, oant op doarpen en strjitten? Download de kaart fan in gebiet. Dat dochst ien kear; dêrnei wurket de kaart ek sûnder ynternet. Sûnder detailkaart wurdt de kaart wazich sadree'tst tichter ynzoomst as in provinsje.",
     noPacks: 'Der binne noch gjin detailkaarten beskikber.',
     download: 'Downloade',
     update: 'Bywurkje',

@@ -135,7 +135,7 @@ export default defineNamespace({
     privacyOmit: 'Neat sjen litte',
     privacyLabel: 'Allinne "Privee"',
     privacyName: 'Allinne de namme',
-    print: 'Ofdrukke',
+    print: 'Ôfdrukke',
     saveHtml: 'Bewarje as HTML',
     saved: '{name} bewarre',
     copy: 'Kopiearje',
