@@ -105,18 +105,33 @@ describe('the checks themselves', () => {
   const allCounts: Record<string, number> = Object.assign({}, ...Object.values(keyCountTables))
   const dropStep = (copy: Copy) => delete at(copy, 'en', 'gedcom.steps').run
 
-  it.each([
-    [
-      'a key renamed in fy',
-      (copy: Copy) => {
-        const group = at(copy, 'fy', 'gedcom.copy')
-        group.titel = group.title
-        delete group.title
-      },
-    ],
-    ['a key dropped in en', dropStep],
-  ])('%s is found by the key check', (_, change) => {
-    expect(keyDifferences(spoilt(change))).not.toEqual([])
+  it('a key renamed in fy is found by the key check', () => {
+    const renamed = spoilt((copy) => {
+      const group = at(copy, 'fy', 'gedcom.copy')
+      group.titel = group.title
+      delete group.title
+    })
+    expect(keyDifferences(renamed)).toEqual([
+      { language: 'fy', missing: ['gedcom.copy.title'], extra: ['gedcom.copy.titel'], firstOutOfOrder: null },
+    ])
+  })
+
+  it('a key dropped in en is found by the key check', () => {
+    expect(keyDifferences(spoilt(dropStep))).toEqual([
+      { language: 'en', missing: ['gedcom.steps.run'], extra: [], firstOutOfOrder: null },
+    ])
+  })
+
+  it('a key moved to the end of its group in fy is found by the key check', () => {
+    const moved = spoilt((copy) => {
+      const group = at(copy, 'fy', 'gedcom.steps')
+      const { file } = group
+      delete group.file
+      group.file = file
+    })
+    expect(keyDifferences(moved)).toEqual([
+      { language: 'fy', missing: [], extra: [], firstOutOfOrder: 'gedcom.steps.file' },
+    ])
   })
 
   it('a key dropped in one language is found by the count check too', () => {
