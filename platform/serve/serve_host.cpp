@@ -17,6 +17,7 @@
 #include "platform/core/embedded_files.hpp"
 #include "platform/core/fatal.hpp"
 #include "platform/core/log.hpp"
+#include "loopback_server.hpp"
 #include "serve_policy.hpp"
 #include "serve_security.hpp"
 #include "test_dialogs.hpp"
@@ -124,19 +125,28 @@ class ServeHost final : public WindowHost {
 
 
   int run() {
-    // A request thread waits while its call runs, so there are enough for many calls at once.
-    server_.new_task_queue = [] { return new httplib::ThreadPool(32); };
     // Answers are small and the page waits for each: send them at once, not after the peer's delayed ACK.
     server_.set_tcp_nodelay(true);
     // A page makes many calls over one connection; the library's default closes it after five.
     server_.set_keep_alive_max_count(100000);
+    server_.set_payload_max_length(kMaxBodyBytes);
+    // Runs once the headers are in, before any body is read: a refused request costs no memory.
     server_.set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
-      if (!guard_.originAllowed(request.get_header_value("Host"), request.get_header_value("Origin"))) {
-        response.status = 403;
-        response.set_content("forbidden", "text/plain");
-        return httplib::Server::HandlerResponse::Handled;
-      }
-      return httplib::Server::HandlerResponse::Unhandled;
+      auto refused = guard_.refusal(RequestHead{
+          .method = request.method,
+          .path = request.path,
+          .host = request.get_header_value("Host"),
+          .origin = request.get_header_value("Origin"),
+          .authorization = request.get_header_value("Authorization"),
+          .tokenParameter = request.get_param_value("token"),
+          .contentLength = request.get_header_value("Content-Length"),
+          .transferEncoding = request.has_header("Transfer-Encoding"),
+      });
+      if (!refused) return httplib::Server::HandlerResponse::Unhandled;
+      response.status = refused->status;
+      response.set_content(std::string(refused->text), "text/plain");
+      LoopbackServer::closeAfterAnswer();
+      return httplib::Server::HandlerResponse::Handled;
     });
     server_.Post(R"(/ipc/(.+))", [this](const httplib::Request& request, httplib::Response& response) {
       handleIpc(request, response);
@@ -162,8 +172,7 @@ class ServeHost final : public WindowHost {
       }
     });
 
-    int port = options_.port == 0 ? server_.bind_to_any_port("127.0.0.1") : options_.port;
-    if (options_.port != 0 && !server_.bind_to_port("127.0.0.1", options_.port)) port = -1;
+    int port = server_.bindLoopback(options_.port);
     if (port <= 0) {
       std::fprintf(stderr, "cannot listen on 127.0.0.1:%u\n", options_.port);
       return 1;
@@ -178,11 +187,6 @@ class ServeHost final : public WindowHost {
 
  private:
   void handleIpc(const httplib::Request& request, httplib::Response& response) {
-    if (!guard_.tokenAllowed(request.get_header_value("Authorization"))) {
-      response.status = 403;
-      response.set_content("forbidden", "text/plain");
-      return;
-    }
     CommandCall call;
     call.name = request.matches[1];
     if (request.get_header_value("Content-Type").starts_with("application/octet-stream")) {
@@ -214,8 +218,7 @@ class ServeHost final : public WindowHost {
   void serveAsset(const httplib::Request& request, httplib::Response& response) {
     std::filesystem::path path = request.get_param_value("path");
     std::error_code error;
-    if (!guard_.tokenAllowed("Bearer " + request.get_param_value("token")) || !app_.assetReadable(path) ||
-        !std::filesystem::is_regular_file(path, error)) {
+    if (!app_.assetReadable(path) || !std::filesystem::is_regular_file(path, error)) {
       response.status = 403;
       response.set_content("forbidden", "text/plain");
       return;
@@ -239,11 +242,6 @@ class ServeHost final : public WindowHost {
 
   /// Test hook: POST /test/dialog-answers with a JSON list of the answers the next dialogs give.
   void queueDialogAnswers(const httplib::Request& request, httplib::Response& response) {
-    if (!guard_.tokenAllowed(request.get_header_value("Authorization"))) {
-      response.status = 403;
-      response.set_content("forbidden", "text/plain");
-      return;
-    }
     bool queued = testDialogs_.queue(Json::parse(request.body, nullptr, false));
     response.status = queued ? 204 : 400;
     if (!queued) response.set_content("a list of answers is expected", "text/plain");
@@ -298,7 +296,7 @@ class ServeHost final : public WindowHost {
   std::string token_;
   std::string pagePolicy_;
   ServeGuard guard_{0, ""};
-  httplib::Server server_;
+  LoopbackServer server_;
   TestDialogs testDialogs_;
   int exitCode_ = 0;
 };
