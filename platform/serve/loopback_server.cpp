@@ -230,7 +230,11 @@ LoopbackServer::LoopbackServer(ConnectionLimits limits) : limits_(limits) {
   new_task_queue = [threads = limits_.threads] { return new GrowingPool(threads); };
 }
 
-void LoopbackServer::closeAfterAnswer() { closeRequested = true; }
+void LoopbackServer::closeAfterAnswer(httplib::Response& response) {
+  // Without it the peer would send its next request on a connection that is going away.
+  response.set_header("Connection", "close");
+  closeRequested = true;
+}
 
 int LoopbackServer::bindLoopback(std::uint16_t port) {
   int bound = port == 0 ? bind_to_any_port("127.0.0.1") : (bind_to_port("127.0.0.1", port) ? port : -1);

@@ -37,9 +37,9 @@ class LoopbackServer : public httplib::Server {
   /// Answers the port, or -1.
   int bindLoopback(std::uint16_t port);
 
-  /// Ends the connection once the answer is sent, leaving the request's body unread.
-  /// Handlers call it on the thread that serves the request.
-  static void closeAfterAnswer();
+  /// Ends the connection once `response` is sent, leaving the request's body unread,
+  /// and tells the peer so. Handlers call it on the thread that serves the request.
+  static void closeAfterAnswer(httplib::Response& response);
 
  private:
   bool process_and_close_socket(socket_t sock) override;

@@ -145,7 +145,7 @@ class ServeHost final : public WindowHost {
       if (!refused) return httplib::Server::HandlerResponse::Unhandled;
       response.status = refused->status;
       response.set_content(std::string(refused->text), "text/plain");
-      LoopbackServer::closeAfterAnswer();
+      LoopbackServer::closeAfterAnswer(response);
       return httplib::Server::HandlerResponse::Handled;
     });
     server_.Post(R"(/ipc/(.+))", [this](const httplib::Request& request, httplib::Response& response) {
