@@ -161,7 +161,10 @@ class ServeHost final : public WindowHost {
     server_.Get(R"(/.*)", [this](const httplib::Request& request, httplib::Response& response) {
       auto served = serveEmbedded(*app_.context().frontend, request.path, pagePolicy_);
       response.status = served.status;
-      if (served.contentSecurityPolicy) response.set_header("Content-Security-Policy", *served.contentSecurityPolicy);
+      if (served.contentSecurityPolicy) {
+        response.set_header("Content-Security-Policy", *served.contentSecurityPolicy);
+        for (auto [name, value] : kPageAnswerHeaders) response.set_header(std::string(name), std::string(value));
+      }
       response.set_header("X-Content-Type-Options", "nosniff");
       if (!served.brotliBody.empty() && acceptsBrotli(request)) {
         // The front end is stored Brotli-compressed: hand it over as stored.
@@ -230,8 +233,11 @@ class ServeHost final : public WindowHost {
       response.set_content("not found", "text/plain");
       return;
     }
+    auto mimeType = assetMimeType(path);
+    if (auto policy = assetContentSecurityPolicy(mimeType))
+      response.set_header("Content-Security-Policy", std::string(*policy));
     response.set_header("X-Content-Type-Options", "nosniff");
-    response.set_content_provider(length, assetMimeType(path), [file](std::size_t offset, std::size_t size, httplib::DataSink& sink) {
+    response.set_content_provider(length, mimeType, [file](std::size_t offset, std::size_t size, httplib::DataSink& sink) {
       char buffer[64 * 1024];
       file->seekg(static_cast<std::streamoff>(offset));
       file->read(buffer, static_cast<std::streamsize>(std::min(size, sizeof buffer)));
