@@ -12,6 +12,7 @@
 #include <deque>
 #include <limits>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -31,10 +32,15 @@ class GrowingPool final : public httplib::TaskQueue {
   void enqueue(std::function<void()> job) override {
     std::lock_guard guard(lock_);
     jobs_.push_back(std::move(job));
-    if (jobs_.size() > idle_ && threads_.size() < limit_)
-      threads_.emplace_back([this] { work(); });
-    else
-      wake_.notify_one();
+    if (jobs_.size() > idle_ && threads_.size() < limit_) {
+      try {
+        threads_.emplace_back([this] { work(); });
+        return;
+      } catch (const std::system_error&) {
+        // The system has no thread to give: the connection waits for a running one.
+      }
+    }
+    wake_.notify_one();
   }
 
   void shutdown() override {
