@@ -86,6 +86,8 @@ class ServeProcess {
   int port() const { return port_; }
   pid_t pid() const { return pid_; }
 
+  const std::string& token() const { return token_; }
+
   httplib::Result post(const std::string& path, const std::string& body) {
     httplib::Client client("127.0.0.1", port_);
     client.set_url_encode(false);
@@ -270,6 +272,24 @@ TEST(ServeUnderLoad, HugeRequestsWithoutTheTokenCostNoMemory) {
   constexpr long kFewMegabytesKb = 8 * 1024;
   EXPECT_LT(serve.memoryKb("VmRSS") - rssBefore, kFewMegabytesKb);
   EXPECT_LT(serve.memoryKb("VmHWM") - peakBefore, kFewMegabytesKb);
+}
+
+// The limits leave room for the largest calls the page makes, and refuse a larger
+// body from its length alone.
+TEST(ServeUnderLoad, ALargeCallIsReadWholeAndATooLargeOneRefusedUnread) {
+  ServeProcess serve;
+  ASSERT_TRUE(serve.ready()) << "serve mode did not start";
+  auto large = serve.post("/ipc/list_recent", R"({"padding":")" + std::string(32 * 1024 * 1024, 'x') + R"("})");
+  ASSERT_TRUE(large) << httplib::to_string(large.error());
+  EXPECT_EQ(large->status, 200) << large->body;
+
+  Peer peer(serve.port());
+  ASSERT_TRUE(peer.connected());
+  ASSERT_TRUE(peer.send(requestHead(serve.port(), "POST /ipc/list_recent HTTP/1.1",
+                                    "Authorization: Bearer " + serve.token() + "\r\nContent-Length: 268435457\r\n")));
+  auto answer = peer.receive(10000);
+  EXPECT_TRUE(answer.starts_with("HTTP/1.1 413")) << answer;
+  EXPECT_NE(answer.find("Connection: close"), std::string::npos) << answer;
 }
 
 }  // namespace
