@@ -216,9 +216,8 @@ class RequestStream final : public httplib::Stream {
   bool overLimit_ = false;
 };
 
-/// Sends the end of the answer, then reads and drops what the peer still sends for a
-/// while before closing: closing with unread bytes would reset the connection, and the
-/// peer could lose the answer.
+/// Sends the end of the answer, then drops what the peer still sends for `linger`
+/// or until it closes, and closes.
 void closeGracefully(int sock, std::chrono::milliseconds linger) {
   ::shutdown(sock, SHUT_WR);
   auto until = Clock::now() + linger;

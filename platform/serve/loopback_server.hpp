@@ -17,8 +17,9 @@ struct ConnectionLimits {
   std::chrono::milliseconds bodyTime{60'000};
   /// The request line and headers together.
   std::size_t headerBytes = 64 * 1024;
-  /// After the answer to a request whose body was left unread, how long what the
-  /// peer still sends is read and dropped, so that it can read the answer.
+  /// When a connection ends, how long what the peer still sends (the unread body of a
+  /// refused request, say) is read and dropped: closing with unread bytes would reset
+  /// the connection, and the peer could lose the last answer.
   std::chrono::milliseconds linger{2'000};
 };
 

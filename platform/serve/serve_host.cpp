@@ -132,6 +132,7 @@ class ServeHost final : public WindowHost {
     server_.set_payload_max_length(kMaxBodyBytes);
     // Runs once the headers are in, before any body is read: a refused request costs no memory.
     server_.set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
+      // The head views header values the library hands out as copies: judge it within this statement.
       auto refused = guard_.refusal(RequestHead{
           .method = request.method,
           .path = request.path,
