@@ -238,6 +238,8 @@ class ServeHost final : public WindowHost {
     if (auto policy = assetContentSecurityPolicy(mimeType))
       response.set_header("Content-Security-Policy", std::string(*policy));
     response.set_header("X-Content-Type-Options", "nosniff");
+    // The address holds the token: a link in a document opened from here must not pass it on.
+    response.set_header("Referrer-Policy", "no-referrer");
     response.set_content_provider(length, mimeType, [file](std::size_t offset, std::size_t size, httplib::DataSink& sink) {
       char buffer[64 * 1024];
       file->seekg(static_cast<std::streamoff>(offset));

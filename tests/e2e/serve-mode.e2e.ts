@@ -185,6 +185,7 @@ describe('files handed out at /asset', () => {
     expect(pdfAnswer.status).toBe(200)
     expect(pdfAnswer.headers['content-type']).toBe('application/pdf')
     expect(pdfAnswer.headers['content-security-policy']).toBeUndefined()
+    for (const sent of [answer, pdfAnswer]) expect(sent.headers['referrer-policy']).toBe('no-referrer')
   })
 
   it('runs no script of an SVG opened from there, and still shows images in the page', async () => {
