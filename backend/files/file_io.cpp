@@ -50,6 +50,24 @@ std::expected<std::string, std::string> readWholeFile(const std::filesystem::pat
   }
 }
 
+std::expected<std::string, std::string> readFilePrefix(const std::filesystem::path& file, std::size_t count) {
+  FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!fd.valid()) return std::unexpected(lastIoError());
+  std::string content(count, '\0');
+  std::size_t got = 0;
+  while (got < count) {
+    auto read = ::read(fd.get(), content.data() + got, count - got);
+    if (read == 0) break;
+    if (read < 0) {
+      if (errno == EINTR) continue;
+      return std::unexpected(lastIoError());
+    }
+    got += static_cast<std::size_t>(read);
+  }
+  content.resize(got);
+  return content;
+}
+
 std::expected<void, std::string> writeWholeFile(const std::filesystem::path& file, std::string_view bytes) {
   FileDescriptor fd(::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
   if (!fd.valid()) return std::unexpected(lastIoError());

@@ -6,10 +6,10 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
-#include <fstream>
 
 #include "backend/db/db_error.hpp"
 #include "backend/db/record_id.hpp"
+#include "file_io.hpp"
 #include "package_unpackers.hpp"
 #include "user_path.hpp"
 
@@ -32,13 +32,12 @@ constexpr std::uint64_t unpackBudget() { return kUnpackBudgetBytes; }
 enum class PackageKind { Zip, Gzip };
 
 std::expected<PackageKind, std::string> packageKind(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::unexpected(db::ioError(std::error_code(errno, std::generic_category())));
-  char magic[4] = {};
-  in.read(magic, sizeof magic);
-  auto got = in.gcount();
-  if (got == 4 && std::string_view(magic, 4) == std::string_view("PK\x03\x04", 4)) return PackageKind::Zip;
-  if (got >= 2 && static_cast<unsigned char>(magic[0]) == 0x1F && static_cast<unsigned char>(magic[1]) == 0x8B)
+  // A folder opens but cannot be read: that is the system's failure, not content of another kind.
+  auto magic = readFilePrefix(path, 4);
+  if (!magic) return std::unexpected(magic.error());
+  if (*magic == std::string_view("PK\x03\x04", 4)) return PackageKind::Zip;
+  if (magic->size() >= 2 && static_cast<unsigned char>((*magic)[0]) == 0x1F &&
+      static_cast<unsigned char>((*magic)[1]) == 0x8B)
     return PackageKind::Gzip;
   return std::unexpected("not a zip or gzip file: " + path);
 }

@@ -1,8 +1,9 @@
 import { describe, expect, it } from 'vitest'
 import {
-  entries,
   emptyTexts,
+  entries,
   forms,
+  keyCountDifferences,
   keyDifferences,
   placeholderDifferences,
   placeholderPattern,
@@ -13,6 +14,7 @@ import {
   type QuotedTexts,
 } from './catalogueChecks'
 import { i18n } from './index'
+import { keyCountTables } from './keyCountTables'
 import { supportedLanguages } from './languages'
 import { catalogues, commonMessages, messages } from './messages'
 import quotedTexts from './quotedTexts.json'
@@ -21,7 +23,7 @@ const byLanguage = Object.fromEntries(supportedLanguages.map((language) => [lang
 const referenceEntries = byLanguage[referenceLanguage]
 
 describe('the three languages say the same things', () => {
-  it('have the same keys, in the same order', () => {
+  it('every language has the same keys as nl, in the same order', () => {
     expect(keyDifferences(messages)).toEqual([])
   })
 
@@ -36,13 +38,17 @@ describe('the three languages say the same things', () => {
   it('every quoted interface text stands in the catalogue word for word', () => {
     expect(quotedTextDifferences(messages, quotedTexts as QuotedTexts)).toEqual([])
   })
+
+  it.each(Object.entries(keyCountTables))('%s: every namespace has its number of texts in every language', (_, counts) => {
+    expect(keyCountDifferences(messages, counts)).toEqual([])
+  })
 })
 
 describe.each(supportedLanguages)('the texts of %s', (language) => {
   const all = byLanguage[language]
 
   it('are never empty, nor is any plural form', () => {
-    expect(emptyTexts(messages).filter((empty) => empty.language === language)).toEqual([])
+    expect(emptyTexts(messages).filter((text) => text.language === language)).toEqual([])
   })
 
   it('use braces only for named placeholders, the bar only between plural forms, and no at sign', () => {

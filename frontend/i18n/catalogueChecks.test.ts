@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest'
 import {
-  countDifferences,
   emptyTexts,
+  keyCountDifferences,
   keyDifferences,
   placeholderDifferences,
   pluralFormDifferences,
@@ -10,19 +10,21 @@ import {
   type Catalogue,
   type QuotedTexts,
 } from './catalogueChecks'
-import type { SupportedLanguage } from './languages'
+import { allKeyCounts } from './keyCountTables'
+import { supportedLanguages, type SupportedLanguage } from './languages'
 import { messages } from './messages'
 import type { MessageTree } from './namespace'
-import { namespaceCounts } from './namespaceCounts'
 import quotedTexts from './quotedTexts.json'
+
+// Each check is proved on a copy of the real catalogue with one fault put in.
 
 const quoted = quotedTexts as QuotedTexts
 
 type Group = Record<string, string | MessageTree>
 
-/** A copy of the catalogue in which `change` has rewritten the group holding `key` in `language`. */
+/** A copy of the catalogue in which `change` has rewritten the group holding `key` in `languages`. */
 function alteredCopy(
-  languages: SupportedLanguage[],
+  languages: readonly SupportedLanguage[],
   key: string,
   change: (group: Group, leaf: string) => void,
 ): Catalogue {
@@ -46,6 +48,18 @@ const renameKey = (to: string) => (group: Group, leaf: string) => {
   Object.assign(group, Object.fromEntries(entries))
 }
 
+/** Renames a key and puts it at the end of its group. */
+const renameKeyToEnd = (to: string) => (group: Group, leaf: string) => {
+  group[to] = group[leaf]
+  delete group[leaf]
+}
+
+const moveKeyToEnd = (group: Group, leaf: string) => {
+  const value = group[leaf]
+  delete group[leaf]
+  group[leaf] = value
+}
+
 const dropKey = (group: Group, leaf: string) => {
   delete group[leaf]
 }
@@ -66,34 +80,59 @@ function swappedInEnglish(): Catalogue {
   return copy
 }
 
+const keyFault = (
+  language: SupportedLanguage,
+  missing: string[],
+  extra: string[],
+  firstOutOfOrder: string | null = null,
+) => [{ language, missing, extra, firstOutOfOrder }]
+
 describe('the catalogue checks find a change made in one language', () => {
   it.each([
-    ['a renamed key', () => alteredCopy(['fy'], 'status.ready', renameKey('readyNow')), 'status.ready'],
-    ['a dropped key', () => alteredCopy(['en'], 'tips.palette.chip', dropKey), 'tips.palette.chip'],
-    ['an added key', () => alteredCopy(['fy'], 'tips.palette.extra', setText('Ekstra')), 'tips.palette.extra'],
-    ['two keys in another order', swappedInEnglish, 'status.open'],
-  ])('%s', (_, copy, key) => {
-    expect(keyDifferences(copy()).map((difference) => difference.key)).toContain(key)
+    ['renamed where it stands', () => alteredCopy(['fy'], 'status.ready', renameKey('readyNow')),
+      keyFault('fy', ['status.ready'], ['status.readyNow'])],
+    ['renamed and put last', () => alteredCopy(['fy'], 'gedcom.copy.title', renameKeyToEnd('titel')),
+      keyFault('fy', ['gedcom.copy.title'], ['gedcom.copy.titel'])],
+    ['dropped from the tooltips', () => alteredCopy(['en'], 'tips.palette.chip', dropKey),
+      keyFault('en', ['tips.palette.chip'], [])],
+    ['dropped from the GEDCOM steps', () => alteredCopy(['en'], 'gedcom.steps.run', dropKey),
+      keyFault('en', ['gedcom.steps.run'], [])],
+    ['added', () => alteredCopy(['fy'], 'tips.palette.extra', setText('Ekstra')),
+      keyFault('fy', [], ['tips.palette.extra'])],
+    ['moved to the end of its group', () => alteredCopy(['fy'], 'gedcom.steps.file', moveKeyToEnd),
+      keyFault('fy', [], [], 'gedcom.steps.file')],
+    ['swapped with its neighbour', swappedInEnglish,
+      keyFault('en', [], [], 'status.ready')],
+  ])('a key %s', (_, copy, expected) => {
+    expect(keyDifferences(copy())).toEqual(expected)
   })
 
   it.each([
+    ['renamed', 'en', 'gedcom.copy.done', 'Copied {n} persons into {boom}.'],
     ['renamed', 'en', 'status.open', 'Opened {title}'],
+    ['dropped', 'fy', 'gedcom.copy.done', '{n} persoanen kopiearre.'],
     ['dropped', 'fy', 'tips.stepper.minus', 'Makket it ien stap lytser.'],
     ['added', 'nl', 'tips.palette.input', 'Typ een {what} om te zoeken.'],
-  ] as const)('a placeholder %s', (_, language, key, text) => {
+  ] as const)('a placeholder %s in %s (%s)', (_, language, key, text) => {
     const copy = alteredCopy([language], key, setText(text))
     // A change in the reference language shows against both others.
     expect([...new Set(placeholderDifferences(copy).map((difference) => difference.key))]).toEqual([key])
   })
 
-  it('a plural form dropped', () => {
-    const copy = alteredCopy(['fy'], 'status.issues', setText('{n} meldingen'))
-    expect(pluralFormDifferences(copy)).toEqual([expect.objectContaining({ key: 'status.issues', language: 'fy' })])
+  it.each([
+    ['added', 'gedcom.warnings', '{n} warskôging | {n} warskôgingen'],
+    ['dropped', 'status.issues', '{n} meldingen'],
+  ])('a plural form %s in fy (%s)', (_, key, text) => {
+    const copy = alteredCopy(['fy'], key, setText(text))
+    expect(pluralFormDifferences(copy)).toEqual([expect.objectContaining({ key, language: 'fy' })])
   })
 
-  it('an emptied text or plural form', () => {
-    const copy = alteredCopy(['nl'], 'status.issues', setText('{n} melding |  '))
-    expect(emptyTexts(copy)).toEqual([{ language: 'nl', key: 'status.issues' }])
+  it.each([
+    ['an empty text', 'fy', 'gedcom.warnings', ''],
+    ['an empty plural form', 'fy', 'gedcom.warnings', '{n} warskôging | '],
+    ['a plural form of blanks', 'nl', 'status.issues', '{n} melding |  '],
+  ] as const)('%s in %s (%s)', (_, language, key, text) => {
+    expect(emptyTexts(alteredCopy([language], key, setText(text)))).toEqual([{ language, key }])
   })
 
   it.each(['nl', 'en'] as const)('a quoted %s text with one word changed', (language) => {
@@ -108,16 +147,33 @@ describe('the catalogue checks find a change made in one language', () => {
     const copy = alteredCopy([language], key, setText(`Look: ${textOf(language, key)}`))
     expect(quotedTextDifferences(copy, quoted)).toEqual([expect.objectContaining({ key, kind: 'beginning' })])
   })
+})
 
-  it('a key dropped from all three languages at once, through the counts', () => {
-    const copy = alteredCopy(['nl', 'en', 'fy'], 'tips.palette.chip', dropKey)
+describe('the key counts find what the key check cannot see', () => {
+  const counted = (copy: Catalogue) =>
+    keyCountDifferences(copy, allKeyCounts).map(
+      ({ language, namespace, expected, found }) => `${language} ${namespace} ${expected}→${found}`,
+    )
+
+  it('a key dropped in one language', () => {
+    expect(counted(alteredCopy(['en'], 'gedcom.steps.run', dropKey))).toEqual(['en gedcom 110→109'])
+  })
+
+  it('a key added in every language at once', () => {
+    const copy = alteredCopy(supportedLanguages, 'gedcom.extra', setText('x'))
     expect(keyDifferences(copy)).toEqual([])
-    expect(countDifferences(copy, namespaceCounts).map(({ namespace }) => namespace)).toEqual(['tips', 'tips', 'tips'])
+    expect(counted(copy)).toEqual(['nl gedcom 110→111', 'en gedcom 110→111', 'fy gedcom 110→111'])
+  })
+
+  it('a key dropped from every language at once', () => {
+    const copy = alteredCopy(supportedLanguages, 'tips.palette.chip', dropKey)
+    expect(keyDifferences(copy)).toEqual([])
+    expect(counted(copy)).toEqual(['nl tips 668→667', 'en tips 668→667', 'fy tips 668→667'])
   })
 })
 
 describe('quotes of a namespace not yet written', () => {
-  const withoutTips = alteredCopy(['nl', 'en', 'fy'], 'tips', dropKey)
+  const withoutTips = alteredCopy(supportedLanguages, 'tips', dropKey)
 
   it('wait while no language holds the namespace', () => {
     expect(waitingNamespaces(withoutTips, quoted)).toContain('tips')

@@ -1,6 +1,9 @@
 import { supportedLanguages, type SupportedLanguage } from './languages'
 import type { MessageTree } from './namespace'
 
+// The checks that keep the three catalogues saying the same things. They take
+// the messages as an argument, so a test can also prove them on a spoilt copy.
+
 /** The messages of every language, namespace by namespace. */
 export type Catalogue = Readonly<Record<SupportedLanguage, Readonly<Record<string, MessageTree>>>>
 
@@ -37,16 +40,24 @@ function textsOf(messages: Catalogue, language: SupportedLanguage): Map<string, 
   return new Map(entries(messages[language]).map(({ key, text }) => [key, text]))
 }
 
-/** Keys another language lacks or adds against the reference language, or holds in another order. */
+/** Per other language, the keys it lacks or adds against the reference language, and the first one out of order. */
 export function keyDifferences(messages: Catalogue) {
-  const referenceKeys = entries(messages[reference]).map(({ key }) => key)
+  const ours = entries(messages[reference]).map(({ key }) => key)
+  const ourSet = new Set(ours)
   return others.flatMap((language) => {
-    const keys = entries(messages[language]).map(({ key }) => key)
-    const missing = referenceKeys.filter((key) => !keys.includes(key)).map((key) => ({ language, key, problem: 'missing' }))
-    const extra = keys.filter((key) => !referenceKeys.includes(key)).map((key) => ({ language, key, problem: 'extra' }))
-    if (missing.length > 0 || extra.length > 0) return [...missing, ...extra]
-    const moved = keys.findIndex((key, i) => key !== referenceKeys[i])
-    return moved < 0 ? [] : [{ language, key: keys[moved], problem: 'out of order' }]
+    const theirs = entries(messages[language]).map(({ key }) => key)
+    if (theirs.length === ours.length && theirs.every((key, i) => key === ours[i])) return []
+    const theirSet = new Set(theirs)
+    const shared = theirs.filter((key) => ourSet.has(key))
+    const outOfOrder = ours.filter((key) => theirSet.has(key)).find((key, i) => key !== shared[i])
+    return [
+      {
+        language,
+        missing: ours.filter((key) => !theirSet.has(key)),
+        extra: theirs.filter((key) => !ourSet.has(key)),
+        firstOutOfOrder: outOfOrder ?? null,
+      },
+    ]
   })
 }
 
@@ -61,8 +72,10 @@ function differencesFrom(messages: Catalogue, describe: (text: string) => unknow
   })
 }
 
+/** Keys whose placeholders differ between the reference language and another. */
 export const placeholderDifferences = (messages: Catalogue) => differencesFrom(messages, placeholders)
 
+/** Keys whose number of plural forms differs between the reference language and another. */
 export const pluralFormDifferences = (messages: Catalogue) => differencesFrom(messages, (text) => forms(text).length)
 
 /** Texts, or plural forms of them, that hold nothing but blanks. */
@@ -74,14 +87,14 @@ export function emptyTexts(messages: Catalogue) {
   )
 }
 
-export function countTexts(tree: MessageTree | string | undefined): number {
+function countTexts(tree: MessageTree | string | undefined): number {
   if (tree === undefined) return 0
   if (typeof tree === 'string') return 1
   return Object.values(tree).reduce((sum, value) => sum + countTexts(value), 0)
 }
 
 /** Namespaces whose number of texts in some language is not the one given. */
-export function countDifferences(messages: Catalogue, counts: Readonly<Record<string, number>>) {
+export function keyCountDifferences(messages: Catalogue, counts: Readonly<Record<string, number>>) {
   return supportedLanguages.flatMap((language) =>
     Object.entries(counts)
       .map(([namespace, expected]) => ({ language, namespace, expected, found: countTexts(messages[language][namespace]) }))
