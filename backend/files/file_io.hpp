@@ -25,6 +25,7 @@ std::expected<platform::FileDescriptor, std::string> createUserFile(const std::f
 /// The whole content of a file; failures as "io error: …".
 std::expected<std::string, std::string> readUserFile(const std::filesystem::path& file);
 
+
 /// Creates the file or empties an existing one, then writes the bytes.
 std::expected<void, std::string> writeUserFile(const std::filesystem::path& file, std::string_view bytes);
 
