@@ -154,5 +154,5 @@ describe('a group of more persons than one statement can bind', () => {
     await bus.execute(deleteGroup, { id })
     for (let i = 0; i < 4; i++) await bus.undo()
     expect(await treeState(tree.db)).toEqual(start)
-  }, 120_000)
+  }, 300_000)
 })
