@@ -26,6 +26,13 @@ async function openTree(page: Page, name: string): Promise<void> {
   await dock(page).waitFor()
 }
 
+/** A reload shows the start screen; the tree opens again from the recent list. */
+async function reloadAndReopen(page: Page, name: string): Promise<void> {
+  await page.reload()
+  await page.getByRole('button', { name: new RegExp(`${name}\\.verdalin`) }).click()
+  await dock(page).waitFor()
+}
+
 /** The stored preferences, as the page keeps them. */
 async function storedPrefs(page: Page): Promise<Record<string, any>> {
   return page.evaluate(() => JSON.parse(localStorage.getItem('verdalin.prefs.v1') ?? '{}'))
@@ -49,7 +56,7 @@ describe('the docking workspace', () => {
     expect(await tabTitles(page)).toEqual(['Instellingen'])
     await expect.poll(async () => (await storedPrefs(page)).lastLayout?.panels?.settings?.id).toBe('settings')
 
-    await page.reload()
+    await reloadAndReopen(page, 'Familie Dekker')
     await settingsWindow(page).waitFor()
     expect(await tabTitles(page)).toEqual(['Instellingen'])
 
@@ -64,16 +71,14 @@ describe('the docking workspace', () => {
     await expect.poll(theme).toBe('dark')
 
     // Back by its own button; the marker title went to the window before it closed.
-    await popout.getByRole('button', { name: 'Terug naar hoofdvenster' }).click()
-    await popout.waitForEvent('close')
+    await Promise.all([popout.waitForEvent('close'), popout.getByRole('button', { name: 'Terug naar hoofdvenster' }).click()])
     await settingsWindow(page).waitFor()
 
     // Closed, and after a reload still closed.
     await dock(page).getByRole('button', { name: 'Sluiten' }).click()
     expect(await tabTitles(page)).toEqual([])
     await expect.poll(async () => (await storedPrefs(page)).lastLayout?.panels?.settings).toBeUndefined()
-    await page.reload()
-    await dock(page).waitFor()
+    await reloadAndReopen(page, 'Familie Dekker')
     expect(await tabTitles(page)).toEqual([])
     await context.close()
   })
@@ -82,12 +87,14 @@ describe('the docking workspace', () => {
     const { context, page } = await openMainPage(session.browser, session.backend)
     await openTree(page, 'Familie Visser')
     for (const broken of ['"no layout"', '{"grid":{"root":{"type":"leaf"}}}', '{"grid":{"root":{"type":"branch","data":[]}},"panels":{}}']) {
+      // Written while no tree is open, so no dock saves over it when the page unloads.
+      await page.getByRole('button', { name: 'Bestand', exact: true }).click()
+      await page.getByRole('menuitem', { name: 'Stamboom sluiten' }).click()
       await page.evaluate((lastLayout) => {
         const prefs = JSON.parse(localStorage.getItem('verdalin.prefs.v1') ?? '{}')
         localStorage.setItem('verdalin.prefs.v1', JSON.stringify({ ...prefs, lastLayout: JSON.parse(lastLayout) }))
       }, broken)
-      await page.reload()
-      await dock(page).waitFor()
+      await reloadAndReopen(page, 'Familie Visser')
       expect(await tabTitles(page)).toEqual([])
       // The page works on: the settings open as ever.
       await openSettings(page)
@@ -132,9 +139,11 @@ describe('the docking workspace', () => {
     const ids = (await storedPrefs(page)).layouts.map((layout: { id: string }) => layout.id)
     expect(new Set(ids).size).toBe(2)
 
+    // The loaded layout holds the settings panel, made anew at the page last asked for: none, so the first.
     await saved.first().getByRole('button', { name: 'Laden' }).click()
-    await settingsWindow(page).getByRole('heading', { name: 'Mijn indelingen' }).waitFor()
+    await settingsWindow(page).getByRole('heading', { name: 'Modus' }).waitFor()
     expect(await tabTitles(page)).toEqual(['Instellingen'])
+    await page.getByRole('button', { name: 'Indeling', exact: true }).click()
 
     await saved.first().getByRole('button', { name: 'Verwijderen' }).click()
     await saved.first().getByRole('button', { name: 'Verwijderen' }).click()
