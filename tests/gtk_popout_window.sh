@@ -1,11 +1,11 @@
 #!/bin/bash
 # Pop-out windows of the desktop window on a virtual display (tests/window/). Needs
-# xvfb-run, xdotool, ImageMagick, python3 and Chromium. VERDALIN_SCREENSHOTS=<folder>
+# xvfb-run, xdotool, xwininfo, ImageMagick, python3 and Chromium. VERDALIN_SCREENSHOTS=<folder>
 # keeps the screenshots the test takes.
 set -u
 
 binary=$(realpath "${1:?usage: gtk_popout_window.sh path/to/verdalin}")
-for tool in xvfb-run xdotool import compare python3; do
+for tool in xvfb-run xdotool xwininfo import compare python3; do
   command -v "$tool" >/dev/null || { echo "missing $tool"; exit 1; }
 done
 cd "$(dirname "$0")/.." || exit 1

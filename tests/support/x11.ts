@@ -5,16 +5,28 @@ import { fileURLToPath } from 'node:url'
 
 const closeRequestHelper = fileURLToPath(new URL('./x11_close_request.py', import.meta.url))
 
-const run = (tool: string, args: string[]) => execFileSync(tool, args, { encoding: 'utf8' }).trim()
+const run = (tool: string, args: string[]) => execFileSync(tool, args, { encoding: 'utf8', stdio: ['ignore', 'pipe', 'pipe'] }).trim()
 
-/** Visible windows titled exactly `title`. */
-export function windowsTitled(title: string): string[] {
+/** Tooltips and menus: windows that bypass the window manager, which can carry a window's title too. */
+function isOverrideRedirect(window: string): boolean {
   try {
-    return run('xdotool', ['search', '--onlyvisible', '--name', `^${title}$`]).split('\n').filter(Boolean)
+    return /Override Redirect State: yes/.test(run('xwininfo', ['-id', window]))
+  } catch {
+    // Gone meanwhile.
+    return true
+  }
+}
+
+/** Visible top-level windows titled exactly `title`. */
+export function windowsTitled(title: string): string[] {
+  let found: string[]
+  try {
+    found = run('xdotool', ['search', '--onlyvisible', '--name', `^${title}$`]).split('\n').filter(Boolean)
   } catch {
     // xdotool answers 1 when it finds nothing.
     return []
   }
+  return found.filter((window) => !isOverrideRedirect(window))
 }
 
 export interface Geometry {
@@ -33,9 +45,10 @@ export function geometry(window: string): Geometry {
   return { x: Number(values.X), y: Number(values.Y), width: Number(values.WIDTH), height: Number(values.HEIGHT) }
 }
 
-/** A click at a point of the window's content. */
+/** A click at a point of the window's content; the pointer then rests in the screen's corner, raising no tooltip. */
 export function clickAt(window: string, x: number, y: number): void {
   run('xdotool', ['mousemove', '--window', window, String(Math.round(x)), String(Math.round(y)), 'click', '1'])
+  run('xdotool', ['mousemove', '1919', '1079'])
 }
 
 export function pressKeys(window: string, keys: string): void {
@@ -46,8 +59,17 @@ export function moveWindow(window: string, x: number, y: number): void {
   run('xdotool', ['windowmove', window, String(x), String(y)])
 }
 
+export function resizeWindow(window: string, width: number, height: number): void {
+  run('xdotool', ['windowsize', window, String(width), String(height)])
+}
+
+/**
+ * What the screen shows of the window. The screen's own picture, cut to the window:
+ * asked for its content, a web view window answers with parts not yet drawn.
+ */
 export function screenshot(window: string, file: string): void {
-  run('import', ['-window', window, file])
+  const { x, y, width, height } = geometry(window)
+  run('import', ['-window', 'root', '-crop', `${width}x${height}+${x}+${y}`, '+repage', file])
 }
 
 /** The mean lightness of an image, 0 (black) to 1 (white). */

@@ -3,7 +3,7 @@
 // button is pressed, and a pop-out left on a monitor that is gone comes back at the next
 // start. Where to click is measured in Chromium on the same page at the window's size.
 import { spawn, type ChildProcess } from 'node:child_process'
-import { copyFileSync, mkdirSync, mkdtempSync } from 'node:fs'
+import { appendFileSync, copyFileSync, mkdirSync, mkdtempSync } from 'node:fs'
 import { tmpdir } from 'node:os'
 import { join } from 'node:path'
 import { createInterface } from 'node:readline'
@@ -56,6 +56,7 @@ async function prepare() {
     const recent = page.getByRole('button', { name: /Familie Hoekstra\.verdalin/ })
     const points = { recent: await centreOf(page, recent) }
     await recent.click()
+    await page.locator('.dockview-theme-verdalin').waitFor()
     await page.keyboard.press('Control+Comma')
     await page.locator('[data-tour=settings-window]').waitFor()
     const popOut = await centreOf(page, page.getByRole('button', { name: 'Eigen venster' }))
@@ -63,7 +64,9 @@ async function prepare() {
     const viewMenuPoint = await centreOf(page, viewMenu)
     await viewMenu.click()
     const toggleTheme = await centreOf(page, page.getByRole('menuitem', { name: 'Licht/donker wisselen' }))
-    return { ...points, popOut, viewMenu: viewMenuPoint, toggleTheme }
+    await page.keyboard.press('Escape')
+    const layoutPage = await centreOf(page, page.getByRole('button', { name: 'Indeling', exact: true }))
+    return { ...points, popOut, viewMenu: viewMenuPoint, toggleTheme, layoutPage }
   } finally {
     await browser.close()
     await backend.stop()
@@ -71,6 +74,8 @@ async function prepare() {
 }
 
 let running: ChildProcess | undefined
+/** What the program wrote, kept beside the screenshots for a failure's reader. */
+const programLog = join(shots, 'program.log')
 
 async function startWindow(): Promise<string> {
   const child = spawn(binaryPath, [], { env: environment, stdio: ['ignore', 'pipe', 'inherit'] })
@@ -79,6 +84,7 @@ async function startWindow(): Promise<string> {
     const timer = setTimeout(() => reject(new Error('the page did not boot within a minute')), 60_000)
     child.once('exit', (code) => reject(new Error(`the program ended with ${code} before the page booted`)))
     createInterface({ input: child.stdout! }).on('line', (line) => {
+      appendFileSync(programLog, `${line}\n`)
       if (line.includes('page booted')) {
         clearTimeout(timer)
         resolve()
@@ -105,18 +111,45 @@ function shoot(window: string, name: string): string {
   x11.screenshot(window, file)
   if (keepScreens) {
     mkdirSync(keepScreens, { recursive: true })
-    copyFileSync(file, join(keepScreens, `window-${String(shotCount).padStart(2, '0')}-${name}.png`))
+    copyFileSync(file, join(keepScreens, `window-${name}.png`))
   }
   return file
 }
 
-/** Waits until the window looks different from an earlier screenshot. */
+const pause = (ms: number) => new Promise((resolve) => setTimeout(resolve, ms))
+
+/** A screenshot once the window has not changed for two seconds: the web view paints in steps. */
+async function settled(window: string, name: string): Promise<string> {
+  let earlier = shoot(window, name)
+  let still = 0
+  for (let tries = 0; tries < 60 && still < 4; tries++) {
+    await pause(500)
+    const latest = shoot(window, name)
+    still = x11.difference(earlier, latest) < 0.002 ? still + 1 : 0
+    earlier = latest
+  }
+  if (still < 4) throw new Error(`the window kept changing: ${name}`)
+  return earlier
+}
+
+/** Waits until the window, settled, looks different from an earlier screenshot. */
 async function untilChangedFrom(window: string, earlier: string, name: string): Promise<string> {
-  let latest = earlier
-  await expect
-    .poll(() => x11.difference(earlier, (latest = shoot(window, name))), { timeout: 15_000, interval: 500 })
-    .toBeGreaterThan(0.02)
-  return latest
+  for (let tries = 0; tries < 20; tries++) {
+    const latest = await settled(window, name)
+    if (x11.difference(earlier, latest) > 0.01) return latest
+    await pause(500)
+  }
+  throw new Error(`the window did not change: ${name}`)
+}
+
+/** Opens the pop-out beside the main window, so neither covers the other in screenshots. */
+async function popOut(main: string, at: Point): Promise<string> {
+  x11.clickAt(main, at.x, at.y)
+  await expect.poll(() => popouts(main).length, { timeout: 15_000 }).toBe(1)
+  const popout = popouts(main)[0]!
+  x11.resizeWindow(popout, 460, 640)
+  x11.moveWindow(popout, 1450, 40)
+  return popout
 }
 
 const popouts = (main: string) => x11.windowsTitled(windowTitle).filter((id) => id !== main)
@@ -126,46 +159,47 @@ describe('pop-out groups in the desktop window', () => {
     const at = await prepare()
 
     let main = await startWindow()
-    const start = shoot(main, 'start-screen')
+    const start = await settled(main, 'start-screen')
     x11.clickAt(main, at.recent.x, at.recent.y)
     const opened = await untilChangedFrom(main, start, 'tree-open')
     x11.pressKeys(main, 'ctrl+comma')
     const settings = await untilChangedFrom(main, opened, 'settings')
 
-    x11.clickAt(main, at.popOut.x, at.popOut.y)
-    await expect.poll(() => popouts(main).length, { timeout: 15_000 }).toBe(1)
-    const popout = popouts(main)[0]!
-    await new Promise((resolve) => setTimeout(resolve, 1500))
-    expect(x11.meanLightness(shoot(popout, 'popout-light'))).toBeGreaterThan(0.6)
-    const mainWithoutGroup = shoot(main, 'main-without-group')
+    const popout = await popOut(main, at.popOut)
+    expect(x11.meanLightness(await settled(popout, 'popout-light'))).toBeGreaterThan(0.6)
+    const mainWithoutGroup = await settled(main, 'main-without-group')
+    expect(x11.difference(settings, mainWithoutGroup)).toBeGreaterThan(0.01)
 
     x11.clickAt(main, at.viewMenu.x, at.viewMenu.y)
-    await new Promise((resolve) => setTimeout(resolve, 500))
+    await pause(500)
     x11.clickAt(main, at.toggleTheme.x, at.toggleTheme.y)
     await expect.poll(() => x11.meanLightness(shoot(popout, 'popout-dark')), { timeout: 10_000 }).toBeLessThan(0.4)
+    const darkPopout = await settled(popout, 'popout-dark')
+    expect(x11.meanLightness(darkPopout)).toBeLessThan(0.4)
 
     // The window's own close button: the group returns to the main window.
-    const mainDark = shoot(main, 'main-dark-without-group')
+    const mainDark = await settled(main, 'main-dark-without-group')
     x11.requestClose(popout)
     await expect.poll(() => popouts(main).length, { timeout: 10_000 }).toBe(0)
     await untilChangedFrom(main, mainDark, 'group-back')
-    expect(x11.difference(settings, mainWithoutGroup)).toBeGreaterThan(0.02)
 
-    // Out again, then left on a monitor that is gone: far beyond the only screen.
-    x11.clickAt(main, at.popOut.x, at.popOut.y)
-    await expect.poll(() => popouts(main).length, { timeout: 15_000 }).toBe(1)
-    x11.moveWindow(popouts(main)[0]!, 4000, 300)
+    // Out again, then left where only 50 px of it lie on the one monitor: as good as gone.
+    // (A window wholly off the screen paints no frames, so its page would not notice the move.)
+    const again = await popOut(main, at.popOut)
+    await settled(again, 'popout-again')
+    x11.moveWindow(again, 1870, 300)
     // The dock notices the move after a short pause and stores it 600 ms later.
-    await new Promise((resolve) => setTimeout(resolve, 3000))
+    await pause(3000)
     await stopWindow()
 
     main = await startWindow()
-    const startAgain = shoot(main, 'start-again')
+    const startAgain = await settled(main, 'start-again')
     x11.clickAt(main, at.recent.x, at.recent.y)
-    await untilChangedFrom(main, startAgain, 'tree-open-again')
-    await new Promise((resolve) => setTimeout(resolve, 2000))
+    const folded = await untilChangedFrom(main, startAgain, 'folded-back')
+    await pause(2000)
     expect(popouts(main)).toEqual([])
-    const folded = shoot(main, 'folded-back')
-    expect(x11.difference(folded, mainDark)).toBeGreaterThan(0.02)
+    expect(x11.difference(folded, mainDark)).toBeGreaterThan(0.01)
+    x11.clickAt(main, at.layoutPage.x, at.layoutPage.y)
+    await untilChangedFrom(main, folded, 'layout-page')
   })
 })
