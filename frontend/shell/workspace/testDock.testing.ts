@@ -9,8 +9,12 @@ class SilentResizeObserver {
   disconnect(): void {}
 }
 
-export function createTestDock(): DockviewApi {
+export function silenceResizeObserver(): void {
   globalThis.ResizeObserver ??= SilentResizeObserver
+}
+
+export function createTestDock(): DockviewApi {
+  silenceResizeObserver()
   const element = document.createElement('div')
   document.body.append(element)
   const dock = createDockview(element, {
@@ -26,7 +30,7 @@ export function createTestDock(): DockviewApi {
 /** Gives the listed panels a view for the test's duration, as their owners will; returns the undo. */
 export function pretendBuilt(ids: readonly string[]): () => void {
   const entries = ids.map((id) => panelEntry(id) as PanelEntry)
-  for (const entry of entries) entry.view = async () => ({})
+  for (const entry of entries) entry.view = async () => ({ render: () => null })
   return () => entries.forEach((entry) => delete entry.view)
 }
 
