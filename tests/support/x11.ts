@@ -77,6 +77,11 @@ export function meanLightness(file: string): number {
   return Number(run('convert', [file, '-colorspace', 'Gray', '-format', '%[fx:mean]', 'info:']))
 }
 
+/** True for an image of one colour: a window whose page has not painted yet. */
+export function isBlank(file: string): boolean {
+  return Number(run('convert', [file, '-colorspace', 'Gray', '-format', '%[fx:standard_deviation]', 'info:'])) < 0.005
+}
+
 /** How far two images of the same size differ, 0 (equal) to 1. */
 export function difference(a: string, b: string): number {
   try {

@@ -92,7 +92,10 @@ async function startWindow(): Promise<string> {
     })
   })
   await expect.poll(() => x11.windowsTitled(windowTitle).length, { timeout: 10_000 }).toBe(1)
-  return x11.windowsTitled(windowTitle)[0]!
+  const window = x11.windowsTitled(windowTitle)[0]!
+  // The page has booted before the web view first paints it.
+  await expect.poll(() => x11.isBlank(shoot(window, 'first-paint')), { timeout: 30_000, interval: 500 }).toBe(false)
+  return window
 }
 
 async function stopWindow(): Promise<void> {
