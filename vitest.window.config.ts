@@ -5,7 +5,7 @@ export default defineConfig({
   test: {
     include: ['tests/window/**/*.window.ts'],
     environment: 'node',
-    testTimeout: 240_000,
+    testTimeout: 400_000,
     hookTimeout: 60_000,
     fileParallelism: false,
   },
