@@ -3,12 +3,12 @@
 // button is pressed, and a pop-out left on a monitor that is gone comes back at the next
 // start. Where to click is measured in Chromium on the same page at the window's size.
 import { spawn, type ChildProcess } from 'node:child_process'
-import { appendFileSync, copyFileSync, mkdirSync, mkdtempSync } from 'node:fs'
+import { appendFileSync, copyFileSync, mkdirSync, mkdtempSync, rmSync } from 'node:fs'
 import { tmpdir } from 'node:os'
 import { join } from 'node:path'
 import { createInterface } from 'node:readline'
 import type { Page } from 'playwright-core'
-import { afterAll, describe, expect, it } from 'vitest'
+import { afterAll, describe, expect, it, onTestFailed } from 'vitest'
 import { createTreeFromStart } from '../e2e/support/newTree'
 import { openMainPage } from '../e2e/support/page'
 import { binaryPath, startBackend } from '../support/backend'
@@ -106,7 +106,17 @@ async function stopWindow(): Promise<void> {
   await exited
 }
 
-afterAll(stopWindow)
+let failed = false
+
+afterAll(async () => {
+  await stopWindow()
+  if (failed) {
+    console.log(`screenshots and the program's log are kept in ${shots}`)
+    return
+  }
+  rmSync(home, { recursive: true, force: true })
+  rmSync(shots, { recursive: true, force: true })
+})
 
 let shotCount = 0
 function shoot(window: string, name: string): string {
@@ -159,6 +169,9 @@ const popouts = (main: string) => x11.windowsTitled(windowTitle).filter((id) => 
 
 describe('pop-out groups in the desktop window', () => {
   it('move a group out and back, follow the theme, and come back from a monitor that is gone', async () => {
+    onTestFailed(() => {
+      failed = true
+    })
     const at = await prepare()
 
     let main = await startWindow()
