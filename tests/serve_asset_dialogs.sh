@@ -58,6 +58,11 @@ expect "save cancelled" "$(call 'plugin%3Adialog%7Csave' '{"options":{}}')" null
 expect "open several" "$(call 'plugin%3Adialog%7Copen' '{"options":{"multiple":true}}')" '["/tmp/a.jpg","/tmp/b.jpg"]'
 expect "a message box: OK" "$(call 'plugin%3Adialog%7Cmessage' '{"message":"Zeker?","buttons":"OkCancel"}')" true
 expect "a message box: Cancel" "$(call 'plugin%3Adialog%7Cmessage' '{"message":"Zeker?","buttons":"OkCancel"}')" false
+# Answers nested 130,000 levels deep (~260 KB) once brought the process down.
+python3 -c "print('[' * 130000 + ']' * 130000)" >"$work/deep.json"
+expect "answers nested too deep" "$(status -X POST -H "Authorization: Bearer $token" -H 'Content-Type: application/json' \
+  --data-binary @"$work/deep.json" "$base/test/dialog-answers")" 400
+expect "still serving after them" "$(call 'plugin%3Adialog%7Cmessage' '{"message":"Zeker?"}')" '"dialog: no test answer queued"'
 call 'plugin%3Aprocess%7Cexit' '{"code":0}' >/dev/null
 
 serve

@@ -5,8 +5,10 @@
 #include <thread>
 #include <vector>
 
+#include "backend/files/file_io.hpp"
 #include "backend/files/user_path.hpp"
 #include "db_error.hpp"
+#include "platform/core/checked_open.hpp"
 #include "platform/core/utf8.hpp"
 #include "tree_registry.hpp"
 
@@ -19,12 +21,12 @@ namespace fs = std::filesystem;
 constexpr int kBackupPagesPerStep = 256;
 
 std::expected<void, std::string> copyDatabase(sqlite3* source, const fs::path& destination) {
-  std::error_code error;
-  if (destination.has_parent_path()) {
-    fs::create_directories(destination.parent_path(), error);
-    if (error) return std::unexpected(ioError(error));
-  }
-  auto target = openDatabase(destination);
+  if (destination.has_parent_path())
+    if (auto made = files::makeFolders(destination.parent_path()); !made) return std::unexpected(made.error());
+  // SQLite writes through the descriptor that was checked, never by the name again.
+  auto checked = files::openUserFileToWrite(destination);
+  if (!checked) return std::unexpected(checked.error());
+  auto target = openDatabase(platform::descriptorPath(checked->get()));
   if (!target) return std::unexpected(target.error());
   BackupHandle backup(sqlite3_backup_init(target->get(), "main", source, "main"));
   if (!backup) return std::unexpected(lastError(target->get()));
@@ -53,11 +55,10 @@ std::expected<void, std::string> copyDatabase(sqlite3* source, const fs::path& d
 std::expected<void, std::string> putBack(const fs::path& backup, const fs::path& database) {
   std::error_code error;
   auto work = fs::path(database.string() + ".restore");
-  fs::copy_file(backup, work, fs::copy_options::overwrite_existing, error);
-  if (error) {
+  if (auto copied = files::copyUserFile(backup, work); !copied) {
     std::error_code ignored;
     fs::remove(work, ignored);
-    return std::unexpected(ioError(error));
+    return std::unexpected(copied.error());
   }
   for (const char* side : {"-wal", "-shm"}) {
     auto file = fs::path(database.string() + side);

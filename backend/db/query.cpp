@@ -113,29 +113,32 @@ std::expected<BatchResult, std::string> runInBatch(sqlite3* connection, const St
   return BatchResult{changed, sqlite3_last_insert_rowid(connection)};
 }
 
-void rollBackIfOpen(sqlite3* connection) {
-  if (!sqlite3_get_autocommit(connection)) sqlite3_exec(connection, "ROLLBACK", nullptr, nullptr, nullptr);
+void rollBackIfOpen(TreeConnection& connection) {
+  if (!sqlite3_get_autocommit(connection.handle())) (void)connection.control("ROLLBACK");
 }
 
-std::expected<std::vector<BatchResult>, std::string> runBatch(sqlite3* connection,
+std::expected<std::vector<BatchResult>, std::string> runBatch(TreeConnection& connection,
                                                               const std::vector<Statement>& statements) {
-  if (sqlite3_exec(connection, "BEGIN DEFERRED", nullptr, nullptr, nullptr) != SQLITE_OK)
-    return std::unexpected(lastError(connection));
+  if (auto inPlace = connection.checkStillInPlace(); !inPlace) return std::unexpected(inPlace.error());
+  if (auto begun = connection.control("BEGIN DEFERRED"); !begun) return std::unexpected(begun.error());
   std::vector<BatchResult> results;
   results.reserve(statements.size());
   LatestStatement latest;
   for (const auto& statement : statements) {
-    auto result = runInBatch(connection, statement, latest);
+    auto result = runInBatch(connection.handle(), statement, latest);
     if (!result) {
       rollBackIfOpen(connection);
       return std::unexpected(result.error());
     }
     results.push_back(*result);
   }
-  if (sqlite3_exec(connection, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
-    auto failure = lastError(connection);
+  // The page cannot end the transaction; should SQLite ever end it early, the
+  // batch was not applied as one and must not be reported as done.
+  if (sqlite3_get_autocommit(connection.handle()))
+    return std::unexpected(sqliteError("the batch's transaction ended before its last statement"));
+  if (auto committed = connection.control("COMMIT"); !committed) {
     rollBackIfOpen(connection);
-    return std::unexpected(failure);
+    return std::unexpected(committed.error());
   }
   return results;
 }
@@ -151,13 +154,15 @@ std::expected<Json, std::string> query(Trees& trees, const std::string& tree, co
   return withTree(trees, tree, [&](TreeConnection& connection) -> std::expected<Json, std::string> {
     auto statement = prepare(connection.handle(), sql, params);
     if (!statement) return std::unexpected(statement.error());
+    if (!sqlite3_stmt_readonly(statement->get()))
+      if (auto inPlace = connection.checkStillInPlace(); !inPlace) return std::unexpected(inPlace.error());
     return readRows(connection.handle(), statement->get());
   });
 }
 
 std::expected<std::vector<BatchResult>, std::string> execute_batch(Trees& trees, const std::string& tree,
                                                                    const std::vector<Statement>& statements) {
-  return withTree(trees, tree, [&](TreeConnection& connection) { return runBatch(connection.handle(), statements); });
+  return withTree(trees, tree, [&](TreeConnection& connection) { return runBatch(connection, statements); });
 }
 
 }  // namespace verdalin::db

@@ -133,6 +133,38 @@ TEST_F(QueryTest, AFailingBatchLeavesNoTraceOfItsEarlierStatements) {
   EXPECT_EQ(batchFailure({{"INSERT INTO t VALUES (4)", {}}}), "<success>");
 }
 
+TEST_F(QueryTest, StatementsThatControlTransactionsAreRefusedAndABatchIsAppliedWholly) {
+  rows("CREATE TABLE t (v)");
+  for (const char* control : {"BEGIN", "BEGIN IMMEDIATE", "COMMIT", "END", "ROLLBACK", "SAVEPOINT s", "RELEASE s",
+                              "ROLLBACK TO s"}) {
+    EXPECT_EQ(failure(control), "database error: not authorized") << control;
+    EXPECT_EQ(batchFailure({{"INSERT INTO t VALUES (1)", {}}, {control, {}}, {"INSERT INTO t VALUES (2)", {}}}),
+              "database error: not authorized")
+        << control;
+  }
+  EXPECT_EQ(rows("SELECT count(*) AS n FROM t"), Json::parse(R"([{"n":0}])"));
+  // No transaction was left open: the next batch commits.
+  EXPECT_EQ(batchFailure({{"INSERT INTO t VALUES (3)", {}}}), "<success>");
+  EXPECT_EQ(rows("SELECT v FROM t"), Json::parse(R"([{"v":3}])"));
+}
+
+TEST_F(QueryTest, ATreeWhoseFileWasRemovedOrMovedRefusesWritesButStillReads) {
+  rows("CREATE TABLE t (v)");
+  auto folder = scratch.path() / "t.verdalin";
+  std::filesystem::rename(folder, scratch.path() / "moved.verdalin");
+  const std::string gone = "io error: the tree's file was removed or moved while open";
+  EXPECT_EQ(batchFailure({{"INSERT INTO t VALUES (1)", {}}}), gone);
+  EXPECT_EQ(failure("INSERT INTO t VALUES (1)"), gone);
+  EXPECT_EQ(rows("SELECT count(*) AS n FROM t"), Json::parse(R"([{"n":0}])"));
+
+  std::filesystem::remove_all(scratch.path() / "moved.verdalin");
+  EXPECT_EQ(batchFailure({{"INSERT INTO t VALUES (1)", {}}}), gone);
+  // A new tree in the same place is another file.
+  std::filesystem::create_directories(folder);
+  ASSERT_TRUE(create_tree(*app, trees, folder.string()));
+  EXPECT_EQ(batchFailure({{"INSERT INTO t VALUES (1)", {}}}), gone);
+}
+
 TEST_F(QueryTest, ForeignKeysAreEnforced) {
   rows("CREATE TABLE parent (id INTEGER PRIMARY KEY)");
   rows("CREATE TABLE child (parent_id INTEGER REFERENCES parent (id))");

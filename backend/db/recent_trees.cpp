@@ -1,10 +1,10 @@
 #include "recent_trees.hpp"
 
 #include <algorithm>
-#include <fstream>
 #include <mutex>
 
 #include "platform/core/atomic_file.hpp"
+#include "platform/core/store_file.hpp"
 
 namespace verdalin::db {
 namespace {
@@ -14,7 +14,8 @@ using platform::Json;
 constexpr std::size_t kRecentLimit = 10;
 
 // Commands run on several workers; an add reads, changes and writes the list,
-// and two at once would otherwise drop one of the paths.
+// and two at once would otherwise drop one of the paths. Reads take it too, as a
+// read may set an unreadable file aside.
 std::mutex recentListLock;
 
 // The list lives under the key "trees" of the store file "recent.json", in the
@@ -22,13 +23,6 @@ std::mutex recentListLock;
 std::expected<std::filesystem::path, std::string> storeFile(platform::App& app) {
   if (app.folders().appData.empty()) return std::unexpected("store: the application data folder is not known");
   return app.folders().appData / "recent.json";
-}
-
-Json loadStore(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  if (!in) return Json::object();
-  auto parsed = Json::parse(in, nullptr, false);
-  return parsed.is_object() ? parsed : Json::object();
 }
 
 std::vector<std::string> treesOf(const Json& store) {
@@ -47,20 +41,24 @@ std::vector<std::string> treesOf(const Json& store) {
 std::expected<std::vector<std::string>, std::string> list_recent(platform::App& app) {
   auto file = storeFile(app);
   if (!file) return std::unexpected(file.error());
-  return treesOf(loadStore(*file));
+  std::lock_guard lock(recentListLock);
+  auto store = platform::readStoreFile(*file);
+  if (!store) return std::unexpected(store.error());
+  return treesOf(*store);
 }
 
 std::expected<void, std::string> add_recent(platform::App& app, const std::string& path) {
   auto file = storeFile(app);
   if (!file) return std::unexpected(file.error());
   std::lock_guard lock(recentListLock);
-  auto store = loadStore(*file);
-  auto paths = treesOf(store);
+  auto store = platform::readStoreFile(*file);
+  if (!store) return std::unexpected(store.error());
+  auto paths = treesOf(*store);
   std::erase(paths, path);
   paths.insert(paths.begin(), path);
   if (paths.size() > kRecentLimit) paths.resize(kRecentLimit);
-  store["trees"] = paths;
-  auto written = platform::writeFileAtomically(*file, store.dump(2));
+  (*store)["trees"] = paths;
+  auto written = platform::writeFileAtomically(*file, store->dump(2));
   if (!written) return std::unexpected("store: " + written.error());
   return {};
 }

@@ -60,6 +60,20 @@ TEST_F(RecentTreesTest, AMalformedValueReadsAsEmpty) {
   EXPECT_EQ(list_recent(*app).value(), Paths{"b"});
 }
 
+TEST_F(RecentTreesTest, AnUnreadableFileIsKeptAsideNotOverwritten) {
+  std::string damaged = R"({"trees":["/home/a/Jansen","/home/a/Bakker")";
+  writeStore(damaged);
+  EXPECT_EQ(list_recent(*app).value(), Paths{});
+  ASSERT_TRUE(add_recent(*app, "/home/a/Visser"));
+  EXPECT_EQ(list_recent(*app).value(), Paths{"/home/a/Visser"});
+  std::vector<std::filesystem::path> aside;
+  for (const auto& entry : std::filesystem::directory_iterator(app->folders().appData))
+    if (entry.path().filename().string().starts_with("recent.json.unreadable-")) aside.push_back(entry.path());
+  ASSERT_EQ(aside.size(), 1u);
+  std::ifstream in(aside[0]);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), damaged);
+}
+
 TEST_F(RecentTreesTest, AddsFromManyWorkersAtOnceAllLand) {
   std::vector<std::jthread> workers;
   std::atomic<int> failures = 0;

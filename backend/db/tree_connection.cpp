@@ -1,30 +1,32 @@
 #include <cstring>
 
 #include "db_error.hpp"
+#include "page_sql_rules.hpp"
 #include "platform/core/utf8.hpp"
 #include "trees.hpp"
 
 namespace verdalin::db {
 namespace {
 
-// Statements that would let the page's SQL read or write files other than the tree.
-// For SQLITE_FUNCTION the function's name comes second; the first is always null.
-int refuseOtherFiles(void*, int action, const char*, const char* function, const char*, const char*) {
-  if (action == SQLITE_ATTACH || action == SQLITE_DETACH) return SQLITE_DENY;
-  if (action == SQLITE_FUNCTION && function != nullptr && sqlite3_stricmp(function, "load_extension") == 0)
-    return SQLITE_DENY;
-  return SQLITE_OK;
-}
-
-std::expected<void, std::string> sealOff(sqlite3* connection) {
+/// Connection settings the page's SQL could reach but has no use for: extension
+/// loading, the FTS3 tokenizer function (it hands out and takes addresses), and
+/// writes that defensive mode refuses (the raw schema, shadow tables, journal off).
+std::expected<void, std::string> sealOff(sqlite3* connection, SqlAuthority* authority) {
   sqlite3_limit(connection, SQLITE_LIMIT_ATTACHED, 0);
-  if (sqlite3_db_config(connection, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr) != SQLITE_OK)
-    return std::unexpected(lastError(connection));
-  if (sqlite3_set_authorizer(connection, refuseOtherFiles, nullptr) != SQLITE_OK)
+  const std::pair<int, int> kSettings[] = {
+      {SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0},
+      {SQLITE_DBCONFIG_ENABLE_FTS3_TOKENIZER, 0},
+      {SQLITE_DBCONFIG_DEFENSIVE, 1},
+  };
+  for (auto [setting, value] : kSettings)
+    if (sqlite3_db_config(connection, setting, value, nullptr) != SQLITE_OK)
+      return std::unexpected(lastError(connection));
+  if (sqlite3_set_authorizer(connection, authorizePageSql, authority) != SQLITE_OK)
     return std::unexpected(lastError(connection));
   return {};
 }
 
+/// Applied before the authorizer is in place: the page may not change these.
 std::expected<void, std::string> applyPragmas(sqlite3* connection) {
   constexpr const char* kPragmas[] = {
       "PRAGMA journal_mode = 'WAL'",
@@ -38,20 +40,47 @@ std::expected<void, std::string> applyPragmas(sqlite3* connection) {
   return {};
 }
 
+std::optional<FileIdentity> identityOf(const std::filesystem::path& file) {
+  struct stat info {};
+  if (::stat(file.c_str(), &info) != 0) return std::nullopt;
+  return FileIdentity{info.st_dev, info.st_ino};
+}
+
 }  // namespace
 
 std::expected<TreeConnection, std::string> TreeConnection::open(const std::filesystem::path& file) {
   auto connection = openDatabase(file);
   if (!connection) return std::unexpected(connection.error());
-  if (auto sealed = sealOff(connection->get()); !sealed) return std::unexpected(sealed.error());
   if (auto applied = applyPragmas(connection->get()); !applied) return std::unexpected(applied.error());
-  return TreeConnection(std::move(*connection));
+  auto authority = std::make_unique<SqlAuthority>();
+  if (auto sealed = sealOff(connection->get(), authority.get()); !sealed) return std::unexpected(sealed.error());
+  // The pragmas above wrote the file, so it exists now.
+  auto identity = identityOf(file);
+  if (!identity) return std::unexpected(ioError(std::error_code(errno, std::generic_category())));
+  return TreeConnection(std::move(*connection), std::move(authority), *identity);
 }
 
 std::optional<std::filesystem::path> TreeConnection::mainFile() const {
   const char* name = sqlite3_db_filename(connection_.get(), "main");
   if (name == nullptr || *name == '\0' || !platform::isValidUtf8(name)) return std::nullopt;
   return std::filesystem::path(name);
+}
+
+std::expected<void, std::string> TreeConnection::control(const char* sql) {
+  authority_->ownStatement = true;
+  int code = sqlite3_exec(connection_.get(), sql, nullptr, nullptr, nullptr);
+  authority_->ownStatement = false;
+  if (code != SQLITE_OK) return std::unexpected(lastError(connection_.get()));
+  return {};
+}
+
+std::expected<void, std::string> TreeConnection::checkStillInPlace() const {
+  const char* name = sqlite3_db_filename(connection_.get(), "main");
+  if (name == nullptr || *name == '\0') return {};
+  auto now = identityOf(name);
+  if (!now || now->device != identity_.device || now->inode != identity_.inode)
+    return std::unexpected(std::string("io error: the tree's file was removed or moved while open"));
+  return {};
 }
 
 }  // namespace verdalin::db

@@ -1,7 +1,9 @@
 #include "tree_registry.hpp"
 
+#include "backend/files/file_io.hpp"
 #include "backend/files/user_path.hpp"
 #include "db_error.hpp"
+#include "platform/core/checked_open.hpp"
 #include "record_id.hpp"
 
 namespace verdalin::db {
@@ -30,20 +32,26 @@ void allowTreeMedia(platform::App& app, const std::string& path) {
   app.assetScope().allowFolder(folder / "media");
 }
 
+// SQLite opens the database through the descriptor that was checked, never by
+// the name again: the name could lead elsewhere by now.
+
 std::expected<std::string, std::string> createTreeDb(Trees& trees, const std::string& path) {
   auto file = fs::path(path) / "tree.sqlite";
   std::error_code error;
   if (fs::exists(fs::symlink_status(file, error))) return std::unexpected(path + " already contains a tree");
-  fs::create_directories(fs::path(path) / "media", error);
-  if (error) return std::unexpected(ioError(error));
-  return openAndRegister(trees, file);
+  if (auto made = files::makeFolders(fs::path(path) / "media"); !made) return std::unexpected(made.error());
+  auto created = files::createUserFile(file);
+  if (!created) return std::unexpected(created.error());
+  return openAndRegister(trees, platform::descriptorPath(created->get()));
 }
 
 std::expected<std::string, std::string> openTreeDb(Trees& trees, const std::string& path) {
   auto file = treeDatabaseFile(path);
   std::error_code error;
   if (!fs::is_regular_file(file, error)) return std::unexpected("no tree found at " + path);
-  return openAndRegister(trees, file);
+  auto opened = files::openUserFile(file);
+  if (!opened) return std::unexpected(opened.error());
+  return openAndRegister(trees, platform::descriptorPath(opened->get()));
 }
 
 std::expected<std::string, std::string> thenAllowMedia(platform::App& app, const std::string& path,

@@ -1,18 +1,28 @@
 #pragma once
+#include <sys/stat.h>
+
 #include <expected>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <unordered_map>
 
+#include "page_sql_rules.hpp"
 #include "sqlite_handles.hpp"
 
 namespace verdalin::db {
 
+/// Which file a path named when it was opened.
+struct FileIdentity {
+  dev_t device = 0;
+  ino_t inode = 0;
+};
+
 /// One open tree database: the only owner of its SQLite handle. Its SQL cannot
-/// reach other files (no ATTACH, no VACUUM INTO, no extensions) and foreign keys
-/// are on.
+/// reach other files (no ATTACH, no VACUUM INTO, no extensions), the journal or
+/// the raw schema, nor control transactions; foreign keys are on.
 class TreeConnection {
  public:
   /// Opens the file (creating it when missing), seals it off and applies the
@@ -23,9 +33,21 @@ class TreeConnection {
   /// The main database file as SQLite reports it; nothing for an unnamed database.
   std::optional<std::filesystem::path> mainFile() const;
 
+  /// Runs a transaction-control statement of the connection's own, which the
+  /// page's SQL may not make.
+  std::expected<void, std::string> control(const char* sql);
+
+  /// Fails when the file was removed or moved since it was opened: writes there
+  /// would be lost when the connection closes.
+  std::expected<void, std::string> checkStillInPlace() const;
+
  private:
-  explicit TreeConnection(ConnectionHandle connection) : connection_(std::move(connection)) {}
+  TreeConnection(ConnectionHandle connection, std::unique_ptr<SqlAuthority> authority, FileIdentity identity)
+      : authority_(std::move(authority)), connection_(std::move(connection)), identity_(identity) {}
+  // The authorizer points at this; it must outlive the connection.
+  std::unique_ptr<SqlAuthority> authority_;
   ConnectionHandle connection_;
+  FileIdentity identity_;
 };
 
 /// The open tree databases by tree id, behind the one lock every database

@@ -2,7 +2,6 @@
 
 #include <filesystem>
 
-#include "backend/db/db_error.hpp"
 #include "canonical_base64.hpp"
 #include "file_io.hpp"
 #include "platform/core/base64.hpp"
@@ -22,7 +21,7 @@ std::expected<void, std::string> makeParentFolders(const fs::path& file) {
 
 std::expected<std::string, std::string> read_file(const std::string& path) {
   if (auto allowed = checkUserPath(path); !allowed) return std::unexpected(allowed.error());
-  auto content = readWholeFile(path);
+  auto content = readUserFile(path);
   if (!content) return std::unexpected(content.error());
   return platform::encodeBase64(*content);
 }
@@ -34,17 +33,14 @@ std::expected<void, std::string> write_file(const std::string& path, const std::
   std::error_code error;
   if (fs::is_directory(path, error)) return std::unexpected(path + " is a folder");
   if (auto made = makeParentFolders(path); !made) return made;
-  return writeWholeFile(path, std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+  return writeUserFile(path, std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
 }
 
 std::expected<void, std::string> copy_file(const std::string& srcPath, const std::string& destPath) {
   if (auto allowed = checkUserPath(srcPath); !allowed) return std::unexpected(allowed.error());
   if (auto allowed = checkUserPath(destPath); !allowed) return std::unexpected(allowed.error());
   if (auto made = makeParentFolders(destPath); !made) return made;
-  std::error_code error;
-  fs::copy_file(srcPath, destPath, fs::copy_options::overwrite_existing, error);
-  if (error) return std::unexpected(db::ioError(error));
-  return {};
+  return copyUserFile(srcPath, destPath);
 }
 
 std::expected<bool, std::string> path_exists(const std::string& path) {

@@ -1,75 +1,55 @@
 #include "file_io.hpp"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-
-#include "backend/db/db_error.hpp"
+#include "platform/core/checked_open.hpp"
+#include "user_path.hpp"
 
 namespace verdalin::files {
 namespace {
 
-/// The one owner of an open file descriptor.
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  ~FileDescriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  int get() const { return fd_; }
-  bool valid() const { return fd_ >= 0; }
-
- private:
-  int fd_;
-};
-
-std::string lastIoError() { return db::ioError(std::error_code(errno, std::generic_category())); }
+/// The user path check on a real place, refusing with the path the page gave.
+platform::PlaceCheck userPlaceCheck(const std::filesystem::path& given) {
+  return [given](const std::filesystem::path& real) -> std::expected<void, std::string> {
+    if (!checkUserPath(real.string())) return std::unexpected("not an allowed path: " + given.string());
+    return {};
+  };
+}
 
 }  // namespace
 
-std::expected<std::string, std::string> readWholeFile(const std::filesystem::path& file) {
-  FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
-  if (!fd.valid()) return std::unexpected(lastIoError());
-  struct stat info {};
-  if (::fstat(fd.get(), &info) != 0) return std::unexpected(lastIoError());
-  std::string content;
-  content.reserve(static_cast<std::size_t>(info.st_size));
-  char buffer[65536];
-  for (;;) {
-    auto got = ::read(fd.get(), buffer, sizeof buffer);
-    if (got == 0) return content;
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      return std::unexpected(lastIoError());
-    }
-    content.append(buffer, static_cast<std::size_t>(got));
-  }
+std::expected<platform::FileDescriptor, std::string> openUserFile(const std::filesystem::path& file) {
+  return platform::openFileToRead(file, userPlaceCheck(file));
 }
 
-std::expected<void, std::string> writeWholeFile(const std::filesystem::path& file, std::string_view bytes) {
-  FileDescriptor fd(::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
-  if (!fd.valid()) return std::unexpected(lastIoError());
-  std::size_t written = 0;
-  while (written < bytes.size()) {
-    auto put = ::write(fd.get(), bytes.data() + written, bytes.size() - written);
-    if (put < 0) {
-      if (errno == EINTR) continue;
-      return std::unexpected(lastIoError());
-    }
-    written += static_cast<std::size_t>(put);
-  }
-  return {};
+std::expected<platform::FileDescriptor, std::string> openUserFileToWrite(const std::filesystem::path& file) {
+  return platform::openFileToWrite(file, userPlaceCheck(file));
+}
+
+std::expected<platform::FileDescriptor, std::string> createUserFile(const std::filesystem::path& file) {
+  return platform::createNewFile(file, userPlaceCheck(file));
+}
+
+std::expected<std::string, std::string> readUserFile(const std::filesystem::path& file) {
+  auto fd = openUserFile(file);
+  if (!fd) return std::unexpected(fd.error());
+  return platform::readAll(fd->get());
+}
+
+std::expected<void, std::string> writeUserFile(const std::filesystem::path& file, std::string_view bytes) {
+  auto fd = openUserFileToWrite(file);
+  if (!fd) return std::unexpected(fd.error());
+  return platform::writeAll(fd->get(), bytes);
+}
+
+std::expected<void, std::string> copyUserFile(const std::filesystem::path& from, const std::filesystem::path& to) {
+  auto source = openUserFile(from);
+  if (!source) return std::unexpected(source.error());
+  auto target = openUserFileToWrite(to);
+  if (!target) return std::unexpected(target.error());
+  return platform::copyAll(source->get(), target->get());
 }
 
 std::expected<void, std::string> makeFolders(const std::filesystem::path& folder) {
-  std::error_code error;
-  std::filesystem::create_directories(folder, error);
-  if (error) return std::unexpected(db::ioError(error));
-  return {};
+  return platform::makeFoldersChecked(folder, userPlaceCheck(folder));
 }
 
 }  // namespace verdalin::files

@@ -4,13 +4,33 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/file_descriptor.hpp"
+
 namespace verdalin::files {
 
+// Files the page names. Each runs the user path check on the place actually
+// opened (links resolved after the open), so a link swapped after the first check
+// cannot lead into a refused place; only regular files are read or written, and
+// nothing waits on a FIFO or device. The refusal names the path as given.
+
+/// An existing regular file opened to read.
+std::expected<platform::FileDescriptor, std::string> openUserFile(const std::filesystem::path& file);
+
+/// A regular file opened to write: created when missing, else emptied.
+std::expected<platform::FileDescriptor, std::string> openUserFileToWrite(const std::filesystem::path& file);
+
+/// A new regular file, opened to read and write; fails when the name exists.
+std::expected<platform::FileDescriptor, std::string> createUserFile(const std::filesystem::path& file);
+
 /// The whole content of a file; failures as "io error: …".
-std::expected<std::string, std::string> readWholeFile(const std::filesystem::path& file);
+std::expected<std::string, std::string> readUserFile(const std::filesystem::path& file);
+
 
 /// Creates the file or empties an existing one, then writes the bytes.
-std::expected<void, std::string> writeWholeFile(const std::filesystem::path& file, std::string_view bytes);
+std::expected<void, std::string> writeUserFile(const std::filesystem::path& file, std::string_view bytes);
+
+/// Copies the content of `from` over `to`, creating `to` when missing.
+std::expected<void, std::string> copyUserFile(const std::filesystem::path& from, const std::filesystem::path& to);
 
 /// Creates the folder with every missing one above it.
 std::expected<void, std::string> makeFolders(const std::filesystem::path& folder);

@@ -6,11 +6,12 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
-#include <fstream>
 
 #include "backend/db/db_error.hpp"
 #include "backend/db/record_id.hpp"
+#include "file_io.hpp"
 #include "package_unpackers.hpp"
+#include "platform/core/checked_open.hpp"
 #include "user_path.hpp"
 
 namespace verdalin::files {
@@ -31,12 +32,10 @@ constexpr std::uint64_t unpackBudget() { return kUnpackBudgetBytes; }
 
 enum class PackageKind { Zip, Gzip };
 
-std::expected<PackageKind, std::string> packageKind(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::unexpected(db::ioError(std::error_code(errno, std::generic_category())));
+std::expected<PackageKind, std::string> packageKind(int package, const std::string& path) {
   char magic[4] = {};
-  in.read(magic, sizeof magic);
-  auto got = in.gcount();
+  auto got = ::pread(package, magic, sizeof magic, 0);
+  if (got < 0) return std::unexpected(db::ioError(std::error_code(errno, std::generic_category())));
   if (got == 4 && std::string_view(magic, 4) == std::string_view("PK\x03\x04", 4)) return PackageKind::Zip;
   if (got >= 2 && static_cast<unsigned char>(magic[0]) == 0x1F && static_cast<unsigned char>(magic[1]) == 0x8B)
     return PackageKind::Gzip;
@@ -60,11 +59,12 @@ std::string gzipOutputName(const std::string& path) {
   return (usable ? stem : "data") + ".xml";
 }
 
-std::expected<std::vector<std::string>, std::string> unpackInto(PackageKind kind, const std::string& path,
-                                                                const fs::path& folder) {
-  if (kind == PackageKind::Zip) return unzipPackage(path, folder, unpackBudget());
+/// `source` reaches the opened package; `path` is the name the page gave.
+std::expected<std::vector<std::string>, std::string> unpackInto(PackageKind kind, const fs::path& source,
+                                                                const std::string& path, const fs::path& folder) {
+  if (kind == PackageKind::Zip) return unzipPackage(source, folder, unpackBudget());
   auto name = gzipOutputName(path);
-  if (auto unpacked = gunzipPackage(path, folder / name, unpackBudget()); !unpacked)
+  if (auto unpacked = gunzipPackage(source, folder / name, unpackBudget()); !unpacked)
     return std::unexpected(unpacked.error());
   return std::vector<std::string>{name};
 }
@@ -86,11 +86,14 @@ void setUnpackBudgetForTests(std::uint64_t bytes) { unpackBudgetForTests.store(b
 
 std::expected<ImportPackage, std::string> unpack_import(const fs::path& tempFolder, const std::string& path) {
   if (auto allowed = checkUserPath(path); !allowed) return std::unexpected(allowed.error());
-  auto kind = packageKind(path);
+  auto package = openUserFile(path);
+  if (!package) return std::unexpected(package.error());
+  auto kind = packageKind(package->get(), path);
   if (!kind) return std::unexpected(kind.error());
   auto folder = makeImportFolder(tempFolder);
   if (!folder) return std::unexpected(folder.error());
-  auto files = unpackInto(*kind, path, *folder);
+  // Unpacked through the opened descriptor: by now the name could lead elsewhere.
+  auto files = unpackInto(*kind, platform::descriptorPath(package->get()), path, *folder);
   if (!files) {
     std::error_code ignored;
     fs::remove_all(*folder, ignored);

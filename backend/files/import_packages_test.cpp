@@ -98,6 +98,38 @@ INSTANTIATE_TEST_SUITE_P(Names, UnsafeEntryTest,
                          ::testing::Values("../x.txt", "a/../../x.txt", "/x.txt", "C:/x.txt", "..\\x.txt", "a\\b.txt",
                                            "./../x.txt", "./../", "/./", "C:./", "."));
 
+TEST_F(ImportPackageTest, AnEntryNameHoldingNulIsUnsafe) {
+  // libzip shows the NUL as a space, and the name as "safe.txt ../../x", which would stay inside.
+  writeZip(scratch / "zip-with-nul-in-name.zip", {{"first.txt", "1"}, {"safe.txtZ../../x", "x"}});
+  auto zip = contentOf(scratch / "zip-with-nul-in-name.zip");
+  for (auto at = zip.find("safe.txtZ"); at != std::string::npos; at = zip.find("safe.txtZ")) zip[at + 8] = '\0';
+  std::ofstream(scratch / "zip-with-nul-in-name.zip", std::ios::binary) << zip;
+  using namespace std::string_literals;
+  EXPECT_EQ(failure(scratch / "zip-with-nul-in-name.zip"), "unsafe path in zip: safe.txt\0../../x"s);
+  EXPECT_TRUE(tempIsEmpty());
+}
+
+TEST_F(ImportPackageTest, NamesAreReadFromTheDirectoryWithACommentAndInZip64) {
+  Entries entries;
+  // More entries than the plain end record can count: the archive has a zip64 one.
+  for (int i = 0; i < 65536; ++i) entries.emplace_back("e" + std::to_string(i), "");
+  writeZip(scratch / "zip64-with-65536-entries.zip", entries);
+  auto unpacked = unpack_import(temp, scratch / "zip64-with-65536-entries.zip");
+  ASSERT_TRUE(unpacked) << unpacked.error();
+  EXPECT_EQ(unpacked->files.size(), 65536u);
+  EXPECT_EQ(unpacked->files.back(), "e65535");
+
+  writeZip(scratch / "zip-with-comment.zip", {{"tree.ged", "0 HEAD"}});
+  // A comment that holds the end record's signature must not be taken for it.
+  auto zip = contentOf(scratch / "zip-with-comment.zip");
+  std::string comment = std::string("PK\x05\x06", 4) + " is not where this archive ends, its end record is";
+  zip[zip.size() - 2] = static_cast<char>(comment.size());
+  std::ofstream(scratch / "zip-with-comment.zip", std::ios::binary) << zip + comment;
+  unpacked = unpack_import(temp, scratch / "zip-with-comment.zip");
+  ASSERT_TRUE(unpacked) << unpacked.error();
+  EXPECT_EQ(unpacked->files, std::vector<std::string>{"tree.ged"});
+}
+
 class DotFolderEntryTest : public ImportPackageTest, public ::testing::WithParamInterface<std::string> {};
 
 TEST_P(DotFolderEntryTest, NamesTheImportFolderItself) {
@@ -179,6 +211,8 @@ TEST_F(ImportPackageTest, OtherContentAndDamagedGzipAreRefused) {
   EXPECT_EQ(failure(scratch / "empty.zip"), "not a zip or gzip file: " + scratch / "empty.zip");
   std::ofstream(scratch / "nothing.zip");
   EXPECT_EQ(failure(scratch / "nothing.zip"), "not a zip or gzip file: " + scratch / "nothing.zip");
+  fs::create_directories(scratch.path() / "a-folder.zip");
+  EXPECT_EQ(failure(scratch / "a-folder.zip"), "io error: Is a directory");
   std::ofstream(scratch / "two-bytes.gz", std::ios::binary) << "\x1f\x8b";
   EXPECT_TRUE(failure(scratch / "two-bytes.gz").starts_with("unreadable archive: "));
   EXPECT_TRUE(tempIsEmpty());

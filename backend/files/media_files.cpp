@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <utility>
 
-#include "backend/db/db_error.hpp"
 #include "backend/db/record_id.hpp"
 #include "canonical_base64.hpp"
 #include "content_hash.hpp"
@@ -49,7 +48,7 @@ std::expected<MediaFile, std::string> store_media(const std::string& treePath, c
   auto folder = fs::path(treePath) / "media";
   if (auto made = makeFolders(folder); !made) return std::unexpected(made.error());
   auto fileName = db::newRecordId() + (extension ? "." + *extension : "");
-  if (auto written = writeWholeFile(folder / fileName, bytes); !written) return std::unexpected(written.error());
+  if (auto written = writeUserFile(folder / fileName, bytes); !written) return std::unexpected(written.error());
   MediaFile file{fileName, sourceName, extension ? mime_for_extension(*extension) : std::nullopt, {}, {}, hash};
   if (auto size = readImageSize(bytes)) {
     file.width = size->width;
@@ -93,7 +92,7 @@ bool isMediaName(std::string_view name) {
 std::expected<MediaFile, std::string> import_media(const std::string& treePath, const std::string& srcPath) {
   if (auto allowed = checkUserPath(treePath); !allowed) return std::unexpected(allowed.error());
   if (auto allowed = checkUserPath(srcPath); !allowed) return std::unexpected(allowed.error());
-  auto bytes = readWholeFile(srcPath);
+  auto bytes = readUserFile(srcPath);
   if (!bytes) return std::unexpected(bytes.error());
   auto name = fs::path(srcPath).filename();
   if (name.empty() || name == "." || name == "..") return std::unexpected("not a file: " + srcPath);
@@ -121,10 +120,7 @@ std::expected<void, std::string> relink_media(const std::string& treePath, const
   if (!isMediaName(fileName)) return std::unexpected("invalid media name " + fileName);
   auto folder = fs::path(treePath) / "media";
   if (auto made = makeFolders(folder); !made) return made;
-  std::error_code error;
-  fs::copy_file(srcPath, folder / fileName, fs::copy_options::overwrite_existing, error);
-  if (error) return std::unexpected(db::ioError(error));
-  return {};
+  return copyUserFile(srcPath, folder / fileName);
 }
 
 }  // namespace verdalin::files

@@ -9,6 +9,7 @@
 #include "backend/db/db_error.hpp"
 #include "file_io.hpp"
 #include "package_unpackers.hpp"
+#include "zip_stored_names.hpp"
 
 namespace verdalin::files {
 namespace {
@@ -118,12 +119,13 @@ std::expected<std::vector<std::string>, std::string> unzipPackage(const fs::path
   if (!archive) return std::unexpected("unreadable zip: " + zipErrorText(code));
   auto entries = static_cast<zip_uint64_t>(zip_get_num_entries(archive.get(), 0));
   if (entries > kMaxZipEntries) return std::unexpected("zip has too many entries");
+  auto storedNames = zipStoredNames(archivePath);
+  if (!storedNames) return std::unexpected(storedNames.error());
+  if (storedNames->size() != entries) return std::unexpected("unreadable zip: " + zipErrorText(ZIP_ER_INCONS));
 
   std::vector<std::string> files;
   for (zip_uint64_t index = 0; index < entries; ++index) {
-    const char* stored = zip_get_name(archive.get(), index, ZIP_FL_ENC_RAW);
-    if (stored == nullptr) return std::unexpected("unreadable zip: " + zipErrorText(zip_get_error(archive.get())));
-    std::string_view name(stored);
+    const std::string& name = (*storedNames)[index];
     auto parts = enclosedName(name);
     if (!parts) return std::unexpected("unsafe path in zip: " + std::string(name));
     auto output = target / joined(*parts);

@@ -12,6 +12,11 @@ describe('reference rules', () => {
     ['facts', 'place_id', { place_id: '' }, null],
     ['facts', 'place_id', { place_id: null }, null],
     ['facts', 'place_id', { place_id: 'pl1' }, 'places'],
+    // Type values a hub could send that every object answers to.
+    ['notes', 'target_id', { target_type: 'constructor', target_id: 'x' }, null],
+    ['notes', 'target_id', { target_type: '__proto__', target_id: 'x' }, null],
+    ['citations', 'target_id', { target_type: 'toString', target_id: 'x' }, null],
+    ['facts', 'owner_id', { owner_type: 'hasOwnProperty', owner_id: 'x' }, null],
   ])('%s.%s of %j points at %s', (table, column, row, target) => {
     expect(referencedTable(rule(table, column), row)).toBe(target)
   })

@@ -1,5 +1,6 @@
 // How the syncable rows point at each other: plain references to one table, and
 // typed ones whose target table follows from a type column.
+import { ownValue } from '@/shell/lib/ownValue'
 import type { Row } from '@/tree/sql'
 
 /** The value of a `target_type` or `owner_type` column to the table it names. */
@@ -67,7 +68,7 @@ export function referencedTable(rule: ReferenceRule, row: Row): string | null {
   const value = row[rule.column]
   if (value === null || value === undefined || value === '') return null
   if (typeof rule.parent === 'string') return rule.parent
-  return rule.parent[String(row[rule.typeColumn ?? ''])] ?? null
+  return ownValue(rule.parent, String(row[rule.typeColumn ?? ''])) ?? null
 }
 
 /**

@@ -58,6 +58,12 @@ describe('sync states', () => {
     ['synced', 'accept'],
     ['obsolete', 'queue'],
     ['local', 'accept'],
+    // Names every object answers to are no states and no events.
+    ['local', 'constructor'],
+    ['pending', '__proto__'],
+    ['constructor', 'queue'],
+    ['__proto__', 'toString'],
+    ['toString', 'call'],
   ])('%s has no move for %s', (from, event) => {
     const attempt = () => nextSyncState(from, event)
     expect(attempt).toThrow(SyncStateError)

@@ -1,4 +1,5 @@
 // Where a change row stands on its way to the hub, and the only moves it can make.
+import { ownValue } from '@/shell/lib/ownValue'
 
 export type SyncState = 'local' | 'pending' | 'synced' | 'rejected_rights' | 'conflict' | 'obsolete'
 
@@ -25,7 +26,8 @@ export class SyncStateError extends Error {
 }
 
 export function nextSyncState(state: string, event: string): SyncState {
-  const next = (syncStates as Record<string, Partial<Record<string, SyncState>>>)[state]?.[event]
+  const moves = ownValue<Partial<Record<string, SyncState>>>(syncStates, state)
+  const next = moves ? ownValue(moves, event) : undefined
   if (!next) throw new SyncStateError(state, event)
   return next
 }

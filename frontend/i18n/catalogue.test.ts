@@ -1,51 +1,46 @@
 import { describe, expect, it } from 'vitest'
+import {
+  emptyTexts,
+  entries,
+  forms,
+  keyCountDifferences,
+  keyDifferences,
+  placeholderDifferences,
+  placeholderPattern,
+  placeholders,
+  pluralFormDifferences,
+  quotedTextDifferences,
+  referenceLanguage,
+  type QuotedTexts,
+} from './catalogueChecks'
 import { i18n } from './index'
+import { keyCountTables } from './keyCountTables'
 import { supportedLanguages } from './languages'
 import { catalogues, commonMessages, messages } from './messages'
-import type { MessageTree } from './namespace'
-
-interface Entry {
-  key: string
-  text: string
-}
-
-function entries(tree: MessageTree, prefix = ''): Entry[] {
-  return Object.entries(tree).flatMap(([name, value]) =>
-    typeof value === 'string' ? [{ key: prefix + name, text: value }] : entries(value, `${prefix}${name}.`),
-  )
-}
-
-const pluralSeparator = ' | '
-const placeholderPattern = /\{(\w+)\}/g
-
-const forms = (text: string) => text.split(pluralSeparator)
-const placeholders = (text: string) => [...new Set([...text.matchAll(placeholderPattern)].map((m) => m[1]))].sort()
+import quotedTexts from './quotedTexts.json'
 
 const byLanguage = Object.fromEntries(supportedLanguages.map((language) => [language, entries(messages[language])]))
-const [reference, ...others] = supportedLanguages
-const referenceEntries = byLanguage[reference]
-
-/** For each key of the reference language, what `describe` gives in every other language that differs. */
-function differencesFrom(describe: (text: string) => unknown) {
-  return others.flatMap((language) => {
-    const texts = new Map(byLanguage[language].map(({ key, text }) => [key, text]))
-    return referenceEntries
-      .filter(({ key, text }) => texts.has(key) && JSON.stringify(describe(text)) !== JSON.stringify(describe(texts.get(key)!)))
-      .map(({ key, text }) => ({ language, key, [reference]: describe(text), [language]: describe(texts.get(key)!) }))
-  })
-}
+const referenceEntries = byLanguage[referenceLanguage]
 
 describe('the three languages say the same things', () => {
-  it.each(others)('%s has the same keys as nl, in the same order', (language) => {
-    expect(byLanguage[language].map(({ key }) => key)).toEqual(referenceEntries.map(({ key }) => key))
+  it('every language has the same keys as nl, in the same order', () => {
+    expect(keyDifferences(messages)).toEqual([])
   })
 
   it('every key has the same placeholders in every language', () => {
-    expect(differencesFrom(placeholders)).toEqual([])
+    expect(placeholderDifferences(messages)).toEqual([])
   })
 
   it('every key has the same number of plural forms in every language', () => {
-    expect(differencesFrom((text) => forms(text).length)).toEqual([])
+    expect(pluralFormDifferences(messages)).toEqual([])
+  })
+
+  it('every quoted interface text stands in the catalogue word for word', () => {
+    expect(quotedTextDifferences(messages, quotedTexts as QuotedTexts)).toEqual([])
+  })
+
+  it.each(Object.entries(keyCountTables))('%s: every namespace has its number of texts in every language', (_, counts) => {
+    expect(keyCountDifferences(messages, counts)).toEqual([])
   })
 })
 
@@ -53,7 +48,7 @@ describe.each(supportedLanguages)('the texts of %s', (language) => {
   const all = byLanguage[language]
 
   it('are never empty, nor is any plural form', () => {
-    expect(all.filter(({ text }) => forms(text).some((form) => form.trim() === ''))).toEqual([])
+    expect(emptyTexts(messages).filter((text) => text.language === language)).toEqual([])
   })
 
   it('use braces only for named placeholders, the bar only between plural forms, and no at sign', () => {

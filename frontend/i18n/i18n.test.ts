@@ -97,6 +97,19 @@ describe('plural texts', () => {
   })
 
   it.each([
+    [1, '1 change is waiting for rights'],
+    [2, '2 changes are waiting for rights'],
+  ])('sync.rights.waiting with the count %i twice reads %j', (count, expected) => {
+    setInterfaceLanguage('en')
+    expect(t('sync.rights.waiting', { n: count }, count)).toBe(expected)
+  })
+
+  it('feedback.queueSent with the count 3 alone shows the plural with the count', () => {
+    setInterfaceLanguage('en')
+    expect(t('feedback.queueSent', 3)).toBe('3 waiting reports sent')
+  })
+
+  it.each([
     ['the count alone, which also fills {n}', () => t('probe.counted', 3), '3 things'],
     ['named n only', () => t('probe.counted', { n: 1 }), '1 thing'],
     ['named count before named n', () => t('probe.counted', { count: 1, n: 5 }), '5 thing'],

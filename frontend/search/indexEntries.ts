@@ -1,6 +1,7 @@
 // What the full-text index holds per record: for each field, the SQL that selects
 // its entries from the record's table. Every text here is fixed; only ids are bound.
 import type { Statement, SqlValue } from '@/tree/sql'
+import { placeholderList } from '@/tree/idChunks'
 
 const insertEntries = 'INSERT INTO search_index (entity_type, entity_id, person_id, field, content)'
 
@@ -102,12 +103,12 @@ const joinedName =
   "trim(COALESCE(given, '') || ' ' || COALESCE(nickname, '') || ' ' || COALESCE(prefix, '') || ' ' || " +
   "COALESCE(surname, '') || ' ' || COALESCE(suffix, '') || ' ' || COALESCE(patronymic, '') || ' ' || COALESCE(title, ''))"
 
-/** One entry per name row, also when every part is empty. */
-export function personNameInsert(personId: string | null): Statement {
+/** One entry per name row, also when every part is empty; of the given persons, or of all. */
+export function personNameInsert(personIds: readonly string[] | null): Statement {
   return {
     sql:
       `${insertEntries} SELECT 'person', person_id, person_id, 'name', ${joinedName} FROM names` +
-      (personId === null ? '' : ' WHERE person_id = ?'),
-    params: personId === null ? [] : [personId],
+      (personIds === null ? '' : ` WHERE person_id IN (${placeholderList(personIds.length)})`),
+    params: personIds === null ? [] : [...personIds],
   }
 }

@@ -123,3 +123,21 @@ describe('index entries', () => {
     expect(await indexEntries(tree.db)).toEqual(incremental)
   })
 })
+
+describe('a refresh of many records at once', () => {
+  it('leaves the index as a rebuild would, in parts that each walk the entries once', async () => {
+    const count = 1_201
+    const rows: [string, Row][] = []
+    for (let i = 0; i < count; i++) {
+      rows.push(['persons', { id: `p${i}`, ...stamps }], ['names', { id: `n${i}`, person_id: `p${i}`, given: `Jan${i}` }])
+      rows.push(['notes', { id: `no${i}`, target_type: 'person', target_id: `p${i}`, text: `Notitie ${i}`, ...stamps }])
+    }
+    await write(rows)
+    const refreshed = await indexEntries(tree.db)
+    await tree.db.executeBatch(searchIndexRebuildStatements())
+    expect(refreshed).toEqual(await indexEntries(tree.db))
+    expect(refreshed).toHaveLength(count * 2)
+    const deletes = searchIndexUpdateStatements(rows.map(([table, row]) => ({ table, row }))).filter((s) => s.sql.startsWith('DELETE'))
+    expect(deletes.length).toBeLessThan(10)
+  })
+})

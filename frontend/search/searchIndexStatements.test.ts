@@ -24,7 +24,7 @@ describe('the incremental refresh of the search index', () => {
         { table: 'notes', row: { id: 'no1' } },
         { table: 'places', row: { id: 'pl1' } },
       ]),
-    ).toEqual(['place pl1', 'note no1', 'p1', 'f1', 'facts with place_id pl1', 'facts with institution_id i1'])
+    ).toEqual(['place pl1', 'note no1', 'p1', 'fact f1', 'facts with place_id pl1', 'facts with institution_id i1'])
   })
 
   it.each(['citations', 'relationships', 'parent_child', 'media_links', 'group_members', 'settings', 'meta'])(

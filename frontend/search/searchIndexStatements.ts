@@ -1,5 +1,6 @@
 // The statements that bring the full-text index up to date inside the batch that
 // changes the data: incrementally for the records a list of rows touches, or whole.
+import { chunked, placeholderList } from '@/tree/idChunks'
 import type { Row, SqlValue, Statement } from '@/tree/sql'
 import {
   entityInserts,
@@ -42,25 +43,17 @@ function entriesDelete(typeCondition: string, idCondition: string, params: SqlVa
   }
 }
 
-function ownEntries(entity: EntityDefinition, id: string): Statement[] {
-  return [
-    entriesDelete('= ?', '= ?', [entity.entityType, id]),
-    ...entityInserts(entity, 'r.id = ?', [id]),
-  ]
+// Entities of one kind are refreshed in parts of many ids: each delete walks the
+// content table once, so one walk per part instead of one per entity.
+function ownEntries(entity: EntityDefinition, ids: readonly string[]): Statement[] {
+  return chunked(ids).flatMap((part) => {
+    const list = `IN (${placeholderList(part.length)})`
+    return [entriesDelete('= ?', list, [entity.entityType, ...part]), ...entityInserts(entity, `r.id ${list}`, part)]
+  })
 }
 
-function personEntries(id: string): Statement[] {
-  return [
-    entriesDelete("= 'person'", '= ?', [id]),
-    personNameInsert(id),
-  ]
-}
-
-function factEntries(id: string): Statement[] {
-  return [
-    entriesDelete("= 'fact'", '= ?', [id]),
-    ...entityInserts(factEntity, 'r.id = ?', [id]),
-  ]
+function personEntries(ids: readonly string[]): Statement[] {
+  return chunked(ids).flatMap((part) => [entriesDelete("= 'person'", `IN (${placeholderList(part.length)})`, part), personNameInsert(part)])
 }
 
 const factsAtPlace = 'SELECT id FROM facts WHERE place_id = ?'
@@ -80,7 +73,7 @@ function idOf(value: unknown): string | null {
 /** Refreshes every entry the rows can have changed; reads nothing itself. */
 export function searchIndexUpdateStatements(rows: readonly TouchedRow[]): Statement[] {
   const seen = new Set<string>()
-  const own: Statement[] = []
+  const own = new Map<EntityDefinition, string[]>()
   const persons: string[] = []
   const facts: string[] = []
   const places: string[] = []
@@ -93,12 +86,8 @@ export function searchIndexUpdateStatements(rows: readonly TouchedRow[]): Statem
   for (const { table, row } of rows) {
     const entity = ownEntities[table]
     if (entity) {
-      const id = idOf(row.id)
-      const key = `${entity.entityType}:${id}`
-      if (id !== null && !seen.has(key)) {
-        seen.add(key)
-        own.push(...ownEntries(entity, id))
-      }
+      if (!own.has(entity)) own.set(entity, [])
+      remember(entity.entityType, idOf(row.id), own.get(entity)!)
     }
     if (table === 'persons') remember('person', idOf(row.id), persons)
     else if (table === 'names') remember('person', idOf(row.person_id), persons)
@@ -108,9 +97,9 @@ export function searchIndexUpdateStatements(rows: readonly TouchedRow[]): Statem
     else if (table === 'institutions') remember('factsByInstitution', idOf(row.id), institutions)
   }
   return [
-    ...own,
-    ...persons.flatMap(personEntries),
-    ...facts.flatMap(factEntries),
+    ...[...own].flatMap(([entity, ids]) => ownEntries(entity, ids)),
+    ...personEntries(persons),
+    ...ownEntries(factEntity, facts),
     ...places.flatMap((id) => factsEntriesBy(factsAtPlace, 'r.place_id = ?', id)),
     ...institutions.flatMap((id) => factsEntriesBy(factsOfInstitution, 'r.institution_id = ?', id)),
   ]

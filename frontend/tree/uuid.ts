@@ -9,11 +9,39 @@ export interface UuidSources {
   fillRandom(bytes: Uint8Array<ArrayBuffer>): void
 }
 
+// One call of the crypto source per 4,096 bytes: an import draws hundreds of
+// thousands of ids, and a call per id costs more than the rest of the id.
+const randomPool = new Uint8Array(4096)
+let randomUsed = randomPool.length
+
 const webSources: UuidSources = {
   now: () => Date.now(),
   fillRandom: (bytes) => {
-    crypto.getRandomValues(bytes)
+    if (randomUsed + bytes.length > randomPool.length) {
+      crypto.getRandomValues(randomPool)
+      randomUsed = 0
+    }
+    for (let i = 0; i < bytes.length; i++) bytes[i] = randomPool[randomUsed++]
   },
+}
+
+const hexDigits = [...'0123456789abcdef'].map((digit) => digit.charCodeAt(0))
+const hyphen = '-'.charCodeAt(0)
+
+/**
+ * The id's text made from character codes in one go: a text pieced together from
+ * slices is stored as a chain of pieces, several times the size of the flat text,
+ * and an import holds hundreds of thousands of ids.
+ */
+function idText(bytes: Uint8Array, codes: number[]): string {
+  let at = 0
+  for (let index = 0; index < 16; index++) {
+    const byte = bytes[index]
+    codes[at++] = hexDigits[byte >> 4]
+    codes[at++] = hexDigits[byte & 0xf]
+    if (index === 3 || index === 5 || index === 7 || index === 9) codes[at++] = hyphen
+  }
+  return String.fromCharCode.apply(null, codes)
 }
 
 const maxCounter = 0xfff
@@ -22,6 +50,9 @@ const maxCounter = 0xfff
 export function createUuidV7(sources: UuidSources = webSources): () => string {
   let lastTime = 0
   let counter = 0
+  // Filled anew for every id and read out into its text at once.
+  const bytes = new Uint8Array(16)
+  const codes = new Array<number>(36).fill(0)
   return () => {
     const clock = Math.floor(sources.now())
     if (clock <= lastTime) {
@@ -34,7 +65,6 @@ export function createUuidV7(sources: UuidSources = webSources): () => string {
       lastTime = clock
       counter = 0
     }
-    const bytes = new Uint8Array(16)
     sources.fillRandom(bytes)
     let time = lastTime
     for (let i = 5; i >= 0; i--) {
@@ -44,8 +74,7 @@ export function createUuidV7(sources: UuidSources = webSources): () => string {
     bytes[6] = 0x70 | (counter >> 8)
     bytes[7] = counter & 0xff
     bytes[8] = 0x80 | (bytes[8] & 0x3f)
-    const hex = Array.from(bytes, (b) => b.toString(16).padStart(2, '0')).join('')
-    return `${hex.slice(0, 8)}-${hex.slice(8, 12)}-${hex.slice(12, 16)}-${hex.slice(16, 20)}-${hex.slice(20)}`
+    return idText(bytes, codes)
   }
 }
 

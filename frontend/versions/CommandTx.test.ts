@@ -142,3 +142,26 @@ describe('insert, delete and insert again', () => {
     expect(await t.get('places', 'pl1')).toEqual({ id: 'pl1', name: 'Harlingen' })
   })
 })
+
+describe('rows the command read itself', () => {
+  it('are updated and deleted without reading again, as the command left them, and a deleted one is passed over', () => {
+    const t = tx()
+    const read = [
+      { id: 'n1', text: 'een', sort_order: 0 },
+      { id: 'n2', text: 'twee', sort_order: 1 },
+      { id: 'n3', text: 'drie', sort_order: 2 },
+    ]
+    t.insert('names', { id: 'n2', given: 'eigen' })
+    t.deleteRead('names', [read[2]])
+    t.updateRead('names', read, { text: 'nieuw', sort_order: 0 })
+    expect(t.ops.slice(2).map((op) => [op.op, op.rowId, op.before, op.after])).toEqual([
+      ['update', 'n1', { text: 'een', id: 'n1' }, { text: 'nieuw', id: 'n1' }],
+      ['update', 'n2', { text: null, sort_order: null, id: 'n2' }, { text: 'nieuw', sort_order: 0, id: 'n2' }],
+    ])
+    t.deleteRead('names', read)
+    expect(t.ops.slice(4).map((op) => [op.op, op.rowId, op.before])).toEqual([
+      ['delete', 'n1', { id: 'n1', text: 'nieuw', sort_order: 0 }],
+      ['delete', 'n2', { id: 'n2', given: 'eigen', text: 'nieuw', sort_order: 0 }],
+    ])
+  })
+})

@@ -56,9 +56,26 @@ export class CommandTx {
 
   async update(table: string, key: RowKeyInput, patch: Record<string, SqlValue | undefined>): Promise<void> {
     this.guard(table)
-    const rowId = rowKey(table, key)
     const current = await this.get(table, key)
-    if (!current) throw new Error(`update: ${table} ${rowId} does not exist`)
+    if (!current) throw new Error(`update: ${table} ${rowKey(table, key)} does not exist`)
+    this.patchRow(table, current, patch)
+  }
+
+  /**
+   * Updates rows the command has just read whole from committed data, without reading
+   * each one again; a row the command already changed is patched as it now stands,
+   * one it already deleted is passed over.
+   */
+  updateRead(table: string, rows: readonly Row[], patch: Record<string, SqlValue | undefined>): void {
+    this.guard(table)
+    for (const row of rows) {
+      const pending = this.overlay.get(overlayKey(table, rowKeyOf(table, row)))
+      if (pending !== deleted) this.patchRow(table, pending ?? row, patch)
+    }
+  }
+
+  private patchRow(table: string, current: Row, patch: Record<string, SqlValue | undefined>): void {
+    const rowId = rowKeyOf(table, current)
     const keys = keyColumns(table)
     const before: Row = {}
     const after: Row = {}
@@ -73,11 +90,10 @@ export class CommandTx {
       before.updated_at = current.updated_at ?? null
       after.updated_at = this.now
     }
-    const keyParts = keyValues(key)
-    keys.forEach((column, index) => {
-      before[column] = keyParts[index]
-      after[column] = keyParts[index]
-    })
+    for (const column of keys) {
+      before[column] = current[column]
+      after[column] = current[column]
+    }
     const full = { ...current, ...after }
     this.overlay.set(overlayKey(table, rowId), full)
     this.ops.push({ table, rowId, op: 'update', before, after, full })
@@ -88,6 +104,24 @@ export class CommandTx {
     const rowId = rowKey(table, key)
     const current = await this.get(table, key)
     if (!current) throw new Error(`delete: ${table} ${rowId} does not exist`)
+    this.dropRow(table, rowId, current)
+  }
+
+  /**
+   * Deletes rows the command has just read whole from committed data, without reading
+   * each one again; a row the command already changed goes as it now stands, one it
+   * already deleted is passed over.
+   */
+  deleteRead(table: string, rows: readonly Row[]): void {
+    this.guard(table)
+    for (const row of rows) {
+      const rowId = rowKeyOf(table, row)
+      const pending = this.overlay.get(overlayKey(table, rowId))
+      if (pending !== deleted) this.dropRow(table, rowId, pending ?? row)
+    }
+  }
+
+  private dropRow(table: string, rowId: string, current: Row): void {
     this.overlay.set(overlayKey(table, rowId), deleted)
     this.ops.push({ table, rowId, op: 'delete', before: current, after: null, full: current })
   }

@@ -51,4 +51,9 @@ std::string assetMimeType(const std::filesystem::path& path) {
   return "application/octet-stream";
 }
 
+std::optional<std::string_view> assetContentSecurityPolicy(std::string_view mimeType) {
+  if (mimeType == "application/pdf") return std::nullopt;
+  return "sandbox; default-src 'none'; img-src 'self' data:; media-src 'self'; style-src 'unsafe-inline'";
+}
+
 }  // namespace verdalin::platform

@@ -1,6 +1,8 @@
 #pragma once
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "asset_scope.hpp"
 
@@ -17,5 +19,11 @@ bool isAssetReadable(const std::filesystem::path& path, const AssetScope& scope,
 
 /// The media type an asset answer carries, from the file's extension.
 std::string assetMimeType(const std::filesystem::path& path);
+
+/// The content security policy an asset answer of the given type carries. Files are
+/// handed out on an origin of the application, so one that is a document (an SVG
+/// with a script, say) must not run script there: every type is sandboxed, except
+/// PDF, which the browser shows in a viewer of its own that a sandbox would stop.
+std::optional<std::string_view> assetContentSecurityPolicy(std::string_view mimeType);
 
 }  // namespace verdalin::platform

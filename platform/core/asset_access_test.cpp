@@ -79,5 +79,15 @@ INSTANTIATE_TEST_SUITE_P(Files, AssetType,
                                          TypeCase{"/m/page.html", "application/octet-stream"},
                                          TypeCase{"/m/noextension", "application/octet-stream"}));
 
+TEST(AssetPolicy, EveryTypeButPdfIsSandboxed) {
+  for (const char* path : {"/m/drawing.svg", "/m/a.jpg", "/m/v.mp4", "/m/notes.txt", "/m/page.html", "/m/noextension"}) {
+    auto policy = assetContentSecurityPolicy(assetMimeType(path));
+    ASSERT_TRUE(policy.has_value()) << path;
+    EXPECT_TRUE(policy->starts_with("sandbox;")) << path;
+    EXPECT_NE(policy->find("default-src 'none'"), std::string_view::npos) << path;
+  }
+  EXPECT_FALSE(assetContentSecurityPolicy(assetMimeType("/m/scan.pdf")).has_value());
+}
+
 }  // namespace
 }  // namespace verdalin::platform

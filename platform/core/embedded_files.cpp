@@ -118,6 +118,8 @@ ServedFile serveEmbedded(const EmbeddedFileTable& table, std::string_view urlPat
       if (auto own = table.pageHashes.find(candidate); own != table.pageHashes.end())
         hashes.insert(hashes.end(), own->second.begin(), own->second.end());
       served.contentSecurityPolicy = addScriptHashes(policy, hashes);
+      if (policy.find("frame-ancestors") == std::string_view::npos)
+        *served.contentSecurityPolicy += "; frame-ancestors 'none'";
     }
     return served;
   }

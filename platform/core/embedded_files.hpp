@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <map>
 #include <optional>
 #include <span>
@@ -39,9 +40,17 @@ struct ServedFile {
   Bytes body;
   /// The body as stored, Brotli-compressed, for a client that accepts Brotli.
   std::span<const std::uint8_t> brotliBody;
-  /// Set for HTML pages: the policy with the page's script hashes added.
+  /// Set for HTML pages: the policy with the page's script hashes added, and no page
+  /// of another origin may frame it.
   std::optional<std::string> contentSecurityPolicy;
 };
+
+/// Headers a page answer carries besides its policy. In serve mode the page's
+/// address holds the token, which must reach neither another site nor a cache.
+inline constexpr std::array<std::pair<std::string_view, std::string_view>, 2> kPageAnswerHeaders{{
+    {"Referrer-Policy", "no-referrer"},
+    {"Cache-Control", "no-store"},
+}};
 
 /// Answers a request path on the application's own origin: the exact file, then
 /// with ".html", then with "/index.html", then the application page.

@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(Paths, EmbeddedLookup,
                                            LookupCase{"unknownDeepPath", "/persons/123/edit", "app page"}),
                          [](const auto& testCase) { return testCase.param.name; });
 
-TEST(EmbeddedFiles, PagesCarryThePolicyWithEveryScriptHashScriptsCarryNone) {
+TEST(EmbeddedFiles, PagesCarryThePolicyWithEveryScriptHashAndNoFramingScriptsCarryNone) {
   TableBuilder builder;
   builder.file("/index.html", "<html>").file("/assets/app.js", "code");
   auto& table = builder.table();
@@ -73,7 +73,8 @@ TEST(EmbeddedFiles, PagesCarryThePolicyWithEveryScriptHashScriptsCarryNone) {
   auto page = serveEmbedded(table, "/", kPolicy);
   ASSERT_TRUE(page.contentSecurityPolicy.has_value());
   EXPECT_EQ(*page.contentSecurityPolicy,
-            "default-src 'self'; script-src 'self' 'sha256-AAA=' 'sha256-BBB='; style-src 'self' 'unsafe-inline'");
+            "default-src 'self'; script-src 'self' 'sha256-AAA=' 'sha256-BBB='; style-src 'self' 'unsafe-inline'; "
+            "frame-ancestors 'none'");
   EXPECT_EQ(page.mimeType, "text/html");
 
   auto script = serveEmbedded(table, "/assets/app.js", kPolicy);

@@ -1,6 +1,9 @@
 #pragma once
 #include <nlohmann/json.hpp>
+#include <cstddef>
+#include <expected>
 #include <string>
+#include <string_view>
 
 namespace verdalin::platform {
 using Json = nlohmann::json;
@@ -8,5 +11,15 @@ using Json = nlohmann::json;
 /// JSON text for the page. Text that is not UTF-8 (a file name, say) becomes
 /// U+FFFD instead of failing the whole answer.
 inline std::string jsonText(const Json& value) { return value.dump(-1, ' ', false, Json::error_handler_t::replace); }
+
+/// How deep arrays and objects may nest in JSON the page sends. The page's own
+/// calls nest fewer than ten levels; copying, printing and converting a value walk
+/// it recursively, and 512 levels keep those walks far inside any thread's stack.
+inline constexpr std::size_t kMaxPageJsonDepth = 512;
+
+/// Reads JSON the page sent: call arguments, call envelopes, test answers. Refuses
+/// text that is not JSON, or nests deeper than kMaxPageJsonDepth, before anything
+/// recursive touches it.
+std::expected<Json, std::string> parsePageJson(std::string_view text);
 
 }  // namespace verdalin::platform

@@ -109,12 +109,14 @@ void CallChannel::receive(const std::string& label, JSCValue* value, WebKitScrip
   };
 
   GCharPtr text(jsc_value_to_string(value));
-  auto message = Json::parse(text ? text.get() : "", nullptr, false);
+  auto parsed = parsePageJson(text ? text.get() : "");
+  if (!parsed) return call.respond(ErrorText{"invalid args: the call is malformed"});
+  auto& message = *parsed;
   if (!message.is_object() || !message.contains("command") || !message["command"].is_string() ||
       !message.contains("body") || !message["body"].is_string())
     return call.respond(ErrorText{"invalid args: the call is malformed"});
-  auto payload = Json::parse(message["body"].get<std::string>(), nullptr, false);
-  if (payload.is_discarded()) return call.respond(ErrorText{"invalid args: the arguments are not JSON"});
+  auto payload = parsePageJson(message["body"].get<std::string>());
+  if (!payload) return call.respond(ErrorText{std::move(payload.error())});
 
   // A pop-out's page runs on its opener's content manager, so its calls arrive here;
   // the host told the page its label. A name can only narrow what a call may do.
@@ -124,7 +126,7 @@ void CallChannel::receive(const std::string& label, JSCValue* value, WebKitScrip
   auto* view = findView_(call.window);
   const char* uri = view ? webkit_web_view_get_uri(view) : nullptr;
   call.name = message["command"].get<std::string>();
-  call.payload = std::move(payload);
+  call.payload = std::move(*payload);
   call.localOrigin = uri && isAppOrigin(uri);
   call.openChannel = [this, label = call.window, listed = listedChannels(message)](const Json& reference) -> std::optional<ProgressSender> {
     if (!reference.is_object() || !reference.contains("__channel__") || !reference["__channel__"].is_number_unsigned())

@@ -22,9 +22,10 @@ void refuse(WebKitURISchemeRequest* request, GIOErrorEnum code, const char* mess
   webkit_uri_scheme_request_finish_error(request, error.get());
 }
 
-/// Answers with a stream, its media type and the headers every answer of ours carries.
+/// Answers with a stream, its media type and the headers every answer of ours carries;
+/// a page answer (one with a policy of its own) carries the page headers too.
 void answer(WebKitURISchemeRequest* request, GInputStream* body, gint64 length, const std::string& mimeType,
-            int status, const std::string* contentSecurityPolicy) {
+            int status, const std::string* contentSecurityPolicy, bool page) {
   auto response = adopt(webkit_uri_scheme_response_new(body, length));
   webkit_uri_scheme_response_set_status(response.get(), static_cast<guint>(status), nullptr);
   webkit_uri_scheme_response_set_content_type(response.get(), mimeType.c_str());
@@ -35,6 +36,9 @@ void answer(WebKitURISchemeRequest* request, GInputStream* body, gint64 length, 
   soup_message_headers_append(headers.get(), "Access-Control-Allow-Origin", "*");
   if (contentSecurityPolicy)
     soup_message_headers_append(headers.get(), "Content-Security-Policy", contentSecurityPolicy->c_str());
+  if (page)
+    for (auto [name, value] : kPageAnswerHeaders)
+      soup_message_headers_append(headers.get(), std::string(name).c_str(), std::string(value).c_str());
   // The response takes the headers over.
   webkit_uri_scheme_response_set_http_headers(response.get(), headers.release());
   webkit_uri_scheme_request_finish_with_response(request, response.get());
@@ -59,7 +63,7 @@ void serveAppPage(WebKitURISchemeRequest* request, gpointer data) {
   std::unique_ptr<GBytes, GBytesUnref> bytes(g_bytes_new(served.body.data(), served.body.size()));
   auto stream = adopt(g_memory_input_stream_new_from_bytes(bytes.get()));
   answer(request, stream.get(), static_cast<gint64>(served.body.size()), served.mimeType, served.status,
-         served.contentSecurityPolicy ? &*served.contentSecurityPolicy : nullptr);
+         served.contentSecurityPolicy ? &*served.contentSecurityPolicy : nullptr, served.contentSecurityPolicy.has_value());
 }
 
 /// "asset://localhost/%2Fhome%2Fann%2Fmedia%2Fa.jpg" → "/home/ann/media/a.jpg".
@@ -84,7 +88,11 @@ void serveAsset(WebKitURISchemeRequest* request, gpointer data) {
     GErrorPtr owned(openError);
     return refuse(request, G_IO_ERROR_NOT_FOUND, "asset: the file cannot be read");
   }
-  answer(request, G_INPUT_STREAM(stream.get()), static_cast<gint64>(length), assetMimeType(path), 200, nullptr);
+  auto mimeType = assetMimeType(path);
+  auto policy = assetContentSecurityPolicy(mimeType);
+  std::string policyText(policy.value_or(""));
+  answer(request, G_INPUT_STREAM(stream.get()), static_cast<gint64>(length), mimeType, 200,
+         policy ? &policyText : nullptr, false);
 }
 
 }  // namespace

@@ -46,6 +46,11 @@ bool matches(const FolderPattern& pattern, const std::filesystem::path& path) {
   return patternEnd == pattern.folder.end() && pathAt != path.end();
 }
 
+/// True when `inner` is `outer` or lies below it, component by component.
+bool within(const std::filesystem::path& outer, const std::filesystem::path& inner) {
+  return std::mismatch(outer.begin(), outer.end(), inner.begin(), inner.end()).first == outer.end();
+}
+
 bool anyMatches(const std::vector<Json>& values, const KnownFolders& folders, const std::filesystem::path& path) {
   return std::any_of(values.begin(), values.end(), [&](const Json& value) {
     auto pattern = expand(value, folders);
@@ -61,6 +66,16 @@ bool fsScopeAllows(const ResolvedScope& scope, const KnownFolders& folders, cons
   auto resolved = std::filesystem::weakly_canonical(path, error);
   if (error) return false;
   return anyMatches(scope.allow, folders, resolved) && !anyMatches(scope.deny, folders, resolved);
+}
+
+bool fsScopeDeniesWithin(const ResolvedScope& scope, const KnownFolders& folders, const std::filesystem::path& path) {
+  std::error_code error;
+  auto resolved = std::filesystem::weakly_canonical(path, error);
+  if (error) return true;
+  return std::any_of(scope.deny.begin(), scope.deny.end(), [&](const Json& value) {
+    auto pattern = expand(value, folders);
+    return pattern && within(resolved, pattern->folder);
+  });
 }
 
 }  // namespace verdalin::platform

@@ -12,4 +12,8 @@ namespace verdalin::platform {
 /// The path is resolved first, so links and ".." cannot leave an allowed folder.
 bool fsScopeAllows(const ResolvedScope& scope, const KnownFolders& folders, const std::filesystem::path& path);
 
+/// True when a deny value names the path itself or a place inside it: moving or
+/// removing such a folder would carry the denied place along, out of its rule.
+bool fsScopeDeniesWithin(const ResolvedScope& scope, const KnownFolders& folders, const std::filesystem::path& path);
+
 }  // namespace verdalin::platform

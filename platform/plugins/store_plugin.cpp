@@ -1,21 +1,10 @@
 #include "store_plugin.hpp"
 
-#include <fstream>
-
 #include "platform/core/app.hpp"
 #include "platform/core/atomic_file.hpp"
+#include "platform/core/store_file.hpp"
 
 namespace verdalin::platform {
-namespace {
-
-Json load(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  if (!in) return Json::object();
-  auto parsed = Json::parse(in, nullptr, false);
-  return parsed.is_object() ? parsed : Json::object();
-}
-
-}  // namespace
 
 bool isStoreName(std::string_view name) {
   if (name.empty() || name.size() > 120 || name.front() == '.' || !name.ends_with(".json")) return false;
@@ -35,7 +24,9 @@ void StorePlugin::handle(const PluginCall& call, Responder respond) {
   auto file = call.app.folders().appData / storeName.get<std::string>();
 
   std::lock_guard guard(lock_);
-  Json data = load(file);
+  auto loaded = readStoreFile(file);
+  if (!loaded) return respond(ErrorText{loaded.error()});
+  Json data = std::move(*loaded);
   const auto& command = call.command;
   const auto& key = call.args.value("key", Json());
   auto needKey = [&] { return key.is_string(); };

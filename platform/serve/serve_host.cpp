@@ -17,6 +17,7 @@
 #include "platform/core/embedded_files.hpp"
 #include "platform/core/fatal.hpp"
 #include "platform/core/log.hpp"
+#include "loopback_server.hpp"
 #include "serve_policy.hpp"
 #include "serve_security.hpp"
 #include "test_dialogs.hpp"
@@ -124,19 +125,29 @@ class ServeHost final : public WindowHost {
 
 
   int run() {
-    // A request thread waits while its call runs, so there are enough for many calls at once.
-    server_.new_task_queue = [] { return new httplib::ThreadPool(32); };
     // Answers are small and the page waits for each: send them at once, not after the peer's delayed ACK.
     server_.set_tcp_nodelay(true);
     // A page makes many calls over one connection; the library's default closes it after five.
     server_.set_keep_alive_max_count(100000);
+    server_.set_payload_max_length(kMaxBodyBytes);
+    // Runs once the headers are in, before any body is read: a refused request costs no memory.
     server_.set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
-      if (!guard_.originAllowed(request.get_header_value("Host"), request.get_header_value("Origin"))) {
-        response.status = 403;
-        response.set_content("forbidden", "text/plain");
-        return httplib::Server::HandlerResponse::Handled;
-      }
-      return httplib::Server::HandlerResponse::Unhandled;
+      // The head views header values the library hands out as copies: judge it within this statement.
+      auto refused = guard_.refusal(RequestHead{
+          .method = request.method,
+          .path = request.path,
+          .host = request.get_header_value("Host"),
+          .origin = request.get_header_value("Origin"),
+          .authorization = request.get_header_value("Authorization"),
+          .tokenParameter = request.get_param_value("token"),
+          .contentLength = request.get_header_value("Content-Length"),
+          .transferEncoding = request.has_header("Transfer-Encoding"),
+      });
+      if (!refused) return httplib::Server::HandlerResponse::Unhandled;
+      response.status = refused->status;
+      response.set_content(std::string(refused->text), "text/plain");
+      LoopbackServer::closeAfterAnswer(response);
+      return httplib::Server::HandlerResponse::Handled;
     });
     server_.Post(R"(/ipc/(.+))", [this](const httplib::Request& request, httplib::Response& response) {
       handleIpc(request, response);
@@ -151,7 +162,10 @@ class ServeHost final : public WindowHost {
     server_.Get(R"(/.*)", [this](const httplib::Request& request, httplib::Response& response) {
       auto served = serveEmbedded(*app_.context().frontend, request.path, pagePolicy_);
       response.status = served.status;
-      if (served.contentSecurityPolicy) response.set_header("Content-Security-Policy", *served.contentSecurityPolicy);
+      if (served.contentSecurityPolicy) {
+        response.set_header("Content-Security-Policy", *served.contentSecurityPolicy);
+        for (auto [name, value] : kPageAnswerHeaders) response.set_header(std::string(name), std::string(value));
+      }
       response.set_header("X-Content-Type-Options", "nosniff");
       if (!served.brotliBody.empty() && acceptsBrotli(request)) {
         // The front end is stored Brotli-compressed: hand it over as stored.
@@ -162,8 +176,7 @@ class ServeHost final : public WindowHost {
       }
     });
 
-    int port = options_.port == 0 ? server_.bind_to_any_port("127.0.0.1") : options_.port;
-    if (options_.port != 0 && !server_.bind_to_port("127.0.0.1", options_.port)) port = -1;
+    int port = server_.bindLoopback(options_.port);
     if (port <= 0) {
       std::fprintf(stderr, "cannot listen on 127.0.0.1:%u\n", options_.port);
       return 1;
@@ -178,22 +191,17 @@ class ServeHost final : public WindowHost {
 
  private:
   void handleIpc(const httplib::Request& request, httplib::Response& response) {
-    if (!guard_.tokenAllowed(request.get_header_value("Authorization"))) {
-      response.status = 403;
-      response.set_content("forbidden", "text/plain");
-      return;
-    }
     CommandCall call;
     call.name = request.matches[1];
     if (request.get_header_value("Content-Type").starts_with("application/octet-stream")) {
       call.payload = Bytes(request.body.begin(), request.body.end());
     } else {
-      auto parsed = Json::parse(request.body.empty() ? std::string("{}") : request.body, nullptr, false);
-      if (parsed.is_discarded()) {
-        writeAnswer(response, ErrorText{"invalid args: the arguments are not JSON"});
+      auto parsed = parsePageJson(request.body.empty() ? std::string_view("{}") : std::string_view(request.body));
+      if (!parsed) {
+        writeAnswer(response, ErrorText{std::move(parsed.error())});
         return;
       }
-      call.payload = std::move(parsed);
+      call.payload = std::move(*parsed);
     }
 
     if (request.get_header_value("Accept").starts_with("application/x-ndjson")) {
@@ -214,8 +222,7 @@ class ServeHost final : public WindowHost {
   void serveAsset(const httplib::Request& request, httplib::Response& response) {
     std::filesystem::path path = request.get_param_value("path");
     std::error_code error;
-    if (!guard_.tokenAllowed("Bearer " + request.get_param_value("token")) || !app_.assetReadable(path) ||
-        !std::filesystem::is_regular_file(path, error)) {
+    if (!app_.assetReadable(path) || !std::filesystem::is_regular_file(path, error)) {
       response.status = 403;
       response.set_content("forbidden", "text/plain");
       return;
@@ -227,8 +234,13 @@ class ServeHost final : public WindowHost {
       response.set_content("not found", "text/plain");
       return;
     }
+    auto mimeType = assetMimeType(path);
+    if (auto policy = assetContentSecurityPolicy(mimeType))
+      response.set_header("Content-Security-Policy", std::string(*policy));
     response.set_header("X-Content-Type-Options", "nosniff");
-    response.set_content_provider(length, assetMimeType(path), [file](std::size_t offset, std::size_t size, httplib::DataSink& sink) {
+    // The address holds the token: a link in a document opened from here must not pass it on.
+    response.set_header("Referrer-Policy", "no-referrer");
+    response.set_content_provider(length, mimeType, [file](std::size_t offset, std::size_t size, httplib::DataSink& sink) {
       char buffer[64 * 1024];
       file->seekg(static_cast<std::streamoff>(offset));
       file->read(buffer, static_cast<std::streamsize>(std::min(size, sizeof buffer)));
@@ -239,12 +251,8 @@ class ServeHost final : public WindowHost {
 
   /// Test hook: POST /test/dialog-answers with a JSON list of the answers the next dialogs give.
   void queueDialogAnswers(const httplib::Request& request, httplib::Response& response) {
-    if (!guard_.tokenAllowed(request.get_header_value("Authorization"))) {
-      response.status = 403;
-      response.set_content("forbidden", "text/plain");
-      return;
-    }
-    bool queued = testDialogs_.queue(Json::parse(request.body, nullptr, false));
+    auto answers = parsePageJson(request.body);
+    bool queued = answers && testDialogs_.queue(std::move(*answers));
     response.status = queued ? 204 : 400;
     if (!queued) response.set_content("a list of answers is expected", "text/plain");
   }
@@ -298,7 +306,7 @@ class ServeHost final : public WindowHost {
   std::string token_;
   std::string pagePolicy_;
   ServeGuard guard_{0, ""};
-  httplib::Server server_;
+  LoopbackServer server_;
   TestDialogs testDialogs_;
   int exitCode_ = 0;
 };

@@ -1,13 +1,22 @@
+#include <arpa/inet.h>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -74,12 +83,24 @@ class ServeProcess {
   }
 
   bool ready() const { return port_ > 0; }
+  int port() const { return port_; }
+  pid_t pid() const { return pid_; }
+
+  const std::string& token() const { return token_; }
 
   httplib::Result post(const std::string& path, const std::string& body) {
     httplib::Client client("127.0.0.1", port_);
     client.set_url_encode(false);
     client.set_read_timeout(10, 0);
     return client.Post(path.c_str(), {{"Authorization", "Bearer " + token_}}, body, "application/json");
+  }
+
+  /// A field of the process's memory in /proc, such as "VmRSS", in kB.
+  long memoryKb(const std::string& field) const {
+    std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+    for (std::string line; std::getline(status, line);)
+      if (line.starts_with(field + ":")) return std::stol(line.substr(field.size() + 1));
+    return -1;
   }
 
  private:
@@ -92,9 +113,12 @@ class ServeProcess {
 struct ErrorCase {
   const char* name;
   const char* path;
-  const char* body;
+  std::string body;
   const char* text;
 };
+
+/// A value nested as deep as the one that once brought the process down (~260 KB).
+std::string deeplyNested() { return std::string(130'000, '[') + std::string(130'000, ']'); }
 
 class ServeErrorAnswer : public testing::TestWithParam<ErrorCase> {};
 
@@ -114,8 +138,168 @@ INSTANTIATE_TEST_SUITE_P(
     Requests, ServeErrorAnswer,
     testing::Values(ErrorCase{"commandNameNotUtf8", "/ipc/%FF", "{}", "Command \xEF\xBF\xBD not found"},
                     ErrorCase{"pluginArgumentsNotAMap", "/ipc/plugin:fs%7Cexists", "[1]",
-                              "invalid args for command `plugin:fs|exists`: invalid type: sequence, expected a map"}),
+                              "invalid args for command `plugin:fs|exists`: invalid type: sequence, expected a map"},
+                    ErrorCase{"queryParamsNestedTooDeep", "/ipc/query",
+                              R"({"tree":"t","sql":"SELECT ?","params":)" + deeplyNested() + "}",
+                              "invalid args: the arguments nest deeper than 512 levels"},
+                    ErrorCase{"pluginArgumentsNestedTooDeep", "/ipc/plugin:store%7Cset",
+                              R"({"store":"settings.json","key":"k","value":)" + deeplyNested() + "}",
+                              "invalid args: the arguments nest deeper than 512 levels"}),
     [](const auto& testCase) { return testCase.param.name; });
+
+/// A raw connection to the server, for peers that misbehave.
+class Peer {
+ public:
+  explicit Peer(int port) : fd_(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    connected_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+  }
+  ~Peer() { ::close(fd_); }
+  Peer(const Peer&) = delete;
+  Peer& operator=(const Peer&) = delete;
+
+  bool connected() const { return connected_; }
+  bool send(std::string_view bytes) { return ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size()); }
+  bool readable(int milliseconds) const {
+    pollfd entry{fd_, POLLIN, 0};
+    return ::poll(&entry, 1, milliseconds) > 0;
+  }
+  /// What the server sent until it closed, or until `milliseconds` passed without a byte.
+  std::string receive(int milliseconds) {
+    std::string got;
+    char buffer[4096];
+    while (readable(milliseconds)) {
+      auto n = ::recv(fd_, buffer, sizeof buffer, 0);
+      if (n <= 0) break;
+      got.append(buffer, static_cast<std::size_t>(n));
+    }
+    return got;
+  }
+  /// Sends `total` bytes of body in pieces until the server answers or stops reading.
+  void streamBody(std::uint64_t total) {
+    static const std::string piece(64 * 1024, 'x');
+    for (std::uint64_t sent = 0; sent < total && !readable(0); sent += piece.size())
+      if (!send(piece)) return;
+  }
+
+ private:
+  int fd_;
+  bool connected_ = false;
+};
+
+std::string requestHead(int port, const std::string& line, const std::string& headers = "") {
+  return line + "\r\nHost: 127.0.0.1:" + std::to_string(port) + "\r\n" + headers + "\r\n";
+}
+
+/// The time an ordinary call takes to answer, while the server has the given peers.
+std::chrono::milliseconds timeOfACall(ServeProcess& serve) {
+  auto started = std::chrono::steady_clock::now();
+  auto answer = serve.post("/ipc/list_recent", "{}");
+  EXPECT_TRUE(answer) << httplib::to_string(answer.error());
+  if (answer) {
+    EXPECT_EQ(answer->status, 200) << answer->body;
+  }
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+}
+
+constexpr int kPeers = 64;
+constexpr std::chrono::seconds kCallBound{1};
+
+// Peers that send their request a byte at a time hold no worker another call needs.
+TEST(ServeUnderLoad, SlowPeersDoNotHoldUpACall) {
+  ServeProcess serve;
+  ASSERT_TRUE(serve.ready()) << "serve mode did not start";
+  std::vector<std::unique_ptr<Peer>> peers;
+  for (int i = 0; i < kPeers; ++i) peers.push_back(std::make_unique<Peer>(serve.port()));
+  auto request = requestHead(serve.port(), "GET / HTTP/1.1");
+  std::atomic<bool> trickling = true;
+  std::thread trickler([&] {
+    for (std::size_t at = 0; trickling && at < request.size(); ++at) {
+      for (auto& peer : peers) peer->send(request.substr(at, 1));
+      std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    }
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+  EXPECT_LT(timeOfACall(serve), kCallBound);
+  trickling = false;
+  trickler.join();
+}
+
+// Connections that never send anything hold no worker another call needs.
+TEST(ServeUnderLoad, IdlePeersDoNotHoldUpACall) {
+  ServeProcess serve;
+  ASSERT_TRUE(serve.ready()) << "serve mode did not start";
+  std::vector<std::unique_ptr<Peer>> peers;
+  for (int i = 0; i < kPeers; ++i) peers.push_back(std::make_unique<Peer>(serve.port()));
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  EXPECT_LT(timeOfACall(serve), kCallBound);
+}
+
+// A request whose headers never end is cut off instead of holding its connection.
+TEST(ServeUnderLoad, ARequestTrickledInIsCutOff) {
+  ServeProcess serve;
+  ASSERT_TRUE(serve.ready()) << "serve mode did not start";
+  Peer peer(serve.port());
+  ASSERT_TRUE(peer.connected());
+  auto started = std::chrono::steady_clock::now();
+  bool cut = false;
+  for (int byte = 0; byte < 40 && !cut; ++byte) {
+    cut = !peer.send("a") || peer.readable(1000);
+  }
+  EXPECT_TRUE(cut) << "still open after "
+                   << std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started).count()
+                   << " s";
+}
+
+// Without the token, neither a huge body nor a request line without end is read
+// into memory: the first is refused from its headers, the second cut off.
+TEST(ServeUnderLoad, HugeRequestsWithoutTheTokenCostNoMemory) {
+  ServeProcess serve;
+  ASSERT_TRUE(serve.ready()) << "serve mode did not start";
+  timeOfACall(serve);
+  long rssBefore = serve.memoryKb("VmRSS");
+  long peakBefore = serve.memoryKb("VmHWM");
+  ASSERT_GT(rssBefore, 0);
+
+  constexpr std::uint64_t kGiB = 1024ull * 1024 * 1024;
+  Peer body(serve.port());
+  ASSERT_TRUE(body.connected());
+  ASSERT_TRUE(body.send(requestHead(serve.port(), "POST /ipc/query HTTP/1.1",
+                                    "Content-Type: application/json\r\nContent-Length: " + std::to_string(kGiB) + "\r\n")));
+  body.streamBody(kGiB);
+  EXPECT_TRUE(body.receive(10000).starts_with("HTTP/1.1 403"));
+
+  Peer line(serve.port());
+  ASSERT_TRUE(line.connected());
+  line.send("GET /");
+  line.streamBody(64 * 1024 * 1024);
+  line.receive(10000);
+
+  constexpr long kFewMegabytesKb = 8 * 1024;
+  EXPECT_LT(serve.memoryKb("VmRSS") - rssBefore, kFewMegabytesKb);
+  EXPECT_LT(serve.memoryKb("VmHWM") - peakBefore, kFewMegabytesKb);
+}
+
+// The limits leave room for the largest calls the page makes, and refuse a larger
+// body from its length alone.
+TEST(ServeUnderLoad, ALargeCallIsReadWholeAndATooLargeOneRefusedUnread) {
+  ServeProcess serve;
+  ASSERT_TRUE(serve.ready()) << "serve mode did not start";
+  auto large = serve.post("/ipc/list_recent", R"({"padding":")" + std::string(32 * 1024 * 1024, 'x') + R"("})");
+  ASSERT_TRUE(large) << httplib::to_string(large.error());
+  EXPECT_EQ(large->status, 200) << large->body;
+
+  Peer peer(serve.port());
+  ASSERT_TRUE(peer.connected());
+  ASSERT_TRUE(peer.send(requestHead(serve.port(), "POST /ipc/list_recent HTTP/1.1",
+                                    "Authorization: Bearer " + serve.token() + "\r\nContent-Length: 268435457\r\n")));
+  auto answer = peer.receive(10000);
+  EXPECT_TRUE(answer.starts_with("HTTP/1.1 413")) << answer;
+  EXPECT_NE(answer.find("Connection: close"), std::string::npos) << answer;
+}
 
 }  // namespace
 }  // namespace verdalin::platform

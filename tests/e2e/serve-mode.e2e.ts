@@ -1,6 +1,6 @@
 // Serve mode from the outside: what a browser, or anything else on this machine, can reach.
 import { createHash } from 'node:crypto'
-import { readdirSync, readFileSync } from 'node:fs'
+import { mkdirSync, readdirSync, readFileSync, writeFileSync } from 'node:fs'
 import { request } from 'node:http'
 import { join } from 'node:path'
 import { afterAll, beforeAll, describe, expect, it } from 'vitest'
@@ -115,9 +115,13 @@ describe('the embedded front end', () => {
       .map((name) => `'sha256-${createHash('sha256').update(readFileSync(join(assets, name))).digest('base64')}'`)
       .sort()
     expect(scriptSrc).toBe(["script-src 'self'", ...expected].join(' '))
-    expect(policy.split('; ')).toHaveLength(10)
+    expect(policy.split('; ')).toHaveLength(11)
     // Files come from this origin's /asset, so a framed PDF must be allowed too.
     expect(policy).toContain("frame-src 'self' asset: http://asset.localhost")
+    // The address holds the token: no other page may frame it, and it reaches neither a cache nor another site.
+    expect(policy.split('; ')).toContain("frame-ancestors 'none'")
+    expect(page.headers['referrer-policy']).toBe('no-referrer')
+    expect(page.headers['cache-control']).toBe('no-store')
   })
 
   it('falls back to the pop-out page and to the application page', async () => {
@@ -140,6 +144,78 @@ describe('the embedded front end', () => {
         'page booted',
       )
       expect(violations.filter((text) => text.includes('Content Security Policy'))).toEqual([])
+    } finally {
+      await browser.close()
+    }
+  })
+})
+
+describe('files handed out at /asset', () => {
+  // A 1 by 1 PNG.
+  const png = Buffer.from(
+    'iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==',
+    'base64',
+  )
+  const svg =
+    '<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10">' +
+    "<script>console.log('svg script ran'); fetch('/ipc/recent_log')</script></svg>"
+
+  function assetPath(name: string): string {
+    const folder = join(backend.home, 'Documents', 'media')
+    mkdirSync(folder, { recursive: true })
+    return join(folder, name)
+  }
+
+  function assetAddress(path: string): string {
+    return `${backend.base}/asset?path=${encodeURIComponent(path)}&token=${backend.token}`
+  }
+
+  it('sends documents sandboxed, and PDFs as they are for the browser viewer', async () => {
+    const drawing = assetPath('drawing.svg')
+    writeFileSync(drawing, svg)
+    const scan = assetPath('scan.pdf')
+    writeFileSync(scan, '%PDF-1.4\n%%EOF\n')
+    const url = new URL(assetAddress(drawing))
+    const answer = await rawRequest(url.pathname + url.search)
+    expect(answer.status).toBe(200)
+    expect(String(answer.headers['content-security-policy'])).toMatch(/^sandbox; default-src 'none'/)
+    expect(answer.headers['x-content-type-options']).toBe('nosniff')
+    const pdf = new URL(assetAddress(scan))
+    const pdfAnswer = await rawRequest(pdf.pathname + pdf.search)
+    expect(pdfAnswer.status).toBe(200)
+    expect(pdfAnswer.headers['content-type']).toBe('application/pdf')
+    expect(pdfAnswer.headers['content-security-policy']).toBeUndefined()
+    for (const sent of [answer, pdfAnswer]) expect(sent.headers['referrer-policy']).toBe('no-referrer')
+  })
+
+  it('runs no script of an SVG opened from there, and still shows images in the page', async () => {
+    const drawing = assetPath('scripted.svg')
+    writeFileSync(drawing, svg)
+    const photo = assetPath('photo.png')
+    writeFileSync(photo, png)
+    const browser = await launchChromium()
+    try {
+      const page = await browser.newPage()
+      const messages: string[] = []
+      const calls: string[] = []
+      page.on('console', (message) => messages.push(message.text()))
+      page.on('request', (sent) => {
+        if (sent.url().includes('/ipc/')) calls.push(sent.url())
+      })
+      const opened = await page.goto(assetAddress(drawing))
+      expect(opened?.status()).toBe(200)
+      await page.waitForTimeout(500)
+      expect(messages.filter((text) => text.includes('svg script ran'))).toEqual([])
+      expect(calls).toEqual([])
+
+      await page.goto(backend.url)
+      const width = await page.evaluate(async (src) => {
+        const image = new Image()
+        image.src = src
+        await image.decode()
+        return image.naturalWidth
+      }, assetAddress(photo))
+      expect(width).toBe(1)
     } finally {
       await browser.close()
     }

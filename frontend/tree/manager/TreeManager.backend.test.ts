@@ -4,7 +4,7 @@ import { createPinia, setActivePinia } from 'pinia'
 import { beforeEach, describe, expect, it } from 'vitest'
 import { useBackend } from '../../../tests/support/channel'
 import { schemaIndexes, schemaTables } from '../schema/catalog'
-import { schemaMigrations } from '../schema/migrations'
+import { latestSchemaVersion, schemaMigrations } from '../schema/migrations'
 import { readSchemaVersion } from '../schema/version'
 import { insertStatement } from '../statements'
 import { changeRow, isOpen, personRow, recordingHost, scratchFolder, treeAtVersion } from '../testing/backendTrees'
@@ -37,10 +37,10 @@ describe('creating a tree', () => {
     expect(tree.path).toBe(`${folder}/Familie Jansen.verdalin`)
     expect(existsSync(join(tree.path, 'tree.sqlite'))).toBe(true)
     expect(existsSync(join(tree.path, 'media'))).toBe(true)
-    expect(tree.migrated).toEqual([1, 2, 3, 4, 5, 6])
+    expect(tree.migrated).toEqual([1, 2, 3, 4, 5, 6, 7])
     expect(manager.open).toBe(tree)
     const meta = await metaOf(tree.db)
-    expect(meta).toMatchObject({ schema_version: '6', tree_name: 'Familie Jansen', app_version: '0.19.0', active_branch: 'main' })
+    expect(meta).toMatchObject({ schema_version: '7', tree_name: 'Familie Jansen', app_version: '0.19.0', active_branch: 'main' })
     expect(meta.created_at).toMatch(/^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z$/)
     expect(meta.device_id).toMatch(/^[0-9a-f]{8}-[0-9a-f]{4}-7/)
     expect([await countOf(tree.db, 'changes'), await countOf(tree.db, 'snapshots')]).toEqual([0, 0])
@@ -118,12 +118,12 @@ describe('creating a tree', () => {
 })
 
 describe('opening a tree', () => {
-  it('opens a version-1 tree as version 6, after a pre-migration safety copy', async () => {
+  it('opens a version-1 tree as version 7, after a pre-migration safety copy', async () => {
     const path = join(folder, 'Oud.verdalin')
     await treeAtVersion(host, path, 1)
     const tree = await manager.openTree(path)
-    expect(tree.migrated).toEqual([2, 3, 4, 5, 6])
-    expect(await readSchemaVersion(tree.db)).toBe(6)
+    expect(tree.migrated).toEqual([2, 3, 4, 5, 6, 7])
+    expect(await readSchemaVersion(tree.db)).toBe(7)
     expect(tree.name).toBe('Verdalin')
     expect(backupsOf(path)).toEqual([expect.stringMatching(/^pre-migration-\d{4}-\d\d-\d\dT\d\d-\d\d-\d\d-\d{3}Z\.sqlite$/)])
     expect((await metaOf(tree.db)).device_id).toMatch(/^[0-9a-f-]{36}$/)
@@ -177,10 +177,12 @@ describe('opening a tree', () => {
     expect(await isOpen(host.handles.at(-1)!)).toBe(false)
   })
 
-  it('refuses a tree of schema version 7 as too new, unchanged', async () => {
+  it('refuses a tree of a schema version newer than its own as too new, unchanged', async () => {
     const path = join(folder, 'Nieuw.verdalin')
-    await treeAtVersion(host, path, 6, (db) =>
-      db.executeBatch([{ sql: "UPDATE meta SET value = '7' WHERE key = 'schema_version'" }]).then(() => undefined),
+    await treeAtVersion(host, path, latestSchemaVersion, (db) =>
+      db
+        .executeBatch([{ sql: "UPDATE meta SET value = ? WHERE key = 'schema_version'", params: [String(latestSchemaVersion + 1)] }])
+        .then(() => undefined),
     )
     await expect(manager.openTree(path)).rejects.toMatchObject({ code: 'too_new' })
     expect(await isOpen(host.handles.at(-1)!)).toBe(false)

@@ -10,9 +10,9 @@ const created = (pattern: RegExp) =>
   schemaMigrations.flatMap((m) => splitSqlStatements(m.sql)).flatMap((s) => pattern.exec(s)?.[1] ?? [])
 
 describe('schema migrations', () => {
-  it('run from version 1 to the latest, 6, in ascending order', () => {
-    expect(schemaMigrations.map((m) => m.version)).toEqual([1, 2, 3, 4, 5, 6])
-    expect(latestSchemaVersion).toBe(6)
+  it('run from version 1 to the latest, 7, in ascending order', () => {
+    expect(schemaMigrations.map((m) => m.version)).toEqual([1, 2, 3, 4, 5, 6, 7])
+    expect(latestSchemaVersion).toBe(7)
   })
 
   it.each([
@@ -22,6 +22,7 @@ describe('schema migrations', () => {
     [4, 8],
     [5, 7],
     [6, 1],
+    [7, 11],
   ])('version %i splits into %i statements', (version, count) => {
     expect(statementsOf(version)).toHaveLength(count)
   })

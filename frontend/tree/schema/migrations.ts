@@ -447,6 +447,23 @@ const postalCode = `
 ALTER TABLE facts ADD COLUMN postal_code TEXT;
 `
 
+const recordLookups = `
+-- Reads of the shared records that would otherwise walk whole tables: uses of a
+-- place or institution, sub-places, sources by title, media by age and content,
+-- rows hanging on a record, and the vital facts the living test reads.
+CREATE INDEX idx_facts_place ON facts(place_id);
+CREATE INDEX idx_facts_institution ON facts(institution_id);
+CREATE INDEX idx_facts_vital ON facts(type, owner_type, owner_id, date1);
+CREATE INDEX idx_places_parent ON places(parent_id);
+CREATE INDEX idx_institutions_place ON institutions(place_id);
+CREATE INDEX idx_sources_title ON sources(title COLLATE NOCASE);
+CREATE INDEX idx_media_created ON media(created_at);
+CREATE INDEX idx_media_hash ON media(hash);
+CREATE INDEX idx_links_target ON links(target_type, target_id);
+CREATE INDEX idx_links_image ON links(image_media_id);
+CREATE INDEX idx_extensions_target ON extensions(target_type, target_id);
+`
+
 export const schemaMigrations: readonly SchemaMigration[] = [
   { version: 1, sql: coreRecords },
   { version: 2, sql: aiLayer },
@@ -454,6 +471,7 @@ export const schemaMigrations: readonly SchemaMigration[] = [
   { version: 4, sql: changeSync },
   { version: 5, sql: sharedBranches },
   { version: 6, sql: postalCode },
+  { version: 7, sql: recordLookups },
 ]
 
 export const latestSchemaVersion = schemaMigrations[schemaMigrations.length - 1].version

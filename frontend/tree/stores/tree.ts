@@ -72,6 +72,8 @@ export const useTreeStore = defineStore('tree', () => {
   function liveTree(): OpenTree | null {
     return viewing.value?.live ?? tree.value
   }
+  /** The live tree's database, which stays the same while an earlier moment is shown. */
+  const liveDb = computed(() => liveTree()?.db ?? null)
 
   async function bind(opened: OpenTree): Promise<void> {
     save.reset()
@@ -225,6 +227,7 @@ export const useTreeStore = defineStore('tree', () => {
     activeBranch,
     writeBlock,
     viewing,
+    liveDb,
     recent,
     error,
     busy,

@@ -62,6 +62,17 @@ describe('the automatic snapshot timer', () => {
     expect(vi.getTimerCount()).toBe(0)
   })
 
+  it('keeps to the live tree while an earlier moment is shown', async () => {
+    await rename('Familie Visser')
+    expect(await store.viewAt(0, 'Begin')).toBe(true)
+    const live = store.viewing!.live.db
+    await pass(minute)
+    await vi.waitFor(async () => expect((await listSnapshots(live)).map((snapshot) => snapshot.label)).toEqual(['Automatisch']), tickDone)
+    expect(await labels()).toEqual([])
+    await store.exitView()
+    expect(await labels()).toEqual([automatic])
+  })
+
   it('shows a failing tick as the error toast and tries again at the next', async () => {
     const shown = vi.spyOn(toast, 'error')
     await rename('Familie Visser')

@@ -63,15 +63,16 @@ export const useHistoryStore = defineStore('history', () => {
     }
   }
 
-  function restartAutoSnapshots(db: TreeDb | undefined): void {
+  function restartAutoSnapshots(db: TreeDb | null): void {
     clearInterval(autoSnapshotTimer)
     autoSnapshotTimer = db ? setInterval(() => void autoSnapshotTick(db), autoSnapshotCheckMs) : undefined
   }
 
   const refreshNow = () => void refresh()
   for (const event of dataChangeEvents) treeStore.events.on(event, refreshNow)
+  // The timer belongs to the live tree: a view of an earlier moment is a copy of its own.
   watch(
-    () => treeStore.tree?.db,
+    () => treeStore.liveDb,
     (db) => {
       restartAutoSnapshots(db)
       refreshNow()

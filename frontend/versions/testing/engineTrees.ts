@@ -41,7 +41,31 @@ export async function linkToHub(db: TreeDb, accountId = 'account-1', lastPulled 
   )
 }
 
-const dataTables = ['persons', 'names', 'facts', 'fact_participants', 'places', 'institutions', 'notes', 'sources', 'media', 'links', 'meta']
+const dataTables = [
+  'persons',
+  'names',
+  'relationships',
+  'parent_child',
+  'facts',
+  'fact_participants',
+  'places',
+  'institutions',
+  'religions',
+  'person_religions',
+  'sources',
+  'citations',
+  'media',
+  'media_links',
+  'notes',
+  'ai_note_marks',
+  'links',
+  'todos',
+  'groups',
+  'group_members',
+  'extensions',
+  'name_variants',
+  'meta',
+]
 
 /** Every row of the record tables, in a fixed order, for comparing whole states. */
 export async function treeState(db: TreeDb): Promise<Record<string, Row[]>> {

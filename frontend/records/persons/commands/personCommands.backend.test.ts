@@ -83,7 +83,7 @@ describe('a person and its names', () => {
     await expect(bus.execute(setPrimaryName, { id: 'gone' })).rejects.toThrow('name gone does not exist')
   })
 
-  it('promotes the next name when the primary one is removed, with its notes and citations first', async () => {
+  it('promotes the next name when the primary one is removed, with its citations, notes and extensions first', async () => {
     const { result: personId } = await bus.execute(createPerson, { name: { given: 'Anna', surname: 'Visser' } })
     const [{ id: first }] = await db.query('SELECT id FROM names WHERE person_id = ?', [personId])
     await bus.execute(addName, { personId, name: { given: 'Antje' } })
@@ -91,14 +91,18 @@ describe('a person and its names', () => {
       { sql: "INSERT INTO sources (id, title, created_at, updated_at) VALUES ('s1', 'Doopboek', 'c', 'u')" },
       { sql: "INSERT INTO citations (id, source_id, target_type, target_id) VALUES ('c1', 's1', 'name', ?)", params: [first] },
       { sql: "INSERT INTO notes (id, target_type, target_id, text, created_at, updated_at) VALUES ('no1', 'name', ?, 'x', 'c', 'u')", params: [first] },
+      { sql: "INSERT INTO notes (id, target_type, target_id, text, created_at, updated_at) VALUES ('no2', 'citation', 'c1', 'y', 'c', 'u')" },
+      { sql: "INSERT INTO extensions (id, target_type, target_id, tag, raw_lines) VALUES ('x1', 'name', ?, '_AKA', '2 _AKA x')", params: [first] },
     ])
     const before = await treeState(db)
     await bus.execute(removeName, { id: String(first) })
-    expect((await changeRows(db)).slice(-4).map((row) => [row.table_name, row.op])).toEqual([
-      ['citations', 'delete'],
-      ['notes', 'delete'],
-      ['names', 'delete'],
-      ['names', 'update'],
+    expect((await changeRows(db)).slice(-6).map((row) => [row.table_name, row.row_id, row.op])).toEqual([
+      ['notes', 'no2', 'delete'],
+      ['citations', 'c1', 'delete'],
+      ['notes', 'no1', 'delete'],
+      ['extensions', 'x1', 'delete'],
+      ['names', first, 'delete'],
+      ['names', expect.any(String), 'update'],
     ])
     expect((await labels()).at(-1)).toBe('Naam verwijderd: Anna Visser')
     expect((await names(personId)).map((n) => [n.given, n.is_primary])).toEqual([['Antje', 1]])

@@ -1,3 +1,4 @@
+import { removeDependants } from '@/records/dependants'
 import type { Command } from '@/versions/command'
 import { displayNameOf, missingName } from './nameInput'
 
@@ -8,10 +9,7 @@ export const removeName: Command<{ id: string }, string> = {
     const name = await tx.get('names', id)
     if (!name) throw missingName(id)
     // Dependants first, row by row, so that undo can bring every one back.
-    const citations = await tx.query<{ id: string }>("SELECT id FROM citations WHERE target_type = 'name' AND target_id = ?", [id])
-    for (const citation of citations) await tx.delete('citations', citation.id)
-    const notes = await tx.query<{ id: string }>("SELECT id FROM notes WHERE target_type = 'name' AND target_id = ?", [id])
-    for (const note of notes) await tx.delete('notes', note.id)
+    await removeDependants(tx, 'name', [id])
     await tx.delete('names', id)
     if (name.is_primary === 1) {
       const [successor] = await tx.query<{ id: string }>('SELECT id FROM names WHERE person_id = ? AND id <> ? ORDER BY sort_order, id LIMIT 1', [

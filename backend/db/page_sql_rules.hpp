@@ -1,0 +1,20 @@
+#pragma once
+#include <sqlite3.h>
+
+namespace verdalin::db {
+
+/// Whose statement a tree connection is compiling: the page's, or the
+/// connection's own transaction control.
+struct SqlAuthority {
+  bool ownStatement = false;
+};
+
+/// The authorizer of every tree connection (its user data is the connection's
+/// SqlAuthority). The page's SQL reads and writes the tree's tables, builds its
+/// schema and searches with FTS5; it may not reach other files, the journal, the
+/// file-system settings or the schema's raw form, nor control transactions: a
+/// batch is one transaction the connection owns.
+int authorizePageSql(void* authority, int action, const char* first, const char* second, const char* database,
+                     const char* trigger);
+
+}  // namespace verdalin::db

@@ -1,0 +1,54 @@
+// How long reading a large GEDCOM file into tree rows takes, and how much memory.
+// Run: npx vitest bench --run --project unit bench/gedcom-import.bench.ts
+// Prints "gedcom-import-10000: N ms", "gedcom-import-100000: N ms" (decoding,
+// parsing and mapping of the file's bytes), the processor time of the same work
+// (telling on a busy machine) and the peak resident memory of the process after
+// each, which includes what the test runner itself holds.
+
+import { bench } from 'vitest'
+import { decodeGedcomBytes, parseGedcomLines } from '@/exchange/gedcom'
+import { mapGedcomToRows } from '@/exchange/import'
+import { manyPersonsCounts, manyPersonsGedcom } from '@/exchange/testing/manyPersonsGedcom'
+
+const SIZES = [10_000, 100_000]
+const lines: string[] = []
+let measured = false
+
+const peakMegabytes = () => Math.round(process.resourceUsage().maxRSS / 1024)
+
+function measure(persons: number): void {
+  const bytes = new TextEncoder().encode(manyPersonsGedcom(persons))
+  const started = performance.now()
+  const processor = process.cpuUsage()
+  const model = mapGedcomToRows(parseGedcomLines(decodeGedcomBytes(bytes).text))
+  const ms = Math.round(performance.now() - started)
+  const { user, system } = process.cpuUsage(processor)
+  const expected = manyPersonsCounts(persons)
+  if (model.stats.persons !== expected.persons || model.stats.families !== expected.families) {
+    throw new Error(`mapped ${model.stats.persons} persons and ${model.stats.families} families`)
+  }
+  lines.push(`gedcom-import-${persons}: ${ms} ms`)
+  lines.push(`gedcom-import-${persons}-cpu: ${Math.round((user + system) / 1000)} ms`)
+  lines.push(`gedcom-import-${persons}-file: ${(bytes.length / 1e6).toFixed(1)} MB`)
+  lines.push(`gedcom-import-${persons}-peak-rss: ${peakMegabytes()} MB`)
+}
+
+bench(
+  'gedcom-import',
+  () => {
+    // The runner may call this more than once; the peak memory is only true the first time.
+    if (measured) return
+    measured = true
+    lines.push(`gedcom-import-runner-rss: ${peakMegabytes()} MB`)
+    for (const persons of SIZES) measure(persons)
+  },
+  {
+    iterations: 1,
+    warmupIterations: 0,
+    time: 0,
+    warmupTime: 0,
+    teardown: (_task, mode) => {
+      if (mode === 'run') for (const line of lines) console.log(line)
+    },
+  },
+)

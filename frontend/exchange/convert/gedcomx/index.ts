@@ -1,0 +1,2 @@
+export * from './gedcomxDate'
+export * from './gedcomxToGedcomTree'

@@ -1,0 +1,88 @@
+import { gzipSync } from 'fflate'
+import { describe, expect, it } from 'vitest'
+import { mapGedcomToRows } from '../../import'
+import { GRAMPS_EXAMPLES, GRAMPS_MISSING, grampsExample, grampsExamplesPresent } from '../../testing/grampsExamples'
+import { grampsTextFromBytes, grampsToGedcomTree } from '.'
+
+const count = (text: string, element: string) => text.match(new RegExp(`<${element}[\\s>]`, 'g'))?.length ?? 0
+
+/** Blocks of an element with its handle, read straight from the text. */
+function blocks(text: string, element: string): Map<string, string> {
+  const found = new Map<string, string>()
+  for (const match of text.matchAll(new RegExp(`<${element} handle="([^"]+)"[^>]*?(?:/>|>([\\s\\S]*?)</${element}>)`, 'g'))) {
+    found.set(match[1], match[2] ?? '')
+  }
+  return found
+}
+
+/** Events a person refers to as principal, or a family refers to: each of them is a fact. */
+function placedEvents(text: string): Set<string> {
+  const placed = new Set<string>()
+  for (const inner of [...blocks(text, 'person').values(), ...blocks(text, 'family').values()]) {
+    for (const match of inner.matchAll(/<eventref hlink="([^"]+)"(?: role="([^"]*)")?/g)) {
+      const role = (match[2] ?? 'Primary').toLowerCase()
+      if (['primary', 'bride', 'groom', 'family'].includes(role)) placed.add(match[1])
+    }
+  }
+  return placed
+}
+
+/**
+ * Places as chains of names, widest last, as the placed events name them (with
+ * every wider place) and as addresses of persons name them by city, state and
+ * country. Places of the same name under the same wider place are one place.
+ */
+function placeChains(text: string, events: Set<string>): number {
+  const places = blocks(text, 'placeobj')
+  const allEvents = blocks(text, 'event')
+  const chains = new Set<string>()
+  const addTails = (names: string[]) => {
+    for (let i = 0; i < names.length; i++) chains.add(names.slice(i).join('|').toLowerCase())
+  }
+  for (const handle of events) {
+    const names: string[] = []
+    let at = /<place hlink="([^"]+)"/.exec(allEvents.get(handle) ?? '')?.[1]
+    while (at !== undefined && places.has(at) && names.length < 20) {
+      names.push((/<pname value="([^"]*)"/.exec(places.get(at)!)?.[1] ?? '').replace(/,/g, ' '))
+      at = /<placeref hlink="([^"]+)"/.exec(places.get(at)!)?.[1]
+    }
+    addTails(names)
+  }
+  const persons = [...blocks(text, 'person').values()].join('')
+  for (const match of persons.matchAll(/<address>([\s\S]*?)<\/address>/g)) {
+    const field = (name: string) => new RegExp(`<${name}>([^<]*)</${name}>`).exec(match[1])?.[1].trim() ?? ''
+    if (field('city') !== '') addTails(['city', 'state', 'country'].map(field).filter((name) => name !== ''))
+  }
+  return chains.size
+}
+
+describe.skipIf(!grampsExamplesPresent)(grampsExamplesPresent ? 'Gramps XML written by Gramps' : `Gramps XML written by Gramps (skipped: ${GRAMPS_MISSING})`, () => {
+  // Gramps' example holds two thousand persons: ample time on a loaded machine.
+  it.each([['example.gramps', GRAMPS_EXAMPLES.example], ['data.gramps', GRAMPS_EXAMPLES.data]])(
+    '%s gives the persons, families, events and places it holds',
+    { timeout: 60_000 },
+    (_name, path) => {
+      const bytes = grampsExample(path)
+      const text = grampsTextFromBytes(bytes)
+      // Gramps saves its files gzip-compressed unless told otherwise.
+      expect(grampsTextFromBytes(gzipSync(bytes))).toBe(text)
+      const converted = grampsToGedcomTree(text)
+      const model = mapGedcomToRows(converted.doc)
+      expect(converted.version).toBe('1.7.1')
+      expect(model.stats.persons).toBe(count(text, 'person'))
+      expect(model.stats.families).toBe(count(text, 'family'))
+
+      const events = placedEvents(text)
+      const carriedEvents = model.rows.extensions.filter((row) => row.tag === '_GRAMPS_EVENT' && row.target_type === 'tree')
+      expect(events.size + carriedEvents.length).toBe(count(text, 'event'))
+      expect(model.rows.facts.length).toBeGreaterThanOrEqual(events.size)
+
+      expect(model.stats.places).toBe(placeChains(text, events))
+      // Every Gramps place has a type, which the place rows cannot hold: each is kept whole besides.
+      expect(model.rows.extensions.filter((row) => row.tag === '_GRAMPS_PLACEOBJ')).toHaveLength(count(text, 'placeobj'))
+
+      const { total, mapped, extensions, skipped } = model.accounting
+      expect(mapped + extensions + skipped).toBe(total)
+    },
+  )
+})

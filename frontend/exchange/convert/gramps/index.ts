@@ -1,0 +1,2 @@
+export * from './grampsToGedcomTree'
+export { ENTITIES_REFUSED, grampsTextFromBytes } from './grampsXml'

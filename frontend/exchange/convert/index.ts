@@ -1,0 +1,2 @@
+export * from './gedcomx'
+export * from './gramps'

@@ -1,0 +1,144 @@
+// Events and attributes of persons and families become fact rows.
+
+import type { GedcomNode } from '../gedcom'
+import { addCitation } from './citations'
+import type { ImportContext } from './importContext'
+import type { ImportRow } from './importModel'
+import { linkMedia } from './media'
+import { addNote } from './notes'
+import { firstChild, trimmedOrNull } from './nodeValues'
+import { addParticipant, participantFromAssociation } from './participants'
+import { placeFromText } from './places'
+
+const STORED_TYPE: Readonly<Record<string, string>> = { FACT: 'EVEN', MARL: 'MARB' }
+
+/** A new fact row with no data yet; its sort order counts the owner's facts. */
+export function newFact(context: ImportContext, ownerType: string, ownerId: string, type: string): ImportRow {
+  let facts = context.factsOf.get(ownerId)
+  if (!facts) context.factsOf.set(ownerId, (facts = []))
+  const fact: ImportRow = {
+    id: context.newId(),
+    owner_type: ownerType,
+    owner_id: ownerId,
+    type,
+    custom_type: null,
+    date_kind: 'none',
+    date1: null,
+    date2: null,
+    date_text: null,
+    sort_date: null,
+    time: null,
+    place_id: null,
+    address: null,
+    postal_code: null,
+    description: null,
+    cause: null,
+    age_text: null,
+    certainty: 3,
+    sort_order: facts.length,
+    created_at: context.now,
+    updated_at: context.now,
+  }
+  facts.push(fact)
+  return fact
+}
+
+/**
+ * GEDCOM 7 puts the time and a free phrase under the date: the time fills the
+ * fact's time when the event has none of its own, the phrase its date text.
+ */
+function readDate(context: ImportContext, fact: ImportRow, date: GedcomNode): string | null {
+  context.consume(date)
+  Object.assign(fact, context.dateOf(date.value))
+  const phrase = firstChild(date, 'PHRASE')
+  const phraseText = trimmedOrNull(phrase?.value)
+  if (phrase && phraseText !== null && fact.date_kind !== 'text') {
+    context.consume(phrase)
+    if (fact.date_kind === 'none') fact.date_kind = 'text'
+    fact.date_text = phraseText
+  }
+  const time = firstChild(date, 'TIME')
+  if (!time) return null
+  context.consume(time)
+  return trimmedOrNull(time.value)
+}
+
+function readAddress(context: ImportContext, fact: ImportRow, address: GedcomNode): void {
+  context.consume(address)
+  const lines = [address.value]
+  for (const tag of ['ADR1', 'ADR2', 'ADR3']) {
+    const line = firstChild(address, tag)
+    if (!line) continue
+    context.consume(line)
+    lines.push(line.value)
+  }
+  fact.address = lines.filter((line) => line.trim() !== '').join('\n') || null
+  const postalCode = firstChild(address, 'POST')
+  if (postalCode && postalCode.value.trim() !== '') {
+    context.consume(postalCode)
+    fact.postal_code = postalCode.value.trim()
+  }
+  const city = firstChild(address, 'CITY')
+  const parts = [city, firstChild(address, 'STAE'), firstChild(address, 'CTRY')]
+  if (fact.place_id !== null || city) {
+    for (const part of parts) if (part) context.consume(part)
+  }
+  if (city && fact.place_id === null) {
+    const text = parts
+      .map((part) => part?.value.trim() ?? '')
+      .filter((part) => part !== '')
+      .join(', ')
+    fact.place_id = placeFromText(context, text)
+  }
+  context.storeRemainder(address, 'fact', fact.id as string)
+}
+
+const TEXT_COLUMNS: Readonly<Record<string, string>> = {
+  CAUS: 'cause',
+  AGE: 'age_text',
+  TYPE: 'custom_type',
+  _ALDFAER_TIME: 'time',
+  TIME: 'time',
+}
+
+export function addFact(context: ImportContext, node: GedcomNode, ownerType: string, ownerId: string): ImportRow {
+  context.consume(node)
+  const fact = newFact(context, ownerType, ownerId, STORED_TYPE[node.tag] ?? node.tag)
+  const id = fact.id as string
+  const value = node.value.trim()
+  if (value !== '' && value.toUpperCase() !== 'Y') fact.description = node.value
+  context.owns(node, 'fact', id)
+
+  let timeUnderDate: string | null = null
+  for (const child of node.children) {
+    if (child.done) continue
+    const column = TEXT_COLUMNS[child.tag]
+    if (column) {
+      context.consume(child)
+      fact[column] = trimmedOrNull(child.value)
+    } else if (child.tag === 'DATE') timeUnderDate = readDate(context, fact, child)
+    else if (child.tag === 'PLAC') {
+      context.consume(child)
+      fact.place_id = placeFromText(context, child.value, firstChild(child, 'MAP'))
+      context.storeRemainder(child, 'fact', id)
+    } else if (child.tag === 'ADDR') readAddress(context, fact, child)
+    else if (child.tag === 'ASSO') participantFromAssociation(context, child, id)
+    else if (child.tag === '_WITN' || child.tag === 'WITN') {
+      context.consume(child)
+      const participant = addParticipant(context, id, { node: child }, 'witness', null)
+      // Lines under the witness, as the export writes them, stay with the participant.
+      context.owns(child, 'fact_participant', participant.id as string)
+    }
+  }
+  if (fact.time === null) fact.time = timeUnderDate
+
+  for (const child of node.children) {
+    if (child.done) continue
+    if (child.tag === 'NOTE' || child.tag === 'SNOTE') addNote(context, 'fact', id, child)
+    else if (child.tag === 'SOUR') addCitation(context, 'fact', id, child)
+    else if (child.tag === 'OBJE') linkMedia(context, 'fact', id, child)
+  }
+  context.rows.facts.push(fact)
+  context.storeRemainder(node, 'fact', id)
+  return fact
+}

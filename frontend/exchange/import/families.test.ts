@@ -1,0 +1,142 @@
+import { describe, expect, it } from 'vitest'
+import { extensionsOf, mapLines, pick } from '../testing/mapText'
+
+const HEAD = ['0 HEAD', '1 GEDC', '2 VERS 5.5.1']
+const couple = ['0 @I1@ INDI', '1 SEX M', '0 @I2@ INDI', '1 SEX F']
+const family = (...lines: string[]) => mapLines(...HEAD, ...couple, '0 @F1@ FAM', '1 HUSB @I1@', '1 WIFE @I2@', ...lines, '0 TRLR')
+
+describe('families', () => {
+  it.each([
+    [[], 'relationship', []],
+    [['1 MARR Y'], 'marriage', []],
+    [['1 MARR', '2 DATE 1900'], 'marriage', [['MARR', null]]],
+    [['1 MARR', '2 TYPE partners'], 'registered_partnership', []],
+    [['1 MARR', '2 TYPE partners', '2 DATE 1900'], 'registered_partnership', [['MARR', null]]],
+    [['1 MARR', '2 TYPE unknown'], 'unknown', []],
+    [['1 MARR', '2 TYPE religious'], 'marriage', [['MARR', 'religious']]],
+    [['1 MARR', '2 TYPE none', '1 MARR Y'], 'marriage', []],
+    [['1 MARR', '2 TYPE Kerkelijk', '2 PLAC Leiden'], 'marriage', [['MARR', 'Kerkelijk']]],
+    [['1 MARL', '2 DATE 1899', '1 DIV'], 'relationship', [['MARB', null], ['DIV', null]]],
+  ])('%j gives %s', (lines, type, facts) => {
+    const model = family(...lines)
+    expect(model.rows.relationships[0].type).toBe(type)
+    expect(model.rows.facts.map((fact) => [fact.type, fact.custom_type])).toEqual(facts)
+  })
+
+  it('keeps a marriage type of another kind without content on the family', () => {
+    expect(extensionsOf(family('1 MARR', '2 TYPE Kerkelijk'))).toEqual([['relationship', 'TYPE', '0 TYPE Kerkelijk']])
+  })
+
+  it('reads partner and child certainties, and warns for missing persons and doubled links', () => {
+    const model = mapLines(
+      ...HEAD,
+      ...couple,
+      '0 @I3@ INDI',
+      '0 @F1@ FAM',
+      '1 HUSB @I1@',
+      '2 _QUAY 1',
+      '1 WIFE @I2@',
+      '2 _QUAY 2',
+      '1 CHIL @I3@',
+      '2 _QUAYWIFE 0',
+      '1 CHIL @I9@',
+      '1 CHIL @I3@',
+      '1 NCHI 2',
+      '0 @F2@ FAM',
+      '1 HUSB @I7@',
+      '1 WIFE @I2@',
+      '0 TRLR',
+    )
+    const [husband, wife, child] = model.rows.persons.map((p) => p.id)
+    expect(pick(model, 'relationships', 'person1_id', 'person2_id', 'certainty')).toEqual([
+      { person1_id: husband, person2_id: wife, certainty: 2 },
+      { person1_id: null, person2_id: wife, certainty: 3 },
+    ])
+    expect(pick(model, 'parent_child', 'child_id', 'parent_id', 'certainty', 'child_order', 'type')).toEqual([
+      { child_id: child, parent_id: husband, certainty: 3, child_order: 0, type: 'biological' },
+      { child_id: child, parent_id: wife, certainty: 0, child_order: 0, type: 'biological' },
+    ])
+    expect(model.warnings.map((w) => [w.code, w.message, w.line])).toEqual([
+      ['missing-person', 'Persoon @I7@ bestaat niet', 20],
+      ['missing-person', 'Kind @I9@ bestaat niet', 16],
+      ['duplicate-parent-link', 'Een kind staat twee keer bij dezelfde ouder', 17],
+      ['duplicate-parent-link', 'Een kind staat twee keer bij dezelfde ouder', 17],
+    ])
+    expect(extensionsOf(model)).toEqual([['relationship', 'NCHI', '0 NCHI 2']])
+  })
+
+  it('orders the partners of a person by the FAMS lines', () => {
+    const model = mapLines(
+      ...HEAD,
+      '0 @I1@ INDI',
+      '1 FAMS @F2@',
+      '1 FAMS @F1@',
+      '0 @F1@ FAM',
+      '1 HUSB @I1@',
+      '0 @F2@ FAM',
+      '1 HUSB @I1@',
+      '0 TRLR',
+    )
+    expect(pick(model, 'relationships', 'gedcom_xref', 'sort_order')).toEqual([
+      { gedcom_xref: 'F1', sort_order: 1 },
+      { gedcom_xref: 'F2', sort_order: 0 },
+    ])
+  })
+})
+
+describe('associations', () => {
+  it('makes a baptism for a godparent, places registrations, and keeps other relations on the person', () => {
+    const model = mapLines(
+      ...HEAD,
+      '0 @I1@ INDI',
+      '1 BIRT',
+      '2 DATE 1900',
+      '1 ASSO @I2@',
+      '2 RELA baptize',
+      '1 ASSO @I2@',
+      '2 RELA birth registration',
+      '1 ASSO @I2@',
+      '2 RELA Getuige',
+      '0 @I2@ INDI',
+      '0 TRLR',
+    )
+    const [child, godparent] = model.rows.persons.map((p) => p.id)
+    expect(pick(model, 'facts', 'owner_id', 'type', 'custom_type', 'sort_order')).toEqual([
+      { owner_id: child, type: 'BIRT', custom_type: null, sort_order: 0 },
+      { owner_id: child, type: 'CHR', custom_type: null, sort_order: 1 },
+    ])
+    const [birth, baptism] = model.rows.facts.map((f) => f.id)
+    expect(pick(model, 'fact_participants', 'fact_id', 'person_id', 'role', 'relation_text')).toEqual([
+      { fact_id: baptism, person_id: godparent, role: 'godparent', relation_text: 'baptize' },
+      { fact_id: birth, person_id: godparent, role: 'declarant', relation_text: 'birth registration' },
+    ])
+    expect(extensionsOf(model)).toEqual([['person', 'ASSO', '0 ASSO @I2@\n1 RELA Getuige']])
+  })
+
+  it('makes an Aldfaer marriage witness of the holder when the marriage has a fact', () => {
+    const model = mapLines(
+      ...HEAD,
+      '0 @I1@ INDI',
+      '0 @I2@ INDI',
+      '0 @I3@ INDI',
+      '1 _ASSO @F1@',
+      '2 TYPE FAM',
+      '2 RELA Getuige',
+      '1 _ASSO @F2@',
+      '2 RELA Getuige',
+      '0 @F1@ FAM',
+      '1 HUSB @I1@',
+      '1 WIFE @I2@',
+      '1 MARR',
+      '2 DATE 1920',
+      '0 @F2@ FAM',
+      '1 MARR Y',
+      '0 TRLR',
+    )
+    const witness = model.rows.persons[2].id
+    expect(pick(model, 'fact_participants', 'fact_id', 'person_id', 'role', 'relation_text')).toEqual([
+      { fact_id: model.rows.facts[0].id, person_id: witness, role: 'witness', relation_text: 'Getuige' },
+    ])
+    expect(pick(model, 'extensions', 'target_type', 'tag')).toEqual([{ target_type: 'person', tag: '_ASSO' }])
+  })
+})

@@ -1,0 +1,149 @@
+// Pass 4: FAM records become relationships with their type and family events;
+// pass 5: the partner order of every person from its FAMS lines.
+
+import type { GedcomNode } from '../gedcom'
+import { addCitation } from './citations'
+import { addFact } from './facts'
+import type { ImportContext } from './importContext'
+import type { ImportRow } from './importModel'
+import { readChangeTime } from './individuals'
+import { linkMedia } from './media'
+import { addNote } from './notes'
+import { firstChild, pointerId, readQuality, VOID_POINTER } from './nodeValues'
+
+export const FAMILY_EVENT_TAGS: ReadonlySet<string> = new Set([
+  'MARR', 'MARB', 'MARL', 'MARC', 'MARS', 'ENGA', 'DIV', 'DIVF', 'ANUL', 'EVEN', 'FACT', 'CENS', 'RESI',
+])
+
+/** Marriage kinds that say the couple was not married in the ordinary sense. */
+const UNMARRIED_KINDS: ReadonlySet<string> = new Set(['none', 'partners', 'unknown'])
+
+const TYPE_BY_KINDS: Readonly<Record<string, string>> = {
+  '': 'relationship',
+  none: 'relationship',
+  partners: 'registered_partnership',
+  unknown: 'unknown',
+}
+
+export interface MappedFamily {
+  record: GedcomNode
+  relationship: ImportRow
+}
+
+function partnerOf(context: ImportContext, line: GedcomNode | undefined): string | null {
+  if (!line) return null
+  const xref = pointerId(line.value)
+  const personId = xref === null ? undefined : context.personIds.get(xref)
+  if (personId) return personId
+  if (xref !== VOID_POINTER) context.warn('missing-person', `Persoon ${line.value} bestaat niet`, line.line)
+  return null
+}
+
+function hasContent(event: GedcomNode): boolean {
+  const value = event.value.trim()
+  return event.children.some((child) => child.tag !== 'TYPE') || (value !== '' && value.toUpperCase() !== 'Y')
+}
+
+function mapFamilyEvent(context: ImportContext, event: GedcomNode, id: string, kinds: Set<string>): void {
+  if (event.tag !== 'MARR') {
+    addFact(context, event, 'relationship', id)
+    return
+  }
+  const type = firstChild(event, 'TYPE')
+  const kind = type?.value.trim().toLowerCase() ?? ''
+  const content = hasContent(event)
+  if (UNMARRIED_KINDS.has(kind)) {
+    kinds.add(kind)
+    if (type) context.consume(type)
+    if (content) addFact(context, event, 'relationship', id)
+    else context.consume(event)
+    return
+  }
+  const religious = kind === 'religious'
+  kinds.add(religious ? 'religious' : 'civil')
+  if (type && (religious || kind === 'civil')) context.consume(type)
+  if (content || religious) {
+    const fact = addFact(context, event, 'relationship', id)
+    if (religious) fact.custom_type = 'religious'
+  } else {
+    context.consume(event)
+    context.owns(event, 'relationship', id)
+    context.storeRemainder(event, 'relationship', id)
+  }
+}
+
+function mapFamily(context: ImportContext, family: GedcomNode, id: string, xref: string | null): ImportRow {
+  context.consume(family)
+  context.owns(family, 'relationship', id)
+  const husband = firstChild(family, 'HUSB')
+  const wife = firstChild(family, 'WIFE')
+  const relationship: ImportRow = {
+    id,
+    type: 'marriage',
+    person1_id: partnerOf(context, husband),
+    person2_id: partnerOf(context, wife),
+    certainty: 3,
+    sort_order: 0,
+    gedcom_xref: xref,
+    created_at: context.now,
+    updated_at: context.now,
+  }
+  for (const partner of [husband, wife]) {
+    if (!partner) continue
+    context.consume(partner)
+    const quality = firstChild(partner, '_QUAY')
+    if (quality) {
+      context.consume(quality)
+      relationship.certainty = readQuality(quality.value) ?? relationship.certainty
+    }
+    context.storeRemainder(partner, 'relationship', id)
+  }
+
+  const kinds = new Set<string>()
+  for (const child of family.children) {
+    if (child.done || child.tag === 'CHIL' || child.tag === 'NCHI') continue
+    if (child.tag === 'NOTE' || child.tag === 'SNOTE') addNote(context, 'relationship', id, child)
+    else if (child.tag === 'SOUR') addCitation(context, 'relationship', id, child)
+    else if (child.tag === 'OBJE') linkMedia(context, 'relationship', id, child)
+    else if (child.tag === 'CHAN') {
+      context.consume(child)
+      relationship.updated_at = readChangeTime(context, child) ?? relationship.updated_at
+      context.storeRemainder(child, 'relationship', id)
+    } else if (FAMILY_EVENT_TAGS.has(child.tag)) mapFamilyEvent(context, child, id, kinds)
+  }
+  const onlyKind = kinds.size === 0 ? '' : kinds.size === 1 ? [...kinds][0] : 'several'
+  relationship.type = TYPE_BY_KINDS[onlyKind] ?? 'marriage'
+  context.rows.relationships.push(relationship)
+  return relationship
+}
+
+export function mapFamilies(context: ImportContext, records: GedcomNode[], xrefOf: (record: GedcomNode) => string | null): MappedFamily[] {
+  const families: MappedFamily[] = []
+  for (const family of records) {
+    if (family.tag !== 'FAM' || !family.xref) continue
+    const relationship = mapFamily(context, family, context.recordId(family), xrefOf(family))
+    families.push({ record: family, relationship })
+  }
+  return families
+}
+
+/** Pass 5: a couple's order follows the FAMS lines of the husband, or of the wife without one. */
+export function orderPartners(context: ImportContext, individuals: { record: GedcomNode; id: string }[], families: MappedFamily[]): void {
+  const byXref = new Map<string, ImportRow>()
+  for (const { relationship } of families) {
+    const xref = relationship.gedcom_xref as string | null
+    if (xref !== null) byXref.set(xref, relationship)
+  }
+  for (const { record: person, id } of individuals) {
+    let position = 0
+    for (const line of person.children) {
+      if (line.tag !== 'FAMS') continue
+      const xref = pointerId(line.value)
+      const relationship = xref === null ? undefined : byXref.get(xref)
+      if (relationship && (relationship.person1_id === id || (relationship.person1_id === null && relationship.person2_id === id))) {
+        relationship.sort_order = position
+      }
+      position++
+    }
+  }
+}

@@ -1,0 +1,126 @@
+// The state of one mapping: row lists, indexes, counters and the three shared
+// operations (consume, store as extension, store the remainder).
+
+import { serializeGedcomNode, type GedcomNode } from '../gedcom'
+import { genDateToColumns, parseGedcomDate, type DateColumns } from '@/records/dates'
+import { uuidV7 } from '@/tree/uuid'
+import { emptyRows, type ImportOptions, type ImportRow, type ImportRows, type ImportWarning, type MediaRef, type TargetType, type UnknownTag } from './importModel'
+import { firstLine } from './nodeValues'
+
+/** Sort orders counted per owner. */
+export type CounterKind = 'participants' | 'links'
+
+export class ImportContext {
+  readonly rows: ImportRows = emptyRows()
+  readonly warnings: ImportWarning[] = []
+  readonly unknownTags = new Map<string, UnknownTag>()
+  readonly mediaRefs: MediaRef[] = []
+  readonly now: string
+  readonly newId: () => string
+  referencePersonId: string | null = null
+
+  /** Ids drawn before the passes, by xref id; the first record of an xref wins. */
+  readonly personIds = new Map<string, string>()
+  readonly relationshipIds = new Map<string, string>()
+  readonly sourceIds = new Map<string, string>()
+  readonly noteRecords = new Map<string, GedcomNode>()
+  readonly mediaRecords = new Map<string, GedcomNode>()
+  readonly repositoryRecords = new Map<string, GedcomNode>()
+  readonly mediaIds = new Map<string, string>()
+
+  /** The facts of each person and family in the order made: their sort order, and what pass 7 looks for. */
+  readonly factsOf = new Map<string, ImportRow[]>()
+  readonly storedNoteRecords = new Set<string>()
+  readonly storedRepositories = new Set<string>()
+  readonly mediaLinkTargets = new Set<string>()
+  readonly inlineSources = new Map<string, string>()
+  readonly placeIds = new Map<string, string>()
+  readonly placeByText = new Map<string, string | null>()
+  readonly placeRows = new Map<string, ImportRow>()
+  private readonly counters = new Map<CounterKind, Map<string, number>>()
+  private readonly dateColumns = new Map<string, DateColumns>()
+
+  constructor(options: ImportOptions = {}) {
+    this.now = options.now ?? new Date().toISOString()
+    this.newId = options.newId ?? uuidV7
+  }
+
+  warn(code: string, message: string, line?: number): void {
+    this.warnings.push(line === undefined ? { code, message } : { code, message, line })
+  }
+
+  /** The date columns of a GEDCOM date value; files repeat the same dates many times. */
+  dateOf(value: string): DateColumns {
+    let columns = this.dateColumns.get(value)
+    if (!columns) this.dateColumns.set(value, (columns = genDateToColumns(parseGedcomDate(value))))
+    return columns
+  }
+
+  /** The number of rows of a kind made so far for one owner, then one more. */
+  next(kind: CounterKind, ownerId: string): number {
+    let counts = this.counters.get(kind)
+    if (!counts) this.counters.set(kind, (counts = new Map()))
+    const count = counts.get(ownerId) ?? 0
+    counts.set(ownerId, count + 1)
+    return count
+  }
+
+  consume(node: GedcomNode): void {
+    node.done = true
+  }
+
+  /** Marks a node and everything below it as read, without storing it anywhere. */
+  consumeAll(node: GedcomNode): void {
+    forEachNode(node, (each) => {
+      each.done = true
+    })
+  }
+
+  /** The id drawn for an INDI, FAM or SOUR record before the passes. */
+  recordId(record: GedcomNode): string {
+    return record.ownerId!
+  }
+
+  /** Notes the row a node became, so that lines left below it stay with that row. */
+  owns(node: GedcomNode, type: TargetType, id: string): void {
+    node.ownerType = type
+    node.ownerId = id
+  }
+
+  storeExtension(node: GedcomNode, type: TargetType, targetId: string, silent = false): void {
+    if (!silent) {
+      const path = `${type}/${node.tag}`
+      const known = this.unknownTags.get(path)
+      if (known) known.count++
+      else this.unknownTags.set(path, { count: 1, line: node.line })
+    }
+    const value = node.xref ?? firstLine(node.value)
+    this.rows.extensions.push({
+      id: this.newId(),
+      target_type: type,
+      target_id: targetId,
+      tag: node.tag,
+      value: value === '' ? null : value,
+      raw_lines: serializeGedcomNode(node).join('\n'),
+      sort_order: this.rows.extensions.length,
+    })
+    forEachNode(node, (each) => {
+      each.done = true
+      each.ext = true
+    })
+  }
+
+  storeRemainder(node: GedcomNode, type: TargetType, targetId: string): void {
+    for (const child of node.children) if (!child.done) this.storeExtension(child, type, targetId)
+  }
+}
+
+/** Visits a subtree depth first without recursion. */
+export function forEachNode(root: GedcomNode, visit: (node: GedcomNode) => void): void {
+  const pending = [root]
+  while (pending.length > 0) {
+    const node = pending.pop()!
+    visit(node)
+    for (let i = node.children.length - 1; i >= 0; i--) pending.push(node.children[i])
+  }
+}

@@ -1,0 +1,2 @@
+export * from './importModel'
+export * from './mapGedcomToRows'

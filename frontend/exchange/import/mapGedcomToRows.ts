@@ -1,0 +1,123 @@
+// A parsed GEDCOM document to the rows of the tree tables, in memory. Nothing is
+// dropped: what no mapping reads is kept as an extension on its row.
+
+import type { GedcomDocument, GedcomNode, SkippedLine } from '../gedcom'
+import { MAX_LEVEL, MAX_LINE_LENGTH } from '../gedcom'
+import { mapAssociations, type SetAside } from './associations'
+import { mapChildren } from './children'
+import { mapFamilies, orderPartners } from './families'
+import { ImportContext } from './importContext'
+import type { ImportModel, ImportOptions, TargetType } from './importModel'
+import { mapIndividual } from './individuals'
+import { mapMediaRecords } from './media'
+import { xrefId } from './nodeValues'
+import { mapReligions } from './religions'
+import { mapSourceRecords } from './sourceRecords'
+import { accountLines, sweepRecords, sweepResidue } from './sweeps'
+
+function warnSkipped(context: ImportContext, skipped: SkippedLine): void {
+  const { line, reason } = skipped
+  if (reason === 'too-deep') {
+    context.warn('line-too-deep', `Regel ${line} ligt dieper dan niveau ${MAX_LEVEL} en is overgeslagen`, line)
+  } else if (reason === 'too-long') {
+    context.warn('line-too-long', `Regel ${line} is langer dan ${MAX_LINE_LENGTH} tekens en is overgeslagen`, line)
+  } else context.warn('malformed-line', `Regel ${line} is geen geldige GEDCOM-regel en is overgeslagen`, line)
+}
+
+/**
+ * Draws the ids of persons, families and sources before any mapping, so pointers
+ * resolve whatever their order. Pointers go to the first record of an xref; a
+ * later one is read on its own, under an id and without an xref of its own.
+ */
+function indexRecords(context: ImportContext, records: GedcomNode[]): void {
+  const drawn: Record<string, { ids: Map<string, string>; target: TargetType; records: GedcomNode[] }> = {
+    INDI: { ids: context.personIds, target: 'person', records: [] },
+    FAM: { ids: context.relationshipIds, target: 'relationship', records: [] },
+    SOUR: { ids: context.sourceIds, target: 'source', records: [] },
+  }
+  const kept: Record<string, Map<string, GedcomNode>> = {
+    NOTE: context.noteRecords,
+    SNOTE: context.noteRecords,
+    OBJE: context.mediaRecords,
+    REPO: context.repositoryRecords,
+  }
+  const duplicates: GedcomNode[] = []
+  for (const record of records) {
+    if (!record.xref) continue
+    if (Object.hasOwn(drawn, record.tag)) drawn[record.tag].records.push(record)
+    else if (Object.hasOwn(kept, record.tag)) {
+      const xref = xrefId(record.xref)
+      if (kept[record.tag].has(xref)) duplicates.push(record)
+      else kept[record.tag].set(xref, record)
+    }
+  }
+  for (const { ids, target, records: ofTag } of Object.values(drawn)) {
+    for (const record of ofTag) {
+      const id = context.newId()
+      context.owns(record, target, id)
+      const xref = xrefId(record.xref!)
+      if (ids.has(xref)) duplicates.push(record)
+      else ids.set(xref, id)
+    }
+  }
+  duplicates.sort((one, other) => one.line - other.line)
+  for (const record of duplicates) {
+    context.warn(
+      'duplicate-xref',
+      `Het record ${record.xref} komt meer dan eens voor; verwijzingen gaan naar het eerste en het andere is apart ingelezen`,
+      record.line,
+    )
+  }
+}
+
+export function mapGedcomToRows(document: GedcomDocument, options: ImportOptions = {}): ImportModel {
+  const context = new ImportContext(options)
+  for (const skipped of document.malformed) warnSkipped(context, skipped)
+  const { records } = document
+  indexRecords(context, records)
+  /** The xref a row keeps: only the record that pointers reach has one. */
+  const ownXref = (record: GedcomNode, ids: Map<string, string>) => {
+    const xref = xrefId(record.xref!)
+    return ids.get(xref) === context.recordId(record) ? xref : null
+  }
+
+  const individuals: { record: GedcomNode; id: string }[] = []
+  const setAside: SetAside[] = []
+  for (const record of records) {
+    if (record.tag !== 'INDI' || !record.xref) continue
+    const id = context.recordId(record)
+    individuals.push({ record, id })
+    setAside.push({ personId: id, lines: mapIndividual(context, record, id, ownXref(record, context.personIds)) })
+  }
+  const families = mapFamilies(context, records, (record) => ownXref(record, context.relationshipIds))
+  orderPartners(context, individuals, families)
+  mapChildren(context, families)
+  mapAssociations(context, setAside)
+  for (const { record, id } of individuals) context.storeRemainder(record, 'person', id)
+  mapReligions(context)
+  mapSourceRecords(context, records, (record) => ownXref(record, context.sourceIds))
+  mapMediaRecords(context, records)
+  sweepRecords(context, records)
+  sweepResidue(context, records)
+
+  const { rows } = context
+  return {
+    rows,
+    warnings: context.warnings,
+    unknownTags: context.unknownTags,
+    stats: {
+      persons: rows.persons.length,
+      families: rows.relationships.length,
+      sources: rows.sources.length,
+      notes: rows.notes.length,
+      noteRecords: context.noteRecords.size,
+      media: rows.media.length,
+      places: rows.places.length,
+      facts: rows.facts.length,
+    },
+    accounting: accountLines(document),
+    referencePersonId: context.referencePersonId,
+    mediaRefs: context.mediaRefs,
+    version: document.version,
+  }
+}

@@ -1,0 +1,90 @@
+// OBJE lines and records become media rows and their links. A file path is only
+// recorded for the commit to look for; nothing here opens it.
+
+import type { GedcomNode } from '../gedcom'
+import type { ImportContext } from './importContext'
+import type { TargetType } from './importModel'
+import { addNote } from './notes'
+import { firstChild, pointerId, trimmedOrNull, VOID_POINTER, xrefId } from './nodeValues'
+
+const MIME_BY_FORM: Readonly<Record<string, string>> = {
+  jpeg: 'image/jpeg',
+  jpg: 'image/jpeg',
+  png: 'image/png',
+  gif: 'image/gif',
+  webp: 'image/webp',
+  tif: 'image/tiff',
+  tiff: 'image/tiff',
+  bmp: 'image/bmp',
+  pdf: 'application/pdf',
+  txt: 'text/plain',
+}
+
+export function mediaFromRecord(context: ImportContext, node: GedcomNode): string {
+  context.consume(node)
+  const file = firstChild(node, 'FILE')
+  const form = firstChild(file ?? node, 'FORM')
+  const title = (file && firstChild(file, 'TITL')) ?? firstChild(node, 'TITL')
+  for (const read of [file, form, title]) if (read) context.consume(read)
+
+  const id = context.newId()
+  const path = file?.value.trim() ?? ''
+  context.rows.media.push({
+    id,
+    file_name: '',
+    original_name: trimmedOrNull(path.slice(Math.max(path.lastIndexOf('/'), path.lastIndexOf('\\')) + 1)),
+    mime: (form && MIME_BY_FORM[form.value.trim().toLowerCase()]) ?? null,
+    title: trimmedOrNull(title?.value),
+    publish: 1,
+    created_at: context.now,
+  })
+  if (path !== '') context.mediaRefs.push({ mediaId: id, path, line: node.line })
+  else context.warn('media-no-file', 'Een mediarecord heeft geen bestandsnaam', node.line)
+
+  context.owns(node, 'media', id)
+  for (const child of node.children) if (!child.done && child.tag === 'NOTE') addNote(context, 'media', id, child)
+  context.storeRemainder(node, 'media', id)
+  return id
+}
+
+export function linkMedia(context: ImportContext, type: TargetType, targetId: string, node: GedcomNode): void {
+  context.consume(node)
+  let mediaId: string
+  const xref = pointerId(node.value)
+  if (xref !== null) {
+    const known = context.mediaIds.get(xref)
+    if (known) mediaId = known
+    else {
+      const record = context.mediaRecords.get(xref)
+      if (!record) {
+        if (xref !== VOID_POINTER) context.warn('missing-media', `Mediabestand ${node.value} bestaat niet`, node.line)
+        return
+      }
+      mediaId = mediaFromRecord(context, record)
+      context.mediaIds.set(xref, mediaId)
+    }
+  } else {
+    mediaId = mediaFromRecord(context, node)
+  }
+  const targetKey = `${type}:${targetId}`
+  const primary = !context.mediaLinkTargets.has(targetKey)
+  context.mediaLinkTargets.add(targetKey)
+  context.rows.media_links.push({
+    id: context.newId(),
+    media_id: mediaId,
+    target_type: type,
+    target_id: targetId,
+    is_primary: primary ? 1 : 0,
+    sort_order: context.rows.media_links.length,
+  })
+}
+
+/** Pass 11: media records that no pointer used still become media rows. */
+export function mapMediaRecords(context: ImportContext, records: GedcomNode[]): void {
+  for (const record of records) {
+    if (record.tag !== 'OBJE' || !record.xref || record.done) continue
+    const id = mediaFromRecord(context, record)
+    const xref = xrefId(record.xref)
+    if (!context.mediaIds.has(xref)) context.mediaIds.set(xref, id)
+  }
+}

@@ -1,0 +1,40 @@
+// Small readers of node values shared by the record mappings.
+
+import type { GedcomNode } from '../gedcom'
+
+export function firstChild(node: GedcomNode, tag: string): GedcomNode | undefined {
+  for (const child of node.children) if (child.tag === tag) return child
+  return undefined
+}
+
+export function trimmedOrNull(text: string | undefined | null): string | null {
+  const trimmed = text?.trim() ?? ''
+  return trimmed === '' ? null : trimmed
+}
+
+const POINTER = /^@([^@\s]+)@$/
+
+/** The xref id of a pointer value (@I12@ gives I12), or null when the value is no pointer. */
+export function pointerId(value: string): string | null {
+  return POINTER.exec(value.trim())?.[1] ?? null
+}
+
+/** GEDCOM 7 writes @VOID@ where a pointer is required but nothing is pointed to: no fault of the file. */
+export const VOID_POINTER = 'VOID'
+
+/** The xref id of a record's own xref. */
+export function xrefId(xref: string): string {
+  return xref.trim().slice(1, -1)
+}
+
+/** QUAY and its Aldfaer relatives: a whole number from 0 to 3 (an empty value reads as 0). */
+export function readQuality(value: string): number | null {
+  const number = Number(value.trim())
+  return Number.isInteger(number) && number >= 0 && number <= 3 ? number : null
+}
+
+/** The first line of a value, for showing it as an extension's value. */
+export function firstLine(value: string): string {
+  const end = value.indexOf('\n')
+  return end < 0 ? value : value.slice(0, end)
+}

@@ -1,0 +1,144 @@
+import { supportedLanguages, type SupportedLanguage } from './languages'
+import type { MessageTree } from './namespace'
+
+// The checks that keep the three catalogues saying the same things. They take
+// the messages as an argument, so a test can also prove them on a spoilt copy.
+
+/** The messages of every language, namespace by namespace. */
+export type Catalogue = Readonly<Record<SupportedLanguage, Readonly<Record<string, MessageTree>>>>
+
+export interface Entry {
+  key: string
+  text: string
+}
+
+/** Texts that must stand in the catalogue word for word, by key and language. */
+export interface QuotedTexts {
+  /** The whole text. */
+  texts: Readonly<Record<string, Partial<Record<SupportedLanguage, string>>>>
+  /** Only how the text begins; the rest is the catalogue's own. */
+  beginnings: Readonly<Record<string, Partial<Record<SupportedLanguage, string>>>>
+}
+
+export const pluralSeparator = ' | '
+export const placeholderPattern = /\{(\w+)\}/g
+
+export const forms = (text: string) => text.split(pluralSeparator)
+export const placeholders = (text: string) =>
+  [...new Set([...text.matchAll(placeholderPattern)].map((m) => m[1]))].sort()
+
+export function entries(tree: MessageTree, prefix = ''): Entry[] {
+  return Object.entries(tree).flatMap(([name, value]) =>
+    typeof value === 'string' ? [{ key: prefix + name, text: value }] : entries(value, `${prefix}${name}.`),
+  )
+}
+
+const [reference, ...others] = supportedLanguages
+export { reference as referenceLanguage, others as otherLanguages }
+
+function textsOf(messages: Catalogue, language: SupportedLanguage): Map<string, string> {
+  return new Map(entries(messages[language]).map(({ key, text }) => [key, text]))
+}
+
+/** Per other language, the keys it lacks or adds against the reference language, and the first one out of order. */
+export function keyDifferences(messages: Catalogue) {
+  const ours = entries(messages[reference]).map(({ key }) => key)
+  const ourSet = new Set(ours)
+  return others.flatMap((language) => {
+    const theirs = entries(messages[language]).map(({ key }) => key)
+    if (theirs.length === ours.length && theirs.every((key, i) => key === ours[i])) return []
+    const theirSet = new Set(theirs)
+    const shared = theirs.filter((key) => ourSet.has(key))
+    const outOfOrder = ours.filter((key) => theirSet.has(key)).find((key, i) => key !== shared[i])
+    return [
+      {
+        language,
+        missing: ours.filter((key) => !theirSet.has(key)),
+        extra: theirs.filter((key) => !ourSet.has(key)),
+        firstOutOfOrder: outOfOrder ?? null,
+      },
+    ]
+  })
+}
+
+/** For each key of the reference language, what `describe` gives in every other language where it differs. */
+function differencesFrom(messages: Catalogue, describe: (text: string) => unknown) {
+  const referenceEntries = entries(messages[reference])
+  return others.flatMap((language) => {
+    const texts = textsOf(messages, language)
+    return referenceEntries
+      .filter(({ key, text }) => texts.has(key) && JSON.stringify(describe(text)) !== JSON.stringify(describe(texts.get(key)!)))
+      .map(({ key, text }) => ({ language, key, [reference]: describe(text), [language]: describe(texts.get(key)!) }))
+  })
+}
+
+/** Keys whose placeholders differ between the reference language and another. */
+export const placeholderDifferences = (messages: Catalogue) => differencesFrom(messages, placeholders)
+
+/** Keys whose number of plural forms differs between the reference language and another. */
+export const pluralFormDifferences = (messages: Catalogue) => differencesFrom(messages, (text) => forms(text).length)
+
+/** Texts, or plural forms of them, that hold nothing but blanks. */
+export function emptyTexts(messages: Catalogue) {
+  return supportedLanguages.flatMap((language) =>
+    entries(messages[language])
+      .filter(({ text }) => forms(text).some((form) => form.trim() === ''))
+      .map(({ key }) => ({ language, key })),
+  )
+}
+
+function countTexts(tree: MessageTree | string | undefined): number {
+  if (tree === undefined) return 0
+  if (typeof tree === 'string') return 1
+  return Object.values(tree).reduce((sum, value) => sum + countTexts(value), 0)
+}
+
+/** Namespaces whose number of texts in some language is not the one given. */
+export function keyCountDifferences(messages: Catalogue, counts: Readonly<Record<string, number>>) {
+  return supportedLanguages.flatMap((language) =>
+    Object.entries(counts)
+      .map(([namespace, expected]) => ({ language, namespace, expected, found: countTexts(messages[language][namespace]) }))
+      .filter(({ expected, found }) => expected !== found),
+  )
+}
+
+const namespaceOf = (key: string) => key.slice(0, key.indexOf('.'))
+
+/**
+ * Namespaces whose quoted texts wait: no language holds any key they are
+ * quoted for, as while a namespace is still to be written. Once one of those
+ * keys exists, every quote of the namespace is checked.
+ */
+export function waitingNamespaces(messages: Catalogue, quoted: QuotedTexts): string[] {
+  const quotedKeys = [...Object.keys(quoted.texts), ...Object.keys(quoted.beginnings)]
+  const held = supportedLanguages.map((language) => textsOf(messages, language))
+  const present = new Set(quotedKeys.filter((key) => held.some((texts) => texts.has(key))).map(namespaceOf))
+  return [...new Set(quotedKeys.map(namespaceOf))].filter((namespace) => !present.has(namespace)).sort()
+}
+
+/** Quoted texts the catalogue does not hold word for word. */
+export function quotedTextDifferences(messages: Catalogue, quoted: QuotedTexts) {
+  const waiting = new Set(waitingNamespaces(messages, quoted))
+  const texts = Object.fromEntries(supportedLanguages.map((language) => [language, textsOf(messages, language)]))
+  const compare = (
+    table: QuotedTexts['texts'],
+    matches: (catalogue: string, quote: string) => boolean,
+    kind: 'text' | 'beginning',
+  ) =>
+    Object.entries(table)
+      .filter(([key]) => !waiting.has(namespaceOf(key)))
+      .flatMap(([key, byLanguage]) =>
+        Object.entries(byLanguage).map(([language, quote]) => ({
+          key,
+          language,
+          kind,
+          quote: quote!,
+          catalogue: texts[language as SupportedLanguage].get(key),
+        })),
+      )
+      .filter(({ catalogue, quote }) => catalogue === undefined || !matches(catalogue, quote))
+  return [
+    ...compare(quoted.texts, (catalogue, quote) => catalogue === quote, 'text'),
+    ...compare(quoted.beginnings, (catalogue, quote) => catalogue.startsWith(quote), 'beginning'),
+  ]
+}

@@ -1,0 +1,88 @@
+// The rows that hang on a record through its target type and id: citations (with what
+// hangs on them), notes (with their AI marks), media links, web links and extensions.
+// A command that removes a record removes these first, one logged row each, so that
+// undo brings every one of them back with the record.
+import { queryByIds } from '@/tree/idChunks'
+import type { Row } from '@/tree/sql'
+import type { CommandTx } from '@/versions/CommandTx'
+
+/** What hangs on a citation is filed under this target type. */
+export const citationTargetType = 'citation'
+
+export type HangingTable = 'citations' | 'notes' | 'media_links' | 'links' | 'extensions'
+
+/** Whole rows of the table whose target is one of the records, read in parts. */
+export function rowsHangingOn(tx: CommandTx, table: HangingTable, targetType: string, ids: readonly string[]): Promise<Row[]> {
+  return queryByIds(tx, ids, (list) => `SELECT * FROM ${table} WHERE target_type = ? AND target_id IN (${list})`, [targetType])
+}
+
+/** Removes the notes together with their AI note marks. */
+export async function removeNotes(tx: CommandTx, notes: readonly Row[]): Promise<void> {
+  const ids = notes.map((note) => String(note.id))
+  tx.deleteRead('ai_note_marks', await queryByIds(tx, ids, (list) => `SELECT * FROM ai_note_marks WHERE note_id IN (${list})`))
+  tx.deleteRead('notes', notes)
+}
+
+/** Removes the citations together with what hangs on them. */
+export async function removeCitations(tx: CommandTx, citations: readonly Row[]): Promise<void> {
+  await removeCitationsOnce(tx, citations, new Set())
+}
+
+/** Removes everything that hangs on the records of one target type; the records themselves stay. */
+export async function removeDependants(tx: CommandTx, targetType: string, ids: readonly string[]): Promise<void> {
+  await removeDependantsOnce(tx, targetType, ids, new Set())
+}
+
+// `gone` holds the citations already on their way out, so a citation that (through
+// others) hangs on itself cannot send the walk round in circles.
+async function removeCitationsOnce(tx: CommandTx, citations: readonly Row[], gone: Set<string>): Promise<void> {
+  const fresh = citations.filter((citation) => !gone.has(String(citation.id)))
+  if (fresh.length === 0) return
+  for (const citation of fresh) gone.add(String(citation.id))
+  await removeDependantsOnce(
+    tx,
+    citationTargetType,
+    fresh.map((citation) => String(citation.id)),
+    gone,
+  )
+  tx.deleteRead('citations', fresh)
+}
+
+async function removeDependantsOnce(tx: CommandTx, targetType: string, ids: readonly string[], gone: Set<string>): Promise<void> {
+  if (ids.length === 0) return
+  await removeCitationsOnce(tx, await rowsHangingOn(tx, 'citations', targetType, ids), gone)
+  await removeNotes(tx, await rowsHangingOn(tx, 'notes', targetType, ids))
+  for (const table of ['media_links', 'links', 'extensions'] as const) {
+    tx.deleteRead(table, await rowsHangingOn(tx, table, targetType, ids))
+  }
+}
+
+/**
+ * Moves what hangs on one record onto another of the same type, when the first is
+ * merged away: each row re-pointed and appended after the second's own, one logged
+ * update each. A file the second already has is not linked twice, and the second
+ * keeps its own primary file.
+ */
+export async function moveDependants(tx: CommandTx, targetType: string, fromId: string, intoId: string): Promise<void> {
+  for (const table of ['citations', 'notes', 'media_links', 'links', 'extensions'] as const) {
+    const [moving, staying] = await Promise.all([rowsHangingOn(tx, table, targetType, [fromId]), rowsHangingOn(tx, table, targetType, [intoId])])
+    let next = staying.reduce((top, row) => Math.max(top, Number(row.sort_order)), -1) + 1
+    const linkedMedia = new Set(staying.map((row) => row.media_id))
+    let hasPrimary = staying.some((row) => row.is_primary === 1)
+    for (const row of [...moving].sort((a, b) => Number(a.sort_order) - Number(b.sort_order))) {
+      if (table === 'media_links' && linkedMedia.has(row.media_id)) {
+        tx.deleteRead(table, [row])
+        continue
+      }
+      const patch: Row = { target_id: intoId, sort_order: next++ }
+      if (table === 'media_links') {
+        linkedMedia.add(row.media_id)
+        if (row.is_primary === 1) {
+          patch.is_primary = hasPrimary ? 0 : 1
+          hasPrimary = true
+        }
+      }
+      tx.updateRead(table, [row], patch)
+    }
+  }
+}

@@ -1,0 +1,6 @@
+export { addGroupMembers, type GroupMembersArgs } from './addGroupMembers'
+export { createGroup, type CreateGroupArgs, type GroupKind } from './createGroup'
+export { deleteGroup } from './deleteGroup'
+export { removeGroupMembers } from './removeGroupMembers'
+export { privacyValues, setGroupPrivacy, type GroupPrivacyArgs, type Privacy } from './setGroupPrivacy'
+export { updateGroup, type UpdateGroupArgs } from './updateGroup'

@@ -1,0 +1,2 @@
+export { groupMemberIds } from './groupMemberIds'
+export { listGroupNames, listGroups, type GroupView } from './listGroups'

@@ -1,0 +1,3 @@
+export { getPersonReligions, type PersonReligionView } from './getPersonReligions'
+export { listInstitutions, type InstitutionView } from './listInstitutions'
+export { listReligions, type ReligionView } from './listReligions'

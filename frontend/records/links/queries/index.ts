@@ -1,0 +1,1 @@
+export { getLinks, type LinkView } from './getLinks'

@@ -1,0 +1,1 @@
+export { setNote, type NoteOutcome, type SetNoteArgs } from './setNote'

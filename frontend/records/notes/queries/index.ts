@@ -1,0 +1,1 @@
+export { getNotes, type NoteRow } from './getNotes'

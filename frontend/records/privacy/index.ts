@@ -1,0 +1,4 @@
+export * from './livingTest'
+export * from './reportPrivacy'
+export { privacyRules, type PrivacyRulesOptions } from './queries/privacyRules'
+export { protectedPersonIds, type ProtectedPersonsOptions } from './queries/protectedPersonIds'

@@ -1,0 +1,81 @@
+// The one rule that decides whether a person is protected: treated as living or
+// private wherever tree data leaves the machine or is published.
+import type { PrivacyRules } from '@/tree/schema/keys'
+
+export type { PrivacyRules }
+
+export const defaultPrivacyRules: Readonly<PrivacyRules> = { livingWithinYears: 110, deceasedWithinYears: 0 }
+
+export const deathTypeTags: ReadonlySet<string> = new Set(['DEAT', 'BURI', 'CREM'])
+
+/** Only these count as a birth; other baptism-like facts (CHRA, BLES, CONF) do not. */
+export const birthTypeTags: ReadonlySet<string> = new Set(['BIRT', 'CHR', 'BAPM'])
+
+export interface VitalYear {
+  type: string
+  year: number | null
+}
+
+export interface LivingTestPerson {
+  privacy: string | null
+  living: number | null
+  facts: readonly VitalYear[]
+}
+
+/** What the rule needs of a person's facts. */
+export interface VitalSummary {
+  /** The person has a death-type fact, dated or not. */
+  deceased: boolean
+  deathYear: number | null
+  birthYear: number | null
+}
+
+export function emptyVitalSummary(): VitalSummary {
+  return { deceased: false, deathYear: null, birthYear: null }
+}
+
+/**
+ * Takes one fact into the summary; facts of other types change nothing. Of several
+ * facts of a kind the most recent year counts, so that the verdict does not hang on
+ * the order the facts come in, and a later record of a birth or death is never
+ * outweighed by an earlier one.
+ */
+export function addVitalFact(summary: VitalSummary, type: string, year: number | null): void {
+  if (deathTypeTags.has(type)) {
+    summary.deceased = true
+    if (year !== null && (summary.deathYear === null || year > summary.deathYear)) summary.deathYear = year
+  } else if (birthTypeTags.has(type) && year !== null && (summary.birthYear === null || year > summary.birthYear)) {
+    summary.birthYear = year
+  }
+}
+
+/** The rule on a person whose facts are already summed up. */
+export function isProtectedSummary(
+  privacy: string | null,
+  living: number | null,
+  facts: VitalSummary,
+  rules: PrivacyRules,
+  moment: Date,
+): boolean {
+  if (privacy === 'private') return true
+  if (privacy === 'public') return false
+  if (living === 1) return true
+  const year = moment.getUTCFullYear()
+  if (living === 0 || facts.deceased) {
+    return rules.deceasedWithinYears > 0 && facts.deathYear !== null && year - facts.deathYear < rules.deceasedWithinYears
+  }
+  return facts.birthYear === null || year - facts.birthYear < rules.livingWithinYears
+}
+
+/** Whether the person is protected at the moment (its UTC calendar year counts). Never fails. */
+export function isProtected(person: LivingTestPerson, rules: PrivacyRules, moment: Date): boolean {
+  const summary = emptyVitalSummary()
+  for (const fact of person.facts) addVitalFact(summary, fact.type, fact.year)
+  return isProtectedSummary(person.privacy, person.living, summary, rules, moment)
+}
+
+/** The year at the start of a stored date part ("1850-03-12", "0850", "-044"), or null. */
+export function yearOfDatePart(text: string | null): number | null {
+  const match = text === null ? null : /^-?\d{3,4}/.exec(text)
+  return match ? Number(match[0]) : null
+}

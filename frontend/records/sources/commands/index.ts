@@ -1,0 +1,8 @@
+export { addCitation, type AddCitationArgs } from './addCitation'
+export type { CitationFields } from './citationFields'
+export { createSource, type CreateSourceArgs } from './createSource'
+export { deleteSource, type DeleteSourceArgs } from './deleteSource'
+export { removeCitation } from './removeCitation'
+export type { SourceFields } from './sourceFields'
+export { updateCitation, type UpdateCitationArgs } from './updateCitation'
+export { updateSource, type UpdateSourceArgs } from './updateSource'

@@ -1,0 +1,5 @@
+export type { CitationView } from './citationView'
+export { getCitations } from './getCitations'
+export { getPersonCitations } from './getPersonCitations'
+export { getSourceCitations, sourceUsesShown, type SourceUse } from './getSourceCitations'
+export { searchSources, type SourceView } from './searchSources'

@@ -1,0 +1,28 @@
+// Rows written straight into a test tree, past the command bus, to set a scene.
+import type { Row } from '@/tree/sql'
+import { insertStatement } from '@/tree/statements'
+import { timestampColumns } from '@/tree/tables'
+import type { TreeDb } from '@/tree/TreeDb'
+
+const stamp = '2026-01-01T00:00:00.000Z'
+
+function stamped(table: string, row: Row): Row {
+  const { created, updated } = timestampColumns(table)
+  return { ...(created ? { created_at: stamp } : {}), ...(updated ? { updated_at: stamp } : {}), ...row }
+}
+
+/** Inserts the rows of each table, in the order given, as one batch; the tables' timestamps are filled in. */
+export async function insertRows(db: TreeDb, tables: readonly (readonly [string, readonly Row[]])[]): Promise<void> {
+  await db.executeBatch(tables.flatMap(([table, rows]) => rows.map((row) => insertStatement(table, stamped(table, row)))))
+}
+
+/** The `changes` rows as [table, op] pairs, oldest first. */
+export async function loggedOps(db: TreeDb): Promise<string[][]> {
+  const rows = await db.query('SELECT table_name, op FROM changes ORDER BY seq')
+  return rows.map((row) => [String(row.table_name), String(row.op)])
+}
+
+export async function loggedLabels(db: TreeDb): Promise<string[]> {
+  const rows = await db.query('SELECT DISTINCT command_label FROM changes ORDER BY seq')
+  return rows.map((row) => String(row.command_label))
+}

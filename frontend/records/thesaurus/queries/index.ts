@@ -1,0 +1,2 @@
+export { expandVariants } from './expandVariants'
+export { exportThesaurus, listThesaurus, type ThesaurusGroup } from './listThesaurus'

@@ -1,0 +1,3 @@
+export { addTodo, type AddTodoArgs } from './addTodo'
+export { removeTodo } from './removeTodo'
+export { toggleTodo } from './toggleTodo'

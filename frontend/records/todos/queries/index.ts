@@ -1,0 +1,1 @@
+export { openTodos, type TodoView } from './openTodos'
