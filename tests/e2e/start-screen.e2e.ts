@@ -23,7 +23,14 @@ describe('a fresh profile', () => {
     expect(await heading(page)).toBe('Welkom bij Verdalin')
     expect(await page.getByText('Nog geen recente stambomen.').isVisible()).toBe(true)
     expect(await page.getByRole('button', { name: 'Nieuwe stamboom' }).isVisible()).toBe(true)
-    expect(await page.getByTestId('start-view').getByRole('img', { name: 'Verdalin' }).isVisible()).toBe(true)
+    const lockup = page.getByTestId('start-view').getByRole('img', { name: 'Verdalin' })
+    expect(await lockup.isVisible()).toBe(true)
+    // Drawn at its own proportions, not stretched across the card.
+    const { drawn, natural } = await lockup.evaluate((img: HTMLImageElement) => ({
+      drawn: img.width / img.height,
+      natural: img.naturalWidth / img.naturalHeight,
+    }))
+    expect(drawn).toBeCloseTo(natural, 1)
     expect(await rootAttribute(page, 'lang')).toBe('nl')
     await context.close()
   })

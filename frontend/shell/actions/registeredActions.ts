@@ -8,6 +8,9 @@ import { invokePlugin } from '../platform/channel'
 import { exitApp } from '../process'
 import { usePrefsStore } from '../stores/prefs'
 import { useUiStore } from '../stores/ui'
+import { openPanel, resetLayoutEvent } from '../workspace/dockHandle'
+import { layoutIds } from '../workspace/layouts'
+import { isPanelBuilt } from '../workspace/panelRegistry'
 import { saveTree } from './saveTree'
 
 export interface Action {
@@ -34,6 +37,20 @@ function zoomBy(step: number): void {
   prefsStore.setZoom(prefsStore.prefs.zoom + step)
 }
 
+/** Panels that have an action `window.<id>` of their own, in registry order. */
+const panelWindowIds = [
+  'sources', 'media', 'places', 'institutions', 'issues', 'rules', 'duplicates', 'groups', 'recent', 'favorites',
+  'todos', 'thesaurus', 'tree', 'timeline', 'reports', 'history', 'snapshots', 'diff', 'branches', 'review',
+  'calendar', 'kinship', 'statistics', 'publish', 'maintenance', 'settings',
+] as const
+
+// Only panels that have been built get their action, so no menu offers an empty panel.
+function panelWindowActions(): Action[] {
+  return panelWindowIds
+    .filter(isPanelBuilt)
+    .map((id) => ({ id: `window.${id}`, enabled: treeOpen, run: () => openPanel(id) }))
+}
+
 export function registeredActions(): Action[] {
   return [
     { id: 'file.newTree', run: () => (useUiStore().newTreeDialogOpen = true) },
@@ -51,6 +68,9 @@ export function registeredActions(): Action[] {
     { id: 'view.zoomIn', run: () => zoomBy(zoomStep) },
     { id: 'view.zoomOut', run: () => zoomBy(-zoomStep) },
     { id: 'view.zoomReset', run: () => usePrefsStore().setZoom(1) },
+    ...layoutIds.map((id) => ({ id: `layout.${id}`, enabled: treeOpen, run: () => usePrefsStore().requestLayout(id) })),
+    { id: 'window.resetLayout', enabled: treeOpen, run: () => window.dispatchEvent(new Event(resetLayoutEvent)) },
+    ...panelWindowActions(),
     { id: 'help.docs', run: () => invokePlugin('opener', 'open_url', { url: documentationAddress }) },
   ]
 }

@@ -31,7 +31,17 @@ async function arrange({ open, undo, redo }: State): Promise<void> {
 }
 
 const alwaysEnabled = ['file.newTree', 'file.open', 'file.finder', 'app.quit', 'view.toggleTheme', 'view.zoomIn', 'view.zoomOut', 'view.zoomReset', 'help.docs']
-const withTree = ['file.close', 'file.backup', 'file.rename', 'file.save']
+const withTree = [
+  'file.close',
+  'file.backup',
+  'file.rename',
+  'file.save',
+  'layout.invoeren',
+  'layout.onderzoeken',
+  'layout.presenteren',
+  'window.resetLayout',
+  'window.settings',
+]
 
 describe('enabled rules', () => {
   it.each<[string, State, string[]]>([
@@ -70,6 +80,24 @@ describe('run by id', () => {
     history[operation] = vi.fn(async () => {})
     useActions().run(id)
     expect(history[operation]).toHaveBeenCalledOnce()
+  })
+
+  it('asks the docking area for a standard layout, a reset and a panel', () => {
+    const heard: string[] = []
+    const listen = (type: string) => (event: Event) => heard.push(`${type}:${(event as CustomEvent).detail ?? ''}`)
+    const onOpen = listen('verdalin:open-panel')
+    const onReset = listen('verdalin:reset-layout')
+    window.addEventListener('verdalin:open-panel', onOpen)
+    window.addEventListener('verdalin:reset-layout', onReset)
+    const { run } = useActions()
+    run('layout.onderzoeken')
+    run('layout.onderzoeken')
+    run('window.resetLayout')
+    run('window.settings')
+    window.removeEventListener('verdalin:open-panel', onOpen)
+    window.removeEventListener('verdalin:reset-layout', onReset)
+    expect(usePrefsStore().layoutRequest).toEqual({ name: 'onderzoeken', n: 2 })
+    expect(heard).toEqual(['verdalin:reset-layout:', 'verdalin:open-panel:settings'])
   })
 
   it('runs without testing the enabled rule', async () => {

@@ -142,5 +142,17 @@ export const usePrefsStore = defineStore('prefs', () => {
     }
   }
 
-  return { prefs, resolved, presets, layoutRequest, templateRequest, applyPreset, savePreset, deletePreset, setZoom, reset }
+  return {
+    prefs,
+    resolved,
+    presets,
+    layoutRequest,
+    templateRequest,
+    requestLayout,
+    applyPreset,
+    savePreset,
+    deletePreset,
+    setZoom,
+    reset,
+  }
 })

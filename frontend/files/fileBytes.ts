@@ -1,0 +1,23 @@
+// Whole files of the user's folders as bytes; the channel carries them as Base64.
+import { invoke } from '@/shell/platform/channel'
+
+function toBase64(bytes: Uint8Array): string {
+  let text = ''
+  // Chunks keep String.fromCharCode within the engine's argument limit.
+  for (let at = 0; at < bytes.length; at += 0x8000) text += String.fromCharCode(...bytes.subarray(at, at + 0x8000))
+  return btoa(text)
+}
+
+function fromBase64(text: string): Uint8Array {
+  return Uint8Array.from(atob(text), (c) => c.charCodeAt(0))
+}
+
+/** Rejects with the back end's error text. */
+export async function readFileBytes(path: string): Promise<Uint8Array> {
+  return fromBase64(await invoke<string>('read_file', { path }))
+}
+
+/** Creates missing parent folders; rejects with the back end's error text. */
+export async function writeFileBytes(path: string, bytes: Uint8Array): Promise<void> {
+  await invoke('write_file', { path, data: toBase64(bytes) })
+}

@@ -1,0 +1,12 @@
+import { defineConfig } from 'vitest/config'
+
+// The desktop window on a virtual display (tests/gtk_popout_window.sh starts one).
+export default defineConfig({
+  test: {
+    include: ['tests/window/**/*.window.ts'],
+    environment: 'node',
+    testTimeout: 400_000,
+    hookTimeout: 60_000,
+    fileParallelism: false,
+  },
+})
