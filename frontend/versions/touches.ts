@@ -20,10 +20,12 @@ function keyText(values: readonly SqlValue[]): string {
 async function storedRows(db: Pick<TreeDb, 'query'>, table: string, keys: readonly SqlValue[][]): Promise<Map<string, Row>> {
   const columns = keyColumns(table).map(checkIdentifier)
   const tuple = `(${placeholderList(columns.length)})`
+  // A join on the listed keys, which unlike a row-value IN reaches a composite key's index.
+  const onKeys = columns.map((column, i) => `t.${column} = k.column${i + 1}`).join(' AND ')
   const found = new Map<string, Row>()
   for (const part of chunked(keys, Math.floor(idChunkSize / columns.length))) {
     const rows = await db.query(
-      `SELECT * FROM ${checkIdentifier(table)} WHERE (${columns.join(', ')}) IN (VALUES ${part.map(() => tuple).join(', ')})`,
+      `SELECT t.* FROM (VALUES ${part.map(() => tuple).join(', ')}) AS k JOIN ${checkIdentifier(table)} AS t ON ${onKeys}`,
       part.flat(),
     )
     for (const row of rows) found.set(keyText(rowKeyValues(table, row)), row)
