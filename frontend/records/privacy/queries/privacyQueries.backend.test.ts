@@ -4,6 +4,7 @@ import { insertRows } from '@/records/testing/recordRows'
 import { setSetting } from '@/tree/keyValues'
 import type { Row } from '@/tree/sql'
 import { useEngineTreePerTest } from '@/versions/testing/engineTrees'
+import { isProtected, yearOfDatePart, type LivingTestPerson, type PrivacyRules, type VitalYear } from '../livingTest'
 import { privacyRules } from './privacyRules'
 import { protectedPersonIds } from './protectedPersonIds'
 
@@ -88,5 +89,91 @@ describe('protectedPersonIds', () => {
       ],
     ])
     expect([...(await protectedPersonIds(tree.db, { now: in2025 }))].sort()).toEqual(['p0', 'p1', 'p2'])
+  })
+})
+
+describe('protectedPersonIds against the rule in memory', () => {
+  // A small fixed generator, so that a failure can be replayed.
+  function numbers(seed: number): () => number {
+    let state = seed
+    return () => {
+      state = (state * 1103515245 + 12345) % 2147483648
+      return state / 2147483648
+    }
+  }
+
+  function permutations<T>(items: readonly T[]): T[][] {
+    if (items.length <= 1) return [[...items]]
+    return items.flatMap((item, i) => permutations([...items.slice(0, i), ...items.slice(i + 1)]).map((rest) => [item, ...rest]))
+  }
+
+  const privacies = ['auto', 'auto', 'auto', 'public', 'private', 'shielded', 'odd']
+  const livings = [null, null, null, 0, 1, 7]
+  const types = ['BIRT', 'BIRT', 'CHR', 'BAPM', 'DEAT', 'BURI', 'CREM', 'CONF', 'CHRA', 'OCCU']
+  const dates = ['1850-03-12', '1916', '1915-01', '1930', '1996', '1995-12-31', '2020', '2024-05', '0850-01', '850', '-044', 'about 1850', '18', null]
+  // Several facts of one kind, each set stored in every order.
+  const factSets: [string, string | null][][] = [
+    [['BIRT', '1900'], ['BIRT', '1930'], ['BAPM', '1901'], ['CHR', null]],
+    [['DEAT', '1990'], ['BURI', '2000'], ['BIRT', '1920'], ['CREM', null]],
+    [['BURI', null], ['DEAT', '1980'], ['CREM', '-044'], ['CHR', '1850']],
+  ]
+
+  function variedTree(): { persons: Row[]; facts: Row[] } {
+    const next = numbers(20250615)
+    const pick = <T>(items: readonly T[]): T => items[Math.floor(next() * items.length)]
+    const persons: Row[] = []
+    const facts: Row[] = []
+    const addFact = (owner: string, type: string, date1: string | null, ownerType = 'person') =>
+      facts.push({ ...fact(owner, type, date1, ownerType), sort_order: Math.floor(next() * 5) })
+    for (let i = 0; i < 300; i++) {
+      const id = `v${i}`
+      persons.push({ id, privacy: pick(privacies), living: pick(livings) })
+      const count = Math.floor(next() * 6)
+      for (let f = 0; f < count; f++) addFact(id, pick(types), pick(dates), next() < 0.1 ? 'relationship' : 'person')
+    }
+    factSets.forEach((set, s) =>
+      permutations(set).forEach((order, o) => {
+        const id = `s${s}-${o}`
+        persons.push({ id, privacy: 'auto', living: o % 3 === 0 ? 0 : null })
+        for (const [type, date1] of order) addFact(id, type, date1)
+      }),
+    )
+    return { persons, facts }
+  }
+
+  async function protectedInMemory(rules: PrivacyRules, moment: Date): Promise<string[]> {
+    const persons = await tree.db.query<{ id: string; privacy: string | null; living: number | null }>('SELECT id, privacy, living FROM persons')
+    const facts = await tree.db.query<{ owner_id: string; type: string; date1: string | null }>(
+      "SELECT owner_id, type, date1 FROM facts WHERE owner_type = 'person' ORDER BY sort_order, created_at",
+    )
+    const factsOf = new Map<string, VitalYear[]>()
+    for (const row of facts) factsOf.set(row.owner_id, [...(factsOf.get(row.owner_id) ?? []), { type: row.type, year: yearOfDatePart(row.date1) }])
+    return persons
+      .filter(({ id, privacy, living }) => {
+        const person: LivingTestPerson = { privacy, living, facts: factsOf.get(id) ?? [] }
+        return isProtected(person, rules, moment)
+      })
+      .map(({ id }) => id)
+      .sort()
+  }
+
+  it('gives the verdict of the rule for every person, under several thresholds and moments', async () => {
+    const { persons, facts } = variedTree()
+    await insertRows(tree.db, [
+      ['persons', persons],
+      ['facts', facts],
+    ])
+    const cases: [PrivacyRules, Date][] = [
+      [{ livingWithinYears: 110, deceasedWithinYears: 0 }, in2025],
+      [{ livingWithinYears: 70, deceasedWithinYears: 30 }, in2025],
+      [{ livingWithinYears: 110, deceasedWithinYears: 30 }, new Date('2026-01-01T00:30:00+01:00')],
+      [{ livingWithinYears: 0, deceasedWithinYears: 5 }, in2025],
+      [{ livingWithinYears: 95.5, deceasedWithinYears: 2000 }, new Date('1990-01-01T00:00:00Z')],
+    ]
+    for (const [rules, now] of cases) {
+      const expected = await protectedInMemory(rules, now)
+      expect(expected.length).toBeGreaterThan(0)
+      expect([...(await protectedPersonIds(tree.db, { now, rules }))].sort(), JSON.stringify(rules)).toEqual(expected)
+    }
   })
 })
