@@ -1,33 +1,42 @@
 import { describe, expect, it } from 'vitest'
-import { mapGedcomToRows, type ImportModel } from '../import'
+import { mapGedcomToRows } from '../import'
 import { corpusFiles } from '../testing/corpora'
 import { manyPersonsGedcom } from '../testing/manyPersonsGedcom'
 import { numberedIds, TEST_NOW } from '../testing/mapText'
 import { parseGedcomLinesByPattern } from '../testing/parseGedcomLinesByPattern'
 import { decodeGedcomBytes, MAX_LINE_LENGTH, parseGedcomLines, type GedcomDocument, type GedcomNode } from '.'
 
-/** The whole tree with every field, without recursion into the test's own stack. */
-function flatten(document: GedcomDocument): unknown[] {
-  const out: unknown[] = []
+/** The whole tree with every field, one text per node: quick to compare, and a difference shows its node. */
+function flatten(document: GedcomDocument): string[] {
+  const out: string[] = [JSON.stringify([document.version, document.totalLines, document.malformed, document.head?.line ?? null])]
   const pending: GedcomNode[] = [...document.records].reverse()
   while (pending.length > 0) {
     const node = pending.pop()!
-    out.push([node.level, node.xref, node.tag, node.value, node.line, node.lines, node.children.length])
+    out.push(JSON.stringify([node.level, node.xref, node.tag, node.value, node.line, node.lines, node.children.length]))
     for (let i = node.children.length - 1; i >= 0; i--) pending.push(node.children[i])
   }
-  return [document.version, document.totalLines, document.malformed, document.head?.line ?? null, out]
+  return out
 }
 
-/** Ids and times that do not depend on the clock, so two mappings can be compared. */
-function mapFixed(document: GedcomDocument): ImportModel {
-  return mapGedcomToRows(document, { now: TEST_NOW, newId: numberedIds() })
+/** The whole model with ids and times that do not depend on the clock, one text per line of its JSON. */
+function mapFixed(document: GedcomDocument): string[] {
+  const model = mapGedcomToRows(document, { now: TEST_NOW, newId: numberedIds() })
+  return JSON.stringify(model, (_key, value: unknown) => (value instanceof Map ? [...value] : value), 1).split('\n')
 }
 
-function expectSameReading(text: string): void {
+/** Shows the first line that differs; a deep comparison of a hundred thousand lines takes long. */
+function expectSameLines(actual: string[], expected: string[], name: string): void {
+  let at = 0
+  while (at < actual.length && actual[at] === expected[at]) at++
+  expect(actual.slice(at, at + 5), `${name}, line ${at}`).toEqual(expected.slice(at, at + 5))
+  expect(actual.length, name).toBe(expected.length)
+}
+
+function expectSameReading(text: string, name = 'the text'): void {
   const fast = parseGedcomLines(text)
   const plain = parseGedcomLinesByPattern(text)
-  expect(flatten(fast)).toEqual(flatten(plain))
-  expect(mapFixed(fast)).toEqual(mapFixed(plain))
+  expectSameLines(flatten(fast), flatten(plain), `${name}: the nodes`)
+  expectSameLines(mapFixed(fast), mapFixed(plain), `${name}: the model`)
 }
 
 // Lines at the edges of what a GEDCOM line is, each inside a small file.
@@ -61,17 +70,13 @@ describe('the GEDCOM line reader', () => {
     expectSameReading(`0 @I1@ INDI\n${body}`)
   })
 
-  it('reads a generated file of 2,000 persons as the plain reader does', () => {
+  it('reads a generated file of 2,000 persons as the plain reader does', { timeout: 60_000 }, () => {
     expectSameReading(manyPersonsGedcom(2000))
   })
 
   const files = corpusFiles()
   // Large files among them; ample time on a loaded machine.
   it.skipIf(files.length === 0)('reads the shared test files as the plain reader does', { timeout: 120_000 }, () => {
-    for (const { name, bytes } of files) {
-      const { text } = decodeGedcomBytes(bytes)
-      expect(flatten(parseGedcomLines(text)), name).toEqual(flatten(parseGedcomLinesByPattern(text)))
-      expect(mapFixed(parseGedcomLines(text)), name).toEqual(mapFixed(parseGedcomLinesByPattern(text)))
-    }
+    for (const { name, bytes } of files) expectSameReading(decodeGedcomBytes(bytes).text, name)
   })
 })
