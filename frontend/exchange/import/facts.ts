@@ -49,7 +49,12 @@ export function newFact(context: ImportContext, ownerType: string, ownerId: stri
  */
 function readDate(context: ImportContext, fact: ImportRow, date: GedcomNode): string | null {
   context.consume(date)
-  Object.assign(fact, context.dateOf(date.value))
+  const columns = context.dateOf(date.value)
+  fact.date_kind = columns.date_kind
+  fact.date1 = columns.date1
+  fact.date2 = columns.date2
+  fact.date_text = columns.date_text
+  fact.sort_date = columns.sort_date
   const phrase = firstChild(date, 'PHRASE')
   const phraseText = trimmedOrNull(phrase?.value)
   if (phrase && phraseText !== null && fact.date_kind !== 'text') {
