@@ -2,6 +2,7 @@
 // Lines that do not parse are listed, never fatal.
 
 import { makeNode, type GedcomDocument, type GedcomNode, type GedcomVersion, type SkipReason, type SkippedLine } from './gedcomNode'
+import { RepeatedTexts } from './repeatedTexts'
 import { isWhiteSpace, lineEnd, newLineFields, scanGedcomLine } from './scanGedcomLine'
 
 /** Deeper lines are refused: no reader needs them and they only cost memory. */
@@ -95,6 +96,7 @@ class OpenChildren {
 
 export function parseGedcomLines(text: string): GedcomDocument {
   const tags = new TagTable(text)
+  const values = new RepeatedTexts(text)
   const fields = newLineFields()
   const records: GedcomNode[] = []
   const malformed: SkippedLine[] = []
@@ -169,7 +171,7 @@ export function parseGedcomLines(text: string): GedcomDocument {
     const xref = fields.xrefEnd > fields.xrefStart ? text.slice(fields.xrefStart, fields.xrefEnd) : null
     // A value beginning with @@ stands for one beginning with @.
     const escaped = text.charCodeAt(fields.valueStart) === AT && text.charCodeAt(fields.valueStart + 1) === AT && fields.valueStart + 1 < end
-    const node = makeNode(level, xref, tag, text.slice(escaped ? fields.valueStart + 1 : fields.valueStart, end), index + 1)
+    const node = makeNode(level, xref, tag, values.slice(escaped ? fields.valueStart + 1 : fields.valueStart, end), index + 1)
     if (level === 0) records.push(node)
     else openChildren.add(level - 1, node)
     openChildren.open(level)

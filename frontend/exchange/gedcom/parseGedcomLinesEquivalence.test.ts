@@ -62,6 +62,8 @@ const ODD_LINES: [string, string][] = [
   ['a line too long', '1 NOTE a\n2 NOTE ' + 'x'.repeat(MAX_LINE_LENGTH) + '\n3 CONC y\n1 SEX M'],
   ['a blank line too long', ' '.repeat(MAX_LINE_LENGTH + 2) + '\n1 SEX M'],
   ['no line end at the end', '1 NOTE last'],
+  // Aa and BB share a hash: the shared texts must still tell them apart.
+  ['repeated values and values whose hashes clash', '1 NOTE Aa\n1 NOTE BB\n1 NOTE Aa\n1 NOTE BB\n1 _X Aa\n2 _Y BB'],
 ]
 
 describe('the GEDCOM line reader', () => {

@@ -6,7 +6,7 @@ import type { ImportContext } from './importContext'
 import type { ImportRow } from './importModel'
 import { linkMedia } from './media'
 import { addNote } from './notes'
-import { firstChild, trimmedOrNull } from './nodeValues'
+import { firstChild, onlySaysItHappened, trimmedOrNull } from './nodeValues'
 import { addParticipant, participantFromAssociation } from './participants'
 import { placeFromText } from './places'
 
@@ -111,7 +111,7 @@ export function addFact(context: ImportContext, node: GedcomNode, ownerType: str
   const fact = newFact(context, ownerType, ownerId, STORED_TYPE[node.tag] ?? node.tag)
   const id = fact.id as string
   const value = node.value.trim()
-  if (value !== '' && value.toUpperCase() !== 'Y') fact.description = node.value
+  if (!onlySaysItHappened(value)) fact.description = node.value
   context.owns(node, 'fact', id)
 
   let timeUnderDate: string | null = null

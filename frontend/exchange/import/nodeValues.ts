@@ -43,6 +43,11 @@ export function readQuality(value: string): number | null {
   return Number.isInteger(number) && number >= 0 && number <= 3 ? number : null
 }
 
+/** An event's trimmed value that says no more than that the event happened: nothing, or Y. */
+export function onlySaysItHappened(trimmed: string): boolean {
+  return trimmed === '' || trimmed === 'Y' || trimmed === 'y'
+}
+
 /** The first line of a value, for showing it as an extension's value. */
 export function firstLine(value: string): string {
   const end = value.indexOf('\n')
