@@ -1,7 +1,7 @@
 // How long reading a large GEDCOM file into tree rows takes, and how much memory.
 // Run: npx vitest bench --run --project unit bench/gedcom-import.bench.ts
 // Prints "gedcom-import-10000: N ms", "gedcom-import-100000: N ms" (decoding,
-// parsing and mapping of the file's bytes), the processor time of the same work
+// parsing and mapping of the file's bytes, then each of the three), the processor time of the same work
 // (telling on a busy machine) and the peak resident memory of the process after
 // each, which includes what the test runner itself holds.
 
@@ -20,7 +20,11 @@ function measure(persons: number): void {
   const bytes = new TextEncoder().encode(manyPersonsGedcom(persons))
   const started = performance.now()
   const processor = process.cpuUsage()
-  const model = mapGedcomToRows(parseGedcomLines(decodeGedcomBytes(bytes).text))
+  const { text } = decodeGedcomBytes(bytes)
+  const decoded = performance.now()
+  const document = parseGedcomLines(text)
+  const parsed = performance.now()
+  const model = mapGedcomToRows(document)
   const ms = Math.round(performance.now() - started)
   const { user, system } = process.cpuUsage(processor)
   const expected = manyPersonsCounts(persons)
@@ -28,6 +32,9 @@ function measure(persons: number): void {
     throw new Error(`mapped ${model.stats.persons} persons and ${model.stats.families} families`)
   }
   lines.push(`gedcom-import-${persons}: ${ms} ms`)
+  lines.push(`gedcom-import-${persons}-decode: ${Math.round(decoded - started)} ms`)
+  lines.push(`gedcom-import-${persons}-parse: ${Math.round(parsed - decoded)} ms`)
+  lines.push(`gedcom-import-${persons}-map: ${Math.round(performance.now() - parsed)} ms`)
   lines.push(`gedcom-import-${persons}-cpu: ${Math.round((user + system) / 1000)} ms`)
   lines.push(`gedcom-import-${persons}-file: ${(bytes.length / 1e6).toFixed(1)} MB`)
   lines.push(`gedcom-import-${persons}-peak-rss: ${peakMegabytes()} MB`)

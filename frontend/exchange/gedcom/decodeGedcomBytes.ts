@@ -22,12 +22,12 @@ export function readDeclaredCharset(bytes: Uint8Array): string | null {
   return match ? match[1].toUpperCase() : null
 }
 
-export function isValidUtf8(bytes: Uint8Array): boolean {
+/** The text of bytes that are valid UTF-8, or null; one pass, where a check and then a decode would read a large file twice. */
+function decodeStrictUtf8(bytes: Uint8Array): string | null {
   try {
-    new TextDecoder('utf-8', { fatal: true }).decode(bytes)
-    return true
+    return new TextDecoder('utf-8', { fatal: true, ignoreBOM: true }).decode(bytes)
   } catch {
-    return false
+    return null
   }
 }
 
@@ -57,8 +57,7 @@ export function decodeGedcomBytes(bytes: Uint8Array): DecodedGedcom {
   if (declared === 'UTF-8' || declared === 'UTF8') return { text: decode('utf-8', bytes), encoding: 'UTF-8' }
   if (declared === 'UNICODE') return { text: decode('utf-16le', bytes), encoding: 'UTF-16LE' }
   // Programs write ASCII in the header of files that hold UTF-8; pure ASCII reads the same either way.
-  if ((declared === null || declared === 'ASCII') && isValidUtf8(bytes)) {
-    return { text: decode('utf-8', bytes), encoding: 'UTF-8' }
-  }
+  const utf8 = declared === null || declared === 'ASCII' ? decodeStrictUtf8(bytes) : null
+  if (utf8 !== null) return { text: utf8, encoding: 'UTF-8' }
   return { text: decodeWindows1252(bytes), encoding: 'ANSI' }
 }

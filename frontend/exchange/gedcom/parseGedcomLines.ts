@@ -1,23 +1,25 @@
 // GEDCOM text to a tree of nodes, in one pass with a stack of open nodes.
 // Lines that do not parse are listed, never fatal.
 
-import { appendChild, makeNode, type GedcomDocument, type GedcomNode, type GedcomVersion, type SkipReason, type SkippedLine } from './gedcomNode'
+import { makeNode, type GedcomDocument, type GedcomNode, type GedcomVersion, type SkipReason, type SkippedLine } from './gedcomNode'
+import { RepeatedTexts } from './repeatedTexts'
+import { isWhiteSpace, lineEnd, newLineFields, scanGedcomLine } from './scanGedcomLine'
 
 /** Deeper lines are refused: no reader needs them and they only cost memory. */
 export const MAX_LEVEL = 255
 /** Longer lines are refused; ordinary files stay far below (notes are split with CONC). */
 export const MAX_LINE_LENGTH = 1 << 20
 
-// One line from where the sticky pattern starts: white space here never spans a line end.
-const LINE = /[^\S\r\n]*(\d+)[^\S\r\n]+(?:(@[^@\s]+@)[^\S\r\n]+)?([A-Za-z0-9_]+)(?: ([^\r\n]*))?(?=[\r\n]|$)/y
-const LINE_END = /[\r\n]/g
 const LEVEL = /^\s*(\d+)\s/
-const BLANK = /^\s*$/
 const CR = 13
 const LF = 10
+const AT = 64
 const SHOWN_CHARACTERS = 80
+/** Longer digit runs are read as text: beyond this a sum of digits loses precision. */
+const EXACT_DIGITS = 15
 
-function versionOf(head: GedcomNode | null): GedcomVersion {
+/** The version the header's GEDC VERS gives. */
+export function gedcomVersionOf(head: GedcomNode | null): GedcomVersion {
   const gedc = head?.children.find((child) => child.tag === 'GEDC')
   const vers = gedc?.children.find((child) => child.tag === 'VERS')?.value.trim() ?? ''
   if (vers.startsWith('7')) return '7.0'
@@ -26,22 +28,81 @@ function versionOf(head: GedcomNode | null): GedcomVersion {
   return 'unknown'
 }
 
-/** One text per tag: a large file repeats a few dozen tags millions of times. */
-function internTag(tags: Map<string, string>, written: string): string {
-  let tag = tags.get(written)
-  if (tag === undefined) {
-    tag = written.toUpperCase()
-    tags.set(written, tag)
+interface TagEntry {
+  written: string
+  tag: string
+}
+
+/**
+ * One upper-cased text per tag as written, found from the characters in place:
+ * a large file repeats a few dozen tags millions of times.
+ */
+class TagTable {
+  private readonly byHash = new Map<number, TagEntry[]>()
+
+  constructor(private readonly text: string) {}
+
+  at(start: number, end: number): string {
+    const { text } = this
+    let hash = end - start
+    for (let i = start; i < end; i++) hash = (Math.imul(hash, 31) + text.charCodeAt(i)) | 0
+    let entries = this.byHash.get(hash)
+    if (entries === undefined) this.byHash.set(hash, (entries = []))
+    for (const entry of entries) {
+      if (entry.written.length === end - start && text.startsWith(entry.written, start)) return entry.tag
+    }
+    const written = text.slice(start, end)
+    const entry = { written, tag: written.toUpperCase() }
+    entries.push(entry)
+    return entry.tag
   }
-  return tag
+}
+
+function readLevel(text: string, start: number, end: number): number {
+  if (end - start > EXACT_DIGITS) return Number(text.slice(start, end))
+  let level = 0
+  for (let i = start; i < end; i++) level = level * 10 + text.charCodeAt(i) - 48
+  return level
+}
+
+function isBlank(text: string, start: number, end: number): boolean {
+  for (let i = start; i < end; i++) if (!isWhiteSpace(text.charCodeAt(i))) return false
+  return true
+}
+
+/**
+ * The children of the open nodes, gathered per level in lists kept for the whole
+ * parse and given to a node as a list of its exact size when it closes: a list
+ * grown one child at a time keeps room for more, over millions of nodes.
+ */
+class OpenChildren {
+  private readonly lists: GedcomNode[][] = []
+  private readonly counts: number[] = []
+
+  open(level: number): void {
+    if (this.lists.length <= level) this.lists.push([])
+    this.counts[level] = 0
+  }
+
+  add(level: number, child: GedcomNode): void {
+    this.lists[level][this.counts[level]++] = child
+  }
+
+  close(level: number, node: GedcomNode): void {
+    const count = this.counts[level]
+    if (count > 0) node.children = this.lists[level].slice(0, count)
+  }
 }
 
 export function parseGedcomLines(text: string): GedcomDocument {
-  const tags = new Map<string, string>()
+  const tags = new TagTable(text)
+  const values = new RepeatedTexts(text)
+  const fields = newLineFields()
   const records: GedcomNode[] = []
   const malformed: SkippedLine[] = []
   // Open nodes: stack[0] is the open record; entries from depth on are stale.
   const stack: GedcomNode[] = []
+  const openChildren = new OpenChildren()
   let depth = 0
   let totalLines = 0
   // After a refused line, its continuations and deeper lines are refused with it.
@@ -50,39 +111,38 @@ export function parseGedcomLines(text: string): GedcomDocument {
   const skip = (index: number, piece: string, reason: SkipReason) => {
     malformed.push({ line: index + 1, text: piece.slice(0, SHOWN_CHARACTERS), reason })
   }
+  const closeTo = (level: number) => {
+    while (depth > level) {
+      depth--
+      openChildren.close(depth, stack[depth])
+    }
+  }
 
   // The text is read in place, line by line, without splitting it first: a large
   // file has millions of lines, and a list of them all would outlive the parse.
   let position = 0
   for (let index = 0; position < text.length; index++) {
-    LINE.lastIndex = position
-    let match = LINE.exec(text)
-    let end: number
-    if (match) end = LINE.lastIndex
-    else {
-      LINE_END.lastIndex = position
-      end = LINE_END.exec(text)?.index ?? text.length
-    }
     const start = position
+    let matched = scanGedcomLine(text, position, fields)
+    const end = matched ? fields.end : lineEnd(text, position)
     position = text.charCodeAt(end) === CR && text.charCodeAt(end + 1) === LF ? end + 2 : end + 1
-    if (end - start > MAX_LINE_LENGTH) match = null
-    if (!match && BLANK.test(text.slice(start, end))) continue
+    if (end - start > MAX_LINE_LENGTH) matched = false
+    if (!matched && isBlank(text, start, end)) continue
     totalLines++
     if (end - start > MAX_LINE_LENGTH) {
       const head = text.slice(start, start + SHOWN_CHARACTERS)
       skip(index, head, 'too-long')
       const level = LEVEL.exec(head)
-      if (level && Number(level[1]) < depth) depth = Number(level[1])
+      if (level && Number(level[1]) < depth) closeTo(Number(level[1]))
       skippingBelow = Math.min(skippingBelow, depth)
       continue
     }
-    if (!match) {
+    if (!matched) {
       skip(index, text.slice(start, end), 'malformed')
       continue
     }
-    const level = Number(match[1])
-    const tag = internTag(tags, match[3])
-    const value = match[4] ?? ''
+    const level = readLevel(text, fields.levelStart, fields.levelEnd)
+    const tag = tags.at(fields.tagStart, fields.tagEnd)
     const continuation = tag === 'CONT' || tag === 'CONC'
 
     if (continuation && depth > 0) {
@@ -91,6 +151,7 @@ export function parseGedcomLines(text: string): GedcomDocument {
         continue
       }
       const target = stack[level === 0 ? depth - 1 : Math.min(level - 1, depth - 1)]
+      const value = text.slice(fields.valueStart, end)
       target.value += tag === 'CONT' ? '\n' + value : value
       target.lines++
       continue
@@ -100,19 +161,24 @@ export function parseGedcomLines(text: string): GedcomDocument {
       skippingBelow = Math.min(skippingBelow, depth)
       continue
     }
-    if (depth > level) depth = level
+    closeTo(level)
     if (level > 0 && depth < level) {
       skip(index, text.slice(start, end), 'level-jump')
       skippingBelow = Math.min(skippingBelow, depth)
       continue
     }
     skippingBelow = Infinity
-    const node = makeNode(level, match[2] ?? null, tag, value.startsWith('@@') ? value.slice(1) : value, index + 1)
+    const xref = fields.xrefEnd > fields.xrefStart ? text.slice(fields.xrefStart, fields.xrefEnd) : null
+    // A value beginning with @@ stands for one beginning with @.
+    const escaped = text.charCodeAt(fields.valueStart) === AT && text.charCodeAt(fields.valueStart + 1) === AT && fields.valueStart + 1 < end
+    const node = makeNode(level, xref, tag, values.slice(escaped ? fields.valueStart + 1 : fields.valueStart, end), index + 1)
     if (level === 0) records.push(node)
-    else appendChild(stack[level - 1], node)
+    else openChildren.add(level - 1, node)
+    openChildren.open(level)
     stack[depth++] = node
   }
+  closeTo(0)
 
   const head = records.find((record) => record.tag === 'HEAD') ?? null
-  return { version: versionOf(head), records, head, totalLines, malformed }
+  return { version: gedcomVersionOf(head), records, head, totalLines, malformed }
 }

@@ -13,8 +13,35 @@ function certainty(context: ImportContext, line: GedcomNode, tag: string): numbe
   return readQuality(quality.value) ?? 3
 }
 
+interface ParentLink {
+  childId: string
+  parentId: string
+  relationshipId: string
+  certainty: number
+  childOrder: number
+}
+
+/** `linked` holds the parents each child is already linked to in this import. */
+function addParentLink(context: ImportContext, linked: Map<string, string[]>, line: GedcomNode, link: ParentLink): void {
+  const parents = linked.get(link.childId)
+  if (parents?.includes(link.parentId)) {
+    context.warn('duplicate-parent-link', 'Een kind staat twee keer bij dezelfde ouder', line.line)
+    return
+  }
+  // A list of the exact size: one grown by a push keeps room for many more, for every child.
+  linked.set(link.childId, parents ? [...parents, link.parentId] : [link.parentId])
+  context.rows.parent_child.push({
+    id: context.newId(),
+    child_id: link.childId,
+    parent_id: link.parentId,
+    type: 'biological',
+    relationship_id: link.relationshipId,
+    certainty: link.certainty,
+    child_order: link.childOrder,
+  })
+}
+
 export function mapChildren(context: ImportContext, families: MappedFamily[]): void {
-  // The parents each child is already linked to in this import.
   const linked = new Map<string, string[]>()
   for (const { record, relationship } of families) {
     const relationshipId = relationship.id as string
@@ -30,27 +57,10 @@ export function mapChildren(context: ImportContext, families: MappedFamily[]): v
       }
       const fatherCertainty = certainty(context, line, '_QUAYHUSB')
       const motherCertainty = certainty(context, line, '_QUAYWIFE')
-      const link = (parentId: string | null, certaintyOfLink: number) => {
-        if (parentId === null) return
-        const parents = linked.get(childId)
-        if (parents?.includes(parentId)) {
-          context.warn('duplicate-parent-link', 'Een kind staat twee keer bij dezelfde ouder', line.line)
-          return
-        }
-        if (parents) parents.push(parentId)
-        else linked.set(childId, [parentId])
-        context.rows.parent_child.push({
-          id: context.newId(),
-          child_id: childId,
-          parent_id: parentId,
-          type: 'biological',
-          relationship_id: relationshipId,
-          certainty: certaintyOfLink,
-          child_order: childOrder,
-        })
-      }
-      link(relationship.person1_id as string | null, fatherCertainty)
-      link(relationship.person2_id as string | null, motherCertainty)
+      const father = relationship.person1_id as string | null
+      const mother = relationship.person2_id as string | null
+      if (father !== null) addParentLink(context, linked, line, { childId, parentId: father, relationshipId, certainty: fatherCertainty, childOrder })
+      if (mother !== null) addParentLink(context, linked, line, { childId, parentId: mother, relationshipId, certainty: motherCertainty, childOrder })
       context.storeRemainder(line, 'relationship', relationshipId)
       childOrder++
     }

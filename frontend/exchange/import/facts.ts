@@ -6,7 +6,7 @@ import type { ImportContext } from './importContext'
 import type { ImportRow } from './importModel'
 import { linkMedia } from './media'
 import { addNote } from './notes'
-import { firstChild, trimmedOrNull } from './nodeValues'
+import { firstChild, onlySaysItHappened, trimmedOrNull } from './nodeValues'
 import { addParticipant, participantFromAssociation } from './participants'
 import { placeFromText } from './places'
 
@@ -49,7 +49,12 @@ export function newFact(context: ImportContext, ownerType: string, ownerId: stri
  */
 function readDate(context: ImportContext, fact: ImportRow, date: GedcomNode): string | null {
   context.consume(date)
-  Object.assign(fact, context.dateOf(date.value))
+  const columns = context.dateOf(date.value)
+  fact.date_kind = columns.date_kind
+  fact.date1 = columns.date1
+  fact.date2 = columns.date2
+  fact.date_text = columns.date_text
+  fact.sort_date = columns.sort_date
   const phrase = firstChild(date, 'PHRASE')
   const phraseText = trimmedOrNull(phrase?.value)
   if (phrase && phraseText !== null && fact.date_kind !== 'text') {
@@ -106,7 +111,7 @@ export function addFact(context: ImportContext, node: GedcomNode, ownerType: str
   const fact = newFact(context, ownerType, ownerId, STORED_TYPE[node.tag] ?? node.tag)
   const id = fact.id as string
   const value = node.value.trim()
-  if (value !== '' && value.toUpperCase() !== 'Y') fact.description = node.value
+  if (!onlySaysItHappened(value)) fact.description = node.value
   context.owns(node, 'fact', id)
 
   let timeUnderDate: string | null = null

@@ -9,7 +9,7 @@ import type { ImportRow } from './importModel'
 import { readChangeTime } from './individuals'
 import { linkMedia } from './media'
 import { addNote } from './notes'
-import { firstChild, pointerId, readQuality, VOID_POINTER } from './nodeValues'
+import { firstChild, onlySaysItHappened, pointerId, readQuality, VOID_POINTER } from './nodeValues'
 
 export const FAMILY_EVENT_TAGS: ReadonlySet<string> = new Set([
   'MARR', 'MARB', 'MARL', 'MARC', 'MARS', 'ENGA', 'DIV', 'DIVF', 'ANUL', 'EVEN', 'FACT', 'CENS', 'RESI',
@@ -41,7 +41,7 @@ function partnerOf(context: ImportContext, line: GedcomNode | undefined): string
 
 function hasContent(event: GedcomNode): boolean {
   const value = event.value.trim()
-  return event.children.some((child) => child.tag !== 'TYPE') || (value !== '' && value.toUpperCase() !== 'Y')
+  return event.children.some((child) => child.tag !== 'TYPE') || !onlySaysItHappened(value)
 }
 
 function mapFamilyEvent(context: ImportContext, event: GedcomNode, id: string, kinds: Set<string>): void {

@@ -1,6 +1,6 @@
 // Small readers of node values shared by the record mappings.
 
-import type { GedcomNode } from '../gedcom'
+import { isWhiteSpace, type GedcomNode } from '../gedcom'
 
 export function firstChild(node: GedcomNode, tag: string): GedcomNode | undefined {
   for (const child of node.children) if (child.tag === tag) return child
@@ -12,11 +12,21 @@ export function trimmedOrNull(text: string | undefined | null): string | null {
   return trimmed === '' ? null : trimmed
 }
 
-const POINTER = /^@([^@\s]+)@$/
+const AT = 64
 
-/** The xref id of a pointer value (@I12@ gives I12), or null when the value is no pointer. */
+/**
+ * The xref id of a pointer value (@I12@ gives I12), or null when the value is no
+ * pointer; read by index, as a file holds a pointer or more per person.
+ */
 export function pointerId(value: string): string | null {
-  return POINTER.exec(value.trim())?.[1] ?? null
+  const pointer = value.trim()
+  const last = pointer.length - 1
+  if (last < 2 || pointer.charCodeAt(0) !== AT || pointer.charCodeAt(last) !== AT) return null
+  for (let i = 1; i < last; i++) {
+    const code = pointer.charCodeAt(i)
+    if (code === AT || isWhiteSpace(code)) return null
+  }
+  return pointer.slice(1, last)
 }
 
 /** GEDCOM 7 writes @VOID@ where a pointer is required but nothing is pointed to: no fault of the file. */
@@ -31,6 +41,11 @@ export function xrefId(xref: string): string {
 export function readQuality(value: string): number | null {
   const number = Number(value.trim())
   return Number.isInteger(number) && number >= 0 && number <= 3 ? number : null
+}
+
+/** An event's trimmed value that says no more than that the event happened: nothing, or Y. */
+export function onlySaysItHappened(trimmed: string): boolean {
+  return trimmed === '' || trimmed === 'Y' || trimmed === 'y'
 }
 
 /** The first line of a value, for showing it as an extension's value. */

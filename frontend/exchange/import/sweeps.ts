@@ -3,7 +3,7 @@
 
 import type { GedcomDocument, GedcomNode } from '../gedcom'
 import { forEachNode, type ImportContext } from './importContext'
-import { TREE_TARGET, type LineAccounting, type Target, type TargetType } from './importModel'
+import { TREE_TARGET, type LineAccounting, type TargetType } from './importModel'
 
 /** Pass 12: HEAD and TRLR are read by the preview; every other unused record is kept on the tree. */
 export function sweepRecords(context: ImportContext, records: GedcomNode[]): void {
@@ -18,26 +18,34 @@ export function sweepRecords(context: ImportContext, records: GedcomNode[]): voi
  * the nearest row above it, so the export writes it back with that row.
  */
 export function sweepResidue(context: ImportContext, records: GedcomNode[]): void {
-  // Two stacks side by side, children pushed last first so lines are kept in file order.
+  // Stacks side by side, children pushed last first so lines are kept in file order;
+  // the owner as two plain values, not an object per node.
   const nodes: GedcomNode[] = []
-  const owners: Target[] = []
+  const ownerTypes: TargetType[] = []
+  const ownerIds: string[] = []
   for (let i = records.length - 1; i >= 0; i--) {
     if (!records[i].done || records[i].ext) continue
     nodes.push(records[i])
-    owners.push(TREE_TARGET)
+    ownerTypes.push(TREE_TARGET.type)
+    ownerIds.push(TREE_TARGET.id)
   }
   while (nodes.length > 0) {
     const node = nodes.pop()!
-    const inherited = owners.pop()!
+    let ownerType = ownerTypes.pop()!
+    let ownerId = ownerIds.pop()!
     if (node.ext) continue
     if (!node.done) {
-      context.storeExtension(node, inherited.type, inherited.id)
+      context.storeExtension(node, ownerType, ownerId)
       continue
     }
-    const owner: Target = node.ownerType === null ? inherited : { type: node.ownerType as TargetType, id: node.ownerId! }
+    if (node.ownerType !== null) {
+      ownerType = node.ownerType as TargetType
+      ownerId = node.ownerId!
+    }
     for (let i = node.children.length - 1; i >= 0; i--) {
       nodes.push(node.children[i])
-      owners.push(owner)
+      ownerTypes.push(ownerType)
+      ownerIds.push(ownerId)
     }
   }
 }
