@@ -7,8 +7,12 @@ import type { CommandTx } from '@/versions/CommandTx'
 export type AiTargets = Record<string, readonly string[]>
 
 export async function removeAiTraces(tx: CommandTx, targets: AiTargets, noteIds: readonly string[]): Promise<void> {
-  for (const [targetType, ids] of Object.entries(targets)) {
-    tx.deleteRead('ai_proposals', await queryByIds(tx, ids, (list) => `SELECT * FROM ai_proposals WHERE target_type = ? AND target_id IN (${list})`, [targetType]))
-  }
-  tx.deleteRead('ai_note_marks', await queryByIds(tx, noteIds, (list) => `SELECT * FROM ai_note_marks WHERE note_id IN (${list})`))
+  const [marks, ...proposals] = await Promise.all([
+    queryByIds(tx, noteIds, (list) => `SELECT * FROM ai_note_marks WHERE note_id IN (${list})`),
+    ...Object.entries(targets).map(([targetType, ids]) =>
+      queryByIds(tx, ids, (list) => `SELECT * FROM ai_proposals WHERE target_type = ? AND target_id IN (${list})`, [targetType]),
+    ),
+  ])
+  for (const rows of proposals) tx.deleteRead('ai_proposals', rows)
+  tx.deleteRead('ai_note_marks', marks)
 }

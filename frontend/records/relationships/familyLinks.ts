@@ -78,8 +78,12 @@ export async function removeParentLink(tx: CommandTx, linkId: string): Promise<v
 
 /** The citations and then the notes of the parent links. */
 export async function removeParentLinkDependants(tx: CommandTx, linkIds: readonly string[]): Promise<void> {
-  await removeCitations(tx, await rowsHangingOn(tx, 'citations', parentLinkTargetType, linkIds))
-  await removeNotes(tx, await rowsHangingOn(tx, 'notes', parentLinkTargetType, linkIds))
+  const [citations, notes] = await Promise.all([
+    rowsHangingOn(tx, 'citations', parentLinkTargetType, linkIds),
+    rowsHangingOn(tx, 'notes', parentLinkTargetType, linkIds),
+  ])
+  await removeCitations(tx, citations)
+  await removeNotes(tx, notes)
 }
 
 /** Refuses a child who would become their own parent or ancestor. */

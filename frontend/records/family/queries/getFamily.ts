@@ -4,7 +4,6 @@
 import { compareGenDates, genDateFromColumns, type GenDate } from '@/records/dates'
 import { personSummaries, type PersonSummary } from '@/records/persons/queries/personSummaries'
 import { placePaths } from '@/records/places/queries'
-import { queryByIds } from '@/tree/idChunks'
 import type { TreeDb } from '@/tree/TreeDb'
 
 export interface FamilyParent {
@@ -101,59 +100,58 @@ type Db = Pick<TreeDb, 'query'>
 
 const eventColumns = 'id, owner_id, type, custom_type, date_kind, date1, date2, date_text, place_id, description, institution_id, certainty'
 
-/** The parents of each child, from all of the children's links. */
-async function parentsOfChildren(db: Db, childIds: readonly string[]): Promise<Map<string, Set<string>>> {
-  const rows = await queryByIds<{ child_id: string; parent_id: string }>(
-    db,
-    childIds,
-    (list) => `SELECT child_id, parent_id FROM parent_child WHERE child_id IN (${list})`,
-  )
+// The links of the person, of the person's children and of the person's siblings
+// (other children of the person's parents): each branch reads through an index.
+const familyLinksSql =
+  'SELECT * FROM parent_child WHERE child_id = ?1 ' +
+  'UNION SELECT * FROM parent_child WHERE parent_id = ?1 ' +
+  'UNION SELECT * FROM parent_child WHERE child_id IN (SELECT child_id FROM parent_child WHERE parent_id = ?1) ' +
+  'UNION SELECT * FROM parent_child WHERE child_id IN ' +
+  '(SELECT sibling.child_id FROM parent_child own JOIN parent_child sibling ON sibling.parent_id = own.parent_id WHERE own.child_id = ?1)'
+
+const siblingsSql = 'SELECT sibling.child_id FROM parent_child own JOIN parent_child sibling ON sibling.parent_id = own.parent_id WHERE own.child_id = ? AND sibling.child_id <> ?'
+
+const byLinkOrder = (a: LinkRow, b: LinkRow) => Number(a.child_order) - Number(b.child_order) || (a.id < b.id ? -1 : a.id > b.id ? 1 : 0)
+
+/** The parents of each child among the links. */
+function parentsByChild(links: readonly LinkRow[]): Map<string, Set<string>> {
   const parents = new Map<string, Set<string>>()
-  for (const row of rows) {
-    const set = parents.get(row.child_id)
-    if (set) set.add(row.parent_id)
-    else parents.set(row.child_id, new Set([row.parent_id]))
+  for (const link of links) {
+    const set = parents.get(link.child_id)
+    if (set) set.add(link.parent_id)
+    else parents.set(link.child_id, new Set([link.parent_id]))
   }
   return parents
 }
 
-/** Any person id is accepted; one without rows gives empty lists. */
+/**
+ * Any person id is accepted; one without rows gives empty lists. Everything but the
+ * summaries and place paths is read at once, the id lists inside the statements.
+ */
 export async function getFamily(db: Db, personId: string): Promise<FamilyView> {
-  const [parentLinks, relationships, childLinks] = await Promise.all([
-    db.query<LinkRow>('SELECT * FROM parent_child WHERE child_id = ? ORDER BY child_order, id', [personId]),
+  const [links, relationships, events, deaths] = await Promise.all([
+    db.query<LinkRow>(familyLinksSql, [personId]),
     db.query<RelationshipRow>('SELECT * FROM relationships WHERE person1_id = ? OR person2_id = ? ORDER BY sort_order, created_at', [personId, personId]),
-    db.query<LinkRow>('SELECT * FROM parent_child WHERE parent_id = ? ORDER BY child_order, id', [personId]),
+    db.query<EventRow>(
+      `SELECT ${eventColumns} FROM facts WHERE owner_type = 'relationship' AND owner_id IN ` +
+        '(SELECT id FROM relationships WHERE person1_id = ? OR person2_id = ?) ORDER BY sort_order, created_at',
+      [personId, personId],
+    ),
+    db.query<{ owner_id: string; cause: string }>(
+      "SELECT owner_id, cause FROM facts WHERE owner_type = 'person' AND type = 'DEAT' AND cause IS NOT NULL AND cause <> '' " +
+        `AND owner_id IN (${siblingsSql}) ORDER BY sort_order, created_at`,
+      [personId, personId],
+    ),
   ])
+  const parentLinks = links.filter((link) => link.child_id === personId).sort(byLinkOrder)
+  const childLinks = links.filter((link) => link.parent_id === personId).sort(byLinkOrder)
   const parentIds = [...new Set(parentLinks.map((link) => link.parent_id))]
+  const ownParents = new Set(parentIds)
   const childIds = [...new Set(childLinks.map((link) => link.child_id))]
+  const siblingIds = [...new Set(links.filter((link) => ownParents.has(link.parent_id) && link.child_id !== personId).map((link) => link.child_id))]
+  const parentsOfLinked = parentsByChild(links)
   const partnerOf = (relationship: RelationshipRow) => (relationship.person1_id === personId ? relationship.person2_id : relationship.person1_id)
 
-  const [events, siblingRows, parentsOfChild] = await Promise.all([
-    queryByIds<EventRow>(
-      db,
-      relationships.map((relationship) => relationship.id),
-      (list) => `SELECT ${eventColumns} FROM facts WHERE owner_type = 'relationship' AND owner_id IN (${list}) ORDER BY sort_order, created_at`,
-    ),
-    queryByIds<{ child_id: string }>(
-      db,
-      parentIds,
-      (list) => `SELECT DISTINCT child_id FROM parent_child WHERE parent_id IN (${list}) AND child_id <> ?`,
-      [],
-      [personId],
-    ),
-    parentsOfChildren(db, childIds),
-  ])
-  const siblingIds = [...new Set(siblingRows.map((row) => row.child_id))]
-  const [parentsOfSibling, deaths] = await Promise.all([
-    parentsOfChildren(db, siblingIds),
-    queryByIds<{ owner_id: string; cause: string }>(
-      db,
-      siblingIds,
-      (list) =>
-        "SELECT owner_id, cause FROM facts WHERE owner_type = 'person' AND type = 'DEAT' AND cause IS NOT NULL AND cause <> '' " +
-        `AND owner_id IN (${list}) ORDER BY sort_order, created_at`,
-    ),
-  ])
   const partnerIds = relationships.map(partnerOf).filter((id): id is string => id !== null)
   const [summaries, paths] = await Promise.all([
     personSummaries(db, [...parentIds, ...partnerIds, ...childIds, ...siblingIds]),
@@ -183,7 +181,7 @@ export async function getFamily(db: Db, personId: string): Promise<FamilyView> {
   const assigned = new Map<string, LinkRow[]>()
   const unassigned: LinkRow[] = []
   for (const link of childLinks) {
-    const parents = parentsOfChild.get(link.child_id) ?? new Set<string>()
+    const parents = parentsOfLinked.get(link.child_id) ?? new Set<string>()
     const others = [...parents].filter((id) => id !== personId)
     const own = link.relationship_id === null ? undefined : ownRelationship.get(link.relationship_id)
     let home: RelationshipRow | undefined
@@ -217,11 +215,10 @@ export async function getFamily(db: Db, personId: string): Promise<FamilyView> {
 
   const causeOf = new Map<string, string>()
   for (const death of deaths) if (!causeOf.has(death.owner_id)) causeOf.set(death.owner_id, death.cause)
-  const ownParents = new Set(parentIds)
   const siblings: FamilySibling[] = siblingIds
     .filter((id) => summaries.has(id))
     .map((id) => {
-      const theirs = parentsOfSibling.get(id) ?? new Set<string>()
+      const theirs = parentsOfLinked.get(id) ?? new Set<string>()
       const full = theirs.size === ownParents.size && [...theirs].every((parent) => ownParents.has(parent))
       return { person: summaries.get(id)!, half: !full, deathCause: causeOf.get(id) ?? null }
     })

@@ -22,41 +22,50 @@ export const removePerson: Command<RemovePersonArgs, void> = {
   type: 'person.delete',
   label: ({ displayName }) => (displayName ? `Persoon verwijderd: ${displayName}` : 'Persoon verwijderd'),
   async run({ id }, tx) {
-    if (!(await tx.get('persons', id))) throw new Error(`person ${id} does not exist`)
-    // Storage order: the witness text is the first name as stored, primary or not.
-    const [names, facts, parentLinks] = await Promise.all([
-      tx.query('SELECT * FROM names WHERE person_id = ? ORDER BY rowid', [id]),
-      tx.query<{ id: string }>("SELECT id FROM facts WHERE owner_type = 'person' AND owner_id = ?", [id]),
-      tx.query('SELECT * FROM parent_child WHERE child_id = ? OR parent_id = ?', [id, id]),
-    ])
+    const byPerson = (sql: string) => tx.query(sql, [id])
+    // Everything keyed by the person is read at once; the writes follow, dependants first.
+    const [person, names, facts, parentLinks, personNotes, participants, relationships, religions, todos, memberships, notDuplicates, exceptions] =
+      await Promise.all([
+        tx.get('persons', id),
+        // Storage order: the witness text is the first name as stored, primary or not.
+        byPerson('SELECT * FROM names WHERE person_id = ? ORDER BY rowid'),
+        byPerson("SELECT id FROM facts WHERE owner_type = 'person' AND owner_id = ?"),
+        tx.query('SELECT * FROM parent_child WHERE child_id = ? UNION SELECT * FROM parent_child WHERE parent_id = ?', [id, id]),
+        byPerson("SELECT id FROM notes WHERE target_type = 'person' AND target_id = ?"),
+        byPerson('SELECT * FROM fact_participants WHERE person_id = ?'),
+        tx.query('SELECT * FROM relationships WHERE person1_id = ? OR person2_id = ?', [id, id]),
+        byPerson('SELECT * FROM person_religions WHERE person_id = ?'),
+        byPerson('SELECT * FROM todos WHERE person_id = ?'),
+        byPerson('SELECT * FROM group_members WHERE person_id = ?'),
+        tx.query('SELECT * FROM not_duplicates WHERE person_a = ? OR person_b = ?', [id, id]),
+        byPerson("SELECT * FROM validation_exceptions WHERE target_type = 'person' AND target_id = ?"),
+      ])
+    if (!person) throw new Error(`person ${id} does not exist`)
     const nameIds = names.map((name) => String(name.id))
-    const factIds = facts.map((fact) => fact.id)
+    const factIds = facts.map((fact) => String(fact.id))
     const ownFacts = new Set(factIds)
-    const [personNotes, factNotes, participants, relationships] = await Promise.all([
-      tx.query<{ id: string }>("SELECT id FROM notes WHERE target_type = 'person' AND target_id = ?", [id]),
-      queryByIds<{ id: string }>(tx, factIds, (list) => `SELECT id FROM notes WHERE target_type = 'fact' AND target_id IN (${list})`),
-      tx.query('SELECT * FROM fact_participants WHERE person_id = ?', [id]),
-      tx.query('SELECT * FROM relationships WHERE person1_id = ? OR person2_id = ?', [id, id]),
-    ])
+    const factNotes = await queryByIds(tx, factIds, (list) => `SELECT id FROM notes WHERE target_type = 'fact' AND target_id IN (${list})`)
 
     await removeAiTraces(
       tx,
       { person: [id], fact: factIds },
-      [...personNotes, ...factNotes].map((note) => note.id),
+      [...personNotes, ...factNotes].map((note) => String(note.id)),
     )
     await removeFacts(tx, factIds)
     // Names go with all that hangs on them: a note left on a removed name would be lost to every view.
     await removeDependants(tx, 'name', nameIds)
     await removeDependants(tx, 'person', [id])
     tx.deleteRead('names', names)
-    const linkIds = parentLinks.map((link) => String(link.id))
-    await removeParentLinkDependants(tx, linkIds)
+    await removeParentLinkDependants(
+      tx,
+      parentLinks.map((link) => String(link.id)),
+    )
     tx.deleteRead('parent_child', parentLinks)
-    tx.deleteRead('person_religions', await tx.query('SELECT * FROM person_religions WHERE person_id = ?', [id]))
-    tx.deleteRead('todos', await tx.query('SELECT * FROM todos WHERE person_id = ?', [id]))
-    tx.deleteRead('group_members', await tx.query('SELECT * FROM group_members WHERE person_id = ?', [id]))
-    tx.deleteRead('not_duplicates', await tx.query('SELECT * FROM not_duplicates WHERE person_a = ? OR person_b = ?', [id, id]))
-    tx.deleteRead('validation_exceptions', await tx.query("SELECT * FROM validation_exceptions WHERE target_type = 'person' AND target_id = ?", [id]))
+    tx.deleteRead('person_religions', religions)
+    tx.deleteRead('todos', todos)
+    tx.deleteRead('group_members', memberships)
+    tx.deleteRead('not_duplicates', notDuplicates)
+    tx.deleteRead('validation_exceptions', exceptions)
 
     // A witness on somebody else's fact stays there as a name.
     const witness = names.length === 0 ? '' : displayNameOf(names[0])
