@@ -50,11 +50,15 @@ async function removeCitationsOnce(tx: CommandTx, citations: readonly Row[], gon
 
 async function removeDependantsOnce(tx: CommandTx, targetType: string, ids: readonly string[], gone: Set<string>): Promise<void> {
   if (ids.length === 0) return
-  await removeCitationsOnce(tx, await rowsHangingOn(tx, 'citations', targetType, ids), gone)
-  await removeNotes(tx, await rowsHangingOn(tx, 'notes', targetType, ids))
-  for (const table of ['media_links', 'links', 'extensions'] as const) {
-    tx.deleteRead(table, await rowsHangingOn(tx, table, targetType, ids))
-  }
+  // Read at once, removed in order.
+  const [citations, notes, mediaLinks, links, extensions] = await Promise.all(
+    (['citations', 'notes', 'media_links', 'links', 'extensions'] as const).map((table) => rowsHangingOn(tx, table, targetType, ids)),
+  )
+  await removeCitationsOnce(tx, citations, gone)
+  await removeNotes(tx, notes)
+  tx.deleteRead('media_links', mediaLinks)
+  tx.deleteRead('links', links)
+  tx.deleteRead('extensions', extensions)
 }
 
 /**

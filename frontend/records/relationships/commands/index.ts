@@ -1,0 +1,6 @@
+export { addParent, type AddParentArgs } from './addParent'
+export { createRelationship, type CreateRelationshipArgs } from './createRelationship'
+export { removeParent, type ParentLinkArgs } from './removeParent'
+export { removeRelationship, unlinkPartner } from './removeRelationship'
+export { updateParentLink, type UpdateParentLinkArgs } from './updateParentLink'
+export { updateRelationship, type UpdateRelationshipArgs } from './updateRelationship'
