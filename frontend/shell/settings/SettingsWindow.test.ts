@@ -1,10 +1,17 @@
 // @vitest-environment jsdom
 import { flushPromises, mount } from '@vue/test-utils'
 import { createPinia, setActivePinia } from 'pinia'
-import { beforeEach, describe, expect, it, vi } from 'vitest'
+import { beforeAll, beforeEach, describe, expect, it, vi } from 'vitest'
 import { i18n } from '@/i18n'
 import { useUiStore } from '../stores/ui'
 import SettingsWindow from './SettingsWindow.vue'
+import { builtSettingsSections } from './settingsSections'
+
+// The window loads its pages lazily; loaded here first, no page is still loading
+// when a test ends and its environment is torn down.
+beforeAll(async () => {
+  await Promise.all(builtSettingsSections().map((section) => section.page!()))
+})
 
 beforeEach(() => {
   vi.stubGlobal('matchMedia', () => ({ matches: false, addEventListener: () => {}, removeEventListener: () => {} }))
