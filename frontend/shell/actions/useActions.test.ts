@@ -41,6 +41,9 @@ const withTree = [
   'layout.presenteren',
   'window.resetLayout',
   'window.settings',
+  'window.sources',
+  'window.places',
+  'window.institutions',
 ]
 
 describe('enabled rules', () => {

@@ -18,10 +18,25 @@ export interface PanelEntry {
 
 /** The panels that the open-panel event, the menus and the tour can open, in order. */
 export const panelRegistry = {
-  sources: { component: 'sourceList', title: 'tabs.sources', owner: 'managers' },
+  sources: {
+    component: 'sourceList',
+    title: 'tabs.sources',
+    owner: 'managers',
+    view: () => import('@/managers/components/SourceListPanel.vue'),
+  },
   media: { component: 'mediaList', title: 'media.title', owner: 'media' },
-  places: { component: 'placeManager', title: 'places.title', owner: 'managers' },
-  institutions: { component: 'institutionManager', title: 'institutions.title', owner: 'managers' },
+  places: {
+    component: 'placeManager',
+    title: 'places.title',
+    owner: 'managers',
+    view: () => import('@/managers/components/PlaceManager.vue'),
+  },
+  institutions: {
+    component: 'institutionManager',
+    title: 'institutions.title',
+    owner: 'managers',
+    view: () => import('@/managers/components/InstitutionManager.vue'),
+  },
   issues: { component: 'issuesPanel', title: 'validation.title', owner: 'search' },
   rules: { component: 'ruleSettings', title: 'validation.rulesTitle', owner: 'search' },
   duplicates: { component: 'duplicatesPanel', title: 'duplicates.title', owner: 'search' },

@@ -1,0 +1,55 @@
+// @vitest-environment jsdom
+import { mount } from '@vue/test-utils'
+import { describe, expect, it } from 'vitest'
+import FieldInput from './FieldInput.vue'
+
+function field(props: { modelValue: string | null; multiline?: boolean }) {
+  const wrapper = mount(FieldInput, { props, attachTo: document.body })
+  const input = wrapper.find(props.multiline ? 'textarea' : 'input')
+  return { wrapper, input, commits: () => wrapper.emitted('commit')?.map(([text]) => text) ?? [] }
+}
+
+describe('FieldInput', () => {
+  it('commits the untrimmed text on leaving the field, only when it differs from the shown value', async () => {
+    const { input, commits } = field({ modelValue: 'Dokkum' })
+    await input.trigger('blur')
+    await input.setValue('  Dokkum, Fr ')
+    await input.trigger('blur')
+    expect(commits()).toEqual(['  Dokkum, Fr '])
+  })
+
+  it('shows nothing for a null value and commits an emptied field', async () => {
+    const { input, commits } = field({ modelValue: null })
+    expect((input.element as HTMLInputElement).value).toBe('')
+    const filled = field({ modelValue: 'Titel' })
+    await filled.input.setValue('')
+    await filled.input.trigger('blur')
+    expect(commits()).toEqual([])
+    expect(filled.commits()).toEqual([''])
+  })
+
+  it('puts back the shown value on Escape without committing', async () => {
+    const { input, commits } = field({ modelValue: 'Ede' })
+    await input.setValue('Edam')
+    await input.trigger('keydown', { key: 'Escape' })
+    await input.trigger('blur')
+    expect((input.element as HTMLInputElement).value).toBe('Ede')
+    expect(commits()).toEqual([])
+  })
+
+  it('ends a multi-line edit only with Ctrl+Enter', async () => {
+    const { input, commits } = field({ modelValue: '', multiline: true })
+    await input.setValue('regel 1')
+    await input.trigger('keydown', { key: 'Enter' })
+    expect(commits()).toEqual([])
+    ;(input.element as HTMLTextAreaElement).focus()
+    await input.trigger('keydown', { key: 'Enter', ctrlKey: true })
+    expect(commits()).toEqual(['regel 1'])
+  })
+
+  it('follows a new value from outside', async () => {
+    const { wrapper, input } = field({ modelValue: 'Oud' })
+    await wrapper.setProps({ modelValue: 'Nieuw' })
+    expect((input.element as HTMLInputElement).value).toBe('Nieuw')
+  })
+})
