@@ -47,12 +47,10 @@ std::optional<std::pair<std::string, std::string_view>> fetchImage(const WebClie
   });
   if (!answer || !*answer) return std::nullopt;
   auto& image = **answer;
+  // A refused head leaves the body empty.
   if (!isSuccess(image.status) || image.overLimit || image.body.empty()) return std::nullopt;
-  if (image.announcedLength && *image.announcedLength > kImageLimitBytes) return std::nullopt;
   return std::pair{std::move(image.body), imageExtension(image.contentType)};
 }
-
-bool isLinkId(std::string_view id) { return isMediaName(id); }
 
 }  // namespace
 
@@ -66,7 +64,8 @@ void to_json(platform::Json& out, const LinkPreview& preview) {
 
 std::expected<LinkPreview, std::string> fetch_link_preview(const std::string& treePath, const std::string& linkId,
                                                            const std::string& url) {
-  if (!isLinkId(linkId)) return std::unexpected("invalid link id");
+  // The id names the image file, so it follows the media name rule.
+  if (!isMediaName(linkId)) return std::unexpected("invalid link id");
   if (auto allowed = checkUserPath(treePath); !allowed) return std::unexpected(allowed.error());
   // The scheme is judged before parsing: the parser knows too little of "mailto:" and the like.
   if (auto scheme = schemeOf(url); scheme && *scheme != "http" && *scheme != "https")

@@ -86,6 +86,15 @@ class PreviewServer {
     server_.Get(R"(/bytes/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
       res.set_content(std::string(std::stoul(req.matches[1]), 'i'), "image/gif");
     });
+    server_.Get(R"(/unannounced-bytes/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
+      auto size = std::stoul(req.matches[1]);
+      res.set_chunked_content_provider("image/png", [size](std::size_t offset, httplib::DataSink& sink) {
+        std::string piece(std::min<std::size_t>(size - offset, 65'536), 'i');
+        sink.write(piece.data(), piece.size());
+        if (offset + piece.size() == size) sink.done();
+        return true;
+      });
+    });
     server_.Get("/slow-head", [this](const httplib::Request&, httplib::Response& res) {
       waitForStop(5s);
       res.set_content(std::string(kPage), "text/html");
@@ -227,6 +236,12 @@ TEST_F(LinkPreviewTest, KeepsImagesUpToTheCapAndLeavesLargerOnesOut) {
   EXPECT_EQ(overCap->title, "Pictured");
   EXPECT_EQ(overCap->imageFile, std::nullopt);
   EXPECT_FALSE(fs::exists(media("link-L2.gif")));
+
+  // Without a length in the head, reading stops once the bytes pass the cap.
+  auto unannounced = fetch("/with-image?image=/unannounced-bytes/8000001", "L4");
+  ASSERT_TRUE(unannounced) << unannounced.error();
+  EXPECT_EQ(unannounced->imageFile, std::nullopt);
+  EXPECT_FALSE(fs::exists(media("link-L4.png")));
 
   auto local = fetch("/with-image?image=http://192.168.0.1/a.png", "L3");
   ASSERT_TRUE(local) << local.error();

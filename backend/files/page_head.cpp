@@ -12,11 +12,10 @@ namespace {
 constexpr std::size_t kScanLimitBytes = 200'000;
 
 // The Unicode White_Space characters past ASCII, in UTF-8.
-constexpr std::array<std::string_view, 17> kWideSpaces = {
-    "\xC2\x85",     "\xC2\xA0",     "\xE1\x9A\x80", "\xE2\x80\x80", "\xE2\x80\x81", "\xE2\x80\x82",
-    "\xE2\x80\x83", "\xE2\x80\x84", "\xE2\x80\x85", "\xE2\x80\x86", "\xE2\x80\x87", "\xE2\x80\x88",
-    "\xE2\x80\x89", "\xE2\x80\x8A", "\xE2\x80\xA8", "\xE2\x80\xA9", "\xE2\x80\xAF"};
-constexpr std::array<std::string_view, 2> kMoreWideSpaces = {"\xE2\x81\x9F", "\xE3\x80\x80"};
+constexpr std::array<std::string_view, 19> kWideSpaces = {
+    "\xC2\x85",     "\xC2\xA0",     "\xE1\x9A\x80", "\xE2\x80\x80", "\xE2\x80\x81", "\xE2\x80\x82", "\xE2\x80\x83",
+    "\xE2\x80\x84", "\xE2\x80\x85", "\xE2\x80\x86", "\xE2\x80\x87", "\xE2\x80\x88", "\xE2\x80\x89", "\xE2\x80\x8A",
+    "\xE2\x80\xA8", "\xE2\x80\xA9", "\xE2\x80\xAF", "\xE2\x81\x9F", "\xE3\x80\x80"};
 
 bool isAsciiSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
@@ -27,8 +26,6 @@ std::size_t spaceAt(std::string_view text, std::size_t pos) {
   auto rest = text.substr(pos);
   for (auto space : kWideSpaces)
     if (rest.starts_with(space)) return space.size();
-  for (auto space : kMoreWideSpaces)
-    if (rest.starts_with(space)) return space.size();
   return 0;
 }
 
@@ -37,8 +34,6 @@ std::size_t spaceBefore(std::string_view text, std::size_t end) {
   auto head = text.substr(0, end);
   if (!head.empty() && isAsciiSpace(head.back())) return 1;
   for (auto space : kWideSpaces)
-    if (head.ends_with(space)) return space.size();
-  for (auto space : kMoreWideSpaces)
     if (head.ends_with(space)) return space.size();
   return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,8 @@ struct HeadCase {
   Text description;
   Text image;
 };
+
+void PrintTo(const HeadCase& c, std::ostream* out) { *out << c.what; }
 
 class ParseHtmlHead : public testing::TestWithParam<HeadCase> {};
 
