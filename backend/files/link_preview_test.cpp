@@ -199,6 +199,16 @@ TEST_F(LinkPreviewTest, ARedirectToARefusedAddressOrSchemeAnswersNothing) {
   }
 }
 
+TEST_F(LinkPreviewTest, ConnectsOnlyToTheAddressThatWasChecked) {
+  // No resolver knows this name: the page is reached only because the request is
+  // pinned to the checked address instead of looking the name up again.
+  setNameForTests("pinned.example", {"127.0.0.1"});
+  auto preview = fetch_link_preview(tree_.path().string(), "L1", server_.url("/page", "pinned.example"));
+  setNameForTests("pinned.example", {});
+  ASSERT_TRUE(preview) << preview.error();
+  EXPECT_EQ(preview->title, "Kerk van Oosterend & toren");
+}
+
 TEST_F(LinkPreviewTest, ReleaseRulesRefuseTheLoopbackPage) {
   setLoopbackAllowedForTests(false);
   auto preview = fetch("/page");

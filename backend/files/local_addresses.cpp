@@ -10,7 +10,9 @@
 #include <atomic>
 #include <cstring>
 #include <initializer_list>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 #include "platform/core/ascii.hpp"
@@ -126,34 +128,62 @@ bool is_local_host(std::string_view host) {
   return name == "localhost" || name.ends_with(".localhost") || name.ends_with(".local") || name.ends_with(".internal");
 }
 
-std::expected<std::vector<std::string>, std::string> publicAddresses(std::string_view host, std::uint16_t port) {
-  auto refused = std::unexpected(std::string(kLocalAddressRefusal));
-  if (is_local_host(host)) return refused;
+namespace {
+
+#ifdef VERDALIN_TEST_BUILD
+std::mutex namesLock;
+std::map<std::string, std::vector<std::string>, std::less<>> namesForTests;
+#endif
+
+/// The host's addresses as text (IPv6 without brackets); empty when the look-up fails.
+std::vector<std::string> lookUp(const std::string& host, std::uint16_t port) {
+#ifdef VERDALIN_TEST_BUILD
+  {
+    std::lock_guard lock(namesLock);
+    if (auto known = namesForTests.find(host); known != namesForTests.end()) return known->second;
+  }
+#endif
   addrinfo hints{};
   hints.ai_family = AF_UNSPEC;
   hints.ai_socktype = SOCK_STREAM;
   addrinfo* found = nullptr;
-  auto service = std::to_string(port);
-  if (getaddrinfo(withoutBrackets(host).c_str(), service.c_str(), &hints, &found) != 0) return refused;
+  if (getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found) != 0) return {};
   std::unique_ptr<addrinfo, AddressListFree> owner(found);
   std::vector<std::string> addresses;
   for (auto* entry = found; entry; entry = entry->ai_next) {
-    if (isLocalSocketAddress(entry->ai_addr)) return refused;
     std::array<char, INET6_ADDRSTRLEN> text{};
-    if (entry->ai_family == AF_INET) {
-      inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in*>(entry->ai_addr)->sin_addr, text.data(), text.size());
-      addresses.emplace_back(text.data());
-    } else if (entry->ai_family == AF_INET6) {
-      inet_ntop(AF_INET6, &reinterpret_cast<const sockaddr_in6*>(entry->ai_addr)->sin6_addr, text.data(), text.size());
-      addresses.push_back("[" + std::string(text.data()) + "]");
-    }
+    const void* address = nullptr;
+    if (entry->ai_family == AF_INET) address = &reinterpret_cast<const sockaddr_in*>(entry->ai_addr)->sin_addr;
+    if (entry->ai_family == AF_INET6) address = &reinterpret_cast<const sockaddr_in6*>(entry->ai_addr)->sin6_addr;
+    if (address && inet_ntop(entry->ai_family, address, text.data(), text.size())) addresses.emplace_back(text.data());
   }
-  if (addresses.empty()) return refused;
+  return addresses;
+}
+
+}  // namespace
+
+std::expected<std::vector<std::string>, std::string> publicAddresses(std::string_view host, std::uint16_t port) {
+  auto refused = std::unexpected(std::string(kLocalAddressRefusal));
+  if (is_local_host(host)) return refused;
+  auto found = lookUp(withoutBrackets(host), port);
+  if (found.empty()) return refused;
+  std::vector<std::string> addresses;
+  for (auto& address : found) {
+    // One local address among public ones is enough to refuse the name.
+    if (localIfAddress(address).value_or(true)) return refused;
+    addresses.push_back(address.find(':') == std::string::npos ? address : "[" + address + "]");
+  }
   return addresses;
 }
 
 #ifdef VERDALIN_TEST_BUILD
 void setLoopbackAllowedForTests(bool allowed) { loopbackAllowed = allowed; }
+
+void setNameForTests(const std::string& name, std::vector<std::string> addresses) {
+  std::lock_guard lock(namesLock);
+  if (addresses.empty()) namesForTests.erase(name);
+  else namesForTests[name] = std::move(addresses);
+}
 #endif
 
 }  // namespace verdalin::files

@@ -34,6 +34,9 @@ std::expected<std::vector<std::string>, std::string> publicAddresses(std::string
 #ifdef VERDALIN_TEST_BUILD
 /// Lets 127.0.0.0/8 and ::1 through, so tests can serve pages on loopback.
 void setLoopbackAllowedForTests(bool allowed);
+
+/// Makes the look-up answer these addresses for `name` (none: back to the system resolver).
+void setNameForTests(const std::string& name, std::vector<std::string> addresses);
 #endif
 
 }  // namespace verdalin::files

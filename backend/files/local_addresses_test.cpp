@@ -73,6 +73,15 @@ TEST(PublicAddresses, TestsMayOpenLoopbackAndNothingElse) {
   setLoopbackAllowedForTests(false);
   EXPECT_TRUE(is_local_ip("127.0.0.1"));
 }
+
+TEST(PublicAddresses, OneLocalAddressRefusesTheName) {
+  setNameForTests("mixed.example", {"93.184.215.14", "10.0.0.7"});
+  setNameForTests("public.example", {"93.184.215.14", "2606:4700::1111"});
+  EXPECT_EQ(publicAddresses("mixed.example", 443), std::unexpected(std::string(kLocalAddressRefusal)));
+  EXPECT_EQ(publicAddresses("public.example", 443), (std::vector<std::string>{"93.184.215.14", "[2606:4700::1111]"}));
+  setNameForTests("mixed.example", {});
+  setNameForTests("public.example", {});
+}
 #endif
 
 }  // namespace
