@@ -40,7 +40,6 @@ struct Transfer {
   CURL* handle;
   const BodyLimit& bodyLimit;
   WebAnswer answer;
-  std::optional<std::string> location;
   bool headDone = false;
   std::optional<std::size_t> limit;
   bool stopped = false;
@@ -56,7 +55,7 @@ std::size_t onHeader(char* data, std::size_t, std::size_t size, void* user) {
   auto& answer = transfer.answer;
   answer.status = status;
   answer.contentType = readableHeader(transfer.handle, "Content-Type");
-  transfer.location = readableHeader(transfer.handle, "Location");
+  answer.location = readableHeader(transfer.handle, "Location");
   curl_off_t length = -1;
   if (curl_easy_getinfo(transfer.handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK && length >= 0)
     answer.announcedLength = static_cast<std::uint64_t>(length);
@@ -96,7 +95,7 @@ std::string bodyFailure(CURLcode code) {
 
 /// One GET to a checked address; nothing when no answer head came.
 FetchResult fetchOnce(const WebClient& client, const WebAddress& address, const std::vector<std::string>& pinned,
-                      const BodyLimit& bodyLimit, std::optional<std::string>& location) {
+                      const BodyLimit& bodyLimit) {
   Easy easy(curl_easy_init());
   if (!easy) return std::unexpected("network: the HTTP client could not be started");
   auto* handle = easy.get();
@@ -111,7 +110,7 @@ FetchResult fetchOnce(const WebClient& client, const WebAddress& address, const 
     if (!resolve) return std::unexpected("network: the HTTP client could not be started");
     curl_easy_setopt(handle, CURLOPT_RESOLVE, resolve.get());
   }
-  Transfer transfer{handle, bodyLimit, {}, {}, false, {}, false};
+  Transfer transfer{handle, bodyLimit, {}, false, {}, false};
   curl_easy_setopt(handle, CURLOPT_URL, text.c_str());
   curl_easy_setopt(handle, CURLOPT_HTTPGET, 1L);
   curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -128,7 +127,6 @@ FetchResult fetchOnce(const WebClient& client, const WebAddress& address, const 
   auto code = curl_easy_perform(handle);
   if (!transfer.headDone) return std::optional<WebAnswer>{};
   if (code != CURLE_OK && !transfer.stopped) return std::unexpected(bodyFailure(code));
-  location = transfer.location;
   return std::optional<WebAnswer>(std::move(transfer.answer));
 }
 
@@ -149,9 +147,9 @@ FetchResult fetchFollowingRedirects(const WebClient& client, std::string_view ur
     if (scheme != "http" && scheme != "https") return std::optional<WebAnswer>{};
     auto pinned = publicAddresses(address.host(), address.port());
     if (!pinned) return std::optional<WebAnswer>{};
-    std::optional<std::string> location;
-    auto answer = fetchOnce(client, address, *pinned, redirectsWithoutBody, location);
+    auto answer = fetchOnce(client, address, *pinned, redirectsWithoutBody);
     if (!answer || !*answer || !isRedirect((*answer)->status)) return answer;
+    auto& location = (*answer)->location;
     if (!location) return std::optional<WebAnswer>{};
     auto next = address.resolve(*location);
     if (!next) return std::optional<WebAnswer>{};

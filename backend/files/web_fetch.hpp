@@ -21,6 +21,8 @@ struct WebAnswer {
   long status = 0;
   /// Only when the header is readable text (visible ASCII and tab).
   std::optional<std::string> contentType;
+  /// Likewise; a redirect's target, relative or absolute.
+  std::optional<std::string> location;
   std::optional<std::uint64_t> announcedLength;
   std::string body;
   /// The body went past the limit; `body` holds the first `limit` bytes.
