@@ -70,6 +70,9 @@ class PreviewServer {
       res.status = 404;
       res.set_content("<title>Not found</title>", "text/html");
     });
+    server_.Get("/latin1", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content("<title>Caf\xE9 de Kroon</title>", "text/html; charset=windows-1252");
+    });
     server_.Get("/data", [](const httplib::Request&, httplib::Response& res) {
       res.set_content(R"({"title": "no"})", "application/json");
     });
@@ -226,6 +229,12 @@ TEST_F(LinkPreviewTest, AnswersOnlyTheStatusOfMissingAndNonHtmlPages) {
   ASSERT_TRUE(data);
   EXPECT_EQ(data->status, 200);
   EXPECT_EQ(data->title, std::nullopt);
+}
+
+TEST_F(LinkPreviewTest, ReadsEveryPageAsUtf8) {
+  auto preview = fetch("/latin1");
+  ASSERT_TRUE(preview) << preview.error();
+  EXPECT_EQ(preview->title, "Caf\xEF\xBF\xBD de Kroon");
 }
 
 TEST_F(LinkPreviewTest, ReadsOnlyTheStartOfAPageOverTheCap) {
