@@ -140,7 +140,8 @@ class LinkPreviewTest : public ::testing::Test {
  protected:
   void SetUp() override {
     setLoopbackAllowedForTests(true);
-    setLinkPreviewTimeLimitForTests(500ms);
+    // Roomy for the large pages on a loaded machine; the slow-server test shortens it.
+    setLinkPreviewTimeLimitForTests(5s);
   }
   void TearDown() override {
     setLoopbackAllowedForTests(false);
@@ -269,6 +270,7 @@ TEST_F(LinkPreviewTest, KeepsImagesUpToTheCapAndLeavesLargerOnesOut) {
 }
 
 TEST_F(LinkPreviewTest, GivesUpOnSlowServersWithinTheTimeLimit) {
+  setLinkPreviewTimeLimitForTests(500ms);
   auto start = std::chrono::steady_clock::now();
   auto noHead = fetch("/slow-head");
   ASSERT_TRUE(noHead) << noHead.error();
