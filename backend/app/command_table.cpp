@@ -13,6 +13,7 @@
 #include "backend/feedback/recent_log.hpp"
 #include "backend/files/file_commands.hpp"
 #include "backend/files/import_packages.hpp"
+#include "backend/files/link_preview.hpp"
 #include "backend/files/media_files.hpp"
 #include "backend/finder/delete_tree.hpp"
 #include "backend/finder/finder.hpp"
@@ -155,7 +156,7 @@ constexpr std::array kCommands = std::to_array<CommandEntry>({
   {"import_media_bytes", Task, [](const Binder& with) -> Prepared { return with(files::import_media_bytes, text("treePath"), text("name"), text("data")); }},
   {"media_exists", Task, [](const Binder& with) -> Prepared { return with(files::media_exists, text("treePath"), text("fileName")); }},
   {"relink_media", Task, [](const Binder& with) -> Prepared { return with(files::relink_media, text("treePath"), text("fileName"), text("srcPath")); }},
-  {"fetch_link_preview", Task, [](const Binder& with) -> Prepared { return with.unsupported(text("treePath"), text("linkId"), text("url")); }},
+  {"fetch_link_preview", Task, [](const Binder& with) -> Prepared { return with(files::fetch_link_preview, text("treePath"), text("linkId"), text("url")); }},
   // Maps and geocoding
   {"map_files", Task, [](const Binder& with) -> Prepared { return with.unsupported(app); }},
   {"map_read", Task, [](const Binder& with) -> Prepared { return with.unsupported(app, text("id"), unsignedInt("offset"), unsignedInt("length")); }},

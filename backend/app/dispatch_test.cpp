@@ -43,6 +43,8 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"keyInOtherCase", "media_exists", Json{{"treepath", "/x"}, {"fileName", "a.jpg"}},
                   "invalid args `treePath` for command `media_exists`: command media_exists missing required key "
                   "treePath"},
+        ErrorCase{"linkPreviewChecksTheLinkIdFirst", "fetch_link_preview",
+                  Json{{"treePath", "relative"}, {"linkId", ".."}, {"url", "ftp://example.org/"}}, "invalid link id"},
         ErrorCase{"tileCoordinateTooLarge", "map_online_tile", Json{{"z", 4294967296ull}, {"x", 0}, {"y", 0}},
                   "invalid args `z` for command `map_online_tile`: invalid value: integer `4294967296`, expected u32"},
         ErrorCase{"progressChannelMissing", "install_update", Json{{"channel", "stable"}},

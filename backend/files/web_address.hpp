@@ -1,0 +1,47 @@
+#pragma once
+#include <cstdint>
+#include <expected>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace verdalin::files {
+
+/// An absolute web address, parsed and normalised by libcurl's URL parser
+/// (scheme and host in lower case, international names in their ASCII form).
+class WebAddress {
+ public:
+  /// Leading and trailing spaces and control characters are dropped first; a
+  /// failure answers the parser's description.
+  static std::expected<WebAddress, std::string> parse(std::string_view text);
+
+  /// A reference (absolute, scheme-relative, root-relative or relative) resolved
+  /// against this address; nothing when it does not resolve.
+  std::optional<WebAddress> resolve(std::string_view reference) const;
+
+  std::string text() const;
+  std::string scheme() const;
+  /// IPv6 hosts keep their brackets.
+  std::string host() const;
+  /// The explicit port, else 80 for http and 443 for https.
+  std::uint16_t port() const;
+
+ private:
+  struct Free {
+    void operator()(void* handle) const;
+  };
+  explicit WebAddress(void* handle) : handle_(handle) {}
+  std::string part(int which, unsigned flags = 0) const;
+
+  std::unique_ptr<void, Free> handle_;
+};
+
+/// The scheme an address text begins with, in lower case, when it begins with one.
+std::optional<std::string> schemeOf(std::string_view text);
+
+/// The absolute address of a page's image reference, resolved against the page's
+/// address; nothing when either does not parse.
+std::optional<std::string> resolve_image_url(std::string_view pageUrl, std::string_view reference);
+
+}  // namespace verdalin::files
