@@ -45,8 +45,14 @@ export const birthPlaceJoin = 'LEFT JOIN places bp ON bp.id = fb.place_id'
 
 export const childCount = 'SELECT COUNT(*) FROM parent_child pc WHERE pc.parent_id = p.id'
 
-/** The WHERE clause (empty when nothing restricts) and its parameters. */
-export function personFilter(scope: PersonListScope): { where: string; params: SqlValue[] } {
+export interface SqlCondition {
+  /** The WHERE clause, empty when nothing restricts. */
+  where: string
+  params: SqlValue[]
+}
+
+/** The conditions of the filter on the list name `n` and of the ids on the person id given. */
+export function personFilter(scope: PersonListScope, personId = 'p.id'): SqlCondition {
   const conditions: string[] = []
   const params: SqlValue[] = []
   for (const term of filterTerms(scope.filter)) {
@@ -55,7 +61,7 @@ export function personFilter(scope: PersonListScope): { where: string; params: S
     params.push(pattern, pattern, pattern, pattern)
   }
   if (scope.ids !== undefined) {
-    conditions.push('p.id IN (SELECT value FROM json_each(?))')
+    conditions.push(`${personId} IN (SELECT value FROM json_each(?))`)
     params.push(JSON.stringify(scope.ids))
   }
   return { where: conditions.length === 0 ? '' : `WHERE ${conditions.join(' AND ')}`, params }

@@ -1,0 +1,41 @@
+// The list sorted by name, read from the names in index order, so that a page costs
+// about its own rows rather than the whole tree: each person's list name, and, as
+// long as no words are asked for, the persons without any name (whose key is empty).
+import type { SqlValue } from '@/tree/sql'
+import type { TreeDb } from '@/tree/TreeDb'
+import { filterTerms, personFilter, type PersonListScope } from './personListSource'
+
+const isListName = 'n.id = (SELECT n2.id FROM names n2 WHERE n2.person_id = n.person_id ORDER BY n2.is_primary DESC, n2.sort_order LIMIT 1)'
+
+const and = (where: string, condition: string) => (where === '' ? `WHERE ${condition}` : `${where} AND ${condition}`)
+
+/** The list's persons in name order as a query with its parameters: `id` with the keys `k1` and `k2`. */
+function nameOrderedSource(scope: PersonListScope): { sql: string; params: SqlValue[]; order: string } {
+  const dir = scope.sort?.dir === 'desc' ? 'DESC' : 'ASC'
+  const named = personFilter(scope, 'n.person_id')
+  const arms = [`SELECT n.person_id AS id, COALESCE(n.sort_as, n.surname) AS k1, n.given AS k2 FROM names n ${and(named.where, isListName)}`]
+  const params: SqlValue[] = [...named.params]
+  if (filterTerms(scope.filter).length === 0) {
+    const nameless = personFilter({ ids: scope.ids })
+    arms.push(`SELECT p.id, NULL, NULL FROM persons p ${and(nameless.where, 'NOT EXISTS (SELECT 1 FROM names x WHERE x.person_id = p.id)')}`)
+    params.push(...nameless.params)
+  }
+  return { sql: arms.join(' UNION ALL '), params, order: `k1 COLLATE NOCASE ${dir}, k2 COLLATE NOCASE ${dir}, id` }
+}
+
+/** The ids of one page of the list in name order. */
+export async function nameOrderedIds(db: Pick<TreeDb, 'query'>, scope: PersonListScope, limit: number, offset: number): Promise<string[]> {
+  const { sql, params, order } = nameOrderedSource(scope)
+  const rows = await db.query<{ id: string }>(`${sql} ORDER BY ${order} LIMIT ? OFFSET ?`, [...params, limit, offset])
+  return rows.map((row) => row.id)
+}
+
+/** The 0-based place of the person in the list in name order, or -1. */
+export async function nameOrderedPosition(db: Pick<TreeDb, 'query'>, personId: string, scope: PersonListScope): Promise<number> {
+  const { sql, params, order } = nameOrderedSource(scope)
+  const [row] = await db.query<{ position: number }>(
+    `SELECT position FROM (SELECT id, ROW_NUMBER() OVER (ORDER BY ${order}) - 1 AS position FROM (${sql})) WHERE id = ?`,
+    [...params, personId],
+  )
+  return row?.position ?? -1
+}
