@@ -3,3 +3,5 @@ export { listPersons, type PersonListPage, type PersonListRow } from './listPers
 export { personListPosition } from './personListPosition'
 export { defaultPersonSort, personSortColumns, type PersonListScope, type PersonSort, type PersonSortColumn } from './personListSource'
 export { getPersonSummaries, personSummaries, type PersonSummary } from './personSummaries'
+export { favoriteIds, favoritePersons } from './favoritePersons'
+export { recentlyEditedPersons, type RecentPerson } from './recentlyEditedPersons'
