@@ -13,9 +13,13 @@ const and = (where: string, condition: string) => (where === '' ? `WHERE ${condi
 function nameOrderedSource(scope: PersonListScope): { sql: string; params: SqlValue[]; order: string } {
   const dir = scope.sort?.dir === 'desc' ? 'DESC' : 'ASC'
   const named = personFilter(scope, 'n.person_id')
-  const arms = [`SELECT n.person_id AS id, COALESCE(n.sort_as, n.surname) AS k1, n.given AS k2 FROM names n ${and(named.where, isListName)}`]
+  const words = filterTerms(scope.filter).length > 0
+  // Words are matched anywhere in a name, which no index serves: a plain scan of the
+  // names, with the few matches sorted, beats walking the order index row by row.
+  const names = words ? 'names n NOT INDEXED' : 'names n'
+  const arms = [`SELECT n.person_id AS id, COALESCE(n.sort_as, n.surname) AS k1, n.given AS k2 FROM ${names} ${and(named.where, isListName)}`]
   const params: SqlValue[] = [...named.params]
-  if (filterTerms(scope.filter).length === 0) {
+  if (!words) {
     const nameless = personFilter({ ids: scope.ids })
     arms.push(`SELECT p.id, NULL, NULL FROM persons p ${and(nameless.where, 'NOT EXISTS (SELECT 1 FROM names x WHERE x.person_id = p.id)')}`)
     params.push(...nameless.params)
