@@ -5,3 +5,4 @@ export { defaultPersonSort, personSortColumns, type PersonListScope, type Person
 export { getPersonSummaries, personSummaries, type PersonSummary } from './personSummaries'
 export { favoriteIds, favoritePersons } from './favoritePersons'
 export { recentlyEditedPersons, type RecentPerson } from './recentlyEditedPersons'
+export { getPersonDetail, type PersonDetail, type PersonName, type VitalFact } from './getPersonDetail'

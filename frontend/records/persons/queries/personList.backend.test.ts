@@ -2,7 +2,7 @@ import { beforeEach, describe, expect, it } from 'vitest'
 import { useBackend } from '../../../../tests/support/channel'
 import { insertRows } from '@/records/testing/recordRows'
 import { useEngineTreePerTest } from '@/versions/testing/engineTrees'
-import { countPersons, getPersonSummaries, listPersons, personListPosition, type PersonSort } from '.'
+import { countPersons, getPersonDetail, getPersonSummaries, listPersons, personListPosition, type PersonSort } from '.'
 
 const { home } = useBackend()
 const tree = useEngineTreePerTest(home)
@@ -129,5 +129,24 @@ describe('person summaries', () => {
       ['d', 'Anna 100%_Echt', { kind: 'exact', date: { year: 1820 } }],
     ])
     expect(await getPersonSummaries(tree.db, [])).toEqual([])
+  })
+})
+
+describe('the person detail', () => {
+  it('gives the first fact of each vital group, counts every fact, and is null for an unknown person', async () => {
+    await insertRows(tree.db, [
+      ['sources', [{ id: 's1', title: 'Doopboek' }]],
+      ['citations', [{ id: 'c1', source_id: 's1', target_type: 'fact', target_id: 'bd' }, { id: 'c2', source_id: 's1', target_type: 'name', target_id: 'nd2' }]],
+      ['todos', [{ id: 't1', person_id: 'd', text: 'doopboek zoeken', priority: 1 }, { id: 't2', person_id: 'd', text: 'klaar', done: 1, priority: 5 }]],
+    ])
+    const detail = await getPersonDetail(tree.db, 'd')
+    expect(detail?.vitals.birth).toMatchObject({ id: 'bd', date: { kind: 'exact', date: { year: 1820 } } })
+    expect(detail?.vitals.death).toBeUndefined()
+    expect(detail?.displayName).toBe('Anna 100%_Echt')
+    expect(detail?.names.map((n) => n.id)).toEqual(['nd', 'nd2'])
+    expect(detail?.todos.map((t) => t.id)).toEqual(['t1', 't2'])
+    expect(detail?.counts).toEqual({ parents: 0, partners: 0, children: 0, facts: 2, sources: 2, media: 0, notes: 0 })
+    expect((await getPersonDetail(tree.db, 'a'))?.vitals.birth?.placePath).toBe('Sneek')
+    expect(await getPersonDetail(tree.db, 'nobody')).toBeNull()
   })
 })
