@@ -34,12 +34,23 @@ export async function nameOrderedIds(db: Pick<TreeDb, 'query'>, scope: PersonLis
   return rows.map((row) => row.id)
 }
 
-/** The 0-based place of the person in the list in name order, or -1. */
+/**
+ * The 0-based place of the person in the list in name order, or -1: the number of
+ * listed persons whose keys come before the person's own.
+ */
 export async function nameOrderedPosition(db: Pick<TreeDb, 'query'>, personId: string, scope: PersonListScope): Promise<number> {
-  const { sql, params, order } = nameOrderedSource(scope)
-  const [row] = await db.query<{ position: number }>(
-    `SELECT position FROM (SELECT id, ROW_NUMBER() OVER (ORDER BY ${order}) - 1 AS position FROM (${sql})) WHERE id = ?`,
-    [...params, personId],
+  const { sql, params } = nameOrderedSource(scope)
+  const [own] = await db.query<{ k1: SqlValue; k2: SqlValue }>(`SELECT k1, k2 FROM (${sql}) WHERE id = ?`, [...params, personId])
+  if (!own) return -1
+  const desc = scope.sort?.dir === 'desc'
+  // NULL keys come first ascending and last descending; equal keys are ordered by id.
+  const nocase = (column: string) => `${column} COLLATE NOCASE`
+  const before = (column: string) =>
+    desc ? `((${column} IS NOT NULL AND ? IS NULL) OR ${nocase(column)} > ?)` : `((${column} IS NULL AND ? IS NOT NULL) OR ${nocase(column)} < ?)`
+  const same = (column: string) => `${nocase(column)} IS ?`
+  const [row] = await db.query<{ n: number }>(
+    `SELECT COUNT(*) AS n FROM (${sql}) WHERE ${before('k1')} OR (${same('k1')} AND (${before('k2')} OR (${same('k2')} AND id < ?)))`,
+    [...params, own.k1, own.k1, own.k1, own.k2, own.k2, own.k2, personId],
   )
-  return row?.position ?? -1
+  return row?.n ?? -1
 }

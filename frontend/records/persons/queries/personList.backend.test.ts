@@ -103,6 +103,20 @@ describe('the person list', () => {
     expect(await personListPosition(tree.db, 'nobody')).toBe(-1)
   })
 
+  it.each(['asc', 'desc'] as const)('places persons with empty name keys where the %s name order lists them', async (dir) => {
+    await insertRows(tree.db, [
+      ['persons', [{ id: 'h' }, { id: 'i' }, { id: 'j' }]],
+      ['names', [name('nh', 'h', 'Zus', null), name('nj', 'j', null, null), name('nj2', 'j', 'Anders', 'Aa', { is_primary: 0, sort_order: 1 })]],
+    ])
+    const sort: PersonSort = { column: 'name', dir }
+    const listed = await ids({ sort })
+    expect(listed).toHaveLength(10)
+    // j's list name has no parts at all, h's only a given name.
+    expect(listed.indexOf('j') < listed.indexOf('h')).toBe(dir === 'asc')
+    for (const [position, id] of listed.entries()) expect(await personListPosition(tree.db, id, { sort })).toBe(position)
+    expect(await personListPosition(tree.db, 'j', { sort, ids: ['j', 'i', 'g'] })).toBe(2)
+  })
+
   it('refuses an unknown sort before asking the tree', async () => {
     await expect(listPersons(tree.db, { sort: { column: 'age' as never, dir: 'asc' } })).rejects.toThrow('unknown person list sort age')
   })
