@@ -80,4 +80,7 @@ export const schemaIndexes: readonly string[] = [
   'idx_links_target',
   'idx_links_image',
   'idx_extensions_target',
+  'idx_names_list_pick',
+  'idx_names_list_order',
+  'idx_facts_owner_order',
 ]

@@ -464,6 +464,14 @@ CREATE INDEX idx_links_image ON links(image_media_id);
 CREATE INDEX idx_extensions_target ON extensions(target_type, target_id);
 `
 
+const personListOrder = `
+-- The person list: the list name of a person and the first fact of a vital group are
+-- picked from an index in order, and the list sorted by name is read in index order.
+CREATE INDEX idx_names_list_pick ON names(person_id, is_primary DESC, sort_order, id);
+CREATE INDEX idx_names_list_order ON names(COALESCE(sort_as, surname) COLLATE NOCASE, given COLLATE NOCASE, person_id);
+CREATE INDEX idx_facts_owner_order ON facts(owner_type, owner_id, sort_order, created_at, type, id);
+`
+
 export const schemaMigrations: readonly SchemaMigration[] = [
   { version: 1, sql: coreRecords },
   { version: 2, sql: aiLayer },
@@ -472,6 +480,7 @@ export const schemaMigrations: readonly SchemaMigration[] = [
   { version: 5, sql: sharedBranches },
   { version: 6, sql: postalCode },
   { version: 7, sql: recordLookups },
+  { version: 8, sql: personListOrder },
 ]
 
 export const latestSchemaVersion = schemaMigrations[schemaMigrations.length - 1].version

@@ -4,6 +4,7 @@ import { genDateFromColumns, type GenDate } from '@/records/dates'
 import { queryByIds } from '@/tree/idChunks'
 import type { Row } from '@/tree/sql'
 import type { TreeDb } from '@/tree/TreeDb'
+import { listNameJoin } from './personListSource'
 
 export interface PersonSummary {
   id: string
@@ -17,56 +18,50 @@ export interface PersonSummary {
 
 const text = (value: unknown) => (typeof value === 'string' ? value : null)
 
+const firstFact = (alias: string, type: string) =>
+  `LEFT JOIN facts ${alias} ON ${alias}.id = (SELECT f.id FROM facts f WHERE f.owner_type = 'person' AND f.owner_id = p.id AND +f.type = '${type}' ` +
+  'ORDER BY f.sort_order, f.created_at LIMIT 1)'
+
+const summaryColumns =
+  'p.id, p.sex, p.privacy, n.given, n.prefix, n.surname, n.suffix, ' +
+  'fb.date_kind AS b_kind, fb.date1 AS b_date1, fb.date2 AS b_date2, fb.date_text AS b_text, ' +
+  'fd.date_kind AS d_kind, fd.date1 AS d_date1, fd.date2 AS d_date2, fd.date_text AS d_text'
+
+const dateOf = (row: Row, prefix: string) =>
+  genDateFromColumns({ date_kind: text(row[`${prefix}_kind`]), date1: text(row[`${prefix}_date1`]), date2: text(row[`${prefix}_date2`]), date_text: text(row[`${prefix}_text`]) })
+
+function summaryOf(row: Row): PersonSummary {
+  const summary: PersonSummary = {
+    id: String(row.id),
+    displayName: displayName({ given: text(row.given), prefix: text(row.prefix), surname: text(row.surname), suffix: text(row.suffix) }),
+    sex: String(row.sex),
+    birth: dateOf(row, 'b'),
+    death: dateOf(row, 'd'),
+  }
+  if (row.privacy === 'shielded') summary.shielded = true
+  return summary
+}
+
 /**
- * The summaries of the persons, by id; unknown ids are absent. The name is the primary
- * one, else the first by position; birth and death are the first BIRT and DEAT facts.
+ * The summaries of the persons, by id; unknown ids are absent. The name is the list name;
+ * birth and death are the first BIRT and DEAT facts.
  */
 export async function personSummaries(db: Pick<TreeDb, 'query'>, ids: readonly string[]): Promise<Map<string, PersonSummary>> {
   const wanted = [...new Set(ids)]
-  const [persons, names, facts] = await Promise.all([
-    queryByIds(db, wanted, (list) => `SELECT id, sex, privacy FROM persons WHERE id IN (${list})`),
-    queryByIds(
-      db,
-      wanted,
-      (list) => `SELECT person_id, given, prefix, surname, suffix FROM names WHERE person_id IN (${list}) ORDER BY is_primary DESC, sort_order, id`,
-    ),
-    queryByIds(
-      db,
-      wanted,
-      (list) =>
-        'SELECT owner_id, type, date_kind, date1, date2, date_text FROM facts ' +
-        `WHERE owner_type = 'person' AND type IN ('BIRT', 'DEAT') AND owner_id IN (${list}) ORDER BY sort_order, created_at`,
-    ),
-  ])
-  const firstBy = (rows: Row[], key: string) => {
-    const first = new Map<string, Row>()
-    for (const row of rows) if (!first.has(String(row[key]))) first.set(String(row[key]), row)
-    return first
-  }
-  const nameOf = firstBy(names, 'person_id')
-  const birthOf = firstBy(
-    facts.filter((fact) => fact.type === 'BIRT'),
-    'owner_id',
+  if (wanted.length === 0) return new Map()
+  const rows = await queryByIds(
+    db,
+    wanted,
+    (list) => `SELECT ${summaryColumns} FROM persons p ${listNameJoin} ${firstFact('fb', 'BIRT')} ${firstFact('fd', 'DEAT')} WHERE p.id IN (${list})`,
   )
-  const deathOf = firstBy(
-    facts.filter((fact) => fact.type === 'DEAT'),
-    'owner_id',
-  )
-  const dateOf = (row: Row | undefined) =>
-    genDateFromColumns(row ? { date_kind: text(row.date_kind), date1: text(row.date1), date2: text(row.date2), date_text: text(row.date_text) } : {})
-  const summaries = new Map<string, PersonSummary>()
-  for (const person of persons) {
-    const id = String(person.id)
-    const name = nameOf.get(id)
-    const summary: PersonSummary = {
-      id,
-      displayName: name ? displayName({ given: text(name.given), prefix: text(name.prefix), surname: text(name.surname), suffix: text(name.suffix) }) : '',
-      sex: String(person.sex),
-      birth: dateOf(birthOf.get(id)),
-      death: dateOf(deathOf.get(id)),
-    }
-    if (person.privacy === 'shielded') summary.shielded = true
-    summaries.set(id, summary)
-  }
-  return summaries
+  return new Map(rows.map((row) => [String(row.id), summaryOf(row)]))
+}
+
+/** One summary per id that names a person, in the order given; an id given twice comes twice. */
+export async function getPersonSummaries(db: Pick<TreeDb, 'query'>, ids: readonly string[]): Promise<PersonSummary[]> {
+  const found = await personSummaries(db, ids)
+  return ids.flatMap((id) => {
+    const summary = found.get(id)
+    return summary ? [summary] : []
+  })
 }

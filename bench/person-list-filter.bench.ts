@@ -1,0 +1,36 @@
+// How long the first page of the person list takes under a filter of two words (a given
+// name and part of a surname), on trees of 10,000 and 100,000 persons.
+// Run: npx vitest bench --run --project backend bench/person-list-filter.bench.ts
+// Prints "person-list-filter-<size>: N ms" (medians of 5 runs).
+import { bench } from 'vitest'
+import { useBackend } from '../tests/support/channel'
+import { listPersons } from '@/records/persons/queries'
+import { treeHost } from '@/tree/treeHost'
+import { benchPersonTree, timed } from './personTrees'
+
+const SIZES = [10_000, 100_000]
+const { home } = useBackend()
+const results: string[] = []
+
+bench(
+  'person-list-filter',
+  async () => {
+    for (const size of SIZES) {
+      const db = await benchPersonTree(home, size)
+      const ms = await timed(5, async () => {
+        if ((await listPersons(db, { filter: 'jan vries1' })).length === 0) throw new Error('nobody found')
+      })
+      results.push(`person-list-filter-${size}: ${Math.round(ms)} ms`)
+      await treeHost.close(db)
+    }
+  },
+  {
+    iterations: 1,
+    warmupIterations: 0,
+    time: 0,
+    warmupTime: 0,
+    teardown: (_task, mode) => {
+      if (mode === 'run') for (const line of results) console.log(line)
+    },
+  },
+)

@@ -1,0 +1,39 @@
+// How long the first page (100 rows) of the person list takes, sorted by name and by
+// birth in both directions, on trees of 10,000 and 100,000 persons.
+// Run: npx vitest bench --run --project backend bench/person-list-first-page.bench.ts
+// Prints "person-list-first-page-<sort>-<size>: N ms" (medians of 5 runs).
+import { bench } from 'vitest'
+import { useBackend } from '../tests/support/channel'
+import { listPersons } from '@/records/persons/queries'
+import type { PersonSort } from '@/records/persons/queries'
+import { treeHost } from '@/tree/treeHost'
+import { benchPersonTree, timed } from './personTrees'
+
+const SIZES = [10_000, 100_000]
+const SORTS: PersonSort[] = [
+  { column: 'name', dir: 'asc' },
+  { column: 'name', dir: 'desc' },
+  { column: 'birth', dir: 'asc' },
+  { column: 'birth', dir: 'desc' },
+]
+const { home } = useBackend()
+const results: string[] = []
+
+bench(
+  'person-list-first-page',
+  async () => {
+    for (const size of SIZES) {
+      const db = await benchPersonTree(home, size)
+      for (const sort of SORTS) {
+        const ms = await timed(5, async () => {
+          if ((await listPersons(db, { sort })).length !== 100) throw new Error('a short page')
+        })
+        results.push(`person-list-first-page-${sort.column}-${sort.dir}-${size}: ${Math.round(ms)} ms`)
+      }
+      await treeHost.close(db)
+    }
+  },
+  { iterations: 1, warmupIterations: 0, time: 0, warmupTime: 0, teardown: (_task, mode) => {
+      if (mode === 'run') for (const line of results) console.log(line)
+    } },
+)

@@ -1,0 +1,8 @@
+export { countPersons } from './countPersons'
+export { listPersons, type PersonListPage, type PersonListRow } from './listPersons'
+export { personListPosition } from './personListPosition'
+export { defaultPersonSort, personSortColumns, type PersonListScope, type PersonSort, type PersonSortColumn } from './personListSource'
+export { getPersonSummaries, personSummaries, type PersonSummary } from './personSummaries'
+export { favoriteIds, favoritePersons } from './favoritePersons'
+export { recentlyEditedPersons, type RecentPerson } from './recentlyEditedPersons'
+export { getPersonDetail, type PersonDetail, type PersonName, type VitalFact } from './getPersonDetail'

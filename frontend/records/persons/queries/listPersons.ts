@@ -1,0 +1,87 @@
+import { displayName, listName } from '@/records/names'
+import { genDateFromColumns, type GenDate } from '@/records/dates'
+import { VITAL_TYPES, type VitalKind } from '@/records/facts/vitalTypes'
+import type { Row } from '@/tree/sql'
+import type { TreeDb } from '@/tree/TreeDb'
+import { nameOrderedIds } from './nameOrderedPage'
+import { birthPlaceJoin, childCount, defaultPersonSort, listNameJoin, personFilter, personOrder, vitalAlias, vitalJoins, type PersonListScope } from './personListSource'
+
+export const listNameParts = ['given', 'nickname', 'prefix', 'surname', 'suffix', 'patronymic', 'title', 'sort_as'] as const
+export type ListNamePart = (typeof listNameParts)[number]
+
+export interface PersonListRow extends Record<VitalKind, GenDate> {
+  id: string
+  sex: string
+  living: boolean | null
+  shielded?: true
+  name: Record<ListNamePart, string | null>
+  displayName: string
+  listName: string
+  birthPlace: string | null
+  childCount: number
+  updatedAt: string
+}
+
+export interface PersonListPage extends PersonListScope {
+  limit?: number
+  offset?: number
+}
+
+const text = (value: unknown) => (typeof value === 'string' ? value : null)
+
+const vitalColumns = VITAL_TYPES.map(({ kind }) => {
+  const alias = vitalAlias[kind]
+  return `${alias}.date_kind AS ${kind}_kind, ${alias}.date1 AS ${kind}_date1, ${alias}.date2 AS ${kind}_date2, ${alias}.date_text AS ${kind}_text`
+}).join(', ')
+
+const rowColumns =
+  `p.id, p.sex, p.living, p.privacy, p.updated_at, ${listNameParts.map((part) => `n.${part}`).join(', ')}, ${vitalColumns}, ` +
+  `bp.name AS birth_place, (${childCount}) AS child_count`
+
+/** The list source's columns from `persons p` on, for the rows of one page. */
+export const personListFrom = `FROM persons p ${listNameJoin} ${vitalJoins} ${birthPlaceJoin}`
+
+/** A page of the person list, filtered and sorted. */
+export async function listPersons(db: Pick<TreeDb, 'query'>, page: PersonListPage = {}): Promise<PersonListRow[]> {
+  const order = personOrder(page.sort)
+  const limit = page.limit ?? 100
+  const offset = page.offset ?? 0
+  if ((page.sort ?? defaultPersonSort).column === 'name') {
+    // The page's persons first, in index order; then their rows.
+    const ids = await nameOrderedIds(db, page, limit, offset)
+    if (ids.length === 0) return []
+    const rows = await db.query(`SELECT ${rowColumns} ${personListFrom} WHERE p.id IN (SELECT value FROM json_each(?))`, [JSON.stringify(ids)])
+    const byId = new Map(rows.map((row) => [String(row.id), row]))
+    return ids.flatMap((id) => {
+      const row = byId.get(id)
+      return row ? [personListRowOf(row)] : []
+    })
+  }
+  const { where, params } = personFilter(page)
+  const rows = await db.query(`SELECT ${rowColumns} ${personListFrom} ${where} ORDER BY ${order} LIMIT ? OFFSET ?`, [...params, limit, offset])
+  return rows.map(personListRowOf)
+}
+
+function personListRowOf(row: Row): PersonListRow {
+  const name = Object.fromEntries(listNameParts.map((part) => [part, text(row[part])])) as Record<ListNamePart, string | null>
+  const vitals = Object.fromEntries(
+    VITAL_TYPES.map(({ kind }) => [
+      kind,
+      genDateFromColumns({ date_kind: text(row[`${kind}_kind`]), date1: text(row[`${kind}_date1`]), date2: text(row[`${kind}_date2`]), date_text: text(row[`${kind}_text`]) }),
+    ]),
+  ) as Record<VitalKind, GenDate>
+  const listed: PersonListRow = {
+    id: String(row.id),
+    sex: String(row.sex),
+    living: row.living == null ? null : row.living === 1,
+    name,
+    displayName: displayName(name),
+    listName: listName(name),
+    ...vitals,
+    birthPlace: text(row.birth_place),
+    childCount: Number(row.child_count),
+    updatedAt: String(row.updated_at),
+  }
+  if (row.privacy === 'shielded') listed.shielded = true
+  return listed
+}

@@ -1,0 +1,166 @@
+import { beforeEach, describe, expect, it } from 'vitest'
+import { useBackend } from '../../../../tests/support/channel'
+import { insertRows } from '@/records/testing/recordRows'
+import { useEngineTreePerTest } from '@/versions/testing/engineTrees'
+import { countPersons, getPersonDetail, getPersonSummaries, listPersons, personListPosition, type PersonSort } from '.'
+
+const { home } = useBackend()
+const tree = useEngineTreePerTest(home)
+
+const name = (id: string, person: string, given: string | null, surname: string | null, extra: Record<string, unknown> = {}) => ({
+  id,
+  person_id: person,
+  given,
+  surname,
+  is_primary: 1,
+  sort_order: 0,
+  ...extra,
+})
+const birth = (id: string, owner: string, sortDate: number | null, extra: Record<string, unknown> = {}) => ({
+  id,
+  owner_type: 'person',
+  owner_id: owner,
+  type: 'BIRT',
+  date_kind: sortDate === null ? 'none' : 'exact',
+  date1: sortDate === null ? null : `${1800 + sortDate}`,
+  sort_date: sortDate,
+  ...extra,
+})
+
+// a..g: g has no names, f has no birth, e has a birth without a date; d's list name is
+// the primary one, its other name says "Marten".
+beforeEach(() =>
+  insertRows(tree.db, [
+    ['persons', ['a', 'b', 'c', 'd', 'e', 'f', 'g'].map((id) => ({ id, sex: id < 'd' ? 'M' : 'F' }))],
+    ['places', [{ id: 'pl1', name: 'Sneek' }]],
+    [
+      'names',
+      [
+        name('na', 'a', 'Jan', 'Vries', { prefix: 'de' }),
+        name('nb', 'b', 'Jan', 'Smit'),
+        name('nc', 'c', 'Piet', 'Vries'),
+        name('nd', 'd', 'Anna', '100%_Echt'),
+        name('nd2', 'd', 'Marten', 'Anders', { is_primary: 0, sort_order: 1 }),
+        name('ne', 'e', 'Klaas', 'Aa', { sort_as: 'Zwart' }),
+        name('nf', 'f', 'Jan', 'Vriesma'),
+      ],
+    ],
+    [
+      'facts',
+      [
+        birth('ba', 'a', 30, { place_id: 'pl1' }),
+        birth('bb', 'b', 10),
+        birth('bc', 'c', 10),
+        birth('bd', 'd', 20),
+        birth('bd2', 'd', 5, { sort_order: 1 }),
+        birth('be', 'e', null),
+      ],
+    ],
+    ['parent_child', [{ id: 'pc1', parent_id: 'a', child_id: 'b' }, { id: 'pc2', parent_id: 'a', child_id: 'c' }]],
+  ]),
+)
+
+const ids = async (page: Parameters<typeof listPersons>[1]) => (await listPersons(tree.db, page)).map((row) => row.id)
+
+describe('the person list', () => {
+  it.each([
+    ['', ['g', 'd', 'b', 'a', 'c', 'f', 'e']],
+    ['jan', ['b', 'a', 'f']],
+    ['jan vries', ['a', 'f']],
+    ['vries  JAN ', ['a', 'f']],
+    ['jan de', ['a']],
+    ['marten', []],
+    ['100%', ['d']],
+    ['0%_', ['d']],
+    ['1_0', []],
+    ['%', ['d']],
+    ['v%s', []],
+  ])('filtered by %j lists %j', async (filter, expected) => {
+    expect(await ids({ filter })).toEqual(expected)
+    expect(await countPersons(tree.db, filter)).toBe(expected.length)
+  })
+
+  it.each([
+    [{ column: 'birth', dir: 'asc' }, ['b', 'c', 'd', 'a', 'e', 'f', 'g']],
+    [{ column: 'birth', dir: 'desc' }, ['a', 'd', 'b', 'c', 'e', 'f', 'g']],
+    [{ column: 'name', dir: 'desc' }, ['e', 'f', 'c', 'a', 'b', 'd', 'g']],
+    [{ column: 'birthPlace', dir: 'desc' }, ['a', 'b', 'c', 'd', 'e', 'f', 'g']],
+    [{ column: 'children', dir: 'desc' }, ['a', 'b', 'c', 'd', 'e', 'f', 'g']],
+    [{ column: 'sex', dir: 'asc' }, ['d', 'e', 'f', 'g', 'a', 'b', 'c']],
+  ] as [PersonSort, string[]][])('sorted by %j lists %j, and finds each person at its place', async (sort, expected) => {
+    expect(await ids({ sort })).toEqual(expected)
+    for (const [position, id] of expected.entries()) expect(await personListPosition(tree.db, id, { sort })).toBe(position)
+  })
+
+  it('pages, restricts to given ids (none when empty), and places a person outside the filter at -1', async () => {
+    expect(await ids({ limit: 2, offset: 3 })).toEqual(['a', 'c'])
+    expect(await ids({ ids: ['c', 'a', 'x'] })).toEqual(['a', 'c'])
+    expect(await ids({ ids: [] })).toEqual([])
+    expect(await countPersons(tree.db, '', [])).toBe(0)
+    expect(await countPersons(tree.db, 'jan', ['a', 'b'])).toBe(2)
+    expect(await personListPosition(tree.db, 'a', { filter: 'jan vries' })).toBe(0)
+    expect(await personListPosition(tree.db, 'b', { filter: 'jan vries' })).toBe(-1)
+    expect(await personListPosition(tree.db, 'nobody')).toBe(-1)
+  })
+
+  it.each(['asc', 'desc'] as const)('places persons with empty name keys where the %s name order lists them', async (dir) => {
+    await insertRows(tree.db, [
+      ['persons', [{ id: 'h' }, { id: 'i' }, { id: 'j' }]],
+      ['names', [name('nh', 'h', 'Zus', null), name('nj', 'j', null, null), name('nj2', 'j', 'Anders', 'Aa', { is_primary: 0, sort_order: 1 })]],
+    ])
+    const sort: PersonSort = { column: 'name', dir }
+    const listed = await ids({ sort })
+    expect(listed).toHaveLength(10)
+    // j's list name has no parts at all, h's only a given name.
+    expect(listed.indexOf('j') < listed.indexOf('h')).toBe(dir === 'asc')
+    for (const [position, id] of listed.entries()) expect(await personListPosition(tree.db, id, { sort })).toBe(position)
+    expect(await personListPosition(tree.db, 'j', { sort, ids: ['j', 'i', 'g'] })).toBe(2)
+  })
+
+  it('refuses an unknown sort before asking the tree', async () => {
+    await expect(listPersons(tree.db, { sort: { column: 'age' as never, dir: 'asc' } })).rejects.toThrow('unknown person list sort age')
+  })
+
+  it('gives each row its list name, vital dates, birth place and children', async () => {
+    const rows = await listPersons(tree.db, { ids: ['a', 'd', 'g'] })
+    expect(rows.map(({ id, displayName, listName, birthPlace, childCount }) => ({ id, displayName, listName, birthPlace, childCount }))).toEqual([
+      { id: 'g', displayName: '', listName: '', birthPlace: null, childCount: 0 },
+      { id: 'd', displayName: 'Anna 100%_Echt', listName: '100%_Echt, Anna', birthPlace: null, childCount: 0 },
+      { id: 'a', displayName: 'Jan de Vries', listName: 'Vries, Jan de', birthPlace: 'Sneek', childCount: 2 },
+    ])
+    expect(rows[0].name).toEqual({ given: null, nickname: null, prefix: null, surname: null, suffix: null, patronymic: null, title: null, sort_as: null })
+    expect(rows[1].birth).toEqual({ kind: 'exact', date: { year: 1820 } })
+    expect(rows[2].death).toEqual({ kind: 'none' })
+  })
+})
+
+describe('person summaries', () => {
+  it('come in the order asked, unknown ids left out and repeated ids repeated', async () => {
+    const summaries = await getPersonSummaries(tree.db, ['d', 'a', 'x', 'd'])
+    expect(summaries.map((s) => [s.id, s.displayName, s.birth])).toEqual([
+      ['d', 'Anna 100%_Echt', { kind: 'exact', date: { year: 1820 } }],
+      ['a', 'Jan de Vries', { kind: 'exact', date: { year: 1830 } }],
+      ['d', 'Anna 100%_Echt', { kind: 'exact', date: { year: 1820 } }],
+    ])
+    expect(await getPersonSummaries(tree.db, [])).toEqual([])
+  })
+})
+
+describe('the person detail', () => {
+  it('gives the first fact of each vital group, counts every fact, and is null for an unknown person', async () => {
+    await insertRows(tree.db, [
+      ['sources', [{ id: 's1', title: 'Doopboek' }]],
+      ['citations', [{ id: 'c1', source_id: 's1', target_type: 'fact', target_id: 'bd' }, { id: 'c2', source_id: 's1', target_type: 'name', target_id: 'nd2' }]],
+      ['todos', [{ id: 't1', person_id: 'd', text: 'doopboek zoeken', priority: 1 }, { id: 't2', person_id: 'd', text: 'klaar', done: 1, priority: 5 }]],
+    ])
+    const detail = await getPersonDetail(tree.db, 'd')
+    expect(detail?.vitals.birth).toMatchObject({ id: 'bd', date: { kind: 'exact', date: { year: 1820 } } })
+    expect(detail?.vitals.death).toBeUndefined()
+    expect(detail?.displayName).toBe('Anna 100%_Echt')
+    expect(detail?.names.map((n) => n.id)).toEqual(['nd', 'nd2'])
+    expect(detail?.todos.map((t) => t.id)).toEqual(['t1', 't2'])
+    expect(detail?.counts).toEqual({ parents: 0, partners: 0, children: 0, facts: 2, sources: 2, media: 0, notes: 0 })
+    expect((await getPersonDetail(tree.db, 'a'))?.vitals.birth?.placePath).toBe('Sneek')
+    expect(await getPersonDetail(tree.db, 'nobody')).toBeNull()
+  })
+})

@@ -1,0 +1,92 @@
+// What the person list, its count and the position of a person share: the persons with
+// their list name, their four vital facts and their birth place, under the user's filter
+// and in one of the list's orders.
+import { VITAL_TYPES, type VitalKind } from '@/records/facts/vitalTypes'
+import type { SqlValue } from '@/tree/sql'
+import { containsPattern } from '@/tree/likePattern'
+
+export const personSortColumns = ['name', 'birth', 'baptism', 'death', 'burial', 'birthPlace', 'sex', 'children', 'updated'] as const
+export type PersonSortColumn = (typeof personSortColumns)[number]
+
+export interface PersonSort {
+  column: PersonSortColumn
+  dir: 'asc' | 'desc'
+}
+
+export interface PersonListScope {
+  /** The user's search text: every word must be found in the list name. */
+  filter?: string
+  /** Restricts the list to these persons (a group's members), even when empty. */
+  ids?: readonly string[]
+  sort?: PersonSort
+}
+
+export const defaultPersonSort: PersonSort = { column: 'name', dir: 'asc' }
+
+/** Table alias of each vital group's fact. */
+export const vitalAlias: Record<VitalKind, string> = { birth: 'fb', baptism: 'fc', death: 'fd', burial: 'fu' }
+
+// The first name by primary mark, then position.
+export const listNameJoin = 'LEFT JOIN names n ON n.id = (SELECT n2.id FROM names n2 WHERE n2.person_id = p.id ORDER BY n2.is_primary DESC, n2.sort_order LIMIT 1)'
+
+// The unary plus keeps the planner off the index on `type`: the person's own facts are few.
+function vitalJoin(kind: VitalKind, tags: readonly string[]): string {
+  const alias = vitalAlias[kind]
+  const types = tags.map((tag) => `'${tag}'`).join(', ')
+  return (
+    `LEFT JOIN facts ${alias} ON ${alias}.id = (SELECT f.id FROM facts f WHERE f.owner_type = 'person' AND f.owner_id = p.id ` +
+    `AND +f.type IN (${types}) ORDER BY f.sort_order, f.created_at LIMIT 1)`
+  )
+}
+
+export const vitalJoins = VITAL_TYPES.map((group) => vitalJoin(group.kind, group.tags)).join(' ')
+
+export const birthPlaceJoin = 'LEFT JOIN places bp ON bp.id = fb.place_id'
+
+export const childCount = 'SELECT COUNT(*) FROM parent_child pc WHERE pc.parent_id = p.id'
+
+export interface SqlCondition {
+  /** The WHERE clause, empty when nothing restricts. */
+  where: string
+  params: SqlValue[]
+}
+
+/** The conditions of the filter on the list name `n` and of the ids on the person id given. */
+export function personFilter(scope: PersonListScope, personId = 'p.id'): SqlCondition {
+  const conditions: string[] = []
+  const params: SqlValue[] = []
+  for (const term of filterTerms(scope.filter)) {
+    conditions.push("(n.given LIKE ? ESCAPE '\\' OR n.surname LIKE ? ESCAPE '\\' OR n.nickname LIKE ? ESCAPE '\\' OR n.prefix LIKE ? ESCAPE '\\')")
+    const pattern = containsPattern(term)
+    params.push(pattern, pattern, pattern, pattern)
+  }
+  if (scope.ids !== undefined) {
+    conditions.push(`${personId} IN (SELECT value FROM json_each(?))`)
+    params.push(JSON.stringify(scope.ids))
+  }
+  return { where: conditions.length === 0 ? '' : `WHERE ${conditions.join(' AND ')}`, params }
+}
+
+export function filterTerms(filter: string | undefined): string[] {
+  return (filter ?? '').trim().split(/\s+/).filter((term) => term !== '')
+}
+
+/** The ORDER BY terms of a sort; a column outside the list's keys is a programming error. */
+export function personOrder(sort: PersonSort = defaultPersonSort): string {
+  if (!personSortColumns.includes(sort.column)) throw new Error(`unknown person list sort ${String(sort.column)}`)
+  const dir = sort.dir === 'desc' ? 'DESC' : 'ASC'
+  // Missing values go last in both directions.
+  const lastWhenMissing = (value: string, collate = '') => `(${value} IS NULL), ${value}${collate} ${dir}`
+  const keys: Record<PersonSortColumn, string> = {
+    name: `COALESCE(n.sort_as, n.surname) COLLATE NOCASE ${dir}, n.given COLLATE NOCASE ${dir}`,
+    birth: lastWhenMissing('fb.sort_date'),
+    baptism: lastWhenMissing('fc.sort_date'),
+    death: lastWhenMissing('fd.sort_date'),
+    burial: lastWhenMissing('fu.sort_date'),
+    birthPlace: lastWhenMissing('bp.name', ' COLLATE NOCASE'),
+    sex: `p.sex ${dir}`,
+    children: `(${childCount}) ${dir}`,
+    updated: `p.updated_at ${dir}`,
+  }
+  return `${keys[sort.column]}, p.id`
+}
