@@ -64,6 +64,7 @@ export function registeredActions(): Action[] {
     { id: 'edit.undo', enabled: () => useHistoryStore().undoLabel !== null, run: () => useHistoryStore().undo() },
     { id: 'edit.redo', enabled: () => useHistoryStore().redoLabel !== null, run: () => useHistoryStore().redo() },
     { id: 'edit.redoAlt', enabled: () => useHistoryStore().redoLabel !== null, run: () => useHistoryStore().redo() },
+    { id: 'palette.open', enabled: treeOpen, run: () => (useUiStore().paletteOpen = true) },
     { id: 'view.toggleTheme', run: () => useUiStore().toggleTheme() },
     { id: 'view.zoomIn', run: () => zoomBy(zoomStep) },
     { id: 'view.zoomOut', run: () => zoomBy(-zoomStep) },
@@ -71,6 +72,7 @@ export function registeredActions(): Action[] {
     ...layoutIds.map((id) => ({ id: `layout.${id}`, enabled: treeOpen, run: () => usePrefsStore().requestLayout(id) })),
     { id: 'window.resetLayout', enabled: treeOpen, run: () => window.dispatchEvent(new Event(resetLayoutEvent)) },
     ...panelWindowActions(),
+    { id: 'help.shortcuts', run: () => (useUiStore().shortcutsOpen = true) },
     { id: 'help.docs', run: () => invokePlugin('opener', 'open_url', { url: documentationAddress }) },
   ]
 }

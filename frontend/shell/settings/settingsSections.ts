@@ -16,7 +16,7 @@ export const settingsSections: readonly SettingsSection[] = [
   { id: 'card', icon: IdCard },
   { id: 'toolbar', icon: PanelTop },
   { id: 'map', icon: Map },
-  { id: 'shortcuts', icon: Keyboard },
+  { id: 'shortcuts', icon: Keyboard, page: () => import('./ShortcutsSection.vue') },
   { id: 'feedback', icon: MessageSquare },
   { id: 'ai', icon: Sparkles },
   { id: 'hub', icon: Users },
