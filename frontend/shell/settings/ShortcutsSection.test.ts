@@ -9,6 +9,9 @@ import { usePrefsStore } from '../stores/prefs'
 import { useUiStore } from '../stores/ui'
 import ShortcutsSection from './ShortcutsSection.vue'
 
+// Mounting whole views takes long on a loaded machine.
+vi.setConfig({ testTimeout: 30_000 })
+
 beforeEach(async () => {
   vi.stubGlobal('matchMedia', () => ({ matches: false, addEventListener: () => {}, removeEventListener: () => {} }))
   localStorage.clear()

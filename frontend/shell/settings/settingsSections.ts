@@ -14,7 +14,7 @@ export const settingsSections: readonly SettingsSection[] = [
   { id: 'appearance', icon: Palette, page: () => import('./AppearanceSection.vue') },
   { id: 'layout', icon: LayoutDashboard, page: () => import('./LayoutSection.vue') },
   { id: 'card', icon: IdCard },
-  { id: 'toolbar', icon: PanelTop },
+  { id: 'toolbar', icon: PanelTop, page: () => import('./ToolbarSection.vue') },
   { id: 'map', icon: Map },
   { id: 'shortcuts', icon: Keyboard, page: () => import('./ShortcutsSection.vue') },
   { id: 'feedback', icon: MessageSquare },
