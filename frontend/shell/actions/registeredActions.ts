@@ -5,12 +5,12 @@ import { i18n } from '@/i18n'
 import { useTreeStore } from '@/tree/stores/tree'
 import { useHistoryStore } from '@/versions/stores/history'
 import { invokePlugin } from '../platform/channel'
-import { exitApp } from '../process'
 import { usePrefsStore } from '../stores/prefs'
 import { useUiStore } from '../stores/ui'
 import { openPanel, resetLayoutEvent } from '../workspace/dockHandle'
 import { layoutIds } from '../workspace/layouts'
 import { isPanelBuilt } from '../workspace/panelRegistry'
+import { quitApp } from './quitApp'
 import { saveTree } from './saveTree'
 
 export interface Action {
@@ -60,10 +60,11 @@ export function registeredActions(): Action[] {
     { id: 'file.backup', enabled: treeOpen, run: backup },
     { id: 'file.rename', enabled: treeOpen, run: () => (useUiStore().renameDialogOpen = true) },
     { id: 'file.save', enabled: treeOpen, run: saveTree },
-    { id: 'app.quit', run: () => exitApp(0) },
+    { id: 'app.quit', run: quitApp },
     { id: 'edit.undo', enabled: () => useHistoryStore().undoLabel !== null, run: () => useHistoryStore().undo() },
     { id: 'edit.redo', enabled: () => useHistoryStore().redoLabel !== null, run: () => useHistoryStore().redo() },
     { id: 'edit.redoAlt', enabled: () => useHistoryStore().redoLabel !== null, run: () => useHistoryStore().redo() },
+    { id: 'palette.open', enabled: treeOpen, run: () => (useUiStore().paletteOpen = true) },
     { id: 'view.toggleTheme', run: () => useUiStore().toggleTheme() },
     { id: 'view.zoomIn', run: () => zoomBy(zoomStep) },
     { id: 'view.zoomOut', run: () => zoomBy(-zoomStep) },
@@ -71,6 +72,7 @@ export function registeredActions(): Action[] {
     ...layoutIds.map((id) => ({ id: `layout.${id}`, enabled: treeOpen, run: () => usePrefsStore().requestLayout(id) })),
     { id: 'window.resetLayout', enabled: treeOpen, run: () => window.dispatchEvent(new Event(resetLayoutEvent)) },
     ...panelWindowActions(),
+    { id: 'help.shortcuts', run: () => (useUiStore().shortcutsOpen = true) },
     { id: 'help.docs', run: () => invokePlugin('opener', 'open_url', { url: documentationAddress }) },
   ]
 }

@@ -30,12 +30,13 @@ async function arrange({ open, undo, redo }: State): Promise<void> {
   history.redoLabel = redo
 }
 
-const alwaysEnabled = ['file.newTree', 'file.open', 'file.finder', 'app.quit', 'view.toggleTheme', 'view.zoomIn', 'view.zoomOut', 'view.zoomReset', 'help.docs']
+const alwaysEnabled = ['file.newTree', 'file.open', 'file.finder', 'app.quit', 'view.toggleTheme', 'view.zoomIn', 'view.zoomOut', 'view.zoomReset', 'help.shortcuts', 'help.docs']
 const withTree = [
   'file.close',
   'file.backup',
   'file.rename',
   'file.save',
+  'palette.open',
   'layout.invoeren',
   'layout.onderzoeken',
   'layout.presenteren',
@@ -64,6 +65,8 @@ describe('run by id', () => {
     ['file.newTree', () => {}, () => useUiStore().newTreeDialogOpen, true],
     ['file.finder', () => {}, () => useUiStore().finderOpen, true],
     ['file.rename', () => {}, () => useUiStore().renameDialogOpen, true],
+    ['palette.open', () => {}, () => useUiStore().paletteOpen, true],
+    ['help.shortcuts', () => {}, () => useUiStore().shortcutsOpen, true],
     ['view.zoomIn', () => usePrefsStore().setZoom(1.6), () => usePrefsStore().prefs.zoom, 1.6],
     ['view.zoomOut', () => usePrefsStore().setZoom(1.2), () => usePrefsStore().prefs.zoom, 1.1],
     ['view.zoomReset', () => usePrefsStore().setZoom(1.3), () => usePrefsStore().prefs.zoom, 1],

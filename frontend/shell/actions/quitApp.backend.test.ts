@@ -1,0 +1,98 @@
+// @vitest-environment jsdom
+import { createPinia, setActivePinia } from 'pinia'
+import { afterEach, beforeEach, describe, expect, inject, it, vi } from 'vitest'
+import { toast } from 'vue-sonner'
+import { loopbackFetch } from '../../../tests/support/loopbackFetch'
+import { i18n } from '@/i18n'
+import { renameTree } from '@/tree/commands/renameTree'
+import { readMeta } from '@/tree/keyValues'
+import { useTreeStore } from '@/tree/stores/tree'
+import { scratchFolder } from '@/tree/testing/backendTrees'
+import { serveTransport, setTransport, type Transport } from '../platform/channel'
+import { useActions } from './useActions'
+
+const backend = inject('backend')
+const real = serveTransport({ base: backend.base, token: backend.token }, loopbackFetch as typeof fetch)
+
+/** Holds every batch until it is let go, and keeps the process alive when asked to end. */
+function slowWritesTransport() {
+  let release!: () => void
+  const gate = new Promise<void>((resolve) => (release = resolve))
+  const exits: unknown[] = []
+  let slow = false
+  const transport: Transport = {
+    async call(command, args, channels) {
+      if (command === 'plugin:process|exit') {
+        exits.push(args)
+        return null
+      }
+      if (slow && command === 'execute_batch') await gate
+      return real.call(command, args, channels)
+    },
+    assetUrl: (path) => real.assetUrl(path),
+  }
+  return { transport, exits, release, slowDown: () => (slow = true) }
+}
+
+let store: ReturnType<typeof useTreeStore>
+beforeEach(() => {
+  i18n.global.locale.value = 'en'
+  setActivePinia(createPinia())
+  store = useTreeStore()
+})
+afterEach(async () => {
+  await store.close()
+  setTransport(null)
+})
+
+const turns = async (n: number) => {
+  for (let i = 0; i < n; i++) await new Promise((resolve) => setTimeout(resolve, 10))
+}
+
+describe('quitting while a batch is being written', () => {
+  it('ends the process only after the batch has committed, so the change is in the tree file', async () => {
+    const slow = slowWritesTransport()
+    setTransport(slow.transport)
+    await store.create(scratchFolder(backend.home), 'Jansen')
+    slow.slowDown()
+    const written = store.execute(renameTree, { name: 'Visser', previous: 'Jansen' })
+    useActions().run('app.quit')
+    await turns(20)
+    expect(slow.exits).toEqual([])
+    slow.release()
+    await written
+    await vi.waitFor(() => expect(slow.exits).toEqual([{ code: 0 }]))
+    expect(await readMeta(store.tree!.db, 'tree_name')).toBe('Visser')
+  })
+
+  it('waits for the edit that the focused field commits on losing the focus', async () => {
+    const slow = slowWritesTransport()
+    setTransport(slow.transport)
+    await store.create(scratchFolder(backend.home), 'Jansen')
+    slow.slowDown()
+    const field = document.body.appendChild(document.createElement('input'))
+    field.addEventListener('blur', () => void store.execute(renameTree, { name: 'De Vries', previous: 'Jansen' }))
+    field.focus()
+    useActions().run('app.quit')
+    await turns(20)
+    expect(slow.exits).toEqual([])
+    slow.release()
+    await vi.waitFor(() => expect(slow.exits).toEqual([{ code: 0 }]))
+    expect(await readMeta(store.tree!.db, 'tree_name')).toBe('De Vries')
+    field.remove()
+  })
+
+  it('stays open and shows the failure when a write failed; the next quit goes', async () => {
+    const slow = slowWritesTransport()
+    setTransport(slow.transport)
+    await store.create(scratchFolder(backend.home), 'Jansen')
+    const shown = vi.spyOn(toast, 'error')
+    await store.tree!.db.executeBatch([{ sql: 'INSERT INTO no_such_table VALUES (1)' }]).catch(() => {})
+    useActions().run('app.quit')
+    await vi.waitFor(() => expect(shown).toHaveBeenCalledOnce())
+    expect(String(shown.mock.calls[0][0])).toMatch(/^Saving failed: /)
+    expect(slow.exits).toEqual([])
+    useActions().run('app.quit')
+    await vi.waitFor(() => expect(slow.exits).toEqual([{ code: 0 }]))
+  })
+})

@@ -1,0 +1,10 @@
+// Quitting ends the process only once what the user gave is in the tree file. A write
+// that failed or hangs is shown and the program stays, so nothing is lost unseen; a
+// second quit then goes, as the failure has been reported.
+import { exitApp } from '../process'
+import { reportUnsettled, settleWrites } from './settleWrites'
+
+export async function quitApp(): Promise<void> {
+  if (reportUnsettled(await settleWrites())) return
+  await exitApp(0)
+}

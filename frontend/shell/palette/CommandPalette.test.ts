@@ -1,0 +1,97 @@
+// @vitest-environment jsdom
+import { flushPromises, mount } from '@vue/test-utils'
+import { User } from 'lucide-vue-next'
+import { createPinia, setActivePinia } from 'pinia'
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
+import { i18n } from '@/i18n'
+import type { OpenTree } from '@/tree/manager/TreeManager'
+import { useTreeStore } from '@/tree/stores/tree'
+import { usePrefsStore } from '../stores/prefs'
+import { useUiStore } from '../stores/ui'
+import CommandPalette from './CommandPalette.vue'
+import { paletteSearches, type PaletteRow } from './paletteSearches'
+
+// Mounting whole views takes long on a loaded machine.
+vi.setConfig({ testTimeout: 30_000 })
+
+beforeEach(async () => {
+  vi.stubGlobal('matchMedia', () => ({ matches: false, addEventListener: () => {}, removeEventListener: () => {} }))
+  localStorage.clear()
+  setActivePinia(createPinia())
+  usePrefsStore().prefs.language = 'en'
+  useTreeStore().tree = { name: 'Jansen', path: '/trees/Jansen.verdalin', db: { query: async () => [] } } as unknown as OpenTree
+  await flushPromises()
+})
+afterEach(() => {
+  paletteSearches.length = 0
+  document.body.innerHTML = ''
+})
+
+async function openPalette() {
+  const wrapper = mount(CommandPalette, { global: { plugins: [i18n] }, attachTo: document.body })
+  useUiStore().paletteOpen = true
+  await flushPromises()
+  const input = document.querySelector<HTMLInputElement>('[data-testid=command-palette] input')!
+  const rows = () => [...document.querySelectorAll('[data-testid=command-palette] [role=option]')].map((row) => row.getAttribute('data-row'))
+  const selected = () => document.querySelector('[data-testid=command-palette] [aria-selected=true]')?.getAttribute('data-row')
+  const type = async (text: string) => {
+    input.value = text
+    input.dispatchEvent(new Event('input'))
+    await flushPromises()
+  }
+  const press = async (key: string) => {
+    input.dispatchEvent(new KeyboardEvent('keydown', { key, bubbles: true }))
+    await flushPromises()
+  }
+  const chip = async (label: string) => {
+    ;[...document.querySelectorAll<HTMLButtonElement>('[data-testid=command-palette] [aria-pressed]')].find((b) => b.textContent!.startsWith(label))!.click()
+    await flushPromises()
+  }
+  return { wrapper, input, rows, selected, type, press, chip }
+}
+
+describe('the command palette', () => {
+  it('gets the focus, moves the highlight within the rows and runs the chosen action', async () => {
+    const { input, rows, selected, type, press } = await openPalette()
+    expect(document.activeElement).toBe(input)
+    expect(rows()).toHaveLength(6)
+    await type('zoom')
+    expect(rows()).toEqual(['view.zoomIn', 'view.zoomOut', 'view.zoomReset'])
+    for (const key of ['ArrowDown', 'ArrowDown', 'ArrowDown', 'ArrowUp', 'ArrowUp', 'ArrowUp']) await press(key)
+    expect(selected()).toBe('view.zoomIn')
+    await press('ArrowDown')
+    await press('Enter')
+    expect(useUiStore().paletteOpen).toBe(false)
+    expect(usePrefsStore().prefs.zoom).toBe(0.9)
+  })
+
+  it('shows the answer of the newest search only, and a chip lets one kind through', async () => {
+    const answers: ((rows: PaletteRow[]) => void)[] = []
+    const chosen: string[] = []
+    paletteSearches.push({
+      kind: 'person',
+      icon: User,
+      labelKey: 'search.types.person',
+      find: () => new Promise((resolve) => answers.push(resolve)),
+    })
+    const person = (key: string) => ({ key, title: key, choose: () => chosen.push(key) })
+    const { rows, type, press, chip, selected } = await openPalette()
+    await type('Zo')
+    await type('Zoo')
+    answers[1]([person('Zoomer')])
+    await flushPromises()
+    answers[0]([person('Zorg')])
+    await flushPromises()
+    expect(rows()).toEqual(['Zoomer', 'view.zoomIn', 'view.zoomOut', 'view.zoomReset'])
+    await type('zoom')
+    answers[2]([person('Zoomer')])
+    await flushPromises()
+    expect(rows()).toEqual(['Zoomer', 'view.zoomIn', 'view.zoomOut', 'view.zoomReset'])
+    await chip('Commands')
+    expect(rows()).toEqual(['view.zoomIn', 'view.zoomOut', 'view.zoomReset'])
+    await chip('All')
+    expect(selected()).toBe('Zoomer')
+    await press('Enter')
+    expect(chosen).toEqual(['Zoomer'])
+  })
+})

@@ -1,0 +1,36 @@
+// Where the tree's own searches join the palette: persons and full-text hits come from
+// the subsystems that own them, each adding one search here when it lands.
+import type { Component } from 'vue'
+import type { TreeDb } from '@/tree/TreeDb'
+
+export interface PaletteRow {
+  key: string
+  title: string
+  detail?: string
+  choose: () => void
+}
+
+export interface PaletteSearch {
+  /** One of the palette's kinds, shown in the palette's order of kinds. */
+  kind: string
+  icon: Component
+  /** The heading and chip label. */
+  labelKey: string
+  find: (db: TreeDb, text: string) => Promise<PaletteRow[]>
+}
+
+export const paletteSearches: PaletteSearch[] = []
+
+/** Runs every search for the text; a failed search gives the rows it had before. */
+export async function findInTree(db: TreeDb, text: string, before: ReadonlyMap<string, PaletteRow[]>): Promise<Map<string, PaletteRow[]>> {
+  const answers = await Promise.all(
+    paletteSearches.map(async (search) => {
+      try {
+        return [search.kind, await search.find(db, text)] as const
+      } catch {
+        return [search.kind, before.get(search.kind) ?? []] as const
+      }
+    }),
+  )
+  return new Map(answers)
+}

@@ -1,0 +1,86 @@
+// @vitest-environment jsdom
+import { flushPromises, mount } from '@vue/test-utils'
+import { createPinia, setActivePinia } from 'pinia'
+import { beforeEach, describe, expect, it, vi } from 'vitest'
+import { i18n } from '@/i18n'
+import type { OpenTree } from '@/tree/manager/TreeManager'
+import { useSaveStore } from '@/tree/stores/save'
+import { useTreeStore } from '@/tree/stores/tree'
+import { usePrefsStore } from '../stores/prefs'
+import BottomBars from './BottomBars.vue'
+
+// Mounting whole views takes long on a loaded machine.
+vi.setConfig({ testTimeout: 30_000 })
+
+beforeEach(async () => {
+  vi.stubGlobal('matchMedia', () => ({ matches: false, addEventListener: () => {}, removeEventListener: () => {} }))
+  localStorage.clear()
+  setActivePinia(createPinia())
+  usePrefsStore().prefs.language = 'en'
+  const db = { query: async (sql: string) => (sql.includes('FROM branches') ? [{ name: 'main' }] : []) }
+  useTreeStore().tree = { name: 'Jansen', path: '/trees/Jansen.verdalin', db } as unknown as OpenTree
+  await flushPromises()
+})
+
+const mountBars = () => mount(BottomBars, { global: { plugins: [i18n] } })
+
+describe('the save state in the status row', () => {
+  it('shows a write that failed outside any command, with its message as the hint, until saving reports it', async () => {
+    const wrapper = mountBars()
+    const save = useSaveStore()
+    const state = () => wrapper.get('[data-status=save]')
+    expect(state().text()).toBe('Saved')
+    expect(state().attributes('title')).toBeUndefined()
+
+    let fail!: (error: Error) => void
+    void save.track(new Promise((_, reject) => (fail = reject))).catch(() => {})
+    await flushPromises()
+    expect(state().text()).toBe('Saving…')
+
+    fail(new Error('sqlite: disk I/O error'))
+    await flushPromises()
+    expect(state().text()).toBe('Not saved')
+    expect(state().attributes('title')).toBe('sqlite: disk I/O error')
+
+    expect(await save.flush()).toBe('sqlite: disk I/O error')
+    await flushPromises()
+    expect(state().text()).toBe('Saved')
+  })
+})
+
+describe('the status row', () => {
+  it('names the open tree and its branch, and says Ready without one', async () => {
+    const wrapper = mountBars()
+    await flushPromises()
+    expect(wrapper.get('[data-status=last]').text()).toBe('Jansen opened')
+    expect(wrapper.get('[data-status=branch]').text()).toBe('main')
+    useTreeStore().tree = null
+    await flushPromises()
+    expect(wrapper.get('[data-status=last]').text()).toBe('Ready')
+    expect(wrapper.find('[data-status=branch]').exists()).toBe(false)
+  })
+
+  it('steps the text size within its bounds and clears the style preset', async () => {
+    const prefs = usePrefsStore().prefs
+    prefs.fontSize = 22
+    prefs.preset = 'classic'
+    const wrapper = mountBars()
+    await flushPromises()
+    const [smaller, larger] = ['A−', 'A+'].map((text) => wrapper.findAll('button').find((button) => button.text() === text)!)
+    expect(larger.attributes('disabled')).toBeDefined()
+    await smaller.trigger('click')
+    expect(prefs.fontSize).toBe(21)
+    expect(prefs.preset).toBeNull()
+  })
+
+  it('zooms in up to 160 % and no further', async () => {
+    const prefsStore = usePrefsStore()
+    prefsStore.setZoom(1.55)
+    const wrapper = mountBars()
+    const zoomIn = wrapper.get('[aria-label="Zoom in"]')
+    await zoomIn.trigger('click')
+    await zoomIn.trigger('click')
+    expect(prefsStore.prefs.zoom).toBe(1.6)
+    expect(wrapper.get('[data-status=zoom]').text()).toBe('160%')
+  })
+})
