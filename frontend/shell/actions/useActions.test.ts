@@ -40,6 +40,7 @@ const withTree = [
   'layout.onderzoeken',
   'layout.presenteren',
   'window.resetLayout',
+  'window.media',
   'window.settings',
 ]
 

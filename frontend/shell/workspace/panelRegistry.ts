@@ -19,7 +19,12 @@ export interface PanelEntry {
 /** The panels that the open-panel event, the menus and the tour can open, in order. */
 export const panelRegistry = {
   sources: { component: 'sourceList', title: 'tabs.sources', owner: 'managers' },
-  media: { component: 'mediaList', title: 'media.title', owner: 'media' },
+  media: {
+    component: 'mediaList',
+    title: 'media.title',
+    owner: 'media',
+    view: () => import('@/media/components/MediaListPanel.vue'),
+  },
   places: { component: 'placeManager', title: 'places.title', owner: 'managers' },
   institutions: { component: 'institutionManager', title: 'institutions.title', owner: 'managers' },
   issues: { component: 'issuesPanel', title: 'validation.title', owner: 'search' },
