@@ -1,7 +1,7 @@
 // Small square thumbnails of media images, made once per file and kept for the page's
-// life. The full picture is never handed to an image element: the engine decodes it
-// straight to the thumbnail's scale (`createImageBitmap` with a target size), and
-// pictures beyond a pixel cap are not decoded at all.
+// life. Where the file can be fetched, the engine decodes it straight to the
+// thumbnail's scale (`createImageBitmap` with a target size); pictures beyond a pixel
+// cap are not decoded at all.
 import { drawSquare } from './squareCrop'
 
 /** Pixels of the thumbnail's side: twice the list's narrowest card, for sharp high-density screens. */
@@ -50,11 +50,42 @@ function decodeOptions({ width, height }: PictureSize): ImageBitmapOptions {
   return { resizeWidth: Math.max(1, Math.round(width * scale)), resizeHeight: Math.max(1, Math.round(height * scale)), resizeQuality: 'medium' }
 }
 
-async function makeThumbnail(url: string, size: PictureSize): Promise<string> {
-  const options = decodeOptions(size)
+/** The file's bytes, decoded by the engine straight to the thumbnail's scale. */
+async function decodeFetched(url: string, options: ImageBitmapOptions): Promise<ImageBitmap> {
   const response = await fetch(url)
   if (!response.ok) throw new Error(`thumbnail: ${response.status}`)
-  const picture = await createImageBitmap(await response.blob(), options)
+  return createImageBitmap(await response.blob(), options)
+}
+
+/**
+ * The window's web view cannot fetch its asset scheme; an image element can load it.
+ * It holds the decoded picture only until the reduced copy is made, under the pixel cap.
+ */
+async function decodeLoaded(url: string, options: ImageBitmapOptions): Promise<ImageBitmap> {
+  const image = new Image()
+  image.crossOrigin = 'anonymous'
+  image.decoding = 'async'
+  image.src = url
+  try {
+    await image.decode()
+    return await createImageBitmap(image, options)
+  } finally {
+    image.src = ''
+  }
+}
+
+async function decodePicture(url: string, options: ImageBitmapOptions): Promise<ImageBitmap> {
+  try {
+    return await decodeFetched(url, options)
+  } catch (failure) {
+    // A refused fetch is a TypeError; anything else (a missing file, bytes that are no picture) stands.
+    if (!(failure instanceof TypeError)) throw failure
+    return decodeLoaded(url, options)
+  }
+}
+
+async function makeThumbnail(url: string, size: PictureSize): Promise<string> {
+  const picture = await decodePicture(url, decodeOptions(size))
   try {
     const canvas = drawSquare(picture, Math.min(thumbnailSide, picture.width, picture.height), 0.5)
     const jpeg = await new Promise<Blob | null>((resolve) => canvas.toBlob(resolve, 'image/jpeg', 0.85))
