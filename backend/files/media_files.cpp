@@ -48,7 +48,12 @@ std::expected<MediaFile, std::string> store_media(const std::string& treePath, c
   auto folder = fs::path(treePath) / "media";
   if (auto made = makeFolders(folder); !made) return std::unexpected(made.error());
   auto fileName = db::newRecordId() + (extension ? "." + *extension : "");
-  if (auto written = writeUserFile(folder / fileName, bytes); !written) return std::unexpected(written.error());
+  if (auto written = writeUserFile(folder / fileName, bytes); !written) {
+    // A half-written file would look like a stored one; only the name just made is removed.
+    std::error_code ignored;
+    fs::remove(folder / fileName, ignored);
+    return std::unexpected(written.error());
+  }
   MediaFile file{fileName, sourceName, extension ? mime_for_extension(*extension) : std::nullopt, {}, {}, hash};
   if (auto size = readImageSize(bytes)) {
     file.width = size->width;

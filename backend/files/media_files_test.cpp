@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <fstream>
+#include <vector>
 
 #include "backend/db/scratch_folder.hpp"
 #include "image_size.hpp"
@@ -138,6 +142,27 @@ TEST_F(MediaFilesTest, ExistenceAndRelinkingFollowTheMediaNameRule) {
   EXPECT_TRUE(media_exists(tree, "old.pdf").value());
   fs::create_directories(fs::path(tree) / "media" / "sub");
   EXPECT_FALSE(media_exists(tree, "sub").value());
+}
+
+// A file size limit makes the write stop part-way, as a full disk would.
+TEST_F(MediaFilesTest, AWriteThatFailsPartWayLeavesOnlyTheFilesThatWereThere) {
+  fs::create_directories(fs::path(tree) / "media");
+  std::ofstream(fs::path(tree) / "media" / "kept.jpg") << "kept";
+  auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit previous{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
+  rlimit small = previous;
+  small.rlim_cur = 4096;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  auto imported = import_media_bytes(tree, "big.jpg", platform::encodeBase64(std::string(64 * 1024, 'x')));
+  setrlimit(RLIMIT_FSIZE, &previous);
+  std::signal(SIGXFSZ, previousHandler);
+
+  ASSERT_FALSE(imported);
+  EXPECT_TRUE(imported.error().starts_with("io error: ")) << imported.error();
+  std::vector<std::string> left;
+  for (const auto& entry : fs::directory_iterator(fs::path(tree) / "media")) left.push_back(entry.path().filename());
+  EXPECT_EQ(left, std::vector<std::string>{"kept.jpg"});
 }
 
 }  // namespace

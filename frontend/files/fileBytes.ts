@@ -1,7 +1,8 @@
 // Whole files of the user's folders as bytes; the channel carries them as Base64.
 import { invoke } from '@/shell/platform/channel'
 
-function toBase64(bytes: Uint8Array): string {
+/** Standard padded Base64 of a byte buffer. */
+export function bytesToBase64(bytes: Uint8Array): string {
   let text = ''
   // Chunks keep String.fromCharCode within the engine's argument limit.
   for (let at = 0; at < bytes.length; at += 0x8000) text += String.fromCharCode(...bytes.subarray(at, at + 0x8000))
@@ -19,5 +20,5 @@ export async function readFileBytes(path: string): Promise<Uint8Array> {
 
 /** Creates missing parent folders; rejects with the back end's error text. */
 export async function writeFileBytes(path: string, bytes: Uint8Array): Promise<void> {
-  await invoke('write_file', { path, data: toBase64(bytes) })
+  await invoke('write_file', { path, data: bytesToBase64(bytes) })
 }

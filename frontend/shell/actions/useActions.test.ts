@@ -41,6 +41,7 @@ const withTree = [
   'layout.onderzoeken',
   'layout.presenteren',
   'window.resetLayout',
+  'window.media',
   'window.settings',
   'window.sources',
   'window.places',

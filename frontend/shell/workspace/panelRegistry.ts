@@ -24,7 +24,12 @@ export const panelRegistry = {
     owner: 'managers',
     view: () => import('@/managers/components/SourceListPanel.vue'),
   },
-  media: { component: 'mediaList', title: 'media.title', owner: 'media' },
+  media: {
+    component: 'mediaList',
+    title: 'media.title',
+    owner: 'media',
+    view: () => import('@/media/components/MediaListPanel.vue'),
+  },
   places: {
     component: 'placeManager',
     title: 'places.title',

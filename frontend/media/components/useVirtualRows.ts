@@ -1,0 +1,54 @@
+// Rows of a long list, only those near the visible part of a scrolling element:
+// the virtualizer of @tanstack/virtual-core bound to Vue refs.
+import { elementScroll, observeElementOffset, observeElementRect, Virtualizer, type VirtualItem } from '@tanstack/virtual-core'
+import { onBeforeUnmount, onMounted, ref, shallowRef, watch, type Ref } from 'vue'
+
+export interface VirtualRows {
+  rows: Readonly<Ref<VirtualItem[]>>
+  totalHeight: Readonly<Ref<number>>
+  /** Inner width of the scrolling element, for working out how many columns fit. */
+  width: Readonly<Ref<number>>
+}
+
+export function useVirtualRows(scroller: Ref<HTMLElement | null>, count: Ref<number>, rowHeight: Ref<number>): VirtualRows {
+  const rows = shallowRef<VirtualItem[]>([])
+  const totalHeight = ref(0)
+  const width = ref(0)
+
+  const virtualizer = new Virtualizer<HTMLElement, HTMLElement>({
+    count: count.value,
+    getScrollElement: () => scroller.value,
+    estimateSize: () => rowHeight.value,
+    overscan: 2,
+    observeElementRect: (instance, report) =>
+      observeElementRect(instance, (rect) => {
+        width.value = rect.width
+        report(rect)
+      }),
+    observeElementOffset,
+    scrollToFn: elementScroll,
+    onChange: publish,
+  })
+
+  function publish(): void {
+    rows.value = virtualizer.getVirtualItems()
+    totalHeight.value = virtualizer.getTotalSize()
+  }
+
+  watch([count, rowHeight], () => {
+    virtualizer.setOptions({ ...virtualizer.options, count: count.value })
+    virtualizer.measure()
+    virtualizer._willUpdate()
+    publish()
+  })
+
+  let stop: (() => void) | undefined
+  onMounted(() => {
+    stop = virtualizer._didMount()
+    virtualizer._willUpdate()
+    publish()
+  })
+  onBeforeUnmount(() => stop?.())
+
+  return { rows, totalHeight, width }
+}
