@@ -7,17 +7,15 @@ import { createPinia, setActivePinia } from 'pinia'
 import { bench } from 'vitest'
 import { useBackend } from '../tests/support/channel'
 import { createTreeEvents } from '@/tree/events/treeEvents'
-import { migrateSchema } from '@/tree/schema/migrate'
-import type { Statement } from '@/tree/sql'
 import { insertStatement } from '@/tree/statements'
-import { scratchFolder } from '@/tree/testing/backendTrees'
 import { treeHost } from '@/tree/treeHost'
 import type { Command } from '@/versions/command'
 import { CommandBus } from '@/versions/CommandBus'
+import { emptyBenchTree, insertInBatches } from './personTrees'
+import { runOnce } from './support/benchRun'
 
 const PERSONS = 10_000
 const EDITS = 1_000
-const CHUNK = 1_000
 
 const { home } = useBackend()
 setActivePinia(createPinia())
@@ -29,17 +27,14 @@ const renameGiven: Command<{ id: string; given: string }, void> = {
 }
 
 async function treeOfPersons() {
-  const db = await treeHost.create(`${scratchFolder(home)}/Bank.verdalin`)
-  await migrateSchema(db)
+  const db = await emptyBenchTree(home, 'Bank.verdalin')
   const now = new Date().toISOString()
-  for (let start = 0; start < PERSONS; start += CHUNK) {
-    const statements: Statement[] = []
-    for (let i = start; i < start + CHUNK; i++) {
-      statements.push(insertStatement('persons', { id: `p${i}`, sex: 'U', created_at: now, updated_at: now }))
-      statements.push(insertStatement('names', { id: `n${i}`, person_id: `p${i}`, is_primary: 1, given: `Jan${i}`, surname: 'de Vries' }))
+  await insertInBatches(db, function* () {
+    for (let i = 0; i < PERSONS; i++) {
+      yield insertStatement('persons', { id: `p${i}`, sex: 'U', created_at: now, updated_at: now })
+      yield insertStatement('names', { id: `n${i}`, person_id: `p${i}`, is_primary: 1, given: `Jan${i}`, surname: 'de Vries' })
     }
-    await db.executeBatch(statements)
-  }
+  })
   return db
 }
 
@@ -58,13 +53,5 @@ bench(
     commandsPerSecond = Math.round(EDITS / ((performance.now() - started) / 1000))
     await treeHost.close(db)
   },
-  {
-    iterations: 1,
-    warmupIterations: 0,
-    time: 0,
-    warmupTime: 0,
-    teardown: (_task, mode) => {
-      if (mode === 'run') console.log(`command-bus: ${commandsPerSecond} commands/s`)
-    },
-  },
+  runOnce(() => [`command-bus: ${commandsPerSecond} commands/s`]),
 )

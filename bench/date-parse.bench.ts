@@ -5,6 +5,7 @@
 
 import { bench } from 'vitest'
 import { parseGenDate } from '@/records/dates'
+import { runOnce } from './support/benchRun'
 
 // What people type, in the proportions one meets in a tree: mostly plain and
 // qualified single dates, some ranges, now and then free text.
@@ -40,14 +41,6 @@ bench(
     if (read === 0) throw new Error('nothing was read as a date')
     datesPerSecond = Math.round(COUNT / seconds)
   },
-  {
-    // The warm-up pass lets the engine compile the parser; the measured pass follows it.
-    iterations: 1,
-    warmupIterations: 1,
-    time: 0,
-    warmupTime: 0,
-    teardown: (_task, mode) => {
-      if (mode === 'run') console.log(`date-parse: ${datesPerSecond} dates/s`)
-    },
-  },
+  // The warm-up pass lets the engine compile the parser; the measured pass follows it.
+  runOnce(() => [`date-parse: ${datesPerSecond} dates/s`], { warmupIterations: 1 }),
 )

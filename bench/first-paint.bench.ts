@@ -5,14 +5,14 @@
 
 import { afterAll, bench, describe } from 'vitest'
 import { useSession } from '../tests/e2e/support/session'
+import { median } from './support/benchRun'
 
 const RUNS = 15
 const session = useSession()
 const paints: number[] = []
 
 afterAll(() => {
-  const sorted = [...paints].sort((a, b) => a - b)
-  console.log(`first-paint: ${Math.round(sorted[Math.floor(sorted.length / 2)])} ms`)
+  console.log(`first-paint: ${Math.round(median(paints))} ms`)
 })
 
 describe('start screen', () => {

@@ -9,6 +9,7 @@ import { bench } from 'vitest'
 import { decodeGedcomBytes, parseGedcomLines } from '@/exchange/gedcom'
 import { mapGedcomToRows } from '@/exchange/import'
 import { manyPersonsCounts, manyPersonsGedcom } from '@/exchange/testing/manyPersonsGedcom'
+import { runOnce } from './support/benchRun'
 
 const SIZES = [10_000, 100_000]
 const lines: string[] = []
@@ -49,13 +50,5 @@ bench(
     lines.push(`gedcom-import-runner-rss: ${peakMegabytes()} MB`)
     for (const persons of SIZES) measure(persons)
   },
-  {
-    iterations: 1,
-    warmupIterations: 0,
-    time: 0,
-    warmupTime: 0,
-    teardown: (_task, mode) => {
-      if (mode === 'run') for (const line of lines) console.log(line)
-    },
-  },
+  runOnce(lines),
 )

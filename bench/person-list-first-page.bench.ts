@@ -7,7 +7,8 @@ import { useBackend } from '../tests/support/channel'
 import { listPersons } from '@/records/persons/queries'
 import type { PersonSort } from '@/records/persons/queries'
 import { treeHost } from '@/tree/treeHost'
-import { benchPersonTree, timed } from './personTrees'
+import { benchPersonTree } from './personTrees'
+import { runOnce, timed } from './support/benchRun'
 
 const SIZES = [10_000, 100_000]
 const SORTS: PersonSort[] = [
@@ -33,7 +34,5 @@ bench(
       await treeHost.close(db)
     }
   },
-  { iterations: 1, warmupIterations: 0, time: 0, warmupTime: 0, teardown: (_task, mode) => {
-      if (mode === 'run') for (const line of results) console.log(line)
-    } },
+  runOnce(results),
 )

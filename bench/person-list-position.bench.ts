@@ -6,7 +6,8 @@ import { bench } from 'vitest'
 import { useBackend } from '../tests/support/channel'
 import { listPersons, personListPosition } from '@/records/persons/queries'
 import { treeHost } from '@/tree/treeHost'
-import { benchPersonTree, median, timed } from './personTrees'
+import { benchPersonTree } from './personTrees'
+import { median, runOnce, timed } from './support/benchRun'
 
 const SIZES = [10_000, 100_000]
 const { home } = useBackend()
@@ -30,13 +31,5 @@ bench(
       await treeHost.close(db)
     }
   },
-  {
-    iterations: 1,
-    warmupIterations: 0,
-    time: 0,
-    warmupTime: 0,
-    teardown: (_task, mode) => {
-      if (mode === 'run') for (const line of results) console.log(line)
-    },
-  },
+  runOnce(results),
 )

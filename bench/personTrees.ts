@@ -1,6 +1,7 @@
-// Trees of many persons for the person-list benchmarks, built with batched inserts:
-// each person has a name (some a second one), most a birth with a place, many a
-// baptism, a death and an occupation, and half of them a parent.
+// Trees for the benchmarks: an empty migrated tree and batched inserts into it, and
+// the trees of many persons for the person-list benchmarks, in which each person has a
+// name (some a second one), most a birth with a place, many a baptism, a death and an
+// occupation, and half of them a parent.
 import { createPinia, setActivePinia } from 'pinia'
 import { migrateSchema } from '@/tree/schema/migrate'
 import type { Row, Statement } from '@/tree/sql'
@@ -32,48 +33,46 @@ function factOf(id: string, owner: string, type: string, year: number, placeId: 
   return insert('facts', { id, owner_type: 'person', owner_id: owner, type, date_kind: 'exact', date1: `${year}-05-01`, sort_date: sortDate, place_id: placeId })
 }
 
-export async function benchPersonTree(home: string, persons: number): Promise<TreeDb> {
-  setActivePinia(createPinia())
-  const db = await treeHost.create(`${scratchFolder(home)}/Personen.verdalin`)
+/** A new tree named `file` in a scratch folder under `home`, with the schema in place. */
+export async function emptyBenchTree(home: string, file: string): Promise<TreeDb> {
+  const db = await treeHost.create(`${scratchFolder(home)}/${file}`)
   await migrateSchema(db)
-  let statements: Statement[] = []
-  const flush = async (force = false) => {
-    if (!force && statements.length < BATCH) return
-    await db.executeBatch(statements)
-    statements = []
-  }
-  const places = 500
-  for (let i = 0; i < places; i++) statements.push(insert('places', { id: `pl${i}`, name: `Plaats ${i}` }))
-  for (let i = 0; i < persons; i++) {
-    const id = personIdOf(i)
-    const born = 1700 + ((i * 7919) % 320)
-    const jd = 2341973 + ((i * 7919) % 320) * 365
-    statements.push(insert('persons', { id, sex: i % 2 === 0 ? 'M' : 'F' }))
-    const surname = `${surnameRoots[(i * 31) % surnameRoots.length]}${i % 97 === 0 ? '' : String((i * 13) % 211)}`
-    statements.push(
-      insert('names', { id: `n${i}`, person_id: id, given: givenNames[(i * 17) % givenNames.length], prefix: i % 5 === 0 ? 'de' : null, surname, is_primary: 1, sort_order: 0 }),
-    )
-    if (i % 10 === 0) statements.push(insert('names', { id: `n${i}b`, person_id: id, given: 'Bijnaam', surname: 'Anders', is_primary: 0, sort_order: 1 }))
-    if (i % 10 !== 3) statements.push(factOf(`fb${i}`, id, 'BIRT', born, `pl${i % places}`, jd))
-    if (i % 3 === 0) statements.push(factOf(`fc${i}`, id, 'BAPM', born, null, jd + 7))
-    if (i % 2 === 0) statements.push(factOf(`fd${i}`, id, 'DEAT', born + 70, null, jd + 70 * 365))
-    statements.push(factOf(`fo${i}`, id, 'OCCU', born + 25, null, jd + 25 * 365))
-    if (i > 0 && i % 2 === 0) statements.push(insert('parent_child', { id: `pc${i}`, parent_id: personIdOf(Math.floor(i / 3)), child_id: id }))
-    await flush()
-  }
-  await flush(true)
   return db
 }
 
-export const median = (values: number[]) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)]
-
-/** Median time in ms of `runs` calls. */
-export async function timed(runs: number, call: () => Promise<unknown>): Promise<number> {
-  const times: number[] = []
-  for (let run = 0; run < runs; run++) {
-    const started = performance.now()
-    await call()
-    times.push(performance.now() - started)
+/** Runs the statements `rows` yields, `batch` at a time. */
+export async function insertInBatches(db: TreeDb, rows: () => Iterable<Statement>, batch = BATCH): Promise<void> {
+  let statements: Statement[] = []
+  for (const statement of rows()) {
+    statements.push(statement)
+    if (statements.length >= batch) {
+      await db.executeBatch(statements)
+      statements = []
+    }
   }
-  return median(times)
+  if (statements.length > 0) await db.executeBatch(statements)
+}
+
+export async function benchPersonTree(home: string, persons: number): Promise<TreeDb> {
+  setActivePinia(createPinia())
+  const db = await emptyBenchTree(home, 'Personen.verdalin')
+  const places = 500
+  await insertInBatches(db, function* () {
+    for (let i = 0; i < places; i++) yield insert('places', { id: `pl${i}`, name: `Plaats ${i}` })
+    for (let i = 0; i < persons; i++) {
+      const id = personIdOf(i)
+      const born = 1700 + ((i * 7919) % 320)
+      const jd = 2341973 + ((i * 7919) % 320) * 365
+      yield insert('persons', { id, sex: i % 2 === 0 ? 'M' : 'F' })
+      const surname = `${surnameRoots[(i * 31) % surnameRoots.length]}${i % 97 === 0 ? '' : String((i * 13) % 211)}`
+      yield insert('names', { id: `n${i}`, person_id: id, given: givenNames[(i * 17) % givenNames.length], prefix: i % 5 === 0 ? 'de' : null, surname, is_primary: 1, sort_order: 0 })
+      if (i % 10 === 0) yield insert('names', { id: `n${i}b`, person_id: id, given: 'Bijnaam', surname: 'Anders', is_primary: 0, sort_order: 1 })
+      if (i % 10 !== 3) yield factOf(`fb${i}`, id, 'BIRT', born, `pl${i % places}`, jd)
+      if (i % 3 === 0) yield factOf(`fc${i}`, id, 'BAPM', born, null, jd + 7)
+      if (i % 2 === 0) yield factOf(`fd${i}`, id, 'DEAT', born + 70, null, jd + 70 * 365)
+      yield factOf(`fo${i}`, id, 'OCCU', born + 25, null, jd + 25 * 365)
+      if (i > 0 && i % 2 === 0) yield insert('parent_child', { id: `pc${i}`, parent_id: personIdOf(Math.floor(i / 3)), child_id: id })
+    }
+  })
+  return db
 }

@@ -7,52 +7,42 @@ import { createPinia, setActivePinia } from 'pinia'
 import { bench } from 'vitest'
 import { useBackend } from '../tests/support/channel'
 import { searchPlaces } from '@/records/places/queries'
-import { migrateSchema } from '@/tree/schema/migrate'
-import type { Statement } from '@/tree/sql'
 import { insertStatement } from '@/tree/statements'
-import { scratchFolder } from '@/tree/testing/backendTrees'
 import type { TreeDb } from '@/tree/TreeDb'
 import { treeHost } from '@/tree/treeHost'
 import { uuidV7 } from '@/tree/uuid'
+import { emptyBenchTree, insertInBatches } from './personTrees'
+import { median, runOnce, timed } from './support/benchRun'
 
 const PLACES = 40_000
-const BATCH = 5_000
 const TEXTS = ['lei', 'Dorp 1234', 'wijk', 'zz', 'a', 'Gemeente 7', '%', 'Provincie', 'erp', 'nowhere']
 const ROUNDS = 5
 
 const { home } = useBackend()
 setActivePinia(createPinia())
 
-const median = (values: number[]) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)]
-
 // 10 countries, 100 provinces, 1,000 municipalities, the rest villages and quarters.
 async function treeOfPlaces(): Promise<TreeDb> {
-  const db = await treeHost.create(`${scratchFolder(home)}/Plaatsen.verdalin`)
-  await migrateSchema(db)
+  const db = await emptyBenchTree(home, 'Plaatsen.verdalin')
   const levels = [
     { count: 10, name: 'Land', type: 'country' },
     { count: 100, name: 'Provincie', type: 'province' },
     { count: 1_000, name: 'Gemeente', type: 'municipality' },
     { count: PLACES - 1_110, name: 'Dorp', type: 'village' },
   ]
-  let parents: string[] = []
-  let statements: Statement[] = []
-  for (const level of levels) {
-    const ids: string[] = []
-    for (let i = 0; i < level.count; i++) {
-      const id = uuidV7()
-      const name = i % 97 === 0 ? `Leiderdorp ${i}` : i % 89 === 0 ? `Nieuwe wijk ${i}` : `${level.name} ${i}`
-      statements.push(insertStatement('places', { id, name, type: level.type, parent_id: parents.length ? parents[i % parents.length] : null }))
-      ids.push(id)
-      if (statements.length >= BATCH) {
-        await db.executeBatch(statements)
-        statements = []
+  await insertInBatches(db, function* () {
+    let parents: string[] = []
+    for (const level of levels) {
+      const ids: string[] = []
+      for (let i = 0; i < level.count; i++) {
+        const id = uuidV7()
+        const name = i % 97 === 0 ? `Leiderdorp ${i}` : i % 89 === 0 ? `Nieuwe wijk ${i}` : `${level.name} ${i}`
+        yield insertStatement('places', { id, name, type: level.type, parent_id: parents.length ? parents[i % parents.length] : null })
+        ids.push(id)
       }
+      parents = ids
     }
-    await db.executeBatch(statements)
-    statements = []
-    parents = ids
-  }
+  })
   return db
 }
 
@@ -64,22 +54,10 @@ bench(
     const db = await treeOfPlaces()
     const times: number[] = []
     for (let round = 0; round < ROUNDS; round++) {
-      for (const text of TEXTS) {
-        const started = performance.now()
-        await searchPlaces(db, text)
-        times.push(performance.now() - started)
-      }
+      for (const text of TEXTS) times.push(await timed(1, () => searchPlaces(db, text)))
     }
     searchMs = median(times)
     await treeHost.close(db)
   },
-  {
-    iterations: 1,
-    warmupIterations: 0,
-    time: 0,
-    warmupTime: 0,
-    teardown: (_task, mode) => {
-      if (mode === 'run') console.log(`place-search-${PLACES}: ${searchMs.toFixed(1)} ms`)
-    },
-  },
+  runOnce(() => [`place-search-${PLACES}: ${searchMs.toFixed(1)} ms`]),
 )

@@ -8,22 +8,19 @@ import { createPinia, setActivePinia } from 'pinia'
 import { bench } from 'vitest'
 import { useBackend } from '../tests/support/channel'
 import { protectedPersonIds } from '@/records/privacy'
-import { migrateSchema } from '@/tree/schema/migrate'
 import type { Statement } from '@/tree/sql'
 import { insertStatement } from '@/tree/statements'
-import { scratchFolder } from '@/tree/testing/backendTrees'
 import type { TreeDb } from '@/tree/TreeDb'
 import { treeHost } from '@/tree/treeHost'
 import { uuidV7 } from '@/tree/uuid'
+import { emptyBenchTree, insertInBatches } from './personTrees'
+import { runOnce, timed } from './support/benchRun'
 
 const SIZES = [10_000, 100_000]
 const RUNS = 5
-const BATCH = 5_000
 
 const { home } = useBackend()
 setActivePinia(createPinia())
-
-const median = (values: number[]) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)]
 
 function factOf(id: string, owner: string, type: string, year: number): Statement {
   const now = '2026-01-01T00:00:00.000Z'
@@ -40,25 +37,20 @@ function factOf(id: string, owner: string, type: string, year: number): Statemen
 }
 
 async function treeOfPersons(persons: number): Promise<TreeDb> {
-  const db = await treeHost.create(`${scratchFolder(home)}/Levend.verdalin`)
-  await migrateSchema(db)
+  const db = await emptyBenchTree(home, 'Levend.verdalin')
   const now = '2026-01-01T00:00:00.000Z'
-  let statements: Statement[] = []
-  for (let i = 0; i < persons; i++) {
-    const born = 1800 + (i % 225)
-    const id = uuidV7()
-    statements.push(insertStatement('persons', { id, sex: 'U', created_at: now, updated_at: now }))
-    statements.push(factOf(uuidV7(), id, 'BIRT', born))
-    if (i % 3 === 0) statements.push(factOf(uuidV7(), id, 'BAPM', born))
-    if (i % 2 === 0 && born < 1990) statements.push(factOf(uuidV7(), id, 'DEAT', born + 70))
-    // Facts the test passes over, as a real tree has many of them.
-    statements.push(factOf(uuidV7(), id, 'OCCU', born + 25))
-    if (statements.length >= BATCH) {
-      await db.executeBatch(statements)
-      statements = []
+  await insertInBatches(db, function* () {
+    for (let i = 0; i < persons; i++) {
+      const born = 1800 + (i % 225)
+      const id = uuidV7()
+      yield insertStatement('persons', { id, sex: 'U', created_at: now, updated_at: now })
+      yield factOf(uuidV7(), id, 'BIRT', born)
+      if (i % 3 === 0) yield factOf(uuidV7(), id, 'BAPM', born)
+      if (i % 2 === 0 && born < 1990) yield factOf(uuidV7(), id, 'DEAT', born + 70)
+      // Facts the test passes over, as a real tree has many of them.
+      yield factOf(uuidV7(), id, 'OCCU', born + 25)
     }
-  }
-  await db.executeBatch(statements)
+  })
   return db
 }
 
@@ -69,24 +61,13 @@ bench(
   async () => {
     for (const size of SIZES) {
       const db = await treeOfPersons(size)
-      const times: number[] = []
-      for (let run = 0; run < RUNS; run++) {
-        const started = performance.now()
+      const ms = await timed(RUNS, async () => {
         const ids = await protectedPersonIds(db, { now: new Date('2026-06-01T00:00:00Z') })
-        times.push(performance.now() - started)
         if (ids.size === 0) throw new Error('nobody was protected')
-      }
-      results.push(`protected-person-ids-${size}: ${Math.round(median(times))} ms`)
+      })
+      results.push(`protected-person-ids-${size}: ${Math.round(ms)} ms`)
       await treeHost.close(db)
     }
   },
-  {
-    iterations: 1,
-    warmupIterations: 0,
-    time: 0,
-    warmupTime: 0,
-    teardown: (_task, mode) => {
-      if (mode === 'run') for (const line of results) console.log(line)
-    },
-  },
+  runOnce(results),
 )

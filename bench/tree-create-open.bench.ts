@@ -9,12 +9,11 @@ import { useBackend } from '../tests/support/channel'
 import { TreeManager } from '@/tree/manager/TreeManager'
 import { scratchFolder } from '@/tree/testing/backendTrees'
 import { treeHost } from '@/tree/treeHost'
+import { median, runOnce } from './support/benchRun'
 
 const RUNS = 9
 const { home } = useBackend()
 setActivePinia(createPinia())
-
-const median = (values: number[]) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)]
 
 let createMs = 0
 let openMs = 0
@@ -39,13 +38,5 @@ bench(
     createMs = Math.round(median(creating))
     openMs = Math.round(median(opening))
   },
-  {
-    iterations: 1,
-    warmupIterations: 0,
-    time: 0,
-    warmupTime: 0,
-    teardown: (_task, mode) => {
-      if (mode === 'run') console.log(`tree-create: ${createMs} ms\ntree-open: ${openMs} ms`)
-    },
-  },
+  runOnce(() => [`tree-create: ${createMs} ms`, `tree-open: ${openMs} ms`]),
 )

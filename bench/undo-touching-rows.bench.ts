@@ -7,23 +7,19 @@ import { createPinia, setActivePinia } from 'pinia'
 import { bench } from 'vitest'
 import { useBackend } from '../tests/support/channel'
 import { createTreeEvents } from '@/tree/events/treeEvents'
-import { migrateSchema } from '@/tree/schema/migrate'
-import type { Statement } from '@/tree/sql'
 import { insertStatement } from '@/tree/statements'
-import { scratchFolder } from '@/tree/testing/backendTrees'
 import type { TreeDb } from '@/tree/TreeDb'
 import { treeHost } from '@/tree/treeHost'
 import type { Command } from '@/versions/command'
 import { CommandBus } from '@/versions/CommandBus'
+import { emptyBenchTree, insertInBatches } from './personTrees'
+import { median, runOnce } from './support/benchRun'
 
 const ROWS = 5_000
 const RUNS = 5
-const BATCH = 5_000
 
 const { home } = useBackend()
 setActivePinia(createPinia())
-
-const median = (values: number[]) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)]
 
 const mergePlace: Command<{ from: string; into: string }, void> = {
   type: 'place.merge',
@@ -35,21 +31,15 @@ const mergePlace: Command<{ from: string; into: string }, void> = {
 }
 
 async function treeWithPlaceUsedBy(rows: number): Promise<TreeDb> {
-  const db = await treeHost.create(`${scratchFolder(home)}/Ongedaan.verdalin`)
-  await migrateSchema(db)
+  const db = await emptyBenchTree(home, 'Ongedaan.verdalin')
   const now = '2026-01-01T00:00:00.000Z'
-  let statements: Statement[] = ['Harlingen', 'Harns'].map((name, i) => insertStatement('places', { id: `pl${i}`, name }))
-  for (let i = 0; i < rows; i++) {
-    statements.push(insertStatement('persons', { id: `p${i}`, sex: 'U', created_at: now, updated_at: now }))
-    statements.push(
-      insertStatement('facts', { id: `f${i}`, owner_type: 'person', owner_id: `p${i}`, type: 'RESI', place_id: 'pl0', created_at: now, updated_at: now }),
-    )
-    if (statements.length >= BATCH) {
-      await db.executeBatch(statements)
-      statements = []
+  await insertInBatches(db, function* () {
+    yield* ['Harlingen', 'Harns'].map((name, i) => insertStatement('places', { id: `pl${i}`, name }))
+    for (let i = 0; i < rows; i++) {
+      yield insertStatement('persons', { id: `p${i}`, sex: 'U', created_at: now, updated_at: now })
+      yield insertStatement('facts', { id: `f${i}`, owner_type: 'person', owner_id: `p${i}`, type: 'RESI', place_id: 'pl0', created_at: now, updated_at: now })
     }
-  }
-  await db.executeBatch(statements)
+  })
   return db
 }
 
@@ -72,13 +62,5 @@ bench(
     result = `undo-${ROWS}-rows: ${Math.round(median(times))} ms`
     await treeHost.close(db)
   },
-  {
-    iterations: 1,
-    warmupIterations: 0,
-    time: 0,
-    warmupTime: 0,
-    teardown: (_task, mode) => {
-      if (mode === 'run') console.log(result)
-    },
-  },
+  runOnce(() => [result]),
 )
