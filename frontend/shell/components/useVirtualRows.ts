@@ -10,7 +10,19 @@ export interface VirtualRows {
   width: Readonly<Ref<number>>
 }
 
-export function useVirtualRows(scroller: Ref<HTMLElement | null>, count: Ref<number>, rowHeight: Ref<number>): VirtualRows {
+export interface VirtualRowsOptions {
+  /** How many rows beyond the visible ones are built on either side. */
+  overscan?: number
+  /** A lasting key for the row at an index; the index itself when left out. */
+  rowKey?: (index: number) => string | number
+}
+
+export function useVirtualRows(
+  scroller: Ref<HTMLElement | null>,
+  count: Ref<number>,
+  rowHeight: Ref<number>,
+  { overscan = 2, rowKey }: VirtualRowsOptions = {},
+): VirtualRows {
   const rows = shallowRef<VirtualItem[]>([])
   const totalHeight = ref(0)
   const width = ref(0)
@@ -19,7 +31,8 @@ export function useVirtualRows(scroller: Ref<HTMLElement | null>, count: Ref<num
     count: count.value,
     getScrollElement: () => scroller.value,
     estimateSize: () => rowHeight.value,
-    overscan: 2,
+    ...(rowKey ? { getItemKey: rowKey } : {}),
+    overscan,
     observeElementRect: (instance, report) =>
       observeElementRect(instance, (rect) => {
         width.value = rect.width
