@@ -35,7 +35,7 @@ describe('settings and meta', () => {
   })
 
   it('read a meta value as text, or null when the key is absent', async () => {
-    expect(await readMeta(db, 'schema_version')).toBe('8')
+    expect(await readMeta(db, 'schema_version')).toBe('9')
     expect(await readMeta(db, 'tree_name')).toBeNull()
   })
 })

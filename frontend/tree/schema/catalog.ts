@@ -83,4 +83,5 @@ export const schemaIndexes: readonly string[] = [
   'idx_names_list_pick',
   'idx_names_list_order',
   'idx_facts_owner_order',
+  'idx_facts_owner_vital',
 ]

@@ -10,9 +10,9 @@ const created = (pattern: RegExp) =>
   schemaMigrations.flatMap((m) => splitSqlStatements(m.sql)).flatMap((s) => pattern.exec(s)?.[1] ?? [])
 
 describe('schema migrations', () => {
-  it('run from version 1 to the latest, 8, in ascending order', () => {
-    expect(schemaMigrations.map((m) => m.version)).toEqual([1, 2, 3, 4, 5, 6, 7, 8])
-    expect(latestSchemaVersion).toBe(8)
+  it('run from version 1 to the latest, 9, in ascending order', () => {
+    expect(schemaMigrations.map((m) => m.version)).toEqual([1, 2, 3, 4, 5, 6, 7, 8, 9])
+    expect(latestSchemaVersion).toBe(9)
   })
 
   it.each([
@@ -24,6 +24,7 @@ describe('schema migrations', () => {
     [6, 1],
     [7, 11],
     [8, 3],
+    [9, 1],
   ])('version %i splits into %i statements', (version, count) => {
     expect(statementsOf(version)).toHaveLength(count)
   })

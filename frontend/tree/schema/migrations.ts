@@ -472,6 +472,11 @@ CREATE INDEX idx_names_list_order ON names(COALESCE(sort_as, surname) COLLATE NO
 CREATE INDEX idx_facts_owner_order ON facts(owner_type, owner_id, sort_order, created_at, type, id);
 `
 
+const vitalFactsByOwner = `
+-- The living test groups each person's vital facts; read in owner order they need no sort.
+CREATE INDEX idx_facts_owner_vital ON facts(owner_type, owner_id, type, date1);
+`
+
 export const schemaMigrations: readonly SchemaMigration[] = [
   { version: 1, sql: coreRecords },
   { version: 2, sql: aiLayer },
@@ -481,6 +486,7 @@ export const schemaMigrations: readonly SchemaMigration[] = [
   { version: 6, sql: postalCode },
   { version: 7, sql: recordLookups },
   { version: 8, sql: personListOrder },
+  { version: 9, sql: vitalFactsByOwner },
 ]
 
 export const latestSchemaVersion = schemaMigrations[schemaMigrations.length - 1].version

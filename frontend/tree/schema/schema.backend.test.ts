@@ -46,15 +46,15 @@ describe('schema version', () => {
 
 describe('migrateSchema', () => {
   it('applies nothing to a tree at the newest version', async () => {
-    await withTree(8, async (db) => {
+    await withTree(9, async (db) => {
       expect(await migrateSchema(db)).toEqual([])
     })
   })
 
-  it('brings a version-3 tree without change rows to 8 without a snapshot', async () => {
+  it('brings a version-3 tree without change rows to 9 without a snapshot', async () => {
     await withTree(3, async (db) => {
-      expect(await migrateSchema(db)).toEqual([4, 5, 6, 7, 8])
-      expect(await readSchemaVersion(db)).toBe(8)
+      expect(await migrateSchema(db)).toEqual([4, 5, 6, 7, 8, 9])
+      expect(await readSchemaVersion(db)).toBe(9)
       expect(await db.query('SELECT count(*) AS n FROM snapshots')).toEqual([{ n: 0 }])
       expect(await columnsOf(db, 'facts')).toContain('postal_code')
     })

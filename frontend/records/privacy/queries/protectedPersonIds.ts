@@ -23,8 +23,8 @@ const deceased = 20_000
 const recentlyDeceased = 30_000
 const year = datePartYearSql('date1')
 
-// "+owner_type" keeps the planner on the covering index of (type, owner_type,
-// owner_id, date1) rather than on the owner index, which would visit every fact row.
+// The index of (owner_type, owner_id, type, date1) covers this read and gives the
+// facts in owner order, so the grouping needs no sort.
 const protectedPersons = `
   FROM persons p
   LEFT JOIN (
@@ -34,7 +34,7 @@ const protectedPersons = `
       ELSE ${year}
     END) AS vital
     FROM facts
-    WHERE type IN (${placeholderList(vitalTags.length)}) AND +owner_type = 'person'
+    WHERE type IN (${placeholderList(vitalTags.length)}) AND owner_type = 'person'
     GROUP BY owner_id
   ) v ON v.owner_id = p.id
   WHERE p.privacy = 'private' OR (p.privacy IS NOT 'public' AND (p.living = 1 OR CASE
