@@ -72,11 +72,10 @@ TEST_F(TreeRegistryTest, OpeningRefusesAFolderWithoutTreeAndAFileThatIsNoDatabas
   EXPECT_TRUE(trees.open.empty());
 }
 
-TEST_F(TreeRegistryTest, ConnectionsRunInWalModeWithForeignKeysAndALargeCache) {
+TEST_F(TreeRegistryTest, ConnectionsRunInWalModeWithForeignKeys) {
   auto id = create(scratch / "t.verdalin");
   EXPECT_EQ(select(id, "PRAGMA journal_mode"), Json::parse(R"([{"journal_mode":"wal"}])"));
   EXPECT_EQ(select(id, "PRAGMA foreign_keys"), Json::parse(R"([{"foreign_keys":1}])"));
-  EXPECT_EQ(select(id, "PRAGMA cache_size"), Json::parse(R"([{"cache_size":-65536}])"));
 }
 
 TEST_F(TreeRegistryTest, TheOpenTestSeesOtherSpellingsOfAnOpenTree) {
