@@ -33,6 +33,10 @@ std::expected<void, std::string> applyPragmas(sqlite3* connection) {
       "PRAGMA foreign_keys = 'ON'",
       "PRAGMA synchronous = 'NORMAL'",
       "PRAGMA busy_timeout = 5000",
+      // Lists and checks of a large tree walk its indexes again and again; with the
+      // default 2 MB cache each walk would read most pages from the file anew.
+      "PRAGMA cache_size = -65536",
+      "PRAGMA temp_store = MEMORY",
   };
   for (const char* pragma : kPragmas)
     if (sqlite3_exec(connection, pragma, nullptr, nullptr, nullptr) != SQLITE_OK)

@@ -29,8 +29,8 @@ const ownEntities: Readonly<Record<string, EntityDefinition>> = {
 
 // The index's id columns are unindexed, so filtering on them walks every entry
 // through the full-text table. FTS5 keeps the same rows in its content table, whose
-// columns are named c0, c1, … in the index's column order; the rowids are picked
-// there, far more cheaply, and deleted through the index.
+// columns are named c0, c1, … in the index's column order and which the schema
+// indexes on kind and id; the rowids are picked there and deleted through the index.
 const entityTypeColumn = 'c0'
 const entityIdColumn = 'c1'
 

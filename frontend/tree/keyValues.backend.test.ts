@@ -3,6 +3,7 @@ import { afterEach, beforeEach, describe, expect, it } from 'vitest'
 import { useBackend } from '../../tests/support/channel'
 import { getSetting, readMeta, setSetting } from './keyValues'
 import { migrateSchema } from './schema/migrate'
+import { latestSchemaVersion } from './schema/migrations'
 import { useSaveStore } from './stores/save'
 import { scratchFolder } from './testing/backendTrees'
 import type { TreeDb } from './TreeDb'
@@ -35,7 +36,7 @@ describe('settings and meta', () => {
   })
 
   it('read a meta value as text, or null when the key is absent', async () => {
-    expect(await readMeta(db, 'schema_version')).toBe('9')
+    expect(await readMeta(db, 'schema_version')).toBe(String(latestSchemaVersion))
     expect(await readMeta(db, 'tree_name')).toBeNull()
   })
 })

@@ -37,10 +37,10 @@ describe('creating a tree', () => {
     expect(tree.path).toBe(`${folder}/Familie Jansen.verdalin`)
     expect(existsSync(join(tree.path, 'tree.sqlite'))).toBe(true)
     expect(existsSync(join(tree.path, 'media'))).toBe(true)
-    expect(tree.migrated).toEqual([1, 2, 3, 4, 5, 6, 7, 8, 9])
+    expect(tree.migrated).toEqual(schemaMigrations.map((m) => m.version))
     expect(manager.open).toBe(tree)
     const meta = await metaOf(tree.db)
-    expect(meta).toMatchObject({ schema_version: '9', tree_name: 'Familie Jansen', app_version: '0.19.0', active_branch: 'main' })
+    expect(meta).toMatchObject({ schema_version: String(latestSchemaVersion), tree_name: 'Familie Jansen', app_version: '0.19.0', active_branch: 'main' })
     expect(meta.created_at).toMatch(/^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z$/)
     expect(meta.device_id).toMatch(/^[0-9a-f]{8}-[0-9a-f]{4}-7/)
     expect([await countOf(tree.db, 'changes'), await countOf(tree.db, 'snapshots')]).toEqual([0, 0])
@@ -118,12 +118,12 @@ describe('creating a tree', () => {
 })
 
 describe('opening a tree', () => {
-  it('opens a version-1 tree as version 9, after a pre-migration safety copy', async () => {
+  it('opens a version-1 tree at the newest version, after a pre-migration safety copy', async () => {
     const path = join(folder, 'Oud.verdalin')
     await treeAtVersion(host, path, 1)
     const tree = await manager.openTree(path)
-    expect(tree.migrated).toEqual([2, 3, 4, 5, 6, 7, 8, 9])
-    expect(await readSchemaVersion(tree.db)).toBe(9)
+    expect(tree.migrated).toEqual(schemaMigrations.map((m) => m.version).filter((v) => v > 1))
+    expect(await readSchemaVersion(tree.db)).toBe(latestSchemaVersion)
     expect(tree.name).toBe('Verdalin')
     expect(backupsOf(path)).toEqual([expect.stringMatching(/^pre-migration-\d{4}-\d\d-\d\dT\d\d-\d\d-\d\d-\d{3}Z\.sqlite$/)])
     expect((await metaOf(tree.db)).device_id).toMatch(/^[0-9a-f-]{36}$/)

@@ -84,4 +84,5 @@ export const schemaIndexes: readonly string[] = [
   'idx_names_list_order',
   'idx_facts_owner_order',
   'idx_facts_owner_vital',
+  'idx_search_index_entity',
 ]

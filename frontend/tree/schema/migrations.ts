@@ -477,6 +477,12 @@ const vitalFactsByOwner = `
 CREATE INDEX idx_facts_owner_vital ON facts(owner_type, owner_id, type, date1);
 `
 
+const searchIndexEntries = `
+-- Refreshing the entries of a few records picks them by kind and id; the full-text
+-- table cannot index those columns, so its content table is indexed instead.
+CREATE INDEX idx_search_index_entity ON search_index_content(c0, c1);
+`
+
 export const schemaMigrations: readonly SchemaMigration[] = [
   { version: 1, sql: coreRecords },
   { version: 2, sql: aiLayer },
@@ -487,6 +493,7 @@ export const schemaMigrations: readonly SchemaMigration[] = [
   { version: 7, sql: recordLookups },
   { version: 8, sql: personListOrder },
   { version: 9, sql: vitalFactsByOwner },
+  { version: 10, sql: searchIndexEntries },
 ]
 
 export const latestSchemaVersion = schemaMigrations[schemaMigrations.length - 1].version

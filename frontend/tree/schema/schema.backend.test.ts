@@ -6,7 +6,7 @@ import { changeRow, personRow, scratchFolder, treeAtVersion } from '../testing/b
 import type { TreeDb } from '../TreeDb'
 import { treeHost } from '../treeHost'
 import { migrateSchema } from './migrate'
-import { schemaMigrations } from './migrations'
+import { latestSchemaVersion, schemaMigrations } from './migrations'
 import { readSchemaVersion } from './version'
 
 const { home } = useBackend()
@@ -46,15 +46,15 @@ describe('schema version', () => {
 
 describe('migrateSchema', () => {
   it('applies nothing to a tree at the newest version', async () => {
-    await withTree(9, async (db) => {
+    await withTree(latestSchemaVersion, async (db) => {
       expect(await migrateSchema(db)).toEqual([])
     })
   })
 
-  it('brings a version-3 tree without change rows to 9 without a snapshot', async () => {
+  it('brings a version-3 tree without change rows to the newest without a snapshot', async () => {
     await withTree(3, async (db) => {
-      expect(await migrateSchema(db)).toEqual([4, 5, 6, 7, 8, 9])
-      expect(await readSchemaVersion(db)).toBe(9)
+      expect(await migrateSchema(db)).toEqual(schemaMigrations.map((m) => m.version).filter((v) => v > 3))
+      expect(await readSchemaVersion(db)).toBe(latestSchemaVersion)
       expect(await db.query('SELECT count(*) AS n FROM snapshots')).toEqual([{ n: 0 }])
       expect(await columnsOf(db, 'facts')).toContain('postal_code')
     })

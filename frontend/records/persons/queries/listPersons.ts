@@ -4,7 +4,21 @@ import { VITAL_TYPES, type VitalKind } from '@/records/facts/vitalTypes'
 import type { Row } from '@/tree/sql'
 import type { TreeDb } from '@/tree/TreeDb'
 import { nameOrderedIds } from './nameOrderedPage'
-import { birthPlaceJoin, childCount, defaultPersonSort, listNameJoin, personFilter, personOrder, vitalAlias, vitalJoins, type PersonListScope } from './personListSource'
+import {
+  birthPlaceJoin,
+  childCount,
+  defaultPersonSort,
+  filterTerms,
+  keyJoins,
+  listNameJoin,
+  personFilter,
+  personOrder,
+  vitalAlias,
+  vitalJoins,
+  vitalKindOfSort,
+  type PersonListScope,
+} from './personListSource'
+import { vitalOrderedIds } from './vitalOrderedPage'
 
 export const listNameParts = ['given', 'nickname', 'prefix', 'surname', 'suffix', 'patronymic', 'title', 'sort_as'] as const
 export type ListNamePart = (typeof listNameParts)[number]
@@ -43,23 +57,28 @@ export const personListFrom = `FROM persons p ${listNameJoin} ${vitalJoins} ${bi
 
 /** A page of the person list, filtered and sorted. */
 export async function listPersons(db: Pick<TreeDb, 'query'>, page: PersonListPage = {}): Promise<PersonListRow[]> {
-  const order = personOrder(page.sort)
-  const limit = page.limit ?? 100
-  const offset = page.offset ?? 0
-  if ((page.sort ?? defaultPersonSort).column === 'name') {
-    // The page's persons first, in index order; then their rows.
-    const ids = await nameOrderedIds(db, page, limit, offset)
-    if (ids.length === 0) return []
-    const rows = await db.query(`SELECT ${rowColumns} ${personListFrom} WHERE p.id IN (SELECT value FROM json_each(?))`, [JSON.stringify(ids)])
-    const byId = new Map(rows.map((row) => [String(row.id), row]))
-    return ids.flatMap((id) => {
-      const row = byId.get(id)
-      return row ? [personListRowOf(row)] : []
-    })
-  }
+  // The page's persons first, in order, from only what orders them; then their rows.
+  const ids = await orderedIds(db, page, page.limit ?? 100, page.offset ?? 0)
+  if (ids.length === 0) return []
+  const rows = await db.query(`SELECT ${rowColumns} ${personListFrom} WHERE p.id IN (SELECT value FROM json_each(?))`, [JSON.stringify(ids)])
+  const byId = new Map(rows.map((row) => [String(row.id), row]))
+  return ids.flatMap((id) => {
+    const row = byId.get(id)
+    return row ? [personListRowOf(row)] : []
+  })
+}
+
+async function orderedIds(db: Pick<TreeDb, 'query'>, page: PersonListPage, limit: number, offset: number): Promise<string[]> {
+  if ((page.sort ?? defaultPersonSort).column === 'name') return nameOrderedIds(db, page, limit, offset)
+  const vital = vitalKindOfSort(page.sort)
+  if (vital && filterTerms(page.filter).length === 0) return vitalOrderedIds(db, vital, page, limit, offset)
   const { where, params } = personFilter(page)
-  const rows = await db.query(`SELECT ${rowColumns} ${personListFrom} ${where} ORDER BY ${order} LIMIT ? OFFSET ?`, [...params, limit, offset])
-  return rows.map(personListRowOf)
+  const rows = await db.query<{ id: string }>(`SELECT p.id FROM persons p ${keyJoins(page)} ${where} ORDER BY ${personOrder(page.sort)} LIMIT ? OFFSET ?`, [
+    ...params,
+    limit,
+    offset,
+  ])
+  return rows.map((row) => row.id)
 }
 
 function personListRowOf(row: Row): PersonListRow {

@@ -92,6 +92,19 @@ describe('the person list', () => {
     for (const [position, id] of expected.entries()) expect(await personListPosition(tree.db, id, { sort })).toBe(position)
   })
 
+  it.each(['asc', 'desc'] as const)('pages by birth %s across the dated and undated persons, also within a group', async (dir) => {
+    const sort: PersonSort = { column: 'birth', dir }
+    for (const group of [undefined, ['g', 'e', 'b', 'a']]) {
+      const whole = await ids({ sort, ids: group })
+      expect(whole).toHaveLength(group?.length ?? 7)
+      for (const limit of [1, 2, 3])
+        for (let offset = 0; offset <= whole.length; offset++) expect(await ids({ sort, ids: group, limit, offset })).toEqual(whole.slice(offset, offset + limit))
+      for (const [position, id] of whole.entries()) expect(await personListPosition(tree.db, id, { sort, ids: group })).toBe(position)
+    }
+    expect(await personListPosition(tree.db, 'c', { sort, ids: ['a'] })).toBe(-1)
+    expect(await personListPosition(tree.db, 'nobody', { sort })).toBe(-1)
+  })
+
   it('pages, restricts to given ids (none when empty), and places a person outside the filter at -1', async () => {
     expect(await ids({ limit: 2, offset: 3 })).toEqual(['a', 'c'])
     expect(await ids({ ids: ['c', 'a', 'x'] })).toEqual(['a', 'c'])

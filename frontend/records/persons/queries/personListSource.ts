@@ -29,17 +29,25 @@ export const vitalAlias: Record<VitalKind, string> = { birth: 'fb', baptism: 'fc
 // The first name by primary mark, then position.
 export const listNameJoin = 'LEFT JOIN names n ON n.id = (SELECT n2.id FROM names n2 WHERE n2.person_id = p.id ORDER BY n2.is_primary DESC, n2.sort_order LIMIT 1)'
 
-// The unary plus keeps the planner off the index on `type`: the person's own facts are few.
-function vitalJoin(kind: VitalKind, tags: readonly string[]): string {
-  const alias = vitalAlias[kind]
-  const types = tags.map((tag) => `'${tag}'`).join(', ')
+/** The fact types of a vital group as an SQL list; the tags are the program's own constants. */
+export function vitalTagList(kind: VitalKind): string {
+  return VITAL_TYPES.find((group) => group.kind === kind)!.tags.map((tag) => `'${tag}'`).join(', ')
+}
+
+/**
+ * The id of the person's first fact of a vital group, by position then age. The unary
+ * plus keeps the planner off the index on `type`: the person's own facts are few.
+ */
+export function firstVitalFact(kind: VitalKind, personId: string): string {
   return (
-    `LEFT JOIN facts ${alias} ON ${alias}.id = (SELECT f.id FROM facts f WHERE f.owner_type = 'person' AND f.owner_id = p.id ` +
-    `AND +f.type IN (${types}) ORDER BY f.sort_order, f.created_at LIMIT 1)`
+    `SELECT f1.id FROM facts f1 WHERE f1.owner_type = 'person' AND f1.owner_id = ${personId} ` +
+    `AND +f1.type IN (${vitalTagList(kind)}) ORDER BY f1.sort_order, f1.created_at LIMIT 1`
   )
 }
 
-export const vitalJoins = VITAL_TYPES.map((group) => vitalJoin(group.kind, group.tags)).join(' ')
+export const vitalJoin = (kind: VitalKind) => `LEFT JOIN facts ${vitalAlias[kind]} ON ${vitalAlias[kind]}.id = (${firstVitalFact(kind, 'p.id')})`
+
+export const vitalJoins = VITAL_TYPES.map((group) => vitalJoin(group.kind)).join(' ')
 
 export const birthPlaceJoin = 'LEFT JOIN places bp ON bp.id = fb.place_id'
 
@@ -69,6 +77,24 @@ export function personFilter(scope: PersonListScope, personId = 'p.id'): SqlCond
 
 export function filterTerms(filter: string | undefined): string[] {
   return (filter ?? '').trim().split(/\s+/).filter((term) => term !== '')
+}
+
+const vitalSortColumns: Partial<Record<PersonSortColumn, VitalKind>> = { birth: 'birth', baptism: 'baptism', death: 'death', burial: 'burial' }
+
+/** The vital group whose date a sort orders by, or null for the other sorts. */
+export function vitalKindOfSort(sort: PersonSort = defaultPersonSort): VitalKind | null {
+  return vitalSortColumns[sort.column] ?? null
+}
+
+/** Only the joins a sort's keys and the filter read, for picking a page's ids. */
+export function keyJoins(scope: PersonListScope): string {
+  const column = (scope.sort ?? defaultPersonSort).column
+  const joins: string[] = []
+  if (column === 'name' || filterTerms(scope.filter).length > 0) joins.push(listNameJoin)
+  const kind = vitalKindOfSort(scope.sort)
+  if (kind) joins.push(vitalJoin(kind))
+  if (column === 'birthPlace') joins.push(vitalJoin('birth'), birthPlaceJoin)
+  return joins.join(' ')
 }
 
 /** The ORDER BY terms of a sort; a column outside the list's keys is a programming error. */
