@@ -71,13 +71,14 @@ export const useIssuesStore = defineStore('issues', () => {
     await refresh()
   }
 
-  /** Keeps the settings only once the tree has stored them. */
-  async function saveSettings(next: CheckSettings): Promise<void> {
-    if (!db()) return
-    const saved = await treeStore.execute(setRules, next)
+  /** Keeps the settings only once the tree has stored them; tells whether it did. */
+  async function saveSettings(next: CheckSettings): Promise<boolean> {
+    if (!db()) return false
+    const saved = (await treeStore.execute(setRules, next)) !== null
     if (saved) settings.value = next
     treeStale.value = true
     await refresh()
+    return saved
   }
 
   function usableSession(open: TreeDb): TreeCheckSession | null {
