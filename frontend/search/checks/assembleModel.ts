@@ -11,6 +11,7 @@ import {
 } from './checkModel'
 import type { CheckRows, ExceptionRow, FactRow, LinkRow, NameRow, RelRow } from './checkRows'
 import { hasBound, rowInterval } from './dateInterval'
+import type { Pacer } from './pacer'
 
 const VITAL_TAGS: Readonly<Record<VitalField, readonly string[]>> = {
   birth: ['BIRT'],
@@ -51,7 +52,7 @@ function firstDated(facts: readonly CheckFact[], type: string) {
   return facts.find((fact) => fact.type === type && hasBound(fact.date))?.date
 }
 
-function checkFacts(rows: CheckRows): Map<string, CheckFact[]> {
+async function checkFacts(rows: CheckRows, pacer?: Pacer): Promise<Map<string, CheckFact[]>> {
   const cited = new Set(rows.cited.map(([type, id]) => `${type}|${id}`))
   const participants = new Map<string, string[]>()
   for (const [factId, personId] of rows.participants) {
@@ -67,6 +68,7 @@ function checkFacts(rows: CheckRows): Map<string, CheckFact[]> {
     else byOwner.set(key, [row])
   }
   const facts = new Map<string, CheckFact[]>()
+  let done = 0
   for (const [key, list] of byOwner) {
     if (list.length > 1) list.sort(factOrder)
     facts.set(
@@ -82,18 +84,20 @@ function checkFacts(rows: CheckRows): Map<string, CheckFact[]> {
         participantIds: participants.get(row[0]) ?? [],
       })),
     )
+    if (pacer && (++done & 1023) === 0) await pacer.turn()
   }
   return facts
 }
 
-function checkPersons(rows: CheckRows, facts: Map<string, CheckFact[]>): CheckPerson[] {
+async function checkPersons(rows: CheckRows, facts: Map<string, CheckFact[]>, pacer?: Pacer): Promise<CheckPerson[]> {
   const cited = new Set(rows.cited.filter(([type]) => type === 'person').map(([, id]) => id))
   const names = new Map<string, NameRow>()
   for (const row of rows.names) {
     const best = names.get(row[0])
     if (!best || nameBefore(row, best)) names.set(row[0], row)
   }
-  return rows.persons.map(([id, sex, living, exclude]) => {
+  const persons: CheckPerson[] = []
+  for (const [id, sex, living, exclude] of rows.persons) {
     const name = names.get(id)
     const person: CheckPerson = {
       id,
@@ -106,8 +110,10 @@ function checkPersons(rows: CheckRows, facts: Map<string, CheckFact[]>): CheckPe
       hasSource: cited.has(id),
     }
     setVitals(person)
-    return person
-  })
+    persons.push(person)
+    if (pacer && (persons.length & 1023) === 0) await pacer.turn()
+  }
+  return persons
 }
 
 function checkRelationship([id, p1, p2, type, sortOrder]: RelRow, facts: Map<string, CheckFact[]>): OrderedRel {
@@ -145,9 +151,9 @@ export function exceptionSet(rows: readonly ExceptionRow[]): Set<string> {
   return new Set(rows.map(([rule, type, id]) => exceptionKey(rule, type, id)))
 }
 
-/** Persons in id order; links and relationships of each person in a fixed order. */
-export function assembleModel(rows: CheckRows, today: number): CheckModel {
-  const facts = checkFacts(rows)
+/** Persons in id order; links and relationships of each person in a fixed order. `pacer` gives the page turns while a large tree is assembled. */
+export async function assembleModel(rows: CheckRows, today: number, pacer?: Pacer): Promise<CheckModel> {
+  const facts = await checkFacts(rows, pacer)
   const m: CheckModel = {
     persons: new Map(),
     rels: new Map(),
@@ -157,7 +163,7 @@ export function assembleModel(rows: CheckRows, today: number): CheckModel {
     exceptions: exceptionSet(rows.exceptions),
     today,
   }
-  for (const person of checkPersons(rows, facts).sort(byId)) m.persons.set(person.id, person)
+  for (const person of (await checkPersons(rows, facts, pacer)).sort(byId)) m.persons.set(person.id, person)
   for (const link of rows.links.map(checkLink).sort(byId)) addLink(m, link)
   for (const rel of rows.rels.map((row) => checkRelationship(row, facts)).sort(relOrder)) addRel(m, rel)
   return m
@@ -176,7 +182,7 @@ function dropWhere<V>(map: Map<string, V[]>, key: string, drop: (value: V) => bo
  * person rows (gone when absent), and every link and relationship in which one of them
  * takes part. `rows` holds exactly those persons, links and relationships.
  */
-export function patchModel(m: CheckModel, personIds: ReadonlySet<string>, rows: CheckRows): void {
+export async function patchModel(m: CheckModel, personIds: ReadonlySet<string>, rows: CheckRows): Promise<void> {
   const touchesSet = (id: string | null) => id !== null && personIds.has(id)
   for (const id of personIds) {
     for (const link of m.parentsOf.get(id) ?? []) dropWhere(m.childrenOf, link.parentId, (other) => other.id === link.id)
@@ -189,8 +195,8 @@ export function patchModel(m: CheckModel, personIds: ReadonlySet<string>, rows: 
     }
     m.relsOf.delete(id)
   }
-  const facts = checkFacts(rows)
-  const persons = checkPersons(rows, facts)
+  const facts = await checkFacts(rows)
+  const persons = await checkPersons(rows, facts)
   const read = new Set(persons.map((person) => person.id))
   for (const id of personIds) if (!read.has(id)) m.persons.delete(id)
   // A person already known keeps its place; a new one may need sorting in.

@@ -5,12 +5,13 @@ import { assembleModel } from './assembleModel'
 import type { CheckModel } from './checkModel'
 import { readCircle, readExceptions, readParticipantIds, readPersonRows, readTreeRows } from './checkRows'
 import { julianDayOf } from './dateInterval'
+import { Pacer } from './pacer'
 
 type Db = Pick<TreeDb, 'query'>
 
 export async function buildCheckModel(db: Db, now: Date, personId: string | null): Promise<CheckModel> {
   const today = julianDayOf(now)
-  if (personId === null) return assembleModel(await readTreeRows(db), today)
+  if (personId === null) return assembleModel(await readTreeRows(db), today, new Pacer())
   const [{ links, rels }, participantIds, exceptions] = await Promise.all([
     readCircle(db, [personId]),
     readParticipantIds(db, [personId]),

@@ -123,18 +123,18 @@ function collapsedPedigree(generations: number): CheckRows {
 }
 
 describe('pedigree walks', () => {
-  it('end quickly on a heavily collapsed pedigree and still see a cycle through its top', () => {
+  it('end quickly on a heavily collapsed pedigree and still see a cycle through its top', async () => {
     const rows = collapsedPedigree(400)
-    const m = assembleModel(rows, 0)
+    const m = await assembleModel(rows, 0)
     expect(isOwnAncestor(m, 'g0a')).toBe(false)
     rows.links.push(['back', 'g400a', 'g0a', 'biological', null])
-    expect(isOwnAncestor(assembleModel(rows, 0), 'g0a')).toBe(true)
+    expect(isOwnAncestor(await assembleModel(rows, 0), 'g0a')).toBe(true)
   })
 
   it('let a whole-tree run over such a pedigree finish with one cycle finding per person on it', async () => {
     const rows = collapsedPedigree(60)
     rows.links.push(['back', 'g60a', 'g0a', 'biological', null])
-    const m = assembleModel(rows, 0)
+    const m = await assembleModel(rows, 0)
     const plan = checkPlan({ profile: 'default', overrides: {}, custom: [] })
     const results: PersonFindings = new Map()
     await applyPlan(plan, m, focusOf(m, m.persons.keys()), results)

@@ -83,6 +83,7 @@ export type EmittedFinding = Omit<Finding, 'ruleId' | 'level' | 'ignored' | 'per
 
 const noLinks: readonly CheckLink[] = Object.freeze([])
 const noRels: readonly CheckRelationship[] = Object.freeze([])
+const noPersons: readonly CheckPerson[] = Object.freeze([])
 
 export const parentLinks = (m: CheckModel, id: string) => m.parentsOf.get(id) ?? noLinks
 export const childLinks = (m: CheckModel, id: string) => m.childrenOf.get(id) ?? noLinks
@@ -95,9 +96,11 @@ export function personName(person: CheckPerson | undefined): string {
 }
 
 /** The parents by links "biological" or "unknown" that the model holds. */
-export function biologicalParents(m: CheckModel, id: string): CheckPerson[] {
+export function biologicalParents(m: CheckModel, id: string): readonly CheckPerson[] {
+  const links = parentLinks(m, id)
+  if (links.length === 0) return noPersons
   const parents: CheckPerson[] = []
-  for (const link of parentLinks(m, id)) {
+  for (const link of links) {
     if (link.type !== 'biological' && link.type !== 'unknown') continue
     const parent = m.persons.get(link.parentId)
     if (parent) parents.push(parent)

@@ -27,6 +27,8 @@ export const descendantsAndSelf = (m: CheckModel, id: string) => walk([id], chil
 
 /** Whether the person is among its own ancestors, by links of any type. */
 export function isOwnAncestor(m: CheckModel, id: string): boolean {
+  // Only someone with both a parent and a child can lie on a cycle.
+  if (parentLinks(m, id).length === 0 || childLinks(m, id).length === 0) return false
   return walk(parentsOf(m)(id), parentsOf(m)).has(id)
 }
 

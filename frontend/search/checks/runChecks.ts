@@ -6,6 +6,8 @@ import { buildCheckModel } from './buildCheckModel'
 import { exceptionKey, type CheckModel, type CheckPerson, type EmittedFinding, type Finding, type VitalField } from './checkModel'
 import { checkCustomRule } from './customRules'
 import { dateInterval, hasBound } from './dateInterval'
+import { Pacer } from './pacer'
+import type { RuleContext } from './rules/ruleDefinition'
 import { loadRuleSettings, resolveRuleSettings, type CheckSettings, type CustomRule, type ResolvedRule } from './ruleSettings'
 
 type Db = Pick<TreeDb, 'query'>
@@ -31,18 +33,6 @@ export function checkPlan(settings: CheckSettings): CheckPlan {
 
 /** The raw findings of each focus person, by the person whose test emitted them. */
 export type PersonFindings = Map<string, Finding[]>
-
-/** Gives the page a turn now and then, so a long run never holds up typing. */
-export class Pacer {
-  private last = performance.now()
-  constructor(private readonly sliceMs = 8) {}
-
-  async turn(): Promise<void> {
-    if (performance.now() - this.last < this.sliceMs) return
-    await new Promise((resolve) => setTimeout(resolve, 0))
-    this.last = performance.now()
-  }
-}
 
 function sinkFor(results: PersonFindings, ruleId: string, level: Finding['level']) {
   let list: Finding[] = []
@@ -84,7 +74,11 @@ export async function applyPlan(
     onProgress?.(++done, total)
   }
   for (const { def, level, params } of plan.rules) {
-    await everyPerson(def.id, level, (person, emit) => def.check(person, { m, params, focus, emit }))
+    const context: RuleContext = { m, params, focus, emit: () => {} }
+    await everyPerson(def.id, level, (person, emit) => {
+      context.emit = emit
+      def.check(person, context)
+    })
   }
   for (const rule of plan.custom) {
     await everyPerson(`custom.${rule.id}`, rule.level, (person, emit) => checkCustomRule(rule, m, person, emit))

@@ -7,7 +7,8 @@ import { childLinks, parentLinks, relationshipsOf, type CheckModel, type Finding
 import { readCircle, readExceptions, readPersonRows, readTreeRows } from './checkRows'
 import { julianDayOf } from './dateInterval'
 import { cycleThrough } from './pedigreeWalks'
-import { applyPlan, checkPlan, collectFindings, focusOf, Pacer, type CheckPlan, type PersonFindings } from './runChecks'
+import { Pacer } from './pacer'
+import { applyPlan, checkPlan, collectFindings, focusOf, type CheckPlan, type PersonFindings } from './runChecks'
 import type { CheckSettings } from './ruleSettings'
 import { ownersOfParticipations, readCommandChanges, touchedPersons, type TouchedByCommands } from './touchedPersons'
 
@@ -41,10 +42,11 @@ export class TreeCheckSession {
 
   /** Reads and checks the whole tree, giving the page a turn between parts. */
   static async start(db: Db, settings: CheckSettings, options: { now?: Date; onProgress?: (done: number, total: number) => void } = {}) {
-    const m = assembleModel(await readTreeRows(db), julianDayOf(options.now ?? new Date()))
+    const pacer = new Pacer()
+    const m = await assembleModel(await readTreeRows(db), julianDayOf(options.now ?? new Date()), pacer)
     const plan = checkPlan(settings)
     const results: PersonFindings = new Map()
-    await applyPlan(plan, m, focusOf(m, m.persons.keys()), results, options.onProgress, new Pacer())
+    await applyPlan(plan, m, focusOf(m, m.persons.keys()), results, options.onProgress, pacer)
     return new TreeCheckSession(db, JSON.stringify(settings), plan, m, results)
   }
 
@@ -67,7 +69,7 @@ export class TreeCheckSession {
       readExceptions(this.db),
     ])
     const rows = await readPersonRows(this.db, ids, rels.map(([id]) => id))
-    patchModel(this.m, touched.personIds, { ...rows, links, rels, exceptions: [] })
+    await patchModel(this.m, touched.personIds, { ...rows, links, rels, exceptions: [] })
     this.m.exceptions = exceptionSet(exceptions)
     dependants(this.m, ids, affected)
     cycleMembers(this.m, touched, affected)

@@ -75,7 +75,8 @@ export const parentsTooManyBiological = defineRule({
   scope: 'person',
   level: 'error',
   check(person, { m, emit }) {
-    const n = parentLinks(m, person.id).filter((link) => link.type === 'biological').length
+    let n = 0
+    for (const link of parentLinks(m, person.id)) if (link.type === 'biological') n++
     if (n > 2) emit({ targetType: 'person', targetId: person.id, personId: person.id, field: 'parents', params: { n } })
   },
 })
@@ -97,6 +98,7 @@ export const sexVsRole = defineRule({
   level: 'warning',
   check(person, { m, emit }) {
     const parents = biologicalParents(m, person.id)
+    if (parents.length < 2) return
     for (const sex of ['M', 'F']) {
       if (parents.filter((parent) => parent.sex === sex).length > 1) {
         emit({ targetType: 'person', targetId: person.id, personId: person.id, field: 'parents', params: { sex } })

@@ -86,11 +86,23 @@ export const useIssuesStore = defineStore('issues', () => {
     return session.checks.settingsKey === JSON.stringify(settings.value) ? session.checks : null
   }
 
+  // Whole-tree checks run one after another, so two never patch the same model at once.
+  let checking: Promise<void> = Promise.resolve()
+
   /**
    * Checks the whole tree: only the persons touched since the last check when that
    * check still stands, otherwise (or when `full`) all of it from a fresh read.
    */
-  async function validateAll(options: { full?: boolean } = {}): Promise<void> {
+  function validateAll(options: { full?: boolean } = {}): Promise<void> {
+    const run = checking.then(
+      () => checkWholeTree(options),
+      () => checkWholeTree(options),
+    )
+    checking = run
+    return run
+  }
+
+  async function checkWholeTree(options: { full?: boolean }): Promise<void> {
     const open = db()
     if (!open) return
     const commands = pending
