@@ -144,3 +144,45 @@ describe('pedigree walks', () => {
     expect(cycles.map((f) => f.personId)).not.toContain('g0b')
   })
 })
+
+describe('custom rules', () => {
+  const rows = (facts: [string, string, string][]): CheckRows => ({
+    persons: [['p', 'M', null, 0]],
+    names: [],
+    facts: facts.map(([id, type, date1], i) => [id, 'person', 'p', type, null, 'exact', date1, null, null, i, 'x']),
+    rels: [],
+    links: [],
+    cited: [],
+    participants: [],
+    exceptions: [],
+  })
+  async function run(custom: CheckSettings['custom'], facts: [string, string, string][]) {
+    const m = await assembleModel(rows(facts), 0)
+    const plan = checkPlan({ profile: 'default', overrides: Object.fromEntries(CHECK_RULE_IDS.map((id) => [id, { level: 'off' as const }])), custom })
+    const results: PersonFindings = new Map()
+    await applyPlan(plan, m, focusOf(m, ['p']), results)
+    return collectFindings(plan, m, ['p'], results, false)
+  }
+  const rule = { id: 'c3', name: 'Doop binnen een jaar', fieldA: 'birth', fieldB: 'baptism', value: 1, level: 'warning' } as const
+
+  it('stay silent when a date they compare is missing', async () => {
+    expect(await run([{ ...rule, op: 'before' }], [['b', 'BIRT', '1850-01-01']])).toEqual([])
+  })
+
+  it('fire by their comparison with their own name, level and field', async () => {
+    const facts: [string, string, string][] = [['b', 'BIRT', '1850-01-01'], ['c', 'BAPM', '1852-06-01']]
+    expect(await run([{ ...rule, op: 'diffYearsMax' }], facts)).toEqual([
+      {
+        ruleId: 'custom.c3',
+        level: 'warning',
+        targetType: 'person',
+        targetId: 'p',
+        personId: 'p',
+        field: 'baptism',
+        params: { name: 'Doop binnen een jaar', a: 'birth', b: 'baptism', value: 1 },
+      },
+    ])
+    expect(await run([{ ...rule, op: 'after' }], facts)).toHaveLength(1)
+    expect(await run([{ ...rule, op: 'before' }, { ...rule, op: 'diffYearsMin', value: 1 }], facts)).toEqual([])
+  })
+})

@@ -51,12 +51,26 @@ export function readExceptions(db: Db): Promise<ExceptionRow[]> {
   return queryPacked<ExceptionRow>(db, 'rule_id, target_type, target_id', 'FROM validation_exceptions')
 }
 
-/** Every row the checks use, one query per table. */
+// Rows of a large table per read: each answer is parsed in one go, so parts keep
+// the page from waiting long on any one of them.
+const rowsPerPart = 40_000
+
+/** The whole table in parts by row number; `table` is a fixed name. */
+async function wholeTable<T extends readonly SqlValue[]>(db: Db, columns: string, table: string): Promise<T[]> {
+  const [{ last }] = await db.query<{ last: number | null }>(`SELECT max(rowid) AS last FROM ${table}`)
+  const rows: T[] = []
+  for (let from = 0; from < (last ?? 0); from += rowsPerPart) {
+    rows.push(...(await queryPacked<T>(db, columns, `FROM ${table} WHERE rowid > ? AND rowid <= ?`, [from, from + rowsPerPart])))
+  }
+  return rows
+}
+
+/** Every row the checks use: one query per table, the large ones in parts. */
 export async function readTreeRows(db: Db): Promise<CheckRows> {
   const [persons, names, facts, rels, links, cited, participants, exceptions] = await Promise.all([
-    queryPacked<PersonRow>(db, personColumns, 'FROM persons'),
-    queryPacked<NameRow>(db, nameColumns, 'FROM names'),
-    queryPacked<FactRow>(db, factColumns, 'FROM facts'),
+    wholeTable<PersonRow>(db, personColumns, 'persons'),
+    wholeTable<NameRow>(db, nameColumns, 'names'),
+    wholeTable<FactRow>(db, factColumns, 'facts'),
     queryPacked<RelRow>(db, relColumns, 'FROM relationships'),
     queryPacked<LinkRow>(db, linkColumns, 'FROM parent_child'),
     queryPacked<TargetRow>(db, 'target_type, target_id', "FROM (SELECT DISTINCT target_type, target_id FROM citations WHERE target_type IN ('fact', 'person'))"),
