@@ -11,7 +11,7 @@ namespace verdalin::db {
 struct Statement {
   std::string sql;
   std::vector<platform::Json> params;
-  std::vector<std::vector<platform::Json>> rows;
+  std::vector<std::vector<platform::Json>> rows{};
   bool compact = false;
 };
 
