@@ -91,11 +91,11 @@ class LatestStatement {
   std::string sql_;
 };
 
-std::expected<BatchResult, std::string> runInBatch(sqlite3* connection, const Statement& statement,
-                                                   LatestStatement& latest) {
-  auto values = convertParams(statement.params);
+std::expected<BatchResult, std::string> runOnce(sqlite3* connection, const std::string& sql,
+                                                const std::vector<Json>& params, LatestStatement& latest) {
+  auto values = convertParams(params);
   if (!values) return std::unexpected(values.error());
-  auto compiled = latest.compiled(connection, statement.sql);
+  auto compiled = latest.compiled(connection, sql);
   if (!compiled) return std::unexpected(compiled.error());
   if (auto bound = bindAll(connection, *compiled, *values); !bound) return std::unexpected(bound.error());
   int code = sqlite3_step(*compiled);
@@ -111,6 +111,20 @@ std::expected<BatchResult, std::string> runInBatch(sqlite3* connection, const St
   if (sqlite3_reset(*compiled) != SQLITE_OK) return std::unexpected(lastError(connection));
   auto changed = static_cast<std::uint64_t>(sqlite3_changes64(connection));
   return BatchResult{changed, sqlite3_last_insert_rowid(connection)};
+}
+
+/// A compact statement answers once: the rows all its runs changed, and the last row id.
+std::expected<BatchResult, std::string> runInBatch(sqlite3* connection, const Statement& statement,
+                                                   LatestStatement& latest) {
+  if (!statement.compact) return runOnce(connection, statement.sql, statement.params, latest);
+  BatchResult total{0, sqlite3_last_insert_rowid(connection)};
+  for (const auto& params : statement.rows) {
+    auto result = runOnce(connection, statement.sql, params, latest);
+    if (!result) return result;
+    total.rows_affected += result->rows_affected;
+    total.last_insert_rowid = result->last_insert_rowid;
+  }
+  return total;
 }
 
 void rollBackIfOpen(TreeConnection& connection) {

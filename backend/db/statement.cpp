@@ -13,6 +13,13 @@ std::expected<db::Statement, std::string> fromParts(const Json& sql, const Json*
   return statement;
 }
 
+std::expected<db::Statement, std::string> compactForm(const Json& sql, const Json& rows) {
+  if (!sql.is_string()) return std::unexpected(describeMismatch(sql, "a string"));
+  auto values = FromJson<std::vector<std::vector<Json>>>::read(rows);
+  if (!values) return std::unexpected(values.error());
+  return db::Statement{sql.get<std::string>(), {}, std::move(*values), true};
+}
+
 }  // namespace
 
 std::expected<db::Statement, std::string> FromJson<db::Statement>::read(const Json& value) {
@@ -20,6 +27,10 @@ std::expected<db::Statement, std::string> FromJson<db::Statement>::read(const Js
     auto sql = value.find("sql");
     if (sql == value.end()) return std::unexpected("missing field `sql`");
     auto params = value.find("params");
+    if (auto rows = value.find("rows"); rows != value.end()) {
+      if (params != value.end()) return std::unexpected("a statement has either `params` or `rows`, not both");
+      return compactForm(*sql, *rows);
+    }
     return fromParts(*sql, params == value.end() ? nullptr : &*params);
   }
   if (value.is_array()) {

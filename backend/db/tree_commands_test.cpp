@@ -68,6 +68,44 @@ TEST_F(TreeCommandsTest, CreateFillQueryBackUpRestorePruneListAndDelete) {
   EXPECT_FALSE(std::filesystem::exists(folder));
 }
 
+TEST_F(TreeCommandsTest, CompactStatementsRunOncePerParameterRowUnderTheSameRules) {
+  auto tree = ok("create_tree", {{"path", folder}}).get<std::string>();
+  ok("execute_batch", {{"tree", tree}, {"statements", Json::parse(R"json([["CREATE TABLE p (id INTEGER PRIMARY KEY, name TEXT NOT NULL)"]])json")}});
+  auto batch = ok("execute_batch", {{"tree", tree},
+                                    {"statements", Json::parse(R"json([{"sql":"INSERT INTO p (id, name) VALUES (?, ?)",
+                                       "rows":[[1,"a"],[2,"b"],[3,"b64:AAE="]]}])json")}});
+  EXPECT_EQ(batch.dump(), R"json([{"last_insert_rowid":3,"rows_affected":3}])json");
+
+  // A failing row takes the whole batch back, rows before it and earlier statements included.
+  Json rows = Json::array({Json::array({4, "c"}), Json::array({5, nullptr})});
+  Json undone = Json::array({Json::array({"DELETE FROM p"}), Json{{"sql", "INSERT INTO p (id, name) VALUES (?, ?)"}, {"rows", rows}}});
+  auto rolledBack = error("execute_batch", {{"tree", tree}, {"statements", undone}});
+  EXPECT_NE(rolledBack, "");
+  auto count = [&] { return ok("query", {{"tree", tree}, {"sql", "SELECT count(*) AS n FROM p"}, {"params", Json::array()}})[0]["n"]; };
+  EXPECT_EQ(count(), 3);
+
+  struct Refused {
+    const char* statements;
+    const char* error;
+  };
+  for (const auto& [statements, expected] : std::vector<Refused>{
+           {R"json([{"sql":"INSERT INTO p (id, name) VALUES (?, ?)","params":[6,"d"],"rows":[[7,"e"]]}])json",
+            "invalid args `statements` for command `execute_batch`: a statement has either `params` or `rows`, not both"},
+           {R"json([{"sql":"INSERT INTO p (id, name) VALUES (?, ?)","rows":[6,"d"]}])json",
+            "invalid args `statements` for command `execute_batch`: invalid type: integer `6`, expected a sequence"},
+           {R"json([{"sql":"INSERT INTO p (id, name) VALUES (?, ?)","rows":[[6,{"name":"d"}]]}])json", nullptr},
+           {R"json([{"sql":"INSERT INTO p (id, name) VALUES (?, ?)","rows":[[6]]}])json", nullptr},
+           {R"json([{"sql":"ATTACH DATABASE ? AS other","rows":[["/tmp/other.sqlite"]]}])json", nullptr},
+           {R"json([{"sql":"PRAGMA foreign_keys = OFF","rows":[[]]}])json", nullptr},
+       }) {
+    auto refusal = error("execute_batch", {{"tree", tree}, {"statements", Json::parse(statements)}});
+    if (expected) EXPECT_EQ(refusal, expected) << statements;
+    else EXPECT_NE(refusal, "") << statements;
+  }
+  EXPECT_EQ(count(), 3);
+  ok("close_tree", {{"tree", tree}});
+}
+
 TEST_F(TreeCommandsTest, MalformedArgumentsAreRefusedBeforeAnythingRuns) {
   EXPECT_EQ(error("create_tree", Json::object()), "invalid args `path` for command `create_tree`: command create_tree missing required key path");
   EXPECT_EQ(error("execute_batch", {{"tree", "t"}, {"statements", Json::parse(R"([["SELECT 1", [], "x"]])")}}),

@@ -1,10 +1,14 @@
 #include "file_commands.hpp"
 
+#include <sys/stat.h>
+
+#include <atomic>
 #include <filesystem>
 
 #include "canonical_base64.hpp"
 #include "file_io.hpp"
 #include "platform/core/base64.hpp"
+#include "platform/core/checked_open.hpp"
 #include "user_path.hpp"
 
 namespace verdalin::files {
@@ -17,11 +21,32 @@ std::expected<void, std::string> makeParentFolders(const fs::path& file) {
   return makeFolders(file.parent_path());
 }
 
+#ifdef VERDALIN_TEST_BUILD
+std::atomic<std::uint64_t> readableCapForTests{kMaxReadableBytes};
+#endif
+
 }  // namespace
+
+#ifdef VERDALIN_TEST_BUILD
+std::uint64_t readableCap() { return readableCapForTests.load(); }
+void setReadableCapForTests(std::uint64_t bytes) { readableCapForTests.store(bytes); }
+#else
+std::uint64_t readableCap() { return kMaxReadableBytes; }
+#endif
+
+std::string tooLargeToRead(const std::string& path) {
+  return "too_large: " + path + " is larger than " + std::to_string(readableCap() >> 20) + " MB and cannot be read";
+}
 
 std::expected<std::string, std::string> read_file(const std::string& path) {
   if (auto allowed = checkUserPath(path); !allowed) return std::unexpected(allowed.error());
-  auto content = readUserFile(path);
+  auto fd = openUserFile(path);
+  if (!fd) return std::unexpected(fd.error());
+  // Judged on the opened file, before a byte of it is read.
+  struct stat info {};
+  if (::fstat(fd->get(), &info) != 0) return std::unexpected("io error: " + path);
+  if (static_cast<std::uint64_t>(info.st_size) > readableCap()) return std::unexpected(tooLargeToRead(path));
+  auto content = platform::readAll(fd->get());
   if (!content) return std::unexpected(content.error());
   return platform::encodeBase64(*content);
 }

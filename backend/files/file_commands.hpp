@@ -1,10 +1,25 @@
 #pragma once
+#include <cstdint>
 #include <expected>
 #include <string>
 
 namespace verdalin::files {
 
-/// The whole file as Base64 text.
+/// The largest file `read_file` hands the page: its Base64 text must still fit
+/// one text of the page's script engine.
+inline constexpr std::uint64_t kMaxReadableBytes = 256ull * 1024 * 1024;
+
+/// The readable cap in force (lowered by tests).
+std::uint64_t readableCap();
+
+/// The refusal of a file beyond the readable cap, named as the page gave it.
+std::string tooLargeToRead(const std::string& path);
+
+#ifdef VERDALIN_TEST_BUILD
+void setReadableCapForTests(std::uint64_t bytes);
+#endif
+
+/// The whole file as Base64 text; a file beyond the readable cap is refused unread.
 std::expected<std::string, std::string> read_file(const std::string& path);
 
 /// Writes the Base64-decoded `data` as the whole file, making missing folders.

@@ -29,6 +29,15 @@ TEST_F(FileCommandsTest, WrittenBytesReadBackAndEmptyFilesStayEmpty) {
   EXPECT_EQ(read_file(scratch / "new/deeper/out.ged").value(), "");
 }
 
+TEST_F(FileCommandsTest, AFileBeyondTheReadableCapIsRefusedUnread) {
+  // The real cap, on a sparse file: nothing of it is written or read.
+  std::string big = scratch / "big.ged";
+  fs::resize_file((std::ofstream(big), big), kMaxReadableBytes + 1);
+  EXPECT_EQ(read_file(big).error(), "too_large: " + big + " is larger than 256 MB and cannot be read");
+  fs::resize_file(big, 3);
+  EXPECT_EQ(read_file(big).value(), "AAAA");
+}
+
 TEST_F(FileCommandsTest, BadDataIsRefusedBeforeThePathIsLookedAt) {
   EXPECT_EQ(write_file("/etc/hosts", "AAA").error(), "Invalid padding");
   EXPECT_EQ(write_file(scratch / "x", "AA\nA").error(), "Invalid symbol 10, offset 2.");

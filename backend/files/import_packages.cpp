@@ -9,6 +9,7 @@
 
 #include "backend/db/db_error.hpp"
 #include "backend/db/record_id.hpp"
+#include "file_commands.hpp"
 #include "file_io.hpp"
 #include "package_unpackers.hpp"
 #include "platform/core/checked_open.hpp"
@@ -64,8 +65,11 @@ std::expected<std::vector<std::string>, std::string> unpackInto(PackageKind kind
                                                                 const std::string& path, const fs::path& folder) {
   if (kind == PackageKind::Zip) return unzipPackage(source, folder, unpackBudget());
   auto name = gzipOutputName(path);
-  if (auto unpacked = gunzipPackage(source, folder / name, unpackBudget()); !unpacked)
-    return std::unexpected(unpacked.error());
+  // The page reads a gzip package's one file whole: content it could not read is
+  // refused while unpacking, before anything reads it.
+  bool readableBinds = readableCap() < unpackBudget();
+  if (auto unpacked = gunzipPackage(source, folder / name, readableBinds ? readableCap() : unpackBudget()); !unpacked)
+    return std::unexpected(readableBinds && unpacked.error() == kOverBudget ? tooLargeToRead(path) : unpacked.error());
   return std::vector<std::string>{name};
 }
 

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "backend/db/scratch_folder.hpp"
+#include "file_commands.hpp"
 
 namespace verdalin::files {
 namespace {
@@ -59,7 +60,10 @@ class ImportPackageTest : public ::testing::Test {
   fs::path temp = scratch.path() / "temp";
 
   void SetUp() override { fs::create_directories(temp); }
-  void TearDown() override { setUnpackBudgetForTests(4294967296); }
+  void TearDown() override {
+    setUnpackBudgetForTests(4294967296);
+    setReadableCapForTests(kMaxReadableBytes);
+  }
   bool tempIsEmpty() const { return fs::is_empty(temp); }
   std::string failure(const std::string& package) {
     auto unpacked = unpack_import(temp, package);
@@ -185,6 +189,19 @@ TEST_F(ImportPackageTest, TheUnpackBudgetHoldsExactlyAndRefusesOneByteMore) {
   std::ofstream(scratch / "eleven.xml.gz", std::ios::binary) << gzipped("12345678901");
   EXPECT_EQ(failure(scratch / "eleven.xml.gz"), "archive unpacks to more than 4 GB");
   EXPECT_EQ(std::distance(fs::directory_iterator(temp), fs::directory_iterator()), 1);
+}
+
+TEST_F(ImportPackageTest, AGzipWhoseFileCouldNotBeReadIsRefusedWhileUnpacking) {
+  setReadableCapForTests(10);
+  std::ofstream(scratch / "ten.ged.gz", std::ios::binary) << gzipped("1234567890");
+  EXPECT_TRUE(unpack_import(temp, scratch / "ten.ged.gz"));
+  std::string eleven = scratch / "eleven.ged.gz";
+  std::ofstream(eleven, std::ios::binary) << gzipped("12345678901");
+  EXPECT_TRUE(failure(eleven).starts_with("too_large: " + eleven + " is larger than ")) << failure(eleven);
+  // A zip's files are read one by one, each judged by read_file itself.
+  writeZip(scratch / "zip-of-eleven-bytes.zip", {{"a.ged", "12345678901"}});
+  EXPECT_TRUE(unpack_import(temp, scratch / "zip-of-eleven-bytes.zip"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(temp), fs::directory_iterator()), 2);
 }
 
 TEST_F(ImportPackageTest, TooManyEntriesAreRefusedBeforeAnythingIsWritten) {

@@ -9,13 +9,17 @@ export function bytesToBase64(bytes: Uint8Array): string {
   return btoa(text)
 }
 
-function fromBase64(text: string): Uint8Array {
-  return Uint8Array.from(atob(text), (c) => c.charCodeAt(0))
+/** The bytes of standard Base64 text. */
+export function base64ToBytes(text: string): Uint8Array {
+  const binary = atob(text)
+  const bytes = new Uint8Array(binary.length)
+  for (let at = 0; at < binary.length; at++) bytes[at] = binary.charCodeAt(at)
+  return bytes
 }
 
 /** Rejects with the back end's error text. */
 export async function readFileBytes(path: string): Promise<Uint8Array> {
-  return fromBase64(await invoke<string>('read_file', { path }))
+  return base64ToBytes(await invoke<string>('read_file', { path }))
 }
 
 /** Creates missing parent folders; rejects with the back end's error text. */

@@ -20,7 +20,7 @@ export class TreeDb {
 
   /** Runs the statements as one transaction: all of them or none. */
   executeBatch(statements: readonly Statement[]): Promise<BatchResult[]> {
-    const sent = statements.map(({ sql, params }) => ({ sql, params: params ?? [] }))
+    const sent = statements.map(({ sql, params, rows }) => (rows ? { sql, rows } : { sql, params: params ?? [] }))
     return this.tracker.track(invoke<BatchResult[]>('execute_batch', { tree: this.treeId, statements: sent }))
   }
 

@@ -4,10 +4,14 @@
 /** A value bound to a positional parameter or read back from a column. */
 export type SqlValue = null | boolean | number | string
 
-/** One SQL statement with its positional parameters. */
+/**
+ * One SQL statement with its positional parameters; or, with `rows`, one statement
+ * run once for each parameter row (the compact form of many inserts alike).
+ */
 export interface Statement {
   sql: string
   params?: SqlValue[]
+  rows?: SqlValue[][]
 }
 
 /** One result row: column name to value. */

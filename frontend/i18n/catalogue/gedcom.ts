@@ -108,6 +108,11 @@ export default defineNamespace({
     backupFailed: 'De veiligheidskopie kon niet worden gemaakt; er is niets geïmporteerd.',
     noTree: 'Er is geen stamboom geopend.',
     undone: 'De import is ongedaan gemaakt.',
+    failedRestored: 'Importeren is mislukt: {message} De stamboom is teruggezet zoals hij vóór de import was.',
+    failedNotRestored:
+      'Importeren is mislukt: {message} De veiligheidskopie kon niet worden teruggezet; je vindt hem in de map backups van de stamboom: {path}',
+    undoneLinked: 'De import is ongedaan gemaakt met een nieuwe wijziging; de hub krijgt die bij de volgende synchronisatie.',
+    undoLinkedMoved: 'De import is niet meer de laatste wijziging van de hoofdlijn; maak hem ongedaan in de geschiedenis.',
     undoBulk:
       '“{label}” kan niet stap voor stap ongedaan worden gemaakt. De veiligheidskopie van vóór de import staat in de map backups van de stamboom.',
     version: 'Versie',
@@ -249,6 +254,11 @@ export default defineNamespace({
     backupFailed: 'The safety copy could not be made; nothing was imported.',
     noTree: 'No tree is open.',
     undone: 'The import was undone.',
+    failedRestored: 'The import failed: {message} The tree was put back as it was before the import.',
+    failedNotRestored:
+      "The import failed: {message} The safety copy could not be put back; you find it in the tree's backups folder: {path}",
+    undoneLinked: 'The import was undone with a new change; the hub gets it at the next sync.',
+    undoLinkedMoved: 'The import is no longer the latest change of the main line; undo it in the history.',
     undoBulk: `"{label}" cannot be undone step by step. The safety copy from before the import is in the tree's backups folder.`,
     version: 'Version',
     scope: 'What to export',
@@ -391,6 +401,11 @@ export default defineNamespace({
     backupFailed: 'De feilichheidskopy koe net makke wurde; der is neat ymportearre.',
     noTree: 'Der is gjin stambeam iepene.',
     undone: 'De ymport is ûngedien makke.',
+    failedRestored: 'Ymportearjen is mislearre: {message} De stambeam is weromset sa as er foar de ymport wie.',
+    failedNotRestored:
+      'Ymportearjen is mislearre: {message} De feiligenskopy koe net weromset wurde; jo fine him yn de map backups fan de stambeam: {path}',
+    undoneLinked: 'De ymport is ûngedien makke mei in nije wiziging; de hub krijt dy by de folgjende syngronisaasje.',
+    undoLinkedMoved: 'De ymport is net mear de lêste wiziging fan de haadline; meitsje him ûngedien yn de skiednis.',
     undoBulk:
       '“{label}” kin net stap foar stap ûngedien makke wurde. De feilichheidskopy fan foar de ymport stiet yn de map backups fan de stambeam.',
     version: 'Ferzje',

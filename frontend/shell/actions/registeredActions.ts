@@ -56,6 +56,7 @@ export function registeredActions(): Action[] {
     { id: 'file.newTree', run: () => (useUiStore().newTreeDialogOpen = true) },
     { id: 'file.open', run: () => useTreeStore().openWithDialog() },
     { id: 'file.finder', run: () => (useUiStore().finderOpen = true) },
+    { id: 'file.importGedcom', run: () => (useUiStore().importOpen = true) },
     { id: 'file.close', enabled: treeOpen, run: () => useTreeStore().close() },
     { id: 'file.backup', enabled: treeOpen, run: backup },
     { id: 'file.rename', enabled: treeOpen, run: () => (useUiStore().renameDialogOpen = true) },

@@ -30,7 +30,7 @@ async function arrange({ open, undo, redo }: State): Promise<void> {
   history.redoLabel = redo
 }
 
-const alwaysEnabled = ['file.newTree', 'file.open', 'file.finder', 'app.quit', 'view.toggleTheme', 'view.zoomIn', 'view.zoomOut', 'view.zoomReset', 'help.shortcuts', 'help.docs']
+const alwaysEnabled = ['file.newTree', 'file.open', 'file.finder', 'file.importGedcom', 'app.quit', 'view.toggleTheme', 'view.zoomIn', 'view.zoomOut', 'view.zoomReset', 'help.shortcuts', 'help.docs']
 const withTree = [
   'file.close',
   'file.backup',
@@ -67,6 +67,7 @@ describe('run by id', () => {
   it.each<[string, () => void, () => unknown, unknown]>([
     ['file.newTree', () => {}, () => useUiStore().newTreeDialogOpen, true],
     ['file.finder', () => {}, () => useUiStore().finderOpen, true],
+    ['file.importGedcom', () => {}, () => useUiStore().importOpen, true],
     ['file.rename', () => {}, () => useUiStore().renameDialogOpen, true],
     ['palette.open', () => {}, () => useUiStore().paletteOpen, true],
     ['help.shortcuts', () => {}, () => useUiStore().shortcutsOpen, true],

@@ -1,0 +1,98 @@
+// A whole GEDCOM import as a person does it, in Chromium against serve mode: from
+// picking the file to the wizard's "done", with the tree complete and searchable.
+// Run: npx vitest bench --run -c vitest.e2e.config.ts bench/import-end-to-end.bench.ts
+// (needs build/verdalin with the current front end: make build-test).
+// Prints per size "import-e2e-N: ms" (file pick to done) with its analysis and
+// commit phases, the rows the commit wrote per second, the back end's peak memory,
+// and "channel-rows: N rows/s" for compact inserts of 100,000 rows in batches of 500.
+
+import { readFileSync, writeFileSync } from 'node:fs'
+import { join } from 'node:path'
+import type { Page } from 'playwright-core'
+import { bench, describe } from 'vitest'
+import { manyPersonsGedcom } from '../frontend/exchange/testing/manyPersonsGedcom'
+import { openMainPage, queueDialogAnswers } from '../tests/e2e/support/page'
+import { useSession } from '../tests/e2e/support/session'
+import { queryTree } from '../tests/e2e/support/treeData'
+import { runOnce } from './support/benchRun'
+
+const SIZES = [10_000, 100_000]
+const session = useSession()
+const lines: string[] = []
+
+/** The peak resident memory of the back end so far, from the kernel. */
+function backendPeakMegabytes(): number {
+  const status = readFileSync(`/proc/${session.backend.process.pid}/status`, 'utf8')
+  return Math.round(Number(/VmHWM:\s+(\d+)/.exec(status)![1]) / 1024)
+}
+
+async function importThroughWizard(page: Page, file: string, folder: string): Promise<{ analysed: number; done: number }> {
+  await page.getByTestId('start-import').click()
+  const wizard = page.getByTestId('import-wizard')
+  await queueDialogAnswers(session.backend, [file])
+  const started = performance.now()
+  await wizard.getByTestId('import-choose').click()
+  await wizard.getByTestId('import-step-preview').waitFor({ timeout: 600_000 })
+  const analysed = performance.now() - started
+  await wizard.getByTestId('import-next').click()
+  await queueDialogAnswers(session.backend, [folder])
+  await wizard.getByTestId('import-choose-location').click()
+  await wizard.getByText(folder).waitFor()
+  const runAt = performance.now()
+  await wizard.getByTestId('import-run').click()
+  await wizard.getByTestId('import-step-done').waitFor({ timeout: 600_000 })
+  const done = performance.now()
+  // The clicks between the two phases are the person's time, not the program's.
+  return { analysed, done: analysed + (done - runAt) }
+}
+
+async function measure(persons: number): Promise<void> {
+  const folder = join(session.backend.home, 'Documents')
+  const file = join(folder, `many-${persons}.ged`)
+  writeFileSync(file, manyPersonsGedcom(persons))
+  const { context, page } = await openMainPage(session.browser, session.backend)
+  const { analysed, done } = await importThroughWizard(page, file, folder)
+  const [{ n }] = await queryTree<{ n: number }>(page, 'SELECT count(*) AS n FROM persons')
+  const [{ hits }] = await queryTree<{ hits: number }>(page, "SELECT count(*) AS hits FROM search_index WHERE search_index MATCH 'jansen'")
+  if (n !== persons || hits === 0) throw new Error(`the tree holds ${n} persons and ${hits} search hits`)
+  const [{ rows }] = await queryTree<{ rows: number }>(
+    page,
+    `SELECT ${['persons', 'names', 'places', 'sources', 'relationships', 'parent_child', 'facts', 'citations', 'notes']
+      .map((table) => `(SELECT count(*) FROM ${table})`)
+      .join(' + ')} AS rows`,
+  )
+  lines.push(`import-e2e-${persons}: ${Math.round(done)} ms`)
+  lines.push(`import-e2e-${persons}-analysis: ${Math.round(analysed)} ms`)
+  lines.push(`import-e2e-${persons}-commit: ${Math.round(done - analysed)} ms`)
+  lines.push(`import-e2e-${persons}-commit-rows: ${Math.round((rows * 1000) / (done - analysed))} rows/s`)
+  lines.push(`import-e2e-${persons}-backend-peak: ${backendPeakMegabytes()} MB`)
+  if (persons === SIZES[SIZES.length - 1]) lines.push(`channel-rows: ${await channelRowsPerSecond(page)} rows/s`)
+  await context.close()
+}
+
+/** Compact inserts of 100,000 rows of ten columns through the page's own handle, 500 a batch. */
+function channelRowsPerSecond(page: Page): Promise<number> {
+  return page.evaluate(async () => {
+    const app = (document.querySelector('#app') as any).__vue_app__
+    const db = app.config.globalProperties.$pinia._s.get('tree').tree.db
+    await db.executeBatch([{ sql: 'CREATE TABLE bench_rows (a TEXT, b TEXT, c INTEGER, d TEXT, e TEXT, f INTEGER, g TEXT, h TEXT, i INTEGER, j TEXT)' }])
+    const sql = 'INSERT INTO bench_rows VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)'
+    const total = 100_000
+    const started = performance.now()
+    for (let at = 0; at < total; at += 500) {
+      const rows = Array.from({ length: 500 }, (_, i) => [`0191a0b2-${at + i}`, 'Jansen', at + i, 'tekst van een regel', null, 3, '1900-01-01', 'M', 1, 'x'])
+      await db.executeBatch([{ sql, rows }])
+    }
+    return Math.round((total * 1000) / (performance.now() - started))
+  })
+}
+
+describe('import through the wizard', () => {
+  bench(
+    'import end to end',
+    async () => {
+      for (const persons of SIZES) await measure(persons)
+    },
+    runOnce(lines),
+  )
+})

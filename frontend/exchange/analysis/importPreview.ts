@@ -1,0 +1,98 @@
+// The analysis of an import file: its rows (the import model) and a preview of
+// what they hold, made before anything is written.
+import { gedcomxToGedcomTree, grampsToGedcomTree } from '../convert'
+import { decodeGedcomBytes, parseGedcomLines, type GedcomDocument, type GedcomNode } from '../gedcom'
+import { mapGedcomToRows, type ImportModel, type ImportOptions, type ImportStats, type ImportWarning, type LineAccounting } from '../import'
+import { decodeUtf8, sniffImportFormat } from './sniffImportFormat'
+
+export type ImportFormat = 'gedcom' | 'gedzip' | 'gramps' | 'gedcomx'
+
+export interface UnknownTagEntry {
+  path: string
+  count: number
+  line: number
+}
+
+export interface ImportPreview {
+  format: ImportFormat
+  version: string
+  encoding: string
+  generator: string | null
+  counts: ImportStats
+  /** The model's own list: warnings added to the model later show here too. */
+  warnings: ImportWarning[]
+  unknownTags: UnknownTagEntry[]
+  accounting: LineAccounting
+  mediaFiles: number
+  mediaBase?: string | null
+}
+
+export interface ImportAnalysis {
+  model: ImportModel
+  preview: ImportPreview
+}
+
+export const NOT_GEDCOM = 'Dit bestand lijkt geen GEDCOM-bestand te zijn (geen HEAD-record gevonden)'
+export const ARCHIVE_FIRST = 'Een archief moet eerst worden uitgepakt'
+
+function child(node: GedcomNode | null | undefined, tag: string): GedcomNode | undefined {
+  return node?.children.find((each) => each.tag === tag)
+}
+
+/** NAME (and VERS) under the header's first SOUR, else the SOUR value itself. */
+export function generatorOf(head: GedcomNode | null): string | null {
+  const source = child(head, 'SOUR')
+  if (!source) return null
+  const name = child(source, 'NAME')?.value.trim()
+  if (!name) return source.value
+  const version = child(source, 'VERS')?.value.trim()
+  return version ? `${name} ${version}` : name
+}
+
+function sortedUnknownTags(model: ImportModel): UnknownTagEntry[] {
+  // Array sort is stable: equal counts keep their order of first occurrence.
+  return [...model.unknownTags].map(([path, { count, line }]) => ({ path, count, line })).sort((a, b) => b.count - a.count)
+}
+
+export function buildImportPreview(
+  document: GedcomDocument,
+  meta: { format: ImportFormat; version: string; encoding: string },
+  extraWarnings: readonly ImportWarning[],
+  options: ImportOptions = {},
+): ImportAnalysis {
+  const model = mapGedcomToRows(document, options)
+  model.warnings.unshift(...extraWarnings)
+  const preview: ImportPreview = {
+    ...meta,
+    generator: generatorOf(document.head),
+    counts: model.stats,
+    warnings: model.warnings,
+    unknownTags: sortedUnknownTags(model),
+    accounting: model.accounting,
+    mediaFiles: model.mediaRefs.length,
+  }
+  return { model, preview }
+}
+
+export function analyseGedcomBytes(bytes: Uint8Array, options: ImportOptions = {}): ImportAnalysis {
+  const { text, encoding } = decodeGedcomBytes(bytes)
+  const document = parseGedcomLines(text)
+  if (document.records.length === 0 || !document.head) throw new Error(NOT_GEDCOM)
+  return buildImportPreview(document, { format: 'gedcom', version: document.version, encoding }, [], options)
+}
+
+export function analyseImportFile(bytes: Uint8Array, options: ImportOptions = {}): ImportAnalysis {
+  const format = sniffImportFormat(bytes)
+  if (format === 'zip' || format === 'gzip') throw new Error(ARCHIVE_FIRST)
+  if (format === 'gramps') {
+    const converted = grampsToGedcomTree(decodeUtf8(bytes))
+    const analysis = buildImportPreview(converted.doc, { format, version: converted.version, encoding: 'UTF-8' }, converted.warnings, options)
+    analysis.preview.mediaBase = converted.mediaBase
+    return analysis
+  }
+  if (format === 'gedcomx') {
+    const converted = gedcomxToGedcomTree(JSON.parse(decodeUtf8(bytes)))
+    return buildImportPreview(converted.doc, { format, version: '1.0', encoding: 'UTF-8' }, converted.warnings, options)
+  }
+  return analyseGedcomBytes(bytes, options)
+}

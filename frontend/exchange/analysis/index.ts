@@ -1,0 +1,4 @@
+export * from './gedzip'
+export * from './importFile'
+export * from './importPreview'
+export * from './sniffImportFormat'

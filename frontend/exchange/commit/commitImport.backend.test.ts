@@ -1,0 +1,108 @@
+import { describe, expect, it } from 'vitest'
+import { useBackend } from '../../../tests/support/channel'
+import { createTreeEvents } from '@/tree/events/treeEvents'
+import { CommandBus } from '@/versions/CommandBus'
+import { BulkUndoError } from '@/versions/errors'
+import { changeRows, linkToHub, treeState, useEngineTreePerTest } from '@/versions/testing/engineTrees'
+import { analyseGedcomBytes } from '../analysis'
+import { strToU8 } from 'fflate'
+import { commitImport, IMPORT_COMMAND_TYPE } from './commitImport'
+import { ImportNotAllowedError } from './importAllowed'
+
+const { home } = useBackend()
+const tree = useEngineTreePerTest(home)
+const busOf = () => new CommandBus(tree.db, createTreeEvents())
+
+const gedcom = (...lines: string[]) => analyseGedcomBytes(strToU8(['0 HEAD', '1 GEDC', '2 VERS 5.5.1', ...lines, '0 TRLR', ''].join('\n'))).model
+
+function family(persons: number): string[] {
+  const lines: string[] = []
+  for (let i = 1; i <= persons; i++) lines.push(`0 @I${i}@ INDI`, `1 NAME Jan /Jansen${i}/`, '1 BIRT', '2 DATE 1900', '2 PLAC Amsterdam, Noord-Holland, Nederland')
+  lines.push('0 @F1@ FAM', '1 HUSB @I1@', '1 WIFE @I2@', '1 CHIL @I3@')
+  return lines
+}
+
+describe('an import into a tree that is not linked', () => {
+  it('writes every row, logs one bulk change that undo will not step over, and indexes the names', async () => {
+    const model = gedcom(...family(3))
+    const progress: number[] = []
+    const bus = busOf()
+    const result = await commitImport(tree.db, bus, model, { mode: 'new', onProgress: (done) => progress.push(done) })
+    expect(result).toMatchObject({ persons: 3, families: 1, linked: false })
+    const state = await treeState(tree.db)
+    expect(state.persons).toHaveLength(3)
+    expect(state.relationships).toHaveLength(1)
+    expect(state.parent_child).toHaveLength(2)
+    expect(progress[progress.length - 1]).toBe(Object.values(model.rows).reduce((sum, rows) => sum + rows.length, 0))
+    const changes = await changeRows(tree.db)
+    expect(changes).toHaveLength(1)
+    expect(changes[0]).toMatchObject({ op: 'bulk', command_type: IMPORT_COMMAND_TYPE, command_label: 'GEDCOM-import: 3 personen, 1 gezinnen' })
+    await expect(bus.undo()).rejects.toBeInstanceOf(BulkUndoError)
+    const hits = await tree.db.query("SELECT entity_id FROM search_index WHERE search_index MATCH 'jansen2'")
+    expect(hits).toHaveLength(1)
+  })
+
+  it('takes the tree’s religions by name in any case, and its places only when merging', async () => {
+    const bus = busOf()
+    await tree.db.executeBatch([
+      { sql: "INSERT INTO religions (id, name, is_builtin) VALUES ('r1', 'Rooms-katholiek', 1)" },
+      { sql: "INSERT INTO places (id, name, parent_id) VALUES ('nl', 'Nederland', NULL)" },
+    ])
+    const model = gedcom('0 @I9@ INDI', '1 RELI rooms-KATHOLIEK', ...family(1))
+    await commitImport(tree.db, bus, model, { mode: 'merge' })
+    expect(await tree.db.query('SELECT id FROM religions')).toEqual([{ id: 'r1' }])
+    expect(await tree.db.query('SELECT religion_id FROM person_religions')).toEqual([{ religion_id: 'r1' }])
+    const places = await tree.db.query<{ name: string; parent: string | null }>(
+      'SELECT p.name, q.name AS parent FROM places p LEFT JOIN places q ON q.id = p.parent_id ORDER BY p.name',
+    )
+    expect(places).toEqual([
+      { name: 'Amsterdam', parent: 'Noord-Holland' },
+      { name: 'Nederland', parent: null },
+      { name: 'Noord-Holland', parent: 'Nederland' },
+    ])
+    await commitImport(tree.db, bus, gedcom(...family(1)), { mode: 'merge' })
+    expect(await tree.db.query('SELECT count(*) AS n FROM places')).toEqual([{ n: 3 }])
+    await commitImport(tree.db, bus, gedcom(...family(1)), { mode: 'new' })
+    expect(await tree.db.query('SELECT count(*) AS n FROM places')).toEqual([{ n: 6 }])
+  })
+
+  it('sets the file’s reference person only when the tree has none, and warns about media it cannot find', async () => {
+    const bus = busOf()
+    const model = gedcom('0 @I1@ INDI', '1 NAME A /B/', '0 @O1@ OBJE', '1 FILE fotos/weg.jpg', '2 FORM jpg')
+    model.referencePersonId = model.rows.persons[0].id as string
+    const first = await commitImport(tree.db, bus, model, { mode: 'new', resolveMedia: async () => null })
+    expect(first.referenceSet).toBe(true)
+    expect(first.warnings).toContainEqual({ code: 'media-missing', message: 'Bestand niet gevonden: fotos/weg.jpg', line: 6 })
+    expect(await tree.db.query('SELECT file_name FROM media')).toEqual([{ file_name: '' }])
+    expect(model.warnings.some((warning) => warning.code === 'media-missing')).toBe(false)
+    const again = gedcom('0 @I1@ INDI', '1 NAME C /D/')
+    again.referencePersonId = again.rows.persons[0].id as string
+    expect((await commitImport(tree.db, bus, again, { mode: 'merge' })).referenceSet).toBe(false)
+  })
+})
+
+describe('an import into a linked tree', () => {
+  it('refuses a side branch and anyone but the owner', async () => {
+    await linkToHub(tree.db)
+    const model = gedcom(...family(1))
+    await tree.db.executeBatch([{ sql: "INSERT INTO meta (key, value) VALUES ('hub_role', 'editor')" }])
+    await expect(commitImport(tree.db, busOf(), model, { mode: 'merge' })).rejects.toMatchObject({ code: 'not_owner' })
+    await tree.db.executeBatch([{ sql: "INSERT INTO meta (key, value) VALUES ('active_branch', 'b1')" }])
+    await expect(commitImport(tree.db, busOf(), model, { mode: 'merge' })).rejects.toBeInstanceOf(ImportNotAllowedError)
+    expect((await treeState(tree.db)).persons).toEqual([])
+  })
+
+  it('logs the rows as one command in parts, waiting to be sent, that undo takes back as a whole', async () => {
+    await linkToHub(tree.db)
+    await tree.db.executeBatch([{ sql: "INSERT INTO meta (key, value) VALUES ('hub_role', 'owner')" }])
+    const bus = busOf()
+    const result = await commitImport(tree.db, bus, gedcom(...family(2)), { mode: 'merge' })
+    expect(result.linked).toBe(true)
+    const changes = await changeRows(tree.db)
+    expect(new Set(changes.map((row) => row.command_id))).toEqual(new Set([result.commandId]))
+    expect(changes[0]).toMatchObject({ op: 'insert', command_label: 'GEDCOM-import: 2 personen, 1 gezinnen (deel 1/1)', sync_state: 'pending' })
+    expect((await bus.peekUndo())?.commandId).toBe(result.commandId)
+    await bus.undo()
+    expect((await treeState(tree.db)).persons).toEqual([])
+  })
+})

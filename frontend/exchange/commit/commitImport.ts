@@ -1,0 +1,146 @@
+// Writes an analysed import into an open tree. Unlinked: the rows go straight
+// through the tree handle in batches and the change log gets one bulk marker.
+// Linked: the rows are logged as one command cut into parts the hub can take.
+import type { TreeDb } from '@/tree/TreeDb'
+import { uuidV7 } from '@/tree/uuid'
+import type { CommandBus } from '@/versions/CommandBus'
+import { IMPORT_TABLES, type ImportModel, type ImportRow, type ImportRows, type ImportWarning } from '../import'
+import type { ResolvedMedia } from '../analysis'
+import { assertImportAllowed } from './importAllowed'
+import { insertRowsStatements, storedRow } from './importRows'
+import { splitRowsIntoParts } from './splitRowsIntoParts'
+
+export const BATCH_ROWS = 500
+export const IMPORT_COMMAND_TYPE = 'gedcom.import'
+
+export interface CommitOptions {
+  mode: 'merge' | 'new'
+  resolveMedia?: (path: string) => Promise<ResolvedMedia | null>
+  onProgress?: (done: number, total: number) => void
+  label?: string
+}
+
+export interface CommitResult {
+  persons: number
+  families: number
+  warnings: ImportWarning[]
+  referenceSet: boolean
+  /** Whether the rows went into the change log as one command for a hub. */
+  linked: boolean
+  /** The import's command in the change log. */
+  commandId: string
+}
+
+export function defaultImportLabel(model: ImportModel): string {
+  return `GEDCOM-import: ${model.stats.persons} personen, ${model.stats.families} gezinnen`
+}
+
+function copyRows(rows: ImportRows): ImportRows {
+  return Object.fromEntries(IMPORT_TABLES.map((table) => [table, rows[table].map((row) => ({ ...row }))])) as unknown as ImportRows
+}
+
+async function attachMedia(rows: ImportRows, model: ImportModel, warnings: ImportWarning[], resolve: CommitOptions['resolveMedia']): Promise<void> {
+  if (!resolve) return
+  const byId = new Map(rows.media.map((row) => [row.id, row]))
+  for (const reference of model.mediaRefs) {
+    const row = byId.get(reference.mediaId)
+    if (!row) continue
+    const found = await resolve(reference.path)
+    if (!found) {
+      warnings.push({ code: 'media-missing', message: `Bestand niet gevonden: ${reference.path}`, line: reference.line })
+      continue
+    }
+    row.file_name = found.fileName
+    row.mime = found.mime || row.mime
+    row.hash = found.hash
+    row.width = found.width
+    row.height = found.height
+  }
+}
+
+/** Imported religions the tree already has by name (in any case) point at the tree's. */
+async function matchReligions(db: Pick<TreeDb, 'query'>, rows: ImportRows): Promise<void> {
+  const tree = await db.query<{ id: string; name: string }>('SELECT id, name FROM religions')
+  const byName = new Map(tree.map((religion) => [String(religion.name).toLowerCase(), religion.id]))
+  const replaced = new Map<string, string>()
+  rows.religions = rows.religions.filter((religion) => {
+    const match = byName.get(String(religion.name).toLowerCase())
+    if (match !== undefined) replaced.set(String(religion.id), match)
+    return match === undefined
+  })
+  for (const link of rows.person_religions) {
+    const match = replaced.get(String(link.religion_id))
+    if (match !== undefined) link.religion_id = match
+  }
+}
+
+/** Imported places that the tree has under the same (matched) parent become the tree's. */
+async function matchPlaces(db: Pick<TreeDb, 'query'>, rows: ImportRows): Promise<void> {
+  const tree = await db.query<{ id: string; name: string; parent_id: string | null }>('SELECT id, name, parent_id FROM places')
+  const placeKey = (parent: unknown, name: unknown) => `${parent ?? ''}\u0000${String(name).toLowerCase()}`
+  const byKey = new Map(tree.map((place) => [placeKey(place.parent_id, place.name), place.id]))
+  const matched = new Map<string, string>()
+  rows.places = rows.places.filter((place) => {
+    const parent = place.parent_id === null ? undefined : matched.get(String(place.parent_id))
+    if (parent !== undefined) place.parent_id = parent
+    const match = byKey.get(placeKey(place.parent_id, place.name))
+    if (match !== undefined) matched.set(String(place.id), match)
+    return match === undefined
+  })
+  for (const fact of rows.facts) {
+    const match = fact.place_id === null ? undefined : matched.get(String(fact.place_id))
+    if (match !== undefined) fact.place_id = match
+  }
+}
+
+function countRows(rows: ImportRows): number {
+  return IMPORT_TABLES.reduce((sum, table) => sum + rows[table].length, 0)
+}
+
+async function writeDirect(db: TreeDb, rows: ImportRows, total: number, onProgress: CommitOptions['onProgress']): Promise<void> {
+  let done = 0
+  for (const table of IMPORT_TABLES) {
+    const tableRows: readonly ImportRow[] = rows[table]
+    for (let at = 0; at < tableRows.length; at += BATCH_ROWS) {
+      const batch = tableRows.slice(at, at + BATCH_ROWS).map(storedRow)
+      await db.executeBatch(insertRowsStatements(table, batch))
+      done += batch.length
+      onProgress?.(done, total)
+    }
+  }
+}
+
+async function writeParts(bus: CommandBus, rows: ImportRows, commandId: string, label: string, total: number, onProgress: CommitOptions['onProgress']): Promise<void> {
+  const parts = splitRowsIntoParts(rows)
+  let done = 0
+  for (const [index, part] of parts.entries()) {
+    await bus.recordRows(commandId, IMPORT_COMMAND_TYPE, `${label} (deel ${index + 1}/${parts.length})`, part)
+    done += part.length
+    onProgress?.(done, total)
+  }
+}
+
+async function setReference(db: TreeDb, personId: string | null): Promise<boolean> {
+  if (!personId) return false
+  const [{ n }] = await db.query<{ n: number }>("SELECT count(*) AS n FROM meta WHERE key = 'reference_person_id'")
+  if (n > 0) return false
+  await db.executeBatch([{ sql: "INSERT INTO meta (key, value) VALUES ('reference_person_id', ?)", params: [personId] }])
+  return true
+}
+
+export async function commitImport(db: TreeDb, bus: CommandBus, model: ImportModel, options: CommitOptions): Promise<CommitResult> {
+  const { linked } = await assertImportAllowed(db)
+  const warnings = [...model.warnings]
+  const rows = copyRows(model.rows)
+  await attachMedia(rows, model, warnings, options.resolveMedia)
+  await matchReligions(db, rows)
+  if (options.mode === 'merge') await matchPlaces(db, rows)
+  const label = options.label ?? defaultImportLabel(model)
+  const total = countRows(rows)
+  let commandId = uuidV7()
+  if (linked) await writeParts(bus, rows, commandId, label, total, options.onProgress)
+  else await writeDirect(db, rows, total, options.onProgress)
+  const referenceSet = await setReference(db, model.referencePersonId)
+  if (!linked) commandId = await bus.recordBulk(IMPORT_COMMAND_TYPE, label)
+  return { persons: model.stats.persons, families: model.stats.families, warnings, referenceSet, linked, commandId }
+}

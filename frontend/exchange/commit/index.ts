@@ -1,0 +1,4 @@
+export * from './commitImport'
+export * from './importAllowed'
+export * from './importRows'
+export * from './splitRowsIntoParts'

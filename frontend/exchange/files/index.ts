@@ -1,0 +1,3 @@
+export * from './fileCommands'
+export * from './fileDialogs'
+export * from './pathText'

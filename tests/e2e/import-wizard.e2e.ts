@@ -1,0 +1,77 @@
+// Importing a GEDCOM file as a new user does: from the start screen, through the
+// wizard, into a new tree, and back out again with the wizard's undo.
+import { copyFileSync, readdirSync } from 'node:fs'
+import { join } from 'node:path'
+import { describe, expect, it } from 'vitest'
+import { CORPORA } from '../../frontend/exchange/testing/corpora'
+import { openMainPage, queueDialogAnswers } from './support/page'
+import { useSession } from './support/session'
+import { queryTree } from './support/treeData'
+
+const session = useSession()
+
+const count = async (page: Parameters<typeof queryTree>[0], sql: string) => (await queryTree<{ n: number }>(page, sql))[0].n
+
+describe.skipIf(!CORPORA)('the import wizard', () => {
+  it('imports a GEDCOM file into a new tree with its backup, snapshot and bulk change, and undoes it exactly', async () => {
+    const documents = join(session.backend.home, 'Documents')
+    const file = join(documents, 'willis.ged')
+    copyFileSync(join(CORPORA, 'gedcom55', 'willis.ged'), file)
+    const { context, page } = await openMainPage(session.browser, session.backend)
+
+    await page.getByTestId('start-import').click()
+    const wizard = page.getByTestId('import-wizard')
+    await wizard.getByTestId('import-step-file').waitFor()
+    await queueDialogAnswers(session.backend, [file])
+    await wizard.getByTestId('import-choose').click()
+    await wizard.getByTestId('import-step-preview').waitFor()
+    expect(await wizard.getByTestId('import-filename').textContent()).toContain('willis.ged')
+    const shownPersons = Number((await wizard.getByTestId('count-persons').locator('div').first().textContent())!.replace(/\D/g, ''))
+    const shownFamilies = Number((await wizard.getByTestId('count-families').locator('div').first().textContent())!.replace(/\D/g, ''))
+    expect([shownPersons, shownFamilies]).toEqual([761, 293])
+
+    await wizard.getByTestId('import-next').click()
+    await wizard.getByTestId('import-step-options').waitFor()
+    expect(await wizard.getByTestId('mode-new').isChecked()).toBe(true)
+    expect(await wizard.getByTestId('mode-merge').isDisabled()).toBe(true)
+    expect(await wizard.getByTestId('import-tree-name').inputValue()).toBe('willis')
+    await wizard.getByTestId('import-run').click()
+    expect(await wizard.getByText('Kies een map waar de stamboom komt te staan.').isVisible()).toBe(true)
+    await queueDialogAnswers(session.backend, [documents])
+    await wizard.getByTestId('import-choose-location').click()
+    await wizard.getByText(documents).waitFor()
+    await wizard.getByTestId('import-run').click()
+
+    await wizard.getByTestId('import-step-done').waitFor({ timeout: 60_000 })
+    expect(await wizard.getByTestId('import-result').textContent()).toBe('Klaar: 761 personen en 293 gezinnen toegevoegd.')
+    expect(await count(page, 'SELECT count(*) AS n FROM persons')).toBe(shownPersons)
+    expect(await count(page, 'SELECT count(*) AS n FROM relationships')).toBe(shownFamilies)
+    expect(await count(page, "SELECT count(*) AS n FROM snapshots WHERE kind = 'pre_import'")).toBe(1)
+    expect(await count(page, "SELECT count(*) AS n FROM changes WHERE op = 'bulk'")).toBe(1)
+    expect(await count(page, 'SELECT count(*) AS n FROM changes')).toBe(1)
+    expect(await count(page, "SELECT count(*) AS n FROM search_index WHERE search_index MATCH 'willis'")).toBeGreaterThan(0)
+    const backups = readdirSync(join(documents, 'willis.verdalin', 'backups'))
+    expect(backups.filter((name) => name.includes('pre-import'))).toHaveLength(1)
+
+    await wizard.getByTestId('import-undo').click()
+    await wizard.waitFor({ state: 'detached' })
+    await page.getByText('De import is ongedaan gemaakt.').waitFor()
+    for (const table of ['persons', 'names', 'facts', 'relationships', 'places', 'sources', 'changes', 'snapshots'])
+      expect(await count(page, `SELECT count(*) AS n FROM ${table}`), table).toBe(0)
+    await context.close()
+  })
+
+  it('shows why a file is no GEDCOM file and stays on its first step', async () => {
+    const file = join(session.backend.home, 'Documents', 'notities.ged')
+    copyFileSync(join(CORPORA, 'README.md'), file)
+    const { context, page } = await openMainPage(session.browser, session.backend)
+    await page.getByTestId('start-import').click()
+    const wizard = page.getByTestId('import-wizard')
+    await queueDialogAnswers(session.backend, [file])
+    await wizard.getByTestId('import-choose').click()
+    await wizard.getByTestId('import-error').waitFor()
+    expect(await wizard.getByTestId('import-error').textContent()).toBe('Dit bestand lijkt geen GEDCOM-bestand te zijn (geen HEAD-record gevonden)')
+    expect(await wizard.getByTestId('import-step-file').isVisible()).toBe(true)
+    await context.close()
+  })
+})
