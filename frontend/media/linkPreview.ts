@@ -9,6 +9,7 @@ import { messageOf } from '@/shell/lib/messageOf'
 import { invoke } from '@/shell/platform/channel'
 import { errorToast } from '@/shell/toasts'
 import type { TreeDb } from '@/tree/TreeDb'
+import type { Command } from '@/versions/command'
 import { useTreeStore } from '@/tree/stores/tree'
 
 export interface LinkPreview {
@@ -29,6 +30,9 @@ export function fetchLinkPreview(treePath: string, linkId: string, url: string):
   return invoke<LinkPreview>('fetch_link_preview', { treePath, linkId, url })
 }
 
+/** Runs a command and answers its result, or null when it failed (and was reported). */
+export type RunCommand = <Args, Result>(command: Command<Args, Result>, args: Args) => Promise<{ result: Result } | null>
+
 /** The back end names a link's preview image after the link, whatever its extension. */
 const isOwnPreviewFile = (fileName: string, linkId: string) => fileName.startsWith(`link-${linkId}.`)
 
@@ -39,16 +43,25 @@ async function ownPreviewRecord(db: Pick<TreeDb, 'query'>, link: PreviewedLink):
 }
 
 /** The media record of the stored image, or undefined when none could be recorded. */
-async function recordImage(db: Pick<TreeDb, 'query'>, link: PreviewedLink, image: StoredImage): Promise<string | undefined> {
-  const treeStore = useTreeStore()
+async function recordImage(db: Pick<TreeDb, 'query'>, run: RunCommand, link: PreviewedLink, image: StoredImage): Promise<string | undefined> {
   const file = { mime: image.imageMime, width: image.imageWidth, height: image.imageHeight, hash: image.imageHash }
   const existing = await ownPreviewRecord(db, link)
-  if (existing) {
-    const replaced = await treeStore.execute(replaceMediaFile, { id: existing, fileName: image.imageFile, ...file })
-    return replaced ? existing : undefined
-  }
-  const added = await treeStore.execute(addMedia, { fileName: image.imageFile, originalName: image.imageFile, ...file })
-  return added?.result.mediaId
+  if (existing) return (await run(replaceMediaFile, { id: existing, fileName: image.imageFile, ...file })) ? existing : undefined
+  return (await run(addMedia, { fileName: image.imageFile, originalName: image.imageFile, ...file }))?.result.mediaId
+}
+
+/** Writes what a preview fetch found into the link; a failed image record leaves the link without a new image. */
+export async function storeLinkPreview(db: Pick<TreeDb, 'query'>, run: RunCommand, link: PreviewedLink, preview: LinkPreview): Promise<void> {
+  const { imageFile } = preview
+  const imageMediaId = imageFile ? await recordImage(db, run, link, { ...preview, imageFile }) : undefined
+  await run(refreshLink, {
+    id: link.id,
+    title: preview.title ?? link.title,
+    description: preview.description ?? link.description,
+    ...(imageMediaId === undefined ? {} : { imageMediaId }),
+    status: preview.status,
+    fetchedAt: new Date().toISOString(),
+  })
 }
 
 /** Fetches the preview of one link and stores its title, description, image and reachability. */
@@ -63,14 +76,5 @@ export async function refreshLinkPreview(link: PreviewedLink): Promise<void> {
     errorToast(i18n.global.t('errors.generic', { message: messageOf(failure) }))
     return
   }
-  const { imageFile } = preview
-  const imageMediaId = imageFile ? await recordImage(open.db, link, { ...preview, imageFile }) : undefined
-  await treeStore.execute(refreshLink, {
-    id: link.id,
-    title: preview.title ?? link.title,
-    description: preview.description ?? link.description,
-    ...(imageMediaId === undefined ? {} : { imageMediaId }),
-    status: preview.status,
-    fetchedAt: new Date().toISOString(),
-  })
+  await storeLinkPreview(open.db, treeStore.execute, link, preview)
 }
