@@ -27,7 +27,7 @@ describe('linksInText', () => {
     ])
   })
 
-  it('finds nothing in a text without http addresses', () => {
-    expect(linksInText('www.a.nl en ftp://b.nl')).toEqual([])
+  it('finds nothing in a text without http addresses, nor in one whose scheme is in capitals', () => {
+    expect(linksInText('www.a.nl en ftp://b.nl, HTTPS://C.NL en Http://d.nl')).toEqual([])
   })
 })

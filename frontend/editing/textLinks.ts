@@ -3,7 +3,8 @@
 const webScheme = /^https?:\/\//i
 const otherScheme = /^[a-z][a-z0-9+.-]*:/i
 const bareHost = /^[a-z0-9_-]+(\.[a-z0-9_-]+)+(\/\S*)?$/i
-const addressInText = /https?:\/\/[^\s<>"]+/gi
+// Only the scheme in lower case starts a link in running text.
+const addressInText = /https?:\/\/[^\s<>"]+/g
 const trailingSigns = /[.,;:)\]]+$/
 
 /** A field that holds one address: as given with http(s), with https before a bare host, else none. */
