@@ -5,6 +5,9 @@ import { createTreeEvents } from '@/tree/events/treeEvents'
 import type { Row } from '@/tree/sql'
 import { CommandBus } from '@/versions/CommandBus'
 import { useEngineTreePerTest } from '@/versions/testing/engineTrees'
+import { mergePersons } from '../merge/commands/mergePersons'
+import { searchIndexRebuildStatements } from '../searchIndexStatements'
+import { fullDump } from '../testing/fullDump'
 import { markNotSame } from './commands/markNotSame'
 import { findDuplicates, findDuplicatesFor } from './findDuplicates'
 import { loadDuplicateProfiles } from './profiles'
@@ -63,6 +66,14 @@ describe('the tree-wide finder', () => {
     expect(found.every((candidate) => candidate.a !== candidate.b && candidate.score >= 60)).toBe(true)
     expect(found.map((candidate) => candidate.score)).toEqual([...found.map((candidate) => candidate.score)].sort((x, y) => y - x))
     expect(new Set(found.map((candidate) => pairKey(candidate.a, candidate.b))).size).toBe(found.length)
+
+    // Merging a listed pair, the father of many, and one undo: every table as it was.
+    await tree.db.executeBatch(searchIndexRebuildStatements())
+    const before = await fullDump(tree.db)
+    await bus.execute(mergePersons, { keepId: 'p2', dropId: 'p2-2' })
+    expect((await findDuplicates(tree.db)).map((candidate) => pairKey(candidate.a, candidate.b))).not.toContain('p2|p2-2')
+    await bus.undo()
+    expect(await fullDump(tree.db)).toEqual(before)
   })
 
   it('never lists a pair marked not the same, in either order, by either finder', async () => {
