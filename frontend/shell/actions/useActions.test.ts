@@ -46,6 +46,7 @@ const withTree = [
   'window.sources',
   'window.places',
   'window.institutions',
+  'window.duplicates',
 ]
 
 describe('enabled rules', () => {
