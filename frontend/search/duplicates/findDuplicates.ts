@@ -81,7 +81,8 @@ export async function findDuplicates(db: Db, { minScore = defaultMinScore, limit
   for (const profile of profiles.values()) birthYears.set(profile.id, birthYearOf(profile))
 
   // A pair counts as met once it was scored or ruled out for good; a pair passed over
-  // for its years alone may still meet in a sibling block, whichever block comes first.
+  // for its years alone is not met, so it still meets in a sibling block whichever
+  // block comes first.
   const met = new Set<string>()
   const kept: DuplicateCandidate[] = []
   for (const [key, members] of blocksOf(profiles.values(), (surname) => lookup('surname', surname))) {
@@ -95,16 +96,14 @@ export async function findDuplicates(db: Db, { minScore = defaultMinScore, limit
           const a = group[i]
           const b = group[j]
           if (a.id === b.id) continue
-          const pair = pairKey(a.id, b.id)
-          if (met.has(pair)) continue
-          if (notDuplicates.has(pair)) {
-            met.add(pair)
-            continue
-          }
+          // The cheap test first: most pairs of a large block end here.
           const yearA = birthYears.get(a.id)
           const yearB = birthYears.get(b.id)
           if (!siblings && yearA != null && yearB != null && Math.abs(yearA - yearB) > maxYearGap) continue
+          const pair = pairKey(a.id, b.id)
+          if (met.has(pair)) continue
           met.add(pair)
+          if (notDuplicates.has(pair)) continue
           const candidate = scoreDuplicatePair(a, b, lookup)
           if (candidate.score >= minScore) kept.push(candidate)
         }

@@ -29,7 +29,16 @@ type Db = Pick<TreeDb, 'query'>
 /** Julian day number of 1 January of year 0. */
 const yearZero = 1721060
 
-const fold = (value: SqlValue) => (typeof value === 'string' ? foldText(value) : '')
+/** Folding per distinct text: names repeat a great deal in a tree. */
+function folder(): (value: SqlValue) => string {
+  const folded = new Map<string, string>()
+  return (value) => {
+    if (typeof value !== 'string') return ''
+    let result = folded.get(value)
+    if (result === undefined) folded.set(value, (result = foldText(value)))
+    return result
+  }
+}
 
 /** The calendar year of the earliest day of the birth span, for blocking; null without one. */
 export function birthYearOf(profile: DuplicateProfile): number | null {
@@ -96,6 +105,7 @@ export async function loadDuplicateProfiles(db: Db, ids: readonly string[] | nul
 
 function buildProfiles(persons: PersonRow[], facts: FactRow[], parentLinks: [string, string][], couples: [string, string][]): Map<string, DuplicateProfile> {
   const profiles = new Map<string, DuplicateProfile>()
+  const fold = folder()
   for (const [id, sex, given, nickname, surname] of [...persons].sort((a, b) => a[5] - b[5])) {
     const folded = fold(given)
     profiles.set(id, {
@@ -110,17 +120,22 @@ function buildProfiles(persons: PersonRow[], facts: FactRow[], parentLinks: [str
       partners: new Set(),
     })
   }
-  // Per owner in sort order; equal positions keep the order of storage.
-  const ordered = [...facts].sort((a, b) => (a[0] < b[0] ? -1 : a[0] > b[0] ? 1 : a[2] - b[2] || a[8] - b[8]))
-  for (const [owner, type, , kind, date1, date2, text, place] of ordered) {
-    const profile = profiles.get(owner)
-    if (!profile) continue
-    if (type === 'BIRT' && !profile.birthPlace && place) profile.birthPlace = foldText(place)
+  // Per person the first fact in sort order (storage order between equals) of each kind, picked in one pass.
+  const first = (picked: FactRow | undefined, row: FactRow) => !picked || row[2] < picked[2] || (row[2] === picked[2] && row[8] < picked[8])
+  const births = new Map<string, FactRow>()
+  const deaths = new Map<string, FactRow>()
+  const places = new Map<string, FactRow>()
+  for (const row of facts) {
+    const [owner, type, , kind, , , , place] = row
+    if (type === 'BIRT' && place && first(places.get(owner), row)) places.set(owner, row)
     if (!kind || kind === 'none') continue
-    const span = dateInterval(genDateFromColumns({ date_kind: kind, date1, date2, date_text: text }))
-    if (type === 'DEAT') profile.death ??= span
-    else profile.birth ??= span
+    const picks = type === 'DEAT' ? deaths : births
+    if (first(picks.get(owner), row)) picks.set(owner, row)
   }
+  const spanOf = ([, , , kind, date1, date2, text]: FactRow) => dateInterval(genDateFromColumns({ date_kind: kind, date1, date2, date_text: text }))
+  for (const [owner, row] of births) if (profiles.has(owner)) profiles.get(owner)!.birth = spanOf(row)
+  for (const [owner, row] of deaths) if (profiles.has(owner)) profiles.get(owner)!.death = spanOf(row)
+  for (const [owner, row] of places) if (profiles.has(owner)) profiles.get(owner)!.birthPlace = fold(row[7])
   for (const [child, parent] of parentLinks) profiles.get(child)?.parents.add(parent)
   for (const [one, other] of couples) {
     profiles.get(one)?.partners.add(other)
