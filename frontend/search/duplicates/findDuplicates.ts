@@ -113,14 +113,14 @@ export async function findDuplicates(db: Db, { minScore = defaultMinScore, limit
   return ranked(kept, limit)
 }
 
-/** Persons whose folded surname begins with the first four letters of this one, or equals it. */
+/** Persons with a name whose folded surname begins with the first four letters of this one (all of a shorter one). */
 async function surnameLookAlikes(db: Db, surname: string): Promise<string[]> {
   // Folding happens here, not in SQL: SQLite's lower() leaves accented letters as they are.
   const prefix = surname.slice(0, 4)
   const rows = await queryPacked<[string, string]>(db, 'person_id, surname', "FROM names WHERE surname IS NOT NULL AND surname <> ''")
   return rows.filter(([, other]) => {
     const folded = foldText(other)
-    return folded === surname || (prefix.length === 4 && folded.startsWith(prefix))
+    return folded === surname || folded.startsWith(prefix)
   }).map(([id]) => id)
 }
 

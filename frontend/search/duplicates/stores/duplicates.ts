@@ -47,7 +47,7 @@ export const useDuplicatesStore = defineStore('duplicates', () => {
     const other = (await personSummaries(db, [best.b])).get(best.b)
     if (!other) return
     const { t } = i18n.global
-    toast(t('duplicates.hint', { name: other.displayName }), {
+    toast.message(t('duplicates.hint', { name: other.displayName }), {
       action: { label: t('duplicates.compare'), onClick: () => (useUiStore().mergeRequest = { a: personId, b: best.b }) },
     })
   }
