@@ -67,26 +67,41 @@ async function removeDependantsOnce(tx: CommandTx, targetType: string, ids: read
  * update each. A file the second already has is not linked twice, and the second
  * keeps its own primary file.
  */
-export async function moveDependants(tx: CommandTx, targetType: string, fromId: string, intoId: string): Promise<void> {
+export function moveDependants(tx: CommandTx, targetType: string, fromId: string, intoId: string): Promise<void> {
+  return moveDependantsOf(tx, targetType, new Map([[fromId, intoId]]))
+}
+
+/** `moveDependants` for many records at once (merged-away id to the id it goes into), one read per table. */
+export async function moveDependantsOf(tx: CommandTx, targetType: string, moves: ReadonlyMap<string, string>): Promise<void> {
+  if (moves.size === 0) return
+  const ids = [...new Set([...moves.keys(), ...moves.values()])]
   for (const table of ['citations', 'notes', 'media_links', 'links', 'extensions'] as const) {
-    const [moving, staying] = await Promise.all([rowsHangingOn(tx, table, targetType, [fromId]), rowsHangingOn(tx, table, targetType, [intoId])])
-    let next = staying.reduce((top, row) => Math.max(top, Number(row.sort_order)), -1) + 1
-    const linkedMedia = new Set(staying.map((row) => row.media_id))
-    let hasPrimary = staying.some((row) => row.is_primary === 1)
-    for (const row of [...moving].sort((a, b) => Number(a.sort_order) - Number(b.sort_order))) {
-      if (table === 'media_links' && linkedMedia.has(row.media_id)) {
-        tx.deleteRead(table, [row])
-        continue
-      }
-      const patch: Row = { target_id: intoId, sort_order: next++ }
-      if (table === 'media_links') {
-        linkedMedia.add(row.media_id)
-        if (row.is_primary === 1) {
-          patch.is_primary = hasPrimary ? 0 : 1
-          hasPrimary = true
+    const byTarget = new Map<string, Row[]>()
+    for (const row of await rowsHangingOn(tx, table, targetType, ids)) {
+      const target = String(row.target_id)
+      byTarget.set(target, [...(byTarget.get(target) ?? []), row])
+    }
+    for (const [fromId, intoId] of moves) {
+      const staying = byTarget.get(intoId) ?? []
+      const moving = byTarget.get(fromId) ?? []
+      let next = staying.reduce((top, row) => Math.max(top, Number(row.sort_order)), -1) + 1
+      const linkedMedia = new Set(staying.map((row) => row.media_id))
+      let hasPrimary = staying.some((row) => row.is_primary === 1)
+      for (const row of [...moving].sort((a, b) => Number(a.sort_order) - Number(b.sort_order))) {
+        if (table === 'media_links' && linkedMedia.has(row.media_id)) {
+          tx.deleteRead(table, [row])
+          continue
         }
+        const patch: Row = { target_id: intoId, sort_order: next++ }
+        if (table === 'media_links') {
+          linkedMedia.add(row.media_id)
+          if (row.is_primary === 1) {
+            patch.is_primary = hasPrimary ? 0 : 1
+            hasPrimary = true
+          }
+        }
+        tx.updateRead(table, [row], patch)
       }
-      tx.updateRead(table, [row], patch)
     }
   }
 }

@@ -28,19 +28,20 @@ export function loopbackFetch(input: string | URL | Request, init: RequestInit =
   const headers = Object.fromEntries(new Headers(init.headers))
   const body = init.body ?? undefined
   if (body !== undefined) headers['content-length'] = String(Buffer.byteLength(body))
-  const send = (retryOnStaleSocket: boolean) =>
+  const send = () =>
     new Promise<Response>((resolve, reject) => {
       const request = http.request(input, { agent, method: init.method ?? 'GET', headers }, (response) => resolve(answerOf(response)))
       request.on('error', (error: NodeJS.ErrnoException) => {
         // The server closes a kept-alive connection after a few idle seconds; a test
         // busy for longer may write its next request into that closed connection
-        // before it has seen the close. Nothing reached the server then, so send again.
-        if (retryOnStaleSocket && request.reusedSocket && staleSocketErrors.has(error.code ?? '')) resolve(send(false))
+        // before it has seen the close. Nothing reached the server then, so send again;
+        // after reads in parallel several kept connections may be stale, each tried once.
+        if (request.reusedSocket && staleSocketErrors.has(error.code ?? '')) resolve(send())
         else reject(error)
       })
       request.end(body)
     })
-  return send(true)
+  return send()
 }
 
 const staleSocketErrors = new Set(['ECONNRESET', 'EPIPE'])

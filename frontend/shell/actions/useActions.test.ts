@@ -48,6 +48,7 @@ const withTree = [
   'window.institutions',
   'window.issues',
   'window.rules',
+  'window.duplicates',
 ]
 
 describe('enabled rules', () => {

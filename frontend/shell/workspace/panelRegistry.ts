@@ -54,7 +54,12 @@ export const panelRegistry = {
     owner: 'search',
     view: () => import('@/search/issues/components/RuleSettings.vue'),
   },
-  duplicates: { component: 'duplicatesPanel', title: 'duplicates.title', owner: 'search' },
+  duplicates: {
+    component: 'duplicatesPanel',
+    title: 'duplicates.title',
+    owner: 'search',
+    view: () => import('@/search/duplicates/components/DuplicatesPanel.vue'),
+  },
   search: { component: 'searchPanel', title: 'search.title', owner: 'search' },
   tree: { component: 'treeView', title: 'tree.title', owner: 'charts' },
   reports: { component: 'reportWindow', title: 'reports.title', owner: 'reports' },

@@ -1,0 +1,181 @@
+import { beforeEach, describe, expect, it } from 'vitest'
+import { useBackend } from '../../../tests/support/channel'
+import { insertRows } from '@/records/testing/recordRows'
+import { createTreeEvents } from '@/tree/events/treeEvents'
+import type { Row } from '@/tree/sql'
+import { CommandBus } from '@/versions/CommandBus'
+import { useEngineTreePerTest } from '@/versions/testing/engineTrees'
+import { mergePersons } from '../merge/commands/mergePersons'
+import { searchIndexRebuildStatements } from '../searchIndexStatements'
+import { fullDump } from '../testing/fullDump'
+import { markNotSame } from './commands/markNotSame'
+import { findDuplicates, findDuplicatesFor } from './findDuplicates'
+import { loadDuplicateProfiles } from './profiles'
+import { pairKey } from './scorePair'
+
+const { home } = useBackend()
+const tree = useEngineTreePerTest(home)
+
+let bus: CommandBus
+beforeEach(() => {
+  bus = new CommandBus(tree.db, createTreeEvents())
+})
+
+const givens = ['Jan', 'Pieter', 'Klaas', 'Sjoerd', 'Anna', 'Maria', 'Trijntje', 'Geertje', 'Hendrik', 'Willem', 'Douwe', 'Wytske']
+const surnames = ['Visser', 'de Vries', 'Bakker', 'Hoekstra', 'Dijkstra', 'Postma', 'Zijlstra']
+
+/**
+ * A family tree of 200 persons written twice, as two imports of one file would: the
+ * second copy has ids ending in "-2". One in ten has no birth date, one in fifteen no
+ * given name; half have a father within the same copy.
+ */
+function doubledTree(): [string, Row[]][] {
+  const persons: Row[] = []
+  const names: Row[] = []
+  const facts: Row[] = []
+  const links: Row[] = []
+  for (const copy of ['', '-2']) {
+    for (let i = 0; i < 200; i++) {
+      const id = `p${i}${copy}`
+      persons.push({ id, sex: i % 2 ? 'F' : 'M' })
+      names.push({ id: `n${i}${copy}`, person_id: id, given: i % 15 === 7 ? null : givens[(i * 7) % givens.length], surname: surnames[(i * 3) % surnames.length], is_primary: 1 })
+      if (i % 10 !== 4) {
+        const year = 1700 + ((i * 37) % 250)
+        facts.push({ id: `b${i}${copy}`, owner_type: 'person', owner_id: id, type: 'BIRT', date_kind: 'exact', date1: `${year}-0${1 + (i % 9)}-1${i % 10}` })
+      }
+      if (i >= 20 && i % 2 === 0) links.push({ id: `pc${i}${copy}`, child_id: id, parent_id: `p${i % 20}${copy}` })
+    }
+  }
+  return [
+    ['persons', persons],
+    ['names', names],
+    ['facts', facts],
+    ['parent_child', links],
+  ]
+}
+
+describe('the tree-wide finder', () => {
+  it('lists every copy pair of a doubled tree whose person has a given name, a surname and a dated birth', async () => {
+    const rows = doubledTree()
+    await insertRows(tree.db, rows)
+    const found = await findDuplicates(tree.db)
+    const scores = new Map(found.map((candidate) => [pairKey(candidate.a, candidate.b), candidate.score]))
+    const complete = [...Array(200).keys()].filter((i) => i % 15 !== 7 && i % 10 !== 4)
+    expect(complete.length).toBeGreaterThan(150)
+    for (const i of complete) expect(scores.get(pairKey(`p${i}`, `p${i}-2`)), `p${i}`).toBeGreaterThanOrEqual(60)
+    expect(found.every((candidate) => candidate.a !== candidate.b && candidate.score >= 60)).toBe(true)
+    expect(found.map((candidate) => candidate.score)).toEqual([...found.map((candidate) => candidate.score)].sort((x, y) => y - x))
+    expect(new Set(found.map((candidate) => pairKey(candidate.a, candidate.b))).size).toBe(found.length)
+
+    // Merging a listed pair, the father of many, and one undo: every table as it was.
+    await tree.db.executeBatch(searchIndexRebuildStatements())
+    const before = await fullDump(tree.db)
+    await bus.execute(mergePersons, { keepId: 'p2', dropId: 'p2-2' })
+    expect((await findDuplicates(tree.db)).map((candidate) => pairKey(candidate.a, candidate.b))).not.toContain('p2|p2-2')
+    await bus.undo()
+    expect(await fullDump(tree.db)).toEqual(before)
+  })
+
+  it('never lists a pair marked not the same, in either order, by either finder', async () => {
+    await insertRows(tree.db, doubledTree())
+    await bus.execute(markNotSame, { a: 'p1-2', b: 'p1' })
+    await bus.execute(markNotSame, { a: 'p1', b: 'p1-2' })
+    expect(await tree.db.query('SELECT * FROM not_duplicates')).toEqual([{ person_a: 'p1', person_b: 'p1-2' }])
+    const pairs = (await findDuplicates(tree.db)).map((candidate) => pairKey(candidate.a, candidate.b))
+    expect(pairs).not.toContain('p1|p1-2')
+    expect(pairs).toContain('p3|p3-2')
+    expect((await findDuplicatesFor(tree.db, 'p1')).map((candidate) => candidate.b)).not.toContain('p1-2')
+    expect((await findDuplicatesFor(tree.db, 'p3')).map((candidate) => candidate.b)).toContain('p3-2')
+  })
+
+  it('finds siblings born far apart through their parent, even when their surname block comes first', async () => {
+    // "After 1858" gives no birth reason, but a birth year nine years from the other's.
+    await insertRows(tree.db, [
+      ['persons', [{ id: 'f' }, { id: 'a', sex: 'M' }, { id: 'b', sex: 'M' }]],
+      ['names', ['a', 'b'].map((id) => ({ id: `n${id}`, person_id: id, given: 'Hendrik', surname: 'Bosma', is_primary: 1 }))],
+      [
+        'facts',
+        [
+          { id: 'ba', owner_type: 'person', owner_id: 'a', type: 'BIRT', date_kind: 'exact', date1: '1849' },
+          { id: 'bb', owner_type: 'person', owner_id: 'b', type: 'BIRT', date_kind: 'after', date1: '1858' },
+        ],
+      ],
+      ['parent_child', [{ id: 'pa', child_id: 'a', parent_id: 'f' }, { id: 'pb', child_id: 'b', parent_id: 'f' }]],
+    ])
+    expect(await findDuplicates(tree.db)).toEqual([
+      {
+        a: 'a',
+        b: 'b',
+        score: 70,
+        reasons: [
+          { key: 'given.exact', points: 30 },
+          { key: 'surname.exact', points: 20 },
+          { key: 'parents.one', points: 15 },
+          { key: 'sex.same', points: 5 },
+        ],
+      },
+    ])
+  })
+
+  it('splits a surname block of 151 by initial and six-year windows that overlap', async () => {
+    // Everyone a Hoekstra born 1800 onwards, 151 of them apart in years and initials;
+    // x (1853) and y (1854) share an initial and only the overlap window.
+    const persons: Row[] = []
+    const names: Row[] = []
+    const facts: Row[] = []
+    for (let i = 0; i < 151; i++) {
+      const id = i === 0 ? 'x' : i === 1 ? 'y' : `h${i}`
+      persons.push({ id, sex: 'M' })
+      names.push({ id: `n${id}`, person_id: id, given: i < 2 ? 'Klaas' : `${String.fromCharCode(65 + (i % 20))}${i}`, surname: 'Hoekstra', is_primary: 1 })
+      facts.push({ id: `b${id}`, owner_type: 'person', owner_id: id, type: 'BIRT', date_kind: 'exact', date1: String(i === 0 ? 1853 : i === 1 ? 1854 : 1600 + i * 2) })
+    }
+    await insertRows(tree.db, [
+      ['persons', persons],
+      ['names', names],
+      ['facts', facts],
+    ])
+    const found = await findDuplicates(tree.db, { minScore: 0 })
+    expect(found.map((candidate) => pairKey(candidate.a, candidate.b))).toContain('x|y')
+    expect(found.every((candidate) => candidate.a !== candidate.b)).toBe(true)
+  })
+})
+
+describe('profiles', () => {
+  it('take the first name row, the first dated birth or baptism, the first birthplace, parents and partners', async () => {
+    await insertRows(tree.db, [
+      ['places', [{ id: 'pl', name: 'Sneek' }]],
+      ['persons', [{ id: 'p' }, { id: 'f' }, { id: 's' }]],
+      [
+        'names',
+        [
+          { id: 'n2', person_id: 'p', given: 'Pieter', surname: 'X', is_primary: 0, sort_order: 0 },
+          { id: 'n1', person_id: 'p', given: 'Jân Piter', nickname: 'Piet', surname: 'Fisser', is_primary: 1, sort_order: 1 },
+        ],
+      ],
+      [
+        'facts',
+        [
+          { id: 'b', owner_type: 'person', owner_id: 'p', type: 'BIRT', place_id: 'pl', sort_order: 0 },
+          { id: 'c', owner_type: 'person', owner_id: 'p', type: 'BAPM', date_kind: 'exact', date1: '1850-03-02', sort_order: 1 },
+          { id: 'd', owner_type: 'person', owner_id: 'p', type: 'DEAT', date_kind: 'text', date_text: 'jong', sort_order: 2 },
+        ],
+      ],
+      ['parent_child', [{ id: 'pc', child_id: 'p', parent_id: 'f' }]],
+      ['relationships', [{ id: 'r', person1_id: 's', person2_id: 'p' }]],
+    ])
+    const profile = (await loadDuplicateProfiles(tree.db, ['p'])).get('p')!
+    expect({ ...profile, parents: [...profile.parents], partners: [...profile.partners] }).toEqual({
+      id: 'p',
+      sex: 'U',
+      given: 'jan piter',
+      firstGiven: 'jan',
+      nick: 'piet',
+      surname: 'fisser',
+      birth: { lo: 2396819, hi: 2396819, precision: 'day', kind: 'exact' },
+      death: { lo: null, hi: null, precision: 'none', kind: 'text' },
+      birthPlace: 'sneek',
+      parents: ['f'],
+      partners: ['s'],
+    })
+  })
+})

@@ -1,0 +1,147 @@
+// The duplicate finders: the tree-wide one compares persons within blocks (same
+// surname, same surname prefix and initial, same parent), so the number of scored
+// pairs stays near linear; the per-person one looks for look-alikes of one person.
+import { foldText } from '@/records/names'
+import { queryByIds } from '@/tree/idChunks'
+import { queryPacked } from '@/tree/packedRows'
+import type { TreeDb } from '@/tree/TreeDb'
+import { nameVariantLookup } from './nameVariantLookup'
+import { loadNotDuplicatePairs } from './notDuplicatePairs'
+import { birthYearOf, loadDuplicateProfiles, type DuplicateProfile } from './profiles'
+import { pairKey, scoreDuplicatePair, type DuplicateCandidate } from './scorePair'
+
+type Db = Pick<TreeDb, 'query'>
+
+export interface FindOptions {
+  minScore?: number
+  limit?: number
+}
+
+export const defaultMinScore = 60
+
+/** Above this many members a prefix block says too little to be worth comparing. */
+const largeBlock = 150
+/** Width in years of the windows a large surname block is cut into. */
+const windowYears = 6
+/** Outside sibling blocks, pairs born further apart than this are not scored. */
+const maxYearGap = 8
+
+/** Best first; equal scores keep the order found. Cut to the limit when one is given. */
+function ranked(candidates: DuplicateCandidate[], limit: number | undefined): DuplicateCandidate[] {
+  const sorted = candidates.map((candidate, order) => ({ candidate, order })).sort((x, y) => y.candidate.score - x.candidate.score || x.order - y.order)
+  const list = sorted.map(({ candidate }) => candidate)
+  return limit === undefined ? list : list.slice(0, limit)
+}
+
+/** The blocks of the profiles in the order first used. */
+function blocksOf(profiles: Iterable<DuplicateProfile>, canonicalSurname: (surname: string) => string): Map<string, DuplicateProfile[]> {
+  const blocks = new Map<string, DuplicateProfile[]>()
+  const put = (key: string, profile: DuplicateProfile) => {
+    const members = blocks.get(key)
+    if (members) members.push(profile)
+    else blocks.set(key, [profile])
+  }
+  for (const profile of profiles) {
+    if (profile.surname) put(`s:${canonicalSurname(profile.surname)}`, profile)
+    if (profile.surname.length >= 4) put(`p:${profile.surname.slice(0, 4)}:${profile.firstGiven.slice(0, 1)}`, profile)
+    for (const parent of profile.parents) put(`parent:${parent}`, profile)
+  }
+  return blocks
+}
+
+/**
+ * A large surname block cut by initial and six-year window of birth; a member with a
+ * birth year also joins the window shifted by three years, so neighbouring windows overlap.
+ */
+function subBlocks(members: DuplicateProfile[]): DuplicateProfile[][] {
+  const windows = new Map<string, DuplicateProfile[]>()
+  const put = (key: string, profile: DuplicateProfile) => {
+    const list = windows.get(key)
+    if (list) list.push(profile)
+    else windows.set(key, [profile])
+  }
+  for (const profile of members) {
+    const initial = profile.firstGiven.slice(0, 1)
+    const year = birthYearOf(profile)
+    if (year === null) {
+      put(`${initial}|?`, profile)
+      continue
+    }
+    const window = Math.floor(year / windowYears)
+    const shifted = Math.floor((year + windowYears / 2) / windowYears)
+    put(`${initial}|${window}`, profile)
+    if (shifted !== window) put(`${initial}|${shifted}`, profile)
+  }
+  return [...windows.values()]
+}
+
+export async function findDuplicates(db: Db, { minScore = defaultMinScore, limit }: FindOptions = {}): Promise<DuplicateCandidate[]> {
+  const [profiles, lookup, notDuplicates] = await Promise.all([loadDuplicateProfiles(db), nameVariantLookup(db), loadNotDuplicatePairs(db)])
+  const birthYears = new Map<string, number | null>()
+  for (const profile of profiles.values()) birthYears.set(profile.id, birthYearOf(profile))
+
+  // A pair counts as met once it was scored or ruled out for good; a pair passed over
+  // for its years alone is not met, so it still meets in a sibling block whichever
+  // block comes first.
+  const met = new Set<string>()
+  const kept: DuplicateCandidate[] = []
+  for (const [key, members] of blocksOf(profiles.values(), (surname) => lookup('surname', surname))) {
+    if (members.length < 2) continue
+    const siblings = key.startsWith('parent:')
+    if (key.startsWith('p:') && members.length > largeBlock) continue
+    const groups = !siblings && members.length > largeBlock ? subBlocks(members) : [members]
+    for (const group of groups) {
+      for (let i = 0; i < group.length; i++) {
+        for (let j = i + 1; j < group.length; j++) {
+          const a = group[i]
+          const b = group[j]
+          if (a.id === b.id) continue
+          // The cheap test first: most pairs of a large block end here.
+          const yearA = birthYears.get(a.id)
+          const yearB = birthYears.get(b.id)
+          if (!siblings && yearA != null && yearB != null && Math.abs(yearA - yearB) > maxYearGap) continue
+          const pair = pairKey(a.id, b.id)
+          if (met.has(pair)) continue
+          met.add(pair)
+          if (notDuplicates.has(pair)) continue
+          const candidate = scoreDuplicatePair(a, b, lookup)
+          if (candidate.score >= minScore) kept.push(candidate)
+        }
+      }
+    }
+  }
+  return ranked(kept, limit)
+}
+
+/** Persons with a name whose folded surname begins with the first four letters of this one (all of a shorter one). */
+async function surnameLookAlikes(db: Db, surname: string): Promise<string[]> {
+  // Folding happens here, not in SQL: SQLite's lower() leaves accented letters as they are.
+  const prefix = surname.slice(0, 4)
+  const rows = await queryPacked<[string, string]>(db, 'person_id, surname', "FROM names WHERE surname IS NOT NULL AND surname <> ''")
+  return rows.filter(([, other]) => {
+    const folded = foldText(other)
+    return folded === surname || folded.startsWith(prefix)
+  }).map(([id]) => id)
+}
+
+export async function findDuplicatesFor(db: Db, personId: string, { minScore = defaultMinScore, limit }: FindOptions = {}): Promise<DuplicateCandidate[]> {
+  const person = (await loadDuplicateProfiles(db, [personId])).get(personId)
+  if (!person) return []
+  const found = new Set<string>()
+  if (person.surname) for (const id of await surnameLookAlikes(db, person.surname)) found.add(id)
+  if (person.parents.size > 0) {
+    const parents = [...person.parents]
+    const siblings = await queryByIds<{ child_id: string }>(db, parents, (list) => `SELECT child_id FROM parent_child WHERE parent_id IN (${list})`)
+    for (const { child_id: id } of siblings) found.add(id)
+  }
+  found.delete(personId)
+  if (found.size === 0) return []
+  const [profiles, lookup, notDuplicates] = await Promise.all([loadDuplicateProfiles(db, [...found]), nameVariantLookup(db), loadNotDuplicatePairs(db)])
+  const kept: DuplicateCandidate[] = []
+  for (const other of profiles.values()) {
+    if (notDuplicates.has(pairKey(personId, other.id))) continue
+    const candidate = scoreDuplicatePair(person, other, lookup)
+    if (candidate.score >= minScore) kept.push(candidate)
+  }
+  return ranked(kept, limit)
+}
