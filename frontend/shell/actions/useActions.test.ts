@@ -46,6 +46,8 @@ const withTree = [
   'window.sources',
   'window.places',
   'window.institutions',
+  'window.history',
+  'window.diff',
 ]
 
 describe('enabled rules', () => {
