@@ -94,10 +94,10 @@ describe('the history panel', () => {
     expect(await undone.getByRole('button').count()).toBe(0)
     await expect.poll(() => items.nth(3).locator('p').nth(1).textContent()).toBe('10:30 · 2 wijzigingen')
 
-    // Filtered to Johannes: only his commands; the chip names him and clears the filter.
+    // Filtered to Johannes: only the commands whose rows are his or name him; the chip names him and clears the filter.
     await panel.getByRole('combobox', { name: 'Alleen wijzigingen van' }).fill('Joh')
     await page.getByRole('option', { name: 'Johannes Visser' }).click()
-    await expect.poll(() => items.count()).toBe(2)
+    await expect.poll(() => items.locator('p:first-child').allTextContents()).toEqual(['Persoon toegevoegd: Jan Visser'])
     await expect.poll(() => panel.locator('[data-filter-chip]').textContent()).toBe('Johannes Visser')
     await panel.getByRole('button', { name: 'Filter wissen' }).click()
     await expect.poll(() => items.count()).toBe(4)
