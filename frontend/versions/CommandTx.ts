@@ -26,6 +26,8 @@ function keyValues(key: RowKeyInput): SqlValue[] {
 export class CommandTx {
   readonly ops: CommandOp[] = []
   readonly overlay = new Map<string, OverlayEntry>()
+  /** Committed rows read ahead in bulk, so that `get` need not ask for them one at a time. */
+  private readonly preloaded = new Map<string, Row | null>()
 
   constructor(
     readonly db: Pick<TreeDb, 'query'>,
@@ -132,8 +134,20 @@ export class CommandTx {
     const pending = this.overlay.get(overlayKey(table, rowId))
     if (pending === deleted) return null
     if (pending) return { ...pending }
+    const known = this.preloaded.get(overlayKey(table, rowId))
+    if (known !== undefined) return known && { ...known }
     const rows = await this.db.query(`SELECT * FROM ${table} WHERE ${keyWhereClause(table)}`, keyValues(key))
     return rows[0] ?? null
+  }
+
+  /**
+   * Tells the transaction how the rows stand in committed data: each key of `keys`
+   * is the row among `rows` with that key, or absent.
+   */
+  preload(table: string, keys: readonly string[], rows: readonly Row[]): void {
+    checkIdentifier(table)
+    const found = new Map(rows.map((row) => [rowKeyOf(table, row), row]))
+    for (const rowId of keys) this.preloaded.set(overlayKey(table, rowId), found.get(rowId) ?? null)
   }
 
   /** Reads committed data only; the command's own writes are not seen. */

@@ -21,12 +21,18 @@ function keyOf(change: ChangeLogRow) {
   return parseRowKey(change.table_name, change.row_id)
 }
 
+export const bulkInBetween = 'a GEDCOM import lies in between: restore the safety copy made before it instead'
+
+/** Takes one change row back inside a running command. */
+export async function revertChange(tx: CommandTx, change: ChangeLogRow): Promise<void> {
+  if (change.op === 'bulk') throw new Error(bulkInBetween)
+  if (change.op === 'insert') await tx.delete(change.table_name, keyOf(change))
+  else if (change.op === 'delete') tx.insert(change.table_name, image(change.before_json))
+  else if (change.op === 'update') await tx.update(change.table_name, keyOf(change), withoutKeys(change.table_name, image(change.before_json)))
+}
+
 export async function revertChangeRows(rows: readonly ChangeLogRow[], tx: CommandTx): Promise<void> {
-  for (const change of [...rows].reverse()) {
-    if (change.op === 'insert') await tx.delete(change.table_name, keyOf(change))
-    else if (change.op === 'delete') tx.insert(change.table_name, image(change.before_json))
-    else if (change.op === 'update') await tx.update(change.table_name, keyOf(change), withoutKeys(change.table_name, image(change.before_json)))
-  }
+  for (const change of [...rows].reverse()) await revertChange(tx, change)
 }
 
 export async function reapplyChangeRows(rows: readonly ChangeLogRow[], tx: CommandTx): Promise<void> {

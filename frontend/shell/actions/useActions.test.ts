@@ -49,6 +49,8 @@ const withTree = [
   'window.issues',
   'window.rules',
   'window.duplicates',
+  'window.history',
+  'window.diff',
 ]
 
 describe('enabled rules', () => {

@@ -47,7 +47,10 @@ describe('the toolbar', () => {
     const wrapper = mount(Toolbar, options)
     await flushPromises()
     expect(shownButtons(wrapper)).toEqual(['person.new', 'nav.back', 'nav.reference', 'nav.forward', 'person.delete'])
-    const separators = wrapper.findAll('[role=toolbar] > span[aria-hidden=true]')
+    // Among the buttons; the fixed items that follow stand apart behind one of their own.
+    const separators = wrapper
+      .findAll('[role=toolbar] > span[aria-hidden=true]')
+      .filter((separator) => separator.element.nextElementSibling?.hasAttribute('data-toolbar-button'))
     expect(separators).toHaveLength(1)
     expect(separators[0].element.nextElementSibling?.getAttribute('data-toolbar-button')).toBe('person.delete')
   })

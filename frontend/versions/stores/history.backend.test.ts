@@ -84,3 +84,18 @@ describe('the automatic snapshot timer', () => {
     await vi.waitFor(async () => expect(await labels()).toEqual([automatic]), tickDone)
   })
 })
+
+describe('the last action', () => {
+  it('follows commands, undo and redo, and is cleared when a past state is entered', async () => {
+    const history = useHistoryStore()
+    const label = 'Stamboom hernoemd: Familie Jansen → Familie Visser'
+    await rename('Familie Visser')
+    expect(history.lastAction).toBe(label)
+    await history.undo()
+    expect(history.lastAction).toBe(`Ongedaan gemaakt: ${label}`)
+    await history.redo()
+    expect(history.lastAction).toBe(`Opnieuw gedaan: ${label}`)
+    expect(await store.viewAt(0, 'Begin')).toBe(true)
+    expect(history.lastAction).toBeNull()
+  })
+})

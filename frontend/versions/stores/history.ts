@@ -1,5 +1,6 @@
 // Undo and redo of the open tree: the labels of what they would take back or put
-// back, read again after every change, and the two operations with their refusals.
+// back, read again after every change, the two operations with their refusals, and
+// the last action for the status bar.
 // Also the timer that gives a tree left open automatic snapshots.
 import { defineStore } from 'pinia'
 import { ref, watch } from 'vue'
@@ -18,6 +19,7 @@ export const useHistoryStore = defineStore('history', () => {
   const treeStore = useTreeStore()
   const undoLabel = ref<string | null>(null)
   const redoLabel = ref<string | null>(null)
+  const lastAction = ref<string | null>(null)
   let latest = 0
 
   /** Only the latest reading may set the labels: a slower earlier one would be out of date. */
@@ -34,7 +36,8 @@ export const useHistoryStore = defineStore('history', () => {
     const bus = treeStore.bus
     if (!bus) return
     try {
-      await bus.undo()
+      const undone = await bus.undo()
+      if (undone) lastAction.value = t('edit.undone', { label: undone.label })
     } catch (failure) {
       if (failure instanceof BulkUndoError) toast.info(t('gedcom.undoBulk', { label: failure.label }))
       else if (failure instanceof SharedUndoError) toast.info(t('version.errors.shared_undo'))
@@ -46,7 +49,8 @@ export const useHistoryStore = defineStore('history', () => {
     const bus = treeStore.bus
     if (!bus) return
     try {
-      await bus.redo()
+      const redone = await bus.redo()
+      if (redone) lastAction.value = t('edit.redone', { label: redone.label })
     } catch (failure) {
       if (!treeStore.blocked(failure)) throw failure
     }
@@ -69,7 +73,13 @@ export const useHistoryStore = defineStore('history', () => {
   }
 
   const refreshNow = () => void refresh()
+  treeStore.events.on('command.executed', ({ label }) => (lastAction.value = label))
   for (const event of dataChangeEvents) treeStore.events.on(event, refreshNow)
+  // Another tree, or entering or leaving a view of an earlier moment, starts afresh.
+  watch(
+    () => treeStore.tree?.db,
+    () => (lastAction.value = null),
+  )
   // The timer belongs to the live tree: a view of an earlier moment is a copy of its own.
   watch(
     () => treeStore.liveDb,
@@ -80,5 +90,5 @@ export const useHistoryStore = defineStore('history', () => {
     { immediate: true },
   )
 
-  return { undoLabel, redoLabel, refresh, undo, redo }
+  return { undoLabel, redoLabel, lastAction, refresh, undo, redo }
 })
