@@ -4,6 +4,7 @@ import { beforeEach, describe, expect, it, vi } from 'vitest'
 import { useTreeStore } from '@/tree/stores/tree'
 import type { OpenTree } from '@/tree/manager/TreeManager'
 import { useHistoryStore } from '@/versions/stores/history'
+import { useVersionStore } from '@/versions/stores/version'
 import { usePrefsStore } from '../stores/prefs'
 import { useUiStore } from '../stores/ui'
 import { useActions } from './useActions'
@@ -46,6 +47,9 @@ const withTree = [
   'window.sources',
   'window.places',
   'window.institutions',
+  'window.snapshots',
+  'window.branches',
+  'history.snapshot',
 ]
 
 describe('enabled rules', () => {
@@ -68,6 +72,7 @@ describe('run by id', () => {
     ['file.rename', () => {}, () => useUiStore().renameDialogOpen, true],
     ['palette.open', () => {}, () => useUiStore().paletteOpen, true],
     ['help.shortcuts', () => {}, () => useUiStore().shortcutsOpen, true],
+    ['history.snapshot', () => {}, () => useVersionStore().snapshotOpen, true],
     ['view.zoomIn', () => usePrefsStore().setZoom(1.6), () => usePrefsStore().prefs.zoom, 1.6],
     ['view.zoomOut', () => usePrefsStore().setZoom(1.2), () => usePrefsStore().prefs.zoom, 1.1],
     ['view.zoomReset', () => usePrefsStore().setZoom(1.3), () => usePrefsStore().prefs.zoom, 1],
