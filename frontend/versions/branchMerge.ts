@@ -13,6 +13,7 @@ import type { CommandBus, ExecuteAnswer } from './CommandBus'
 import type { CommandTx } from './CommandTx'
 import { diffChanges, endOfLog, type DiffLine } from './diff'
 import { BranchError } from './errors'
+import { dependantsCheck } from './mergeDependants'
 import { createSnapshot } from './snapshots'
 
 export type ConflictKind = 'both_changed' | 'deleted_in_main' | 'deleted_in_branch'
@@ -114,6 +115,7 @@ async function mergeInto(tx: CommandTx, branchId: string, choices: MergeChoices)
   const byKey = new Map(conflicts.map((conflict) => [conflict.key, conflict]))
   const takesBranch = (key: string) => choices[key] === 'branch'
   const patches = new Map<string, { table: string; rowId: string; patch: Row }>()
+  const deletes: DiffLine[] = []
   let applied = 0
   let skipped = 0
   for (const line of theirs) {
@@ -126,11 +128,8 @@ async function mergeInto(tx: CommandTx, branchId: string, choices: MergeChoices)
         applied++
       }
     } else if (line.kind === 'delete') {
-      if ((whole && !takesBranch(whole.key)) || !(await tx.get(line.table, key))) skipped++
-      else {
-        await tx.delete(line.table, key)
-        applied++
-      }
+      if (whole && !takesBranch(whole.key)) skipped++
+      else deletes.push(line)
     } else {
       const field = fieldKey(line.table, line.rowId, line.field!)
       if (whole?.kind === 'deleted_in_main' || (byKey.has(field) && !takesBranch(field))) {
@@ -148,6 +147,18 @@ async function mergeInto(tx: CommandTx, branchId: string, choices: MergeChoices)
     if (!(await tx.get(table, key))) continue
     await tx.update(table, key, patch)
     applied += Object.keys(patch).length
+  }
+  // Deletes come last, once every kept row is in place: a row that others still
+  // hang on stays, so the database never removes or empties rows the log does not see.
+  const leavesDependants = await dependantsCheck(tx)
+  for (const line of deletes) {
+    const key = parseRowKey(line.table, line.rowId)
+    const current = await tx.get(line.table, key)
+    if (!current || (await leavesDependants(line.table, current))) skipped++
+    else {
+      await tx.delete(line.table, key)
+      applied++
+    }
   }
   await tx.update('branches', branchId, { status: 'merged' })
   return { applied, skipped }

@@ -56,6 +56,12 @@ const removeName: Command<{ id: string }, void> = {
   run: ({ id }, tx) => tx.delete('names', `${id}-n`),
 }
 
+const addName: Command<{ id: string; nameId: string; given: string }, void> = {
+  type: 'name.create',
+  label: () => 'Naam toegevoegd',
+  run: ({ id, nameId, given }, tx) => tx.insert('names', { id: nameId, person_id: id, is_primary: 0, given }),
+}
+
 async function run<A>(command: Command<A, void>, args: A): Promise<void> {
   await bus().execute(command, args)
 }
@@ -324,6 +330,36 @@ describe('merging into the main line', () => {
     expect(await readActiveBranch(tree.db)).toBe(id)
     expect({ state: await treeState(tree.db), index: await indexEntries(tree.db), snapshots: await listSnapshots(tree.db) }).toEqual(before)
     expect((await getBranch(tree.db, id))!.status).toBe('open')
+  })
+
+  it('keeps a row the branch deleted while rows the merge keeps still hang on it, so nothing goes unlogged', async () => {
+    active = 'main'
+    await run(addPerson, { id: 'p3', given: 'Klaas' })
+    await run(addPerson, { id: 'p5', given: 'Sjoerd' })
+    const id = await fork('Weg met hen')
+    await run(removePerson, { id: 'p3' })
+    await run(removePerson, { id: 'p5' })
+    await goTo('main')
+    await run(rename, { id: 'p3', given: 'Nicolaas' })
+    await run(addName, { id: 'p5', nameId: 'p5-roep', given: 'Sjoerdje' })
+    const before = await dataState(tree.db)
+    const logged = (await tree.db.query('SELECT COUNT(*) AS n FROM changes'))[0].n as number
+    await merge(id)
+    expect(await tree.db.query('SELECT id FROM persons ORDER BY id')).toEqual([{ id: 'p3' }, { id: 'p5' }])
+    expect(await tree.db.query('SELECT id, given FROM names ORDER BY id')).toEqual([
+      { id: 'p3-n', given: 'Nicolaas' },
+      { id: 'p5-roep', given: 'Sjoerdje' },
+    ])
+    const mergeRows = await tree.db.query<{ table_name: string; row_id: string; op: string }>(
+      'SELECT table_name, row_id, op FROM changes WHERE seq > ? ORDER BY seq',
+      [logged],
+    )
+    expect(mergeRows).toEqual([
+      { table_name: 'names', row_id: 'p5-n', op: 'delete' },
+      { table_name: 'branches', row_id: id, op: 'update' },
+    ])
+    await bus().undo()
+    expect(await dataState(tree.db)).toEqual(before)
   })
 
   it('refuses the main line and branches no longer open', async () => {
