@@ -1,7 +1,7 @@
 // @vitest-environment jsdom
 import { createPinia, setActivePinia } from 'pinia'
 import { beforeEach, describe, expect, it, vi } from 'vitest'
-import { useTreeStore } from '@/tree/stores/tree'
+import { useTreeStore, type Viewing } from '@/tree/stores/tree'
 import type { OpenTree } from '@/tree/manager/TreeManager'
 import { useHistoryStore } from '@/versions/stores/history'
 import { useVersionStore } from '@/versions/stores/version'
@@ -62,6 +62,13 @@ describe('enabled rules', () => {
     await arrange(state)
     const { actions, isEnabled } = useActions()
     expect([...actions.keys()].filter(isEnabled).sort()).toEqual([...enabled].sort())
+  })
+  it('offers no snapshot while a past state is viewed', async () => {
+    await arrange({ open: true, undo: null, redo: null })
+    useTreeStore().viewing = { seq: 1, label: 'Begin' } as Viewing
+    const { isEnabled } = useActions()
+    expect(isEnabled('history.snapshot')).toBe(false)
+    expect(isEnabled('window.snapshots')).toBe(true)
   })
 })
 
