@@ -56,12 +56,16 @@ export const useVersionStore = defineStore('version', () => {
     return made
   }
 
-  /** Runs a branch action, reporting a failure; gives null when it failed or could not run. */
+  /**
+   * Runs a branch action as one turn of the command queue, so no command commits
+   * between its write and the store's active branch; reports a failure and gives null.
+   */
   async function attempt<T>(work: (db: TreeDb) => Promise<T>): Promise<T | null> {
     const db = writableDb()
     if (!db) return null
     try {
-      return await work(db)
+      const bus = treeStore.bus
+      return await (bus ? bus.exclusive(() => work(db)) : work(db))
     } catch (failure) {
       report(failure)
       return null
@@ -79,7 +83,6 @@ export const useVersionStore = defineStore('version', () => {
 
   async function goToBranch(id: string): Promise<boolean> {
     const done = await attempt(async (db) => {
-      await treeStore.bus?.idle()
       await switchBranch(db, id)
       treeStore.activeBranch = id
       notify('branch.switch', t('version.branchSwitched'))
@@ -90,7 +93,6 @@ export const useVersionStore = defineStore('version', () => {
 
   async function drop(id: string): Promise<void> {
     await attempt(async (db) => {
-      await treeStore.bus?.idle()
       await discardBranch(db, id)
       if (treeStore.activeBranch === id) treeStore.activeBranch = mainBranch
       notify('branch.discard', t('version.branchDiscarded'))
