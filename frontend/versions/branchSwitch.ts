@@ -1,8 +1,8 @@
 // Switching branches: the database holds only the active branch's state, so a
 // switch takes back the rows of the old line past the part both lines share and
-// applies the new line's rows, all in one batch with the search-index rebuild.
+// applies the new line's rows, all in one batch with the search-index refresh.
 import { mainBranch } from '@/hub/syncColumns'
-import { searchIndexRebuildStatements } from '@/search/searchIndexStatements'
+import { searchIndexUpdateStatements } from '@/search/searchIndexStatements'
 import { redoStatement, undoStatement } from '@/tree/replay'
 import type { Row, SqlValue, Statement } from '@/tree/sql'
 import { upsertStatement } from '@/tree/statements'
@@ -11,6 +11,7 @@ import { readActiveBranch } from './activeBranch'
 import { activeBranchStatement, assertMainSynced, requireBranch, requireOpen, type Branch } from './branchRecord'
 import type { ChangeLogRow } from './changeLog'
 import { BranchError } from './errors'
+import { touches } from './touches'
 
 export interface SwitchCounts {
   reverted: number
@@ -68,11 +69,14 @@ export async function switchStatements(db: Pick<TreeDb, 'query'>, from: Branch, 
   if (revert.some((row) => row.op === 'bulk') || apply.some((row) => row.op === 'bulk')) {
     throw new BranchError('bulk', 'a GEDCOM import lies between these branches; they cannot be switched')
   }
+  // The entries of every record either tail touches are made anew after the data
+  // statements: the same index a full rebuild gives, without reading the whole tree.
+  const touched = await touches(db, [...revert, ...apply])
   const statements = [
     ...revert.map(undoStatement).filter(present),
     ...apply.map(applyStatement).filter(present),
     activeBranchStatement(to.id),
-    ...searchIndexRebuildStatements(),
+    ...searchIndexUpdateStatements(touched),
   ]
   return { statements, counts: { reverted: revert.length, applied: apply.length } }
 }

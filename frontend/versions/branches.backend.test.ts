@@ -56,6 +56,21 @@ const removeName: Command<{ id: string }, void> = {
   run: ({ id }, tx) => tx.delete('names', `${id}-n`),
 }
 
+const addBirth: Command<{ personId: string; factId: string; placeId: string; placeName?: string }, void> = {
+  type: 'fact.create',
+  label: () => 'Geboorte toegevoegd',
+  run({ personId, factId, placeId, placeName }, tx) {
+    if (placeName) tx.insert('places', { id: placeId, name: placeName })
+    tx.insert('facts', { id: factId, owner_type: 'person', owner_id: personId, type: 'BIRT', place_id: placeId, description: 'doopboek' })
+  },
+}
+
+const renamePlace: Command<{ id: string; name: string }, void> = {
+  type: 'place.update',
+  label: () => 'Plaats gewijzigd',
+  run: ({ id, name }, tx) => tx.update('places', id, { name }),
+}
+
 const addName: Command<{ id: string; nameId: string; given: string }, void> = {
   type: 'name.create',
   label: () => 'Naam toegevoegd',
@@ -112,18 +127,23 @@ describe('switching branches', () => {
   it('rewrites the data to each line as its own history replays it, with a rebuilt index', async () => {
     active = 'main'
     await run(addPerson, { id: 'p1', given: 'Jan' })
+    await run(addBirth, { personId: 'p1', factId: 'f1', placeId: 'pl1', placeName: 'Sneek' })
     await run(addPerson, { id: 'p2', given: 'Piet' })
     await bus().undo()
     const hypothesis = await fork('Andere vader')
     await run(rename, { id: 'p1', given: 'Johannes' })
     await run(addPerson, { id: 'p3', given: 'Klaas' })
+    await run(renamePlace, { id: 'pl1', name: 'Snits' })
+    await run(addBirth, { personId: 'p3', factId: 'f3', placeId: 'pl2', placeName: 'Bolsward' })
     await run(removePerson, { id: 'p1' })
-    expect(await goTo('main')).toEqual({ reverted: 5, applied: 0 })
+    expect(await goTo('main')).toEqual({ reverted: 8, applied: 0 })
     await run(addPerson, { id: 'p4', given: 'Sjoerd' })
+    await run(addBirth, { personId: 'p4', factId: 'f4', placeId: 'pl1' })
     expect(await dataState(tree.db)).toEqual(await replayed('main'))
     await expectIndexRebuilt()
 
-    expect(await goTo(hypothesis)).toEqual({ reverted: 2, applied: 5 })
+    expect(await goTo(hypothesis)).toEqual({ reverted: 3, applied: 8 })
+    expect(await indexEntries(tree.db)).toContainEqual(expect.objectContaining({ content: expect.stringContaining('Snits') }))
     expect(await readActiveBranch(tree.db)).toBe(hypothesis)
     expect(await dataState(tree.db)).toEqual(await replayed(hypothesis))
     await expectIndexRebuilt()
