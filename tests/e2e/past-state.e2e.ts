@@ -59,6 +59,7 @@ describe('the past-state view', () => {
     await page.getByRole('button', { name: 'Bestand' }).click()
     expect(await page.getByRole('menuitem', { name: 'Momentopname maken…' }).isDisabled()).toBe(true)
     await page.keyboard.press('Escape')
+    await page.getByRole('menu').waitFor({ state: 'detached' })
     await banner.waitFor()
 
     await page.keyboard.press('Escape')
