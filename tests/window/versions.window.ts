@@ -62,9 +62,10 @@ async function prepare() {
     await page.locator('[data-panel="branches"] [data-branch]').first().waitFor()
     const snapshots = await openFromWindowMenu(page, 'Momentopnamen')
     const item = page.locator('[data-snapshot]', { hasText: 'Voor het onderzoek' })
+    const label = await centreOf(item.getByText('Voor het onderzoek'))
     await item.hover()
     const viewState = await centreOf(item.getByRole('button', { name: 'Bekijk stand' }))
-    return { ...points, branches, snapshots, viewState }
+    return { ...points, branches, snapshots, snapshotLabel: label, viewState }
   } finally {
     await browser.close()
     await backend.stop()
@@ -90,6 +91,9 @@ describe('version panels in the desktop window', () => {
     const branches = await untilChangedFrom(main, opened, 'branches-panel')
     await clickThrough(main, at.snapshots)
     const snapshots = await untilChangedFrom(main, branches, 'snapshots-panel')
+    // The item's actions show while the pointer is over it.
+    x11.hoverAt(main, at.snapshotLabel.x, at.snapshotLabel.y)
+    await pause(500)
     x11.clickAt(main, at.viewState.x, at.viewState.y)
     await untilChangedFrom(main, snapshots, 'past-state-banner')
     x11.pressKeys(main, 'Escape')
