@@ -1,8 +1,8 @@
 // Switching branches: the database holds only the active branch's state, so a
 // switch takes back the rows of the old line past the part both lines share and
-// applies the new line's rows, all in one batch with the search-index refresh.
+// applies the new line's rows, all in one batch with the search index brought along.
 import { mainBranch } from '@/hub/syncColumns'
-import { searchIndexUpdateStatements } from '@/search/searchIndexStatements'
+import { searchIndexRebuildStatements, searchIndexUpdateStatements } from '@/search/searchIndexStatements'
 import { redoStatement, undoStatement } from '@/tree/replay'
 import type { Row, SqlValue, Statement } from '@/tree/sql'
 import { upsertStatement } from '@/tree/statements'
@@ -59,6 +59,17 @@ function present<T>(value: T | null): value is T {
 }
 
 /**
+ * The index as a full rebuild leaves it. Where the rows touch fewer records than the
+ * tree has persons, only their entries are made anew, which is the same index
+ * without reading the whole tree; otherwise the whole index is rebuilt.
+ */
+async function indexStatements(db: Pick<TreeDb, 'query'>, rows: readonly ChangeLogRow[]): Promise<Statement[]> {
+  const [{ persons }] = await db.query<{ persons: number }>('SELECT COUNT(*) AS persons FROM persons')
+  if (rows.length >= persons) return searchIndexRebuildStatements()
+  return searchIndexUpdateStatements(await touches(db, rows))
+}
+
+/**
  * The statements that turn the data from one line into the other and make the
  * target active; nothing is written here. Refuses when an import lies between.
  */
@@ -69,14 +80,11 @@ export async function switchStatements(db: Pick<TreeDb, 'query'>, from: Branch, 
   if (revert.some((row) => row.op === 'bulk') || apply.some((row) => row.op === 'bulk')) {
     throw new BranchError('bulk', 'a GEDCOM import lies between these branches; they cannot be switched')
   }
-  // The entries of every record either tail touches are made anew after the data
-  // statements: the same index a full rebuild gives, without reading the whole tree.
-  const touched = await touches(db, [...revert, ...apply])
   const statements = [
     ...revert.map(undoStatement).filter(present),
     ...apply.map(applyStatement).filter(present),
     activeBranchStatement(to.id),
-    ...searchIndexUpdateStatements(touched),
+    ...(await indexStatements(db, [...revert, ...apply])),
   ]
   return { statements, counts: { reverted: revert.length, applied: apply.length } }
 }

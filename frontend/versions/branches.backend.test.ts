@@ -153,6 +153,25 @@ describe('switching branches', () => {
     await expectIndexRebuilt()
   })
 
+  it('refreshes only the touched entries in a tree larger than the switch, leaving the index a rebuild gives', async () => {
+    const bystanders = Array.from({ length: 30 }, (_, i) => [
+      { sql: 'INSERT INTO persons (id, created_at, updated_at) VALUES (?, ?, ?)', params: [`b${i}`, '2026-01-01', '2026-01-01'] },
+      { sql: 'INSERT INTO names (id, person_id, is_primary, given, surname) VALUES (?, ?, 1, ?, ?)', params: [`b${i}-n`, `b${i}`, 'Omstander', `Nr${i}`] },
+    ]).flat()
+    await tree.db.executeBatch([...bystanders, ...searchIndexRebuildStatements()])
+    active = 'main'
+    await run(addPerson, { id: 'p1', given: 'Jan' })
+    const hypothesis = await fork('Klein')
+    await run(rename, { id: 'p1', given: 'Johannes' })
+    await run(addBirth, { personId: 'p1', factId: 'f1', placeId: 'pl1', placeName: 'Sneek' })
+    const batch = vi.spyOn(tree.db, 'executeBatch')
+    await goTo('main')
+    expect(batch.mock.calls[0][0].some((statement) => statement.sql === 'DELETE FROM search_index')).toBe(false)
+    await expectIndexRebuilt()
+    await goTo(hypothesis)
+    await expectIndexRebuilt()
+  })
+
   it('goes from one branch straight to another forked later, through the main rows between', async () => {
     active = 'main'
     await run(addPerson, { id: 'p1', given: 'Jan' })
