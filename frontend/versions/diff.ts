@@ -20,6 +20,9 @@ export interface DiffLine {
   after: SqlValue | Row | null
 }
 
+/** The end of every log: the moment "now" when compared with. */
+export const endOfLog = Number.MAX_SAFE_INTEGER
+
 const personColumn: Record<string, string> = {
   persons: 'id',
   names: 'person_id',

@@ -22,3 +22,28 @@ export class SharedUndoError extends Error {
     super(`"${label}" is in a shared branch and already sent; make a new change instead`)
   }
 }
+
+export type BranchErrorCode =
+  | 'name'
+  | 'not_main'
+  | 'unsynced'
+  | 'unknown'
+  | 'not_open'
+  | 'bulk'
+  | 'is_main'
+  | 'shared_import'
+  | 'already_shared'
+  | 'not_linked'
+  | 'no_rights'
+
+/** A branch action refused; the interface shows the text of its code. */
+export class BranchError extends Error {
+  override readonly name = 'BranchError'
+
+  constructor(
+    readonly code: BranchErrorCode,
+    message: string,
+  ) {
+    super(message)
+  }
+}

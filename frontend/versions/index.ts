@@ -15,3 +15,8 @@ export {
   type SnapshotKind,
   type SnapshotOptions,
 } from './snapshots'
+export { getBranch, isBranchOpen, listBranches, type Branch, type BranchStatus } from './branchRecord'
+export { createBranch, discardBranch, setBranchReview } from './branches'
+export { switchBranch } from './branchSwitch'
+export { branchConflicts, mergeBranch, mergeBranchCommand, type BranchConflict, type MergeChoices } from './branchMerge'
+export { BranchError, type BranchErrorCode } from './errors'

@@ -51,6 +51,11 @@ export function clickAt(window: string, x: number, y: number): void {
   run('xdotool', ['mousemove', '1919', '1079'])
 }
 
+/** Rests the pointer on a point of the window's content, for what shows on hover. */
+export function hoverAt(window: string, x: number, y: number): void {
+  run('xdotool', ['mousemove', '--window', window, String(Math.round(x)), String(Math.round(y))])
+}
+
 export function pressKeys(window: string, keys: string): void {
   run('xdotool', ['windowfocus', '--sync', window, 'key', '--clearmodifiers', keys])
 }

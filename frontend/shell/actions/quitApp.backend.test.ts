@@ -1,4 +1,6 @@
 // @vitest-environment jsdom
+import { readdirSync } from 'node:fs'
+import { join } from 'node:path'
 import { createPinia, setActivePinia } from 'pinia'
 import { afterEach, beforeEach, describe, expect, inject, it, vi } from 'vitest'
 import { toast } from 'vue-sonner'
@@ -80,6 +82,19 @@ describe('quitting while a batch is being written', () => {
     await vi.waitFor(() => expect(slow.exits).toEqual([{ code: 0 }]))
     expect(await readMeta(store.tree!.db, 'tree_name')).toBe('De Vries')
     field.remove()
+  })
+
+  it('ends a view of the past first, so its copy does not outlive the program', async () => {
+    const slow = slowWritesTransport()
+    setTransport(slow.transport)
+    await store.create(scratchFolder(backend.home), 'Jansen')
+    await store.execute(renameTree, { name: 'Visser', previous: 'Jansen' })
+    expect(await store.viewAt(0, 'Begin')).toBe(true)
+    const backups = join(store.viewing!.live.path, 'backups')
+    useActions().run('app.quit')
+    await vi.waitFor(() => expect(slow.exits).toEqual([{ code: 0 }]))
+    expect(store.viewing).toBeNull()
+    expect(readdirSync(backups).filter((name) => name.startsWith('view-'))).toEqual([])
   })
 
   it('stays open and shows the failure when a write failed; the next quit goes', async () => {

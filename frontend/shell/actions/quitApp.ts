@@ -1,10 +1,13 @@
 // Quitting ends the process only once what the user gave is in the tree file. A write
 // that failed or hangs is shown and the program stays, so nothing is lost unseen; a
 // second quit then goes, as the failure has been reported.
+import { useTreeStore } from '@/tree/stores/tree'
 import { exitApp } from '../process'
 import { reportUnsettled, settleWrites } from './settleWrites'
 
 export async function quitApp(): Promise<void> {
   if (reportUnsettled(await settleWrites())) return
+  // The copy behind a view of the past goes with the view.
+  await useTreeStore().exitView()
   await exitApp(0)
 }

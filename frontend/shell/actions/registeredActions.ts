@@ -4,6 +4,7 @@ import { toast } from 'vue-sonner'
 import { i18n } from '@/i18n'
 import { useTreeStore } from '@/tree/stores/tree'
 import { useHistoryStore } from '@/versions/stores/history'
+import { useVersionStore } from '@/versions/stores/version'
 import { invokePlugin } from '../platform/channel'
 import { usePrefsStore } from '../stores/prefs'
 import { useUiStore } from '../stores/ui'
@@ -26,6 +27,7 @@ export const documentationAddress = 'https://verdalin.nl/docs'
 const zoomStep = 0.1
 
 const treeOpen = () => useTreeStore().isOpen
+const treeWritable = () => treeOpen() && useTreeStore().viewing === null
 
 async function backup(): Promise<void> {
   const path = await useTreeStore().backup()
@@ -61,6 +63,7 @@ export function registeredActions(): Action[] {
     { id: 'file.backup', enabled: treeOpen, run: backup },
     { id: 'file.rename', enabled: treeOpen, run: () => (useUiStore().renameDialogOpen = true) },
     { id: 'file.save', enabled: treeOpen, run: saveTree },
+    { id: 'history.snapshot', enabled: treeWritable, run: () => (useVersionStore().snapshotOpen = true) },
     { id: 'app.quit', run: quitApp },
     { id: 'edit.undo', enabled: () => useHistoryStore().undoLabel !== null, run: () => useHistoryStore().undo() },
     { id: 'edit.redo', enabled: () => useHistoryStore().redoLabel !== null, run: () => useHistoryStore().redo() },

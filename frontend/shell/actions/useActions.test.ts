@@ -1,9 +1,10 @@
 // @vitest-environment jsdom
 import { createPinia, setActivePinia } from 'pinia'
 import { beforeEach, describe, expect, it, vi } from 'vitest'
-import { useTreeStore } from '@/tree/stores/tree'
+import { useTreeStore, type Viewing } from '@/tree/stores/tree'
 import type { OpenTree } from '@/tree/manager/TreeManager'
 import { useHistoryStore } from '@/versions/stores/history'
+import { useVersionStore } from '@/versions/stores/version'
 import { usePrefsStore } from '../stores/prefs'
 import { useUiStore } from '../stores/ui'
 import { useActions } from './useActions'
@@ -51,6 +52,9 @@ const withTree = [
   'window.duplicates',
   'window.history',
   'window.diff',
+  'window.snapshots',
+  'window.branches',
+  'history.snapshot',
 ]
 
 describe('enabled rules', () => {
@@ -64,6 +68,13 @@ describe('enabled rules', () => {
     const { actions, isEnabled } = useActions()
     expect([...actions.keys()].filter(isEnabled).sort()).toEqual([...enabled].sort())
   })
+  it('offers no snapshot while a past state is viewed', async () => {
+    await arrange({ open: true, undo: null, redo: null })
+    useTreeStore().viewing = { seq: 1, label: 'Begin' } as Viewing
+    const { isEnabled } = useActions()
+    expect(isEnabled('history.snapshot')).toBe(false)
+    expect(isEnabled('window.snapshots')).toBe(true)
+  })
 })
 
 describe('run by id', () => {
@@ -74,6 +85,7 @@ describe('run by id', () => {
     ['file.rename', () => {}, () => useUiStore().renameDialogOpen, true],
     ['palette.open', () => {}, () => useUiStore().paletteOpen, true],
     ['help.shortcuts', () => {}, () => useUiStore().shortcutsOpen, true],
+    ['history.snapshot', () => {}, () => useVersionStore().snapshotOpen, true],
     ['view.zoomIn', () => usePrefsStore().setZoom(1.6), () => usePrefsStore().prefs.zoom, 1.6],
     ['view.zoomOut', () => usePrefsStore().setZoom(1.2), () => usePrefsStore().prefs.zoom, 1.1],
     ['view.zoomReset', () => usePrefsStore().setZoom(1.3), () => usePrefsStore().prefs.zoom, 1],

@@ -115,6 +115,8 @@ export class TreeManager {
         migrated = await migrateSchema(db, this.migrateOptions())
       }
       if ((await readSchemaVersion(db)) >= deviceIdSchemaVersion) await this.ensureDeviceId(db)
+      // No view is open yet: any view copy is left from a run that ended while viewing.
+      await this.deleteViewCopies(path)
       const name = (await readMeta(db, 'tree_name')) ?? fallbackTreeName
       return this.finishOpening({ path, name, db, migrated })
     })
@@ -145,17 +147,23 @@ export class TreeManager {
   async openView(seq: number, branchId = 'main'): Promise<TreeView> {
     const tree = this.requireOpen()
     const path = await this.copyDatabase(tree.path, tree.db, 'view')
-    const db = await this.host.open(path)
-    await this.closingOnFailure(db, async () => {
-      const later = await db.query<Row & ChangeRow>(
-        'SELECT * FROM changes WHERE branch_id = ? AND seq > ? AND undone = 0 ORDER BY seq DESC',
-        [branchId, seq],
-      )
-      if (later.some((change) => change.op === 'bulk')) throw new Error(viewBehindImport)
-      const undo = later.map(undoStatement).filter((statement): statement is Statement => statement !== null)
-      if (undo.length > 0) await db.executeBatch(undo)
-    })
-    return { db, path }
+    try {
+      const db = await this.host.open(path)
+      await this.closingOnFailure(db, async () => {
+        const later = await db.query<Row & ChangeRow>(
+          'SELECT * FROM changes WHERE branch_id = ? AND seq > ? AND undone = 0 ORDER BY seq DESC',
+          [branchId, seq],
+        )
+        if (later.some((change) => change.op === 'bulk')) throw new Error(viewBehindImport)
+        const undo = later.map(undoStatement).filter((statement): statement is Statement => statement !== null)
+        if (undo.length > 0) await db.executeBatch(undo)
+      })
+      return { db, path }
+    } catch (error) {
+      // A view that could not be made leaves no copy of the past behind.
+      await this.deleteViewCopies(tree.path).catch(() => undefined)
+      throw error
+    }
   }
 
   /** Closes the view's copy and deletes every view copy of the tree. */
@@ -163,7 +171,11 @@ export class TreeManager {
     const tree = this.current
     if (!tree) return
     await this.host.close(view.db)
-    await this.host.pruneBackups(tree.path, backupPrefix('view'), 0)
+    await this.deleteViewCopies(tree.path)
+  }
+
+  private deleteViewCopies(treePath: string): Promise<void> {
+    return this.host.pruneBackups(treePath, backupPrefix('view'), 0)
   }
 
   private requireOpen(): OpenTree {

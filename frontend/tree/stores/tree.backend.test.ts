@@ -1,3 +1,5 @@
+import { mkdirSync, readdirSync, writeFileSync } from 'node:fs'
+import { join } from 'node:path'
 import { createPinia, setActivePinia } from 'pinia'
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { toast } from 'vue-sonner'
@@ -5,7 +7,7 @@ import { useBackend } from '../../../tests/support/channel'
 import { i18n } from '@/i18n'
 import { listSnapshots } from '@/versions/snapshots'
 import { renameTree } from '../commands/renameTree'
-import { scratchFolder } from '../testing/backendTrees'
+import { changeRow, scratchFolder } from '../testing/backendTrees'
 import { useTreeStore } from './tree'
 
 const { home } = useBackend()
@@ -16,6 +18,8 @@ beforeEach(() => {
   store = useTreeStore()
 })
 afterEach(() => store.close())
+
+const viewCopies = (treePath: string) => readdirSync(join(treePath, 'backups')).filter((name) => name.startsWith('view-'))
 
 async function createTree(name = 'Familie Jansen'): Promise<void> {
   const created = await store.create(scratchFolder(home), name)
@@ -84,6 +88,33 @@ describe('an earlier moment', () => {
     await store.exitView()
     expect(store.viewing).toBeNull()
     expect((await store.execute(renameTree, { name: 'Familie Bakker', previous: 'Familie Visser' }))?.changeCount).toBe(1)
+  })
+
+  it('leaves no copy of the past on disk after the view ends, the tree closes, or a view cannot be made', async () => {
+    await createTree()
+    const { path } = store.tree!
+    await store.execute(renameTree, { name: 'Familie Visser', previous: 'Familie Jansen' })
+    expect(await store.viewAt(0, 'Begin')).toBe(true)
+    expect(await store.viewAt(1, 'Hernoemd')).toBe(true)
+    expect(viewCopies(path).filter((name) => name.endsWith('.sqlite'))).toHaveLength(1)
+    await store.exitView()
+    expect(viewCopies(path)).toEqual([])
+    await store.tree!.db.executeBatch([changeRow({ table: 'meta', rowId: 'bulk:1', op: 'bulk' })])
+    expect(await store.viewAt(0, 'Begin')).toBe(false)
+    expect(viewCopies(path)).toEqual([])
+    expect(await store.viewAt(2, 'Import')).toBe(true)
+    await store.close()
+    expect(viewCopies(path)).toEqual([])
+  })
+
+  it('deletes view copies left by a run that ended while viewing when the tree opens', async () => {
+    await createTree()
+    const { path } = store.tree!
+    await store.close()
+    mkdirSync(join(path, 'backups'), { recursive: true })
+    writeFileSync(join(path, 'backups', 'view-2026-12-16T10-00-00-000Z.sqlite'), '')
+    expect(await store.openPath(path)).toBe(true)
+    expect(viewCopies(path)).toEqual([])
   })
 
   it('runs nothing without a tree', async () => {

@@ -1,0 +1,30 @@
+// Dates and values as the version panels show them: in the conventions of the
+// interface language, Dutch where the platform has none, and "∅" for nothing.
+
+/** The interface language when the platform can format dates in it, else Dutch. */
+export function dateLocale(locale: string): string {
+  try {
+    return Intl.DateTimeFormat.supportedLocalesOf([locale]).length > 0 ? locale : 'nl'
+  } catch {
+    return 'nl'
+  }
+}
+
+/** A short date and a short time. */
+export function shortDateTime(iso: string, locale: string): string {
+  return new Intl.DateTimeFormat(dateLocale(locale), { dateStyle: 'short', timeStyle: 'short' }).format(new Date(iso))
+}
+
+/** The day as a number and the month's short name, without the year. */
+export function dayAndMonth(iso: string, locale: string): string {
+  return new Intl.DateTimeFormat(dateLocale(locale), { day: 'numeric', month: 'short' }).format(new Date(iso))
+}
+
+export const emptyValue = '∅'
+
+/** Absent and empty as "∅", structured values as JSON text, anything else as plain text. */
+export function valueText(value: unknown): string {
+  if (value === null || value === undefined || value === '') return emptyValue
+  if (typeof value === 'object') return JSON.stringify(value)
+  return String(value)
+}

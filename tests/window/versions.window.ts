@@ -1,0 +1,103 @@
+// The branches panel, the snapshots panel and the past-state banner in the real
+// desktop window on a virtual display. The tree is prepared in serve mode, and where
+// to click is measured in Chromium on the same page at the window's size.
+import { join } from 'node:path'
+import type { Page } from 'playwright-core'
+import { describe, expect, it } from 'vitest'
+import { createTreeFromStart } from '../e2e/support/newTree'
+import { openMainPage } from '../e2e/support/page'
+import { startBackend } from '../support/backend'
+import { launchChromium } from '../support/browser'
+import * as x11 from '../support/x11'
+import { centreOf, desktopSession, pause, viewport, type Point } from './support/desktopSession'
+
+const { home, startWindow, settled, untilChangedFrom, keepOnFailure } = desktopSession()
+
+/** Opens a panel from the Window menu, giving the two points clicked. */
+async function openFromWindowMenu(page: Page, item: string): Promise<[Point, Point]> {
+  const menu = page.getByRole('button', { name: 'Venster', exact: true })
+  const menuPoint = await centreOf(menu)
+  await menu.click()
+  const entry = page.getByRole('menuitem', { name: item, exact: true })
+  const entryPoint = await centreOf(entry)
+  await entry.click()
+  return [menuPoint, entryPoint]
+}
+
+/** A tree with a snapshot, a later change and a branch; and where the window's controls will be. */
+async function prepare() {
+  const backend = await startBackend({ home })
+  const browser = await launchChromium()
+  try {
+    const { page } = await openMainPage(browser, backend)
+    await page.setViewportSize(viewport)
+    await createTreeFromStart(page, backend, join(home, 'Documents'), 'Familie Hoekstra')
+    await page.getByRole('button', { name: 'Bestand', exact: true }).click()
+    await page.getByRole('menuitem', { name: 'Momentopname maken…' }).click()
+    const dialog = page.getByRole('dialog', { name: 'Momentopname maken' })
+    await dialog.getByLabel('Naam').fill('Voor het onderzoek')
+    await dialog.getByLabel('Notitie (optioneel)').fill('Stand na het overtypen van het doopboek')
+    await dialog.getByRole('button', { name: 'Opslaan' }).click()
+    await page.getByRole('button', { name: 'Bestand', exact: true }).click()
+    await page.getByRole('menuitem', { name: 'Stamboom hernoemen…' }).click()
+    const rename = page.getByRole('dialog', { name: 'Stamboom hernoemen…' })
+    await rename.getByLabel('Naam').fill('Familie Hoekstra-Visser')
+    await rename.getByRole('button', { name: 'Opslaan' }).click()
+    await page.getByRole('heading', { level: 1, name: 'Familie Hoekstra-Visser' }).waitFor()
+    await openFromWindowMenu(page, 'Branches')
+    const panel = page.locator('[data-panel="branches"]')
+    await panel.getByLabel('Naam van de hypothese').fill('Andere vader voor Sjoerd')
+    await panel.getByRole('button', { name: 'Nieuwe branch' }).click()
+    await panel.locator('[data-branch]').nth(1).getByText('actief').waitFor()
+    await panel.getByRole('button', { name: 'Wisselen naar' }).click()
+    await panel.locator('[data-branch]').first().getByText('actief').waitFor()
+    await page.getByRole('button', { name: 'Bestand', exact: true }).click()
+    await page.getByRole('menuitem', { name: 'Stamboom sluiten' }).click()
+
+    const recent = page.getByRole('button', { name: /Familie Hoekstra\.verdalin/ })
+    const points = { recent: await centreOf(recent) }
+    await recent.click()
+    await page.locator('.dockview-theme-verdalin').waitFor()
+    const branches = await openFromWindowMenu(page, 'Branches')
+    await page.locator('[data-panel="branches"] [data-branch]').first().waitFor()
+    const snapshots = await openFromWindowMenu(page, 'Momentopnamen')
+    const item = page.locator('[data-snapshot]', { hasText: 'Voor het onderzoek' })
+    const label = await centreOf(item.getByText('Voor het onderzoek'))
+    await item.hover()
+    const viewState = await centreOf(item.getByRole('button', { name: 'Bekijk stand' }))
+    return { ...points, branches, snapshots, snapshotLabel: label, viewState }
+  } finally {
+    await browser.close()
+    await backend.stop()
+  }
+}
+
+async function clickThrough(window: string, points: readonly Point[]): Promise<void> {
+  for (const point of points) {
+    x11.clickAt(window, point.x, point.y)
+    await pause(700)
+  }
+}
+
+describe('version panels in the desktop window', () => {
+  it('show the branches, the snapshots and the banner of a past state, which Escape ends', async () => {
+    keepOnFailure()
+    const at = await prepare()
+    const main = await startWindow()
+    const start = await settled(main, 'start-screen')
+    x11.clickAt(main, at.recent.x, at.recent.y)
+    const opened = await untilChangedFrom(main, start, 'tree-open')
+    await clickThrough(main, at.branches)
+    const branches = await untilChangedFrom(main, opened, 'branches-panel')
+    await clickThrough(main, at.snapshots)
+    const snapshots = await untilChangedFrom(main, branches, 'snapshots-panel')
+    // The item's actions show while the pointer is over it.
+    x11.hoverAt(main, at.snapshotLabel.x, at.snapshotLabel.y)
+    await pause(500)
+    x11.clickAt(main, at.viewState.x, at.viewState.y)
+    await untilChangedFrom(main, snapshots, 'past-state-banner')
+    x11.pressKeys(main, 'Escape')
+    const back = await settled(main, 'back-to-now')
+    expect(x11.difference(back, snapshots)).toBeLessThan(0.02)
+  })
+})
