@@ -34,8 +34,9 @@ export function loopbackFetch(input: string | URL | Request, init: RequestInit =
       request.on('error', (error: NodeJS.ErrnoException) => {
         // The server closes a kept-alive connection after a few idle seconds; a test
         // busy for longer may write its next request into that closed connection
-        // before it has seen the close. Nothing reached the server then, so send again.
-        if (retryOnStaleSocket && request.reusedSocket && staleSocketErrors.has(error.code ?? '')) resolve(send(false))
+        // before it has seen the close. Nothing reached the server then, so send again;
+        // the next kept socket may be just as stale, and each try uses one up.
+        if (retryOnStaleSocket && request.reusedSocket && staleSocketErrors.has(error.code ?? '')) resolve(send(true))
         else reject(error)
       })
       request.end(body)
