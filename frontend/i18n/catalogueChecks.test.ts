@@ -156,13 +156,13 @@ describe('the key counts find what the key check cannot see', () => {
     )
 
   it('a key dropped in one language', () => {
-    expect(counted(alteredCopy(['en'], 'gedcom.steps.run', dropKey))).toEqual(['en gedcom 110→109'])
+    expect(counted(alteredCopy(['en'], 'gedcom.steps.run', dropKey))).toEqual(['en gedcom 112→111'])
   })
 
   it('a key added in every language at once', () => {
     const copy = alteredCopy(supportedLanguages, 'gedcom.extra', setText('x'))
     expect(keyDifferences(copy)).toEqual([])
-    expect(counted(copy)).toEqual(['nl gedcom 110→111', 'en gedcom 110→111', 'fy gedcom 110→111'])
+    expect(counted(copy)).toEqual(['nl gedcom 112→113', 'en gedcom 112→113', 'fy gedcom 112→113'])
   })
 
   it('a key dropped from every language at once', () => {

@@ -24,7 +24,13 @@ async function importRows(db: TreeDb, name: string) {
 
 /** The tree handle, counting the queries sent through it. */
 function counting(db: TreeDb) {
-  const counted = { queries: 0, query: (sql: string, params?: never[]) => (counted.queries++, db.query(sql, params)) }
+  const counted = {
+    queries: 0,
+    query: ((sql, params) => {
+      counted.queries++
+      return db.query(sql, params)
+    }) as TreeDb['query'],
+  }
   return counted
 }
 

@@ -111,6 +111,10 @@ export default defineNamespace({
     undoBulk:
       '“{label}” kan niet stap voor stap ongedaan worden gemaakt. De veiligheidskopie van vóór de import staat in de map backups van de stamboom.',
     version: 'Versie',
+    versionNames: {
+      v551: 'GEDCOM 5.5.1 (Aldfaer)',
+      v70: 'GEDCOM 7.0',
+    },
     scope: 'Wat exporteren',
     scopes: {
       all: 'De hele stamboom',
@@ -251,6 +255,10 @@ export default defineNamespace({
     undone: 'The import was undone.',
     undoBulk: `"{label}" cannot be undone step by step. The safety copy from before the import is in the tree's backups folder.`,
     version: 'Version',
+    versionNames: {
+      v551: 'GEDCOM 5.5.1 (Aldfaer)',
+      v70: 'GEDCOM 7.0',
+    },
     scope: 'What to export',
     scopes: {
       all: 'The whole tree',
@@ -394,6 +402,10 @@ export default defineNamespace({
     undoBulk:
       '“{label}” kin net stap foar stap ûngedien makke wurde. De feilichheidskopy fan foar de ymport stiet yn de map backups fan de stambeam.',
     version: 'Ferzje',
+    versionNames: {
+      v551: 'GEDCOM 5.5.1 (Aldfaer)',
+      v70: 'GEDCOM 7.0',
+    },
     scope: 'Wat eksportearje',
     scopes: {
       all: 'De hiele stambeam',
