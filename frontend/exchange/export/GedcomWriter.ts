@@ -62,6 +62,11 @@ export class GedcomWriter {
   }
 
   private emit(level: number, head: string, value: string): void {
+    // Most values are one short line: no split, no cut.
+    if (value.length <= LINE_TEXT_LIMIT - head.length && !value.includes('\n') && !value.includes('\r')) {
+      this.lines.push(value === '' ? head : `${head} ${value}`)
+      return
+    }
     const [first, ...more] = value.split(LINE_BREAK)
     this.cutLine(level, head, first, head.length)
     // A CONT line may carry the full width: its head is short enough.

@@ -102,6 +102,7 @@ class GedcomExporter {
   private readonly repositoryXref = new Map<string, string>()
   private readonly protectedCache = new Map<string, boolean>()
   private readonly witnessEntries = new Map<string, WitnessEntry[]>()
+  private readonly changeStamps = new Map<string, { date: string; time: string }>()
   private exportedRelationships: ExportRow[] = []
   /** The exported relationships of each partner, by their sort order. */
   private readonly partnerships = new Map<string, ExportRow[]>()
@@ -537,7 +538,10 @@ class GedcomExporter {
   }
 
   private writeChange(tag: 'CHAN' | '_NEW', stamp: string): void {
-    const { date, time } = gedcomDateAndTime(momentOf(stamp, this.now))
+    // Imported rows share their stamps, so each is formatted once.
+    let written = this.changeStamps.get(stamp)
+    if (!written) this.changeStamps.set(stamp, (written = gedcomDateAndTime(momentOf(stamp, this.now))))
+    const { date, time } = written
     this.w.put(1, tag)
     if (tag === '_NEW') this.w.put(2, 'TYPE', '1')
     this.w.put(2, 'DATE', date)
