@@ -156,13 +156,13 @@ describe('the key counts find what the key check cannot see', () => {
     )
 
   it('a key dropped in one language', () => {
-    expect(counted(alteredCopy(['en'], 'gedcom.steps.run', dropKey))).toEqual(['en gedcom 114→113'])
+    expect(counted(alteredCopy(['en'], 'gedcom.steps.run', dropKey))).toEqual(['en gedcom 116→115'])
   })
 
   it('a key added in every language at once', () => {
     const copy = alteredCopy(supportedLanguages, 'gedcom.extra', setText('x'))
     expect(keyDifferences(copy)).toEqual([])
-    expect(counted(copy)).toEqual(['nl gedcom 114→115', 'en gedcom 114→115', 'fy gedcom 114→115'])
+    expect(counted(copy)).toEqual(['nl gedcom 116→117', 'en gedcom 116→117', 'fy gedcom 116→117'])
   })
 
   it('a key dropped from every language at once', () => {

@@ -116,6 +116,10 @@ export default defineNamespace({
     undoBulk:
       '“{label}” kan niet stap voor stap ongedaan worden gemaakt. De veiligheidskopie van vóór de import staat in de map backups van de stamboom.',
     version: 'Versie',
+    versionNames: {
+      v551: 'GEDCOM 5.5.1 (Aldfaer)',
+      v70: 'GEDCOM 7.0',
+    },
     scope: 'Wat exporteren',
     scopes: {
       all: 'De hele stamboom',
@@ -261,6 +265,10 @@ export default defineNamespace({
     undoLinkedMoved: 'The import is no longer the latest change of the main line; undo it in the history.',
     undoBulk: `"{label}" cannot be undone step by step. The safety copy from before the import is in the tree's backups folder.`,
     version: 'Version',
+    versionNames: {
+      v551: 'GEDCOM 5.5.1 (Aldfaer)',
+      v70: 'GEDCOM 7.0',
+    },
     scope: 'What to export',
     scopes: {
       all: 'The whole tree',
@@ -409,6 +417,10 @@ export default defineNamespace({
     undoBulk:
       '“{label}” kin net stap foar stap ûngedien makke wurde. De feilichheidskopy fan foar de ymport stiet yn de map backups fan de stambeam.',
     version: 'Ferzje',
+    versionNames: {
+      v551: 'GEDCOM 5.5.1 (Aldfaer)',
+      v70: 'GEDCOM 7.0',
+    },
     scope: 'Wat eksportearje',
     scopes: {
       all: 'De hiele stambeam',

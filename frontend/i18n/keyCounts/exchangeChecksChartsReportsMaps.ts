@@ -1,7 +1,7 @@
 // The namespaces of exchange, checks, charts, reports and maps, with the number
-// of texts each holds in every language (849 in all).
+// of texts each holds in every language (855 in all).
 export default {
-  gedcom: 114,
+  gedcom: 116,
   validation: 105,
   duplicates: 59,
   search: 78,

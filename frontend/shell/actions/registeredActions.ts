@@ -64,6 +64,7 @@ export function registeredActions(): Action[] {
     { id: 'file.rename', enabled: treeOpen, run: () => (useUiStore().renameDialogOpen = true) },
     { id: 'file.save', enabled: treeOpen, run: saveTree },
     { id: 'history.snapshot', enabled: treeWritable, run: () => (useVersionStore().snapshotOpen = true) },
+    { id: 'file.exportGedcom', enabled: treeOpen, run: () => (useUiStore().exportOpen = true) },
     { id: 'app.quit', run: quitApp },
     { id: 'edit.undo', enabled: () => useHistoryStore().undoLabel !== null, run: () => useHistoryStore().undo() },
     { id: 'edit.redo', enabled: () => useHistoryStore().redoLabel !== null, run: () => useHistoryStore().redo() },

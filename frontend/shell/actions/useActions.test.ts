@@ -37,6 +37,7 @@ const withTree = [
   'file.backup',
   'file.rename',
   'file.save',
+  'file.exportGedcom',
   'palette.open',
   'layout.invoeren',
   'layout.onderzoeken',

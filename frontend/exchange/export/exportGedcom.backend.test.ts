@@ -1,0 +1,91 @@
+import { describe, expect, it } from 'vitest'
+import { useBackend } from '../../../tests/support/channel'
+import { decodeGedcomBytes, parseGedcomLines } from '../gedcom'
+import { IMPORT_TABLES, mapGedcomToRows } from '../import'
+import { corpusFile, CORPORA } from '../testing/corpora'
+import type { TreeDb } from '@/tree/TreeDb'
+import { insertStatement } from '@/tree/statements'
+import { personRow } from '@/tree/testing/backendTrees'
+import { useEngineTreePerTest } from '@/versions/testing/engineTrees'
+import { encodeGedcomText, exportGedcom } from './exportGedcom'
+import { resolvePersonScope } from './personScope'
+
+const { home } = useBackend()
+const tree = useEngineTreePerTest(home)
+const NOW = new Date('2026-03-04T05:06:07Z')
+
+/** Writes an imported file's rows straight into the tree. */
+async function importRows(db: TreeDb, name: string) {
+  const model = mapGedcomToRows(parseGedcomLines(decodeGedcomBytes(corpusFile(name)).text), { now: '2024-01-01T00:00:00.000Z' })
+  const statements = IMPORT_TABLES.flatMap((table) => model.rows[table].map((row) => insertStatement(table, row)))
+  for (let at = 0; at < statements.length; at += 2000) await db.executeBatch(statements.slice(at, at + 2000))
+  return model
+}
+
+/** The tree handle, counting the queries sent through it. */
+function counting(db: TreeDb) {
+  const counted = {
+    queries: 0,
+    query: ((sql, params) => {
+      counted.queries++
+      return db.query(sql, params)
+    }) as TreeDb['query'],
+  }
+  return counted
+}
+
+describe.skipIf(CORPORA === '')('exporting a tree from the database', { timeout: 60_000 }, () => {
+  it('reads each table once, whatever the size, and gives the same bytes twice', async () => {
+    const model = await importRows(tree.db, 'gedcom55/willis.ged')
+    const db = counting(tree.db)
+    const first = await exportGedcom(db, { version: '5.5.1', now: NOW })
+    const queries = db.queries
+    const second = await exportGedcom(db, { version: '5.5.1', now: NOW })
+    expect(encodeGedcomText(second.text, '5.5.1')).toEqual(encodeGedcomText(first.text, '5.5.1'))
+    expect(queries).toBe(17)
+    expect([first.persons, first.families]).toEqual([model.stats.persons, model.stats.families])
+    const again = mapGedcomToRows(parseGedcomLines(first.text))
+    expect([again.stats.persons, again.stats.families, again.stats.facts]).toEqual([model.stats.persons, model.stats.families, model.stats.facts])
+  })
+})
+
+describe('person scopes', () => {
+  // Grandparents g1 + g2, their child p with partner q, p's child c with partner d, c's child e.
+  async function family(db: TreeDb) {
+    const ids = ['g1', 'g2', 'p', 'q', 'c', 'd', 'e', 'x']
+    const stamp = { created_at: '2024-01-01', updated_at: '2024-01-01' }
+    const relationship = (id: string, one: string, two: string) => insertStatement('relationships', { id, person1_id: one, person2_id: two, ...stamp })
+    const link = (child: string, parent: string) => insertStatement('parent_child', { id: `${child}-${parent}`, child_id: child, parent_id: parent })
+    await db.executeBatch([
+      ...ids.map((id) => insertStatement('persons', personRow(id))),
+      relationship('r1', 'g1', 'g2'),
+      relationship('r2', 'p', 'q'),
+      relationship('r3', 'c', 'd'),
+      link('p', 'g1'),
+      link('p', 'g2'),
+      link('c', 'p'),
+      link('c', 'q'),
+      link('e', 'c'),
+      insertStatement('groups', { id: 'gr', name: 'Groep', kind: 'manual', created_at: '2024-01-01' }),
+      insertStatement('group_members', { group_id: 'gr', person_id: 'x' }),
+      insertStatement('group_members', { group_id: 'gr', person_id: 'g1' }),
+    ])
+  }
+
+  it.each([
+    [{ kind: 'all' } as const, null],
+    [{ kind: 'ancestors', personId: 'c', generations: 0 } as const, ['c', 'p', 'q', 'g1', 'g2']],
+    [{ kind: 'ancestors', personId: 'c', generations: 1 } as const, ['c', 'p', 'q']],
+    [{ kind: 'descendants', personId: 'p', generations: 1 } as const, ['p', 'c', 'q', 'd']],
+    [{ kind: 'descendants', personId: 'p', generations: 0 } as const, ['p', 'c', 'e', 'q', 'd']],
+    [{ kind: 'group', groupId: 'gr' } as const, ['g1', 'x']],
+  ])('%o gives its persons', async (scope, expected) => {
+    await family(tree.db)
+    const ids = await resolvePersonScope(tree.db, scope)
+    if (expected === null) expect(ids).toBeNull()
+    else {
+      expect(ids?.[0]).toBe(scope.kind === 'group' ? ids?.[0] : expected[0])
+      expect([...(ids ?? [])].sort()).toEqual([...expected].sort())
+    }
+  })
+})

@@ -1,0 +1,720 @@
+// The open tree, or a chosen set of its persons, as the text of a GEDCOM 5.5.1 or
+// 7.0 file. Reads the tree and changes nothing.
+
+import { factTypeByTag } from '@/records/facts/factTypes'
+import { genDateFromColumns } from '@/records/dates'
+import { isProtected, type PrivacyRules } from '@/records/privacy/livingTest'
+import type { TreeDb } from '@/tree/TreeDb'
+import { GedcomWriter } from './GedcomWriter'
+import { ExportIndex } from './exportIndex'
+import { nonBlank, readExportTables, text, type ExportRow, type ExportTables } from './exportTables'
+import {
+  coordinate,
+  EVENT_TAGS,
+  gedcomDateAndTime,
+  marriageTypeWord,
+  mediaTypeOf,
+  momentOf,
+  nameTypeCode,
+  RECORDS_7,
+  REGISTRATION_FACTS,
+  roleCode,
+  roleOfCode,
+  roleOfRelation,
+  sexCode,
+  SHORT_FORM_OF_MIME,
+  writtenAge,
+  writtenDate,
+} from './exportValues'
+import { XrefPool } from './xrefPool'
+
+export type ExportPrivacy = 'none' | 'omit' | 'name-only'
+
+export interface ExportOptions {
+  /** Everything but "7.0" is written as 5.5.1. */
+  version: string
+  /** Absent: every person; an empty list: none. */
+  personIds?: readonly string[]
+  /** "none" (default), "omit", anything else acts as name-only. */
+  privacy?: string
+  media?: boolean
+  witnessStyle?: string
+  fileName?: string
+  appVersion?: string
+  now?: Date
+}
+
+export interface MediaFile {
+  fileName: string
+  /** As the FILE line names it, relative to the GEDCOM file. */
+  path: string
+}
+
+export interface ExportResult {
+  text: string
+  mediaFiles: MediaFile[]
+  persons: number
+  families: number
+  omitted: number
+}
+
+export const PRIVACY_NOTE = 'Persoonsgegevens verborgen (privacy)'
+
+/** The export's own living test, whatever the tree's privacy setting says. */
+export const EXPORT_PRIVACY_RULES: Readonly<PrivacyRules> = { livingWithinYears: 110, deceasedWithinYears: 0 }
+
+/** GEDCOM 7.0 events whose payload may only be "Y" or empty. */
+const Y_OR_EMPTY_7: ReadonlySet<string> = new Set([...EVENT_TAGS, 'GRAD'])
+
+/** 7.0 requires a TYPE under these; an untyped one gets the fact type's own name. */
+const TYPED_7: ReadonlySet<string> = new Set(['EVEN', 'FACT', 'IDNO'])
+
+const RECORD_LINE = /^0\s+(?:(@[^@\s]+@)\s+)?(\S+)/
+
+type Kind = 'full' | 'name'
+
+interface WitnessEntry {
+  familyXref: string
+  relation: string
+}
+
+const pointer = (xref: string) => `@${xref}@`
+
+function yearOf(date1: string): number | null {
+  return /^\d{4}/.test(date1) ? Number(date1.slice(0, 4)) : null
+}
+
+class GedcomExporter {
+  private readonly w: GedcomWriter
+  private readonly v7: boolean
+  private readonly index: ExportIndex
+  private readonly now: Date
+  private readonly privacy: string
+  private readonly media: boolean
+  private readonly witn: boolean
+  private readonly xrefs: XrefPool
+  private readonly exported = new Map<string, Kind>()
+  private readonly personXref = new Map<string, string>()
+  private readonly relationshipXref = new Map<string, string>()
+  private readonly sourceXref = new Map<string, string>()
+  private readonly mediaXref = new Map<string, string>()
+  private readonly mediaOrder: ExportRow[] = []
+  private readonly repositoryXref = new Map<string, string>()
+  private readonly protectedCache = new Map<string, boolean>()
+  private readonly witnessEntries = new Map<string, WitnessEntry[]>()
+  private readonly changeStamps = new Map<string, { date: string; time: string }>()
+  private exportedRelationships: ExportRow[] = []
+  /** The exported relationships of each partner, by their sort order. */
+  private readonly partnerships = new Map<string, ExportRow[]>()
+  private omitted = 0
+
+  constructor(
+    private readonly tables: ExportTables,
+    private readonly options: ExportOptions,
+  ) {
+    this.v7 = options.version === '7.0'
+    this.w = new GedcomWriter(this.v7)
+    this.index = new ExportIndex(tables)
+    this.now = options.now ?? new Date()
+    this.privacy = options.privacy ?? 'none'
+    this.media = options.media ?? true
+    this.witn = !this.v7 && options.witnessStyle === 'witn'
+    this.xrefs = new XrefPool(this.v7)
+  }
+
+  run(): ExportResult {
+    this.choosePersons()
+    this.chooseRelationships()
+    this.giveIdentifiers()
+    this.collectMarriageWitnesses()
+    const submitter = this.storedSubmitter()
+    this.writeHeader(submitter)
+    for (const person of this.tables.persons) {
+      const kind = this.exported.get(text(person, 'id'))
+      if (kind) this.writeIndividual(person, kind)
+    }
+    for (const relationship of this.exportedRelationships) this.writeFamily(relationship)
+    for (const source of this.tables.sources) this.writeSource(source)
+    for (const [repository, xref] of this.repositoryXref) {
+      this.w.put(0, 'REPO', '', pointer(xref))
+      this.w.put(1, 'NAME', repository)
+    }
+    const mediaFiles = this.writeMediaRecords()
+    this.writeClosing(submitter)
+    return {
+      text: this.w.lines.join('\r\n') + '\r\n',
+      mediaFiles,
+      persons: this.exported.size,
+      families: this.exportedRelationships.length,
+      omitted: this.omitted,
+    }
+  }
+
+  // Choosing what is written
+
+  private isProtectedPerson(personId: string): boolean {
+    let known = this.protectedCache.get(personId)
+    if (known === undefined) {
+      const person = this.index.personById.get(personId)
+      const living = person?.living
+      known =
+        person !== undefined &&
+        isProtected(
+          {
+            privacy: text(person, 'privacy') || null,
+            living: typeof living === 'number' ? living : null,
+            facts: this.index.factsOf('person', personId).map((fact) => ({ type: text(fact, 'type'), year: yearOf(text(fact, 'date1')) })),
+          },
+          EXPORT_PRIVACY_RULES,
+          this.now,
+        )
+      this.protectedCache.set(personId, known)
+    }
+    return known
+  }
+
+  private choosePersons(): void {
+    const wanted = this.options.personIds ? new Set(this.options.personIds) : null
+    for (const person of this.tables.persons) {
+      const id = text(person, 'id')
+      if (wanted && !wanted.has(id)) continue
+      if (this.privacy === 'none' || !this.isProtectedPerson(id)) this.exported.set(id, 'full')
+      else if (this.privacy === 'omit') this.omitted++
+      else this.exported.set(id, 'name')
+    }
+  }
+
+  /** A person left out because privacy protects them is not named anywhere, not even by a participant's name text. */
+  private isHidden(personId: string): boolean {
+    return this.privacy === 'omit' && personId !== '' && !this.exported.has(personId) && this.isProtectedPerson(personId)
+  }
+
+  private chooseRelationships(): void {
+    // A family without partners belongs to the whole tree, and in a scope to its exported children.
+    const withoutPartners = (relationship: ExportRow) =>
+      text(relationship, 'person1_id') === '' &&
+      text(relationship, 'person2_id') === '' &&
+      (this.options.personIds === undefined ||
+        this.index.childRowsOf(text(relationship, 'id')).some((row) => this.exported.has(text(row, 'child_id'))))
+    this.exportedRelationships = this.tables.relationships.filter(
+      (relationship) =>
+        this.exported.has(text(relationship, 'person1_id')) || this.exported.has(text(relationship, 'person2_id')) || withoutPartners(relationship),
+    )
+    for (const relationship of this.exportedRelationships) {
+      for (const partner of new Set([text(relationship, 'person1_id'), text(relationship, 'person2_id')])) {
+        let list = this.partnerships.get(partner)
+        if (!list) this.partnerships.set(partner, (list = []))
+        list.push(relationship)
+      }
+    }
+    // A stable sort: relationships of the same order keep the order they were read in.
+    for (const list of this.partnerships.values()) list.sort((one, other) => Number(one.sort_order ?? 0) - Number(other.sort_order ?? 0))
+  }
+
+  private giveIdentifiers(): void {
+    const persons = this.tables.persons.filter((person) => this.exported.has(text(person, 'id')))
+    // Identifiers that records written from stored lines bring along stay theirs.
+    this.xrefs.reserve(
+      this.tables.extensions
+        .filter((row) => text(row, 'target_type') === 'tree')
+        .map((row) => RECORD_LINE.exec(text(row, 'raw_lines'))?.[1]?.slice(1, -1) ?? ''),
+    )
+    const assign = (rows: readonly ExportRow[], letter: 'I' | 'F' | 'S', into: Map<string, string>) => {
+      this.xrefs.reserve(rows.map((row) => text(row, 'gedcom_xref').trim()))
+      for (const row of rows) into.set(text(row, 'id'), this.xrefs.claim(text(row, 'gedcom_xref'), letter))
+    }
+    assign(persons, 'I', this.personXref)
+    assign(this.exportedRelationships, 'F', this.relationshipXref)
+    assign(this.tables.sources, 'S', this.sourceXref)
+  }
+
+  private collectMarriageWitnesses(): void {
+    for (const relationship of this.exportedRelationships) {
+      const familyXref = this.relationshipXref.get(text(relationship, 'id'))!
+      for (const fact of this.index.factsOf('relationship', text(relationship, 'id'))) {
+        if (text(fact, 'type') !== 'MARR' || nonBlank(text(fact, 'custom_type'))) continue
+        for (const participant of this.index.participantsOf(text(fact, 'id'))) {
+          const personId = text(participant, 'person_id')
+          if (!this.exported.has(personId)) continue
+          const relation = text(participant, 'relation_text')
+          let entries = this.witnessEntries.get(personId)
+          if (!entries) this.witnessEntries.set(personId, (entries = []))
+          entries.push({ familyXref, relation: nonBlank(relation) ? relation : 'civil' })
+        }
+      }
+    }
+    for (const entries of this.witnessEntries.values()) {
+      entries.sort((one, other) => (one.familyXref < other.familyXref ? -1 : one.familyXref > other.familyXref ? 1 : 0))
+    }
+  }
+
+  private storedSubmitter(): { xref: string; lines: string } | null {
+    const row = this.tables.extensions.find((each) => text(each, 'target_type') === 'tree' && text(each, 'tag') === 'SUBM')
+    return row ? { xref: text(row, 'value').replaceAll('@', ''), lines: text(row, 'raw_lines') } : null
+  }
+
+  // Header and closing records
+
+  private writeHeader(submitter: { xref: string } | null): void {
+    const { w } = this
+    const { date, time } = gedcomDateAndTime(this.now)
+    w.put(0, 'HEAD')
+    w.put(1, 'SOUR', 'Verdalin')
+    w.put(2, 'NAME', 'Verdalin')
+    w.put(2, 'VERS', this.options.appVersion ?? '0.1.0')
+    w.put(1, 'DATE', date)
+    w.put(2, 'TIME', time)
+    if (!this.v7) w.put(1, 'SUBM', pointer(submitter?.xref ?? 'SUBM'))
+    // GEDCOM 7.0 has no file name in its header.
+    if (this.options.fileName && !this.v7) w.put(1, 'FILE', this.options.fileName)
+    w.put(1, 'GEDC')
+    w.put(2, 'VERS', this.v7 ? '7.0' : '5.5.1')
+    if (!this.v7) {
+      w.put(2, 'FORM', 'LINEAGE-LINKED')
+      w.put(1, 'CHAR', 'UTF-8')
+    }
+  }
+
+  private writeClosing(submitter: { lines: string } | null): void {
+    const { w } = this
+    if (submitter) w.raw(0, submitter.lines)
+    else if (!this.v7) {
+      w.put(0, 'SUBM', '', '@SUBM@')
+      w.put(1, 'NAME', 'Verdalin')
+    }
+    let submitterSeen = false
+    for (const row of this.tables.extensions) {
+      if (text(row, 'target_type') !== 'tree') continue
+      if (text(row, 'tag') === 'SUBM' && !submitterSeen) {
+        submitterSeen = true
+        continue
+      }
+      this.writeStoredRecord(text(row, 'raw_lines'))
+    }
+    w.put(0, 'TRLR')
+  }
+
+  /**
+   * A record an import could not map. In 7.0 a note record becomes a shared note,
+   * and lines that are no record of 7.0 are kept inside an extension record instead
+   * of standing at level 0 on their own.
+   */
+  private writeStoredRecord(lines: string): void {
+    if (!this.v7) return this.w.raw(0, lines)
+    const match = RECORD_LINE.exec(lines)
+    const tag = match?.[2] ?? ''
+    if (tag === 'NOTE' && match?.[1]) return this.w.raw(0, lines.replace(/^(0\s+@[^@\s]+@\s+)NOTE/, '$1SNOTE'))
+    if (RECORDS_7.has(tag) || tag.startsWith('_')) return this.w.raw(0, lines)
+    this.w.put(0, '_UNMAPPED')
+    this.w.raw(1, lines)
+  }
+
+  // Blocks under several records
+
+  private writeNotes(level: number, type: string, id: string): void {
+    for (const note of this.index.notesOf(type, id)) {
+      if (text(note, 'field') !== '') continue
+      this.w.put(level, 'NOTE', text(note, 'text'))
+      this.writeExtensions(level + 1, 'note', text(note, 'id'))
+    }
+  }
+
+  private writeCitations(level: number, type: string, id: string): void {
+    const { w } = this
+    for (const citation of this.index.citationsOf(type, id)) {
+      const sourceXref = this.sourceXref.get(text(citation, 'source_id'))
+      if (!sourceXref) continue
+      w.put(level, 'SOUR', pointer(sourceXref))
+      if (nonBlank(text(citation, 'page'))) w.put(level + 1, 'PAGE', text(citation, 'page'))
+      const quality = citation.quality
+      if (quality !== null && quality !== undefined && (!this.v7 || ['0', '1', '2', '3'].includes(String(quality)))) {
+        w.put(level + 1, 'QUAY', String(quality))
+      }
+      const kind = text(citation, 'date_kind')
+      const date =
+        kind === 'text' ? null : writtenDate(genDateFromColumns({ date_kind: kind || 'none', date1: text(citation, 'date1') || null }), this.v7)
+      if (date || nonBlank(text(citation, 'text'))) {
+        w.put(level + 1, 'DATA')
+        if (date) w.put(level + 2, 'DATE', date.value)
+        if (nonBlank(text(citation, 'text'))) w.put(level + 2, 'TEXT', text(citation, 'text'))
+      }
+      this.writeExtensions(level + 1, 'citation', text(citation, 'id'))
+    }
+  }
+
+  private writeMediaLinks(level: number, type: string, id: string): void {
+    if (!this.media) return
+    for (const link of this.index.mediaLinksOf(type, id)) {
+      const mediaId = text(link, 'media_id')
+      const media = this.index.mediaById.get(mediaId)
+      if (!media || text(media, 'publish') === '0') continue
+      let xref = this.mediaXref.get(mediaId)
+      if (!xref) {
+        this.mediaXref.set(mediaId, (xref = this.xrefs.draw('M')))
+        this.mediaOrder.push(media)
+      }
+      this.w.put(level, 'OBJE', pointer(xref))
+    }
+  }
+
+  private writeExtensions(level: number, type: string, id: string): void {
+    for (const row of this.index.extensionsOf(type, id)) this.w.raw(level, text(row, 'raw_lines'))
+  }
+
+  // Facts and participants
+
+  private writeDate(level: number, written: { value: string; phrase: string | null }): void {
+    this.w.put(level, 'DATE', written.value)
+    if (written.phrase !== null) this.w.put(level + 1, 'PHRASE', written.phrase)
+  }
+
+  private writeFact(level: number, fact: ExportRow, relationship: ExportRow | null): void {
+    const { w, v7 } = this
+    const tag = text(fact, 'type')
+    const factId = text(fact, 'id')
+    const description = text(fact, 'description')
+    // A 7.0 event line carries only "Y"; its description goes into a note.
+    const descriptionAsNote = v7 && Y_OR_EMPTY_7.has(tag) && nonBlank(description)
+    const start = w.lines.length
+    w.put(level, tag, nonBlank(description) && !descriptionAsNote ? description : '')
+
+    const customType = text(fact, 'custom_type')
+    if (relationship && tag === 'MARR') {
+      w.put(level + 1, 'TYPE', customType === 'religious' ? 'religious' : marriageTypeWord(text(relationship, 'type')))
+    } else if (nonBlank(customType)) w.put(level + 1, 'TYPE', customType)
+    else if (v7 && TYPED_7.has(tag)) w.put(level + 1, 'TYPE', factTypeByTag(tag)?.nl ?? tag)
+
+    const dateKind = text(fact, 'date_kind')
+    if (dateKind !== '' && dateKind !== 'none') {
+      const date = writtenDate(genDateFromColumns(fact as Record<string, string | null>), v7)
+      if (date) this.writeDate(level + 1, date)
+    }
+
+    const placeId = text(fact, 'place_id')
+    const place = placeId === '' ? null : this.index.place(placeId)
+    if (placeId !== '') {
+      w.put(level + 1, 'PLAC', place?.text ?? '')
+      if (place && place.latitude !== null && place.longitude !== null) {
+        w.put(level + 2, 'MAP')
+        w.put(level + 3, 'LATI', coordinate(place.latitude, 'N', 'S'))
+        w.put(level + 3, 'LONG', coordinate(place.longitude, 'E', 'W'))
+      }
+    }
+
+    const address = text(fact, 'address')
+    const postalCode = text(fact, 'postal_code')
+    if (nonBlank(address) || nonBlank(postalCode)) {
+      w.put(level + 1, 'ADDR', nonBlank(address) ? address : '')
+      if (nonBlank(postalCode)) w.put(level + 2, 'POST', postalCode)
+      const parts = place?.parts
+      if (parts?.city) w.put(level + 2, 'CITY', parts.city)
+      if (parts?.province) w.put(level + 2, 'STAE', parts.province)
+      if (parts?.country) w.put(level + 2, 'CTRY', parts.country)
+    }
+
+    if (nonBlank(text(fact, 'cause'))) w.put(level + 1, 'CAUS', text(fact, 'cause'))
+    if (nonBlank(text(fact, 'age_text'))) this.writeAge(level + 1, text(fact, 'age_text'))
+    if (nonBlank(text(fact, 'time'))) w.put(level + 1, '_ALDFAER_TIME', text(fact, 'time'))
+
+    const movesAway = relationship
+      ? (participant: ExportRow) => tag === 'MARR' && !nonBlank(customType) && this.exported.has(text(participant, 'person_id'))
+      : (participant: ExportRow) => this.movesToRecord(participant, fact)
+    for (const participant of this.index.participantsOf(factId)) {
+      if (!movesAway(participant)) this.writeParticipant(level + 1, participant)
+    }
+
+    if (descriptionAsNote) w.put(level + 1, 'NOTE', description)
+    this.writeNotes(level + 1, 'fact', factId)
+    this.writeCitations(level + 1, 'fact', factId)
+    this.writeMediaLinks(level + 1, 'fact', factId)
+    this.writeExtensions(level + 1, 'fact', factId)
+
+    if (w.lines.length === start + 1 && !nonBlank(description) && EVENT_TAGS.has(tag)) w.replaceLast(`${level} ${tag} Y`)
+  }
+
+  private writeAge(level: number, age: string): void {
+    const written = writtenAge(age, this.v7)
+    this.w.put(level, 'AGE', written.value)
+    if (written.phrase !== null) this.w.put(level + 1, 'PHRASE', written.phrase)
+  }
+
+  /** The display name of an exported person: primary name, else the first; given, prefix, surname. */
+  private displayName(personId: string): string {
+    const names = this.index.namesOf(personId)
+    const name = names.find((row) => Number(row.is_primary) === 1) ?? names[0]
+    return ['given', 'prefix', 'surname']
+      .map((column) => text(name, column).trim())
+      .filter((part) => part !== '')
+      .join(' ')
+  }
+
+  /** A participant's own name text, unless it would name a person that privacy leaves out. */
+  private nameText(participant: ExportRow): string {
+    return this.isHidden(text(participant, 'person_id')) ? '' : text(participant, 'name_text')
+  }
+
+  private writeParticipant(level: number, participant: ExportRow): void {
+    const { w } = this
+    const personId = text(participant, 'person_id')
+    const exported = this.exported.has(personId)
+    if (this.witn) {
+      const name = exported ? this.displayName(personId) : this.nameText(participant)
+      if (nonBlank(name)) w.put(level, '_WITN', name)
+      return
+    }
+    if (exported) {
+      w.put(level, 'ASSO', pointer(this.personXref.get(personId)!))
+      this.writeRoleLines(level + 1, participant)
+    } else if (nonBlank(this.nameText(participant))) {
+      const name = this.nameText(participant)
+      if (!this.v7) w.put(level, '_WITN', name)
+      else {
+        w.put(level, 'ASSO', '@VOID@')
+        this.writeRoleLines(level + 1, participant)
+        w.put(level + 1, 'PHRASE', name)
+      }
+    } else if (this.isHidden(personId)) return
+    this.writeExtensions(level + 1, 'fact_participant', text(participant, 'id'))
+  }
+
+  private writeRoleLines(level: number, participant: ExportRow): void {
+    const role = text(participant, 'role')
+    const relation = text(participant, 'relation_text')
+    if (this.v7) {
+      const code = roleCode(role)
+      this.w.put(level, 'ROLE', code)
+      if (nonBlank(relation)) this.w.put(level + 1, 'PHRASE', relation)
+      if (roleOfCode(code) !== role) this.w.put(level, '_ROLE', role)
+    } else {
+      const written = nonBlank(relation) ? relation : role
+      this.w.put(level, 'RELA', written)
+      if (roleOfRelation(written) !== role) this.w.put(level, '_ROLE', role)
+    }
+  }
+
+  /** 5.5.1 with linked witnesses: a registration participant of the subject's first fact of its kind stands on the subject's record. */
+  private movesToRecord(participant: ExportRow, fact: ExportRow): boolean {
+    if (this.v7 || this.witn) return false
+    const relation = text(participant, 'relation_text').toLowerCase()
+    if (!Object.hasOwn(REGISTRATION_FACTS, relation) || !this.exported.has(text(participant, 'person_id'))) return false
+    const first = this.firstFactOfRelation(text(fact, 'owner_id'), relation)
+    return first !== undefined && text(first, 'id') === text(fact, 'id')
+  }
+
+  private firstFactOfRelation(personId: string, relation: string): ExportRow | undefined {
+    const { types, customEven } = REGISTRATION_FACTS[relation]
+    const facts = this.index.factsOf('person', personId)
+    const ofKind = (fact: ExportRow) =>
+      types.includes(text(fact, 'type')) ||
+      (customEven !== undefined && text(fact, 'type') === 'EVEN' && text(fact, 'custom_type').trim().toLowerCase() === customEven)
+    if (relation === 'baptize') return facts.find((fact) => text(fact, 'type') === 'CHR') ?? facts.find(ofKind)
+    return facts.find(ofKind)
+  }
+
+  // Records
+
+  private writeName(name: ExportRow, index: number): void {
+    const { w } = this
+    const surname = [text(name, 'prefix'), text(name, 'surname')].filter((part) => part !== '').join(' ')
+    const suffix = text(name, 'suffix')
+    w.put(1, 'NAME', `${text(name, 'given')} /${surname}/${nonBlank(suffix) ? ' ' + suffix : ''}`.trim())
+    const parts: [string, string][] = [
+      ['NPFX', 'title'], ['GIVN', 'given'], ['NICK', 'nickname'], ['SPFX', 'prefix'], ['SURN', 'surname'], ['NSFX', 'suffix'], ['_PATR', 'patronymic'],
+    ]
+    for (const [tag, column] of parts) if (nonBlank(text(name, column))) w.put(2, tag, text(name, column))
+    const type = text(name, 'type')
+    if (type !== 'birth' || index > 0) {
+      if (!this.v7) w.put(2, 'TYPE', type)
+      else {
+        const { code, phrase } = nameTypeCode(type)
+        w.put(2, 'TYPE', code)
+        if (phrase !== null) w.put(3, 'PHRASE', phrase)
+      }
+    }
+    const id = text(name, 'id')
+    this.writeNotes(2, 'name', id)
+    this.writeCitations(2, 'name', id)
+    this.writeExtensions(2, 'name', id)
+  }
+
+  private writeChange(tag: 'CHAN' | '_NEW', stamp: string): void {
+    // Imported rows share their stamps, so each is formatted once.
+    let written = this.changeStamps.get(stamp)
+    if (!written) this.changeStamps.set(stamp, (written = gedcomDateAndTime(momentOf(stamp, this.now))))
+    const { date, time } = written
+    this.w.put(1, tag)
+    if (tag === '_NEW') this.w.put(2, 'TYPE', '1')
+    this.w.put(2, 'DATE', date)
+    this.w.put(3, 'TIME', time)
+  }
+
+  private writeIndividual(person: ExportRow, kind: Kind): void {
+    const { w } = this
+    const id = text(person, 'id')
+    w.put(0, 'INDI', '', pointer(this.personXref.get(id)!))
+    const names = this.index.namesOf(id)
+    names.forEach((name, i) => this.writeName(name, i))
+    if (names.length === 0) w.put(1, 'NAME', '/ /')
+    w.put(1, 'SEX', sexCode(text(person, 'sex'), this.v7))
+    if (kind === 'name') {
+      w.put(1, 'NOTE', PRIVACY_NOTE)
+      this.writeChange('CHAN', text(person, 'updated_at'))
+      return
+    }
+    const facts = this.index.factsOf('person', id)
+    for (const fact of facts) this.writeFact(1, fact, null)
+    this.writeReligions(id)
+    for (const fact of facts) {
+      for (const participant of this.index.participantsOf(text(fact, 'id'))) {
+        if (!this.movesToRecord(participant, fact)) continue
+        const relation = text(participant, 'relation_text')
+        w.put(1, 'ASSO', pointer(this.personXref.get(text(participant, 'person_id'))!))
+        w.put(2, 'RELA', relation)
+        if (roleOfRelation(relation) !== text(participant, 'role')) w.put(2, '_ROLE', text(participant, 'role'))
+        this.writeExtensions(2, 'fact_participant', text(participant, 'id'))
+      }
+    }
+    for (const entry of this.witnessEntries.get(id) ?? []) {
+      w.put(1, '_ASSO', pointer(entry.familyXref))
+      w.put(2, 'TYPE', 'FAM')
+      w.put(2, 'RELA', entry.relation)
+    }
+    this.writeNotes(1, 'person', id)
+    for (const note of this.index.notesOf('person', id)) {
+      if (text(note, 'field') !== '') w.put(1, 'NOTE', `[${text(note, 'field')}] ${text(note, 'text')}`)
+    }
+    this.writeCitations(1, 'person', id)
+    this.writeMediaLinks(1, 'person', id)
+    // 7.0 has no web address on a person's record; the extension tag serves both versions.
+    for (const link of this.index.linksOf('person', id)) w.put(1, '_WWW', text(link, 'url'))
+    const families = new Set<string>()
+    for (const row of this.index.parentRowsOf(id)) {
+      const xref = this.relationshipXref.get(text(row, 'relationship_id'))
+      if (xref && !families.has(xref)) {
+        families.add(xref)
+        w.put(1, 'FAMC', pointer(xref))
+      }
+    }
+    for (const relationship of this.partnerships.get(id) ?? []) w.put(1, 'FAMS', pointer(this.relationshipXref.get(text(relationship, 'id'))!))
+    if (this.tables.referencePersonId === id) w.put(1, '_REFERENCE')
+    const extensions = this.index.extensionsOf('person', id)
+    this.writeExtensions(1, 'person', id)
+    if (!extensions.some((row) => text(row, 'tag') === '_NEW')) this.writeChange('_NEW', text(person, 'created_at'))
+    this.writeChange('CHAN', text(person, 'updated_at'))
+  }
+
+  private writeReligions(personId: string): void {
+    const { w } = this
+    for (const row of this.index.religionsOf(personId)) {
+      const religion = this.index.religionById.get(text(row, 'religion_id'))
+      w.put(1, 'RELI', text(religion, 'name'))
+      const from = text(row, 'from_year')
+      const to = text(row, 'to_year')
+      const span = [from !== '' ? `FROM ${from}` : '', to !== '' ? `TO ${to}` : ''].filter((part) => part !== '').join(' ')
+      if (span !== '') w.put(2, 'DATE', span)
+      this.writeNotes(2, 'person_religion', text(row, 'id'))
+      this.writeExtensions(2, 'person_religion', text(row, 'id'))
+    }
+  }
+
+  private writeFamily(relationship: ExportRow): void {
+    const { w } = this
+    const id = text(relationship, 'id')
+    w.put(0, 'FAM', '', pointer(this.relationshipXref.get(id)!))
+    for (const [tag, column] of [['HUSB', 'person1_id'], ['WIFE', 'person2_id']] as const) {
+      const personId = text(relationship, column)
+      if (this.exported.has(personId)) w.put(1, tag, pointer(this.personXref.get(personId)!))
+    }
+    const certainty = (row: ExportRow) => (text(row, 'certainty') === '' ? 3 : Number(row.certainty))
+    if (certainty(relationship) < 3) w.put(2, '_QUAY', String(certainty(relationship)))
+    const rows = this.index.childRowsOf(id)
+    const children = new Set<string>()
+    for (const row of rows) {
+      const childId = text(row, 'child_id')
+      if (children.has(childId) || !this.exported.has(childId)) continue
+      children.add(childId)
+      w.put(1, 'CHIL', pointer(this.personXref.get(childId)!))
+      for (const link of rows) {
+        if (text(link, 'child_id') !== childId || certainty(link) >= 3) continue
+        w.put(2, text(link, 'parent_id') === text(relationship, 'person1_id') ? '_QUAYHUSB' : '_QUAYWIFE', String(certainty(link)))
+      }
+    }
+    const facts = this.index.factsOf('relationship', id)
+    for (const fact of facts) this.writeFact(1, fact, relationship)
+    if (!facts.some((fact) => text(fact, 'type') === 'MARR')) {
+      const word = marriageTypeWord(text(relationship, 'type'))
+      if (word === 'civil') w.put(1, 'MARR', 'Y')
+      else {
+        w.put(1, 'MARR')
+        w.put(2, 'TYPE', word)
+      }
+    }
+    this.writeNotes(1, 'relationship', id)
+    this.writeCitations(1, 'relationship', id)
+    this.writeMediaLinks(1, 'relationship', id)
+    this.writeExtensions(1, 'relationship', id)
+    this.writeChange('CHAN', text(relationship, 'updated_at'))
+  }
+
+  private writeSource(source: ExportRow): void {
+    const { w } = this
+    const id = text(source, 'id')
+    w.put(0, 'SOUR', '', pointer(this.sourceXref.get(id)!))
+    w.put(1, 'TITL', nonBlank(text(source, 'title')) ? text(source, 'title') : '')
+    for (const [tag, column] of [['AUTH', 'author'], ['PUBL', 'publisher'], ['ABBR', 'abbreviation'], ['TEXT', 'note']] as const) {
+      if (nonBlank(text(source, column))) w.put(1, tag, text(source, column))
+    }
+    // 7.0 has no web address on a source record either.
+    if (nonBlank(text(source, 'url'))) w.put(1, '_URL', text(source, 'url'))
+    const repository = text(source, 'repository')
+    if (nonBlank(repository)) {
+      let xref = this.repositoryXref.get(repository)
+      if (!xref) this.repositoryXref.set(repository, (xref = this.xrefs.draw('R')))
+      w.put(1, 'REPO', pointer(xref))
+      if (nonBlank(text(source, 'archive_ref'))) w.put(2, 'CALN', text(source, 'archive_ref'))
+    }
+    this.writeNotes(1, 'source', id)
+    this.writeMediaLinks(1, 'source', id)
+    this.writeExtensions(1, 'source', id)
+  }
+
+  private writeMediaRecords(): MediaFile[] {
+    const { w } = this
+    const files: MediaFile[] = []
+    for (const media of this.mediaOrder) {
+      const id = text(media, 'id')
+      w.put(0, 'OBJE', '', pointer(this.mediaXref.get(id)!))
+      const fileName = text(media, 'file_name')
+      const path = nonBlank(fileName) ? `media/${fileName}` : text(media, 'original_name')
+      w.put(1, 'FILE', this.v7 ? encodeURI(path) : path)
+      const mime = text(media, 'mime')
+      if (this.v7) w.put(2, 'FORM', mediaTypeOf(mime, path))
+      else if (SHORT_FORM_OF_MIME[mime]) w.put(2, 'FORM', SHORT_FORM_OF_MIME[mime])
+      if (nonBlank(text(media, 'title'))) w.put(2, 'TITL', text(media, 'title'))
+      this.writeNotes(1, 'media', id)
+      this.writeExtensions(1, 'media', id)
+      if (nonBlank(fileName)) files.push({ fileName, path })
+    }
+    return files
+  }
+}
+
+/** The GEDCOM text of tables already read. */
+export function writeGedcom(tables: ExportTables, options: ExportOptions): ExportResult {
+  return new GedcomExporter(tables, options).run()
+}
+
+/** Reads the tree with one query per table and writes it; fails only when a query fails. */
+export async function exportGedcom(db: Pick<TreeDb, 'query'>, options: ExportOptions): Promise<ExportResult> {
+  return writeGedcom(await readExportTables(db), options)
+}
+
+/** UTF-8; a 5.5.1 file begins with a byte-order mark, a 7.0 file without one. */
+export function encodeGedcomText(value: string, version: string): Uint8Array {
+  const body = new TextEncoder().encode(value)
+  if (version === '7.0') return body
+  const bytes = new Uint8Array(body.length + 3)
+  bytes.set([0xef, 0xbb, 0xbf])
+  bytes.set(body, 3)
+  return bytes
+}

@@ -1,0 +1,3 @@
+export * from './exportGedcom'
+export * from './exportTables'
+export { GedcomWriter } from './GedcomWriter'

@@ -1,0 +1,95 @@
+import { describe, expect, it } from 'vitest'
+import { decodeGedcomBytes, parseGedcomLines } from '../gedcom'
+import { mapGedcomToRows, type ImportModel, type ImportRow } from '../import'
+import { corpusFiles } from '../testing/corpora'
+import { encodeGedcomText, writeGedcom } from './exportGedcom'
+import { tablesOfModel } from './testing/modelTables'
+
+const NOW = new Date('2026-03-04T05:06:07Z')
+
+function importText(value: string): ImportModel {
+  return mapGedcomToRows(parseGedcomLines(value), { now: NOW.toISOString() })
+}
+
+function importBytes(bytes: Uint8Array): ImportModel {
+  return importText(decodeGedcomBytes(bytes).text)
+}
+
+function exported(model: ImportModel, version = '5.5.1'): string {
+  return writeGedcom(tablesOfModel(model), { version, now: NOW }).text
+}
+
+const VERDALIN_SUBMITTER = 'tree|0 @SUBM@ SUBM\n1 NAME Verdalin'
+
+/**
+ * Extension lines that come back as they were. Lines kept on notes, repositories and
+ * media records, and stored NOTE, SOUR and OBJE lines, are read as data the second time (or, for
+ * repositories, have no record identity of their own in the tree).
+ */
+function keptExtension(row: ImportRow): boolean {
+  return !['note', 'repository', 'media'].includes(String(row.target_type)) && !['NOTE', 'SOUR', 'OBJE'].includes(String(row.tag))
+}
+
+/** Everything of a model that must survive a round trip, independent of the ids drawn on each import. */
+function digest(model: ImportModel) {
+  const { rows } = model
+  const xrefOf = new Map<unknown, string>()
+  for (const person of rows.persons) xrefOf.set(person.id, `I:${person.gedcom_xref}`)
+  for (const family of rows.relationships) xrefOf.set(family.id, `F:${family.gedcom_xref}`)
+  for (const source of rows.sources) xrefOf.set(source.id, `S:${source.gedcom_xref}`)
+  const owner = (type: unknown, id: unknown) => xrefOf.get(id) ?? String(type)
+  const pick = (row: ImportRow, columns: string[]) => columns.map((column) => row[column] ?? '').join('|')
+  const sorted = (items: string[]) => items.sort()
+  return {
+    persons: sorted(rows.persons.map((person) => `${person.gedcom_xref}|${person.sex}`)),
+    // A person without names is written with an empty name, which reads back as one.
+    names: sorted(rows.names.filter((name) => ['given', 'prefix', 'surname', 'suffix'].some((column) => name[column])).map((name) => `${owner('', name.person_id)}|${pick(name, ['type', 'given', 'prefix', 'surname', 'suffix', 'nickname', 'title', 'patronymic'])}`)),
+    families: sorted(
+      rows.relationships.map((family) => `${family.gedcom_xref}|${family.type}|${owner('', family.person1_id)}|${owner('', family.person2_id)}`),
+    ),
+    children: sorted(rows.parent_child.map((link) => `${owner('', link.relationship_id)}|${owner('', link.child_id)}|${owner('', link.parent_id)}`)),
+    facts: sorted(
+      rows.facts.map(
+        (fact) =>
+          // A family's marriage carries the relationship's type word in its TYPE line instead of a custom type.
+          `${owner(fact.owner_type, fact.owner_id)}|${fact.owner_type === 'relationship' && fact.type === 'MARR' ? '' : fact.custom_type}|${pick(fact, ['type', 'date_kind', 'date1', 'date2', 'date_text', 'description', 'cause', 'age_text', 'time'])}`,
+      ),
+    ),
+    extensions: sorted(
+      rows.extensions
+        .filter(keptExtension)
+        .map((row) => `${row.target_type}|${row.raw_lines}`)
+        .filter((line) => line !== VERDALIN_SUBMITTER),
+    ),
+  }
+}
+
+const files = corpusFiles()
+const gedcom55 = files.filter((file) => file.name.startsWith('gedcom55/'))
+
+describe.skipIf(files.length === 0)('a GEDCOM 5.5.1 export read back', { timeout: 120_000 }, () => {
+  it.each(gedcom55.map((file) => [file.name, file.bytes] as const))('%s keeps its persons, families, facts and extension lines', (_name, bytes) => {
+    const first = importBytes(bytes)
+    const second = importBytes(encodeGedcomText(exported(first), '5.5.1'))
+    const [before, after] = [digest(first), digest(second)]
+    expect(after.persons).toEqual(before.persons)
+    expect(after.names).toEqual(before.names)
+    expect(after.families).toEqual(before.families)
+    expect(after.children).toEqual(before.children)
+    expect(after.facts).toEqual(before.facts)
+    expect(after.extensions).toEqual(before.extensions)
+    // From the second export on nothing drifts.
+    const again = exported(second)
+    expect(exported(importText(again))).toBe(again)
+  })
+
+  // 7.0 structures kept as extension lines read differently inside a 5.5.1 file; the records stay.
+  it.each(files.map((file) => [file.name, file.bytes] as const))('%s keeps its persons and families in lines of at most 255', (_name, bytes) => {
+    const first = importBytes(bytes)
+    const text = exported(first)
+    const second = importBytes(encodeGedcomText(text, '5.5.1'))
+    expect(digest(second).persons).toEqual(digest(first).persons)
+    expect(digest(second).families).toEqual(digest(first).families)
+    expect(text.split('\r\n').filter((line) => line.length > 255)).toEqual([])
+  })
+})
