@@ -140,6 +140,31 @@ describe('the tree-wide finder', () => {
   })
 })
 
+describe('the per-person finder', () => {
+  it('looks among surnames that begin with all of a short one, accents folded, and among siblings, the person always as a', async () => {
+    const born = (id: string) => ({ id: `b${id}`, owner_type: 'person', owner_id: id, type: 'BIRT', date_kind: 'exact', date1: '1850-03-01' })
+    await insertRows(tree.db, [
+      ['persons', ['p', 'q', 's', 'x', 'f'].map((id) => ({ id, sex: 'M' }))],
+      [
+        'names',
+        [
+          { id: 'np', person_id: 'p', given: 'Jan', surname: 'Bos', is_primary: 1 },
+          { id: 'nq', person_id: 'q', given: 'Jan', surname: 'Bösma', is_primary: 1 },
+          { id: 'ns', person_id: 's', given: 'Jan', surname: 'Visser', is_primary: 1 },
+          { id: 'nx', person_id: 'x', given: 'Jan', surname: 'Abos', is_primary: 1 },
+        ],
+      ],
+      ['facts', ['p', 'q', 's', 'x'].map(born)],
+      ['parent_child', [{ id: 'pp', child_id: 'p', parent_id: 'f' }, { id: 'ps', child_id: 's', parent_id: 'f' }]],
+    ])
+    expect((await findDuplicatesFor(tree.db, 'p')).map(({ a, b, score }) => ({ a, b, score }))).toEqual([
+      { a: 'p', b: 's', score: 75 },
+      { a: 'p', b: 'q', score: 60 },
+    ])
+    expect(await findDuplicatesFor(tree.db, 'nobody')).toEqual([])
+  })
+})
+
 describe('profiles', () => {
   it('take the first name row, the first dated birth or baptism, the first birthplace, parents and partners', async () => {
     await insertRows(tree.db, [

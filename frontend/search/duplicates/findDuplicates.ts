@@ -113,15 +113,18 @@ export async function findDuplicates(db: Db, { minScore = defaultMinScore, limit
   return ranked(kept, limit)
 }
 
-/** Persons with a name whose folded surname begins with the first four letters of this one (all of a shorter one). */
+/** Persons with a name whose folded surname equals this one or begins with its first four letters (all of a shorter one). */
 async function surnameLookAlikes(db: Db, surname: string): Promise<string[]> {
   // Folding happens here, not in SQL: SQLite's lower() leaves accented letters as they are.
+  // Each spelling in the tree is folded once, then only the persons of the matching ones are read.
   const prefix = surname.slice(0, 4)
-  const rows = await queryPacked<[string, string]>(db, 'person_id, surname', "FROM names WHERE surname IS NOT NULL AND surname <> ''")
-  return rows.filter(([, other]) => {
-    const folded = foldText(other)
+  const spellings = await queryPacked<[string]>(db, 'surname', "FROM (SELECT DISTINCT surname FROM names WHERE surname IS NOT NULL AND surname <> '')")
+  const matching = spellings.map(([spelling]) => spelling).filter((spelling) => {
+    const folded = foldText(spelling)
     return folded === surname || folded.startsWith(prefix)
-  }).map(([id]) => id)
+  })
+  const rows = await queryByIds<{ person_id: string }>(db, matching, (list) => `SELECT DISTINCT person_id FROM names WHERE surname IN (${list})`)
+  return rows.map((row) => row.person_id)
 }
 
 export async function findDuplicatesFor(db: Db, personId: string, { minScore = defaultMinScore, limit }: FindOptions = {}): Promise<DuplicateCandidate[]> {
