@@ -8,7 +8,7 @@ import { chunked, placeholderList } from '@/tree/idChunks'
 import { queryPacked } from '@/tree/packedRows'
 import type { SqlValue } from '@/tree/sql'
 import type { TreeDb } from '@/tree/TreeDb'
-import { dateInterval, yearDays, type DateInterval } from '../dateInterval'
+import { dateInterval, YEAR_DAYS, type DateInterval } from '../checks/dateInterval'
 
 export interface DuplicateProfile {
   id: string
@@ -43,7 +43,7 @@ function folder(): (value: SqlValue) => string {
 /** The calendar year of the earliest day of the birth span, for blocking; null without one. */
 export function birthYearOf(profile: DuplicateProfile): number | null {
   const lo = profile.birth?.lo
-  return lo == null ? null : Math.floor((lo - yearZero) / yearDays)
+  return lo == null ? null : Math.floor((lo - yearZero) / YEAR_DAYS)
 }
 
 interface PackedRead {

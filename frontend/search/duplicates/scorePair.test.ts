@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest'
-import { dateInterval } from '../dateInterval'
+import { dateInterval } from '../checks/dateInterval'
 import { editDistance } from './editDistance'
 import { variantLookupOf } from './nameVariantLookup'
 import type { DuplicateProfile } from './profiles'

@@ -1,6 +1,6 @@
 // How alike two persons are: a fixed table of points over names, dates, birthplace,
 // parents, partners and sex, summed and held between 0 and 100.
-import { yearDays, type DateInterval } from '../dateInterval'
+import { YEAR_DAYS, type DateInterval } from '../checks/dateInterval'
 import { editDistance } from './editDistance'
 import type { NameVariantLookup } from './nameVariantLookup'
 import type { DuplicateProfile } from './profiles'
@@ -71,7 +71,7 @@ function surnameReason(a: DuplicateProfile, b: DuplicateProfile, lookup: NameVar
 /** Years between two spans, 0 when they overlap; null unless all four bounds are known. */
 function gapYears(a: DateInterval | undefined, b: DateInterval | undefined): number | null {
   if (!a || !b || a.lo === null || a.hi === null || b.lo === null || b.hi === null) return null
-  return Math.max(0, Math.max(a.lo, b.lo) - Math.min(a.hi, b.hi)) / yearDays
+  return Math.max(0, Math.max(a.lo, b.lo) - Math.min(a.hi, b.hi)) / YEAR_DAYS
 }
 
 function birthReason(a: DuplicateProfile, b: DuplicateProfile): ReasonKey | null {
