@@ -40,6 +40,28 @@ function sharedUpTo(a: readonly number[], b: readonly number[]): number {
   return index === 0 ? 0 : a[index - 1]
 }
 
+const endOfLine = Number.MAX_SAFE_INTEGER
+
+function forkOf(branch: Branch): number {
+  return branch.id === mainBranch ? endOfLine : (branch.forkedAtSeq ?? 0)
+}
+
+/**
+ * Where the two lines part. A branch's own rows all come after its fork point, so the
+ * lines share the main line up to the earlier fork; only when own rows lie before it
+ * (as a renumbering could leave them) are both lines read and compared.
+ */
+async function lineSplit(db: Pick<TreeDb, 'query'>, from: Branch, to: Branch): Promise<number> {
+  const earlier = Math.min(forkOf(from), forkOf(to))
+  const early = await db.query(
+    "SELECT 1 FROM changes WHERE branch_id IN (?, ?) AND branch_id <> 'main' AND undone = 0 AND seq <= ? LIMIT 1",
+    [from.id, to.id, earlier],
+  )
+  if (early.length === 0) return earlier
+  const [oldSeqs, newSeqs] = await Promise.all([lineSeqs(db, from), lineSeqs(db, to)])
+  return sharedUpTo(oldSeqs, newSeqs)
+}
+
 function lineAfter(db: Pick<TreeDb, 'query'>, branch: Branch, seq: number, order: 'ASC' | 'DESC'): Promise<ChangeLogRow[]> {
   const where = lineWhere(branch)
   return db.query<ChangeLogRow & Row>(
@@ -74,8 +96,7 @@ async function indexStatements(db: Pick<TreeDb, 'query'>, rows: readonly ChangeL
  * target active; nothing is written here. Refuses when an import lies between.
  */
 export async function switchStatements(db: Pick<TreeDb, 'query'>, from: Branch, to: Branch): Promise<{ statements: Statement[]; counts: SwitchCounts }> {
-  const [oldSeqs, newSeqs] = await Promise.all([lineSeqs(db, from), lineSeqs(db, to)])
-  const shared = sharedUpTo(oldSeqs, newSeqs)
+  const shared = await lineSplit(db, from, to)
   const [revert, apply] = await Promise.all([lineAfter(db, from, shared, 'DESC'), lineAfter(db, to, shared, 'ASC')])
   if (revert.some((row) => row.op === 'bulk') || apply.some((row) => row.op === 'bulk')) {
     throw new BranchError('bulk', 'a GEDCOM import lies between these branches; they cannot be switched')

@@ -187,6 +187,18 @@ describe('switching branches', () => {
     expect(await dataState(tree.db)).toEqual(await replayed(late))
   })
 
+  it('finds where the lines part also when own rows lie before the fork point', async () => {
+    active = 'main'
+    await run(addPerson, { id: 'p1', given: 'Jan' })
+    const hypothesis = await fork('Hernummerd')
+    await run(rename, { id: 'p1', given: 'Johannes' })
+    await goTo('main')
+    await run(addPerson, { id: 'p2', given: 'Piet' })
+    await tree.db.executeBatch([{ sql: 'UPDATE branches SET forked_at_seq = 3 WHERE id = ?', params: [hypothesis] }])
+    expect(await goTo(hypothesis)).toEqual({ reverted: 2, applied: 1 })
+    expect(await dataState(tree.db)).toEqual(await replayed(hypothesis))
+  })
+
   it('writes nothing when the target is already active', async () => {
     const batch = vi.spyOn(tree.db, 'executeBatch')
     expect(await switchBranch(tree.db, 'main')).toEqual({ reverted: 0, applied: 0 })
