@@ -142,4 +142,20 @@ describe('the history list', () => {
     expect(entries.at(-1)!.lastSeq).toBe(102)
     expect((await listHistory(tree.db, { limit: 3 })).length).toBe(3)
   })
+
+  it('reaches past a command of many rows to the ones before it', async () => {
+    await run(createPerson, { id: 'p1', name: { given: 'Jan' } })
+    const many: Command<void, void> = {
+      type: 'place.bulkCreate',
+      label: () => 'Plaatsen toegevoegd',
+      run: (_args, tx) => {
+        for (let index = 0; index < 40; index++) tx.insert('places', { id: `pl${index}`, name: `Plaats ${index}` })
+      },
+    }
+    await run(many, undefined)
+    expect((await listHistory(tree.db, { limit: 2 })).map((entry) => [entry.label, entry.changeCount])).toEqual([
+      ['Plaatsen toegevoegd', 40],
+      ['Persoon toegevoegd: Jan', 2],
+    ])
+  })
 })

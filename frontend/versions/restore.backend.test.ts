@@ -174,6 +174,24 @@ describe('restoring one line of a difference', () => {
     expect(await run(restoreFieldCommand(person, lines), undefined)).toMatchObject({ result: false, changeCount: 0 })
   })
 
+  it('refuses to remove a person that facts still hang on, and brings removed facts back with their person', async () => {
+    await buildFamily()
+    const start = await newestSeq(tree.db)
+    await run(createPerson, { id: 'kees', name: { given: 'Kees' } })
+    await run(createFact, { ownerType: 'person', ownerId: 'kees', type: 'OCCU', description: 'bakker' })
+    const added = (await linesSince(start)).find((line) => line.table === 'persons')!
+    await expect(run(restoreFieldCommand(added), undefined)).rejects.toThrow(
+      'persons kees cannot be removed on its own: 1 row(s) of facts still hang on it; restore those first',
+    )
+    const before = await fullDump(tree.db)
+    const removedFrom = await newestSeq(tree.db)
+    await run(removePerson, { id: 'kees' })
+    const lines = await linesSince(removedFrom)
+    await run(restoreFieldCommand(lines.find((line) => line.table === 'persons')!, lines), undefined)
+    const after = await fullDump(tree.db)
+    expect([after.persons, after.names, after.facts]).toEqual([before.persons, before.names, before.facts])
+  })
+
   it('refuses to remove a row that other rows keep referring to', async () => {
     const start = await newestSeq(tree.db)
     const holland = (await run(createPlace, { name: 'Noord-Holland' })).result

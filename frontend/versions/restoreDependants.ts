@@ -34,6 +34,39 @@ export async function readForeignKeys(tx: CommandTx): Promise<ForeignKey[]> {
   })
 }
 
+/**
+ * Rows that hang on a record by its id alone, whatever the record's kind: the facts
+ * it owns and what is attached to it. No foreign key ties them, so the database
+ * would leave them behind.
+ */
+const hangingColumns: Readonly<Record<string, string>> = {
+  facts: 'owner_id',
+  citations: 'target_id',
+  media_links: 'target_id',
+  notes: 'target_id',
+  links: 'target_id',
+  extensions: 'target_id',
+}
+
+function hangsOn(table: string, row: Row, parentRow: Row): boolean {
+  const column = hangingColumns[table]
+  return column !== undefined && parentRow.id != null && row[column] === parentRow.id
+}
+
+/** Refuses to remove a record that facts or attachments still hang on: they would be left behind. */
+async function refuseHanging(tx: CommandTx, table: string, row: Row): Promise<void> {
+  if (row.id == null) return
+  for (const [hanging, column] of Object.entries(hangingColumns)) {
+    const rows = await tx.query(`SELECT * FROM ${hanging} WHERE ${column} = ?`, [row.id])
+    tx.preload(hanging, rows.map((found) => rowKeyOf(hanging, found)), rows)
+    let left = 0
+    for (const found of rows) if (await tx.get(hanging, keyOfRow(hanging, found))) left++
+    if (left > 0) {
+      throw new Error(`${table} ${rowKeyOf(table, row)} cannot be removed on its own: ${left} row(s) of ${hanging} still hang on it; restore those first`)
+    }
+  }
+}
+
 function keyOfRow(table: string, row: Row): SqlValue[] {
   return parseRowKey(table, rowKeyOf(table, row))
 }
@@ -41,9 +74,11 @@ function keyOfRow(table: string, row: Row): SqlValue[] {
 /**
  * Deletes the row and, before it, every row that depends on it: cascading dependants
  * are deleted (with their own dependants first), nullable references are cleared.
- * A reference the schema lets block the delete refuses the whole restore.
+ * A reference the schema lets block the delete, or facts and attachments that hang
+ * on a row, refuse the whole restore.
  */
 export async function deleteWithDependants(tx: CommandTx, keys: readonly ForeignKey[], table: string, row: Row): Promise<void> {
+  await refuseHanging(tx, table, row)
   for (const key of keys.filter((candidate) => candidate.parent === table)) {
     const value = row[key.parentColumn]
     if (value == null) continue
@@ -83,8 +118,9 @@ export async function requireParents(tx: CommandTx, keys: readonly ForeignKey[],
   }
 }
 
-/** Whether `row` of `table` depends on `parentRow` of `parent` through a cascading key. */
+/** Whether `row` of `table` depends on `parentRow` of `parent`: through a cascading key, or by hanging on it. */
 export function dependsOn(keys: readonly ForeignKey[], table: string, row: Row, parent: string, parentRow: Row): boolean {
+  if (hangsOn(table, row, parentRow)) return true
   return keys.some(
     (key) => key.table === table && key.parent === parent && key.onDelete === 'CASCADE' && row[key.column] != null && row[key.column] === parentRow[key.parentColumn],
   )

@@ -131,8 +131,16 @@ describe('the diff view', () => {
     await expect.poll(() => panel.locator('[data-line-count]').textContent()).toBe('0 verschillen')
     await panel.getByText('Geen verschillen.').waitFor()
 
-    await panel.locator('[data-moment="from"]').selectOption({ index: 1 })
+    // "Compare with now" of a snapshot hands its moment over.
+    const [{ seq }] = await queryTree<{ seq: number }>(page, "SELECT last_seq AS seq FROM snapshots WHERE id = 's1'")
+    const compareWithNow = () =>
+      page.evaluate((seq) => {
+        const app = (document.querySelector('#app') as any).__vue_app__
+        app.config.globalProperties.$pinia._s.get('diffHandOver').compareWithNow(seq)
+      }, seq)
+    await compareWithNow()
     await expect.poll(() => panel.locator('[data-line-count]').textContent()).toBe('2 verschillen')
+    expect(await panel.locator('[data-moment="from"]').inputValue()).toBe(String(seq))
     await expect.poll(() => panel.locator('[data-group]').allTextContents()).toEqual(['Johannes Visser1 velden', 'Overig1 velden'])
     const given = panel.locator('[role="row"][data-kind="update"]')
     await expect.poll(() => given.locator('[role="cell"]').allTextContents()).toEqual(['naam.given', 'Jan', 'Johannes', 'Herstel dit'])
@@ -143,7 +151,10 @@ describe('the diff view', () => {
     await expect.poll(() => panel.getByRole('button', { name: 'Herstel dit' }).count()).toBe(0)
     await expect.poll(() => panel.locator('[data-line-count]').textContent()).toBe('2 verschillen')
 
-    await panel.locator('[data-moment="to"]').selectOption({ label: 'Nu' })
+    // The same snapshot handed over again compares with now once more.
+    await compareWithNow()
+    await expect.poll(() => panel.getByRole('button', { name: 'Herstel dit' }).count()).toBe(2)
+    expect(await panel.locator('[data-moment="to"]').inputValue()).toBe('now')
     await given.getByRole('button', { name: 'Herstel dit' }).click()
     await expect.poll(async () => (await queryTree(page, "SELECT given FROM names WHERE id = 'n1'"))[0]).toEqual({ given: 'Jan' })
     await expect.poll(() => panel.locator('[data-line-count]').textContent()).toBe('1 verschillen')
