@@ -15,12 +15,26 @@ function groupBy(rows: readonly ExportRow[], key: (row: ExportRow) => string): M
   return groups
 }
 
+/** Rows by their target's type, then its id: two plain lookups, no key text made per lookup. */
+type ByTarget = Map<string, Map<string, ExportRow[]>>
+
+function groupByTarget(rows: readonly ExportRow[], typeColumn = 'target_type', idColumn = 'target_id'): ByTarget {
+  const groups: ByTarget = new Map()
+  for (const row of rows) {
+    const type = text(row, typeColumn)
+    let ofType = groups.get(type)
+    if (!ofType) groups.set(type, (ofType = new Map()))
+    const id = text(row, idColumn)
+    const group = ofType.get(id)
+    if (group) group.push(row)
+    else ofType.set(id, [row])
+  }
+  return groups
+}
+
 function byId(rows: readonly ExportRow[]): Map<string, ExportRow> {
   return new Map(rows.map((row) => [text(row, 'id'), row]))
 }
-
-const targetKey = (type: string, id: string) => `${type}|${id}`
-const ofTarget = (row: ExportRow) => targetKey(text(row, 'target_type'), text(row, 'target_id'))
 
 const NONE: readonly ExportRow[] = Object.freeze([])
 
@@ -37,15 +51,15 @@ export class ExportIndex {
   readonly mediaById: Map<string, ExportRow>
   readonly religionById: Map<string, ExportRow>
   private readonly placeById: Map<string, ExportRow>
-  private readonly facts: Map<string, ExportRow[]>
+  private readonly facts: ByTarget
   private readonly names: Map<string, ExportRow[]>
   private readonly personReligions: Map<string, ExportRow[]>
   private readonly participants: Map<string, ExportRow[]>
-  private readonly citations: Map<string, ExportRow[]>
-  private readonly notes: Map<string, ExportRow[]>
-  private readonly mediaLinks: Map<string, ExportRow[]>
-  private readonly links: Map<string, ExportRow[]>
-  private readonly extensions: Map<string, ExportRow[]>
+  private readonly citations: ByTarget
+  private readonly notes: ByTarget
+  private readonly mediaLinks: ByTarget
+  private readonly links: ByTarget
+  private readonly extensions: ByTarget
   private readonly childRows: Map<string, ExportRow[]>
   private readonly relationshipChildRows: Map<string, ExportRow[]>
   private readonly placeTexts = new Map<string, PlaceText>()
@@ -56,21 +70,21 @@ export class ExportIndex {
     this.mediaById = byId(tables.media)
     this.religionById = byId(tables.religions)
     this.placeById = byId(tables.places)
-    this.facts = groupBy(tables.facts, (row) => targetKey(text(row, 'owner_type'), text(row, 'owner_id')))
+    this.facts = groupByTarget(tables.facts, 'owner_type', 'owner_id')
     this.names = groupBy(tables.names, (row) => text(row, 'person_id'))
     this.personReligions = groupBy(tables.person_religions, (row) => text(row, 'person_id'))
     this.participants = groupBy(tables.fact_participants, (row) => text(row, 'fact_id'))
-    this.citations = groupBy(tables.citations, ofTarget)
-    this.notes = groupBy(tables.notes, ofTarget)
-    this.mediaLinks = groupBy(tables.media_links, ofTarget)
-    this.links = groupBy(tables.links, ofTarget)
-    this.extensions = groupBy(tables.extensions, ofTarget)
+    this.citations = groupByTarget(tables.citations)
+    this.notes = groupByTarget(tables.notes)
+    this.mediaLinks = groupByTarget(tables.media_links)
+    this.links = groupByTarget(tables.links)
+    this.extensions = groupByTarget(tables.extensions)
     this.childRows = groupBy(tables.parent_child, (row) => text(row, 'child_id'))
     this.relationshipChildRows = groupBy(tables.parent_child, (row) => text(row, 'relationship_id'))
   }
 
   factsOf(ownerType: string, ownerId: string): readonly ExportRow[] {
-    return this.facts.get(targetKey(ownerType, ownerId)) ?? NONE
+    return this.facts.get(ownerType)?.get(ownerId) ?? NONE
   }
 
   namesOf(personId: string): readonly ExportRow[] {
@@ -86,23 +100,23 @@ export class ExportIndex {
   }
 
   citationsOf(type: string, id: string): readonly ExportRow[] {
-    return this.citations.get(targetKey(type, id)) ?? NONE
+    return this.citations.get(type)?.get(id) ?? NONE
   }
 
   notesOf(type: string, id: string): readonly ExportRow[] {
-    return this.notes.get(targetKey(type, id)) ?? NONE
+    return this.notes.get(type)?.get(id) ?? NONE
   }
 
   mediaLinksOf(type: string, id: string): readonly ExportRow[] {
-    return this.mediaLinks.get(targetKey(type, id)) ?? NONE
+    return this.mediaLinks.get(type)?.get(id) ?? NONE
   }
 
   linksOf(type: string, id: string): readonly ExportRow[] {
-    return this.links.get(targetKey(type, id)) ?? NONE
+    return this.links.get(type)?.get(id) ?? NONE
   }
 
   extensionsOf(type: string, id: string): readonly ExportRow[] {
-    return this.extensions.get(targetKey(type, id)) ?? NONE
+    return this.extensions.get(type)?.get(id) ?? NONE
   }
 
   /** Parent links of a child, in child order. */

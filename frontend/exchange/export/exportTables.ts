@@ -76,6 +76,7 @@ export async function readExportTables(db: Pick<TreeDb, 'query'>): Promise<Expor
 /** A column as text: a missing value reads as empty text. */
 export function text(row: ExportRow | undefined, column: string): string {
   const value = row?.[column]
+  if (typeof value === 'string') return value
   return value === null || value === undefined ? '' : String(value)
 }
 
