@@ -1,6 +1,6 @@
 // The issues panel and the rule settings in the real desktop window on a virtual
-// display: opened from the Tools menu on a tree with findings, each drawn (not blank,
-// different from the frame without it). Where to click is measured in Chromium on the
+// display, on a tree with findings: each drawn (not blank, different from the screen
+// before), the rules opened from the Tools menu and the issues brought back from it. Where to click is measured in Chromium on the
 // same page at the window's size. VERDALIN_SCREENSHOTS=<folder> keeps the screenshots.
 import { spawn, type ChildProcess } from 'node:child_process'
 import { copyFileSync, mkdirSync, mkdtempSync, rmSync } from 'node:fs'
@@ -143,15 +143,16 @@ describe('checks in the desktop window', () => {
     const at = await prepare()
     const window = await startWindow()
     const start = await changedFrom(window, null, 'start-screen')
+    // The data-entry workspace shows the issues panel, which checks the tree it opens.
     x11.clickAt(window, at.recent.x, at.recent.y)
-    const opened = await changedFrom(window, start, 'tree-open')
-    x11.clickAt(window, at.toolsMenu.x, at.toolsMenu.y)
-    await pause(500)
-    x11.clickAt(window, at.issues.x, at.issues.y)
-    const issues = await changedFrom(window, opened, 'issues-panel')
+    const issues = await changedFrom(window, start, 'issues-panel')
     x11.clickAt(window, at.toolsMenu.x, at.toolsMenu.y)
     await pause(500)
     x11.clickAt(window, at.rules.x, at.rules.y)
-    await changedFrom(window, issues, 'rule-settings')
+    const rules = await changedFrom(window, issues, 'rule-settings')
+    x11.clickAt(window, at.toolsMenu.x, at.toolsMenu.y)
+    await pause(500)
+    x11.clickAt(window, at.issues.x, at.issues.y)
+    await changedFrom(window, rules, 'issues-again')
   })
 })
