@@ -125,7 +125,7 @@ function shoot(window: string, name: string): string {
 
 const pause = (ms: number) => new Promise((resolve) => setTimeout(resolve, ms))
 
-/** A screenshot once the window has stopped changing and looks different from `earlier`. */
+/** A screenshot once the window has stopped changing and looks clearly different from `earlier` (a new panel, not a hover). */
 async function changedFrom(window: string, earlier: string | null, name: string): Promise<string> {
   let previous = shoot(window, name)
   for (let tries = 0; tries < 60; tries++) {
@@ -133,9 +133,18 @@ async function changedFrom(window: string, earlier: string | null, name: string)
     const latest = shoot(window, name)
     const still = x11.difference(previous, latest) < 0.002
     previous = latest
-    if (still && !x11.isBlank(latest) && (earlier === null || x11.difference(earlier, latest) > 0.005)) return latest
+    if (still && !x11.isBlank(latest) && (earlier === null || x11.difference(earlier, latest) > 0.03)) return latest
   }
   throw new Error(`the window did not settle on something new: ${name}`)
+}
+
+/** Opens the Tools menu and, once it is drawn, clicks the item. */
+async function fromToolsMenu(window: string, menu: { x: number; y: number }, item: { x: number; y: number }): Promise<void> {
+  const closed = shoot(window, 'menu-closed')
+  x11.clickAt(window, menu.x, menu.y)
+  await expect.poll(() => x11.difference(closed, shoot(window, 'menu-open')) > 0.002, { timeout: 10_000, interval: 300 }).toBe(true)
+  await pause(300)
+  x11.clickAt(window, item.x, item.y)
 }
 
 describe('checks in the desktop window', () => {
@@ -146,13 +155,9 @@ describe('checks in the desktop window', () => {
     // The data-entry workspace shows the issues panel, which checks the tree it opens.
     x11.clickAt(window, at.recent.x, at.recent.y)
     const issues = await changedFrom(window, start, 'issues-panel')
-    x11.clickAt(window, at.toolsMenu.x, at.toolsMenu.y)
-    await pause(500)
-    x11.clickAt(window, at.rules.x, at.rules.y)
+    await fromToolsMenu(window, at.toolsMenu, at.rules)
     const rules = await changedFrom(window, issues, 'rule-settings')
-    x11.clickAt(window, at.toolsMenu.x, at.toolsMenu.y)
-    await pause(500)
-    x11.clickAt(window, at.issues.x, at.issues.y)
+    await fromToolsMenu(window, at.toolsMenu, at.issues)
     await changedFrom(window, rules, 'issues-again')
   })
 })
