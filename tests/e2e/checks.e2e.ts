@@ -51,13 +51,14 @@ describe('checks', () => {
     await openFromTools(page, 'Controles')
     const panel = page.locator('[data-panel=issues]')
     const summary = panel.locator('[data-summary]')
-    await expect.poll(() => summary.textContent()).toBe('1 fouten, 2 waarschuwingen, 0 opmerkingen')
     const rows = panel.getByRole('listitem')
     await expect.poll(() => rows.allTextContents()).toEqual([
       'Jan Jansen — Overlijden komt vóór GeboorteNegeren',
       'Piet Jansen — Moeder Anna Jansen was 5.4 bij de geboorte (minimaal 14)Negeren',
+      'Jan Jansen — Overleden vóór de gebeurtenis geboorteNegeren',
       'Klaas Visser — Leeftijd 150 is hoger dan 110Negeren',
     ])
+    expect(await summary.textContent()).toBe('1 fouten, 3 waarschuwingen, 0 opmerkingen')
 
     await panel.getByLabel('Niveau').selectOption('error')
     await expect.poll(() => rows.count()).toBe(1)
@@ -68,12 +69,12 @@ describe('checks', () => {
     await rows.getByRole('button', { name: 'Negeren' }).click()
     await panel.getByPlaceholder('Reden (optioneel)').fill('Oude akte, klopt')
     await panel.getByPlaceholder('Reden (optioneel)').press('Enter')
-    await expect.poll(() => summary.textContent()).toBe('1 fouten, 1 waarschuwingen, 0 opmerkingen')
+    await expect.poll(() => summary.textContent()).toBe('1 fouten, 2 waarschuwingen, 0 opmerkingen')
     await panel.getByText('Geen bevindingen.').waitFor()
     await panel.getByLabel('Toon genegeerd').check()
     await expect.poll(() => rows.allTextContents()).toEqual(['Klaas Visser — Leeftijd 150 is hoger dan 110Oude akte, kloptHerstellen'])
     await rows.getByRole('button', { name: 'Herstellen' }).click()
-    await expect.poll(() => summary.textContent()).toBe('1 fouten, 2 waarschuwingen, 0 opmerkingen')
+    await expect.poll(() => summary.textContent()).toBe('1 fouten, 3 waarschuwingen, 0 opmerkingen')
     expect(await queryTree(page, 'SELECT * FROM validation_exceptions')).toEqual([])
     await panel.getByLabel('Regel').selectOption('all')
 
@@ -124,7 +125,7 @@ describe('checks', () => {
     // The strict settings came back in the file, with the custom rule (death before birth
     // for Jan): the issues panel, shown again, checks under them.
     await openFromTools(page, 'Controles')
-    await expect.poll(() => summary.textContent()).toBe('2 fouten, 2 waarschuwingen, 8 opmerkingen')
+    await expect.poll(() => summary.textContent()).toBe('3 fouten, 2 waarschuwingen, 8 opmerkingen')
     await context.close()
   })
 })

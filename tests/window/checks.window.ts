@@ -1,6 +1,6 @@
 // The issues panel and the rule settings in the real desktop window on a virtual
-// display: opened from the Tools menu on a tree with findings, each drawn (not blank,
-// different from the frame without it). Where to click is measured in Chromium on the
+// display, on a tree with findings: each drawn (not blank, different from the screen
+// before), the rules opened from the Tools menu and the issues brought back from it. Where to click is measured in Chromium on the
 // same page at the window's size. VERDALIN_SCREENSHOTS=<folder> keeps the screenshots.
 import { spawn, type ChildProcess } from 'node:child_process'
 import { copyFileSync, mkdirSync, mkdtempSync, rmSync } from 'node:fs'
@@ -125,7 +125,7 @@ function shoot(window: string, name: string): string {
 
 const pause = (ms: number) => new Promise((resolve) => setTimeout(resolve, ms))
 
-/** A screenshot once the window has stopped changing and looks different from `earlier`. */
+/** A screenshot once the window has stopped changing and looks clearly different from `earlier` (a new panel, not a hover). */
 async function changedFrom(window: string, earlier: string | null, name: string): Promise<string> {
   let previous = shoot(window, name)
   for (let tries = 0; tries < 60; tries++) {
@@ -133,9 +133,18 @@ async function changedFrom(window: string, earlier: string | null, name: string)
     const latest = shoot(window, name)
     const still = x11.difference(previous, latest) < 0.002
     previous = latest
-    if (still && !x11.isBlank(latest) && (earlier === null || x11.difference(earlier, latest) > 0.005)) return latest
+    if (still && !x11.isBlank(latest) && (earlier === null || x11.difference(earlier, latest) > 0.03)) return latest
   }
   throw new Error(`the window did not settle on something new: ${name}`)
+}
+
+/** Opens the Tools menu and, once it is drawn, clicks the item. */
+async function fromToolsMenu(window: string, menu: { x: number; y: number }, item: { x: number; y: number }): Promise<void> {
+  const closed = shoot(window, 'menu-closed')
+  x11.clickAt(window, menu.x, menu.y)
+  await expect.poll(() => x11.difference(closed, shoot(window, 'menu-open')) > 0.002, { timeout: 10_000, interval: 300 }).toBe(true)
+  await pause(300)
+  x11.clickAt(window, item.x, item.y)
 }
 
 describe('checks in the desktop window', () => {
@@ -143,15 +152,12 @@ describe('checks in the desktop window', () => {
     const at = await prepare()
     const window = await startWindow()
     const start = await changedFrom(window, null, 'start-screen')
+    // The data-entry workspace shows the issues panel, which checks the tree it opens.
     x11.clickAt(window, at.recent.x, at.recent.y)
-    const opened = await changedFrom(window, start, 'tree-open')
-    x11.clickAt(window, at.toolsMenu.x, at.toolsMenu.y)
-    await pause(500)
-    x11.clickAt(window, at.issues.x, at.issues.y)
-    const issues = await changedFrom(window, opened, 'issues-panel')
-    x11.clickAt(window, at.toolsMenu.x, at.toolsMenu.y)
-    await pause(500)
-    x11.clickAt(window, at.rules.x, at.rules.y)
-    await changedFrom(window, issues, 'rule-settings')
+    const issues = await changedFrom(window, start, 'issues-panel')
+    await fromToolsMenu(window, at.toolsMenu, at.rules)
+    const rules = await changedFrom(window, issues, 'rule-settings')
+    await fromToolsMenu(window, at.toolsMenu, at.issues)
+    await changedFrom(window, rules, 'issues-again')
   })
 })

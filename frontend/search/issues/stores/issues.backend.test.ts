@@ -97,6 +97,8 @@ describe('saving the settings', () => {
     expect(issues.settings).toEqual(strict)
     const rows = await treeStore.tree!.db.query("SELECT value FROM settings WHERE key = 'rules'")
     expect(JSON.parse(String(rows[0].value))).toEqual(strict)
+    await treeStore.bus!.undo()
+    await vi.waitFor(() => expect(issues.settings.profile).toBe('default'))
   })
 })
 

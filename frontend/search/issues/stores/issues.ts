@@ -167,6 +167,12 @@ export const useIssuesStore = defineStore('issues', () => {
     scheduleRefresh()
   }
   for (const event of ['command.executed', 'command.undone', 'command.redone'] as const) treeStore.events.on(event, noteCommand)
+  // An undone or redone change of the rules puts other settings in the tree than the ones in memory.
+  for (const event of ['command.undone', 'command.redone'] as const) {
+    treeStore.events.on(event, ({ type }) => {
+      if (type === setRules.type) void loadSettings()
+    })
+  }
   treeStore.events.on('sync.applied', () => {
     // A pulled batch arrives without commands of this page: read the tree again.
     pendingOverflow = true
