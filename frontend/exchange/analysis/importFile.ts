@@ -4,9 +4,8 @@
 import { importMediaFile } from '@/media/mediaFiles'
 import { baseName, dirName, discardImport, isAbsolutePath, joinPath, pathExists, readFileBytes, unpackImport } from '../files'
 import type { ImportOptions } from '../import'
-import { analyseOffThread } from './analyseOffThread'
-import { archiveFolderOf, findGedzipMainFile, normaliseArchivePath } from './gedzip'
-import type { ImportAnalysis } from './importPreview'
+import { analyseGedzip, archiveFolderOf, findGedzipMainFile, normaliseArchivePath } from './gedzip'
+import { analyseImportFile, type ImportAnalysis } from './importPreview'
 import { sniffImportFormat } from './sniffImportFormat'
 
 export interface ResolvedMedia {
@@ -40,7 +39,7 @@ export class ImportFile {
     if (format === 'zip') return this.openArchive(path, options)
     this.mediaFolders = [folder]
     if (format === 'gzip') return this.openGzip(path, options)
-    const analysis = await analyseOffThread({ kind: 'file', bytes, options })
+    const analysis = analyseImportFile(bytes, options)
     const base = analysis.preview.mediaBase
     const inside = base ? insideFolder(base) : null
     if (inside) this.mediaFolders = [joinPath(folder, inside), folder]
@@ -50,7 +49,7 @@ export class ImportFile {
   private async openGzip(path: string, options: ImportOptions): Promise<ImportAnalysis> {
     const unpacked = await unpackImport(path)
     try {
-      return await analyseOffThread({ kind: 'file', bytes: await readFileBytes(joinPath(unpacked.dir, unpacked.files[0])), options })
+      return analyseImportFile(await readFileBytes(joinPath(unpacked.dir, unpacked.files[0])), options)
     } finally {
       await discardImport(unpacked.dir).catch(() => {})
     }
@@ -63,8 +62,7 @@ export class ImportFile {
     const main = findGedzipMainFile(unpacked.files)
     const mainFolder = archiveFolderOf(main)
     this.mediaFolders = mainFolder ? [joinPath(unpacked.dir, mainFolder), unpacked.dir] : [unpacked.dir]
-    const bytes = await readFileBytes(joinPath(unpacked.dir, main))
-    return analyseOffThread({ kind: 'gedzip', bytes, listing: unpacked.files, mainPath: main, options })
+    return analyseGedzip(await readFileBytes(joinPath(unpacked.dir, main)), unpacked.files, main, options)
   }
 
   /** Discards the unpacked archive without waiting; the state is empty again. */
