@@ -6,7 +6,7 @@ export default defineConfig({
     include: ['tests/window/**/*.window.ts'],
     environment: 'node',
     testTimeout: 400_000,
-    hookTimeout: 60_000,
+    hookTimeout: 90_000,
     fileParallelism: false,
   },
 })

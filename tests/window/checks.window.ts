@@ -2,32 +2,17 @@
 // display, on a tree with findings: each drawn (not blank, different from the screen
 // before), the rules opened from the Tools menu and the issues brought back from it. Where to click is measured in Chromium on the
 // same page at the window's size. VERDALIN_SCREENSHOTS=<folder> keeps the screenshots.
-import { spawn, type ChildProcess } from 'node:child_process'
-import { copyFileSync, mkdirSync, mkdtempSync, rmSync } from 'node:fs'
-import { tmpdir } from 'node:os'
 import { join } from 'node:path'
-import { createInterface } from 'node:readline'
-import type { Locator } from 'playwright-core'
-import { afterAll, describe, expect, it } from 'vitest'
+import { describe, expect, it } from 'vitest'
 import { createTreeFromStart } from '../e2e/support/newTree'
 import { openMainPage } from '../e2e/support/page'
 import { seedTree, type Statement } from '../e2e/support/treeData'
-import { binaryPath, startBackend } from '../support/backend'
+import { startBackend } from '../support/backend'
 import { launchChromium } from '../support/browser'
 import * as x11 from '../support/x11'
+import { centreOf, desktopSession, pause, viewport } from './support/desktopSession'
 
-const viewport = { width: 1440, height: 900 }
-const keepScreens = process.env.VERDALIN_SCREENSHOTS
-const home = mkdtempSync(join(tmpdir(), 'verdalin-checks-'))
-const shots = mkdtempSync(join(tmpdir(), 'verdalin-checks-shots-'))
-const environment = {
-  ...process.env,
-  HOME: home,
-  XDG_DATA_HOME: join(home, '.local/share'),
-  XDG_STATE_HOME: join(home, '.local/state'),
-  XDG_CONFIG_HOME: join(home, '.config'),
-  XDG_CACHE_HOME: join(home, '.cache'),
-}
+const session = desktopSession()
 const stamp = '2026-01-01T00:00:00Z'
 
 function person(id: string, given: string, sex: string, facts: Record<string, string>): Statement[] {
@@ -41,20 +26,14 @@ function person(id: string, given: string, sex: string, facts: Record<string, st
   ]
 }
 
-async function centreOf(locator: Locator) {
-  const box = await locator.boundingBox()
-  if (!box) throw new Error('nothing to click')
-  return { x: box.x + box.width / 2, y: box.y + box.height / 2 }
-}
-
 /** Makes the tree with findings in serve mode and measures where the window's controls will be. */
 async function prepare() {
-  const backend = await startBackend({ home })
+  const backend = await startBackend({ home: session.home })
   const browser = await launchChromium()
   try {
     const { page } = await openMainPage(browser, backend)
     await page.setViewportSize(viewport)
-    await createTreeFromStart(page, backend, join(home, 'Documents'), 'Familie Hoekstra')
+    await createTreeFromStart(page, backend, join(session.home, 'Documents'), 'Familie Hoekstra')
     await page.locator('.dockview-theme-verdalin').waitFor()
     await seedTree(page, [
       ...person('p1', 'Jan', 'M', { BIRT: '1901-01-01', DEAT: '1900-01-01' }),
@@ -82,55 +61,12 @@ async function prepare() {
   }
 }
 
-let running: ChildProcess | undefined
-
-async function startWindow(): Promise<string> {
-  const child = spawn(binaryPath, [], { env: environment, stdio: ['ignore', 'pipe', 'inherit'] })
-  running = child
-  await new Promise<void>((resolve, reject) => {
-    const timer = setTimeout(() => reject(new Error('the page did not boot within a minute')), 60_000)
-    child.once('exit', (code) => reject(new Error(`the program ended with ${code} before the page booted`)))
-    createInterface({ input: child.stdout! }).on('line', (line) => {
-      if (line.includes('page booted')) {
-        clearTimeout(timer)
-        resolve()
-      }
-    })
-  })
-  await expect.poll(() => x11.windowsTitled('Verdalin').length, { timeout: 10_000 }).toBe(1)
-  return x11.windowsTitled('Verdalin')[0]!
-}
-
-afterAll(async () => {
-  const child = running
-  if (child && child.exitCode === null) {
-    const exited = new Promise((resolve) => child.once('exit', resolve))
-    child.kill('SIGTERM')
-    await exited
-  }
-  rmSync(home, { recursive: true, force: true })
-  rmSync(shots, { recursive: true, force: true })
-})
-
-let shotCount = 0
-function shoot(window: string, name: string): string {
-  const file = join(shots, `${String(++shotCount).padStart(2, '0')}-${name}.png`)
-  x11.screenshot(window, file)
-  if (keepScreens) {
-    mkdirSync(keepScreens, { recursive: true })
-    copyFileSync(file, join(keepScreens, `window-${name}.png`))
-  }
-  return file
-}
-
-const pause = (ms: number) => new Promise((resolve) => setTimeout(resolve, ms))
-
 /** A screenshot once the window has stopped changing and looks clearly different from `earlier` (a new panel, not a hover). */
 async function changedFrom(window: string, earlier: string | null, name: string): Promise<string> {
-  let previous = shoot(window, name)
+  let previous = session.shoot(window, name)
   for (let tries = 0; tries < 60; tries++) {
     await pause(700)
-    const latest = shoot(window, name)
+    const latest = session.shoot(window, name)
     const still = x11.difference(previous, latest) < 0.002
     previous = latest
     if (still && !x11.isBlank(latest) && (earlier === null || x11.difference(earlier, latest) > 0.03)) return latest
@@ -140,9 +76,9 @@ async function changedFrom(window: string, earlier: string | null, name: string)
 
 /** Opens the Tools menu and, once it is drawn, clicks the item. */
 async function fromToolsMenu(window: string, menu: { x: number; y: number }, item: { x: number; y: number }): Promise<void> {
-  const closed = shoot(window, 'menu-closed')
+  const closed = session.shoot(window, 'menu-closed')
   x11.clickAt(window, menu.x, menu.y)
-  await expect.poll(() => x11.difference(closed, shoot(window, 'menu-open')) > 0.002, { timeout: 10_000, interval: 300 }).toBe(true)
+  await expect.poll(() => x11.difference(closed, session.shoot(window, 'menu-open')) > 0.002, { timeout: 10_000, interval: 300 }).toBe(true)
   await pause(300)
   x11.clickAt(window, item.x, item.y)
 }
@@ -150,7 +86,8 @@ async function fromToolsMenu(window: string, menu: { x: number; y: number }, ite
 describe('checks in the desktop window', () => {
   it('show the issues panel and the rule settings', async () => {
     const at = await prepare()
-    const window = await startWindow()
+    session.keepOnFailure()
+    const window = await session.startWindow()
     const start = await changedFrom(window, null, 'start-screen')
     // The data-entry workspace shows the issues panel, which checks the tree it opens.
     x11.clickAt(window, at.recent.x, at.recent.y)

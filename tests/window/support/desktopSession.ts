@@ -78,12 +78,15 @@ export function desktopSession() {
     return window
   }
 
+  /** Ends the program; one that does not go within 20 seconds (a modal chooser, a hung page) is killed, so no window outlives its test. */
   async function stopWindow(): Promise<void> {
     const child = running
-    if (!child || child.exitCode !== null) return
+    if (!child || child.exitCode !== null || child.signalCode !== null) return
     const exited = new Promise((resolve) => child.once('exit', resolve))
     child.kill('SIGTERM')
+    const timer = setTimeout(() => child.kill('SIGKILL'), 20_000)
     await exited
+    clearTimeout(timer)
   }
 
   /** A screenshot once the window has not changed for two seconds: the web view paints in steps. */
