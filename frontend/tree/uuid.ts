@@ -27,54 +27,61 @@ const webSources: UuidSources = {
 
 const hexDigits = [...'0123456789abcdef'].map((digit) => digit.charCodeAt(0))
 const hyphen = '-'.charCodeAt(0)
+const maxCounter = 0xfff
+/** Where the hex digits of each random byte (the last eight bytes of the id) stand in its text. */
+const randomAt = [19, 21, 24, 26, 28, 30, 32, 34]
 
-/**
- * The id's text made from character codes in one go: a text pieced together from
- * slices is stored as a chain of pieces, several times the size of the flat text,
- * and an import holds hundreds of thousands of ids.
- */
-function idText(bytes: Uint8Array, codes: number[]): string {
-  let at = 0
-  for (let index = 0; index < 16; index++) {
-    const byte = bytes[index]
-    codes[at++] = hexDigits[byte >> 4]
-    codes[at++] = hexDigits[byte & 0xf]
-    if (index === 3 || index === 5 || index === 7 || index === 9) codes[at++] = hyphen
+/** Writes `digits` hex digits of `value` ending before `end`. */
+function writeHex(codes: number[], end: number, digits: number, value: number): void {
+  let rest = value
+  for (let at = end - 1; at >= end - digits; at--) {
+    codes[at] = hexDigits[rest % 16]
+    rest = Math.floor(rest / 16)
   }
-  return String.fromCharCode.apply(null, codes)
 }
 
-const maxCounter = 0xfff
-
-/** Makes an independent generator; the page uses the one `uuidV7` below. */
+/**
+ * Makes an independent generator; the page uses the one `uuidV7` below. The id's
+ * text is kept as character codes from one id to the next: the time digits change
+ * only when the millisecond does, so an import drawing hundreds of thousands of
+ * ids writes little more than the counter and the random part for each. The text
+ * is made from the codes in one go: a text pieced together from slices is stored
+ * as a chain of pieces, several times the size of the flat text.
+ */
 export function createUuidV7(sources: UuidSources = webSources): () => string {
-  let lastTime = 0
+  let lastTime = -1
   let counter = 0
-  // Filled anew for every id and read out into its text at once.
-  const bytes = new Uint8Array(16)
-  const codes = new Array<number>(36).fill(0)
+  const random = new Uint8Array(8)
+  const codes = new Array<number>(36).fill(hexDigits[0])
+  for (const at of [8, 13, 18, 23]) codes[at] = hyphen
+  codes[14] = hexDigits[7]
   return () => {
     const clock = Math.floor(sources.now())
+    let time = lastTime
     if (clock <= lastTime) {
       counter += 1
       if (counter > maxCounter) {
-        lastTime += 1
+        time += 1
         counter = 0
       }
     } else {
-      lastTime = clock
+      time = clock
       counter = 0
     }
-    sources.fillRandom(bytes)
-    let time = lastTime
-    for (let i = 5; i >= 0; i--) {
-      bytes[i] = time % 256
-      time = Math.floor(time / 256)
+    if (time !== lastTime) {
+      lastTime = time
+      writeHex(codes, 8, 8, Math.floor(time / 0x10000))
+      writeHex(codes, 13, 4, time % 0x10000)
     }
-    bytes[6] = 0x70 | (counter >> 8)
-    bytes[7] = counter & 0xff
-    bytes[8] = 0x80 | (bytes[8] & 0x3f)
-    return idText(bytes, codes)
+    writeHex(codes, 18, 3, counter)
+    sources.fillRandom(random)
+    random[0] = 0x80 | (random[0] & 0x3f)
+    for (let i = 0; i < 8; i++) {
+      const byte = random[i]
+      codes[randomAt[i]] = hexDigits[byte >> 4]
+      codes[randomAt[i] + 1] = hexDigits[byte & 0xf]
+    }
+    return String.fromCharCode.apply(null, codes)
   }
 }
 

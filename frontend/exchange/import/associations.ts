@@ -36,7 +36,7 @@ function placeMarriageWitness(context: ImportContext, line: GedcomNode, personId
   const xref = pointerId(line.value)
   const relationshipId = xref === null ? undefined : context.relationshipIds.get(xref)
   const marriage = relationshipId
-    ? context.factsOf.get(relationshipId)?.find((fact) => fact.type === 'MARR' && fact.custom_type === null)
+    ? context.factsOf(relationshipId).find((fact) => fact.type === 'MARR' && fact.custom_type === null)
     : undefined
   if (!marriage) {
     context.storeExtension(line, 'person', personId)
@@ -59,7 +59,7 @@ function placeAssociation(context: ImportContext, line: GedcomNode, personId: st
     context.storeExtension(line, 'person', personId)
     return
   }
-  const facts = context.factsOf.get(personId) ?? []
+  const facts = context.factsOf(personId)
   let fact = facts.find(rule.find) ?? facts.find((each) => each.type === rule.fallback)
   if (!fact) {
     const [type, customType] = rule.make

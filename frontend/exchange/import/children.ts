@@ -21,15 +21,22 @@ interface ParentLink {
   childOrder: number
 }
 
-/** `linked` holds the parents each child is already linked to in this import. */
-function addParentLink(context: ImportContext, linked: Map<string, string[]>, line: GedcomNode, link: ParentLink): void {
+/**
+ * The parents each child is already linked to in this import: one parent as a
+ * plain id, more as a list; nearly every child has one or two, and a list per
+ * child is held through the whole pass.
+ */
+type LinkedParents = Map<string, string | string[]>
+
+function addParentLink(context: ImportContext, linked: LinkedParents, line: GedcomNode, link: ParentLink): void {
   const parents = linked.get(link.childId)
-  if (parents?.includes(link.parentId)) {
+  if (parents === link.parentId || (Array.isArray(parents) && parents.includes(link.parentId))) {
     context.warn('duplicate-parent-link', 'Een kind staat twee keer bij dezelfde ouder', line.line)
     return
   }
-  // A list of the exact size: one grown by a push keeps room for many more, for every child.
-  linked.set(link.childId, parents ? [...parents, link.parentId] : [link.parentId])
+  if (parents === undefined) linked.set(link.childId, link.parentId)
+  else if (typeof parents === 'string') linked.set(link.childId, [parents, link.parentId])
+  else parents.push(link.parentId)
   context.rows.parent_child.push({
     id: context.newId(),
     child_id: link.childId,
@@ -42,7 +49,7 @@ function addParentLink(context: ImportContext, linked: Map<string, string[]>, li
 }
 
 export function mapChildren(context: ImportContext, families: MappedFamily[]): void {
-  const linked = new Map<string, string[]>()
+  const linked: LinkedParents = new Map()
   for (const { record, relationship } of families) {
     const relationshipId = relationship.id as string
     let childOrder = 0

@@ -14,8 +14,6 @@ const STORED_TYPE: Readonly<Record<string, string>> = { FACT: 'EVEN', MARL: 'MAR
 
 /** A new fact row with no data yet; its sort order counts the owner's facts. */
 export function newFact(context: ImportContext, ownerType: string, ownerId: string, type: string): ImportRow {
-  let facts = context.factsOf.get(ownerId)
-  if (!facts) context.factsOf.set(ownerId, (facts = []))
   const fact: ImportRow = {
     id: context.newId(),
     owner_type: ownerType,
@@ -35,11 +33,11 @@ export function newFact(context: ImportContext, ownerType: string, ownerId: stri
     cause: null,
     age_text: null,
     certainty: 3,
-    sort_order: facts.length,
+    sort_order: 0,
     created_at: context.now,
     updated_at: context.now,
   }
-  facts.push(fact)
+  fact.sort_order = context.countFact(fact)
   return fact
 }
 

@@ -128,13 +128,14 @@ export function mapFamilies(context: ImportContext, records: GedcomNode[], xrefO
 }
 
 /** Pass 5: a couple's order follows the FAMS lines of the husband, or of the wife without one. */
-export function orderPartners(context: ImportContext, individuals: { record: GedcomNode; id: string }[], families: MappedFamily[]): void {
+export function orderPartners(context: ImportContext, individuals: GedcomNode[], families: MappedFamily[]): void {
   const byXref = new Map<string, ImportRow>()
   for (const { relationship } of families) {
     const xref = relationship.gedcom_xref as string | null
     if (xref !== null) byXref.set(xref, relationship)
   }
-  for (const { record: person, id } of individuals) {
+  for (const person of individuals) {
+    const id = context.recordId(person)
     let position = 0
     for (const line of person.children) {
       if (line.tag !== 'FAMS') continue

@@ -28,8 +28,8 @@ export class ImportContext {
   readonly repositoryRecords = new Map<string, GedcomNode>()
   readonly mediaIds = new Map<string, string>()
 
-  /** The facts of each person and family in the order made: their sort order, and what pass 7 looks for. */
-  readonly factsOf = new Map<string, ImportRow[]>()
+  /** The number of facts made for each person and family: the next one's sort order. */
+  private readonly factCounts = new Map<string, number>()
   readonly storedNoteRecords = new Set<string>()
   readonly storedRepositories = new Set<string>()
   readonly mediaLinkTargets = new Set<string>()
@@ -39,6 +39,13 @@ export class ImportContext {
   readonly placeRows = new Map<string, ImportRow>()
   private readonly counters = new Map<CounterKind, Map<string, number>>()
   private readonly dateColumns = new Map<string, DateColumns>()
+  /**
+   * The facts of each owner, made on first use from the fact rows: only pass 7
+   * looks facts up, and a list per person and family held through the whole
+   * import costs more than one walk over the rows. Every fact made before the
+   * first look-up is among the rows by then.
+   */
+  private factIndex: Map<string, ImportRow[]> | null = null
 
   constructor(options: ImportOptions = {}) {
     this.now = options.now ?? new Date().toISOString()
@@ -54,6 +61,31 @@ export class ImportContext {
     let columns = this.dateColumns.get(value)
     if (!columns) this.dateColumns.set(value, (columns = genDateToColumns(parseGedcomDate(value))))
     return columns
+  }
+
+  /** The facts of a person or family in the order made. */
+  factsOf(ownerId: string): readonly ImportRow[] {
+    if (this.factIndex === null) {
+      this.factIndex = new Map()
+      for (const fact of this.rows.facts) this.indexFact(fact)
+    }
+    return this.factIndex.get(ownerId) ?? NO_FACTS
+  }
+
+  /** Counts a new fact for its owner and gives its sort order; the fact row is added by its maker once filled. */
+  countFact(fact: ImportRow): number {
+    const ownerId = fact.owner_id as string
+    const count = this.factCounts.get(ownerId) ?? 0
+    this.factCounts.set(ownerId, count + 1)
+    if (this.factIndex !== null) this.indexFact(fact)
+    return count
+  }
+
+  private indexFact(fact: ImportRow): void {
+    const ownerId = fact.owner_id as string
+    const facts = this.factIndex!.get(ownerId)
+    if (facts) facts.push(fact)
+    else this.factIndex!.set(ownerId, [fact])
   }
 
   /** The number of rows of a kind made so far for one owner, then one more. */
@@ -114,6 +146,8 @@ export class ImportContext {
     for (const child of node.children) if (!child.done) this.storeExtension(child, type, targetId)
   }
 }
+
+const NO_FACTS: readonly ImportRow[] = []
 
 /** Visits a subtree depth first without recursion. */
 export function forEachNode(root: GedcomNode, visit: (node: GedcomNode) => void): void {

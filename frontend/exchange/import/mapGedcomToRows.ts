@@ -81,19 +81,22 @@ export function mapGedcomToRows(document: GedcomDocument, options: ImportOptions
     return ids.get(xref) === context.recordId(record) ? xref : null
   }
 
-  const individuals: { record: GedcomNode; id: string }[] = []
+  // The records themselves, their ids read back from them: an object per person
+  // would be held through every pass. Only persons with associations are set aside.
+  const individuals: GedcomNode[] = []
   const setAside: SetAside[] = []
   for (const record of records) {
     if (record.tag !== 'INDI' || !record.xref) continue
     const id = context.recordId(record)
-    individuals.push({ record, id })
-    setAside.push({ personId: id, lines: mapIndividual(context, record, id, ownXref(record, context.personIds)) })
+    individuals.push(record)
+    const lines = mapIndividual(context, record, id, ownXref(record, context.personIds))
+    if (lines.length > 0) setAside.push({ personId: id, lines })
   }
   const families = mapFamilies(context, records, (record) => ownXref(record, context.relationshipIds))
   orderPartners(context, individuals, families)
   mapChildren(context, families)
   mapAssociations(context, setAside)
-  for (const { record, id } of individuals) context.storeRemainder(record, 'person', id)
+  for (const record of individuals) context.storeRemainder(record, 'person', context.recordId(record))
   mapReligions(context)
   mapSourceRecords(context, records, (record) => ownXref(record, context.sourceIds))
   mapMediaRecords(context, records)
