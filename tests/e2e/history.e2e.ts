@@ -8,6 +8,7 @@ import { describe, expect, it } from 'vitest'
 import { loggedCommand, snapshotAfter } from './support/changeLog'
 import { createTreeFromStart } from './support/newTree'
 import { openMainPage } from './support/page'
+import { screenshot } from './support/screens'
 import { useSession } from './support/session'
 import { queryTree, seedTree, type Statement } from './support/treeData'
 
@@ -205,6 +206,7 @@ describe('the snapshots panel', () => {
     expect(await item.getByText(/worden teruggedraaid/).count()).toBe(0)
     await item.hover()
     await item.getByRole('button', { name: 'Herstellen' }).click()
+    await screenshot(page, 'snapshot-restore-confirm.png')
     await item.getByRole('button', { name: 'Terugzetten' }).click()
     await page.getByText('2 wijzigingen teruggedraaid naar "Na Jan"').waitFor()
     await expect.poll(() => everyTable(page)).toEqual(atSnapshot)
