@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest'
-import { dateLocale, dayTitle, entryIcon, entryTime, groupByDay } from './historyDays'
+import { dayTitle, entryIcon, entryTime, groupByDay } from './historyDays'
 
 const at = (year: number, month: number, day: number, hour = 12, minute = 0) => new Date(year, month - 1, day, hour, minute)
 const entry = (date: Date) => ({ ts: date.toISOString() })
@@ -26,11 +26,6 @@ describe('grouping the history by day', () => {
 
   it('shows times with two-digit hours and minutes', () => {
     expect(entryTime(at(2026, 1, 2, 7, 5).toISOString(), 'nl')).toBe('07:05')
-  })
-
-  it('falls back to Dutch for a language the platform does not know', () => {
-    expect(dateLocale('en')).toBe('en')
-    expect(dateLocale('zz-notalanguage-x')).toBe('nl')
   })
 })
 

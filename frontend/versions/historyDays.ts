@@ -31,15 +31,6 @@ export type DayTitle = { kind: 'today' } | { kind: 'yesterday' } | { kind: 'date
 
 const dayMs = 86_400_000
 
-/** The interface language when the platform knows its date conventions, else Dutch. */
-export function dateLocale(language: string): string {
-  try {
-    return Intl.DateTimeFormat.supportedLocalesOf([language]).length > 0 ? language : 'nl'
-  } catch {
-    return 'nl'
-  }
-}
-
 export function dayTitle(group: DayGroup<unknown>, now: Date, locale: string): DayTitle {
   if (group.day === localDay(now)) return { kind: 'today' }
   if (group.day === localDay(new Date(now.getTime() - dayMs))) return { kind: 'yesterday' }

@@ -15,6 +15,11 @@ export function shortDateTime(iso: string, locale: string): string {
   return new Intl.DateTimeFormat(dateLocale(locale), { dateStyle: 'short', timeStyle: 'short' }).format(new Date(iso))
 }
 
+/** A snapshot as the moment drop-downs offer it: its label and when it was taken. */
+export function momentText(label: string, createdAt: string, locale: string): string {
+  return `${label} — ${shortDateTime(createdAt, locale)}`
+}
+
 /** The day as a number and the month's short name, without the year. */
 export function dayAndMonth(iso: string, locale: string): string {
   return new Intl.DateTimeFormat(dateLocale(locale), { day: 'numeric', month: 'short' }).format(new Date(iso))

@@ -6,15 +6,13 @@ import { createRelationship } from '@/records/relationships/commands/createRelat
 import { createFact } from '@/records/facts/commands/createFact'
 import { createPerson, removePerson, updateName, updatePersonFields } from '@/records/persons/commands'
 import { createTreeEvents } from '@/tree/events/treeEvents'
-import type { Row } from '@/tree/sql'
-import type { TreeDb } from '@/tree/TreeDb'
 import { changeRow } from '@/tree/testing/backendTrees'
 import type { Command } from './command'
 import { CommandBus } from './CommandBus'
 import { diffChanges, newestSeq, type DiffLine } from './diff'
 import { countChangesAfter, historyRestoreCommand, restoreFieldCommand, type Moment } from './restore'
 import { createSnapshot } from './snapshots'
-import { indexEntries, useEngineTreePerTest } from './testing/engineTrees'
+import { everyTable, useEngineTreePerTest } from './testing/engineTrees'
 
 const { home } = useBackend()
 const tree = useEngineTreePerTest(home)
@@ -24,17 +22,6 @@ const bus = () => new CommandBus(tree.db, createTreeEvents(), { now: () => new D
 
 async function run<A, R>(command: Command<A, R>, args: A) {
   return bus().execute(command, args)
-}
-
-/** Every table of the tree but the log and its snapshots, plus the search index. */
-async function fullDump(db: TreeDb): Promise<Record<string, Row[]>> {
-  const tables = await db.query(
-    "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' AND name NOT LIKE 'search\\_index%' ESCAPE '\\' AND name NOT IN ('changes', 'snapshots') ORDER BY name",
-  )
-  const dump: Record<string, Row[]> = {}
-  for (const { name } of tables) dump[String(name)] = await db.query(`SELECT * FROM "${String(name)}" ORDER BY 1`)
-  dump.search_index = await indexEntries(db)
-  return dump
 }
 
 async function moment(label: string): Promise<Moment> {
@@ -52,7 +39,7 @@ describe('restoring the tree to a moment', () => {
   it('gives every table exactly as it was at the snapshot, and one undo gives back now exactly', async () => {
     await buildFamily()
     const snapshot = await moment('Voor de kinderen')
-    const atSnapshot = await fullDump(tree.db)
+    const atSnapshot = await everyTable(tree.db)
     await run(createPerson, { id: 'kees', name: { given: 'Kees', surname: 'Visser' } })
     await run(addParent, { childId: 'kees', parentId: 'jan' })
     await run(createFact, { ownerType: 'person', ownerId: 'kees', type: 'BIRT', description: 'thuis' })
@@ -61,23 +48,23 @@ describe('restoring the tree to a moment', () => {
     await run(updateName, { id: String(name.id), patch: { surname: 'de Bakker' } })
     await run(removePerson, { id: 'marie' })
     await run(createPlace, { name: 'Hoorn' })
-    const now = await fullDump(tree.db)
+    const now = await everyTable(tree.db)
     const expected = await countChangesAfter(tree.db, snapshot.last_seq)
 
     const answer = await run(historyRestoreCommand(snapshot), undefined)
     expect(answer.result).toEqual({ reverted: expected })
-    expect(await fullDump(tree.db)).toEqual(atSnapshot)
+    expect(await everyTable(tree.db)).toEqual(atSnapshot)
     const [logged] = await tree.db.query('SELECT command_type, command_label FROM changes ORDER BY seq DESC LIMIT 1')
     expect(logged).toEqual({ command_type: 'history.restore', command_label: 'Hersteld naar "Voor de kinderen"' })
 
     await bus().undo()
-    expect(await fullDump(tree.db)).toEqual(now)
+    expect(await everyTable(tree.db)).toEqual(now)
   })
 
   it('takes back nothing from the newest moment, and reaches an older moment after an earlier restore', async () => {
     await buildFamily()
     const older = await moment('Ouder')
-    const olderState = await fullDump(tree.db)
+    const olderState = await everyTable(tree.db)
     await run(updatePersonFields, { id: 'jan', sex: 'U' })
     const later = await moment('Later')
     await run(updatePersonFields, { id: 'marie', sex: 'U' })
@@ -86,7 +73,7 @@ describe('restoring the tree to a moment', () => {
     expect(await newestSeq(tree.db)).toBe(before)
     await run(historyRestoreCommand(later), undefined)
     await run(historyRestoreCommand(older), undefined)
-    expect(await fullDump(tree.db)).toEqual(olderState)
+    expect(await everyTable(tree.db)).toEqual(olderState)
   })
 
   it('refuses to cross an import and writes nothing', async () => {
@@ -135,7 +122,7 @@ describe('restoring one line of a difference', () => {
     await run(createPerson, { id: 'kees', name: { given: 'Kees' } })
     await run(addParent, { childId: 'kees', parentId: 'jan' })
     await run(createRelationship, { person1Id: 'kees', person2Id: 'marie' })
-    const now = await fullDump(tree.db)
+    const now = await everyTable(tree.db)
     const added = (await linesSince(start)).find((line) => line.table === 'persons' && line.rowId === 'kees')!
     const answer = await run(restoreFieldCommand(added), undefined)
     expect(answer.result).toBe(true)
@@ -148,7 +135,7 @@ describe('restoring one line of a difference', () => {
     ])
     expect(await tree.db.query("SELECT person1_id, person2_id FROM relationships WHERE person2_id = 'marie' AND person1_id IS NULL")).toHaveLength(1)
     await bus().undo()
-    expect(await fullDump(tree.db)).toEqual(now)
+    expect(await everyTable(tree.db)).toEqual(now)
   })
 
   it('brings a removed row back with the rows removed with it, and refuses a row whose parent is gone', async () => {
@@ -156,7 +143,7 @@ describe('restoring one line of a difference', () => {
     await run(createPerson, { id: 'kees', name: { given: 'Kees' } })
     await run(addParent, { childId: 'kees', parentId: 'jan' })
     const start = await newestSeq(tree.db)
-    const before = await fullDump(tree.db)
+    const before = await everyTable(tree.db)
     await run(removePerson, { id: 'kees' })
     const lines = await linesSince(start)
     const person = lines.find((line) => line.table === 'persons')!
@@ -167,7 +154,7 @@ describe('restoring one line of a difference', () => {
     expect((await run(restoreFieldCommand(person, lines), undefined)).result).toBe(true)
     const [label] = await tree.db.query('SELECT command_label FROM changes ORDER BY seq DESC LIMIT 1')
     expect(label.command_label).toBe('Rij hersteld')
-    const after = await fullDump(tree.db)
+    const after = await everyTable(tree.db)
     expect(after.persons).toEqual(before.persons)
     expect(after.names).toEqual(before.names)
     expect(after.parent_child).toEqual(before.parent_child)
@@ -183,12 +170,12 @@ describe('restoring one line of a difference', () => {
     await expect(run(restoreFieldCommand(added), undefined)).rejects.toThrow(
       'persons kees cannot be removed on its own: 1 row(s) of facts still hang on it; restore those first',
     )
-    const before = await fullDump(tree.db)
+    const before = await everyTable(tree.db)
     const removedFrom = await newestSeq(tree.db)
     await run(removePerson, { id: 'kees' })
     const lines = await linesSince(removedFrom)
     await run(restoreFieldCommand(lines.find((line) => line.table === 'persons')!, lines), undefined)
-    const after = await fullDump(tree.db)
+    const after = await everyTable(tree.db)
     expect([after.persons, after.names, after.facts]).toEqual([before.persons, before.names, before.facts])
   })
 

@@ -11,7 +11,8 @@ import type { Command } from './command'
 import { bulkInBetween, revertChange } from './compensating'
 import type { CommandTx } from './CommandTx'
 import type { DiffLine } from './diff'
-import { deleteWithDependants, dependsOn, readForeignKeys, requireParents, type ForeignKey } from './restoreDependants'
+import { readForeignKeys, type ForeignKey } from './foreignKeys'
+import { deleteWithDependants, dependsOn, requireParents } from './restoreDependants'
 
 /** A point of a branch to go back to: a snapshot, or the moment after a command. */
 export interface Moment {

@@ -49,6 +49,7 @@ describe('the branches panel and the merge dialog', () => {
     await card(page, 'Hoofdlijn').getByRole('button', { name: 'Wisselen naar' }).click()
     await page.getByRole('heading', { level: 1, name: 'Familie Jansen' }).waitFor()
     await card(page, 'Andere vader').getByText('hypothese').waitFor()
+    await expect.poll(() => page.getByTestId('status-row').locator('[data-status=last]').textContent()).toBe('Gewisseld van branch')
     await renameTree(page, 'Familie Jansma')
 
     await card(page, 'Andere vader').getByRole('button', { name: 'Samenvoegen' }).click()

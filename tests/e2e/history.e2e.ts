@@ -1,12 +1,14 @@
-// The history panel and the diff view as a person uses them: the commands by day,
-// an undone one struck through, the way back to an entry with its toast, and the
-// field-by-field comparison with its "Herstel dit" only while comparing with now.
+// The history panel, the snapshots panel and the diff view as a person uses them: the
+// commands by day, an undone one struck through, the way back to an entry or a snapshot
+// with its toast, and the field-by-field comparison, handed over by "Vergelijk met nu",
+// with its "Herstel dit" only while comparing with now.
 import { join } from 'node:path'
 import type { Page } from 'playwright-core'
 import { describe, expect, it } from 'vitest'
 import { loggedCommand, snapshotAfter } from './support/changeLog'
 import { createTreeFromStart } from './support/newTree'
 import { openMainPage } from './support/page'
+import { screenshot } from './support/screens'
 import { useSession } from './support/session'
 import { queryTree, seedTree, type Statement } from './support/treeData'
 
@@ -73,6 +75,29 @@ async function undo(page: Page): Promise<void> {
   await page.getByRole('menuitem', { name: /^Ongedaan maken/ }).click()
 }
 
+const lastAction = (page: Page) => page.getByTestId('status-row').locator('[data-status=last]').textContent()
+
+/** Every table of the tree the page shows, but the log, its snapshots and the search index. */
+async function everyTable(page: Page): Promise<Record<string, unknown[]>> {
+  const tables = await queryTree<{ name: string }>(
+    page,
+    "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' AND name NOT LIKE 'search\\_index%' ESCAPE '\\' AND name NOT IN ('changes', 'snapshots') ORDER BY name",
+  )
+  const dump: Record<string, unknown[]> = {}
+  for (const { name } of tables) dump[name] = await queryTree(page, `SELECT * FROM "${name}" ORDER BY 1`)
+  return dump
+}
+
+const snapshotItem = (page: Page, label: string) => page.locator('[data-snapshot]', { hasText: label })
+
+/** "Vergelijk met nu" of a snapshot in the snapshots panel, brought forward first. */
+async function compareWithNow(page: Page, label: string): Promise<void> {
+  await openFromWindowMenu(page, 'Momentopnamen')
+  const item = snapshotItem(page, label)
+  await item.hover()
+  await item.getByRole('button', { name: 'Vergelijk met nu' }).click()
+}
+
 const placeName = async (page: Page) => (await queryTree<{ name: string }>(page, "SELECT name FROM places WHERE id = 'pl1'"))[0]?.name ?? null
 
 describe('the history panel', () => {
@@ -131,14 +156,10 @@ describe('the diff view', () => {
     await expect.poll(() => panel.locator('[data-line-count]').textContent()).toBe('0 verschillen')
     await panel.getByText('Geen verschillen.').waitFor()
 
-    // "Compare with now" of a snapshot hands its moment over.
+    // "Vergelijk met nu" of a snapshot hands its moment over and brings the view forward.
     const [{ seq }] = await queryTree<{ seq: number }>(page, "SELECT last_seq AS seq FROM snapshots WHERE id = 's1'")
-    const compareWithNow = () =>
-      page.evaluate((seq) => {
-        const app = (document.querySelector('#app') as any).__vue_app__
-        app.config.globalProperties.$pinia._s.get('diffHandOver').compareWithNow(seq)
-      }, seq)
-    await compareWithNow()
+    await compareWithNow(page, 'Na Jan')
+    await panel.waitFor()
     await expect.poll(() => panel.locator('[data-line-count]').textContent()).toBe('2 verschillen')
     expect(await panel.locator('[data-moment="from"]').inputValue()).toBe(String(seq))
     await expect.poll(() => panel.locator('[data-group]').allTextContents()).toEqual(['Johannes Visser1 velden', 'Overig1 velden'])
@@ -152,13 +173,48 @@ describe('the diff view', () => {
     await expect.poll(() => panel.locator('[data-line-count]').textContent()).toBe('2 verschillen')
 
     // The same snapshot handed over again compares with now once more.
-    await compareWithNow()
+    await compareWithNow(page, 'Na Jan')
     await expect.poll(() => panel.getByRole('button', { name: 'Herstel dit' }).count()).toBe(2)
     expect(await panel.locator('[data-moment="to"]').inputValue()).toBe('now')
     await given.getByRole('button', { name: 'Herstel dit' }).click()
     await expect.poll(async () => (await queryTree(page, "SELECT given FROM names WHERE id = 'n1'"))[0]).toEqual({ given: 'Jan' })
     await expect.poll(() => panel.locator('[data-line-count]').textContent()).toBe('1 verschillen')
     await expect.poll(() => panel.locator('[data-group]').allTextContents()).toEqual(['Overig1 velden'])
+    await close()
+  })
+})
+
+describe('the snapshots panel', () => {
+  it('puts every table back to a snapshot after its confirmation, as one step that one undo takes back', async () => {
+    const { page, close } = await openTree('Familie Terugzetten')
+    await openFromWindowMenu(page, 'Momentopnamen')
+    const item = snapshotItem(page, 'Na Jan')
+    await item.hover()
+    await item.getByRole('button', { name: 'Bekijk stand' }).click()
+    const banner = page.getByRole('status').filter({ hasText: 'Je bekijkt de stand na' })
+    await banner.waitFor()
+    const atSnapshot = await everyTable(page)
+    await page.keyboard.press('Escape')
+    await banner.waitFor({ state: 'detached' })
+    const now = await everyTable(page)
+    expect(now).not.toEqual(atSnapshot)
+
+    await item.hover()
+    await item.getByRole('button', { name: 'Herstellen' }).click()
+    await item.getByText('2 wijzigingen worden teruggedraaid (met Ctrl+Z weer terug te halen).').waitFor()
+    await item.getByRole('button', { name: 'Annuleren' }).click()
+    expect(await item.getByText(/worden teruggedraaid/).count()).toBe(0)
+    await item.hover()
+    await item.getByRole('button', { name: 'Herstellen' }).click()
+    await screenshot(page, 'snapshot-restore-confirm.png')
+    await item.getByRole('button', { name: 'Terugzetten' }).click()
+    await page.getByText('2 wijzigingen teruggedraaid naar "Na Jan"').waitFor()
+    await expect.poll(() => everyTable(page)).toEqual(atSnapshot)
+    await expect.poll(() => lastAction(page)).toBe('Hersteld naar "Na Jan"')
+
+    await undo(page)
+    await expect.poll(() => everyTable(page)).toEqual(now)
+    await expect.poll(() => lastAction(page)).toBe('Ongedaan gemaakt: Hersteld naar "Na Jan"')
     await close()
   })
 })

@@ -60,6 +60,19 @@ describe('the status row', () => {
     expect(wrapper.find('[data-status=branch]').exists()).toBe(false)
   })
 
+  it('shows the last action, such as a branch switch, with its check mark, until another tree opens', async () => {
+    const wrapper = mountBars()
+    await flushPromises()
+    expect(wrapper.find('[data-status=last] svg').exists()).toBe(false)
+    useTreeStore().events.emit('command.executed', { commandId: '', type: 'branch.switch', label: 'Switched branch' })
+    await flushPromises()
+    expect(wrapper.get('[data-status=last]').text()).toBe('Switched branch')
+    expect(wrapper.get('[data-status=last] svg').classes()).toContain('text-ok')
+    useTreeStore().tree = null
+    await flushPromises()
+    expect(wrapper.get('[data-status=last]').text()).toBe('Ready')
+  })
+
   it('steps the text size within its bounds and clears the style preset', async () => {
     const prefs = usePrefsStore().prefs
     prefs.fontSize = 22

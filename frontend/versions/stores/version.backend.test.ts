@@ -3,12 +3,16 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { toast } from 'vue-sonner'
 import { useBackend } from '../../../tests/support/channel'
 import { i18n } from '@/i18n'
+import { createPerson, updatePersonFields } from '@/records/persons/commands'
 import { renameTree } from '@/tree/commands/renameTree'
 import { useTreeStore } from '@/tree/stores/tree'
 import { scratchFolder } from '@/tree/testing/backendTrees'
 import { readActiveBranch } from '../activeBranch'
 import { getBranch, listBranches } from '../branchRecord'
+import { newestSeq } from '../diff'
+import { countChangesAfter } from '../restore'
 import { listSnapshots } from '../snapshots'
+import { everyTable } from '../testing/engineTrees'
 import { useVersionStore } from './version'
 
 const { home } = useBackend()
@@ -42,6 +46,43 @@ describe('snapshots from the store', () => {
     const made = await version.snapshot('   ', '  ')
     expect(made).toMatchObject({ label: 'Snapshot', note: null, kind: 'manual', branch_id: 'main', app_version: '0.19.0' })
     expect(success).toHaveBeenCalledWith('Snapshot "Snapshot" made')
+  })
+})
+
+describe('restoring to a snapshot from the store', () => {
+  it('gives every table as it was at the snapshot in one command that one undo takes back', async () => {
+    const success = vi.spyOn(toast, 'success')
+    await store.execute(createPerson, { id: 'jan', sex: 'M', name: { given: 'Jan', surname: 'Visser' } })
+    const snapshot = (await version.snapshot('Voor Kees', ''))!
+    const atSnapshot = await everyTable(store.liveDb!)
+    await store.execute(createPerson, { id: 'kees', name: { given: 'Kees', surname: 'Visser' } })
+    await store.execute(updatePersonFields, { id: 'jan', living: false })
+    await rename('Familie Visser')
+    const now = await everyTable(store.liveDb!)
+    const count = await countChangesAfter(store.liveDb!, snapshot.last_seq, snapshot.branch_id)
+
+    expect(await version.restoreSnapshot(snapshot)).toBe(true)
+    expect(success).toHaveBeenLastCalledWith(`${count} wijzigingen teruggedraaid naar "Voor Kees"`)
+    expect(await everyTable(store.liveDb!)).toEqual(atSnapshot)
+    expect(await store.bus!.undo()).toMatchObject({ label: 'Hersteld naar "Voor Kees"' })
+    expect(await everyTable(store.liveDb!)).toEqual(now)
+  })
+
+  it('reports none reverted from the newest moment, and is refused while a past state is shown', async () => {
+    const success = vi.spyOn(toast, 'success')
+    const info = vi.spyOn(toast, 'info')
+    const start = await newestSeq(store.liveDb!)
+    await rename('Familie Visser')
+    const newest = await newestSeq(store.liveDb!)
+    expect(await version.restoreSnapshot({ label: 'Nu', last_seq: newest, branch_id: 'main' })).toBe(true)
+    expect(success).toHaveBeenLastCalledWith('0 wijzigingen teruggedraaid naar "Nu"')
+    expect(await newestSeq(store.liveDb!)).toBe(newest)
+
+    expect(await store.viewAt(start, 'Begin')).toBe(true)
+    expect(await version.restoreSnapshot({ label: 'Begin', last_seq: start, branch_id: 'main' })).toBe(false)
+    expect(info).toHaveBeenLastCalledWith(i18n.global.t('version.readOnly'))
+    await store.exitView()
+    expect(await treeName()).toBe('Familie Visser')
   })
 })
 

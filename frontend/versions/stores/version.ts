@@ -1,5 +1,5 @@
-// The state the snapshot, diff and branch panels share, and the snapshot and
-// branch actions they run on the open tree, with their toasts and reload notices.
+// The state the snapshot, diff and branch panels share, and the snapshot, restore
+// and branch actions they run on the open tree, with their toasts and reload notices.
 import { defineStore } from 'pinia'
 import { ref, shallowRef } from 'vue'
 import { toast } from 'vue-sonner'
@@ -14,6 +14,7 @@ import type { Branch } from '../branchRecord'
 import { createBranch, discardBranch, setBranchReview } from '../branches'
 import { switchBranch } from '../branchSwitch'
 import { BranchError, SharedUndoError } from '../errors'
+import { historyRestoreCommand, type Moment } from '../restore'
 import { createSnapshot, type Snapshot } from '../snapshots'
 
 export type ReloadNotice = 'branch.create' | 'branch.switch' | 'branch.discard' | 'branch.review'
@@ -24,6 +25,8 @@ export const useVersionStore = defineStore('version', () => {
   const mergeFor = shallowRef<Branch | null>(null)
   const snapshotOpen = ref(false)
   const diffFrom = ref<number | null>(null)
+  /** Counts the compare requests, so asking for the same moment twice still reaches an open diff view. */
+  const diffRequests = ref(0)
 
   function report(failure: unknown): void {
     if (treeStore.blocked(failure)) return
@@ -54,6 +57,21 @@ export const useVersionStore = defineStore('version', () => {
     })
     if (made) toast.success(t('version.snapshotMade', { label: made.label }))
     return made
+  }
+
+  /** The diff view compares from this moment with now; the caller brings the view forward. */
+  function compareWithNow(seq: number): void {
+    diffFrom.value = seq
+    diffRequests.value++
+  }
+
+  /** Puts the tree back to the moment as one undoable command; whether it ran (a refusal or failure is shown already). */
+  async function restoreSnapshot(moment: Moment): Promise<boolean> {
+    if (!treeStore.bus) return false
+    const answer = await treeStore.execute(historyRestoreCommand(moment), undefined)
+    if (!answer) return false
+    toast.success(t('version.restored', { n: answer.result.reverted, label: moment.label }))
+    return true
   }
 
   /**
@@ -126,5 +144,18 @@ export const useVersionStore = defineStore('version', () => {
     }
   }
 
-  return { mergeFor, snapshotOpen, diffFrom, snapshot, newBranch, goToBranch, drop, review, merge }
+  return {
+    mergeFor,
+    snapshotOpen,
+    diffFrom,
+    diffRequests,
+    compareWithNow,
+    snapshot,
+    restoreSnapshot,
+    newBranch,
+    goToBranch,
+    drop,
+    review,
+    merge,
+  }
 })

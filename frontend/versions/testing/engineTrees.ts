@@ -74,6 +74,17 @@ export async function treeState(db: TreeDb): Promise<Record<string, Row[]>> {
   return state
 }
 
+/** Every table of the tree but the log and its snapshots, plus the search index. */
+export async function everyTable(db: TreeDb): Promise<Record<string, Row[]>> {
+  const tables = await db.query(
+    "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' AND name NOT LIKE 'search\\_index%' ESCAPE '\\' AND name NOT IN ('changes', 'snapshots') ORDER BY name",
+  )
+  const dump: Record<string, Row[]> = {}
+  for (const { name } of tables) dump[String(name)] = await db.query(`SELECT * FROM "${String(name)}" ORDER BY 1`)
+  dump.search_index = await indexEntries(db)
+  return dump
+}
+
 /** The index entries in a fixed order. */
 export function indexEntries(db: TreeDb): Promise<Row[]> {
   return db.query('SELECT entity_type, entity_id, person_id, field, content FROM search_index ORDER BY 1, 2, 3, 4, 5')
