@@ -20,3 +20,8 @@ export function worstLevel(findings: readonly VitalFinding[]): FindingLevel | nu
   for (const level of ['error', 'warning', 'info'] as const) if (findings.some((finding) => finding.level === level)) return level
   return null
 }
+
+/** Until the checks are wired in: no findings, nothing refused. */
+export function useVitalChecks(): VitalChecks {
+  return { forField: () => [], message: () => '', guardVital: async () => [] }
+}

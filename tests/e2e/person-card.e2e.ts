@@ -84,3 +84,65 @@ describe('the names editor', () => {
     await close()
   })
 })
+
+describe('the vital cards', () => {
+  const vitalCard = (page: Page, label: string) => card(page).getByRole('article', { name: label, exact: true })
+  const dateField = (page: Page, label: string) => vitalCard(page, label).getByRole('textbox', { name: `${label} — datum` })
+
+  async function typeDate(page: Page, label: string, text: string): Promise<void> {
+    const field = dateField(page, label)
+    await field.click()
+    await field.fill(text)
+    await field.press('Enter')
+  }
+
+  const storedDates = (page: Page) =>
+    queryTree(page, "SELECT type, date_kind, date1, date_text FROM facts WHERE owner_id = 'p1' ORDER BY type")
+
+  it('shows the age at death', async () => {
+    const { page, close } = await openTree('Familie de Vries')
+    await seedTree(page, [namelessPerson('p1')])
+    await select(page, 'p1')
+    await typeDate(page, 'Geboorte', '12-3-1850')
+    await typeDate(page, 'Overlijden', '11-3-1920')
+    await expect.poll(() => vitalCard(page, 'Overlijden').textContent()).toContain('69 jaar geworden')
+    expect(await changeLabels(page)).toEqual(['Geboorte toegevoegd: 12-3-1850', 'Overlijden toegevoegd: 11-3-1920'])
+    await close()
+  })
+
+  it('never stores a date that does not exist, and stores "ca. 1850" as about 1850', async () => {
+    const { page, close } = await openTree('Familie Bakker')
+    await seedTree(page, [namelessPerson('p1')])
+    await select(page, 'p1')
+    await typeDate(page, 'Geboorte', '30-2-1850')
+    await vitalCard(page, 'Geboorte').getByText('Deze datum bestaat niet. Pas hem aan of druk op Esc.').waitFor()
+    await page.keyboard.press('Tab')
+    expect(await storedDates(page)).toEqual([])
+    expect(await changeLabels(page)).toEqual([])
+
+    const field = dateField(page, 'Geboorte')
+    await field.focus()
+    await field.press('Escape')
+    expect(await field.inputValue()).toBe('')
+    await typeDate(page, 'Geboorte', 'ca. 1850')
+    await expect.poll(() => storedDates(page)).toEqual([{ type: 'BIRT', date_kind: 'about', date1: '1850', date_text: null }])
+    await expect.poll(() => field.inputValue()).toBe('ca. 1850')
+    await close()
+  })
+
+  it('creates a cremation when that type is chosen before the first value, and a birth from a place alone', async () => {
+    const { page, close } = await openTree('Familie Smit')
+    await seedTree(page, [namelessPerson('p1'), ['INSERT INTO places (id, name) VALUES (?, ?)', ['pl1', 'Dokkum']]])
+    await select(page, 'p1')
+    await vitalCard(page, 'Begraven').getByRole('combobox', { name: 'Soort' }).selectOption('CREM')
+    await typeDate(page, 'Begraven', '1900')
+    await vitalCard(page, 'Geboorte').getByRole('button', { name: 'Geboorte — plaats' }).click()
+    await vitalCard(page, 'Geboorte').getByRole('combobox', { name: 'Geboorte — plaats' }).fill('Dok')
+    await vitalCard(page, 'Geboorte').getByRole('option', { name: 'Dokkum' }).click()
+    await expect.poll(() => queryTree(page, "SELECT type, date_kind, place_id FROM facts WHERE owner_id = 'p1' ORDER BY type")).toEqual([
+      { type: 'BIRT', date_kind: 'none', place_id: 'pl1' },
+      { type: 'CREM', date_kind: 'exact', place_id: null },
+    ])
+    await close()
+  })
+})
