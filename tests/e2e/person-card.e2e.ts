@@ -130,6 +130,22 @@ describe('the vital cards', () => {
     await close()
   })
 
+  it('takes a date picked in the calendar, where the day may stay empty', async () => {
+    const { page, close } = await openTree('Familie Kok')
+    await seedTree(page, [namelessPerson('p1')])
+    await select(page, 'p1')
+    await vitalCard(page, 'Geboorte').getByRole('button', { name: 'Geboorte — datum — Kies in kalender' }).click()
+    const calendar = page.getByRole('dialog')
+    await calendar.getByRole('spinbutton', { name: 'Jaar' }).fill('1850')
+    await calendar.getByRole('combobox', { name: 'Maand' }).selectOption({ label: 'maart' })
+    await calendar.getByRole('spinbutton', { name: 'Dag' }).fill('31')
+    await calendar.getByRole('spinbutton', { name: 'Dag' }).fill('')
+    await calendar.getByRole('button', { name: 'Overnemen' }).click()
+    await expect.poll(() => storedDates(page)).toEqual([{ type: 'BIRT', date_kind: 'exact', date1: '1850-03', date_text: null }])
+    await expect.poll(() => dateField(page, 'Geboorte').inputValue()).toBe('mrt 1850')
+    await close()
+  })
+
   it('creates a cremation when that type is chosen before the first value, and a birth from a place alone', async () => {
     const { page, close } = await openTree('Familie Smit')
     await seedTree(page, [namelessPerson('p1'), ['INSERT INTO places (id, name) VALUES (?, ?)', ['pl1', 'Dokkum']]])
