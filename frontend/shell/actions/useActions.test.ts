@@ -46,6 +46,8 @@ const withTree = [
   'window.sources',
   'window.places',
   'window.institutions',
+  'window.recent',
+  'window.favorites',
 ]
 
 describe('enabled rules', () => {
