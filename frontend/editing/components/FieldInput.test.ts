@@ -1,10 +1,11 @@
 // @vitest-environment jsdom
 import { mount } from '@vue/test-utils'
 import { describe, expect, it } from 'vitest'
+import { i18n } from '@/i18n'
 import FieldInput from './FieldInput.vue'
 
 function field(props: { modelValue: string | null; multiline?: boolean }) {
-  const wrapper = mount(FieldInput, { props, attachTo: document.body })
+  const wrapper = mount(FieldInput, { props, attachTo: document.body, global: { plugins: [i18n] } })
   const input = wrapper.find(props.multiline ? 'textarea' : 'input')
   return { wrapper, input, commits: () => wrapper.emitted('commit')?.map(([text]) => text) ?? [] }
 }

@@ -33,6 +33,14 @@ describe('interfaceFactLabel', () => {
     ['nl', 'EVEN', 'Notariële akte', 'Notariële akte'],
     ['nl', 'EVEN', ' harvest festival ', 'Harvest festival'],
     ['nl', 'MILI', null, 'MILI'],
+    ['nl', 'CAST', null, 'CAST'],
+    ['fy', 'BIRT', null, 'Geboorte'],
+    ['en', 'BIRT', null, 'Birth'],
+    ['nl', 'EVEN', 'MILITARY SERVICE', 'Militaire dienst'],
+    ['en', 'EVEN', 'military_service', 'Military service'],
+    ['nl', 'EVEN', 'kermis', 'Kermis'],
+    ['en', 'EVEN', 'kermis', 'Kermis'],
+    ['fy', 'EVEN', 'Kermis', 'Kermis'],
   ])('in %s names %s with custom type %j', (locale, tag, customType, label) => {
     const i18n = translatorIn(locale)
     expect(interfaceFactLabel(i18n.global, locale, tag, customType)).toBe(label)

@@ -56,6 +56,8 @@ const withTree = [
   'window.snapshots',
   'window.branches',
   'history.snapshot',
+  'window.recent',
+  'window.favorites',
 ]
 
 describe('enabled rules', () => {

@@ -47,10 +47,8 @@ describe('the toolbar', () => {
     const wrapper = mount(Toolbar, options)
     await flushPromises()
     expect(shownButtons(wrapper)).toEqual(['person.new', 'nav.back', 'nav.reference', 'nav.forward', 'person.delete'])
-    // Among the buttons; the fixed items that follow stand apart behind one of their own.
-    const separators = wrapper
-      .findAll('[role=toolbar] > span[aria-hidden=true]')
-      .filter((separator) => separator.element.nextElementSibling?.hasAttribute('data-toolbar-button'))
+    // Only separators between the buttons; the one before the workspace switch is not theirs.
+    const separators = wrapper.findAll('[role=toolbar] > span[aria-hidden=true]').filter((span) => span.element.nextElementSibling?.hasAttribute('data-toolbar-button'))
     expect(separators).toHaveLength(1)
     expect(separators[0].element.nextElementSibling?.getAttribute('data-toolbar-button')).toBe('person.delete')
   })

@@ -92,8 +92,13 @@ export const panelRegistry = {
   map: { component: 'mapView', title: 'map.title', owner: 'maps' },
   cardTemplates: { component: 'cardTemplates', title: 'tree.templatesTitle', owner: 'charts' },
   groups: { component: 'groupsPanel', title: 'groups.title', owner: 'search' },
-  recent: { component: 'recentPanel', title: 'quick.recentTitle', owner: 'editing' },
-  favorites: { component: 'favoritesPanel', title: 'quick.favoritesTitle', owner: 'editing' },
+  recent: { component: 'recentPanel', title: 'quick.recentTitle', owner: 'editing', view: () => import('@/editing/components/RecentPanel.vue') },
+  favorites: {
+    component: 'favoritesPanel',
+    title: 'quick.favoritesTitle',
+    owner: 'editing',
+    view: () => import('@/editing/components/FavoritesPanel.vue'),
+  },
   todos: { component: 'todosPanel', title: 'quick.todosTitle', owner: 'editing' },
   thesaurus: { component: 'thesaurusPanel', title: 'thesaurus.title', owner: 'search' },
   calendar: { component: 'calendarPanel', title: 'calendar.title', owner: 'charts' },
@@ -117,7 +122,7 @@ export type RegistryPanelId = keyof typeof panelRegistry
 /** The person list, card and family: only the layout builders place them. */
 export const builderPanels = {
   persons: { component: 'personList', title: 'persons.title', owner: 'editing' },
-  card: { component: 'personCard', title: 'tabs.card', owner: 'editing' },
+  card: { component: 'personCard', title: 'tabs.card', owner: 'editing', view: () => import('@/editing/components/PersonCard.vue') },
   family: { component: 'familyPanel', title: 'family.title', owner: 'editing' },
 } as const satisfies Record<string, PanelEntry>
 

@@ -1,0 +1,71 @@
+// What the search pickers share: the open list, the highlighted row, searches of which
+// only the latest answer counts, the arrow keys, and closing a moment after the field
+// loses the focus so a click on a row still lands.
+import { onBeforeUnmount, ref, shallowRef, type Ref, type ShallowRef } from 'vue'
+
+/** A picker list closes this long after its field lost the focus. */
+export const closeDelayMs = 120
+
+export interface Suggestions<T> {
+  open: Ref<boolean>
+  results: ShallowRef<T[]>
+  highlighted: Ref<number>
+  /** Runs a search; only the answer of the search started last is applied. */
+  search: (find: () => Promise<T[]>) => Promise<void>
+  /** Forgets any search under way and its results. */
+  clear: () => void
+  /** Moves the highlight within `count` rows, stopping at either end. */
+  move: (step: 1 | -1, count: number) => void
+  /** Opens the list, cancelling a close still pending from an earlier blur. */
+  show: () => void
+  close: () => void
+  closeSoon: () => void
+}
+
+export function useSuggestions<T>(): Suggestions<T> {
+  const open = ref(false)
+  const results = shallowRef<T[]>([]) as ShallowRef<T[]>
+  const highlighted = ref(0)
+  let latest = 0
+  let closeTimer: ReturnType<typeof setTimeout> | undefined
+
+  async function search(find: () => Promise<T[]>): Promise<void> {
+    const run = ++latest
+    const found = await find()
+    if (run !== latest) return
+    results.value = found
+    highlighted.value = 0
+  }
+
+  function clear(): void {
+    latest++
+    results.value = []
+    highlighted.value = 0
+  }
+
+  function move(step: 1 | -1, count: number): void {
+    highlighted.value = Math.max(0, Math.min(count - 1, highlighted.value + step))
+  }
+
+  function show(): void {
+    clearTimeout(closeTimer)
+    open.value = true
+  }
+
+  function close(): void {
+    clearTimeout(closeTimer)
+    open.value = false
+  }
+
+  function closeSoon(): void {
+    clearTimeout(closeTimer)
+    closeTimer = setTimeout(close, closeDelayMs)
+  }
+
+  onBeforeUnmount(() => {
+    clearTimeout(closeTimer)
+    latest++
+  })
+
+  return { open, results, highlighted, search, clear, move, show, close, closeSoon }
+}

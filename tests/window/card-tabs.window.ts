@@ -1,0 +1,104 @@
+// The person card's sources, media and notes tabs and the facts in the real desktop
+// window, on a favourite person with citations, links, pictures, notes and facts. Where
+// to click is measured in Chromium on the same page at the window's size.
+import { join } from 'node:path'
+import type { Page } from 'playwright-core'
+import { describe, it } from 'vitest'
+import { createTreeFromStart } from '../e2e/support/newTree'
+import { openMainPage } from '../e2e/support/page'
+import { gradientPng } from '../e2e/support/pngFile'
+import { citation, fact, person, seedTree, source } from '../e2e/support/treeData'
+import { startBackend } from '../support/backend'
+import { launchChromium } from '../support/browser'
+import * as x11 from '../support/x11'
+import { centreOf, desktopSession, viewport, type Point } from './support/desktopSession'
+
+const { home, startWindow, settled, untilChangedFrom } = desktopSession()
+const tabs = ['Persoon', 'Bronnen', 'Media', 'Notities'] as const
+
+const fetched = '2026-01-01T00:00:00Z'
+const rows = [
+  ...person('p1', 'Jan', 'Hoekstra'),
+  ['INSERT INTO meta (key, value) VALUES (?, ?)', ['favorite_person_ids', '["p1"]']],
+  fact('b1', 'person', 'p1', 'BIRT'),
+  fact('o1', 'person', 'p1', 'OCCU'),
+  fact('r1', 'person', 'p1', 'RESI'),
+  ['INSERT INTO fact_participants (id, fact_id, name_text, role, sort_order) VALUES (?, ?, ?, ?, ?)', ['fp1', 'r1', 'Klaas de Vries', 'witness', 0]],
+  source('s1', 'BS Geboorte Dokkum', { author: 'Gemeente Dokkum' }),
+  source('s2', 'Doopboek Dokkum'),
+  citation('c1', 's1', 'person', 'p1', 0, '12'),
+  citation('c2', 's2', 'fact', 'b1', 0, '7'),
+  citation('c3', 's1', 'fact', 'r1', 0, '3'),
+  [
+    'INSERT INTO links (id, target_type, target_id, url, title, description, provider, fetched_at, status, sort_order) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)',
+    ['l1', 'person', 'p1', 'https://www.openarchieven.nl/x', 'Doopinschrijving Jan Hoekstra', 'Doop in Dokkum, vader Pieter Hoekstra', 'openarch', fetched, 200, 0],
+  ],
+  ['INSERT INTO links (id, target_type, target_id, url, fetched_at, status, sort_order) VALUES (?, ?, ?, ?, ?, ?, ?)', ['l2', 'person', 'p1', 'https://example.org/weg', fetched, 404, 1]],
+  [
+    'INSERT INTO notes (id, target_type, target_id, field, text, sort_order, created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?)',
+    ['n1', 'person', 'p1', null, 'Zie https://example.org/akte voor de akte.', 0, fetched, fetched],
+  ],
+] as Parameters<typeof seedTree>[1]
+
+/** Links two pictures to the person through the page's media store, as a drop does. */
+async function attachPictures(page: Page): Promise<void> {
+  const pictures = [gradientPng(160, 120, 1), gradientPng(120, 160, 5)].map((bytes) => bytes.toString('base64'))
+  await page.evaluate((data) => {
+    const files = data.map((base64, index) => new File([Uint8Array.from(atob(base64), (c) => c.charCodeAt(0))], `foto-${index + 1}.png`, { type: 'image/png' }))
+    return (document.querySelector('#app') as any).__vue_app__.config.globalProperties.$pinia._s.get('media').attachPasted(files, { type: 'person', id: 'p1' })
+  }, pictures)
+}
+
+/** Makes the tree in serve mode and measures where the window's controls will be. */
+async function prepare() {
+  const backend = await startBackend({ home })
+  const browser = await launchChromium()
+  try {
+    const { page } = await openMainPage(browser, backend)
+    await page.setViewportSize(viewport)
+    await createTreeFromStart(page, backend, join(home, 'Documents'), 'Familie Hoekstra')
+    await seedTree(page, rows)
+    await attachPictures(page)
+    await page.getByRole('button', { name: 'Bestand', exact: true }).click()
+    await page.getByRole('menuitem', { name: 'Stamboom sluiten' }).click()
+    const recent = page.getByRole('button', { name: /Familie Hoekstra\.verdalin/ })
+    const points: Record<string, Point> = { recent: await centreOf(recent) }
+    await recent.click()
+    await page.locator('[data-tour=person-card]').waitFor()
+    const windowMenu = page.getByRole('button', { name: 'Venster', exact: true })
+    points.windowMenu = await centreOf(windowMenu)
+    await windowMenu.click()
+    const favourites = page.getByRole('menuitem', { name: 'Favorieten', exact: true })
+    points.favourites = await centreOf(favourites)
+    await favourites.click()
+    const row = page.getByRole('button', { name: /Jan Hoekstra/ })
+    points.row = await centreOf(row)
+    await row.click()
+    const cardTab = page.locator('.dv-tab', { hasText: 'Persoonskaart' })
+    points.cardTab = await centreOf(cardTab)
+    await cardTab.click()
+    for (const tab of tabs) points[tab] = await centreOf(page.getByRole('tab', { name: new RegExp(`^${tab}(?![a-z])`) }))
+    return points
+  } finally {
+    await browser.close()
+    await backend.stop()
+  }
+}
+
+describe('the person card tabs in the desktop window', () => {
+  it('show the sources, media and notes of a person, and the person tab with its facts', async () => {
+    const at = await prepare()
+    const main = await startWindow()
+    let shown = await settled(main, 'start-screen')
+    const step = async (point: Point, name: string) => {
+      x11.clickAt(main, point.x, point.y)
+      shown = await untilChangedFrom(main, shown, name)
+    }
+    await step(at.recent, 'tree-open')
+    await step(at.windowMenu, 'window-menu')
+    await step(at.favourites, 'favourites')
+    await step(at.row, 'favourite-chosen')
+    await step(at.cardTab, 'card')
+    for (const tab of ['Bronnen', 'Media', 'Notities', 'Persoon'] as const) await step(at[tab], `card-${tab.toLowerCase()}`)
+  })
+})
