@@ -14,8 +14,8 @@ const session = useSession()
 const dock = (page: Page) => page.locator('.dockview-theme-verdalin')
 const tabTitles = (page: Page) => dock(page).locator('.dv-tab .dock-tab-title').allTextContents()
 const settingsWindow = (page: Page) => page.locator('[data-tour=settings-window]')
-/** The data-entry workspace always holds the person card. */
-const card = 'Persoonskaart'
+/** The panels the data-entry workspace always shows. */
+const standard = ['Persoonskaart', 'Meldingen']
 
 async function openSettings(page: Page): Promise<void> {
   await page.getByRole('button', { name: 'Bestand', exact: true }).click()
@@ -52,15 +52,15 @@ describe('the docking workspace', () => {
   it('keeps the arrangement over a reload, moves a group into a window of its own and back', async () => {
     const { context, page } = await openMainPage(session.browser, session.backend)
     await openTree(page, 'Familie Dekker')
-    expect(await tabTitles(page)).toEqual([card])
+    expect(await tabTitles(page)).toEqual(standard)
 
     await openSettings(page)
-    expect(await tabTitles(page)).toEqual([card, 'Instellingen'])
+    expect(await tabTitles(page)).toEqual([...standard, 'Instellingen'])
     await expect.poll(async () => (await storedPrefs(page)).lastLayout?.panels?.settings?.id).toBe('settings')
 
     await reloadAndReopen(page, 'Familie Dekker')
     await settingsWindow(page).waitFor()
-    expect(await tabTitles(page)).toEqual([card, 'Instellingen'])
+    expect(await tabTitles(page)).toEqual([...standard, 'Instellingen'])
 
     // Into a window of its own: the main dock no longer shows it; the window follows the theme.
     const [popout] = await Promise.all([page.waitForEvent('popup'), page.getByRole('button', { name: 'Eigen venster' }).click()])
@@ -78,10 +78,10 @@ describe('the docking workspace', () => {
 
     // Closed, and after a reload still closed.
     await dock(page).locator('.dv-tab', { hasText: 'Instellingen' }).getByRole('button', { name: 'Sluiten' }).click()
-    expect(await tabTitles(page)).toEqual([card])
+    expect(await tabTitles(page)).toEqual(standard)
     await expect.poll(async () => (await storedPrefs(page)).lastLayout?.panels?.settings).toBeUndefined()
     await reloadAndReopen(page, 'Familie Dekker')
-    expect(await tabTitles(page)).toEqual([card])
+    expect(await tabTitles(page)).toEqual(standard)
     await context.close()
   })
 
@@ -97,10 +97,10 @@ describe('the docking workspace', () => {
         localStorage.setItem('verdalin.prefs.v1', JSON.stringify({ ...prefs, lastLayout: JSON.parse(lastLayout) }))
       }, broken)
       await reloadAndReopen(page, 'Familie Visser')
-      expect(await tabTitles(page)).toEqual([card])
+      expect(await tabTitles(page)).toEqual(standard)
       // The page works on: the settings open as ever.
       await openSettings(page)
-      expect(await tabTitles(page)).toEqual([card, 'Instellingen'])
+      expect(await tabTitles(page)).toEqual([...standard, 'Instellingen'])
     }
     await context.close()
   })
@@ -117,7 +117,7 @@ describe('the docking workspace', () => {
 
     await showWorkspace(page, 'invoeren')
     await settingsWindow(page).waitFor()
-    expect(await tabTitles(page)).toEqual([card, 'Instellingen'])
+    expect(await tabTitles(page)).toEqual([...standard, 'Instellingen'])
     expect(Object.keys((await storedPrefs(page)).workspaceLayouts).sort()).toEqual(['boom', 'invoeren'])
     await context.close()
   })
@@ -144,13 +144,13 @@ describe('the docking workspace', () => {
     // The loaded layout holds the settings panel, made anew at the page last asked for: none, so the first.
     await saved.first().getByRole('button', { name: 'Laden' }).click()
     await settingsWindow(page).getByRole('heading', { name: 'Modus' }).waitFor()
-    expect(await tabTitles(page)).toEqual([card, 'Instellingen'])
+    expect(await tabTitles(page)).toEqual([...standard, 'Instellingen'])
     await page.getByRole('button', { name: 'Indeling', exact: true }).click()
 
     await saved.first().getByRole('button', { name: 'Verwijderen' }).click()
     await saved.first().getByRole('button', { name: 'Verwijderen' }).click()
     await page.getByText('Nog geen eigen indelingen.').waitFor()
-    expect(await tabTitles(page)).toEqual([card, 'Instellingen'])
+    expect(await tabTitles(page)).toEqual([...standard, 'Instellingen'])
     await context.close()
   })
 })

@@ -48,6 +48,8 @@ const withTree = [
   'window.institutions',
   'window.recent',
   'window.favorites',
+  'window.issues',
+  'window.rules',
 ]
 
 describe('enabled rules', () => {

@@ -1,0 +1,66 @@
+// How long the checks take on trees of 10,000 and 100,000 persons (names, births,
+// baptisms, deaths, occupations, half with a parent): the whole-tree check from a
+// fresh read, the longest the page waits for a turn while it runs, the re-check of the
+// whole-tree findings after one edit, and the one-person check the card runs.
+// Run: npx vitest bench --run --project backend bench/checks.bench.ts
+// Prints "check-tree-<persons>: N ms", "check-tree-longest-block-<persons>: N ms",
+// "check-recheck-after-edit-<persons>: N ms" and "check-person-<persons>: N ms" (medians).
+
+import { bench } from 'vitest'
+import { useBackend } from '../tests/support/channel'
+import { upsertVital } from '@/records/facts/commands'
+import { defaultCheckSettings } from '@/search/checks/ruleSettings'
+import { checkPerson } from '@/search/checks/runChecks'
+import { TreeCheckSession } from '@/search/checks/treeCheckSession'
+import { createTreeEvents } from '@/tree/events/treeEvents'
+import { treeHost } from '@/tree/treeHost'
+import { CommandBus } from '@/versions/CommandBus'
+import { benchPersonTree, personIdOf } from './personTrees'
+import { median, runOnce, timed } from './support/benchRun'
+
+const SIZES = [10_000, 100_000]
+const RUNS = 9
+
+const { home } = useBackend()
+const lines: string[] = []
+
+/** Runs the work while a 1 ms timer ticks; gives the work's time and the longest gap between ticks. */
+async function withTicker(work: () => Promise<unknown>): Promise<{ ms: number; longestBlock: number }> {
+  let last = performance.now()
+  let longestBlock = 0
+  const ticker = setInterval(() => {
+    const now = performance.now()
+    longestBlock = Math.max(longestBlock, now - last)
+    last = now
+  }, 1)
+  const ms = await timed(1, work)
+  clearInterval(ticker)
+  return { ms, longestBlock }
+}
+
+bench(
+  'checks',
+  async () => {
+    for (const persons of SIZES) {
+      const db = await benchPersonTree(home, persons)
+      const bus = new CommandBus(db, createTreeEvents())
+      const settings = defaultCheckSettings()
+      let session: TreeCheckSession | undefined
+      const full = await withTicker(async () => (session = await TreeCheckSession.start(db, settings)))
+      const rechecks: number[] = []
+      const single: number[] = []
+      for (let run = 0; run < RUNS; run++) {
+        const id = personIdOf(Math.floor(persons / 3) + run * 2)
+        const { commandId } = await bus.execute(upsertVital, { personId: id, kind: 'death', date: { kind: 'exact', date: { year: 1990, month: 1, day: run + 1 } } })
+        rechecks.push(await timed(1, () => session!.recheck([commandId])))
+        single.push(await timed(1, () => checkPerson(db, id, { settings })))
+      }
+      lines.push(`check-tree-${persons}: ${full.ms.toFixed(0)} ms`)
+      lines.push(`check-tree-longest-block-${persons}: ${full.longestBlock.toFixed(0)} ms`)
+      lines.push(`check-recheck-after-edit-${persons}: ${median(rechecks).toFixed(1)} ms`)
+      lines.push(`check-person-${persons}: ${median(single).toFixed(1)} ms`)
+      await treeHost.close(db)
+    }
+  },
+  runOnce(lines),
+)

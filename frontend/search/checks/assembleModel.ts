@@ -1,0 +1,231 @@
+// Turns the rows the checks read into the check model, and brings a model up to date
+// for a set of persons whose rows were read again.
+import {
+  exceptionKey,
+  type CheckFact,
+  type CheckLink,
+  type CheckModel,
+  type CheckPerson,
+  type CheckRelationship,
+  type VitalField,
+} from './checkModel'
+import type { CheckRows, ExceptionRow, FactRow, LinkRow, NameRow, RelRow } from './checkRows'
+import { hasBound, rowInterval } from './dateInterval'
+import type { Pacer } from './pacer'
+
+const VITAL_TAGS: Readonly<Record<VitalField, readonly string[]>> = {
+  birth: ['BIRT'],
+  baptism: ['CHR', 'BAPM'],
+  death: ['DEAT'],
+  burial: ['BURI', 'CREM'],
+}
+const VITAL_FIELDS = Object.keys(VITAL_TAGS) as VitalField[]
+
+// Facts in the order of their owner's list: sort order, then creation, then id.
+function factOrder(a: FactRow, b: FactRow): number {
+  return a[9] - b[9] || (a[10] < b[10] ? -1 : a[10] > b[10] ? 1 : 0) || (a[0] < b[0] ? -1 : a[0] > b[0] ? 1 : 0)
+}
+
+// The name that counts: primary first, then sort order.
+function nameBefore(a: NameRow, b: NameRow): boolean {
+  return b[3] - a[3] < 0 || (a[3] === b[3] && (a[4] < b[4] || (a[4] === b[4] && a[5] < b[5])))
+}
+
+const byId = (a: { id: string }, b: { id: string }) => (a.id < b.id ? -1 : a.id > b.id ? 1 : 0)
+
+function relOrder(a: CheckRelationship & { sortOrder: number }, b: CheckRelationship & { sortOrder: number }): number {
+  return a.sortOrder - b.sortOrder || byId(a, b)
+}
+
+type OrderedRel = CheckRelationship & { sortOrder: number }
+
+/** Sets a person's vitals from its facts: the first fact of each group whose date has a bound. */
+export function setVitals(person: CheckPerson): void {
+  for (const field of VITAL_FIELDS) {
+    const fact = person.facts.find((candidate) => VITAL_TAGS[field].includes(candidate.type) && hasBound(candidate.date))
+    if (fact) person[field] = fact.date
+    else delete person[field]
+  }
+}
+
+function firstDated(facts: readonly CheckFact[], type: string) {
+  return facts.find((fact) => fact.type === type && hasBound(fact.date))?.date
+}
+
+async function checkFacts(rows: CheckRows, pacer?: Pacer): Promise<Map<string, CheckFact[]>> {
+  const cited = new Set(rows.cited.map(([type, id]) => `${type}|${id}`))
+  const participants = new Map<string, string[]>()
+  for (const [factId, personId] of rows.participants) {
+    const list = participants.get(factId)
+    if (list) list.push(personId)
+    else participants.set(factId, [personId])
+  }
+  const byOwner = new Map<string, FactRow[]>()
+  for (const row of rows.facts) {
+    const key = `${row[1]}|${row[2]}`
+    const list = byOwner.get(key)
+    if (list) list.push(row)
+    else byOwner.set(key, [row])
+  }
+  const facts = new Map<string, CheckFact[]>()
+  let done = 0
+  for (const [key, list] of byOwner) {
+    if (list.length > 1) list.sort(factOrder)
+    facts.set(
+      key,
+      list.map((row) => ({
+        id: row[0],
+        ownerType: row[1],
+        ownerId: row[2],
+        type: row[3],
+        custom: row[4],
+        date: rowInterval({ date_kind: row[5], date1: row[6], date2: row[7], date_text: row[8] }),
+        hasCitation: cited.has(`fact|${row[0]}`),
+        participantIds: participants.get(row[0]) ?? [],
+      })),
+    )
+    if (pacer && (++done & 1023) === 0) await pacer.turn()
+  }
+  return facts
+}
+
+async function checkPersons(rows: CheckRows, facts: Map<string, CheckFact[]>, pacer?: Pacer): Promise<CheckPerson[]> {
+  const cited = new Set(rows.cited.filter(([type]) => type === 'person').map(([, id]) => id))
+  const names = new Map<string, NameRow>()
+  for (const row of rows.names) {
+    const best = names.get(row[0])
+    if (!best || nameBefore(row, best)) names.set(row[0], row)
+  }
+  const persons: CheckPerson[] = []
+  for (const [id, sex, living, exclude] of rows.persons) {
+    const name = names.get(id)
+    const person: CheckPerson = {
+      id,
+      sex: sex || 'U',
+      living: living ?? null,
+      exclude: !!exclude,
+      given: name?.[1] ?? null,
+      surname: name?.[2] ?? null,
+      facts: facts.get(`person|${id}`) ?? [],
+      hasSource: cited.has(id),
+    }
+    setVitals(person)
+    persons.push(person)
+    if (pacer && (persons.length & 1023) === 0) await pacer.turn()
+  }
+  return persons
+}
+
+function checkRelationship([id, p1, p2, type, sortOrder]: RelRow, facts: Map<string, CheckFact[]>): OrderedRel {
+  const own = facts.get(`relationship|${id}`) ?? []
+  const rel: OrderedRel = { id, p1, p2, type, facts: own, sortOrder }
+  const marriage = firstDated(own, 'MARR')
+  const divorce = firstDated(own, 'DIV')
+  if (marriage) rel.marriage = marriage
+  if (divorce) rel.divorce = divorce
+  return rel
+}
+
+function checkLink([id, childId, parentId, type, relId]: LinkRow): CheckLink {
+  return { id, childId, parentId, type, relId }
+}
+
+function push<V>(map: Map<string, V[]>, key: string, value: V): void {
+  const list = map.get(key)
+  if (list) list.push(value)
+  else map.set(key, [value])
+}
+
+function addLink(m: CheckModel, link: CheckLink): void {
+  push(m.parentsOf, link.childId, link)
+  push(m.childrenOf, link.parentId, link)
+}
+
+function addRel(m: CheckModel, rel: CheckRelationship): void {
+  m.rels.set(rel.id, rel)
+  if (rel.p1) push(m.relsOf, rel.p1, rel)
+  if (rel.p2 && rel.p2 !== rel.p1) push(m.relsOf, rel.p2, rel)
+}
+
+export function exceptionSet(rows: readonly ExceptionRow[]): Set<string> {
+  return new Set(rows.map(([rule, type, id]) => exceptionKey(rule, type, id)))
+}
+
+/** Persons in id order; links and relationships of each person in a fixed order. `pacer` gives the page turns while a large tree is assembled. */
+export async function assembleModel(rows: CheckRows, today: number, pacer?: Pacer): Promise<CheckModel> {
+  const facts = await checkFacts(rows, pacer)
+  const m: CheckModel = {
+    persons: new Map(),
+    rels: new Map(),
+    parentsOf: new Map(),
+    childrenOf: new Map(),
+    relsOf: new Map(),
+    exceptions: exceptionSet(rows.exceptions),
+    today,
+  }
+  for (const person of (await checkPersons(rows, facts, pacer)).sort(byId)) m.persons.set(person.id, person)
+  for (const link of rows.links.map(checkLink).sort(byId)) addLink(m, link)
+  for (const rel of rows.rels.map((row) => checkRelationship(row, facts)).sort(relOrder)) addRel(m, rel)
+  return m
+}
+
+function dropWhere<V>(map: Map<string, V[]>, key: string, drop: (value: V) => boolean): void {
+  const list = map.get(key)
+  if (!list) return
+  const kept = list.filter((value) => !drop(value))
+  if (kept.length > 0) map.set(key, kept)
+  else map.delete(key)
+}
+
+/**
+ * Replaces what the model holds of the persons with the rows read again for them: their
+ * person rows (gone when absent), and every link and relationship in which one of them
+ * takes part. `rows` holds exactly those persons, links and relationships.
+ */
+export async function patchModel(m: CheckModel, personIds: ReadonlySet<string>, rows: CheckRows): Promise<void> {
+  const touchesSet = (id: string | null) => id !== null && personIds.has(id)
+  for (const id of personIds) {
+    for (const link of m.parentsOf.get(id) ?? []) dropWhere(m.childrenOf, link.parentId, (other) => other.id === link.id)
+    for (const link of m.childrenOf.get(id) ?? []) dropWhere(m.parentsOf, link.childId, (other) => other.id === link.id)
+    m.parentsOf.delete(id)
+    m.childrenOf.delete(id)
+    for (const rel of m.relsOf.get(id) ?? []) {
+      m.rels.delete(rel.id)
+      for (const partner of [rel.p1, rel.p2]) if (partner && !touchesSet(partner)) dropWhere(m.relsOf, partner, (other) => other.id === rel.id)
+    }
+    m.relsOf.delete(id)
+  }
+  const facts = await checkFacts(rows)
+  const persons = await checkPersons(rows, facts)
+  const read = new Set(persons.map((person) => person.id))
+  for (const id of personIds) if (!read.has(id)) m.persons.delete(id)
+  // A person already known keeps its place; a new one may need sorting in.
+  const added = persons.some((person) => !m.persons.has(person.id))
+  for (const person of persons) m.persons.set(person.id, person)
+  if (added) sortPersons(m)
+  const touchedEnds = new Set<string>()
+  for (const link of rows.links.map(checkLink)) {
+    addLink(m, link)
+    touchedEnds.add(link.childId).add(link.parentId)
+  }
+  for (const rel of rows.rels.map((row) => checkRelationship(row, facts))) {
+    addRel(m, rel)
+    for (const partner of [rel.p1, rel.p2]) if (partner) touchedEnds.add(partner)
+  }
+  for (const id of touchedEnds) {
+    m.parentsOf.get(id)?.sort(byId)
+    m.childrenOf.get(id)?.sort(byId)
+    ;(m.relsOf.get(id) as OrderedRel[] | undefined)?.sort(relOrder)
+  }
+}
+
+// A person added anew goes to its place in id order, as a full read would put it.
+function sortPersons(m: CheckModel): void {
+  const ids = [...m.persons.keys()]
+  let sorted = true
+  for (let i = 1; i < ids.length && sorted; i++) sorted = ids[i - 1] < ids[i]
+  if (sorted) return
+  const entries = [...m.persons.values()].sort(byId)
+  m.persons.clear()
+  for (const person of entries) m.persons.set(person.id, person)
+}

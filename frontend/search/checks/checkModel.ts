@@ -1,0 +1,114 @@
+// What the checks know of a tree: persons with their vitals and facts, relationships,
+// parent links and the exceptions, held in maps so rules look relatives up without queries.
+import type { DateInterval } from './dateInterval'
+
+export interface CheckFact {
+  id: string
+  ownerType: string
+  ownerId: string
+  type: string
+  custom: string | null
+  date: DateInterval
+  hasCitation: boolean
+  participantIds: string[]
+}
+
+export interface CheckPerson {
+  id: string
+  sex: string
+  living: number | null
+  exclude: boolean
+  given: string | null
+  surname: string | null
+  facts: CheckFact[]
+  hasSource: boolean
+  birth?: DateInterval
+  baptism?: DateInterval
+  death?: DateInterval
+  burial?: DateInterval
+}
+
+export type VitalField = 'birth' | 'baptism' | 'death' | 'burial'
+
+export interface CheckRelationship {
+  id: string
+  p1: string | null
+  p2: string | null
+  type: string
+  facts: CheckFact[]
+  marriage?: DateInterval
+  divorce?: DateInterval
+}
+
+export interface CheckLink {
+  id: string
+  childId: string
+  parentId: string
+  /** "biological", "adoptive", "foster", "step", "recognized" or "unknown". */
+  type: string
+  relId: string | null
+}
+
+export interface CheckModel {
+  persons: Map<string, CheckPerson>
+  rels: Map<string, CheckRelationship>
+  parentsOf: Map<string, CheckLink[]>
+  childrenOf: Map<string, CheckLink[]>
+  relsOf: Map<string, CheckRelationship[]>
+  /** "rule|target type|target id" of every exception row. */
+  exceptions: Set<string>
+  today: number
+}
+
+export function exceptionKey(ruleId: string, targetType: string, targetId: string): string {
+  return `${ruleId}|${targetType}|${targetId}`
+}
+
+export type FindingLevel = 'error' | 'warning' | 'info'
+export type FindingTarget = 'person' | 'fact' | 'relationship'
+
+export interface Finding {
+  ruleId: string
+  level: FindingLevel
+  targetType: FindingTarget
+  targetId: string
+  personId: string
+  field?: string
+  params: Record<string, string | number>
+  ignored?: boolean
+}
+
+/** A finding as a rule emits it; the runner adds the rule's id and level. */
+export type EmittedFinding = Omit<Finding, 'ruleId' | 'level' | 'ignored' | 'personId'> & { personId: string | null | undefined }
+
+const noLinks: readonly CheckLink[] = Object.freeze([])
+const noRels: readonly CheckRelationship[] = Object.freeze([])
+const noPersons: readonly CheckPerson[] = Object.freeze([])
+
+export const parentLinks = (m: CheckModel, id: string) => m.parentsOf.get(id) ?? noLinks
+export const childLinks = (m: CheckModel, id: string) => m.childrenOf.get(id) ?? noLinks
+export const relationshipsOf = (m: CheckModel, id: string) => m.relsOf.get(id) ?? noRels
+
+/** The name shown in messages: given name and surname, or "?". */
+export function personName(person: CheckPerson | undefined): string {
+  const parts = [person?.given, person?.surname].filter((part): part is string => !!part && part.trim() !== '')
+  return parts.length > 0 ? parts.join(' ') : '?'
+}
+
+/** The parents by links "biological" or "unknown" that the model holds. */
+export function biologicalParents(m: CheckModel, id: string): readonly CheckPerson[] {
+  const links = parentLinks(m, id)
+  if (links.length === 0) return noPersons
+  const parents: CheckPerson[] = []
+  for (const link of links) {
+    if (link.type !== 'biological' && link.type !== 'unknown') continue
+    const parent = m.persons.get(link.parentId)
+    if (parent) parents.push(parent)
+  }
+  return parents
+}
+
+/** A civil registration event: EVEN with "registration" in its custom type. */
+export function isRegistration(fact: CheckFact): boolean {
+  return fact.type === 'EVEN' && !!fact.custom && fact.custom.toLowerCase().includes('registration')
+}

@@ -1,0 +1,135 @@
+// The rows the checks read: the whole tree in one query per table, or the persons of
+// a given set with their links, relationships and what hangs on their facts, in parts.
+import { chunked, placeholderList } from '@/tree/idChunks'
+import { queryPacked } from '@/tree/packedRows'
+import type { SqlValue } from '@/tree/sql'
+import type { TreeDb } from '@/tree/TreeDb'
+
+type Db = Pick<TreeDb, 'query'>
+
+export type PersonRow = [id: string, sex: string | null, living: number | null, exclude: number | null]
+export type NameRow = [personId: string, given: string | null, surname: string | null, isPrimary: number, sortOrder: number, id: string]
+export type FactRow = [
+  id: string,
+  ownerType: string,
+  ownerId: string,
+  type: string,
+  custom: string | null,
+  dateKind: string | null,
+  date1: string | null,
+  date2: string | null,
+  dateText: string | null,
+  sortOrder: number,
+  createdAt: string,
+]
+export type RelRow = [id: string, p1: string | null, p2: string | null, type: string, sortOrder: number]
+export type LinkRow = [id: string, childId: string, parentId: string, type: string, relId: string | null]
+export type TargetRow = [targetType: string, targetId: string]
+export type ParticipantRow = [factId: string, personId: string]
+export type ExceptionRow = [ruleId: string, targetType: string, targetId: string]
+
+export interface CheckRows {
+  persons: PersonRow[]
+  names: NameRow[]
+  /** Facts of persons and of relationships. */
+  facts: FactRow[]
+  rels: RelRow[]
+  links: LinkRow[]
+  /** Targets ("fact" or "person") that have at least one citation. */
+  cited: TargetRow[]
+  participants: ParticipantRow[]
+  exceptions: ExceptionRow[]
+}
+
+const personColumns = 'id, sex, living, exclude_from_checks'
+const nameColumns = 'person_id, given, surname, is_primary, sort_order, id'
+const factColumns = 'id, owner_type, owner_id, type, custom_type, date_kind, date1, date2, date_text, sort_order, created_at'
+const relColumns = 'id, person1_id, person2_id, type, sort_order'
+const linkColumns = 'id, child_id, parent_id, type, relationship_id'
+
+export function readExceptions(db: Db): Promise<ExceptionRow[]> {
+  return queryPacked<ExceptionRow>(db, 'rule_id, target_type, target_id', 'FROM validation_exceptions')
+}
+
+// Rows of a large table per read: each answer is parsed in one go, so parts keep
+// the page from waiting long on any one of them.
+const rowsPerPart = 40_000
+
+/** The whole table in parts by row number; `table` is a fixed name. */
+async function wholeTable<T extends readonly SqlValue[]>(db: Db, columns: string, table: string): Promise<T[]> {
+  const [{ last }] = await db.query<{ last: number | null }>(`SELECT max(rowid) AS last FROM ${table}`)
+  const rows: T[] = []
+  for (let from = 0; from < (last ?? 0); from += rowsPerPart) {
+    rows.push(...(await queryPacked<T>(db, columns, `FROM ${table} WHERE rowid > ? AND rowid <= ?`, [from, from + rowsPerPart])))
+  }
+  return rows
+}
+
+/** Every row the checks use: one query per table, the large ones in parts. */
+export async function readTreeRows(db: Db): Promise<CheckRows> {
+  const [persons, names, facts, rels, links, cited, participants, exceptions] = await Promise.all([
+    wholeTable<PersonRow>(db, personColumns, 'persons'),
+    wholeTable<NameRow>(db, nameColumns, 'names'),
+    wholeTable<FactRow>(db, factColumns, 'facts'),
+    queryPacked<RelRow>(db, relColumns, 'FROM relationships'),
+    queryPacked<LinkRow>(db, linkColumns, 'FROM parent_child'),
+    queryPacked<TargetRow>(db, 'target_type, target_id', "FROM (SELECT DISTINCT target_type, target_id FROM citations WHERE target_type IN ('fact', 'person'))"),
+    queryPacked<ParticipantRow>(db, 'fact_id, person_id', 'FROM fact_participants WHERE person_id IS NOT NULL'),
+    readExceptions(db),
+  ])
+  return { persons, names, facts, rels, links, cited, participants, exceptions }
+}
+
+/** The packed rows of `FROM … WHERE <column> IN (ids)`, a part of the ids per query. */
+async function packedByIds<T extends readonly SqlValue[]>(db: Db, columns: string, from: string, ids: readonly string[], repeat = 1): Promise<T[]> {
+  const rows: T[] = []
+  for (const part of chunked([...new Set(ids)])) {
+    const list = placeholderList(part.length)
+    const params = Array.from({ length: repeat }, () => part).flat()
+    rows.push(...(await queryPacked<T>(db, columns, from.replaceAll('(?)', `(${list})`), params)))
+  }
+  return rows
+}
+
+/** The parent links and relationships in which any of the persons takes part. */
+export async function readCircle(db: Db, personIds: readonly string[]): Promise<{ links: LinkRow[]; rels: RelRow[] }> {
+  const [links, rels] = await Promise.all([
+    packedByIds<LinkRow>(db, linkColumns, 'FROM parent_child WHERE child_id IN (?) OR parent_id IN (?)', personIds, 2),
+    packedByIds<RelRow>(db, relColumns, 'FROM relationships WHERE person1_id IN (?) OR person2_id IN (?)', personIds, 2),
+  ])
+  return { links: uniqueById(links), rels: uniqueById(rels) }
+}
+
+function uniqueById<T extends readonly [string, ...unknown[]]>(rows: T[]): T[] {
+  const seen = new Set<string>()
+  return rows.filter((row) => !seen.has(row[0]) && !!seen.add(row[0]))
+}
+
+/** The persons who take part (with a person) in the persons' own facts. */
+export async function readParticipantIds(db: Db, personIds: readonly string[]): Promise<string[]> {
+  const rows = await packedByIds<[string]>(
+    db,
+    'person_id',
+    "FROM (SELECT DISTINCT p.person_id FROM fact_participants p JOIN facts f ON f.id = p.fact_id WHERE f.owner_type = 'person' AND f.owner_id IN (?) AND p.person_id IS NOT NULL)",
+    personIds,
+  )
+  return rows.map(([id]) => id)
+}
+
+/** The person rows, names and own facts of the persons, the facts of the relationships, and the citations and participants of all of them. */
+export async function readPersonRows(db: Db, personIds: readonly string[], relIds: readonly string[]): Promise<Omit<CheckRows, 'links' | 'rels' | 'exceptions'>> {
+  const [persons, names, personFacts, relFacts] = await Promise.all([
+    packedByIds<PersonRow>(db, personColumns, 'FROM persons WHERE id IN (?)', personIds),
+    packedByIds<NameRow>(db, nameColumns, 'FROM names WHERE person_id IN (?)', personIds),
+    packedByIds<FactRow>(db, factColumns, "FROM facts WHERE owner_type = 'person' AND owner_id IN (?)", personIds),
+    packedByIds<FactRow>(db, factColumns, "FROM facts WHERE owner_type = 'relationship' AND owner_id IN (?)", relIds),
+  ])
+  const facts = [...personFacts, ...relFacts]
+  const factIds = facts.map(([id]) => id)
+  const [citedFacts, citedPersons, participants] = await Promise.all([
+    packedByIds<TargetRow>(db, 'target_type, target_id', "FROM (SELECT DISTINCT target_type, target_id FROM citations WHERE target_type = 'fact' AND target_id IN (?))", factIds),
+    packedByIds<TargetRow>(db, 'target_type, target_id', "FROM (SELECT DISTINCT target_type, target_id FROM citations WHERE target_type = 'person' AND target_id IN (?))", personIds),
+    packedByIds<ParticipantRow>(db, 'fact_id, person_id', 'FROM fact_participants WHERE person_id IS NOT NULL AND fact_id IN (?)', factIds),
+  ])
+  return { persons, names, facts, cited: [...citedFacts, ...citedPersons], participants }
+}

@@ -1,0 +1,7 @@
+export * from './checkModel'
+export * from './dateInterval'
+export * from './checkRules'
+export * from './ruleSettings'
+export * from './runChecks'
+export { buildCheckModel } from './buildCheckModel'
+export type { CheckRuleDef, RuleCategory, RuleLevel, RuleParams, RuleScope } from './rules/ruleDefinition'

@@ -1,0 +1,3 @@
+export { ignoreFinding, type IgnoreArgs } from './ignoreFinding'
+export { setRules } from './setRules'
+export { unignoreFinding } from './unignoreFinding'
