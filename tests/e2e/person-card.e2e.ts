@@ -99,7 +99,7 @@ describe('the vital cards', () => {
   const storedDates = (page: Page) =>
     queryTree(page, "SELECT type, date_kind, date1, date_text FROM facts WHERE owner_id = 'p1' ORDER BY type")
 
-  it('shows the age at death', async () => {
+  it('shows the age at death, and refuses a death before the birth with the check\'s text', async () => {
     const { page, close } = await openTree('Familie de Vries')
     await seedTree(page, [namelessPerson('p1')])
     await select(page, 'p1')
@@ -107,6 +107,17 @@ describe('the vital cards', () => {
     await typeDate(page, 'Overlijden', '11-3-1920')
     await expect.poll(() => vitalCard(page, 'Overlijden').textContent()).toContain('69 jaar geworden')
     expect(await changeLabels(page)).toEqual(['Geboorte toegevoegd: 12-3-1850', 'Overlijden toegevoegd: 11-3-1920'])
+
+    await typeDate(page, 'Overlijden', '1-1-1800')
+    const refusal = vitalCard(page, 'Overlijden').getByRole('alert')
+    await refusal.waitFor()
+    expect(await refusal.textContent()).toMatch(/komt vóór/)
+    await expect.poll(() => dateField(page, 'Overlijden').inputValue()).toBe('11-3-1920')
+    expect(await storedDates(page)).toEqual([
+      { type: 'BIRT', date_kind: 'exact', date1: '1850-03-12', date_text: null },
+      { type: 'DEAT', date_kind: 'exact', date1: '1920-03-11', date_text: null },
+    ])
+    expect(await changeLabels(page)).toHaveLength(2)
     await close()
   })
 

@@ -4,11 +4,17 @@ import { beforeEach, describe, expect, it, vi } from 'vitest'
 import { i18n } from '@/i18n'
 import type { GenDate } from '@/records/dates'
 import type { VitalFact } from '@/records/persons/queries'
-import type { VitalChecks, VitalFinding } from '../vitalChecks'
 import VitalCard from './VitalCard.vue'
 
-const calls = vi.hoisted(() => ({ execute: vi.fn() }))
+interface Checks {
+  forField: () => { level: string }[]
+  message: () => string
+  guardVital: (personId: string, kind: string, date: GenDate) => Promise<string[]>
+}
+
+const calls = vi.hoisted(() => ({ execute: vi.fn(), checks: null as unknown as Checks }))
 vi.mock('@/tree/stores/tree', () => ({ useTreeStore: () => ({ tree: { db: {} }, execute: calls.execute }) }))
+vi.mock('@/search/issues/stores/issues', () => ({ useIssuesStore: () => calls.checks }))
 
 const exact = (year: number, month: number, day: number): GenDate => ({ kind: 'exact', date: { year, month, day } })
 
@@ -16,11 +22,12 @@ function vital(kind: VitalFact['kind'], type: string, date: GenDate): VitalFact 
   return { id: `f-${kind}`, kind, type, date, time: null, placeId: null, placePath: null, address: null, institutionId: null, cause: null, description: null, certainty: 3 }
 }
 
-function checks(refusals: string[] = [], findings: VitalFinding[] = []): VitalChecks {
+function checks(refusals: string[] = [], findings: { level: string }[] = []): Checks {
   return { forField: () => findings, message: () => 'melding', guardVital: vi.fn(async () => refusals) }
 }
 
-function card(props: Record<string, unknown>) {
+function card({ checks: given, ...props }: Record<string, unknown> & { checks: Checks }) {
+  calls.checks = given
   const wrapper = mount(VitalCard, { props: props as never, attachTo: document.body, global: { plugins: [i18n] } })
   const dateField = wrapper.find('input[aria-label$="datum"]')
   return {
@@ -74,7 +81,7 @@ describe('VitalCard', () => {
 
   it('stores the date for the person it was typed for when the card moved on meanwhile', async () => {
     let answer: (messages: string[]) => void = () => {}
-    const slow: VitalChecks = { ...checks(), guardVital: () => new Promise((resolve) => (answer = resolve)) }
+    const slow: Checks = { ...checks(), guardVital: () => new Promise((resolve) => (answer = resolve)) }
     const birth = card({ personId: 'p1', kind: 'birth', vital: null, checks: slow })
     await birth.commitDate('12-3-1850')
     await birth.wrapper.setProps({ personId: 'p2' })

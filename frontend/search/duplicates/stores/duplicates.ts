@@ -39,7 +39,7 @@ export const useDuplicatesStore = defineStore('duplicates', () => {
   }
 
   async function hint(event: CommandEvent): Promise<void> {
-    const personId = useSelectionStore().personId
+    const personId = useSelectionStore().currentId
     const db = treeStore.tree?.db
     if (!hintedCommands.has(event.type) || !personId || !db) return
     const [best] = await findDuplicatesFor(db, personId, { minScore: hintMinScore, limit: 1 })

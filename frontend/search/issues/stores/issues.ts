@@ -50,7 +50,7 @@ export const useIssuesStore = defineStore('issues', () => {
   async function refresh(): Promise<void> {
     const run = ++generation
     const open = db()
-    const id = selection.personId
+    const id = selection.currentId
     if (!open || !id) {
       person.value = []
       return
@@ -178,7 +178,7 @@ export const useIssuesStore = defineStore('issues', () => {
     pendingOverflow = true
     scheduleRefresh()
   })
-  watch(() => selection.personId, scheduleRefresh)
+  watch(() => selection.currentId, scheduleRefresh)
   watch(
     () => treeStore.tree?.db,
     () => {
