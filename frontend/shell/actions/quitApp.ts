@@ -4,7 +4,9 @@
 import { exitApp } from '../process'
 import { reportUnsettled, settleWrites } from './settleWrites'
 
-export async function quitApp(): Promise<void> {
-  if (reportUnsettled(await settleWrites())) return
+/** True when the process is ending, false when the program stays open. */
+export async function quitApp(): Promise<boolean> {
+  if (reportUnsettled(await settleWrites())) return false
   await exitApp(0)
+  return true
 }
