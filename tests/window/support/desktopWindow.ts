@@ -1,0 +1,168 @@
+// The program's desktop window on the test's virtual display: starting it as a person
+// would, waiting for it to paint, screenshots to tell when a click has taken effect, and
+// the screenshots and program log kept for the reader of a failure.
+import { spawn, type ChildProcess } from 'node:child_process'
+import { appendFileSync, copyFileSync, cpSync, mkdirSync, mkdtempSync, rmSync } from 'node:fs'
+import { tmpdir } from 'node:os'
+import { join } from 'node:path'
+import { createInterface } from 'node:readline'
+import type { Locator, Page } from 'playwright-core'
+import { afterAll, expect, onTestFailed } from 'vitest'
+import { binaryPath } from '../../support/backend'
+import * as x11 from '../../support/x11'
+
+export const windowTitle = 'Verdalin'
+/** The main window's inner size on a first start. */
+export const viewport = { width: 1440, height: 900 }
+/** Screenshots worth a look are copied here when it is set. */
+const keepScreens = process.env.VERDALIN_SCREENSHOTS
+
+export interface Point {
+  x: number
+  y: number
+}
+
+/** Where to click: measured in Chromium on the same page at the window's size. */
+export async function centreOf(page: Page, locator: Locator): Promise<Point> {
+  const box = await locator.boundingBox()
+  if (!box) throw new Error(`nothing to click on the page at ${page.url()}`)
+  return { x: box.x + box.width / 2, y: box.y + box.height / 2 }
+}
+
+export const pause = (ms: number) => new Promise((resolve) => setTimeout(resolve, ms))
+
+/** The program's environment for a person whose home folder is `home`. */
+export function environmentFor(home: string): NodeJS.ProcessEnv {
+  return {
+    ...process.env,
+    HOME: home,
+    XDG_DATA_HOME: join(home, '.local/share'),
+    XDG_STATE_HOME: join(home, '.local/state'),
+    XDG_CONFIG_HOME: join(home, '.config'),
+    XDG_CACHE_HOME: join(home, '.cache'),
+  }
+}
+
+/**
+ * One test file's desktop window: a home folder of its own, one running program at a
+ * time, and screenshots. Everything is removed afterwards unless a test failed.
+ */
+export function useDesktopWindow() {
+  const root = mkdtempSync(join(tmpdir(), 'verdalin-window-'))
+  const home = join(root, 'home')
+  mkdirSync(home)
+  const shots = mkdtempSync(join(tmpdir(), 'verdalin-shots-'))
+  /** What the program wrote, kept beside the screenshots. */
+  const programLog = join(shots, 'program.log')
+  let running: ChildProcess | undefined
+  let failed = false
+  let shotCount = 0
+
+  function shoot(window: string, name: string): string {
+    const file = join(shots, `${String(++shotCount).padStart(2, '0')}-${name}.png`)
+    x11.screenshot(window, file)
+    if (keepScreens) {
+      mkdirSync(keepScreens, { recursive: true })
+      copyFileSync(file, join(keepScreens, `window-${name}.png`))
+    }
+    return file
+  }
+
+  /** Starts the program and gives its main window once the page has booted and painted. */
+  async function start(environment = environmentFor(home)): Promise<string> {
+    const child = spawn(binaryPath, [], { env: environment, stdio: ['ignore', 'pipe', 'inherit'] })
+    running = child
+    await new Promise<void>((resolve, reject) => {
+      const timer = setTimeout(() => reject(new Error('the page did not boot within a minute')), 60_000)
+      child.once('exit', (code) => reject(new Error(`the program ended with ${code} before the page booted`)))
+      createInterface({ input: child.stdout! }).on('line', (line) => {
+        appendFileSync(programLog, `${line}\n`)
+        if (line.includes('page booted')) {
+          clearTimeout(timer)
+          resolve()
+        }
+      })
+    })
+    await expect.poll(() => x11.windowsTitled(windowTitle).length, { timeout: 10_000 }).toBe(1)
+    const window = x11.windowsTitled(windowTitle)[0]!
+    // The page has booted before the web view first paints it.
+    await expect.poll(() => x11.isBlank(shoot(window, 'first-paint')), { timeout: 30_000, interval: 500 }).toBe(false)
+    return window
+  }
+
+  /** The exit code of the running program once it has ended by itself, or a failure after `limitMs`. */
+  function exited(limitMs: number): Promise<number | null> {
+    const child = running!
+    if (child.exitCode !== null) return Promise.resolve(child.exitCode)
+    return new Promise((resolve, reject) => {
+      const timer = setTimeout(() => reject(new Error(`the program did not end within ${limitMs} ms`)), limitMs)
+      child.once('exit', (code) => {
+        clearTimeout(timer)
+        resolve(code)
+      })
+    })
+  }
+
+  async function stop(): Promise<void> {
+    const child = running
+    if (!child || child.exitCode !== null || child.signalCode !== null) return
+    const ended = new Promise((resolve) => child.once('exit', resolve))
+    child.kill('SIGTERM')
+    await ended
+  }
+
+  /** Sends the running program a signal. */
+  function signal(name: NodeJS.Signals): void {
+    running!.kill(name)
+  }
+
+  /** A screenshot once the window has not changed for two seconds: the web view paints in steps. */
+  async function settled(window: string, name: string): Promise<string> {
+    let earlier = shoot(window, name)
+    let still = 0
+    for (let tries = 0; tries < 60 && still < 4; tries++) {
+      await pause(500)
+      const latest = shoot(window, name)
+      still = x11.difference(earlier, latest) < 0.002 ? still + 1 : 0
+      earlier = latest
+    }
+    if (still < 4) throw new Error(`the window kept changing: ${name}`)
+    return earlier
+  }
+
+  /** Waits until the window, settled, looks different from an earlier screenshot. */
+  async function untilChangedFrom(window: string, earlier: string, name: string): Promise<string> {
+    for (let tries = 0; tries < 20; tries++) {
+      const latest = await settled(window, name)
+      if (x11.difference(earlier, latest) > 0.01) return latest
+      await pause(500)
+    }
+    throw new Error(`the window did not change: ${name}`)
+  }
+
+  /** A copy of the home folder as it is now, so each run can start from the same state. */
+  function copyOfHome(name: string): string {
+    const copy = join(root, name)
+    cpSync(home, copy, { recursive: true })
+    return copy
+  }
+
+  /** Keeps the screenshots and the log when the test that calls this fails. */
+  function keepOnFailure(): void {
+    onTestFailed(() => {
+      failed = true
+    })
+  }
+
+  afterAll(async () => {
+    await stop()
+    if (failed) {
+      console.log(`screenshots and the program's log are kept in ${shots}`)
+      return
+    }
+    rmSync(root, { recursive: true, force: true })
+    rmSync(shots, { recursive: true, force: true })
+  })
+
+  return { home, copyOfHome, start, stop, exited, signal, shoot, settled, untilChangedFrom, keepOnFailure }
+}
