@@ -1,6 +1,6 @@
 import { defineConfig } from 'vitest/config'
 
-// The desktop window on a virtual display (tests/gtk_popout_window.sh starts one).
+// The desktop window on a virtual display (tests/gtk_desktop_window.sh starts one).
 export default defineConfig({
   test: {
     include: ['tests/window/**/*.window.ts'],

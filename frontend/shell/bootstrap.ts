@@ -1,8 +1,10 @@
 // The start of the main page, in its order: storage keys, application with its stores,
-// router and texts, the user's look before the first paint, mount, failure capture.
+// router and texts, the user's look before the first paint, mount, failure capture and
+// the window's close requests.
 import { createPinia } from 'pinia'
 import { createApp } from 'vue'
 import { i18n } from '@/i18n'
+import { answerCloseRequests } from './actions/closeRequests'
 import App from './App.vue'
 import { logPageBooted } from './bootLog'
 import { installCrashCapture } from './crashCapture'
@@ -20,5 +22,6 @@ export function bootstrapApp(): void {
   usePrefsStore(pinia)
   app.mount('#app')
   installCrashCapture()
+  answerCloseRequests()
   logPageBooted()
 }

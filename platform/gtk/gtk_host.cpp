@@ -31,6 +31,10 @@ namespace {
 
 constexpr const char* kTarget = "verdalin_platform::gtk";
 constexpr auto kPopoutCloseDelay = std::chrono::seconds(1);
+/// How long the main page may take over its writes before the window closes anyway:
+/// longer than the page's own limit for the save flush, so only a page that never answers
+/// meets it and the program can always be closed.
+constexpr auto kPageCloseLimit = std::chrono::seconds(45);
 
 /// Numbers for pop-out labels: taken once each, for the life of the process.
 std::atomic<std::uint64_t> popoutCounter{0};
@@ -299,8 +303,65 @@ class GtkHost final : public WindowHost {
       postToMainThreadAfter(kPopoutCloseDelay, [&host, label] { host.destroyWindow(label); });
       return TRUE;
     }
+    if (label == "main") {
+      // A second request while the page is still writing: the person insists.
+      if (host.mainCloseHeld_) host.mainCloseHeld_ = false;
+      else return host.askPageToClose(*window);
+    }
     if (track_window_state(label)) host.saveWindowStates();
     return FALSE;
+  }
+
+  /// Holds the main window's close back and lets the page end the process once what the
+  /// person typed is written. The page's answer, or its silence past the limit, decides.
+  gboolean askPageToClose(WebWindow& main) {
+    mainCloseHeld_ = true;
+    auto round = ++closeRound_;
+    webkit_web_view_call_async_javascript_function(main.view(), kCloseRequestScript.data(),
+                                                   static_cast<gssize>(kCloseRequestScript.size()), nullptr, nullptr,
+                                                   nullptr, nullptr, onCloseAnswer, new CloseRound{this, round});
+    postToMainThreadAfter(kPageCloseLimit, [this, round] {
+      if (!isHeldRound(round)) return;
+      logWarn(kTarget, "the page did not answer the close request; closing anyway");
+      closeMainNow();
+    });
+    return TRUE;
+  }
+
+  struct CloseRound {
+    GtkHost* host;
+    std::uint64_t number;
+  };
+
+  bool isHeldRound(std::uint64_t round) const { return mainCloseHeld_ && round == closeRound_; }
+
+  /// "stays" keeps the window (the page shows why); anything else, a failed script too, closes it.
+  static void onCloseAnswer(GObject* view, GAsyncResult* result, gpointer data) {
+    std::unique_ptr<CloseRound> round(static_cast<CloseRound*>(data));
+    GError* failure = nullptr;
+    GObjectPtr<JSCValue> value(
+        webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(view), result, &failure));
+    GErrorPtr error(failure);
+    auto& host = *round->host;
+    if (!host.isHeldRound(round->number)) return;
+    GCharPtr answer(value && jsc_value_is_string(value.get()) ? jsc_value_to_string(value.get()) : nullptr);
+    if (answer && answer.get() == kCloseStaysAnswer) {
+      host.mainCloseHeld_ = false;
+      return;
+    }
+    if (error) logWarn(kTarget, std::string("close request not answered: ") + error->message);
+    host.closeMainNow();
+  }
+
+  /// Destroying the main window takes the pop-outs with it and ends the loop.
+  void closeMainNow() {
+    mainCloseHeld_ = false;
+    // Not inside a web view callback: the window goes on the next turn of the loop.
+    postToMainThread([this] {
+      if (!find("main")) return;
+      saveWindowStates();
+      destroyWindow("main");
+    });
   }
 
   static void onDestroyed(GtkWidget* widget, gpointer self) {
@@ -312,6 +373,7 @@ class GtkHost final : public WindowHost {
     host.windows_.erase(label);
     host.emit(WindowEvent::Kind::Destroyed, label);
     if (label == "main") {
+      host.mainCloseHeld_ = false;
       std::vector<std::string> popouts;
       for (const auto& [other, unused] : host.windows_)
         if (isPopoutLabel(other)) popouts.push_back(other);
@@ -331,15 +393,17 @@ class GtkHost final : public WindowHost {
     return TRUE;
   }
 
-  /// SIGTERM and SIGINT close the main window as a person would. The web engine starts
-  /// threads before `main` blocks these signals, so they are taken by a handler of the
-  /// event loop here rather than by a waiting thread.
+  /// SIGTERM, SIGHUP (the session ends) and SIGINT close the main window as a person
+  /// would, so the page writes what is under way first. The web engine starts threads
+  /// before `main` blocks these signals, so they are taken by a handler of the event loop
+  /// here rather than by a waiting thread.
   void closeOnSignals() {
-    for (int stop : {SIGTERM, SIGINT}) g_unix_signal_add(stop, onStopSignal, this);
     sigset_t stopSignals;
     sigemptyset(&stopSignals);
-    sigaddset(&stopSignals, SIGTERM);
-    sigaddset(&stopSignals, SIGINT);
+    for (int stop : {SIGTERM, SIGHUP, SIGINT}) {
+      g_unix_signal_add(stop, onStopSignal, this);
+      sigaddset(&stopSignals, stop);
+    }
     pthread_sigmask(SIG_UNBLOCK, &stopSignals, nullptr);
   }
 
@@ -359,6 +423,10 @@ class GtkHost final : public WindowHost {
   std::map<std::string, std::unique_ptr<WebWindow>, std::less<>> windows_;
   int exitCode_ = 0;
   bool restarting_ = false;
+  /// The main window's close is held back while the page writes; a new request or the
+  /// page's answer ends the round, so late answers of an earlier round are not heeded.
+  bool mainCloseHeld_ = false;
+  std::uint64_t closeRound_ = 0;
 };
 
 }  // namespace

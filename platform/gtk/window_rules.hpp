@@ -16,6 +16,15 @@ inline constexpr std::string_view kAssetBase = "asset://localhost/";
 inline constexpr std::string_view kCloseMarker = "verdalin:close-popout";
 /// Run in a pop-out's page when the person closes the window.
 inline constexpr std::string_view kUnloadScript = "window.dispatchEvent(new Event('beforeunload'))";
+/// The body of an async function run in the main page when the person closes the main
+/// window or the session ends. The page writes what is under way and ends the process, or
+/// answers "stays" when a write failed; a page that does not listen answers "unheard".
+inline constexpr std::string_view kCloseRequestScript = R"(return await new Promise((answer) => {
+  const request = new CustomEvent('verdalin:close-requested', { cancelable: true, detail: answer });
+  if (window.dispatchEvent(request)) answer('unheard');
+});)";
+/// The page's answer that keeps the main window open.
+inline constexpr std::string_view kCloseStaysAnswer = "stays";
 
 /// A new-window request the main page may make: the path is exactly "/popout.html" on
 /// the application's own origin, spelt "verdalin://localhost", "http://verdalin.localhost"

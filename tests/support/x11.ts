@@ -60,6 +60,11 @@ export function pressKeys(window: string, keys: string): void {
   run('xdotool', ['windowfocus', '--sync', window, 'key', '--clearmodifiers', keys])
 }
 
+/** Types the text as a person would, one key at a time, into the focused field. */
+export function typeText(window: string, text: string): void {
+  run('xdotool', ['windowfocus', '--sync', window, 'type', '--delay', '60', text])
+}
+
 export function moveWindow(window: string, x: number, y: number): void {
   run('xdotool', ['windowmove', window, String(x), String(y)])
 }

@@ -11,6 +11,7 @@ import { readMeta } from '@/tree/keyValues'
 import { useTreeStore } from '@/tree/stores/tree'
 import { scratchFolder } from '@/tree/testing/backendTrees'
 import { serveTransport, setTransport, type Transport } from '../platform/channel'
+import { answerCloseRequests, closeRequestedEvent } from './closeRequests'
 import { useActions } from './useActions'
 
 const backend = inject('backend')
@@ -109,5 +110,67 @@ describe('quitting while a batch is being written', () => {
     expect(slow.exits).toEqual([])
     useActions().run('app.quit')
     await vi.waitFor(() => expect(slow.exits).toEqual([{ code: 0 }]))
+  })
+})
+
+describe("the window's close request", () => {
+  let stopAnswering: () => void
+  beforeEach(() => {
+    stopAnswering = answerCloseRequests()
+  })
+  afterEach(() => stopAnswering())
+
+  /** What the window shell does: dispatch the event, and take the page's answer if it gives one. */
+  function requestClose() {
+    const answers: string[] = []
+    const request = new CustomEvent(closeRequestedEvent, { cancelable: true, detail: (answer: string) => answers.push(answer) })
+    const heard = !window.dispatchEvent(request)
+    return { heard, answers }
+  }
+
+  it('is heard, and ends the process only after the batch under way has committed', async () => {
+    const slow = slowWritesTransport()
+    setTransport(slow.transport)
+    await store.create(scratchFolder(backend.home), 'Jansen')
+    slow.slowDown()
+    const written = store.execute(renameTree, { name: 'Visser', previous: 'Jansen' })
+    const close = requestClose()
+    expect(close.heard).toBe(true)
+    await turns(20)
+    expect(slow.exits).toEqual([])
+    slow.release()
+    await written
+    await vi.waitFor(() => expect(slow.exits).toEqual([{ code: 0 }]))
+    expect(await readMeta(store.tree!.db, 'tree_name')).toBe('Visser')
+    expect(close.answers).toEqual([])
+  })
+
+  it('keeps the window and shows the failure when a write failed; the next request goes', async () => {
+    const slow = slowWritesTransport()
+    setTransport(slow.transport)
+    await store.create(scratchFolder(backend.home), 'Jansen')
+    const shown = vi.spyOn(toast, 'error')
+    await store.tree!.db.executeBatch([{ sql: 'INSERT INTO no_such_table VALUES (1)' }]).catch(() => {})
+    const first = requestClose()
+    await vi.waitFor(() => expect(first.answers).toEqual(['stays']))
+    expect(String(shown.mock.calls[0][0])).toMatch(/^Saving failed: /)
+    expect(slow.exits).toEqual([])
+    requestClose()
+    await vi.waitFor(() => expect(slow.exits).toEqual([{ code: 0 }]))
+  })
+
+  it('answers "failed" when the process cannot be ended, so the shell closes the window itself', async () => {
+    setTransport({
+      call: (command, args, channels) =>
+        command === 'plugin:process|exit' ? Promise.reject(new Error('no process plugin')) : real.call(command, args, channels),
+      assetUrl: (path) => real.assetUrl(path),
+    })
+    const close = requestClose()
+    await vi.waitFor(() => expect(close.answers).toEqual(['failed']))
+  })
+
+  it('is no longer heard once the page stops answering', async () => {
+    stopAnswering()
+    expect(requestClose().heard).toBe(false)
   })
 })

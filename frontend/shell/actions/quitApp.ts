@@ -5,9 +5,11 @@ import { useTreeStore } from '@/tree/stores/tree'
 import { exitApp } from '../process'
 import { reportUnsettled, settleWrites } from './settleWrites'
 
-export async function quitApp(): Promise<void> {
-  if (reportUnsettled(await settleWrites())) return
+/** True when the process is ending, false when the program stays open. */
+export async function quitApp(): Promise<boolean> {
+  if (reportUnsettled(await settleWrites())) return false
   // The copy behind a view of the past goes with the view.
   await useTreeStore().exitView()
   await exitApp(0)
+  return true
 }

@@ -2,7 +2,7 @@
 // own: starting and stopping it, and screenshots taken once the web view has settled.
 // The folders are cleared when the file's tests pass and kept when one fails.
 import { spawn, type ChildProcess } from 'node:child_process'
-import { appendFileSync, copyFileSync, mkdirSync, mkdtempSync, rmSync } from 'node:fs'
+import { appendFileSync, copyFileSync, cpSync, mkdirSync, mkdtempSync, rmSync } from 'node:fs'
 import { tmpdir } from 'node:os'
 import { join } from 'node:path'
 import { createInterface } from 'node:readline'
@@ -30,10 +30,9 @@ export async function centreOf(locator: Locator): Promise<Point> {
 
 export const pause = (ms: number) => new Promise((resolve) => setTimeout(resolve, ms))
 
-export function desktopSession() {
-  const home = mkdtempSync(join(tmpdir(), 'verdalin-window-'))
-  const shots = mkdtempSync(join(tmpdir(), 'verdalin-shots-'))
-  const environment = {
+/** The program's environment for a person whose home folder is `home`. */
+export function environmentFor(home: string): NodeJS.ProcessEnv {
+  return {
     ...process.env,
     HOME: home,
     XDG_DATA_HOME: join(home, '.local/share'),
@@ -41,6 +40,13 @@ export function desktopSession() {
     XDG_CONFIG_HOME: join(home, '.config'),
     XDG_CACHE_HOME: join(home, '.cache'),
   }
+}
+
+export function desktopSession() {
+  const root = mkdtempSync(join(tmpdir(), 'verdalin-window-'))
+  const home = join(root, 'home')
+  mkdirSync(home)
+  const shots = mkdtempSync(join(tmpdir(), 'verdalin-shots-'))
   /** What the program wrote, kept beside the screenshots for a failure's reader. */
   const programLog = join(shots, 'program.log')
   let running: ChildProcess | undefined
@@ -57,7 +63,8 @@ export function desktopSession() {
     return file
   }
 
-  async function startWindow(): Promise<string> {
+  /** Starts the program and gives its main window once the page has booted and painted. */
+  async function startWindow(environment = environmentFor(home)): Promise<string> {
     const child = spawn(binaryPath, [], { env: environment, stdio: ['ignore', 'pipe', 'inherit'] })
     running = child
     await new Promise<void>((resolve, reject) => {
@@ -87,6 +94,31 @@ export function desktopSession() {
     const timer = setTimeout(() => child.kill('SIGKILL'), 20_000)
     await exited
     clearTimeout(timer)
+  }
+
+  /** The exit code of the running program once it has ended by itself, or a failure after `limitMs`. */
+  function exited(limitMs: number): Promise<number | null> {
+    const child = running!
+    if (child.exitCode !== null) return Promise.resolve(child.exitCode)
+    return new Promise((resolve, reject) => {
+      const timer = setTimeout(() => reject(new Error(`the program did not end within ${limitMs} ms`)), limitMs)
+      child.once('exit', (code) => {
+        clearTimeout(timer)
+        resolve(code)
+      })
+    })
+  }
+
+  /** Sends the running program a signal. */
+  function signal(name: NodeJS.Signals): void {
+    running!.kill(name)
+  }
+
+  /** A copy of the home folder as it is now, so each run can start from the same state. */
+  function copyOfHome(name: string): string {
+    const copy = join(root, name)
+    cpSync(home, copy, { recursive: true })
+    return copy
   }
 
   /** A screenshot once the window has not changed for two seconds: the web view paints in steps. */
@@ -126,9 +158,9 @@ export function desktopSession() {
       console.log(`screenshots and the program's log are kept in ${shots}`)
       return
     }
-    rmSync(home, { recursive: true, force: true })
+    rmSync(root, { recursive: true, force: true })
     rmSync(shots, { recursive: true, force: true })
   })
 
-  return { home, startWindow, stopWindow, shoot, settled, untilChangedFrom, keepOnFailure }
+  return { home, copyOfHome, startWindow, stopWindow, exited, signal, shoot, settled, untilChangedFrom, keepOnFailure }
 }
