@@ -3,7 +3,8 @@
 // Run: npx vitest bench --run -c vitest.e2e.config.ts bench/import-end-to-end.bench.ts
 // (needs build/verdalin with the current front end: make build-test).
 // Prints per size "import-e2e-N: ms" (file pick to done) with its analysis and
-// commit phases, the rows the commit wrote per second, the back end's peak memory,
+// commit phases, the rows the commit wrote per second, the back end's processor time
+// during the commit and its peak memory,
 // and "channel-rows: N rows/s" for compact inserts of 100,000 rows in batches of 500.
 
 import { readFileSync, writeFileSync } from 'node:fs'
@@ -20,13 +21,19 @@ const SIZES = [10_000, 100_000]
 const session = useSession()
 const lines: string[] = []
 
+/** The processor time the back end has used so far, in ms (a fair figure on a busy machine). */
+function backendCpuMs(): number {
+  const fields = readFileSync(`/proc/${session.backend.process.pid}/stat`, 'utf8').split(') ')[1].split(' ')
+  return (Number(fields[11]) + Number(fields[12])) * 10
+}
+
 /** The peak resident memory of the back end so far, from the kernel. */
 function backendPeakMegabytes(): number {
   const status = readFileSync(`/proc/${session.backend.process.pid}/status`, 'utf8')
   return Math.round(Number(/VmHWM:\s+(\d+)/.exec(status)![1]) / 1024)
 }
 
-async function importThroughWizard(page: Page, file: string, folder: string): Promise<{ analysed: number; done: number }> {
+async function importThroughWizard(page: Page, file: string, folder: string): Promise<{ analysed: number; done: number; commitCpu: number }> {
   await page.getByTestId('start-import').click()
   const wizard = page.getByTestId('import-wizard')
   await queueDialogAnswers(session.backend, [file])
@@ -39,11 +46,13 @@ async function importThroughWizard(page: Page, file: string, folder: string): Pr
   await wizard.getByTestId('import-choose-location').click()
   await wizard.getByText(folder).waitFor()
   const runAt = performance.now()
+  const cpuAtRun = backendCpuMs()
   await wizard.getByTestId('import-run').click()
   await wizard.getByTestId('import-step-done').waitFor({ timeout: 600_000 })
   const done = performance.now()
+  const commitCpu = backendCpuMs() - cpuAtRun
   // The clicks between the two phases are the person's time, not the program's.
-  return { analysed, done: analysed + (done - runAt) }
+  return { analysed, done: analysed + (done - runAt), commitCpu }
 }
 
 async function measure(persons: number): Promise<void> {
@@ -51,7 +60,7 @@ async function measure(persons: number): Promise<void> {
   const file = join(folder, `many-${persons}.ged`)
   writeFileSync(file, manyPersonsGedcom(persons))
   const { context, page } = await openMainPage(session.browser, session.backend)
-  const { analysed, done } = await importThroughWizard(page, file, folder)
+  const { analysed, done, commitCpu } = await importThroughWizard(page, file, folder)
   const [{ n }] = await queryTree<{ n: number }>(page, 'SELECT count(*) AS n FROM persons')
   const [{ hits }] = await queryTree<{ hits: number }>(page, "SELECT count(*) AS hits FROM search_index WHERE search_index MATCH 'jansen'")
   if (n !== persons || hits === 0) throw new Error(`the tree holds ${n} persons and ${hits} search hits`)
@@ -65,6 +74,7 @@ async function measure(persons: number): Promise<void> {
   lines.push(`import-e2e-${persons}-analysis: ${Math.round(analysed)} ms`)
   lines.push(`import-e2e-${persons}-commit: ${Math.round(done - analysed)} ms`)
   lines.push(`import-e2e-${persons}-commit-rows: ${Math.round((rows * 1000) / (done - analysed))} rows/s`)
+  lines.push(`import-e2e-${persons}-commit-backend-cpu: ${commitCpu} ms`)
   lines.push(`import-e2e-${persons}-backend-peak: ${backendPeakMegabytes()} MB`)
   if (persons === SIZES[SIZES.length - 1]) lines.push(`channel-rows: ${await channelRowsPerSecond(page)} rows/s`)
   await context.close()

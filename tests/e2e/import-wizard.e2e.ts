@@ -9,6 +9,8 @@ import { useSession } from './support/session'
 import { queryTree } from './support/treeData'
 
 const session = useSession()
+/** Screenshots worth a look are saved here when it is set. */
+const keepScreens = process.env.VERDALIN_SCREENSHOTS
 
 const count = async (page: Parameters<typeof queryTree>[0], sql: string) => (await queryTree<{ n: number }>(page, sql))[0].n
 
@@ -44,6 +46,7 @@ describe.skipIf(!CORPORA)('the import wizard', () => {
 
     await wizard.getByTestId('import-step-done').waitFor({ timeout: 60_000 })
     expect(await wizard.getByTestId('import-result').textContent()).toBe('Klaar: 761 personen en 293 gezinnen toegevoegd.')
+    if (keepScreens) await page.screenshot({ path: join(keepScreens, 'chromium-import-done.png') })
     expect(await count(page, 'SELECT count(*) AS n FROM persons')).toBe(shownPersons)
     expect(await count(page, 'SELECT count(*) AS n FROM relationships')).toBe(shownFamilies)
     expect(await count(page, "SELECT count(*) AS n FROM snapshots WHERE kind = 'pre_import'")).toBe(1)

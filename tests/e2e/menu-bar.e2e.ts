@@ -48,6 +48,7 @@ describe('the menu bar', () => {
       'Nieuwe stamboom',
       'Stamboom openen…',
       'Stamboomzoeker…',
+      'Importeren (GEDCOM, Gramps, GEDCOM X)…',
       'Afsluiten',
     ])
     expect(file.find((entry) => entry.text === 'Recent')?.enabled).toBe(false)
