@@ -32,7 +32,7 @@ export interface CopyDone {
 
 /** The file the copy text names, found by its last component in the open tree's media folder and copied into the target's. */
 async function copyMedia(fromTreePath: string, targetPath: string, named: string): Promise<ResolvedMedia | null> {
-  const name = baseName(named.replaceAll('\\', '/'))
+  const name = baseName(named)
   if (!name || !(await mediaFileExists(fromTreePath, name))) return null
   const { fileName, mime, hash, width, height } = await importMediaFile(targetPath, mediaFilePath(fromTreePath, name))
   return { fileName, mime, hash, width, height }
