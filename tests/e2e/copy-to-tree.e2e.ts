@@ -69,7 +69,7 @@ describe('copy to my tree', () => {
 
     await dialog.getByTestId('copy-run').click()
     await dialog.getByTestId('copy-done').getByText('2 personen gekopieerd naar Mijn boom.', { exact: false }).waitFor()
-    await dialog.getByRole('button', { name: 'Sluiten' }).click()
+    await dialog.getByTestId('copy-done').getByRole('button', { name: 'Sluiten' }).click()
     await dialog.waitFor({ state: 'detached' })
     expect(await inStore(page, 'tree', 'return store.tree.path')).toBe(sharedPath)
 
