@@ -8,6 +8,7 @@ import { IMPORT_TABLES, type ImportModel, type ImportRow, type ImportRows, type 
 import type { ResolvedMedia } from '../analysis'
 import { assertImportAllowed } from './importAllowed'
 import { insertRowsStatements, storedRow } from './importRows'
+import { matchSources } from './matchSources'
 import { splitRowsIntoParts } from './splitRowsIntoParts'
 
 export const BATCH_ROWS = 500
@@ -134,7 +135,10 @@ export async function commitImport(db: TreeDb, bus: CommandBus, model: ImportMod
   const rows = copyRows(model.rows)
   await attachMedia(rows, model, warnings, options.resolveMedia)
   await matchReligions(db, rows)
-  if (options.mode === 'merge') await matchPlaces(db, rows)
+  if (options.mode === 'merge') {
+    await matchPlaces(db, rows)
+    await matchSources(db, rows)
+  }
   const label = options.label ?? defaultImportLabel(model)
   const total = countRows(rows)
   let commandId = uuidV7()

@@ -3,6 +3,8 @@
 // where a profile binds it, run by its key under both profiles.
 import { createPinia, setActivePinia } from 'pinia'
 import { beforeEach, describe, expect, it, vi } from 'vitest'
+import { useSelectionStore } from '@/editing/stores/selection'
+import { useCopyToTreeStore } from '@/exchange/copy/stores/copyToTree'
 import { i18n } from '@/i18n'
 import type { OpenTree } from '@/tree/manager/TreeManager'
 import { useTreeStore } from '@/tree/stores/tree'
@@ -24,6 +26,9 @@ beforeEach(async () => {
   const history = useHistoryStore()
   history.undoLabel = 'Persoon toegevoegd: Jan'
   history.redoLabel = 'Stamboom hernoemd'
+  // A person chosen in a tree someone shares with the user.
+  useSelectionStore().select('p1')
+  useCopyToTreeStore().canCopyToTree = true
 })
 
 const keyNames: Record<string, string> = { Left: 'ArrowLeft', Right: 'ArrowRight', Up: 'ArrowUp', Down: 'ArrowDown', Esc: 'Escape', Space: ' ' }

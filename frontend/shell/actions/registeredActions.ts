@@ -1,6 +1,8 @@
 // Every action the frame offers, in registry order: what it needs to be enabled and
 // what it does. Each one reads the stores when it is asked, never a copy of them.
 import { toast } from 'vue-sonner'
+import { useSelectionStore } from '@/editing/stores/selection'
+import { useCopyToTreeStore } from '@/exchange/copy/stores/copyToTree'
 import { i18n } from '@/i18n'
 import { useTreeStore } from '@/tree/stores/tree'
 import { useHistoryStore } from '@/versions/stores/history'
@@ -27,6 +29,7 @@ export const documentationAddress = 'https://verdalin.nl/docs'
 const zoomStep = 0.1
 
 const treeOpen = () => useTreeStore().isOpen
+const copyToTreeAllowed = () => treeOpen() && useSelectionStore().personId !== null && useCopyToTreeStore().canCopyToTree
 const treeWritable = () => treeOpen() && useTreeStore().viewing === null
 
 async function backup(): Promise<void> {
@@ -65,6 +68,7 @@ export function registeredActions(): Action[] {
     { id: 'file.save', enabled: treeOpen, run: saveTree },
     { id: 'history.snapshot', enabled: treeWritable, run: () => (useVersionStore().snapshotOpen = true) },
     { id: 'file.exportGedcom', enabled: treeOpen, run: () => (useUiStore().exportOpen = true) },
+    { id: 'person.copyToTree', enabled: copyToTreeAllowed, run: () => (useUiStore().copyToTreeOpen = true) },
     { id: 'app.quit', run: quitApp },
     { id: 'edit.undo', enabled: () => useHistoryStore().undoLabel !== null, run: () => useHistoryStore().undo() },
     { id: 'edit.redo', enabled: () => useHistoryStore().redoLabel !== null, run: () => useHistoryStore().redo() },

@@ -8,7 +8,7 @@ import { messageOf } from '@/shell/lib/messageOf'
 import { useUiStore } from '@/shell/stores/ui'
 import { appVersion, useTreeStore } from '@/tree/stores/tree'
 import { encodeGedcomText, exportGedcom, type ExportPrivacy } from '../exportGedcom'
-import { chooseGedcomSavePath, copyFile, fileNameOf, folderOf } from '../exportFiles'
+import { baseName, chooseGedcomSavePath, copyFile, dirName, joinPath } from '../../files'
 import { resolvePersonScope, type PersonScope } from '../personScope'
 
 export type ExportScopeKind = 'all' | 'ancestors' | 'descendants' | 'group'
@@ -61,12 +61,12 @@ export const useGedcomExportStore = defineStore('gedcomExport', () => {
         privacy: exportOptions.privacy,
         media: exportOptions.media,
         witnessStyle: exportOptions.witnessStyle,
-        fileName: fileNameOf(path),
+        fileName: baseName(path),
         appVersion,
       })
       await writeFileBytes(path, encodeGedcomText(result.text, exportOptions.version))
-      const folder = folderOf(path)
-      for (const file of result.mediaFiles) await copyFile(`${tree.path}/media/${file.fileName}`, `${folder}/${file.path}`)
+      const folder = dirName(path)
+      for (const file of result.mediaFiles) await copyFile(joinPath(`${tree.path}/media`, file.fileName), joinPath(folder, file.path))
       toast.success(t('gedcom.exported', { n: result.persons }), { description: path })
       useUiStore().exportOpen = false
     } catch (failure) {
