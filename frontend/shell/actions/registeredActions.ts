@@ -29,7 +29,7 @@ export const documentationAddress = 'https://verdalin.nl/docs'
 const zoomStep = 0.1
 
 const treeOpen = () => useTreeStore().isOpen
-const copyToTreeAllowed = () => treeOpen() && useSelectionStore().personId !== null && useCopyToTreeStore().canCopyToTree
+const copyToTreeAllowed = () => treeOpen() && useSelectionStore().currentId !== null && useCopyToTreeStore().canCopyToTree
 const treeWritable = () => treeOpen() && useTreeStore().viewing === null
 
 async function backup(): Promise<void> {
