@@ -5,13 +5,11 @@ import { join } from 'node:path'
 import type { Page } from 'playwright-core'
 import { describe, it } from 'vitest'
 import { createTreeFromStart } from '../e2e/support/newTree'
-import { openMainPage } from '../e2e/support/page'
 import { gradientPng } from '../e2e/support/pngFile'
 import { citation, fact, person, seedTree, source } from '../e2e/support/treeData'
-import { startBackend } from '../support/backend'
-import { launchChromium } from '../support/browser'
 import * as x11 from '../support/x11'
-import { centreOf, desktopSession, viewport, type Point } from './support/desktopSession'
+import { centreOf, desktopSession, type Point } from './support/desktopSession'
+import { inServedPage } from './support/servePage'
 
 const { home, startWindow, settled, untilChangedFrom } = desktopSession()
 const tabs = ['Persoon', 'Bronnen', 'Media', 'Notities'] as const
@@ -51,11 +49,7 @@ async function attachPictures(page: Page): Promise<void> {
 
 /** Makes the tree in serve mode and measures where the window's controls will be. */
 async function prepare() {
-  const backend = await startBackend({ home })
-  const browser = await launchChromium()
-  try {
-    const { page } = await openMainPage(browser, backend)
-    await page.setViewportSize(viewport)
+  return inServedPage(home, async ({ page, backend }) => {
     await createTreeFromStart(page, backend, join(home, 'Documents'), 'Familie Hoekstra')
     await seedTree(page, rows)
     await attachPictures(page)
@@ -79,10 +73,7 @@ async function prepare() {
     await cardTab.click()
     for (const tab of tabs) points[tab] = await centreOf(page.getByRole('tab', { name: new RegExp(`^${tab}(?![a-z])`) }))
     return points
-  } finally {
-    await browser.close()
-    await backend.stop()
-  }
+  })
 }
 
 describe('the person card tabs in the desktop window', () => {

@@ -5,12 +5,10 @@
 import { join } from 'node:path'
 import { describe, expect, it } from 'vitest'
 import { createTreeFromStart } from '../e2e/support/newTree'
-import { openMainPage } from '../e2e/support/page'
 import { seedTree, type Statement } from '../e2e/support/treeData'
-import { startBackend } from '../support/backend'
-import { launchChromium } from '../support/browser'
 import * as x11 from '../support/x11'
-import { centreOf, desktopSession, pause, viewport } from './support/desktopSession'
+import { centreOf, desktopSession, pause } from './support/desktopSession'
+import { inServedPage } from './support/servePage'
 
 const session = desktopSession()
 const stamp = '2026-01-01T00:00:00Z'
@@ -28,11 +26,7 @@ function person(id: string, given: string, sex: string, facts: Record<string, st
 
 /** Makes the tree with findings in serve mode and measures where the window's controls will be. */
 async function prepare() {
-  const backend = await startBackend({ home: session.home })
-  const browser = await launchChromium()
-  try {
-    const { page } = await openMainPage(browser, backend)
-    await page.setViewportSize(viewport)
+  return inServedPage(session.home, async ({ page, backend }) => {
     await createTreeFromStart(page, backend, join(session.home, 'Documents'), 'Familie Hoekstra')
     await page.locator('.dockview-theme-verdalin').waitFor()
     await seedTree(page, [
@@ -55,10 +49,7 @@ async function prepare() {
     const rules = await centreOf(page.getByRole('menuitem', { name: 'Regels', exact: true }))
     await page.keyboard.press('Escape')
     return { ...points, toolsMenu, issues, rules }
-  } finally {
-    await browser.close()
-    await backend.stop()
-  }
+  })
 }
 
 /** A screenshot once the window has stopped changing and looks clearly different from `earlier` (a new panel, not a hover). */

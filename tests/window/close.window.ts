@@ -6,12 +6,10 @@ import { execFileSync } from 'node:child_process'
 import { join } from 'node:path'
 import { beforeAll, describe, expect, it } from 'vitest'
 import { createTreeFromStart } from '../e2e/support/newTree'
-import { openMainPage } from '../e2e/support/page'
 import { seedTree, source } from '../e2e/support/treeData'
-import { startBackend } from '../support/backend'
-import { launchChromium } from '../support/browser'
 import * as x11 from '../support/x11'
-import { centreOf, environmentFor, pause, desktopSession, viewport } from './support/desktopSession'
+import { centreOf, environmentFor, pause, desktopSession } from './support/desktopSession'
+import { inServedPage } from './support/servePage'
 
 const desktop = desktopSession()
 const treeName = 'Familie Bronsma'
@@ -19,11 +17,7 @@ const treeFile = join(desktop.home, 'Documents', `${treeName}.verdalin`, 'tree.s
 
 /** Makes the tree with one source in serve mode and measures the way to that source's fields. */
 async function prepare() {
-  const backend = await startBackend({ home: desktop.home })
-  const browser = await launchChromium()
-  try {
-    const { page } = await openMainPage(browser, backend)
-    await page.setViewportSize(viewport)
+  return inServedPage(desktop.home, async ({ page, backend }) => {
     await createTreeFromStart(page, backend, join(desktop.home, 'Documents'), treeName)
     await seedTree(page, [source('s1', 'Doopboek Dokkum')])
     await page.getByRole('button', { name: 'Bestand', exact: true }).click()
@@ -44,10 +38,7 @@ async function prepare() {
     const author = await centreOf(page.getByLabel('Auteur', { exact: true }))
     const publisher = await centreOf(page.getByLabel('Uitgever', { exact: true }))
     return { recent, windowMenu, sources, sourceRow, fields: { author, publisher } }
-  } finally {
-    await browser.close()
-    await backend.stop()
-  }
+  })
 }
 
 const sourceField = (column: 'author' | 'publisher') =>

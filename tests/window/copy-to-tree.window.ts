@@ -5,12 +5,10 @@ import { join } from 'node:path'
 import type { Page } from 'playwright-core'
 import { describe, expect, it } from 'vitest'
 import { createTreeFromStart } from '../e2e/support/newTree'
-import { openMainPage } from '../e2e/support/page'
 import { citation, person, seedTree, source } from '../e2e/support/treeData'
-import { startBackend } from '../support/backend'
-import { launchChromium } from '../support/browser'
 import * as x11 from '../support/x11'
-import { centreOf, desktopSession, pause, viewport, type Point } from './support/desktopSession'
+import { centreOf, desktopSession, pause, type Point } from './support/desktopSession'
+import { inServedPage } from './support/servePage'
 
 const { home, startWindow, settled, untilChangedFrom, keepOnFailure } = desktopSession()
 
@@ -28,11 +26,7 @@ async function clicked(page: Page, locator: ReturnType<Page['locator']>): Promis
 
 /** An own tree and a tree shared with the user; the points that lead to the dialog for one of its persons. */
 async function prepare(): Promise<Point[]> {
-  const backend = await startBackend({ home })
-  const browser = await launchChromium()
-  try {
-    const { page } = await openMainPage(browser, backend)
-    await page.setViewportSize(viewport)
+  return inServedPage(home, async ({ page, backend }) => {
     const documents = join(home, 'Documents')
     await createTreeFromStart(page, backend, documents, 'Mijn boom')
     await closeTree(page)
@@ -59,10 +53,7 @@ async function prepare(): Promise<Point[]> {
     points.push(await clicked(page, page.getByRole('menuitem', { name: 'Kopiëren naar mijn stamboom…' })))
     await page.getByTestId('copy-to-tree-dialog').waitFor()
     return points
-  } finally {
-    await browser.close()
-    await backend.stop()
-  }
+  })
 }
 
 describe('copy to my tree in the desktop window', () => {

@@ -7,11 +7,10 @@ import { join } from 'node:path'
 import type { Page } from 'playwright-core'
 import { describe, expect, it } from 'vitest'
 import { CORPORA } from '../../frontend/exchange/testing/corpora'
-import { openMainPage, queueDialogAnswers } from '../e2e/support/page'
-import { startBackend } from '../support/backend'
-import { launchChromium } from '../support/browser'
+import { queueDialogAnswers } from '../e2e/support/page'
 import * as x11 from '../support/x11'
-import { desktopSession, pause, viewport, type Point } from './support/desktopSession'
+import { desktopSession, pause, type Point } from './support/desktopSession'
+import { inServedPage } from './support/servePage'
 
 const session = desktopSession()
 const documents = join(session.home, 'Documents')
@@ -25,11 +24,7 @@ async function centreOf(page: Page, testId: string): Promise<Point> {
 
 /** Walks the wizard once in serve mode, measuring where each control sits. */
 async function prepare() {
-  const backend = await startBackend({ home: session.home })
-  const browser = await launchChromium()
-  try {
-    const { page } = await openMainPage(browser, backend)
-    await page.setViewportSize(viewport)
+  return inServedPage(session.home, async ({ page, backend }) => {
     const points: Record<string, Point> = { start: await centreOf(page, 'start-import') }
     await page.getByTestId('start-import').click()
     points.choose = await centreOf(page, 'import-choose')
@@ -40,10 +35,7 @@ async function prepare() {
     await page.getByTestId('import-next').click()
     points.run = await centreOf(page, 'import-run')
     return points
-  } finally {
-    await browser.close()
-    await backend.stop()
-  }
+  })
 }
 
 /** Answers the system's file chooser titled `title` by typing the path into its location field. */

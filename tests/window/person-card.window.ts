@@ -4,12 +4,10 @@
 import { join } from 'node:path'
 import { describe, expect, it } from 'vitest'
 import { createTreeFromStart } from '../e2e/support/newTree'
-import { openMainPage } from '../e2e/support/page'
 import { person, place, seedTree } from '../e2e/support/treeData'
-import { startBackend } from '../support/backend'
-import { launchChromium } from '../support/browser'
 import * as x11 from '../support/x11'
-import { centreOf, desktopSession, viewport } from './support/desktopSession'
+import { centreOf, desktopSession } from './support/desktopSession'
+import { inServedPage } from './support/servePage'
 
 const { home, startWindow, settled, untilChangedFrom } = desktopSession()
 
@@ -21,11 +19,7 @@ const vital = (id: string, type: string, date1: string) =>
 
 /** Makes the tree in serve mode and measures where the window's controls will be. */
 async function prepare() {
-  const backend = await startBackend({ home })
-  const browser = await launchChromium()
-  try {
-    const { page } = await openMainPage(browser, backend)
-    await page.setViewportSize(viewport)
+  return inServedPage(home, async ({ page, backend }) => {
     await createTreeFromStart(page, backend, join(home, 'Documents'), 'Familie Jansen')
     await seedTree(page, [
       ...person('p1', 'Jan', 'Jansen'),
@@ -55,10 +49,7 @@ async function prepare() {
     await cardTab.click()
     await page.getByText('69 jaar geworden').waitFor()
     return { ...points, windowMenu: windowMenuPoint, favourites: favouritesPoint, row: rowPoint, cardTab: cardTabPoint }
-  } finally {
-    await browser.close()
-    await backend.stop()
-  }
+  })
 }
 
 describe('the person card in the desktop window', () => {

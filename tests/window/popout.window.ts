@@ -5,21 +5,15 @@
 import { join } from 'node:path'
 import { describe, expect, it } from 'vitest'
 import { createTreeFromStart } from '../e2e/support/newTree'
-import { openMainPage } from '../e2e/support/page'
-import { startBackend } from '../support/backend'
-import { launchChromium } from '../support/browser'
 import * as x11 from '../support/x11'
-import { centreOf, desktopSession, pause, viewport, windowTitle, type Point } from './support/desktopSession'
+import { centreOf, desktopSession, pause, windowTitle, type Point } from './support/desktopSession'
+import { inServedPage } from './support/servePage'
 
 const { home, startWindow, stopWindow, shoot, settled, untilChangedFrom, keepOnFailure } = desktopSession()
 
 /** Makes the tree in serve mode and measures where the window's controls will be. */
 async function prepare() {
-  const backend = await startBackend({ home })
-  const browser = await launchChromium()
-  try {
-    const { page } = await openMainPage(browser, backend)
-    await page.setViewportSize(viewport)
+  return inServedPage(home, async ({ page, backend }) => {
     await createTreeFromStart(page, backend, join(home, 'Documents'), 'Familie Hoekstra')
     await page.getByRole('button', { name: 'Bestand', exact: true }).click()
     await page.getByRole('menuitem', { name: 'Stamboom sluiten' }).click()
@@ -37,10 +31,7 @@ async function prepare() {
     await page.keyboard.press('Escape')
     const layoutPage = await centreOf(page.getByRole('button', { name: 'Indeling', exact: true }))
     return { ...points, popOut, viewMenu: viewMenuPoint, toggleTheme, layoutPage }
-  } finally {
-    await browser.close()
-    await backend.stop()
-  }
+  })
 }
 
 /** Opens the pop-out beside the main window, so neither covers the other in screenshots. */

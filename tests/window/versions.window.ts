@@ -5,11 +5,9 @@ import { join } from 'node:path'
 import type { Page } from 'playwright-core'
 import { describe, expect, it } from 'vitest'
 import { createTreeFromStart } from '../e2e/support/newTree'
-import { openMainPage } from '../e2e/support/page'
-import { startBackend } from '../support/backend'
-import { launchChromium } from '../support/browser'
 import * as x11 from '../support/x11'
-import { centreOf, desktopSession, pause, viewport, type Point } from './support/desktopSession'
+import { centreOf, desktopSession, pause, type Point } from './support/desktopSession'
+import { inServedPage } from './support/servePage'
 
 const { home, startWindow, settled, untilChangedFrom, keepOnFailure } = desktopSession()
 
@@ -26,11 +24,7 @@ async function openFromWindowMenu(page: Page, item: string): Promise<[Point, Poi
 
 /** A tree with a snapshot, a later change and a branch; and where the window's controls will be. */
 async function prepare() {
-  const backend = await startBackend({ home })
-  const browser = await launchChromium()
-  try {
-    const { page } = await openMainPage(browser, backend)
-    await page.setViewportSize(viewport)
+  return inServedPage(home, async ({ page, backend }) => {
     await createTreeFromStart(page, backend, join(home, 'Documents'), 'Familie Hoekstra')
     await page.getByRole('button', { name: 'Bestand', exact: true }).click()
     await page.getByRole('menuitem', { name: 'Momentopname maken…' }).click()
@@ -66,10 +60,7 @@ async function prepare() {
     await item.hover()
     const viewState = await centreOf(item.getByRole('button', { name: 'Bekijk stand' }))
     return { ...points, branches, snapshots, snapshotLabel: label, viewState }
-  } finally {
-    await browser.close()
-    await backend.stop()
-  }
+  })
 }
 
 async function clickThrough(window: string, points: readonly Point[]): Promise<void> {
