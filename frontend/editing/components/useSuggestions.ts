@@ -20,6 +20,11 @@ export interface Suggestions<T> {
   show: () => void
   close: () => void
   closeSoon: () => void
+  /**
+   * A field's keys: the arrows move within `count` rows, Enter chooses the highlighted one,
+   * Escape closes the list but is left to a surrounding dialog too.
+   */
+  keydown: (event: KeyboardEvent, count: number, choose: (index: number) => void) => void
 }
 
 export function useSuggestions<T>(): Suggestions<T> {
@@ -62,10 +67,22 @@ export function useSuggestions<T>(): Suggestions<T> {
     closeTimer = setTimeout(close, closeDelayMs)
   }
 
+  function keydown(event: KeyboardEvent, count: number, choose: (index: number) => void): void {
+    if (event.key === 'ArrowDown' || event.key === 'ArrowUp') {
+      event.preventDefault()
+      move(event.key === 'ArrowDown' ? 1 : -1, count)
+    } else if (event.key === 'Enter') {
+      event.preventDefault()
+      choose(highlighted.value)
+    } else if (event.key === 'Escape') {
+      close()
+    }
+  }
+
   onBeforeUnmount(() => {
     clearTimeout(closeTimer)
     latest++
   })
 
-  return { open, results, highlighted, search, clear, move, show, close, closeSoon }
+  return { open, results, highlighted, search, clear, move, show, close, closeSoon, keydown }
 }
