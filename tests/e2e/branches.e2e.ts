@@ -8,21 +8,9 @@ import { createTreeFromStart } from './support/newTree'
 import { openMainPage } from './support/page'
 import { screenshot } from './support/screens'
 import { useSession } from './support/session'
-import { queryTree } from './support/treeData'
+import { renameTree, treeName } from './support/treeName'
 
 const session = useSession()
-
-const treeName = async (page: Page) =>
-  (await queryTree<{ value: string }>(page, "SELECT value FROM meta WHERE key = 'tree_name'"))[0].value
-
-async function renameTree(page: Page, name: string): Promise<void> {
-  await page.getByRole('button', { name: 'Bestand' }).click()
-  await page.getByRole('menuitem', { name: 'Stamboom hernoemen…' }).click()
-  const dialog = page.getByRole('dialog', { name: 'Stamboom hernoemen…' })
-  await dialog.getByLabel('Naam').fill(name)
-  await dialog.getByRole('button', { name: 'Opslaan' }).click()
-  await page.getByRole('heading', { level: 1, name }).waitFor()
-}
 
 const card = (page: Page, name: string) => page.locator('[data-branch]', { has: page.getByText(name, { exact: true }) })
 
