@@ -9,7 +9,7 @@ import * as x11 from '../support/x11'
 import { centreOf, desktopSession } from './support/desktopSession'
 import { inServedPage } from './support/servePage'
 
-const { home, startWindow, settled, untilChangedFrom } = desktopSession()
+const { home, startWindow, settled, untilChangedFrom, keepOnFailure } = desktopSession()
 
 const vital = (id: string, type: string, date1: string) =>
   [
@@ -54,6 +54,7 @@ async function prepare() {
 
 describe('the person card in the desktop window', () => {
   it('shows a favourite person with names and vital cards', async () => {
+    keepOnFailure()
     const at = await prepare()
     const main = await startWindow()
     const start = await settled(main, 'start-screen')
@@ -63,8 +64,9 @@ describe('the person card in the desktop window', () => {
     const menu = await untilChangedFrom(main, opened, 'window-menu')
     x11.clickAt(main, at.favourites.x, at.favourites.y)
     const favourites = await untilChangedFrom(main, menu, 'favourites')
+    // Choosing the row may change no more than its mark: the card behind it takes the person.
     x11.clickAt(main, at.row.x, at.row.y)
-    const chosen = await untilChangedFrom(main, favourites, 'favourite-chosen')
+    const chosen = await settled(main, 'favourite-chosen')
     x11.clickAt(main, at.cardTab.x, at.cardTab.y)
     await untilChangedFrom(main, chosen, 'person-card')
   })
