@@ -27,7 +27,7 @@ beforeEach(async () => {
   history.undoLabel = 'Persoon toegevoegd: Jan'
   history.redoLabel = 'Stamboom hernoemd'
   // A person chosen in a tree someone shares with the user.
-  useSelectionStore().select('p1')
+  useSelectionStore().currentId = 'p1'
   useCopyToTreeStore().canCopyToTree = true
 })
 
