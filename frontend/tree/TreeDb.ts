@@ -9,6 +9,9 @@ export interface WriteTracker {
 }
 
 export class TreeDb {
+  /** Set once the handle is being closed: reads still under way may fail and nobody waits for them. */
+  closing = false
+
   constructor(
     readonly treeId: string,
     private readonly tracker: WriteTracker,

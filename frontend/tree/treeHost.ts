@@ -24,6 +24,7 @@ export function createTreeHost(tracker: WriteTracker): TreeHost {
       return new TreeDb(await invoke<string>('open_tree', { path }), tracker)
     },
     async close(db) {
+      db.closing = true
       await invoke('close_tree', { tree: db.treeId })
     },
     async restoreBackup(treePath, backupPath) {

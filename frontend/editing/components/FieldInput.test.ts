@@ -38,6 +38,17 @@ describe('FieldInput', () => {
     expect(commits()).toEqual([])
   })
 
+  it('puts back the just committed text on Escape while the stored value is still on its way', async () => {
+    const { input, commits } = field({ modelValue: '' })
+    await input.setValue('Dijk 4')
+    await input.trigger('blur')
+    await input.setValue('Dijk 5')
+    await input.trigger('keydown', { key: 'Escape' })
+    await input.trigger('blur')
+    expect((input.element as HTMLInputElement).value).toBe('Dijk 4')
+    expect(commits()).toEqual(['Dijk 4'])
+  })
+
   it('ends a multi-line edit only with Ctrl+Enter', async () => {
     const { input, commits } = field({ modelValue: '', multiline: true })
     await input.setValue('regel 1')
