@@ -10,4 +10,7 @@ for tool in xvfb-run xdotool xwininfo import compare python3 sqlite3; do
   command -v "$tool" >/dev/null || { echo "missing $tool"; exit 1; }
 done
 cd "$(dirname "$0")/.." || exit 1
-VERDALIN_BINARY=$binary exec xvfb-run -a -s "-screen 0 1920x1080x24" npx vitest run -c vitest.window.config.ts "$file"
+# Window test files run side by side: each starts its search for a free display at its own
+# number, so two servers starting at once do not race for the same one.
+first_display=$(( 100 + $(cksum <<<"$file" | cut -d' ' -f1) % 400 * 2 ))
+VERDALIN_BINARY=$binary exec xvfb-run -a -n "$first_display" -s "-screen 0 1920x1080x24" npx vitest run -c vitest.window.config.ts "$file"
