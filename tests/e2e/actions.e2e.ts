@@ -40,9 +40,9 @@ describe('the command palette', () => {
       'Nieuwe stamboom',
       'Stamboom openen…',
       'Stamboomzoeker…',
-      'Importeren (GEDCOM, Gramps, GEDCOM X)…',
       'Stamboom sluiten',
       'Veiligheidskopie maken',
+      'Momentopname maken…',
     ])
 
     await page.keyboard.type('zoom')
