@@ -5,7 +5,6 @@ import type { Page } from 'playwright-core'
 import { describe, expect, it } from 'vitest'
 import { createTreeFromStart } from './support/newTree'
 import { openMainPage } from './support/page'
-import { screenshot } from './support/screens'
 import { useSession } from './support/session'
 import { person, queryTree, seedTree } from './support/treeData'
 
@@ -81,7 +80,6 @@ describe('the command palette finding persons', () => {
     await expect.poll(() => paletteRowIds(page)).toEqual(['p-anna', 'p-piet'])
     expect(await palette(page).getByTestId('palette-new-person').count()).toBe(0)
     await page.keyboard.press('ArrowDown')
-    await screenshot(page, 'palette-persons.png')
     await page.keyboard.press('Enter')
     await expect.poll(() => palette(page).count()).toBe(0)
     await expect.poll(() => currentPerson(page)).toBe('Piet Jansen')
