@@ -6,12 +6,23 @@ import { describe, expect, it } from 'vitest'
 import { createTreeFromStart } from './support/newTree'
 import { openMainPage } from './support/page'
 import { useSession } from './support/session'
+import { person, queryTree, seedTree } from './support/treeData'
 
 const session = useSession()
 
 const settingsWindow = (page: Page) => page.locator('[data-tour=settings-window]')
 const palette = (page: Page) => page.getByTestId('command-palette')
 const paletteRows = (page: Page) => palette(page).locator('[role=option]').allTextContents()
+const paletteRowIds = (page: Page) => palette(page).locator('[role=option]').evaluateAll((rows) => rows.map((row) => row.getAttribute('data-row')))
+/** The person the foot of the frame marks as current. */
+const currentPerson = (page: Page) => page.getByTestId('recent-row').locator('[aria-current=true]').textContent({ timeout: 1000 }).catch(() => null)
+const toolbarButton = (page: Page, name: string) => page.getByRole('toolbar', { name: 'Werkbalk' }).getByRole('button', { name, exact: true })
+
+async function searchInPalette(page: Page, text: string): Promise<void> {
+  await page.locator('[data-tour=search]').click()
+  await palette(page).waitFor()
+  await page.keyboard.type(text)
+}
 
 async function openTree(page: Page, name: string): Promise<void> {
   await createTreeFromStart(page, session.backend, join(session.backend.home, 'Documents'), name)
@@ -40,9 +51,9 @@ describe('the command palette', () => {
       'Nieuwe stamboom',
       'Stamboom openen…',
       'Stamboomzoeker…',
-      'Importeren (GEDCOM, Gramps, GEDCOM X)…',
       'Stamboom sluiten',
       'Veiligheidskopie maken',
+      'Momentopname maken…',
     ])
 
     await page.keyboard.type('zoom')
@@ -55,6 +66,70 @@ describe('the command palette', () => {
     await page.keyboard.press('Enter')
     await expect.poll(() => palette(page).count()).toBe(0)
     await expect.poll(() => page.getByTestId('status-row').locator('[data-status=zoom]').textContent()).toBe('90%')
+    await context.close()
+  })
+})
+
+describe('the command palette finding persons', () => {
+  it('lists the persons whose names hold the typed words, makes the chosen one current, and adds one nobody matches', async () => {
+    const { context, page } = await openMainPage(session.browser, session.backend)
+    await openTree(page, 'Familie Zoek')
+    await seedTree(page, [...person('p-anna', 'Anna', 'Jansen'), ...person('p-piet', 'Piet', 'Jansen'), ...person('p-klaas', 'Klaas', 'Smit')])
+
+    await searchInPalette(page, 'jansen')
+    await expect.poll(() => paletteRowIds(page)).toEqual(['p-anna', 'p-piet'])
+    expect(await palette(page).getByTestId('palette-new-person').count()).toBe(0)
+    await page.keyboard.press('ArrowDown')
+    await page.keyboard.press('Enter')
+    await expect.poll(() => palette(page).count()).toBe(0)
+    await expect.poll(() => currentPerson(page)).toBe('Piet Jansen')
+
+    await searchInPalette(page, 'Jan de Vries')
+    const offer = palette(page).getByTestId('palette-new-person')
+    await expect.poll(() => offer.textContent()).toBe('Nieuwe persoon toevoegen: Jan de Vries')
+    await page.keyboard.press('Enter')
+    await expect.poll(() => currentPerson(page)).toBe('Jan de Vries')
+    expect(await queryTree(page, "SELECT given, prefix, surname FROM names WHERE surname = 'Vries'")).toEqual([{ given: 'Jan', prefix: 'de', surname: 'Vries' }])
+    await context.close()
+  })
+})
+
+describe('going from person to person', () => {
+  it('goes back, forward and home by the toolbar and the keys, and makes the shown person the reference person', async () => {
+    const { context, page } = await openMainPage(session.browser, session.backend)
+    await openTree(page, 'Familie Stap')
+    await seedTree(page, [...person('p-anna', 'Anna', 'Jansen'), ...person('p-piet', 'Piet', 'Jansen')])
+    expect(await toolbarButton(page, 'Vorige persoon').isDisabled()).toBe(true)
+    for (const name of ['Anna', 'Piet']) {
+      await searchInPalette(page, name)
+      await expect.poll(() => paletteRowIds(page)).toHaveLength(1)
+      await page.keyboard.press('Enter')
+      await expect.poll(() => currentPerson(page)).toBe(`${name} Jansen`)
+    }
+
+    await toolbarButton(page, 'Vorige persoon').click()
+    await expect.poll(() => currentPerson(page)).toBe('Anna Jansen')
+    expect(await toolbarButton(page, 'Vorige persoon').isDisabled()).toBe(true)
+    await page.keyboard.press('Alt+ArrowRight')
+    await expect.poll(() => currentPerson(page)).toBe('Piet Jansen')
+    await page.keyboard.press('Alt+ArrowLeft')
+    await expect.poll(() => currentPerson(page)).toBe('Anna Jansen')
+
+    // No reference person yet: Home offers the person shown.
+    await toolbarButton(page, 'Naar de hoofdpersoon (referentiepersoon)').click()
+    await page.getByText('Home: nog geen referentiepersoon').waitFor()
+    await page.getByRole('button', { name: 'Instellen', exact: true }).click()
+    await expect.poll(() => queryTree(page, "SELECT value FROM meta WHERE key = 'reference_person_id'")).toEqual([{ value: 'p-anna' }])
+    await page.getByTestId('recent-row').getByRole('button', { name: 'Piet Jansen' }).click()
+    await expect.poll(() => currentPerson(page)).toBe('Piet Jansen')
+    await page.keyboard.press('Home')
+    await expect.poll(() => currentPerson(page)).toBe('Anna Jansen')
+
+    // A new person from the Person menu is current at once, still without a name.
+    await page.getByRole('button', { name: 'Persoon', exact: true }).click()
+    await page.getByRole('menuitem', { name: /^Nieuwe persoon/ }).click()
+    await expect.poll(() => currentPerson(page)).toBe('(naamloos)')
+    expect(await queryTree(page, 'SELECT COUNT(*) AS n FROM persons')).toEqual([{ n: 3 }])
     await context.close()
   })
 })

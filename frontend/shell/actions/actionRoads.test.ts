@@ -26,8 +26,11 @@ beforeEach(async () => {
   const history = useHistoryStore()
   history.undoLabel = 'Persoon toegevoegd: Jan'
   history.redoLabel = 'Stamboom hernoemd'
-  // A person chosen in a tree someone shares with the user.
-  useSelectionStore().currentId = 'p1'
+  // A person chosen in a tree someone shares with the user, with a way back and forward.
+  const selection = useSelectionStore()
+  selection.currentId = 'p1'
+  selection.backStack = ['p0']
+  selection.forwardStack = ['p2']
   useCopyToTreeStore().canCopyToTree = true
 })
 
@@ -53,8 +56,10 @@ const menuActions = () => {
 }
 
 describe('every action that a menu offers', () => {
-  it('is registered in the menus at least for the tree, the view and the help', () => {
-    expect(menuActions()).toEqual(expect.arrayContaining(['file.save', 'app.quit', 'edit.undo', 'palette.open', 'view.zoomIn', 'help.shortcuts']))
+  it('is registered in the menus at least for the tree, the view, the persons, the way between them and the help', () => {
+    expect(menuActions()).toEqual(
+      expect.arrayContaining(['file.save', 'app.quit', 'edit.undo', 'palette.open', 'view.zoomIn', 'help.shortcuts', 'person.new', 'nav.back', 'nav.forward', 'nav.reference']),
+    )
   })
 
   it('is enabled here and found in the palette by its label', () => {

@@ -1,6 +1,7 @@
 // Every action the frame offers, in registry order: what it needs to be enabled and
 // what it does. Each one reads the stores when it is asked, never a copy of them.
 import { toast } from 'vue-sonner'
+import { useFavoritesStore } from '@/editing/stores/favorites'
 import { useSelectionStore } from '@/editing/stores/selection'
 import { useCopyToTreeStore } from '@/exchange/copy/stores/copyToTree'
 import { i18n } from '@/i18n'
@@ -13,6 +14,7 @@ import { useUiStore } from '../stores/ui'
 import { openPanel, resetLayoutEvent } from '../workspace/dockHandle'
 import { layoutIds } from '../workspace/layouts'
 import { isPanelBuilt } from '../workspace/panelRegistry'
+import { goToReference, makeReference, newPerson } from './personActions'
 import { quitApp } from './quitApp'
 import { saveTree } from './saveTree'
 
@@ -29,7 +31,8 @@ export const documentationAddress = 'https://verdalin.nl/docs'
 const zoomStep = 0.1
 
 const treeOpen = () => useTreeStore().isOpen
-const copyToTreeAllowed = () => treeOpen() && useSelectionStore().currentId !== null && useCopyToTreeStore().canCopyToTree
+const personShown = () => treeOpen() && useSelectionStore().currentId !== null
+const copyToTreeAllowed = () => personShown() && useCopyToTreeStore().canCopyToTree
 const treeWritable = () => treeOpen() && useTreeStore().viewing === null
 
 async function backup(): Promise<void> {
@@ -61,18 +64,24 @@ export function registeredActions(): Action[] {
     { id: 'file.newTree', run: () => (useUiStore().newTreeDialogOpen = true) },
     { id: 'file.open', run: () => useTreeStore().openWithDialog() },
     { id: 'file.finder', run: () => (useUiStore().finderOpen = true) },
-    { id: 'file.importGedcom', run: () => (useUiStore().importOpen = true) },
     { id: 'file.close', enabled: treeOpen, run: () => useTreeStore().close() },
     { id: 'file.backup', enabled: treeOpen, run: backup },
-    { id: 'file.rename', enabled: treeOpen, run: () => (useUiStore().renameDialogOpen = true) },
-    { id: 'file.save', enabled: treeOpen, run: saveTree },
     { id: 'history.snapshot', enabled: treeWritable, run: () => (useVersionStore().snapshotOpen = true) },
+    { id: 'file.rename', enabled: treeOpen, run: () => (useUiStore().renameDialogOpen = true) },
+    { id: 'file.importGedcom', run: () => (useUiStore().importOpen = true) },
     { id: 'file.exportGedcom', enabled: treeOpen, run: () => (useUiStore().exportOpen = true) },
-    { id: 'person.copyToTree', enabled: copyToTreeAllowed, run: () => (useUiStore().copyToTreeOpen = true) },
+    { id: 'file.save', enabled: treeOpen, run: saveTree },
     { id: 'app.quit', run: quitApp },
     { id: 'edit.undo', enabled: () => useHistoryStore().undoLabel !== null, run: () => useHistoryStore().undo() },
     { id: 'edit.redo', enabled: () => useHistoryStore().redoLabel !== null, run: () => useHistoryStore().redo() },
     { id: 'edit.redoAlt', enabled: () => useHistoryStore().redoLabel !== null, run: () => useHistoryStore().redo() },
+    { id: 'person.new', enabled: treeOpen, run: newPerson },
+    { id: 'person.setReference', enabled: personShown, run: () => makeReference(useSelectionStore().currentId!) },
+    { id: 'person.copyToTree', enabled: copyToTreeAllowed, run: () => (useUiStore().copyToTreeOpen = true) },
+    { id: 'person.toggleFavorite', enabled: personShown, run: () => useFavoritesStore().toggle(useSelectionStore().currentId!) },
+    { id: 'nav.back', enabled: () => useSelectionStore().backStack.length > 0, run: () => useSelectionStore().goBack() },
+    { id: 'nav.forward', enabled: () => useSelectionStore().forwardStack.length > 0, run: () => useSelectionStore().goForward() },
+    { id: 'nav.reference', enabled: treeOpen, run: goToReference },
     { id: 'palette.open', enabled: treeOpen, run: () => (useUiStore().paletteOpen = true) },
     { id: 'view.toggleTheme', run: () => useUiStore().toggleTheme() },
     { id: 'view.zoomIn', run: () => zoomBy(zoomStep) },

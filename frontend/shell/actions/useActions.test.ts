@@ -1,6 +1,8 @@
 // @vitest-environment jsdom
 import { createPinia, setActivePinia } from 'pinia'
 import { beforeEach, describe, expect, it, vi } from 'vitest'
+import { toast } from 'vue-sonner'
+import { useSelectionStore } from '@/editing/stores/selection'
 import { useTreeStore, type Viewing } from '@/tree/stores/tree'
 import type { OpenTree } from '@/tree/manager/TreeManager'
 import { useHistoryStore } from '@/versions/stores/history'
@@ -24,7 +26,7 @@ interface State {
 }
 
 async function arrange({ open, undo, redo }: State): Promise<void> {
-  if (open) useTreeStore().tree = { name: 'Jansen', path: '/trees/Jansen.verdalin', db: {} } as OpenTree
+  if (open) useTreeStore().tree = { name: 'Jansen', path: '/trees/Jansen.verdalin', db: { query: async () => [] } } as unknown as OpenTree
   await settled()
   const history = useHistoryStore()
   history.undoLabel = undo
@@ -38,6 +40,8 @@ const withTree = [
   'file.rename',
   'file.save',
   'file.exportGedcom',
+  'person.new',
+  'nav.reference',
   'palette.open',
   'layout.invoeren',
   'layout.onderzoeken',
@@ -137,9 +141,96 @@ describe('run by id', () => {
 })
 
 describe('an id that is not registered', () => {
-  it.each(['person.new', 'edit.copy', 'nonsense'])('%s is not enabled and runs nothing', (id) => {
+  it.each(['person.delete', 'edit.copy', 'nonsense'])('%s is not enabled and runs nothing', (id) => {
     const { isEnabled, run } = useActions()
     expect(isEnabled(id)).toBe(false)
     expect(() => run(id)).not.toThrow()
+  })
+})
+
+describe('going from person to person', () => {
+  it('goes back and forward only where the way leads somewhere', async () => {
+    await arrange({ open: true, undo: null, redo: null })
+    const selection = useSelectionStore()
+    const { isEnabled, run } = useActions()
+    const ways = () => [isEnabled('nav.back'), isEnabled('nav.forward')]
+    selection.select('a')
+    expect(ways()).toEqual([false, false])
+    selection.select('b')
+    selection.select('c')
+    expect(ways()).toEqual([true, false])
+    run('nav.back')
+    run('nav.back')
+    expect(selection.currentId).toBe('a')
+    expect(ways()).toEqual([false, true])
+    run('nav.forward')
+    expect(selection.currentId).toBe('b')
+    expect(ways()).toEqual([true, true])
+  })
+
+  it('offers the person actions only while a person is shown', async () => {
+    await arrange({ open: true, undo: null, redo: null })
+    const { isEnabled } = useActions()
+    const personActions = ['person.setReference', 'person.toggleFavorite']
+    expect(personActions.map(isEnabled)).toEqual([false, false])
+    useSelectionStore().select('a')
+    expect(personActions.map(isEnabled)).toEqual([true, true])
+  })
+
+  it('goes home to the reference person', async () => {
+    await arrange({ open: true, undo: null, redo: null })
+    useSelectionStore().select('a')
+    useTreeStore().referenceId = 'ref'
+    useActions().run('nav.reference')
+    expect(useSelectionStore().currentId).toBe('ref')
+    expect(useSelectionStore().backStack).toEqual(['a'])
+  })
+
+  it.each([
+    ['with a person shown offers to make that one the reference person', 'a', true],
+    ['with nobody shown only advises', null, false],
+  ])('without a reference person %s', async (_, shown, offered) => {
+    await arrange({ open: true, undo: null, redo: null })
+    if (shown) useSelectionStore().select(shown)
+    const treeStore = useTreeStore()
+    treeStore.execute = vi.fn(async () => null) as typeof treeStore.execute
+    const info = vi.spyOn(toast, 'info').mockImplementation(() => 0)
+    useActions().run('nav.reference')
+    expect(useSelectionStore().currentId).toBe(shown)
+    const [, options] = info.mock.calls[0] as [string, { action?: { onClick: () => void } }]
+    expect(options.action !== undefined).toBe(offered)
+    options.action?.onClick()
+    if (offered) expect(treeStore.execute).toHaveBeenCalledWith(expect.objectContaining({ type: 'tree.setReference' }), { personId: 'a' })
+    info.mockRestore()
+  })
+})
+
+describe('a new person', () => {
+  it('is created, made current and gets the cursor in its name, with the person list brought forward', async () => {
+    await arrange({ open: true, undo: null, redo: null })
+    const treeStore = useTreeStore()
+    treeStore.execute = vi.fn(async () => ({ result: 'new' })) as unknown as typeof treeStore.execute
+    const ui = useUiStore()
+    const listAsked = ui.showListSignal
+    useActions().run('person.new')
+    await settled()
+    expect(treeStore.execute).toHaveBeenCalledWith(expect.objectContaining({ type: 'person.create' }), {})
+    expect(useSelectionStore().currentId).toBe('new')
+    expect(ui.focusNameFor).toBe('new')
+    expect(ui.showListSignal).toBe(listAsked + 1)
+  })
+
+  it('that could not be created leaves the current person and the views alone', async () => {
+    await arrange({ open: true, undo: null, redo: null })
+    useSelectionStore().select('a')
+    const treeStore = useTreeStore()
+    treeStore.execute = vi.fn(async () => null) as typeof treeStore.execute
+    const ui = useUiStore()
+    const listAsked = ui.showListSignal
+    useActions().run('person.new')
+    await settled()
+    expect(useSelectionStore().currentId).toBe('a')
+    expect(ui.focusNameFor).toBeNull()
+    expect(ui.showListSignal).toBe(listAsked)
   })
 })

@@ -1,6 +1,5 @@
 // @vitest-environment jsdom
 import { flushPromises, mount } from '@vue/test-utils'
-import { User } from 'lucide-vue-next'
 import { createPinia, setActivePinia } from 'pinia'
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { i18n } from '@/i18n'
@@ -9,7 +8,9 @@ import { useTreeStore } from '@/tree/stores/tree'
 import { usePrefsStore } from '../stores/prefs'
 import { useUiStore } from '../stores/ui'
 import CommandPalette from './CommandPalette.vue'
-import { paletteSearches, type PaletteRow } from './paletteSearches'
+import { useSelectionStore } from '@/editing/stores/selection'
+import type { PaletteRow } from './paletteSearches'
+import { personSearch } from './personSearch'
 
 // Mounting whole views takes long on a loaded machine.
 vi.setConfig({ testTimeout: 30_000 })
@@ -23,7 +24,7 @@ beforeEach(async () => {
   await flushPromises()
 })
 afterEach(() => {
-  paletteSearches.length = 0
+  vi.restoreAllMocks()
   document.body.innerHTML = ''
 })
 
@@ -68,12 +69,7 @@ describe('the command palette', () => {
   it('shows the answer of the newest search only, and a chip lets one kind through', async () => {
     const answers: ((rows: PaletteRow[]) => void)[] = []
     const chosen: string[] = []
-    paletteSearches.push({
-      kind: 'person',
-      icon: User,
-      labelKey: 'search.types.person',
-      find: () => new Promise((resolve) => answers.push(resolve)),
-    })
+    vi.spyOn(personSearch, 'find').mockImplementation(() => new Promise((resolve) => answers.push(resolve)))
     const person = (key: string) => ({ key, title: key, choose: () => chosen.push(key) })
     const { rows, type, press, chip, selected } = await openPalette()
     await type('Zo')
@@ -93,5 +89,37 @@ describe('the command palette', () => {
     expect(selected()).toBe('Zoomer')
     await press('Enter')
     expect(chosen).toEqual(['Zoomer'])
+  })
+})
+
+describe('the offer of a new person', () => {
+  const offer = () => document.querySelector('[data-testid=palette-new-person]')
+
+  it('stands under "Nothing found" while no person matches, and Enter creates the person by that name', async () => {
+    const treeStore = useTreeStore()
+    treeStore.execute = vi.fn(async () => ({ result: 'new' })) as unknown as typeof treeStore.execute
+    const { type, press } = await openPalette()
+    expect(offer()).toBeNull()
+    await type('  Jan de Vries ')
+    expect(document.querySelector('#palette-results')!.textContent).toContain('Nothing found')
+    expect(offer()!.textContent).toBe('Add new person: Jan de Vries')
+    await press('Enter')
+    expect(treeStore.execute).toHaveBeenCalledWith(expect.objectContaining({ type: 'person.create' }), {
+      name: { given: 'Jan', prefix: 'de', surname: 'Vries' },
+    })
+    expect(useUiStore().paletteOpen).toBe(false)
+    expect(useSelectionStore().currentId).toBe('new')
+    expect(useUiStore().focusNameFor).toBe('new')
+  })
+
+  it('is not offered while a person matches; choosing the person makes it current', async () => {
+    vi.spyOn(personSearch, 'find').mockResolvedValue([{ key: 'p1', title: 'Jan de Vries', choose: () => useSelectionStore().select('p1') }])
+    const { rows, type, press } = await openPalette()
+    await type('Jan de Vries')
+    expect(offer()).toBeNull()
+    expect(rows()).toEqual(['p1'])
+    await press('Enter')
+    expect(useSelectionStore().currentId).toBe('p1')
+    expect(useUiStore().paletteOpen).toBe(false)
   })
 })

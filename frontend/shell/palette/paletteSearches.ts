@@ -2,11 +2,16 @@
 // the subsystems that own them, each adding one search here when it lands.
 import type { Component } from 'vue'
 import type { TreeDb } from '@/tree/TreeDb'
+import { personSearch } from './personSearch'
 
 export interface PaletteRow {
   key: string
   title: string
   detail?: string
+  /** A person's sex, for the colour of the preview's bar. */
+  sex?: string
+  /** The preview's lines under the title; the detail line when absent. */
+  preview?: string[]
   choose: () => void
 }
 
@@ -19,7 +24,7 @@ export interface PaletteSearch {
   find: (db: TreeDb, text: string) => Promise<PaletteRow[]>
 }
 
-export const paletteSearches: PaletteSearch[] = []
+export const paletteSearches: PaletteSearch[] = [personSearch]
 
 /** Runs every search for the text; a failed search gives the rows it had before. */
 export async function findInTree(db: TreeDb, text: string, before: ReadonlyMap<string, PaletteRow[]>): Promise<Map<string, PaletteRow[]>> {

@@ -8,10 +8,10 @@ import SettingsWindow from './SettingsWindow.vue'
 import { builtSettingsSections } from './settingsSections'
 
 // The window loads its pages lazily; loaded here first, no page is still loading
-// when a test ends and its environment is torn down.
+// when a test ends and its environment is torn down. Loading them takes long on a busy machine.
 beforeAll(async () => {
   await Promise.all(builtSettingsSections().map((section) => section.page!()))
-})
+}, 60_000)
 
 beforeEach(() => {
   vi.stubGlobal('matchMedia', () => ({ matches: false, addEventListener: () => {}, removeEventListener: () => {} }))

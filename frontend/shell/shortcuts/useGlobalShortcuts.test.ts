@@ -35,7 +35,10 @@ describe('the action a key runs', () => {
     ['Ctrl+Shift+N in a select opens a new tree', 'N', { ctrlKey: true, shiftKey: true }, 'select', 'file.newTree'],
     ['Ctrl+C is left to the web view', 'c', { ctrlKey: true }, 'main', null],
     ['F9 is left to the web view', 'F9', {}, 'main', null],
-    ['Ctrl+N names an action that is not registered', 'n', { ctrlKey: true }, 'main', null],
+    ['Ctrl+F names an action that is not registered', 'f', { ctrlKey: true }, 'main', null],
+    ['Ctrl+N makes a new person', 'n', { ctrlKey: true }, 'main', 'person.new'],
+    ['Home in an input goes to the reference person', 'Home', {}, 'input', 'nav.reference'],
+    ['Alt+Left goes back only where there is a way back', 'ArrowLeft', { altKey: true }, 'main', null],
     ['a bare modifier runs nothing', 'Control', { ctrlKey: true }, 'main', null],
   ])('%s', (_, key, held, target, expected) => {
     expect(actionForKey(keyDown(key, held, target))).toBe(expected)

@@ -2,7 +2,9 @@
 import { flushPromises, mount } from '@vue/test-utils'
 import { createPinia, setActivePinia } from 'pinia'
 import { beforeEach, describe, expect, it, vi } from 'vitest'
+import { useSelectionStore } from '@/editing/stores/selection'
 import { i18n } from '@/i18n'
+import { NO_DATE } from '@/records/dates'
 import type { OpenTree } from '@/tree/manager/TreeManager'
 import { useSaveStore } from '@/tree/stores/save'
 import { useTreeStore } from '@/tree/stores/tree'
@@ -95,5 +97,28 @@ describe('the status row', () => {
     await zoomIn.trigger('click')
     expect(prefsStore.prefs.zoom).toBe(1.6)
     expect(wrapper.get('[data-status=zoom]').text()).toBe('160%')
+  })
+})
+
+describe('the row of recent persons', () => {
+  it('shows the ten viewed last, marks the current one and makes a clicked one current', async () => {
+    const selection = useSelectionStore()
+    const wrapper = mountBars()
+    selection.recent = Array.from({ length: 12 }, (_, n) => ({ id: `p${n}`, displayName: n === 1 ? '' : `Persoon ${n}`, sex: 'M', birth: NO_DATE, death: NO_DATE }))
+    selection.currentId = 'p0'
+    await flushPromises()
+    const shown = () => wrapper.findAll('[data-recent-person]')
+    expect(shown().map((button) => button.text())).toEqual(['Persoon 0', '(unnamed)', ...Array.from({ length: 8 }, (_, n) => `Persoon ${n + 2}`)])
+    expect(wrapper.findAll('[aria-current=true]').map((button) => button.attributes('data-recent-person'))).toEqual(['p0'])
+    await shown()[3].trigger('click')
+    expect(selection.currentId).toBe('p3')
+  })
+
+  it('is not there without an open tree', async () => {
+    await useTreeStore().close()
+    const wrapper = mountBars()
+    await flushPromises()
+    expect(wrapper.find('[data-testid=recent-row]').exists()).toBe(false)
+    expect(wrapper.find('[data-testid=status-row]').exists()).toBe(true)
   })
 })

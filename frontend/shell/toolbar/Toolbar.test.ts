@@ -10,14 +10,10 @@ import { shortcutManager } from '../shortcuts/shortcutManager'
 import { usePrefsStore } from '../stores/prefs'
 import Toolbar from './Toolbar.vue'
 
-// The person and navigation buttons belong to actions that land later; here they stand in.
+// Deleting a person lands with its dialog; here its button stands in.
 vi.mock('../actions/registeredActions', async (original) => {
   const real = await original<typeof import('../actions/registeredActions')>()
-  const stand = (id: string) => ({ id, run: () => {} })
-  return {
-    ...real,
-    registeredActions: () => [...real.registeredActions(), ...['nav.back', 'nav.reference', 'nav.forward', 'person.new', 'person.delete'].map(stand)],
-  }
+  return { ...real, registeredActions: () => [...real.registeredActions(), { id: 'person.delete', run: () => {} }] }
 })
 
 /** A fresh page: new stores that read the preferences stored by the last one. */
