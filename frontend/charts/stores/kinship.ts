@@ -37,7 +37,14 @@ export const useKinshipStore = defineStore('kinship', () => {
       kinship.value = null
       return
     }
-    const found = await whileOpen(openDb, db, referenceKinship(db, referenceId))
+    let found: ReferenceKinship | undefined
+    try {
+      found = await whileOpen(openDb, db, referenceKinship(db, referenceId))
+    } catch (failure) {
+      // A read that ran into the closing of its tree is not worth reporting.
+      if (treeStore.busy) return
+      throw failure
+    }
     // Each set is replaced whole, never changed in place, so Vue need not watch inside it.
     if (run === latest && found !== undefined) kinship.value = markRaw(found)
   }
