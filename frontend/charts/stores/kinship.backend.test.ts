@@ -2,7 +2,7 @@ import { createPinia, setActivePinia } from 'pinia'
 import { afterEach, beforeEach, describe, expect, it } from 'vitest'
 import { watch } from 'vue'
 import { useBackend } from '../../../tests/support/channel'
-import { createPerson, setReference } from '@/records/persons/commands'
+import { addName, createPerson, setReference } from '@/records/persons/commands'
 import { addParent } from '@/records/relationships/commands'
 import { insertRows } from '@/records/testing/recordRows'
 import { getSetting } from '@/tree/keyValues'
@@ -25,6 +25,9 @@ beforeEach(async () => {
   expect(await treeStore.create(folder, 'Familie Bosma')).toBe(true)
 })
 afterEach(() => treeStore.close())
+
+/** Waits well past the recompute delay. */
+const settle = () => new Promise((resolve) => setTimeout(resolve, 400))
 
 async function person(given: string, sex: string): Promise<string> {
   return (await treeStore.execute(createPerson, { sex, name: { given, surname: 'Bosma' } }))!.result
@@ -89,6 +92,7 @@ describe('reference kinship', () => {
     const { r } = await family()
     await treeStore.execute(setReference, { personId: r })
     await expect.poll(() => kinship.kinship?.referenceId).toBe(r)
+    await settle()
     let replaced = 0
     const stop = watch(
       () => kinship.kinship,
@@ -96,7 +100,31 @@ describe('reference kinship', () => {
     )
     for (let i = 0; i < 10; i++) treeStore.events.emit('sync.applied', { commands: 1 })
     await expect.poll(() => replaced).toBe(1)
-    await new Promise((resolve) => setTimeout(resolve, 400))
+    await settle()
+    expect(replaced).toBe(1)
+    stop()
+  })
+
+  it('is not recomputed after edits that change no parent link, sex or reference person', async () => {
+    const { r, f, d } = await family()
+    const grandchild = await person('Jildou', 'F')
+    await treeStore.execute(setReference, { personId: r })
+    await expect.poll(() => kinship.kinship?.referenceId).toBe(r)
+    await settle()
+    let replaced = 0
+    const stop = watch(
+      () => kinship.kinship,
+      () => replaced++,
+    )
+    await treeStore.execute(addName, { personId: f, name: { given: 'Folkert', surname: 'Bosman' } })
+    await settle()
+    expect(replaced).toBe(0)
+    // Undoing that name changes no link either; a new parent link does.
+    await useHistoryStore().undo()
+    await settle()
+    expect(replaced).toBe(0)
+    await treeStore.execute(addParent, { childId: grandchild, parentId: d })
+    await expect.poll(() => kinship.isDescendant(grandchild)).toBe(true)
     expect(replaced).toBe(1)
     stop()
   })

@@ -9,14 +9,21 @@
 import { defineStore } from 'pinia'
 import { markRaw, ref, shallowRef, watch } from 'vue'
 import { whileOpen } from '@/editing/stores/whileOpen'
-import { dataChangeEvents } from '@/tree/events/treeEvents'
 import { getSetting, setSetting } from '@/tree/keyValues'
 import { useTreeStore } from '@/tree/stores/tree'
+import type { TreeDb } from '@/tree/TreeDb'
 import { kekuleListText } from '../kekule'
+import { commandsTouching } from '../queries/commandsTouching'
 import { referenceKinship, type ReferenceKinship } from '../referenceKinship'
 
 /** A burst of changes recomputes once, this long after the last of them. */
 export const kinshipRecomputeMs = 150
+
+// Links, sexes (which parent is the father) and the reference person; a bulk write
+// such as an import is logged under `meta` too.
+const kinshipTables = ['parent_child', 'persons', 'meta']
+// Beyond this many commands in one burst the log is not asked, the kinship just recomputed.
+const commandsAsked = 500
 
 export const useKinshipStore = defineStore('kinship', () => {
   const treeStore = useTreeStore()
@@ -25,11 +32,25 @@ export const useKinshipStore = defineStore('kinship', () => {
   const line = ref<string[]>([])
   let latest = 0
   let timer: ReturnType<typeof setTimeout> | undefined
+  // The commands since the last recompute; null when something else changed the tree.
+  let pending: string[] | null = []
 
   const openDb = () => treeStore.tree?.db
 
+  /** The answer, or undefined when the tree was closed or replaced while it was read. */
+  async function readOpen<T>(db: TreeDb, reading: Promise<T>): Promise<T | undefined> {
+    try {
+      return await whileOpen(openDb, db, reading)
+    } catch (failure) {
+      // The tree may be on its way out, still shown while it closes.
+      if (treeStore.busy) return undefined
+      throw failure
+    }
+  }
+
   async function recompute(): Promise<void> {
     clearTimeout(timer)
+    pending = []
     const run = ++latest
     const db = openDb()
     const referenceId = treeStore.referenceId
@@ -37,26 +58,36 @@ export const useKinshipStore = defineStore('kinship', () => {
       kinship.value = null
       return
     }
-    let found: ReferenceKinship | undefined
-    try {
-      found = await whileOpen(openDb, db, referenceKinship(db, referenceId))
-    } catch (failure) {
-      // A read that ran into the closing of its tree is not worth reporting.
-      if (treeStore.busy) return
-      throw failure
-    }
+    const found = await readOpen(db, referenceKinship(db, referenceId))
     // Each set is replaced whole, never changed in place, so Vue need not watch inside it.
     if (run === latest && found !== undefined) kinship.value = markRaw(found)
   }
 
-  function scheduleRecompute(): void {
+  /** Most edits touch no parent link, sex or reference person: those need no recompute. */
+  async function recomputeIfTouched(): Promise<void> {
+    const db = openDb()
+    const commands = pending
+    if (db && commands !== null && commands.length <= commandsAsked) {
+      const touched = await readOpen(db, commandsTouching(db, commands, kinshipTables))
+      // A recompute or a newer burst started meanwhile takes over.
+      if (touched === undefined || pending !== commands) return
+      if (!touched) {
+        pending = []
+        return
+      }
+    }
+    await recompute()
+  }
+
+  function scheduleRecompute(commandId: string | null): void {
+    if (pending !== null) pending = commandId ? [...pending, commandId] : null
     clearTimeout(timer)
-    timer = setTimeout(() => void recompute(), kinshipRecomputeMs)
+    timer = setTimeout(() => void recomputeIfTouched(), kinshipRecomputeMs)
   }
 
   async function loadHighlight(): Promise<void> {
     const db = openDb()
-    const stored = db ? await whileOpen(openDb, db, getSetting(db, 'ui.kinship')) : null
+    const stored = db ? await readOpen(db, getSetting(db, 'ui.kinship')) : null
     if (db === openDb()) highlight.value = stored !== false
   }
 
@@ -80,7 +111,11 @@ export const useKinshipStore = defineStore('kinship', () => {
 
   watch(() => treeStore.tree?.db, () => void loadHighlight(), { immediate: true })
   watch([() => treeStore.tree?.db, () => treeStore.referenceId], () => void recompute(), { immediate: true })
-  for (const event of dataChangeEvents) treeStore.events.on(event, scheduleRecompute)
+  for (const event of ['command.executed', 'command.undone', 'command.redone'] as const) {
+    treeStore.events.on(event, ({ commandId }) => scheduleRecompute(commandId))
+  }
+  // A pulled hub batch arrives without commands of this page.
+  treeStore.events.on('sync.applied', () => scheduleRecompute(null))
 
   return { kinship, highlight, line, recompute, setHighlight, kekuleOf, isAncestor, isDescendant }
 })
