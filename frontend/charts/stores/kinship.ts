@@ -21,7 +21,7 @@ export const kinshipRecomputeMs = 150
 
 // Links, sexes (which parent is the father) and the reference person; a bulk write
 // such as an import is logged under `meta` too.
-const kinshipTables = ['parent_child', 'persons', 'meta']
+export const kinshipTables = ['parent_child', 'persons', 'meta']
 // Beyond this many commands in one burst the log is not asked, the kinship just recomputed.
 const commandsAsked = 500
 
