@@ -58,13 +58,14 @@ describe('reference kinship', () => {
   it('is empty without a reference person, and computed at once when one is set', async () => {
     const { r, f, g, d } = await family()
     expect(kinship.kinship).toBeNull()
-    expect([kinship.kekuleOf(r), kinship.isAncestor(r), kinship.isDescendant(d)]).toEqual(['', false, false])
+    expect([kinship.kekuleOf(r), kinship.kekuleNumbersOf(r), kinship.isAncestor(r), kinship.isDescendant(d)]).toEqual(['', [], false, false])
 
     await treeStore.execute(setReference, { personId: r })
     await expect.poll(() => kinship.kinship?.referenceId).toBe(r)
     expect(kinship.kekuleOf(r)).toBe('1')
     expect(kinship.kekuleOf(f)).toBe('2')
     expect(kinship.kekuleOf(g)).toBe('4, 12')
+    expect(kinship.kekuleNumbersOf(g)).toEqual([4, 12])
     expect(kinship.kinship?.ancestorGenerations).toBe(3)
     expect([kinship.isAncestor(r), kinship.isAncestor(d), kinship.isDescendant(d), kinship.isDescendant(r)]).toEqual([true, false, true, false])
 

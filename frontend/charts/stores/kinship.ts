@@ -3,7 +3,8 @@
 // the charts; the switch for the list's tints; and the kinship path a chart draws.
 //
 // Reading it: `kekuleOf(id)` gives the person's numbers as text ("4, 12", empty for
-// none), `isAncestor(id)` is true for everyone with a number (the reference person
+// none), `kekuleNumbersOf(id)` the numbers themselves (ascending, for sorting by the
+// smallest), `isAncestor(id)` is true for everyone with a number (the reference person
 // included), `isDescendant(id)` for every descendant. All three answer the same
 // whatever `highlight` says; it only steers the list's colours.
 import { defineStore } from 'pinia'
@@ -101,6 +102,10 @@ export const useKinshipStore = defineStore('kinship', () => {
     return kekuleListText(kinship.value?.kekule.get(id))
   }
 
+  function kekuleNumbersOf(id: string): readonly number[] {
+    return kinship.value?.kekule.get(id) ?? []
+  }
+
   function isAncestor(id: string): boolean {
     return kinship.value?.kekule.has(id) ?? false
   }
@@ -117,5 +122,5 @@ export const useKinshipStore = defineStore('kinship', () => {
   // A pulled hub batch arrives without commands of this page.
   treeStore.events.on('sync.applied', () => scheduleRecompute(null))
 
-  return { kinship, highlight, line, recompute, setHighlight, kekuleOf, isAncestor, isDescendant }
+  return { kinship, highlight, line, recompute, setHighlight, kekuleOf, kekuleNumbersOf, isAncestor, isDescendant }
 })
