@@ -86,15 +86,17 @@ export const useKinshipStore = defineStore('kinship', () => {
     timer = setTimeout(() => void recomputeIfTouched(), kinshipRecomputeMs)
   }
 
+  // The switch belongs to the live tree, also while an earlier moment is shown.
   async function loadHighlight(): Promise<void> {
-    const db = openDb()
-    const stored = db ? await readOpen(db, getSetting(db, 'ui.kinship')) : null
-    if (db === openDb()) highlight.value = stored !== false
+    const db = treeStore.liveDb
+    // A value that cannot be read counts as missing, as on a tree closing meanwhile.
+    const stored = db ? await getSetting(db, 'ui.kinship').catch(() => null) : null
+    if (db === treeStore.liveDb) highlight.value = stored !== false
   }
 
   async function setHighlight(value: boolean): Promise<void> {
     highlight.value = value
-    const db = openDb()
+    const db = treeStore.liveDb
     if (db) await setSetting(db, 'ui.kinship', value)
   }
 
@@ -114,7 +116,7 @@ export const useKinshipStore = defineStore('kinship', () => {
     return kinship.value?.descendants.has(id) ?? false
   }
 
-  watch(() => treeStore.tree?.db, () => void loadHighlight(), { immediate: true })
+  watch(() => treeStore.liveDb, () => void loadHighlight(), { immediate: true })
   watch([() => treeStore.tree?.db, () => treeStore.referenceId], () => void recompute(), { immediate: true })
   for (const event of ['command.executed', 'command.undone', 'command.redone'] as const) {
     treeStore.events.on(event, ({ commandId }) => scheduleRecompute(commandId))
