@@ -1,8 +1,9 @@
 // Trees for the benchmarks: an empty migrated tree and batched inserts into it, and
 // the trees of many persons for the person-list benchmarks, in which each person has a
 // name (some a second one), most a birth with a place, many a baptism, a death and an
-// occupation, and half of them a parent.
+// occupation, and half of them a parent; and a tree of couples with four children each.
 import { createPinia, setActivePinia } from 'pinia'
+import { searchIndexRebuildStatements } from '@/search/searchIndexStatements'
 import { migrateSchema } from '@/tree/schema/migrate'
 import type { Row, Statement } from '@/tree/sql'
 import { insertStatement } from '@/tree/statements'
@@ -74,5 +75,39 @@ export async function benchPersonTree(home: string, persons: number): Promise<Tr
       if (i > 0 && i % 2 === 0) yield insert('parent_child', { id: `pc${i}`, parent_id: personIdOf(Math.floor(i / 3)), child_id: id })
     }
   })
+  return db
+}
+
+/**
+ * Couples of four children each: persons 2m and 2m+1 are couple m, person i (from 4 on)
+ * a child of couple floor(i / 4); everyone has a name, a birth and a death, every couple
+ * a marriage in a place; the search index is built.
+ */
+export async function benchFamilyTree(home: string, persons: number): Promise<TreeDb> {
+  const db = await emptyBenchTree(home, 'Gezinnen.verdalin')
+  const now = '2026-01-01T00:00:00.000Z'
+  const stamps = { created_at: now, updated_at: now }
+  await insertInBatches(db, function* () {
+    yield insertStatement('places', { id: 'sneek', name: 'Sneek' })
+    for (let i = 0; i < persons; i++) {
+      const year = 1700 + Math.floor(Math.log2(i + 2)) * 25 + (i % 7)
+      yield insertStatement('persons', { id: `p${i}`, sex: i % 2 ? 'F' : 'M', ...stamps })
+      yield insertStatement('names', { id: `n${i}`, person_id: `p${i}`, is_primary: 1, given: `Jan${i}`, surname: `Vries${i % 977}` })
+      yield insertStatement('facts', { id: `b${i}`, owner_type: 'person', owner_id: `p${i}`, type: 'BIRT', date_kind: 'exact', date1: `${year}-03-01`, ...stamps })
+      yield insertStatement('facts', { id: `d${i}`, owner_type: 'person', owner_id: `p${i}`, type: 'DEAT', date_kind: 'exact', date1: `${year + 60}`, cause: 'koorts', sort_order: 1, ...stamps })
+      if (i % 2 === 1) {
+        const m = (i - 1) / 2
+        yield insertStatement('relationships', { id: `r${m}`, person1_id: `p${i - 1}`, person2_id: `p${i}`, ...stamps })
+        yield insertStatement('facts', { id: `m${m}`, owner_type: 'relationship', owner_id: `r${m}`, type: 'MARR', date_kind: 'exact', date1: `${year + 25}`, place_id: 'sneek', ...stamps })
+      }
+      if (i >= 4) {
+        const m = Math.floor(i / 4)
+        for (const parent of [2 * m, 2 * m + 1]) {
+          yield insertStatement('parent_child', { id: `l${i}-${parent}`, child_id: `p${i}`, parent_id: `p${parent}`, relationship_id: `r${m}`, child_order: i % 4 })
+        }
+      }
+    }
+  })
+  await db.executeBatch(searchIndexRebuildStatements())
   return db
 }

@@ -8,22 +8,28 @@ import { removeCitations, removeNotes, rowsHangingOn } from '../dependants'
 /** Rows hanging on a parent link are filed under this target type. */
 export const parentLinkTargetType = 'parent_child'
 
+export interface DescendantWalk {
+  /** Stop as soon as this id turns up. */
+  until?: string
+  /** Read at most this many generations down. */
+  maxGenerations?: number
+}
+
 /**
  * The ids of all descendants of the person, one read per generation. Every id is
  * walked once, so the walk ends even where stored links already run in a circle.
- * With `until` the walk stops as soon as that id turns up.
  */
-export async function descendantIds(tx: Pick<CommandTx, 'query'>, personId: string, until?: string): Promise<Set<string>> {
+export async function descendantIds(tx: Pick<CommandTx, 'query'>, personId: string, walk: DescendantWalk = {}): Promise<Set<string>> {
   const found = new Set<string>()
   let frontier = [personId]
-  while (frontier.length > 0) {
+  for (let generation = 0; frontier.length > 0 && generation < (walk.maxGenerations ?? Infinity); generation++) {
     const children = await queryByIds<{ child_id: string }>(tx, frontier, (list) => `SELECT child_id FROM parent_child WHERE parent_id IN (${list})`)
     const next: string[] = []
     for (const { child_id: id } of children) {
       if (found.has(id)) continue
       found.add(id)
       next.push(id)
-      if (id === until) return found
+      if (id === walk.until) return found
     }
     frontier = next
   }
@@ -89,5 +95,5 @@ export async function removeParentLinkDependants(tx: CommandTx, linkIds: readonl
 /** Refuses a child who would become their own parent or ancestor. */
 export async function assertNoCycle(tx: CommandTx, childId: string, parentId: string, cycleText: string): Promise<void> {
   if (childId === parentId) throw new Error('a person cannot be their own parent')
-  if ((await descendantIds(tx, childId, parentId)).has(parentId)) throw new Error(cycleText)
+  if ((await descendantIds(tx, childId, { until: parentId })).has(parentId)) throw new Error(cycleText)
 }

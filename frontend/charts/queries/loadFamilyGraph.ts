@@ -1,0 +1,129 @@
+// The family around one person as a small in-memory graph, read one generation per
+// set of queries; every chart starts from it.
+import { chunked, placeholderList, queryByIds } from '@/tree/idChunks'
+import type { TreeDb } from '@/tree/TreeDb'
+import { loadParentRows } from './parentRows'
+
+export type ParentPair = [father: string | null, mother: string | null]
+
+/** A map holds an entry only for persons whose relatives were looked up and found. */
+export interface FamilyGraph {
+  parents: Map<string, ParentPair>
+  /** A parent's children in display order, without duplicates. */
+  children: Map<string, string[]>
+  /** A person's partners in display order, without duplicates. */
+  spouses: Map<string, string[]>
+}
+
+export interface FamilyGraphReach {
+  up: number
+  down: number
+  /** Partners are read unless this is false. */
+  spouses?: boolean
+}
+
+type Db = Pick<TreeDb, 'query'>
+
+/**
+ * A woman goes to the mother's slot and a man to the father's; anyone else, or one
+ * whose slot is taken, to the first free slot. A third parent is dropped.
+ */
+export function placeParent(pair: ParentPair, parentId: string, sex: string): boolean {
+  const wanted = sex === 'F' ? 1 : sex === 'M' ? 0 : null
+  const slot = wanted !== null && pair[wanted] === null ? wanted : pair.indexOf(null)
+  if (slot < 0) return false
+  pair[slot] = parentId
+  return true
+}
+
+function appendOnce(map: Map<string, string[]>, key: string, value: string): void {
+  const list = map.get(key)
+  if (!list) map.set(key, [value])
+  else if (!list.includes(value)) list.push(value)
+}
+
+// Each person's parents are read once, so pedigree collapse and links in a circle
+// cost no more than the number of ancestors.
+async function loadAncestors(db: Db, rootId: string, up: number, graph: FamilyGraph): Promise<void> {
+  const looked = new Set<string>()
+  let frontier = [rootId]
+  for (let round = 0; round < up && frontier.length > 0; round++) {
+    for (const id of frontier) looked.add(id)
+    const next = new Set<string>()
+    for (const row of await loadParentRows(db, frontier)) {
+      const pair = graph.parents.get(row.child_id) ?? [null, null]
+      if (!placeParent(pair, row.parent_id, row.sex)) continue
+      graph.parents.set(row.child_id, pair)
+      if (!looked.has(row.parent_id)) next.add(row.parent_id)
+    }
+    frontier = [...next]
+  }
+}
+
+/** Fills the children lists; gives everyone reached, the root included. */
+async function loadDescendants(db: Db, rootId: string, down: number, graph: FamilyGraph): Promise<string[]> {
+  const visited = new Set([rootId])
+  let frontier = [rootId]
+  for (let round = 0; round < down && frontier.length > 0; round++) {
+    const rows = await queryByIds<{ parent_id: string; child_id: string }>(
+      db,
+      frontier,
+      (list) =>
+        "SELECT pc.parent_id, pc.child_id FROM parent_child pc LEFT JOIN facts b ON b.owner_type = 'person' AND b.owner_id = pc.child_id AND b.type = 'BIRT' " +
+        `WHERE pc.parent_id IN (${list}) ORDER BY pc.parent_id, pc.child_order, b.sort_date, pc.id`,
+    )
+    const next: string[] = []
+    for (const { parent_id: parentId, child_id: childId } of rows) {
+      appendOnce(graph.children, parentId, childId)
+      if (visited.has(childId)) continue
+      visited.add(childId)
+      next.push(childId)
+    }
+    frontier = next
+  }
+  return [...visited]
+}
+
+// Each chunk is bound twice, so the chunks are smaller than usual.
+const partnerChunk = 400
+
+async function loadPartners(db: Db, personIds: readonly string[], graph: FamilyGraph): Promise<void> {
+  const looked = new Set(personIds)
+  for (const part of chunked(personIds, partnerChunk)) {
+    const list = placeholderList(part.length)
+    const rows = await db.query<{ person1_id: string | null; person2_id: string | null }>(
+      `SELECT r.person1_id, r.person2_id FROM relationships r WHERE r.person1_id IN (${list}) OR r.person2_id IN (${list}) ORDER BY r.sort_order, r.id`,
+      [...part, ...part],
+    )
+    for (const { person1_id: one, person2_id: two } of rows) {
+      if (!one || !two) continue
+      if (looked.has(one)) appendOnce(graph.spouses, one, two)
+      if (looked.has(two)) appendOnce(graph.spouses, two, one)
+    }
+  }
+}
+
+/**
+ * Ancestors `up` generations (biological and unknown links only), descendants `down`
+ * generations (every kind of link), and the partners of the root and its descendants.
+ */
+export async function loadFamilyGraph(db: Db, rootId: string, reach: FamilyGraphReach): Promise<FamilyGraph> {
+  const graph: FamilyGraph = { parents: new Map(), children: new Map(), spouses: new Map() }
+  await loadAncestors(db, rootId, reach.up, graph)
+  const reached = await loadDescendants(db, rootId, reach.down, graph)
+  if (reach.spouses !== false) await loadPartners(db, reached, graph)
+  return graph
+}
+
+/**
+ * The person's ancestors, children and partners, with the partner's ancestors and
+ * children added where the person's graph has no entry for them.
+ */
+export async function loadButterflyGraph(db: Db, personId: string, partnerId: string | null, up: number): Promise<FamilyGraph> {
+  const graph = await loadFamilyGraph(db, personId, { up, down: 1 })
+  if (partnerId === null) return graph
+  const other = await loadFamilyGraph(db, partnerId, { up, down: 1, spouses: false })
+  for (const [id, pair] of other.parents) if (!graph.parents.has(id)) graph.parents.set(id, pair)
+  for (const [id, children] of other.children) if (!graph.children.has(id)) graph.children.set(id, children)
+  return graph
+}
