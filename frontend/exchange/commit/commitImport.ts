@@ -7,11 +7,10 @@ import type { CommandBus } from '@/versions/CommandBus'
 import { IMPORT_TABLES, type ImportModel, type ImportRow, type ImportRows, type ImportWarning } from '../import'
 import type { ResolvedMedia } from '../analysis'
 import { assertImportAllowed } from './importAllowed'
-import { insertRowsStatements, storedRow } from './importRows'
+import { importBatches, insertRowsStatements } from './importRows'
 import { matchSources } from './matchSources'
 import { splitRowsIntoParts } from './splitRowsIntoParts'
 
-export const BATCH_ROWS = 500
 export const IMPORT_COMMAND_TYPE = 'gedcom.import'
 
 export interface CommitOptions {
@@ -101,9 +100,7 @@ function countRows(rows: ImportRows): number {
 async function writeDirect(db: TreeDb, rows: ImportRows, total: number, onProgress: CommitOptions['onProgress']): Promise<void> {
   let done = 0
   for (const table of IMPORT_TABLES) {
-    const tableRows: readonly ImportRow[] = rows[table]
-    for (let at = 0; at < tableRows.length; at += BATCH_ROWS) {
-      const batch = tableRows.slice(at, at + BATCH_ROWS).map(storedRow)
+    for (const batch of importBatches<ImportRow>(rows[table])) {
       await db.executeBatch(insertRowsStatements(table, batch))
       done += batch.length
       onProgress?.(done, total)
