@@ -60,8 +60,12 @@ describe('an import into a tree that is not linked', () => {
       { name: 'Nederland', parent: null },
       { name: 'Noord-Holland', parent: 'Nederland' },
     ])
-    await commitImport(tree.db, bus, gedcom(...family(1)), { mode: 'merge' })
+    // Matched again, all the way down; the model itself keeps its own places.
+    const again = gedcom(...family(1))
+    const asAnalysed = structuredClone(again.rows)
+    await commitImport(tree.db, bus, again, { mode: 'merge' })
     expect(await tree.db.query('SELECT count(*) AS n FROM places')).toEqual([{ n: 3 }])
+    expect(again.rows).toEqual(asAnalysed)
     await commitImport(tree.db, bus, gedcom(...family(1)), { mode: 'new' })
     expect(await tree.db.query('SELECT count(*) AS n FROM places')).toEqual([{ n: 6 }])
   })

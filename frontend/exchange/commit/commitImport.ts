@@ -7,11 +7,10 @@ import type { CommandBus } from '@/versions/CommandBus'
 import { IMPORT_TABLES, type ImportModel, type ImportRow, type ImportRows, type ImportWarning } from '../import'
 import type { ResolvedMedia } from '../analysis'
 import { assertImportAllowed } from './importAllowed'
-import { insertRowsStatements, storedRow } from './importRows'
+import { importBatches, insertRowsStatements } from './importRows'
 import { matchSources } from './matchSources'
 import { splitRowsIntoParts } from './splitRowsIntoParts'
 
-export const BATCH_ROWS = 500
 export const IMPORT_COMMAND_TYPE = 'gedcom.import'
 
 export interface CommitOptions {
@@ -36,26 +35,24 @@ export function defaultImportLabel(model: ImportModel): string {
   return `GEDCOM-import: ${model.stats.persons} personen, ${model.stats.families} gezinnen`
 }
 
+/** The commit's own lists of the model's rows. A row the commit changes is replaced by a changed copy, so the model stays as it was without copying every row. */
 function copyRows(rows: ImportRows): ImportRows {
-  return Object.fromEntries(IMPORT_TABLES.map((table) => [table, rows[table].map((row) => ({ ...row }))])) as unknown as ImportRows
+  return Object.fromEntries(IMPORT_TABLES.map((table) => [table, [...rows[table]]])) as unknown as ImportRows
 }
 
 async function attachMedia(rows: ImportRows, model: ImportModel, warnings: ImportWarning[], resolve: CommitOptions['resolveMedia']): Promise<void> {
   if (!resolve) return
-  const byId = new Map(rows.media.map((row) => [row.id, row]))
+  const at = new Map(rows.media.map((row, index) => [row.id, index]))
   for (const reference of model.mediaRefs) {
-    const row = byId.get(reference.mediaId)
-    if (!row) continue
+    const index = at.get(reference.mediaId)
+    if (index === undefined) continue
     const found = await resolve(reference.path)
     if (!found) {
       warnings.push({ code: 'media-missing', message: `Bestand niet gevonden: ${reference.path}`, line: reference.line })
       continue
     }
-    row.file_name = found.fileName
-    row.mime = found.mime || row.mime
-    row.hash = found.hash
-    row.width = found.width
-    row.height = found.height
+    const row = rows.media[index]
+    rows.media[index] = { ...row, file_name: found.fileName, mime: found.mime || row.mime, hash: found.hash, width: found.width, height: found.height }
   }
 }
 
@@ -69,10 +66,10 @@ async function matchReligions(db: Pick<TreeDb, 'query'>, rows: ImportRows): Prom
     if (match !== undefined) replaced.set(String(religion.id), match)
     return match === undefined
   })
-  for (const link of rows.person_religions) {
+  rows.person_religions = rows.person_religions.map((link) => {
     const match = replaced.get(String(link.religion_id))
-    if (match !== undefined) link.religion_id = match
-  }
+    return match === undefined ? link : { ...link, religion_id: match }
+  })
 }
 
 /** Imported places that the tree has under the same (matched) parent become the tree's. */
@@ -81,17 +78,19 @@ async function matchPlaces(db: Pick<TreeDb, 'query'>, rows: ImportRows): Promise
   const placeKey = (parent: unknown, name: unknown) => `${parent ?? ''}\u0000${String(name).toLowerCase()}`
   const byKey = new Map(tree.map((place) => [placeKey(place.parent_id, place.name), place.id]))
   const matched = new Map<string, string>()
-  rows.places = rows.places.filter((place) => {
-    const parent = place.parent_id === null ? undefined : matched.get(String(place.parent_id))
-    if (parent !== undefined) place.parent_id = parent
+  const added: ImportRow[] = []
+  for (const imported of rows.places) {
+    const parent = imported.parent_id === null ? undefined : matched.get(String(imported.parent_id))
+    const place = parent === undefined ? imported : { ...imported, parent_id: parent }
     const match = byKey.get(placeKey(place.parent_id, place.name))
     if (match !== undefined) matched.set(String(place.id), match)
-    return match === undefined
-  })
-  for (const fact of rows.facts) {
-    const match = fact.place_id === null ? undefined : matched.get(String(fact.place_id))
-    if (match !== undefined) fact.place_id = match
+    else added.push(place)
   }
+  rows.places = added
+  rows.facts = rows.facts.map((fact) => {
+    const match = fact.place_id === null ? undefined : matched.get(String(fact.place_id))
+    return match === undefined ? fact : { ...fact, place_id: match }
+  })
 }
 
 function countRows(rows: ImportRows): number {
@@ -101,9 +100,7 @@ function countRows(rows: ImportRows): number {
 async function writeDirect(db: TreeDb, rows: ImportRows, total: number, onProgress: CommitOptions['onProgress']): Promise<void> {
   let done = 0
   for (const table of IMPORT_TABLES) {
-    const tableRows: readonly ImportRow[] = rows[table]
-    for (let at = 0; at < tableRows.length; at += BATCH_ROWS) {
-      const batch = tableRows.slice(at, at + BATCH_ROWS).map(storedRow)
+    for (const batch of importBatches<ImportRow>(rows[table])) {
       await db.executeBatch(insertRowsStatements(table, batch))
       done += batch.length
       onProgress?.(done, total)

@@ -4,36 +4,80 @@ import type { Row, SqlValue, Statement } from '@/tree/sql'
 import { checkIdentifier } from '@/tree/tables'
 import type { ImportRow } from '../import'
 
+type ImportedRow = Readonly<Record<string, SqlValue | undefined>>
+
+/**
+ * A direct batch holds at most this many rows, and stops taking rows once their texts
+ * reach BATCH_TEXT characters. Every batch is one call and one transaction: large
+ * batches keep the number of round trips small, the text bound keeps a batch of long
+ * notes well within what one call may carry.
+ */
+export const BATCH_ROWS = 5000
+export const BATCH_TEXT = 4_000_000
+
+const isStoredKey = (key: string, value: unknown) => value !== undefined && !key.startsWith('__')
+
 /** The row as stored: keys beginning with "__" and keys without value left out. */
 export function storedRow(row: ImportRow): Row {
   const stored: Row = {}
   for (const key in row) {
     const value = row[key]
-    if (!key.startsWith('__') && value !== undefined) stored[key] = value
+    if (isStoredKey(key, value)) stored[key] = value
   }
   return stored
 }
 
 /**
- * Insert statements for the rows of one table: rows with the same columns in a
- * row share one statement that carries their values as parameter rows, so the
- * SQL text crosses the channel once.
+ * Insert statements for the rows of one table, as stored: rows with the same
+ * columns in a row share one statement that carries their values as parameter
+ * rows, so the SQL text crosses the channel once. A million rows pass through
+ * here in a large import, so each is read once, without a stored copy.
  */
-export function insertRowsStatements(table: string, rows: readonly Row[]): Statement[] {
+export function insertRowsStatements(table: string, rows: readonly ImportedRow[]): Statement[] {
   checkIdentifier(table)
   const statements: Statement[] = []
-  let columnsKey = ''
+  let columns: string[] = []
   let current: SqlValue[][] | null = null
   for (const row of rows) {
-    const columns = Object.keys(row)
-    const key = columns.join(',')
-    if (current === null || key !== columnsKey) {
+    const values: SqlValue[] = []
+    let same = current !== null
+    for (const key in row) {
+      const value = row[key]
+      if (!isStoredKey(key, value)) continue
+      if (same && columns[values.length] !== key) same = false
+      values.push(value as SqlValue)
+    }
+    if (!same || values.length !== columns.length) {
+      columns = Object.keys(row).filter((key) => isStoredKey(key, row[key]))
       columns.forEach(checkIdentifier)
       current = []
-      columnsKey = key
       statements.push({ sql: `INSERT INTO ${table} (${columns.join(', ')}) VALUES (${columns.map(() => '?').join(', ')})`, rows: current })
     }
-    current.push(columns.map((column) => row[column]))
+    current!.push(values)
   }
   return statements
+}
+
+function textLength(row: ImportedRow): number {
+  let length = 0
+  for (const key in row) {
+    const value = row[key]
+    length += typeof value === 'string' ? value.length : 8
+  }
+  return length
+}
+
+/** The rows of one table cut into the batches of a direct import, in order. */
+export function* importBatches<T extends ImportedRow>(rows: readonly T[]): Generator<T[]> {
+  let start = 0
+  let text = 0
+  for (let at = 0; at < rows.length; at++) {
+    if (at > start && (at - start === BATCH_ROWS || text >= BATCH_TEXT)) {
+      yield rows.slice(start, at)
+      start = at
+      text = 0
+    }
+    text += textLength(rows[at])
+  }
+  if (rows.length > start) yield rows.slice(start)
 }

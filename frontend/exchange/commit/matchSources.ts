@@ -20,10 +20,10 @@ export async function matchSources(db: Pick<TreeDb, 'query'>, rows: ImportRows):
     return match === undefined
   })
   if (matched.size === 0) return
-  for (const citation of rows.citations) {
+  rows.citations = rows.citations.map((citation) => {
     const match = matched.get(String(citation.source_id))
-    if (match !== undefined) citation.source_id = match
-  }
+    return match === undefined ? citation : { ...citation, source_id: match }
+  })
   // What hangs on a matched source (its notes, media, extra lines) the tree's source already has.
   const hangsOnMatched = (row: ImportRow) => !(row.target_type === 'source' && matched.has(String(row.target_id)))
   for (const table of IMPORT_TABLES) {

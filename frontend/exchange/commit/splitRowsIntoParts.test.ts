@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest'
-import { insertRowsStatements } from './importRows'
+import { BATCH_ROWS, BATCH_TEXT, importBatches, insertRowsStatements } from './importRows'
 import { splitRowsIntoParts } from './splitRowsIntoParts'
 
 const persons = (count: number, extra = '') => Array.from({ length: count }, (_, i) => ({ id: `p${i}`, sex: 'U', note: extra }))
@@ -36,7 +36,40 @@ describe('insert statements of an import batch', () => {
     ])
   })
 
+  it('writes rows as stored, and starts a statement wherever the stored columns change', () => {
+    const statements = insertRowsStatements('persons', [
+      { id: 'a', __xref: '@I1@', sex: 'M' },
+      { id: 'b', sex: undefined, living: 0 },
+      { id: 'c', living: null },
+      { living: 1, id: 'd' },
+      { id: 'e', living: 1, sex: 'F' },
+    ])
+    expect(statements).toEqual([
+      { sql: 'INSERT INTO persons (id, sex) VALUES (?, ?)', rows: [['a', 'M']] },
+      { sql: 'INSERT INTO persons (id, living) VALUES (?, ?)', rows: [['b', 0], ['c', null]] },
+      { sql: 'INSERT INTO persons (living, id) VALUES (?, ?)', rows: [[1, 'd']] },
+      { sql: 'INSERT INTO persons (id, living, sex) VALUES (?, ?, ?)', rows: [['e', 1, 'F']] },
+    ])
+  })
+
   it('refuses a column name that is no identifier', () => {
     expect(() => insertRowsStatements('persons', [{ 'id) VALUES (1); --': 'x' }])).toThrow()
+  })
+})
+
+describe('batches of a direct import', () => {
+  const sizes = (rows: { id: string }[]) => [...importBatches(rows)].map((batch) => batch.length)
+
+  it('cuts by the number of rows, in order, and leaves no empty batch', () => {
+    expect(sizes(persons(2 * BATCH_ROWS + 1))).toEqual([BATCH_ROWS, BATCH_ROWS, 1])
+    expect(sizes(persons(BATCH_ROWS))).toEqual([BATCH_ROWS])
+    expect(sizes([])).toEqual([])
+    expect([...importBatches(persons(3))].flat().map((row) => row.id)).toEqual(['p0', 'p1', 'p2'])
+  })
+
+  it('closes a batch once its texts reach the bound; a longer row still goes alone', () => {
+    const half = 'x'.repeat(BATCH_TEXT / 2)
+    const rows = [{ id: 'a', note: half }, { id: 'b', note: half }, { id: 'c', note: half + half + half }, { id: 'd', note: '' }]
+    expect([...importBatches(rows)].map((batch) => batch.map((row) => row.id))).toEqual([['a', 'b'], ['c'], ['d']])
   })
 })

@@ -49,12 +49,20 @@ export type ExportTables = Record<ExportTable, readonly ExportRow[]> & { referen
 
 /**
  * Reads one table as packed rows. The rank of the ordered walk travels with each
- * row, since the packing itself keeps no order.
+ * row, since the packing itself keeps no order. The ranks are sorted on row ids
+ * alone, then joined to the rows: sorting whole rows costs several times as much.
  */
 async function readTable(db: Pick<TreeDb, 'query'>, table: ExportTable): Promise<ExportRow[]> {
   const { columns, order } = TABLE_READS[table]
-  const rank = order === null ? '0' : `row_number() OVER (ORDER BY ${order})`
-  const packed = await queryPacked<SqlValue[]>(db, ['export_rank', ...columns].join(', '), `FROM (SELECT ${rank} AS export_rank, * FROM ${table})`)
+  const packed =
+    order === null
+      ? await queryPacked<SqlValue[]>(db, ['0', ...columns].join(', '), `FROM ${table}`)
+      : await queryPacked<SqlValue[]>(
+          db,
+          ['o.export_rank', ...columns.map((column) => `t.${column}`)].join(', '),
+          `FROM (SELECT rowid AS export_row, row_number() OVER (ORDER BY ${order}) AS export_rank FROM ${table}) o ` +
+            `JOIN ${table} t ON t.rowid = o.export_row`,
+        )
   if (order !== null) packed.sort((one, other) => (one[0] as number) - (other[0] as number))
   return packed.map((values) => {
     const row: Record<string, SqlValue> = {}

@@ -56,10 +56,12 @@ function serveEndpointFromPage(): ServeEndpoint | null {
   return { base: url.origin, token }
 }
 
+// Arguments can hold a million scalars (a large batch): those are passed over at once.
 function collectChannels(value: unknown, found: Channel<any>[]): void {
+  if (value === null || typeof value !== 'object') return
   if (value instanceof Channel) found.push(value)
-  else if (Array.isArray(value)) value.forEach((v) => collectChannels(v, found))
-  else if (value && typeof value === 'object') Object.values(value).forEach((v) => collectChannels(v, found))
+  else if (Array.isArray(value)) for (const item of value) collectChannels(item, found)
+  else for (const item of Object.values(value)) collectChannels(item, found)
 }
 
 /**

@@ -1,0 +1,51 @@
+// How long writing an analysed GEDCOM import into a new tree takes, from Node against
+// serve mode: the row batches, then the bulk marker with the search-index rebuild.
+// Run: npx vitest bench --run --project backend bench/import-commit.bench.ts
+// Prints per size "import-commit-N: ms" with its two phases and the rows written per second.
+import { createPinia, setActivePinia } from 'pinia'
+import { bench } from 'vitest'
+import { strToU8 } from 'fflate'
+import { useBackend } from '../tests/support/channel'
+import { createTreeEvents } from '@/tree/events/treeEvents'
+import { CommandBus } from '@/versions/CommandBus'
+import { engineTree } from '@/versions/testing/engineTrees'
+import { analyseGedcomBytes } from '@/exchange/analysis'
+import { commitImport } from '@/exchange/commit'
+import { manyPersonsGedcom } from '@/exchange/testing/manyPersonsGedcom'
+import { treeHost } from '@/tree/treeHost'
+import { runOnce } from './support/benchRun'
+
+const SIZES = [10_000, 100_000]
+const { home } = useBackend()
+const lines: string[] = []
+
+async function measure(persons: number): Promise<void> {
+  const { model } = analyseGedcomBytes(strToU8(manyPersonsGedcom(persons)))
+  setActivePinia(createPinia())
+  const db = await engineTree(home)
+  const bus = new CommandBus(db, createTreeEvents())
+  let rows = 0
+  let written = 0
+  const started = performance.now()
+  await commitImport(db, bus, model, {
+    mode: 'new',
+    onProgress: (done) => {
+      rows = done
+      written = performance.now()
+    },
+  })
+  const ended = performance.now()
+  lines.push(`import-commit-${persons}: ${Math.round(ended - started)} ms`)
+  lines.push(`import-commit-${persons}-rows: ${Math.round(written - started)} ms`)
+  lines.push(`import-commit-${persons}-finish: ${Math.round(ended - written)} ms`)
+  lines.push(`import-commit-${persons}-rate: ${Math.round((rows * 1000) / (ended - started))} rows/s`)
+  await treeHost.close(db)
+}
+
+bench(
+  'import-commit',
+  async () => {
+    for (const persons of SIZES) await measure(persons)
+  },
+  runOnce(lines),
+)
