@@ -29,9 +29,14 @@ interface RowFact {
   description: string | null
 }
 
+/** The row a fact belongs to, if any. */
+export function rowOfFact(fact: Pick<RowFact, 'type' | 'customType'>): RelationshipEventRow | undefined {
+  return RELATIONSHIP_EVENT_ROWS.find((row) => row.type === fact.type && (fact.customType ?? null) === row.customType)
+}
+
 /** The first fact of the row, in the relationship's fact order; a MARR with another custom type fits no row. */
 export function factOfRow<F extends RowFact>(facts: readonly F[], row: RelationshipEventRow): F | undefined {
-  return facts.find((fact) => fact.type === row.type && (fact.customType ?? null) === row.customType)
+  return facts.find((fact) => rowOfFact(fact) === row)
 }
 
 export type RowChange = { date: GenDate } | { placeId: string | null } | { description: string }

@@ -66,6 +66,8 @@ describe('the partnerships tab', () => {
     await expect.poll(() => queryTree(page, "SELECT custom_type, description FROM facts WHERE owner_id = 'r1' AND custom_type IS NOT NULL")).toEqual([
       { custom_type: 'religious', description: 'Grote Kerk' },
     ])
+    // Its editor carries the name of its row, not the plain marriage's.
+    await first.locator('article[data-fact]').nth(1).getByText('Kerkelijk huwelijk', { exact: true }).waitFor()
 
     const marriage = first.locator(`article[data-fact]`).first()
     const picker = marriage.getByRole('combobox', { name: 'Bron toevoegen' })
