@@ -63,7 +63,7 @@ async function prepare() {
     points.cardTab = await centreOf(cardTab)
     await cardTab.click()
     for (const tab of tabs) points[tab] = await centreOf(page.getByRole('tab', { name: new RegExp(`^${tab}(?![a-z])`) }))
-    // A plain spot in each tab, clicked before the End key scrolls the card to its bottom.
+    // A plain spot in each tab, where the wheel scrolls the card down.
     await page.getByRole('tab', { name: 'Huwelijk' }).click()
     points.marriageHeading = await centreOf(page.getByRole('heading', { name: 'Huwelijk 1' }))
     await page.getByRole('tab', { name: 'Religie' }).click()
@@ -86,14 +86,15 @@ describe('the partnerships and religion tabs in the desktop window', () => {
     await step(at.favourites, 'favourites')
     await step(at.row, 'favourite-chosen')
     await step(at.cardTab, 'card')
-    const scrollDown = async (spot: Point, name: string) => {
-      x11.clickAt(main, spot.x, spot.y)
-      x11.pressKeys(main, 'End')
+    const scroll = async (spot: Point, notches: number, name: string) => {
+      x11.scrollAt(main, spot.x, spot.y, notches)
       shown = await untilChangedFrom(main, shown, name)
     }
     await step(at.Huwelijk, 'card-marriage')
-    await scrollDown(at.marriageHeading, 'card-marriage-end')
+    await scroll(at.marriageHeading, 15, 'card-marriage-end')
+    // Back up to the tab strip, which scrolls with the card.
+    await scroll(at.marriageHeading, -15, 'card-marriage-top')
     await step(at.Religie, 'card-religion')
-    await scrollDown(at.religionHeading, 'card-religion-end')
+    await scroll(at.religionHeading, 15, 'card-religion-end')
   })
 })
