@@ -134,3 +134,42 @@ describe('the fact editor', () => {
     await close()
   })
 })
+
+describe('the findings on a fact', () => {
+  it('colour its editor by the worst level and list their messages under it', async () => {
+    const { page, close } = await openCard(
+      session,
+      'Familie Bevinding',
+      [
+        ...person('p1', 'Jan', 'Jansen'),
+        fact('d1', 'person', 'p1', 'DEAT'),
+        ['UPDATE facts SET date_kind = ?, date1 = ? WHERE id = ?', ['exact', '1900-01-01', 'd1']],
+        fact('o1', 'person', 'p1', 'OCCU'),
+        ['UPDATE facts SET date_kind = ?, date1 = ? WHERE id = ?', ['exact', '1950-01-01', 'o1']],
+        fact('o2', 'person', 'p1', 'OCCU'),
+      ],
+      'p1',
+      'Persoon',
+    )
+    const late = page.locator('[data-fact=o1]')
+    const lines = late.locator('[data-fact-finding]')
+    await expect.poll(() => lines.count()).toBe(1)
+    expect(await late.getAttribute('class')).toContain('border-warn')
+    expect(await lines.first().getAttribute('class')).toContain('text-warn')
+    expect(await late.getAttribute('title')).toBe(await lines.first().textContent().then((text) => text?.trim()))
+    // A fact without findings keeps the plain frame.
+    const plain = page.locator('[data-fact=o2]')
+    expect(await plain.getAttribute('class')).not.toMatch(/border-(warn|err)/)
+    expect(await plain.getAttribute('title')).toBe(null)
+
+    // The same rule at error level turns frame and line to the error colour.
+    await page.evaluate(() =>
+      (document.querySelector('#app') as any).__vue_app__.config.globalProperties.$pinia._s
+        .get('issues')
+        .saveSettings({ profile: 'default', overrides: { 'death.before.last.fact': { level: 'error' } }, custom: [] }),
+    )
+    await expect.poll(() => late.getAttribute('class')).toContain('border-err')
+    expect(await lines.first().getAttribute('class')).toContain('text-err')
+    await close()
+  })
+})

@@ -51,6 +51,13 @@ export function clickAt(window: string, x: number, y: number): void {
   run('xdotool', ['mousemove', '1919', '1079'])
 }
 
+/** Turns the mouse wheel over a point of the window's content: `notches` down, or up when negative. */
+export function scrollAt(window: string, x: number, y: number, notches: number): void {
+  const button = notches < 0 ? '4' : '5'
+  run('xdotool', ['mousemove', '--window', window, String(Math.round(x)), String(Math.round(y)), 'click', '--repeat', String(Math.abs(notches)), '--delay', '50', button])
+  run('xdotool', ['mousemove', '1919', '1079'])
+}
+
 /** Rests the pointer on a point of the window's content, for what shows on hover. */
 export function hoverAt(window: string, x: number, y: number): void {
   run('xdotool', ['mousemove', '--window', window, String(Math.round(x)), String(Math.round(y))])
