@@ -3,7 +3,7 @@ import type { GenDate } from '@/records/dates'
 import { assembleModel } from './assembleModel'
 import { CHECK_PROFILES, CHECK_RULE_IDS, CHECK_RULES } from './checkRules'
 import type { CheckRows } from './checkRows'
-import { dateInterval, entirelyBefore, maxYears, roundYears } from './dateInterval'
+import { dateInterval, entirelyBefore, intervalReader, maxYears, roundYears, rowInterval } from './dateInterval'
 import { isOwnAncestor } from './pedigreeWalks'
 import { applyPlan, checkPlan, collectFindings, focusOf, type PersonFindings } from './runChecks'
 import { defaultCheckSettings, resolveRuleSettings, type CheckSettings } from './ruleSettings'
@@ -109,6 +109,28 @@ describe('date intervals', () => {
     expect(maxYears(dateInterval(year('before', 1830)), child)).toBeNull()
     expect(dateInterval({ kind: 'between', from: { year: 1800, month: 3, day: 2 }, to: { year: 1801 } })).toMatchObject({ precision: 'year' })
     expect(dateInterval({ kind: 'text', text: 'ooit' })).toEqual({ lo: null, hi: null, precision: 'none', kind: 'text' })
+  })
+
+  it('read from stored columns once per distinct date, each the interval of its own kind and both parts', () => {
+    const columns: [string | null, string | null, string | null][] = [
+      ['exact', '1850', null],
+      ['about', '1850', null],
+      ['exact', '1850-03', null],
+      ['between', '1850', '1852'],
+      ['between', '1850', '1851'],
+      ['period', null, '1852'],
+      ['period', '1850', null],
+      ['text', null, null],
+      ['none', '1850', null],
+      [null, null, null],
+      ['exact', null, null],
+    ]
+    const read = intervalReader()
+    const first = columns.map(([kind, date1, date2]) => read(kind, date1, date2))
+    for (const [i, [kind, date1, date2]] of columns.entries()) {
+      expect(first[i]).toEqual(rowInterval({ date_kind: kind, date1, date2, date_text: null }))
+      expect(read(kind, date1, date2)).toBe(first[i])
+    }
   })
 })
 
