@@ -23,7 +23,7 @@ const VITAL_FIELDS = Object.keys(VITAL_TAGS) as VitalField[]
 
 // Facts in the order of their owner's list: sort order, then creation, then id.
 function factOrder(a: FactRow, b: FactRow): number {
-  return a[9] - b[9] || (a[10] < b[10] ? -1 : a[10] > b[10] ? 1 : 0) || (a[0] < b[0] ? -1 : a[0] > b[0] ? 1 : 0)
+  return a[8] - b[8] || (a[9] < b[9] ? -1 : a[9] > b[9] ? 1 : 0) || (a[0] < b[0] ? -1 : a[0] > b[0] ? 1 : 0)
 }
 
 // The name that counts: primary first, then sort order.
