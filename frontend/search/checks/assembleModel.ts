@@ -68,12 +68,15 @@ async function checkFacts(rows: CheckRows, pacer?: Pacer): Promise<FactsByOwner>
     else participants.set(factId, [personId])
   }
   const rowsByOwner = { person: new Map<string, FactRow[]>(), relationship: new Map<string, FactRow[]>() }
-  for (const row of rows.facts) {
+  for (let i = 0; i < rows.facts.length; i++) {
+    const row = rows.facts[i]
     const owners = row[1] === 'person' ? rowsByOwner.person : row[1] === 'relationship' ? rowsByOwner.relationship : undefined
-    if (!owners) continue
-    const list = owners.get(row[2])
-    if (list) list.push(row)
-    else owners.set(row[2], [row])
+    if (owners) {
+      const list = owners.get(row[2])
+      if (list) list.push(row)
+      else owners.set(row[2], [row])
+    }
+    if (pacer && (i & 4095) === 4095) await pacer.turn()
   }
   const intervalOf = intervalReader()
   const facts: FactsByOwner = { person: new Map(), relationship: new Map() }
@@ -104,9 +107,11 @@ async function checkPersons(rows: CheckRows, facts: FactsByOwner, pacer?: Pacer)
   const cited = new Set<string>()
   for (const [type, id] of rows.cited) if (type === 'person') cited.add(id)
   const names = new Map<string, NameRow>()
-  for (const row of rows.names) {
+  for (let i = 0; i < rows.names.length; i++) {
+    const row = rows.names[i]
     const best = names.get(row[0])
     if (!best || nameBefore(row, best)) names.set(row[0], row)
+    if (pacer && (i & 4095) === 4095) await pacer.turn()
   }
   const persons: CheckPerson[] = []
   for (const [id, sex, living, exclude] of rows.persons) {
