@@ -44,7 +44,9 @@ const personColumns = 'id, sex, living, exclude_from_checks'
 const nameColumns = 'person_id, given, surname, is_primary, sort_order, id'
 const factColumns = 'id, owner_type, owner_id, type, custom_type, date_kind, date1, date2, sort_order, created_at'
 // A relationship's first marriage or divorce fact names the field of its findings, dated or not.
-const checkedFacts = "(owner_type = 'relationship' OR (owner_type = 'person' AND date_kind NOT IN ('none', 'text') AND (date1 IS NOT NULL OR date2 IS NOT NULL)))"
+// The unary + keeps SQLite from answering the OR through the owner index, one full index
+// scan per part, where the part's row number range is the cheap road.
+const checkedFacts = "(+owner_type = 'relationship' OR (+owner_type = 'person' AND date_kind NOT IN ('none', 'text') AND (date1 IS NOT NULL OR date2 IS NOT NULL)))"
 const relColumns = 'id, person1_id, person2_id, type, sort_order'
 const linkColumns = 'id, child_id, parent_id, type, relationship_id'
 
