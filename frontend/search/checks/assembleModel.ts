@@ -10,7 +10,7 @@ import {
   type VitalField,
 } from './checkModel'
 import type { CheckRows, ExceptionRow, FactRow, LinkRow, NameRow, RelRow } from './checkRows'
-import { hasBound, rowInterval } from './dateInterval'
+import { hasBound, intervalReader } from './dateInterval'
 import type { Pacer } from './pacer'
 
 const VITAL_TAGS: Readonly<Record<VitalField, readonly string[]>> = {
@@ -23,7 +23,7 @@ const VITAL_FIELDS = Object.keys(VITAL_TAGS) as VitalField[]
 
 // Facts in the order of their owner's list: sort order, then creation, then id.
 function factOrder(a: FactRow, b: FactRow): number {
-  return a[9] - b[9] || (a[10] < b[10] ? -1 : a[10] > b[10] ? 1 : 0) || (a[0] < b[0] ? -1 : a[0] > b[0] ? 1 : 0)
+  return a[8] - b[8] || (a[9] < b[9] ? -1 : a[9] > b[9] ? 1 : 0) || (a[0] < b[0] ? -1 : a[0] > b[0] ? 1 : 0)
 }
 
 // The name that counts: primary first, then sort order.
@@ -52,49 +52,66 @@ function firstDated(facts: readonly CheckFact[], type: string) {
   return facts.find((fact) => fact.type === type && hasBound(fact.date))?.date
 }
 
-async function checkFacts(rows: CheckRows, pacer?: Pacer): Promise<Map<string, CheckFact[]>> {
-  const cited = new Set(rows.cited.map(([type, id]) => `${type}|${id}`))
+/** The facts of persons and of relationships, each owner's in list order, by owner id. */
+interface FactsByOwner {
+  person: Map<string, CheckFact[]>
+  relationship: Map<string, CheckFact[]>
+}
+
+async function checkFacts(rows: CheckRows, pacer?: Pacer): Promise<FactsByOwner> {
+  const citedFacts = new Set<string>()
+  for (const [type, id] of rows.cited) if (type === 'fact') citedFacts.add(id)
   const participants = new Map<string, string[]>()
   for (const [factId, personId] of rows.participants) {
     const list = participants.get(factId)
     if (list) list.push(personId)
     else participants.set(factId, [personId])
   }
-  const byOwner = new Map<string, FactRow[]>()
-  for (const row of rows.facts) {
-    const key = `${row[1]}|${row[2]}`
-    const list = byOwner.get(key)
-    if (list) list.push(row)
-    else byOwner.set(key, [row])
+  const rowsByOwner = { person: new Map<string, FactRow[]>(), relationship: new Map<string, FactRow[]>() }
+  for (let i = 0; i < rows.facts.length; i++) {
+    const row = rows.facts[i]
+    const owners = row[1] === 'person' ? rowsByOwner.person : row[1] === 'relationship' ? rowsByOwner.relationship : undefined
+    if (owners) {
+      const list = owners.get(row[2])
+      if (list) list.push(row)
+      else owners.set(row[2], [row])
+    }
+    if (pacer && (i & 4095) === 4095) await pacer.turn()
   }
-  const facts = new Map<string, CheckFact[]>()
+  const intervalOf = intervalReader()
+  const facts: FactsByOwner = { person: new Map(), relationship: new Map() }
   let done = 0
-  for (const [key, list] of byOwner) {
-    if (list.length > 1) list.sort(factOrder)
-    facts.set(
-      key,
-      list.map((row) => ({
-        id: row[0],
-        ownerType: row[1],
-        ownerId: row[2],
-        type: row[3],
-        custom: row[4],
-        date: rowInterval({ date_kind: row[5], date1: row[6], date2: row[7], date_text: row[8] }),
-        hasCitation: cited.has(`fact|${row[0]}`),
-        participantIds: participants.get(row[0]) ?? [],
-      })),
-    )
-    if (pacer && (++done & 1023) === 0) await pacer.turn()
+  for (const ownerType of ['person', 'relationship'] as const) {
+    for (const [ownerId, list] of rowsByOwner[ownerType]) {
+      if (list.length > 1) list.sort(factOrder)
+      facts[ownerType].set(
+        ownerId,
+        list.map((row) => ({
+          id: row[0],
+          ownerType,
+          ownerId,
+          type: row[3],
+          custom: row[4],
+          date: intervalOf(row[5], row[6], row[7]),
+          hasCitation: citedFacts.has(row[0]),
+          participantIds: participants.get(row[0]) ?? [],
+        })),
+      )
+      if (pacer && (++done & 1023) === 0) await pacer.turn()
+    }
   }
   return facts
 }
 
-async function checkPersons(rows: CheckRows, facts: Map<string, CheckFact[]>, pacer?: Pacer): Promise<CheckPerson[]> {
-  const cited = new Set(rows.cited.filter(([type]) => type === 'person').map(([, id]) => id))
+async function checkPersons(rows: CheckRows, facts: FactsByOwner, pacer?: Pacer): Promise<CheckPerson[]> {
+  const cited = new Set<string>()
+  for (const [type, id] of rows.cited) if (type === 'person') cited.add(id)
   const names = new Map<string, NameRow>()
-  for (const row of rows.names) {
+  for (let i = 0; i < rows.names.length; i++) {
+    const row = rows.names[i]
     const best = names.get(row[0])
     if (!best || nameBefore(row, best)) names.set(row[0], row)
+    if (pacer && (i & 4095) === 4095) await pacer.turn()
   }
   const persons: CheckPerson[] = []
   for (const [id, sex, living, exclude] of rows.persons) {
@@ -106,7 +123,7 @@ async function checkPersons(rows: CheckRows, facts: Map<string, CheckFact[]>, pa
       exclude: !!exclude,
       given: name?.[1] ?? null,
       surname: name?.[2] ?? null,
-      facts: facts.get(`person|${id}`) ?? [],
+      facts: facts.person.get(id) ?? [],
       hasSource: cited.has(id),
     }
     setVitals(person)
@@ -116,8 +133,8 @@ async function checkPersons(rows: CheckRows, facts: Map<string, CheckFact[]>, pa
   return persons
 }
 
-function checkRelationship([id, p1, p2, type, sortOrder]: RelRow, facts: Map<string, CheckFact[]>): OrderedRel {
-  const own = facts.get(`relationship|${id}`) ?? []
+function checkRelationship([id, p1, p2, type, sortOrder]: RelRow, facts: FactsByOwner): OrderedRel {
+  const own = facts.relationship.get(id) ?? []
   const rel: OrderedRel = { id, p1, p2, type, facts: own, sortOrder }
   const marriage = firstDated(own, 'MARR')
   const divorce = firstDated(own, 'DIV')

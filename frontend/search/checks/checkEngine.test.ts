@@ -3,7 +3,7 @@ import type { GenDate } from '@/records/dates'
 import { assembleModel } from './assembleModel'
 import { CHECK_PROFILES, CHECK_RULE_IDS, CHECK_RULES } from './checkRules'
 import type { CheckRows } from './checkRows'
-import { dateInterval, entirelyBefore, maxYears, roundYears } from './dateInterval'
+import { dateInterval, entirelyBefore, intervalReader, maxYears, roundYears, rowInterval } from './dateInterval'
 import { isOwnAncestor } from './pedigreeWalks'
 import { applyPlan, checkPlan, collectFindings, focusOf, type PersonFindings } from './runChecks'
 import { defaultCheckSettings, resolveRuleSettings, type CheckSettings } from './ruleSettings'
@@ -110,6 +110,28 @@ describe('date intervals', () => {
     expect(dateInterval({ kind: 'between', from: { year: 1800, month: 3, day: 2 }, to: { year: 1801 } })).toMatchObject({ precision: 'year' })
     expect(dateInterval({ kind: 'text', text: 'ooit' })).toEqual({ lo: null, hi: null, precision: 'none', kind: 'text' })
   })
+
+  it('read from stored columns once per distinct date, each the interval of its own kind and both parts', () => {
+    const columns: [string | null, string | null, string | null][] = [
+      ['exact', '1850', null],
+      ['about', '1850', null],
+      ['exact', '1850-03', null],
+      ['between', '1850', '1852'],
+      ['between', '1850', '1851'],
+      ['period', null, '1852'],
+      ['period', '1850', null],
+      ['text', null, null],
+      ['none', '1850', null],
+      [null, null, null],
+      ['exact', null, null],
+    ]
+    const read = intervalReader()
+    const first = columns.map(([kind, date1, date2]) => read(kind, date1, date2))
+    for (const [i, [kind, date1, date2]] of columns.entries()) {
+      expect(first[i]).toEqual(rowInterval({ date_kind: kind, date1, date2, date_text: null }))
+      expect(read(kind, date1, date2)).toBe(first[i])
+    }
+  })
 })
 
 // A pedigree in which every person of a generation has the same two parents, n generations deep.
@@ -149,7 +171,7 @@ describe('custom rules', () => {
   const rows = (facts: [string, string, string][]): CheckRows => ({
     persons: [['p', 'M', null, 0]],
     names: [],
-    facts: facts.map(([id, type, date1], i) => [id, 'person', 'p', type, null, 'exact', date1, null, null, i, 'x']),
+    facts: facts.map(([id, type, date1], i) => [id, 'person', 'p', type, null, 'exact', date1, null, i, 'x']),
     rels: [],
     links: [],
     cited: [],
@@ -184,5 +206,75 @@ describe('custom rules', () => {
     ])
     expect(await run([{ ...rule, op: 'after' }], facts)).toHaveLength(1)
     expect(await run([{ ...rule, op: 'before' }, { ...rule, op: 'diffYearsMin', value: 1 }], facts)).toEqual([])
+  })
+})
+
+describe('the runner', () => {
+  // Two persons who each break two date rules, married to each other with a
+  // marriage before the second one's birth, which both of them lead to.
+  const rows = (): CheckRows => ({
+    persons: [
+      ['a', 'M', null, 0],
+      ['b', 'F', null, 0],
+    ],
+    names: [],
+    facts: [
+      ['a1', 'person', 'a', 'BIRT', null, 'exact', '1850-01-01', null, 0, 'x'],
+      ['a2', 'person', 'a', 'CHR', null, 'exact', '1849-01-01', null, 1, 'x'],
+      ['a3', 'person', 'a', 'OCCU', null, 'exact', '2100-01-01', null, 2, 'x'],
+      ['b1', 'person', 'b', 'BIRT', null, 'exact', '1880-01-01', null, 0, 'x'],
+      ['b2', 'person', 'b', 'CHR', null, 'exact', '1879-01-01', null, 1, 'x'],
+      ['b3', 'person', 'b', 'RESI', null, 'exact', '2101-01-01', null, 2, 'x'],
+      ['m1', 'relationship', 'r', 'MARR', null, 'exact', '1870-01-01', null, 0, 'x'],
+    ],
+    rels: [['r', 'a', 'b', 'marriage', 0]],
+    links: [],
+    cited: [],
+    participants: [],
+    exceptions: [],
+  })
+  const today = 2_460_000
+
+  it('gives the findings rule by rule, each rule in focus order, a finding both partners lead to once', async () => {
+    const m = await assembleModel(rows(), today)
+    const plan = checkPlan(defaultCheckSettings())
+    const results: PersonFindings = new Map()
+    const progress: number[] = []
+    await applyPlan(plan, m, focusOf(m, ['b', 'a']), results, (done, total) => progress.push(done, total))
+    const findings = collectFindings(plan, m, ['b', 'a'], results, false)
+    expect(findings.map((f) => [f.ruleId, f.targetId, f.personId])).toEqual([
+      ['date.order.vitals', 'b', 'b'],
+      ['date.order.vitals', 'a', 'a'],
+      ['marriage.age.min', 'r', 'b'],
+      ['marriage.before.birth', 'r', 'b'],
+      ['date.future', 'b3', 'b'],
+      ['date.future', 'a3', 'a'],
+    ])
+    const total = plan.rules.length
+    expect(progress).toEqual(Array.from({ length: total }, (_, i) => [i + 1, total]).flat())
+  })
+
+  it('keeps findings that differ only in their params or person apart', async () => {
+    const m = await assembleModel(rows(), today)
+    const plan = checkPlan(defaultCheckSettings())
+    const results: PersonFindings = new Map([
+      ['a', [{ ruleId: 'marriage.age.min', level: 'warning', targetType: 'relationship', targetId: 'r', personId: 'a', params: { years: 1 } }]],
+      [
+        'b',
+        [
+          { ruleId: 'marriage.age.min', level: 'warning', targetType: 'relationship', targetId: 'r', personId: 'a', params: { years: 1 } },
+          { ruleId: 'marriage.age.min', level: 'warning', targetType: 'relationship', targetId: 'r', personId: 'a', params: { years: 2 } },
+          { ruleId: 'marriage.age.min', level: 'warning', targetType: 'relationship', targetId: 'r', personId: 'b', params: { years: 1 } },
+          { ruleId: 'marriage.age.min', level: 'warning', targetType: 'person', targetId: 'r', personId: 'b', params: { years: 1 } },
+        ],
+      ],
+    ])
+    const findings = collectFindings(plan, m, ['a', 'b'], results, false)
+    expect(findings.map((f) => [f.targetType, f.personId, f.params.years])).toEqual([
+      ['relationship', 'a', 1],
+      ['relationship', 'a', 2],
+      ['relationship', 'b', 1],
+      ['person', 'b', 1],
+    ])
   })
 })

@@ -18,7 +18,6 @@ export type FactRow = [
   dateKind: string | null,
   date1: string | null,
   date2: string | null,
-  dateText: string | null,
   sortOrder: number,
   createdAt: string,
 ]
@@ -31,7 +30,7 @@ export type ExceptionRow = [ruleId: string, targetType: string, targetId: string
 export interface CheckRows {
   persons: PersonRow[]
   names: NameRow[]
-  /** Facts of persons and of relationships. */
+  /** Facts of relationships, and those facts of persons whose date may have a bound (no rule looks at the others). */
   facts: FactRow[]
   rels: RelRow[]
   links: LinkRow[]
@@ -43,7 +42,11 @@ export interface CheckRows {
 
 const personColumns = 'id, sex, living, exclude_from_checks'
 const nameColumns = 'person_id, given, surname, is_primary, sort_order, id'
-const factColumns = 'id, owner_type, owner_id, type, custom_type, date_kind, date1, date2, date_text, sort_order, created_at'
+const factColumns = 'id, owner_type, owner_id, type, custom_type, date_kind, date1, date2, sort_order, created_at'
+// A relationship's first marriage or divorce fact names the field of its findings, dated or not.
+// The unary + keeps SQLite from answering the OR through the owner index, one full index
+// scan per part, where the part's row number range is the cheap road.
+const checkedFacts = "(+owner_type = 'relationship' OR (+owner_type = 'person' AND date_kind NOT IN ('none', 'text') AND (date1 IS NOT NULL OR date2 IS NOT NULL)))"
 const relColumns = 'id, person1_id, person2_id, type, sort_order'
 const linkColumns = 'id, child_id, parent_id, type, relationship_id'
 
@@ -55,12 +58,12 @@ export function readExceptions(db: Db): Promise<ExceptionRow[]> {
 // the page from waiting long on any one of them.
 const rowsPerPart = 40_000
 
-/** The whole table in parts by row number; `table` is a fixed name. */
-async function wholeTable<T extends readonly SqlValue[]>(db: Db, columns: string, table: string): Promise<T[]> {
+/** The whole table in parts by row number, the rows `where` holds; `table` and `where` are fixed SQL. */
+async function wholeTable<T extends readonly SqlValue[]>(db: Db, columns: string, table: string, where = 'TRUE'): Promise<T[]> {
   const [{ last }] = await db.query<{ last: number | null }>(`SELECT max(rowid) AS last FROM ${table}`)
   const rows: T[] = []
   for (let from = 0; from < (last ?? 0); from += rowsPerPart) {
-    rows.push(...(await queryPacked<T>(db, columns, `FROM ${table} WHERE rowid > ? AND rowid <= ?`, [from, from + rowsPerPart])))
+    rows.push(...(await queryPacked<T>(db, columns, `FROM ${table} WHERE rowid > ? AND rowid <= ? AND ${where}`, [from, from + rowsPerPart])))
   }
   return rows
 }
@@ -70,7 +73,7 @@ export async function readTreeRows(db: Db): Promise<CheckRows> {
   const [persons, names, facts, rels, links, cited, participants, exceptions] = await Promise.all([
     wholeTable<PersonRow>(db, personColumns, 'persons'),
     wholeTable<NameRow>(db, nameColumns, 'names'),
-    wholeTable<FactRow>(db, factColumns, 'facts'),
+    wholeTable<FactRow>(db, factColumns, 'facts', checkedFacts),
     queryPacked<RelRow>(db, relColumns, 'FROM relationships'),
     queryPacked<LinkRow>(db, linkColumns, 'FROM parent_child'),
     queryPacked<TargetRow>(db, 'target_type, target_id', "FROM (SELECT DISTINCT target_type, target_id FROM citations WHERE target_type IN ('fact', 'person'))"),
@@ -121,7 +124,7 @@ export async function readPersonRows(db: Db, personIds: readonly string[], relId
   const [persons, names, personFacts, relFacts] = await Promise.all([
     packedByIds<PersonRow>(db, personColumns, 'FROM persons WHERE id IN (?)', personIds),
     packedByIds<NameRow>(db, nameColumns, 'FROM names WHERE person_id IN (?)', personIds),
-    packedByIds<FactRow>(db, factColumns, "FROM facts WHERE owner_type = 'person' AND owner_id IN (?)", personIds),
+    packedByIds<FactRow>(db, factColumns, `FROM facts WHERE owner_type = 'person' AND owner_id IN (?) AND ${checkedFacts}`, personIds),
     packedByIds<FactRow>(db, factColumns, "FROM facts WHERE owner_type = 'relationship' AND owner_id IN (?)", relIds),
   ])
   const facts = [...personFacts, ...relFacts]

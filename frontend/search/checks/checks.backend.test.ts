@@ -93,3 +93,43 @@ describe('the one-person check', () => {
     expect(await checkPerson(tree.db, 'nobody', { now })).toEqual([])
   })
 })
+
+describe('facts without a date', () => {
+  // Undated facts come first in their owners' lists: a person's vitals are its first
+  // dated ones, and a relationship's findings name its first marriage fact, dated or not.
+  async function undatedFirst() {
+    const exact = (date1: string) => ({ date_kind: 'exact', date1 })
+    await insertRows(tree.db, [
+      ['persons', [{ id: 'H', sex: 'M' }, { id: 'W', sex: 'F' }]],
+      [
+        'relationships',
+        [{ id: 'R', person1_id: 'H', person2_id: 'W', type: 'marriage' }],
+      ],
+      [
+        'facts',
+        [
+          { id: 'h1', owner_type: 'person', owner_id: 'H', type: 'CHR', date_kind: 'none', sort_order: 0 },
+          { id: 'h2', owner_type: 'person', owner_id: 'H', type: 'BIRT', date_kind: 'text', date_text: 'lang geleden', sort_order: 1 },
+          { id: 'h3', owner_type: 'person', owner_id: 'H', type: 'BIRT', ...exact('1850-01-01'), sort_order: 2 },
+          { id: 'h4', owner_type: 'person', owner_id: 'H', type: 'CHR', ...exact('1849-01-01'), sort_order: 3 },
+          { id: 'w1', owner_type: 'person', owner_id: 'W', type: 'BIRT', ...exact('1860-01-01'), sort_order: 0 },
+          { id: 'm1', owner_type: 'relationship', owner_id: 'R', type: 'MARR', date_kind: 'none', sort_order: 0 },
+          { id: 'm2', owner_type: 'relationship', owner_id: 'R', type: 'MARR', ...exact('1875-01-01'), sort_order: 1 },
+        ],
+      ],
+    ])
+  }
+  const expected = [
+    ['date.order.vitals', 'person', 'H', 'H', 'baptism'],
+    ['marriage.age.min', 'relationship', 'R', 'W', 'fact:m1'],
+  ]
+  const shown = (findings: { ruleId: string; targetType: string; targetId: string; personId: string; field?: string }[]) =>
+    findings.map((f) => [f.ruleId, f.targetType, f.targetId, f.personId, f.field])
+
+  it('leave the dated ones to count, in the whole tree and for one person alike', async () => {
+    await undatedFirst()
+    expect(shown(await checkTree(tree.db, { now }))).toEqual(expected)
+    expect(shown(await checkPerson(tree.db, 'H', { now }))).toEqual(expected)
+    expect(shown(await checkPerson(tree.db, 'W', { now }))).toEqual(expected.slice(1))
+  })
+})

@@ -72,6 +72,25 @@ export function rowInterval(row: DateColumnsRow): DateInterval {
   return dateInterval(genDateFromColumns(row))
 }
 
+/**
+ * Reads the intervals of stored date columns, each distinct date once: facts share
+ * few dates, so a whole tree's facts share a small set of interval objects. The
+ * intervals given are frozen, as they are shared.
+ */
+export function intervalReader(): (kind: string | null, date1: string | null, date2: string | null) => DateInterval {
+  const known = new Map<string, Map<string | null, Map<string | null, DateInterval>>>()
+  return (kind, date1, date2) => {
+    if (!kind || kind === 'none') return EMPTY_INTERVAL
+    let byFirst = known.get(kind)
+    if (!byFirst) known.set(kind, (byFirst = new Map()))
+    let bySecond = byFirst.get(date1)
+    if (!bySecond) byFirst.set(date1, (bySecond = new Map()))
+    let interval = bySecond.get(date2)
+    if (!interval) bySecond.set(date2, (interval = Object.freeze(rowInterval({ date_kind: kind, date1, date2, date_text: null }))))
+    return interval
+  }
+}
+
 export function hasBound(a: DateInterval | undefined): a is DateInterval {
   return a !== undefined && (a.lo !== null || a.hi !== null)
 }

@@ -34,25 +34,32 @@ export function checkPlan(settings: CheckSettings): CheckPlan {
 /** The raw findings of each focus person, by the person whose test emitted them. */
 export type PersonFindings = Map<string, Finding[]>
 
-function sinkFor(results: PersonFindings, ruleId: string, level: Finding['level']) {
-  let list: Finding[] = []
-  const emit = (finding: EmittedFinding) => {
-    if (!finding.personId) return
-    list.push({ ...finding, personId: finding.personId, ruleId, level })
-  }
-  const settle = (person: CheckPerson) => {
-    if (list.length === 0) return
-    const own = results.get(person.id)
-    if (own) own.push(...list)
-    else results.set(person.id, list)
-    list = []
-  }
-  return { emit, settle }
+/** One test of the plan: a built-in rule with its settings, or a custom rule. */
+interface PlannedTest {
+  ruleId: string
+  level: Finding['level']
+  params: RuleContext['params']
+  test: (person: CheckPerson, context: RuleContext) => void
+}
+
+function plannedTests(plan: CheckPlan): PlannedTest[] {
+  return [
+    ...plan.rules.map(({ def, level, params }) => ({ ruleId: def.id, level, params, test: def.check })),
+    ...plan.custom.map((rule) => ({
+      ruleId: `custom.${rule.id}`,
+      level: rule.level,
+      params: {},
+      test: (person: CheckPerson, { m, emit }: RuleContext) => checkCustomRule(rule, m, person, emit),
+    })),
+  ]
 }
 
 /**
- * Applies the plan to the focus persons rule by rule, adding each person's findings
- * under that person. `pacer` lets the page run between persons of a long run.
+ * Applies the plan to the focus persons, adding each person's findings under that
+ * person. All tests run on one person before the next, which keeps that person's
+ * relatives at hand; `collectFindings` puts the findings back in rule order.
+ * `onProgress` counts the tests done, in proportion to the persons checked.
+ * `pacer` lets the page run between persons of a long run.
  */
 export async function applyPlan(
   plan: CheckPlan,
@@ -62,40 +69,55 @@ export async function applyPlan(
   onProgress?: (done: number, total: number) => void,
   pacer?: Pacer,
 ): Promise<void> {
-  const total = plan.rules.length + plan.custom.length
-  let done = 0
-  const everyPerson = async (ruleId: string, level: Finding['level'], test: (person: CheckPerson, emit: (f: EmittedFinding) => void) => void) => {
-    const { emit, settle } = sinkFor(results, ruleId, level)
-    for (let i = 0; i < focus.length; i++) {
-      test(focus[i], emit)
-      settle(focus[i])
-      if (pacer && (i & 255) === 255) await pacer.turn()
+  const tests = plannedTests(plan)
+  const total = tests.length
+  let reported = 0
+  const report = (due: number) => {
+    for (; reported < due; reported++) onProgress?.(reported + 1, total)
+  }
+  let found: Finding[] = []
+  let current = tests[0]
+  const context: RuleContext = {
+    m,
+    params: {},
+    focus,
+    emit: (finding) => {
+      if (finding.personId) found.push({ ...finding, personId: finding.personId, ruleId: current.ruleId, level: current.level })
+    },
+  }
+  for (let i = 0; i < focus.length; i++) {
+    const person = focus[i]
+    found = results.get(person.id) ?? []
+    for (const test of tests) {
+      current = test
+      context.params = test.params
+      test.test(person, context)
     }
-    onProgress?.(++done, total)
+    if (found.length > 0) results.set(person.id, found)
+    report(Math.floor(((i + 1) * total) / focus.length))
+    if (pacer && (i & 63) === 63) await pacer.turn()
   }
-  for (const { def, level, params } of plan.rules) {
-    const context: RuleContext = { m, params, focus, emit: () => {} }
-    await everyPerson(def.id, level, (person, emit) => {
-      context.emit = emit
-      def.check(person, context)
-    })
-  }
-  for (const rule of plan.custom) {
-    await everyPerson(`custom.${rule.id}`, rule.level, (person, emit) => checkCustomRule(rule, m, person, emit))
-  }
+  report(total)
 }
 
-function foldKey(finding: Finding): string {
-  return [finding.ruleId, finding.targetType, finding.targetId, finding.field ?? '', finding.personId, JSON.stringify(finding.params)].join('|')
+function sameFinding(a: Finding, b: Finding): boolean {
+  return (
+    a.targetType === b.targetType &&
+    a.personId === b.personId &&
+    (a.field ?? '') === (b.field ?? '') &&
+    JSON.stringify(a.params) === JSON.stringify(b.params)
+  )
 }
 
 function isIgnored(m: CheckModel, finding: Finding): boolean {
+  if (m.exceptions.size === 0) return false
   return m.exceptions.has(exceptionKey(finding.ruleId, finding.targetType, finding.targetId)) || m.exceptions.has(exceptionKey(finding.ruleId, 'person', finding.personId))
 }
 
 /**
  * The findings in run order (rule by rule, within a rule in the order of `order`),
- * repeats folded away and ignored ones dropped or marked.
+ * repeats folded away and ignored ones dropped or marked. A repeat has the same rule,
+ * target, field, person and params as an earlier finding.
  */
 export function collectFindings(plan: CheckPlan, m: CheckModel, order: Iterable<string>, results: PersonFindings, includeIgnored: boolean): Finding[] {
   const bucketOf = new Map<string, number>()
@@ -105,13 +127,15 @@ export function collectFindings(plan: CheckPlan, m: CheckModel, order: Iterable<
   for (const id of order) {
     for (const finding of results.get(id) ?? []) buckets[bucketOf.get(finding.ruleId)!]?.push(finding)
   }
-  const seen = new Set<string>()
   const findings: Finding[] = []
   for (const bucket of buckets) {
+    // Within a rule, only findings on one target can repeat each other.
+    const byTarget = new Map<string, Finding[]>()
     for (const finding of bucket) {
-      const key = foldKey(finding)
-      if (seen.has(key)) continue
-      seen.add(key)
+      const earlier = byTarget.get(finding.targetId)
+      if (earlier?.some((other) => sameFinding(other, finding))) continue
+      if (earlier) earlier.push(finding)
+      else byTarget.set(finding.targetId, [finding])
       if (!isIgnored(m, finding)) findings.push(finding)
       else if (includeIgnored) findings.push({ ...finding, ignored: true })
     }
