@@ -103,9 +103,7 @@ export class ImportContext {
 
   /** Marks a node and everything below it as read, without storing it anywhere. */
   consumeAll(node: GedcomNode): void {
-    forEachNode(node, (each) => {
-      each.done = true
-    })
+    node.markSubtree(false)
   }
 
   /** The id drawn for an INDI, FAM or SOUR record before the passes. */
@@ -115,8 +113,7 @@ export class ImportContext {
 
   /** Notes the row a node became, so that lines left below it stay with that row. */
   owns(node: GedcomNode, type: TargetType, id: string): void {
-    node.ownerType = type
-    node.ownerId = id
+    node.setOwner(type, id)
   }
 
   storeExtension(node: GedcomNode, type: TargetType, targetId: string, silent = false): void {
@@ -136,10 +133,7 @@ export class ImportContext {
       raw_lines: serializeGedcomNode(node).join('\n'),
       sort_order: this.rows.extensions.length,
     })
-    forEachNode(node, (each) => {
-      each.done = true
-      each.ext = true
-    })
+    node.markSubtree(true)
   }
 
   storeRemainder(node: GedcomNode, type: TargetType, targetId: string): void {
@@ -148,13 +142,3 @@ export class ImportContext {
 }
 
 const NO_FACTS: readonly ImportRow[] = []
-
-/** Visits a subtree depth first without recursion. */
-export function forEachNode(root: GedcomNode, visit: (node: GedcomNode) => void): void {
-  const pending = [root]
-  while (pending.length > 0) {
-    const node = pending.pop()!
-    visit(node)
-    for (let i = node.children.length - 1; i >= 0; i--) pending.push(node.children[i])
-  }
-}
