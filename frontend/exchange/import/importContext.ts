@@ -30,6 +30,9 @@ export class ImportContext {
 
   /** The number of facts made for each person and family: the next one's sort order. */
   private readonly factCounts = new Map<string, number>()
+  /** The owner of the last fact counted and its count: an owner's facts are mostly made one after another. */
+  private lastFactOwner: string | null = null
+  private lastFactCount = 0
   readonly storedNoteRecords = new Set<string>()
   readonly storedRepositories = new Set<string>()
   readonly mediaLinkTargets = new Set<string>()
@@ -75,8 +78,12 @@ export class ImportContext {
   /** Counts a new fact for its owner and gives its sort order; the fact row is added by its maker once filled. */
   countFact(fact: ImportRow): number {
     const ownerId = fact.owner_id as string
-    const count = this.factCounts.get(ownerId) ?? 0
-    this.factCounts.set(ownerId, count + 1)
+    if (ownerId !== this.lastFactOwner) {
+      if (this.lastFactOwner !== null) this.factCounts.set(this.lastFactOwner, this.lastFactCount)
+      this.lastFactOwner = ownerId
+      this.lastFactCount = this.factCounts.get(ownerId) ?? 0
+    }
+    const count = this.lastFactCount++
     if (this.factIndex !== null) this.indexFact(fact)
     return count
   }
