@@ -73,11 +73,16 @@ function isBlank(text: string, start: number, end: number): boolean {
   return true
 }
 
-/** Lines of an ordinary file are some 17 characters long; the store starts with room for most of them. */
-const CHARACTERS_PER_NODE = 24
+/** The lines of the text, as many as it can have nodes: the store is made at its size at once. */
+function countLines(text: string): number {
+  const separator = text.includes('\n') ? '\n' : '\r'
+  let lines = 1
+  for (let at = text.indexOf(separator); at >= 0; at = text.indexOf(separator, at + 1)) lines++
+  return lines
+}
 
 export function parseGedcomLines(text: string): GedcomDocument {
-  const store = new NodeStore(Math.ceil(text.length / CHARACTERS_PER_NODE))
+  const store = new NodeStore(countLines(text))
   const tags = new TagTable(text, store)
   const cont = store.tagIndex('CONT')
   const conc = store.tagIndex('CONC')
