@@ -25,6 +25,9 @@ function isNode(child: NodeChild): child is NodeSpec {
 /** Numbers the lines as they would be if the document were written out. */
 export function documentFromNodes(specs: NodeSpec[], version: GedcomDocument['version'] = '7.0'): GedcomDocument {
   const store = new NodeStore()
+  // The values one after another, the source the store reads them from.
+  const values: string[] = []
+  let valuesLength = 0
   let counter = 1
   const records: GedcomNode[] = []
   /** The last child so far of each node, by the node's index. */
@@ -36,7 +39,9 @@ export function documentFromNodes(specs: NodeSpec[], version: GedcomDocument['ve
     const { spec, level, parent } = pending.pop()!
     const value = spec.value ?? ''
     const previous = parent === NO_NODE ? NO_NODE : lastChild[parent]
-    const node = store.add(level, spec.xref ? toXref(spec.xref) : null, store.tagIndex(spec.tag), value, counter, parent, previous)
+    const node = store.add(level, spec.xref ? toXref(spec.xref) : null, store.tagIndex(spec.tag), valuesLength, valuesLength + value.length, counter, parent, previous)
+    values.push(value)
+    valuesLength += value.length
     lastChild[node] = NO_NODE
     store.lineCounts[node] = 1 + (value.match(/\n/g)?.length ?? 0)
     counter += store.lineCounts[node]
@@ -45,6 +50,7 @@ export function documentFromNodes(specs: NodeSpec[], version: GedcomDocument['ve
     const children = spec.children.filter(isNode)
     for (let i = children.length - 1; i >= 0; i--) pending.push({ spec: children[i], level: level + 1, parent: node })
   }
+  store.source = values.join('')
   return {
     version,
     nodes: store,

@@ -6,6 +6,8 @@
 /** No node: the parent of a record, the child of a leaf. */
 export const NO_NODE = -1
 const FEWEST_SLOTS = 64
+/** The value end of a node whose value was joined from several lines. */
+const JOINED = -1
 /** Marks of the import mapping: the node was consumed or stored, and stored as an extension. */
 const DONE = 1
 const EXT = 2
@@ -29,7 +31,15 @@ export class NodeStore {
   firstChildren = new Int32Array(FEWEST_SLOTS)
   nextSiblings = new Int32Array(FEWEST_SLOTS)
   marks = new Uint8Array(FEWEST_SLOTS)
-  readonly values: string[] = []
+  /**
+   * Values as places in the source text, cut out when read: most are read once
+   * or twice by the mapping, and a text per line held from the parse on costs
+   * more than cutting it again. A value joined from CONT and CONC lines is kept
+   * whole, and its end is JOINED.
+   */
+  valueStarts = new Int32Array(FEWEST_SLOTS)
+  valueEnds = new Int32Array(FEWEST_SLOTS)
+  private readonly joined = new Map<number, string>()
   readonly tagNames: string[] = []
   /** Few nodes besides records carry an xref: a map, not a slot per node. */
   readonly xrefs = new Map<number, string>()
@@ -38,8 +48,11 @@ export class NodeStore {
   ownerIds: (string | null)[] | null = null
   private readonly tagIndexes = new Map<string, number>()
 
-  /** Room for about this many nodes from the start, so a large file seldom grows the arrays. */
-  constructor(expected = FEWEST_SLOTS) {
+  /** `source` holds the values; room for about `expected` nodes from the start, so a large file seldom grows the arrays. */
+  constructor(
+    public source = '',
+    expected = FEWEST_SLOTS,
+  ) {
     if (expected > FEWEST_SLOTS) this.resize(expected)
   }
 
@@ -53,8 +66,11 @@ export class NodeStore {
     return index
   }
 
-  /** A new childless node; `parent` is NO_NODE for a record, `previous` the parent's last child so far or NO_NODE. */
-  add(level: number, xref: string | null, tag: number, value: string, line: number, parent: number, previous: number): number {
+  /**
+   * A new childless node whose value runs from `valueStart` to `valueEnd` in the source;
+   * `parent` is NO_NODE for a record, `previous` the parent's last child so far or NO_NODE.
+   */
+  add(level: number, xref: string | null, tag: number, valueStart: number, valueEnd: number, line: number, parent: number, previous: number): number {
     const index = this.count++
     if (index === this.levels.length) this.resize(index * 2)
     this.levels[index] = level
@@ -63,16 +79,23 @@ export class NodeStore {
     this.lineCounts[index] = 1
     this.firstChildren[index] = NO_NODE
     this.nextSiblings[index] = NO_NODE
-    this.values.push(value)
+    this.valueStarts[index] = valueStart
+    this.valueEnds[index] = valueEnd
     if (xref !== null) this.xrefs.set(index, xref)
     if (previous !== NO_NODE) this.nextSiblings[previous] = index
     else if (parent !== NO_NODE) this.firstChildren[parent] = index
     return index
   }
 
+  value(index: number): string {
+    const end = this.valueEnds[index]
+    return end === JOINED ? this.joined.get(index)! : this.source.slice(this.valueStarts[index], end)
+  }
+
   /** A CONT or CONC line joined into the node's value. */
   continueValue(index: number, text: string): void {
-    this.values[index] += text
+    this.joined.set(index, this.value(index) + text)
+    this.valueEnds[index] = JOINED
     this.lineCounts[index]++
   }
 
@@ -131,6 +154,8 @@ export class NodeStore {
     this.firstChildren = grown(this.firstChildren, size)
     this.nextSiblings = grown(this.nextSiblings, size)
     this.marks = grown(this.marks, size)
+    this.valueStarts = grown(this.valueStarts, size)
+    this.valueEnds = grown(this.valueEnds, size)
   }
 }
 
@@ -162,7 +187,7 @@ export class GedcomNode {
 
   /** CONT lines joined with a line break, CONC lines without. */
   get value(): string {
-    return this.store.values[this.index]
+    return this.store.value(this.index)
   }
 
   /** The nodes one level deeper, in file order. */

@@ -3,7 +3,6 @@
 
 import type { GedcomDocument, GedcomVersion, SkipReason, SkippedLine } from './gedcomNode'
 import { NO_NODE, NodeStore, type GedcomNode } from './nodeStore'
-import { RepeatedTexts } from './repeatedTexts'
 import { isWhiteSpace, lineEnd, newLineFields, scanGedcomLine } from './scanGedcomLine'
 
 /** Deeper lines are refused: no reader needs them and they only cost memory. */
@@ -82,11 +81,10 @@ function countLines(text: string): number {
 }
 
 export function parseGedcomLines(text: string): GedcomDocument {
-  const store = new NodeStore(countLines(text))
+  const store = new NodeStore(text, countLines(text))
   const tags = new TagTable(text, store)
   const cont = store.tagIndex('CONT')
   const conc = store.tagIndex('CONC')
-  const values = new RepeatedTexts(text)
   const fields = newLineFields()
   const records: GedcomNode[] = []
   const malformed: SkippedLine[] = []
@@ -154,10 +152,9 @@ export function parseGedcomLines(text: string): GedcomDocument {
     const xref = fields.xrefEnd > fields.xrefStart ? text.slice(fields.xrefStart, fields.xrefEnd) : null
     // A value beginning with @@ stands for one beginning with @.
     const escaped = text.charCodeAt(fields.valueStart) === AT && text.charCodeAt(fields.valueStart + 1) === AT && fields.valueStart + 1 < end
-    const value = values.slice(escaped ? fields.valueStart + 1 : fields.valueStart, end)
     const parent = level === 0 ? NO_NODE : open[level - 1]
     const previous = level === 0 ? NO_NODE : lastChild[level - 1]
-    const node = store.add(level, xref, tag, value, index + 1, parent, previous)
+    const node = store.add(level, xref, tag, escaped ? fields.valueStart + 1 : fields.valueStart, end, index + 1, parent, previous)
     if (level === 0) records.push(store.node(node))
     else lastChild[level - 1] = node
     open[level] = node

@@ -13,7 +13,7 @@ const LF = 10
 const SHOWN_CHARACTERS = 80
 
 export function parseGedcomLinesByPattern(text: string): GedcomDocument {
-  const store = new NodeStore()
+  const store = new NodeStore(text)
   const records: GedcomNode[] = []
   const malformed: SkippedLine[] = []
   // Open nodes: stack[0] is the open record; entries from depth on are stale.
@@ -85,7 +85,9 @@ export function parseGedcomLinesByPattern(text: string): GedcomDocument {
     }
     skippingBelow = Infinity
     const parent = level === 0 ? NO_NODE : stack[level - 1]
-    const node = store.add(level, match[2] ?? null, store.tagIndex(tag), value.startsWith('@@') ? value.slice(1) : value, index + 1, parent, parent === NO_NODE ? NO_NODE : lastChild[parent])
+    // The value runs to the line end; a value beginning with @@ stands for one beginning with @.
+    const valueStart = end - value.length + (value.startsWith('@@') ? 1 : 0)
+    const node = store.add(level, match[2] ?? null, store.tagIndex(tag), valueStart, end, index + 1, parent, parent === NO_NODE ? NO_NODE : lastChild[parent])
     lastChild[node] = NO_NODE
     if (level === 0) records.push(store.node(node))
     else lastChild[parent] = node
