@@ -1,7 +1,7 @@
 // The nodes of a parsed file kept side by side in typed arrays, one slot per
 // node, with a light handle as each node's face. A large file has millions of
-// lines; an object and a child list per line is what the collector spent most
-// of a read copying, and what held most of the memory.
+// lines; an object, a child list and a value text per line is what the
+// collector spent most of a read copying, and what held most of the memory.
 
 /** No node: the parent of a record, the child of a leaf. */
 export const NO_NODE = -1
@@ -193,6 +193,18 @@ export class GedcomNode {
   /** The nodes one level deeper, in file order. */
   get children(): GedcomNode[] {
     return this.store.children(this.index)
+  }
+
+  /** The children not yet consumed or stored; most often none, and then no handle is made. */
+  get undoneChildren(): GedcomNode[] {
+    const { store } = this
+    let list = NO_CHILDREN
+    for (let child = store.firstChildren[this.index]; child !== NO_NODE; child = store.nextSiblings[child]) {
+      if (store.isDone(child)) continue
+      if (list === NO_CHILDREN) list = []
+      list.push(new GedcomNode(store, child))
+    }
+    return list
   }
 
   /** The first child with this tag. */

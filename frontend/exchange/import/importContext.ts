@@ -144,7 +144,7 @@ export class ImportContext {
   }
 
   storeRemainder(node: GedcomNode, type: TargetType, targetId: string): void {
-    for (const child of node.children) if (!child.done) this.storeExtension(child, type, targetId)
+    for (const child of node.undoneChildren) this.storeExtension(child, type, targetId)
   }
 }
 
