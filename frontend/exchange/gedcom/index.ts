@@ -1,4 +1,5 @@
 export * from './gedcomNode'
+export { GedcomNode, NodeStore, NO_NODE } from './nodeStore'
 export * from './ansel'
 export * from './decodeGedcomBytes'
 export * from './parseGedcomLines'

@@ -1,11 +1,12 @@
 import { describe, expect, it } from 'vitest'
 import {
-  appendChild,
   documentFromNodes,
   gedcomDateTimeToIso,
   isoDateToGedcom,
   MAX_LEVEL,
   MAX_LINE_LENGTH,
+  NO_NODE,
+  NodeStore,
   nodeSpec,
   parseGedcomLines,
   serializeGedcomNode,
@@ -125,14 +126,10 @@ describe('serializeGedcomNode', () => {
 
   it('writes a deep subtree without recursion', () => {
     const depth = 100_000
-    const root = documentFromNodes([nodeSpec('_X')]).records[0]
-    let node = root
-    for (let level = 1; level < depth; level++) {
-      const child = { ...node, level, children: [], line: level + 1 }
-      appendChild(node, child)
-      node = child
-    }
-    expect(serializeGedcomNode(root)).toHaveLength(depth)
+    // A chain of nodes, each the only child of the one before.
+    const nodes = new NodeStore()
+    for (let level = 0; level < depth; level++) nodes.add(level, null, nodes.tagIndex('_X'), 0, 0, level + 1, level - 1, NO_NODE)
+    expect(serializeGedcomNode(nodes.node(0))).toHaveLength(depth)
   })
 })
 

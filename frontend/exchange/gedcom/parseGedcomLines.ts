@@ -1,8 +1,8 @@
 // GEDCOM text to a tree of nodes, in one pass with a stack of open nodes.
 // Lines that do not parse are listed, never fatal.
 
-import { makeNode, type GedcomDocument, type GedcomNode, type GedcomVersion, type SkipReason, type SkippedLine } from './gedcomNode'
-import { RepeatedTexts } from './repeatedTexts'
+import type { GedcomDocument, GedcomVersion, SkipReason, SkippedLine } from './gedcomNode'
+import { NO_NODE, NodeStore, type GedcomNode } from './nodeStore'
 import { isWhiteSpace, lineEnd, newLineFields, scanGedcomLine } from './scanGedcomLine'
 
 /** Deeper lines are refused: no reader needs them and they only cost memory. */
@@ -20,8 +20,7 @@ const EXACT_DIGITS = 15
 
 /** The version the header's GEDC VERS gives. */
 export function gedcomVersionOf(head: GedcomNode | null): GedcomVersion {
-  const gedc = head?.children.find((child) => child.tag === 'GEDC')
-  const vers = gedc?.children.find((child) => child.tag === 'VERS')?.value.trim() ?? ''
+  const vers = head?.child('GEDC')?.child('VERS')?.value.trim() ?? ''
   if (vers.startsWith('7')) return '7.0'
   if (vers.startsWith('5.5.1')) return '5.5.1'
   if (vers.startsWith('5.5')) return '5.5'
@@ -30,31 +29,34 @@ export function gedcomVersionOf(head: GedcomNode | null): GedcomVersion {
 
 interface TagEntry {
   written: string
-  tag: string
+  index: number
 }
 
 /**
- * One upper-cased text per tag as written, found from the characters in place:
+ * The store's index of each tag as written, found from the characters in place:
  * a large file repeats a few dozen tags millions of times.
  */
 class TagTable {
   private readonly byHash = new Map<number, TagEntry[]>()
 
-  constructor(private readonly text: string) {}
+  constructor(
+    private readonly text: string,
+    private readonly store: NodeStore,
+  ) {}
 
-  at(start: number, end: number): string {
+  at(start: number, end: number): number {
     const { text } = this
     let hash = end - start
     for (let i = start; i < end; i++) hash = (Math.imul(hash, 31) + text.charCodeAt(i)) | 0
     let entries = this.byHash.get(hash)
     if (entries === undefined) this.byHash.set(hash, (entries = []))
     for (const entry of entries) {
-      if (entry.written.length === end - start && text.startsWith(entry.written, start)) return entry.tag
+      if (entry.written.length === end - start && text.startsWith(entry.written, start)) return entry.index
     }
     const written = text.slice(start, end)
-    const entry = { written, tag: written.toUpperCase() }
+    const entry = { written, index: this.store.tagIndex(written.toUpperCase()) }
     entries.push(entry)
-    return entry.tag
+    return entry.index
   }
 }
 
@@ -70,39 +72,26 @@ function isBlank(text: string, start: number, end: number): boolean {
   return true
 }
 
-/**
- * The children of the open nodes, gathered per level in lists kept for the whole
- * parse and given to a node as a list of its exact size when it closes: a list
- * grown one child at a time keeps room for more, over millions of nodes.
- */
-class OpenChildren {
-  private readonly lists: GedcomNode[][] = []
-  private readonly counts: number[] = []
-
-  open(level: number): void {
-    if (this.lists.length <= level) this.lists.push([])
-    this.counts[level] = 0
-  }
-
-  add(level: number, child: GedcomNode): void {
-    this.lists[level][this.counts[level]++] = child
-  }
-
-  close(level: number, node: GedcomNode): void {
-    const count = this.counts[level]
-    if (count > 0) node.children = this.lists[level].slice(0, count)
-  }
+/** The lines of the text, as many as it can have nodes: the store is made at its size at once. */
+function countLines(text: string): number {
+  const separator = text.includes('\n') ? '\n' : '\r'
+  let lines = 1
+  for (let at = text.indexOf(separator); at >= 0; at = text.indexOf(separator, at + 1)) lines++
+  return lines
 }
 
 export function parseGedcomLines(text: string): GedcomDocument {
-  const tags = new TagTable(text)
-  const values = new RepeatedTexts(text)
+  const store = new NodeStore(text, countLines(text))
+  const tags = new TagTable(text, store)
+  const cont = store.tagIndex('CONT')
+  const conc = store.tagIndex('CONC')
   const fields = newLineFields()
   const records: GedcomNode[] = []
   const malformed: SkippedLine[] = []
-  // Open nodes: stack[0] is the open record; entries from depth on are stale.
-  const stack: GedcomNode[] = []
-  const openChildren = new OpenChildren()
+  // Open nodes: open[0] is the open record; entries from depth on are stale.
+  // lastChild[d] is the last child so far of open[d].
+  const open = new Int32Array(MAX_LEVEL + 1)
+  const lastChild = new Int32Array(MAX_LEVEL + 1)
   let depth = 0
   let totalLines = 0
   // After a refused line, its continuations and deeper lines are refused with it.
@@ -110,12 +99,6 @@ export function parseGedcomLines(text: string): GedcomDocument {
 
   const skip = (index: number, piece: string, reason: SkipReason) => {
     malformed.push({ line: index + 1, text: piece.slice(0, SHOWN_CHARACTERS), reason })
-  }
-  const closeTo = (level: number) => {
-    while (depth > level) {
-      depth--
-      openChildren.close(depth, stack[depth])
-    }
   }
 
   // The text is read in place, line by line, without splitting it first: a large
@@ -133,7 +116,7 @@ export function parseGedcomLines(text: string): GedcomDocument {
       const head = text.slice(start, start + SHOWN_CHARACTERS)
       skip(index, head, 'too-long')
       const level = LEVEL.exec(head)
-      if (level && Number(level[1]) < depth) closeTo(Number(level[1]))
+      if (level && Number(level[1]) < depth) depth = Number(level[1])
       skippingBelow = Math.min(skippingBelow, depth)
       continue
     }
@@ -143,17 +126,15 @@ export function parseGedcomLines(text: string): GedcomDocument {
     }
     const level = readLevel(text, fields.levelStart, fields.levelEnd)
     const tag = tags.at(fields.tagStart, fields.tagEnd)
-    const continuation = tag === 'CONT' || tag === 'CONC'
 
-    if (continuation && depth > 0) {
+    if ((tag === cont || tag === conc) && depth > 0) {
       if (level > skippingBelow) {
         skip(index, text.slice(start, end), 'level-jump')
         continue
       }
-      const target = stack[level === 0 ? depth - 1 : Math.min(level - 1, depth - 1)]
+      const target = open[level === 0 ? depth - 1 : Math.min(level - 1, depth - 1)]
       const value = text.slice(fields.valueStart, end)
-      target.value += tag === 'CONT' ? '\n' + value : value
-      target.lines++
+      store.continueValue(target, tag === cont ? '\n' + value : value)
       continue
     }
     if (level > MAX_LEVEL) {
@@ -161,7 +142,7 @@ export function parseGedcomLines(text: string): GedcomDocument {
       skippingBelow = Math.min(skippingBelow, depth)
       continue
     }
-    closeTo(level)
+    if (depth > level) depth = level
     if (level > 0 && depth < level) {
       skip(index, text.slice(start, end), 'level-jump')
       skippingBelow = Math.min(skippingBelow, depth)
@@ -171,14 +152,16 @@ export function parseGedcomLines(text: string): GedcomDocument {
     const xref = fields.xrefEnd > fields.xrefStart ? text.slice(fields.xrefStart, fields.xrefEnd) : null
     // A value beginning with @@ stands for one beginning with @.
     const escaped = text.charCodeAt(fields.valueStart) === AT && text.charCodeAt(fields.valueStart + 1) === AT && fields.valueStart + 1 < end
-    const node = makeNode(level, xref, tag, values.slice(escaped ? fields.valueStart + 1 : fields.valueStart, end), index + 1)
-    if (level === 0) records.push(node)
-    else openChildren.add(level - 1, node)
-    openChildren.open(level)
-    stack[depth++] = node
+    const parent = level === 0 ? NO_NODE : open[level - 1]
+    const previous = level === 0 ? NO_NODE : lastChild[level - 1]
+    const node = store.add(level, xref, tag, escaped ? fields.valueStart + 1 : fields.valueStart, end, index + 1, parent, previous)
+    if (level === 0) records.push(store.node(node))
+    else lastChild[level - 1] = node
+    open[level] = node
+    lastChild[level] = NO_NODE
+    depth = level + 1
   }
-  closeTo(0)
 
   const head = records.find((record) => record.tag === 'HEAD') ?? null
-  return { version: gedcomVersionOf(head), records, head, totalLines, malformed }
+  return { version: gedcomVersionOf(head), nodes: store, records, head, totalLines, malformed }
 }

@@ -1,7 +1,7 @@
 // A node subtree back to GEDCOM lines, the form in which unknown data is kept.
 // Values are written as stored: no line is cut and no CONC is made.
 
-import type { GedcomNode } from './gedcomNode'
+import type { GedcomNode } from './nodeStore'
 
 export function serializeGedcomNode(node: GedcomNode, baseLevel: number = node.level): string[] {
   const out: string[] = []

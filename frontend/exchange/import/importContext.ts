@@ -30,6 +30,9 @@ export class ImportContext {
 
   /** The number of facts made for each person and family: the next one's sort order. */
   private readonly factCounts = new Map<string, number>()
+  /** The owner of the last fact counted and its count: an owner's facts are mostly made one after another. */
+  private lastFactOwner: string | null = null
+  private lastFactCount = 0
   readonly storedNoteRecords = new Set<string>()
   readonly storedRepositories = new Set<string>()
   readonly mediaLinkTargets = new Set<string>()
@@ -75,8 +78,12 @@ export class ImportContext {
   /** Counts a new fact for its owner and gives its sort order; the fact row is added by its maker once filled. */
   countFact(fact: ImportRow): number {
     const ownerId = fact.owner_id as string
-    const count = this.factCounts.get(ownerId) ?? 0
-    this.factCounts.set(ownerId, count + 1)
+    if (ownerId !== this.lastFactOwner) {
+      if (this.lastFactOwner !== null) this.factCounts.set(this.lastFactOwner, this.lastFactCount)
+      this.lastFactOwner = ownerId
+      this.lastFactCount = this.factCounts.get(ownerId) ?? 0
+    }
+    const count = this.lastFactCount++
     if (this.factIndex !== null) this.indexFact(fact)
     return count
   }
@@ -103,9 +110,7 @@ export class ImportContext {
 
   /** Marks a node and everything below it as read, without storing it anywhere. */
   consumeAll(node: GedcomNode): void {
-    forEachNode(node, (each) => {
-      each.done = true
-    })
+    node.markSubtree(false)
   }
 
   /** The id drawn for an INDI, FAM or SOUR record before the passes. */
@@ -115,8 +120,7 @@ export class ImportContext {
 
   /** Notes the row a node became, so that lines left below it stay with that row. */
   owns(node: GedcomNode, type: TargetType, id: string): void {
-    node.ownerType = type
-    node.ownerId = id
+    node.setOwner(type, id)
   }
 
   storeExtension(node: GedcomNode, type: TargetType, targetId: string, silent = false): void {
@@ -136,25 +140,12 @@ export class ImportContext {
       raw_lines: serializeGedcomNode(node).join('\n'),
       sort_order: this.rows.extensions.length,
     })
-    forEachNode(node, (each) => {
-      each.done = true
-      each.ext = true
-    })
+    node.markSubtree(true)
   }
 
   storeRemainder(node: GedcomNode, type: TargetType, targetId: string): void {
-    for (const child of node.children) if (!child.done) this.storeExtension(child, type, targetId)
+    for (const child of node.undoneChildren) this.storeExtension(child, type, targetId)
   }
 }
 
 const NO_FACTS: readonly ImportRow[] = []
-
-/** Visits a subtree depth first without recursion. */
-export function forEachNode(root: GedcomNode, visit: (node: GedcomNode) => void): void {
-  const pending = [root]
-  while (pending.length > 0) {
-    const node = pending.pop()!
-    visit(node)
-    for (let i = node.children.length - 1; i >= 0; i--) pending.push(node.children[i])
-  }
-}

@@ -101,7 +101,7 @@ export function mapGedcomToRows(document: GedcomDocument, options: ImportOptions
   mapSourceRecords(context, records, (record) => ownXref(record, context.sourceIds))
   mapMediaRecords(context, records)
   sweepRecords(context, records)
-  sweepResidue(context, records)
+  sweepResidue(context, document)
 
   const { rows } = context
   return {

@@ -3,8 +3,7 @@
 import { isWhiteSpace, type GedcomNode } from '../gedcom'
 
 export function firstChild(node: GedcomNode, tag: string): GedcomNode | undefined {
-  for (const child of node.children) if (child.tag === tag) return child
-  return undefined
+  return node.child(tag)
 }
 
 export function trimmedOrNull(text: string | undefined | null): string | null {

@@ -2,7 +2,7 @@
 // that proves every line went somewhere.
 
 import type { GedcomDocument, GedcomNode } from '../gedcom'
-import { forEachNode, type ImportContext } from './importContext'
+import type { ImportContext } from './importContext'
 import { TREE_TARGET, type LineAccounting, type TargetType } from './importModel'
 
 /** Pass 12: HEAD and TRLR are read by the preview; every other unused record is kept on the tree. */
@@ -17,46 +17,42 @@ export function sweepRecords(context: ImportContext, records: GedcomNode[]): voi
  * Pass 13: a line below a consumed line that its mapping did not read is kept on
  * the nearest row above it, so the export writes it back with that row.
  */
-export function sweepResidue(context: ImportContext, records: GedcomNode[]): void {
-  // Stacks side by side, children pushed last first so lines are kept in file order;
-  // the owner as two plain values, not an object per node.
-  const nodes: GedcomNode[] = []
+export function sweepResidue(context: ImportContext, document: GedcomDocument): void {
+  // Over the store in file order, which is the order of a walk down the tree: the
+  // owner of each open level kept by level, and a subtree passed over whole
+  // once it is stored, or when it was not to be entered.
+  const { nodes } = document
   const ownerTypes: TargetType[] = []
   const ownerIds: string[] = []
-  for (let i = records.length - 1; i >= 0; i--) {
-    if (!records[i].done || records[i].ext) continue
-    nodes.push(records[i])
-    ownerTypes.push(TREE_TARGET.type)
-    ownerIds.push(TREE_TARGET.id)
-  }
-  while (nodes.length > 0) {
-    const node = nodes.pop()!
-    let ownerType = ownerTypes.pop()!
-    let ownerId = ownerIds.pop()!
-    if (node.ext) continue
-    if (!node.done) {
-      context.storeExtension(node, ownerType, ownerId)
+  let passOverBelow = Infinity
+  for (let index = 0; index < nodes.count; index++) {
+    const level = nodes.levels[index]
+    if (level > passOverBelow) continue
+    passOverBelow = Infinity
+    const done = nodes.isDone(index)
+    if (nodes.isExt(index) || (level === 0 && !done)) {
+      passOverBelow = level
       continue
     }
-    if (node.ownerType !== null) {
-      ownerType = node.ownerType as TargetType
-      ownerId = node.ownerId!
+    const ownerType = level === 0 ? TREE_TARGET.type : ownerTypes[level - 1]
+    const ownerId = level === 0 ? TREE_TARGET.id : ownerIds[level - 1]
+    if (!done) {
+      context.storeExtension(nodes.node(index), ownerType, ownerId)
+      passOverBelow = level
+      continue
     }
-    for (let i = node.children.length - 1; i >= 0; i--) {
-      nodes.push(node.children[i])
-      ownerTypes.push(ownerType)
-      ownerIds.push(ownerId)
-    }
+    const node = nodes.node(index)
+    ownerTypes[level] = (node.ownerType as TargetType | null) ?? ownerType
+    ownerIds[level] = node.ownerId ?? ownerId
   }
 }
 
 export function accountLines(document: GedcomDocument): LineAccounting {
+  const { nodes } = document
   const accounting: LineAccounting = { total: document.totalLines, mapped: 0, extensions: 0, skipped: document.malformed.length }
-  for (const record of document.records) {
-    forEachNode(record, (node) => {
-      if (node.ext) accounting.extensions += node.lines
-      else accounting.mapped += node.lines
-    })
+  for (let index = 0; index < nodes.count; index++) {
+    if (nodes.isExt(index)) accounting.extensions += nodes.lineCounts[index]
+    else accounting.mapped += nodes.lineCounts[index]
   }
   return accounting
 }

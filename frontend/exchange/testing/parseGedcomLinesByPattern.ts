@@ -1,7 +1,7 @@
 // The reader of GEDCOM lines as first written, one regular expression per line:
 // plain enough to trust, and the measure of the faster reader that replaced it.
 
-import { appendChild, gedcomVersionOf, makeNode, MAX_LEVEL, MAX_LINE_LENGTH, type GedcomDocument, type GedcomNode, type SkipReason, type SkippedLine } from '../gedcom'
+import { gedcomVersionOf, MAX_LEVEL, MAX_LINE_LENGTH, NO_NODE, NodeStore, type GedcomDocument, type GedcomNode, type SkipReason, type SkippedLine } from '../gedcom'
 
 // One line from where the sticky pattern starts: white space here never spans a line end.
 const LINE = /[^\S\r\n]*(\d+)[^\S\r\n]+(?:(@[^@\s]+@)[^\S\r\n]+)?([A-Za-z0-9_]+)(?: ([^\r\n]*))?(?=[\r\n]|$)/y
@@ -13,10 +13,13 @@ const LF = 10
 const SHOWN_CHARACTERS = 80
 
 export function parseGedcomLinesByPattern(text: string): GedcomDocument {
+  const store = new NodeStore(text)
   const records: GedcomNode[] = []
   const malformed: SkippedLine[] = []
   // Open nodes: stack[0] is the open record; entries from depth on are stale.
-  const stack: GedcomNode[] = []
+  const stack: number[] = []
+  /** The last child so far of each node, by the node's index. */
+  const lastChild: number[] = []
   let depth = 0
   let totalLines = 0
   // After a refused line, its continuations and deeper lines are refused with it.
@@ -66,8 +69,7 @@ export function parseGedcomLinesByPattern(text: string): GedcomDocument {
         continue
       }
       const target = stack[level === 0 ? depth - 1 : Math.min(level - 1, depth - 1)]
-      target.value += tag === 'CONT' ? '\n' + value : value
-      target.lines++
+      store.continueValue(target, tag === 'CONT' ? '\n' + value : value)
       continue
     }
     if (level > MAX_LEVEL) {
@@ -82,12 +84,16 @@ export function parseGedcomLinesByPattern(text: string): GedcomDocument {
       continue
     }
     skippingBelow = Infinity
-    const node = makeNode(level, match[2] ?? null, tag, value.startsWith('@@') ? value.slice(1) : value, index + 1)
-    if (level === 0) records.push(node)
-    else appendChild(stack[level - 1], node)
+    const parent = level === 0 ? NO_NODE : stack[level - 1]
+    // The value runs to the line end; a value beginning with @@ stands for one beginning with @.
+    const valueStart = end - value.length + (value.startsWith('@@') ? 1 : 0)
+    const node = store.add(level, match[2] ?? null, store.tagIndex(tag), valueStart, end, index + 1, parent, parent === NO_NODE ? NO_NODE : lastChild[parent])
+    lastChild[node] = NO_NODE
+    if (level === 0) records.push(store.node(node))
+    else lastChild[parent] = node
     stack[depth++] = node
   }
 
   const head = records.find((record) => record.tag === 'HEAD') ?? null
-  return { version: gedcomVersionOf(head), records, head, totalLines, malformed }
+  return { version: gedcomVersionOf(head), nodes: store, records, head, totalLines, malformed }
 }

@@ -1,0 +1,267 @@
+// The nodes of a parsed file kept side by side in typed arrays, one slot per
+// node, with a light handle as each node's face. A large file has millions of
+// lines; an object, a child list and a value text per line is what the
+// collector spent most of a read copying, and what held most of the memory.
+
+/** No node: the parent of a record, the child of a leaf. */
+export const NO_NODE = -1
+const FEWEST_SLOTS = 64
+/** The value end of a node whose value was joined from several lines. */
+const JOINED = -1
+/** Marks of the import mapping: the node was consumed or stored, and stored as an extension. */
+const DONE = 1
+const EXT = 2
+
+/** Most nodes have no children; their handles share one frozen empty list. */
+const NO_CHILDREN: GedcomNode[] = Object.freeze([]) as unknown as GedcomNode[]
+
+function grown<T extends Int32Array | Uint8Array>(array: T, size: number): T {
+  const larger = new (array.constructor as new (size: number) => T)(size)
+  larger.set(array)
+  return larger
+}
+
+/** The nodes of one document, in file order (every node before the nodes below it). */
+export class NodeStore {
+  count = 0
+  levels = new Int32Array(FEWEST_SLOTS)
+  tags = new Int32Array(FEWEST_SLOTS)
+  lineNumbers = new Int32Array(FEWEST_SLOTS)
+  lineCounts = new Int32Array(FEWEST_SLOTS)
+  firstChildren = new Int32Array(FEWEST_SLOTS)
+  nextSiblings = new Int32Array(FEWEST_SLOTS)
+  marks = new Uint8Array(FEWEST_SLOTS)
+  /**
+   * Values as places in the source text, cut out when read: most are read once
+   * or twice by the mapping, and a text per line held from the parse on costs
+   * more than cutting it again. A value joined from CONT and CONC lines is kept
+   * whole, and its end is JOINED.
+   */
+  valueStarts = new Int32Array(FEWEST_SLOTS)
+  valueEnds = new Int32Array(FEWEST_SLOTS)
+  private readonly joined = new Map<number, string>()
+  readonly tagNames: string[] = []
+  /** Few nodes besides records carry an xref: a map, not a slot per node. */
+  readonly xrefs = new Map<number, string>()
+  /** Made when the import mapping first notes a row on a node. */
+  ownerTypes: (string | null)[] | null = null
+  ownerIds: (string | null)[] | null = null
+  private readonly tagIndexes = new Map<string, number>()
+
+  /** `source` holds the values; room for about `expected` nodes from the start, so a large file seldom grows the arrays. */
+  constructor(
+    public source = '',
+    expected = FEWEST_SLOTS,
+  ) {
+    if (expected > FEWEST_SLOTS) this.resize(expected)
+  }
+
+  tagIndex(tag: string): number {
+    let index = this.tagIndexes.get(tag)
+    if (index === undefined) {
+      index = this.tagNames.length
+      this.tagNames.push(tag)
+      this.tagIndexes.set(tag, index)
+    }
+    return index
+  }
+
+  /**
+   * A new childless node whose value runs from `valueStart` to `valueEnd` in the source;
+   * `parent` is NO_NODE for a record, `previous` the parent's last child so far or NO_NODE.
+   */
+  add(level: number, xref: string | null, tag: number, valueStart: number, valueEnd: number, line: number, parent: number, previous: number): number {
+    const index = this.count++
+    if (index === this.levels.length) this.resize(index * 2)
+    this.levels[index] = level
+    this.tags[index] = tag
+    this.lineNumbers[index] = line
+    this.lineCounts[index] = 1
+    this.firstChildren[index] = NO_NODE
+    this.nextSiblings[index] = NO_NODE
+    this.valueStarts[index] = valueStart
+    this.valueEnds[index] = valueEnd
+    if (xref !== null) this.xrefs.set(index, xref)
+    if (previous !== NO_NODE) this.nextSiblings[previous] = index
+    else if (parent !== NO_NODE) this.firstChildren[parent] = index
+    return index
+  }
+
+  value(index: number): string {
+    const end = this.valueEnds[index]
+    return end === JOINED ? this.joined.get(index)! : this.source.slice(this.valueStarts[index], end)
+  }
+
+  /** A CONT or CONC line joined into the node's value. */
+  continueValue(index: number, text: string): void {
+    this.joined.set(index, this.value(index) + text)
+    this.valueEnds[index] = JOINED
+    this.lineCounts[index]++
+  }
+
+  node(index: number): GedcomNode {
+    return new GedcomNode(this, index)
+  }
+
+  children(index: number): GedcomNode[] {
+    let child = this.firstChildren[index]
+    if (child === NO_NODE) return NO_CHILDREN
+    const list: GedcomNode[] = []
+    for (; child !== NO_NODE; child = this.nextSiblings[child]) list.push(new GedcomNode(this, child))
+    return list
+  }
+
+  setMark(index: number, mark: number, on: boolean): void {
+    if (on) this.marks[index] |= mark
+    else this.marks[index] &= ~mark
+  }
+
+  /** Nodes are kept in file order, so a node's subtree is the run of deeper nodes that follows it. */
+  subtreeEnd(index: number): number {
+    const level = this.levels[index]
+    let end = index + 1
+    while (end < this.count && this.levels[end] > level) end++
+    return end
+  }
+
+  markSubtree(index: number, mark: number): void {
+    const end = this.subtreeEnd(index)
+    for (let i = index; i < end; i++) this.marks[i] |= mark
+  }
+
+  isDone(index: number): boolean {
+    return (this.marks[index] & DONE) !== 0
+  }
+
+  isExt(index: number): boolean {
+    return (this.marks[index] & EXT) !== 0
+  }
+
+  setOwner(index: number, type: string | null, id: string | null): void {
+    if (this.ownerTypes === null || this.ownerIds === null) {
+      this.ownerTypes = new Array<string | null>(this.count).fill(null)
+      this.ownerIds = new Array<string | null>(this.count).fill(null)
+    }
+    this.ownerTypes[index] = type
+    this.ownerIds[index] = id
+  }
+
+  private resize(size: number): void {
+    this.levels = grown(this.levels, size)
+    this.tags = grown(this.tags, size)
+    this.lineNumbers = grown(this.lineNumbers, size)
+    this.lineCounts = grown(this.lineCounts, size)
+    this.firstChildren = grown(this.firstChildren, size)
+    this.nextSiblings = grown(this.nextSiblings, size)
+    this.marks = grown(this.marks, size)
+    this.valueStarts = grown(this.valueStarts, size)
+    this.valueEnds = grown(this.valueEnds, size)
+  }
+}
+
+/**
+ * One parsed line with what hangs under it: a face on its slot in the store.
+ * Every field is read from the slot and every mark written to it; handles are
+ * made as the nodes are visited and need not live long.
+ */
+export class GedcomNode {
+  constructor(
+    readonly store: NodeStore,
+    readonly index: number,
+  ) {}
+
+  /** The level as written (0 for records). */
+  get level(): number {
+    return this.store.levels[this.index]
+  }
+
+  /** With its at-signs as written, such as @I12@. */
+  get xref(): string | null {
+    return this.store.xrefs.get(this.index) ?? null
+  }
+
+  /** Upper-cased. */
+  get tag(): string {
+    return this.store.tagNames[this.store.tags[this.index]]
+  }
+
+  /** CONT lines joined with a line break, CONC lines without. */
+  get value(): string {
+    return this.store.value(this.index)
+  }
+
+  /** The nodes one level deeper, in file order. */
+  get children(): GedcomNode[] {
+    return this.store.children(this.index)
+  }
+
+  /** The children not yet consumed or stored; most often none, and then no handle is made. */
+  get undoneChildren(): GedcomNode[] {
+    const { store } = this
+    let list = NO_CHILDREN
+    for (let child = store.firstChildren[this.index]; child !== NO_NODE; child = store.nextSiblings[child]) {
+      if (store.isDone(child)) continue
+      if (list === NO_CHILDREN) list = []
+      list.push(new GedcomNode(store, child))
+    }
+    return list
+  }
+
+  /** The first child with this tag. */
+  child(tag: string): GedcomNode | undefined {
+    const { store } = this
+    for (let child = store.firstChildren[this.index]; child !== NO_NODE; child = store.nextSiblings[child]) {
+      if (store.tagNames[store.tags[child]] === tag) return new GedcomNode(store, child)
+    }
+    return undefined
+  }
+
+  /** 1-based physical line of the node itself (blank lines count). */
+  get line(): number {
+    return this.store.lineNumbers[this.index]
+  }
+
+  /** 1 plus the CONT and CONC lines joined into the value. */
+  get lines(): number {
+    return this.store.lineCounts[this.index]
+  }
+
+  /** Set by the import mapping: the node was consumed or stored. */
+  get done(): boolean {
+    return (this.store.marks[this.index] & DONE) !== 0
+  }
+
+  set done(on: boolean) {
+    this.store.setMark(this.index, DONE, on)
+  }
+
+  /** Set by the import mapping: the node was stored as an extension. */
+  get ext(): boolean {
+    return (this.store.marks[this.index] & EXT) !== 0
+  }
+
+  set ext(on: boolean) {
+    this.store.setMark(this.index, EXT, on)
+  }
+
+  /** Marks the node and everything below it as consumed, and as stored when `stored`. */
+  markSubtree(stored: boolean): void {
+    this.store.markSubtree(this.index, stored ? DONE | EXT : DONE)
+  }
+
+  /**
+   * Set by the import mapping on a node that became a row: the row's target type
+   * and id, where lines left below the node are kept.
+   */
+  get ownerType(): string | null {
+    return this.store.ownerTypes?.[this.index] ?? null
+  }
+
+  get ownerId(): string | null {
+    return this.store.ownerIds?.[this.index] ?? null
+  }
+
+  setOwner(type: string, id: string): void {
+    this.store.setOwner(this.index, type, id)
+  }
+}
