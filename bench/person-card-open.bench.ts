@@ -1,6 +1,6 @@
 // How long opening a person's card takes on trees of 10,000 and 100,000 persons: the
-// person's detail, then at once the header's media and facts, the facts tab's facts,
-// life distance, religions and involvements, then each fact row's notes and place. The
+// person's detail and facts, then at once the portrait's media, the life distance, the
+// religions and the involvements, then the residences' province and country. The
 // sample persons carry more than the tree's average: six facts, a witness role, a photo.
 // Separately, the check of the person that the card's alerts counter shows.
 // Run: npx vitest bench --run --project backend bench/person-card-open.bench.ts
@@ -10,7 +10,6 @@ import { useBackend } from '../tests/support/channel'
 import { getFacts, getInvolvements } from '@/records/facts/queries'
 import { listReligions } from '@/records/institutions/queries'
 import { getMedia } from '@/records/media/queries'
-import { getNotes } from '@/records/notes/queries'
 import { getPersonDetail } from '@/records/persons/queries'
 import { lifeDistance, placeCityProvinceCountry } from '@/records/places/queries'
 import { defaultCheckSettings } from '@/search/checks/ruleSettings'
@@ -49,19 +48,13 @@ async function enrich(db: TreeDb, ids: string[]): Promise<void> {
 }
 
 async function openCard(db: TreeDb, id: string): Promise<void> {
-  const detail = await getPersonDetail(db, id)
+  const [detail, facts] = await Promise.all([getPersonDetail(db, id), getFacts(db, 'person', id)])
   if (!detail) throw new Error(`no person ${id}`)
-  const [, , facts] = await Promise.all([
-    getMedia(db, 'person', id),
-    getFacts(db, 'person', id),
-    getFacts(db, 'person', id),
-    lifeDistance(db, id),
-    listReligions(db),
-    getInvolvements(db, id),
-  ])
+  await Promise.all([getMedia(db, 'person', id), lifeDistance(db, id), listReligions(db), getInvolvements(db, id)])
+  // Closed fact rows read only a residence's province and country.
   const vitals = new Set(Object.values(detail.vitals).map((vital) => vital.id))
-  const others = facts.filter((fact) => !vitals.has(fact.id))
-  await Promise.all(others.flatMap((fact) => [getNotes(db, 'fact', fact.id), fact.placeId ? placeCityProvinceCountry(db, fact.placeId) : null]))
+  const residences = facts.filter((fact) => !vitals.has(fact.id) && fact.type === 'RESI' && fact.placeId)
+  await Promise.all(residences.map((fact) => placeCityProvinceCountry(db, fact.placeId!)))
 }
 
 bench(
