@@ -24,7 +24,8 @@ const rows: Statement[] = [
 ]
 
 const prefs = (page: Page) => page.evaluate(() => (document.querySelector('#app') as any).__vue_app__.config.globalProperties.$pinia._s.get('prefs').prefs)
-const tabNames = (page: Page) => page.getByRole('tab').allTextContents()
+const cardTabs = (page: Page) => page.locator('[data-tour=person-card] [role=tablist]')
+const tabNames = (page: Page) => cardTabs(page).getByRole('tab').allTextContents()
 const otherFacts = async (page: Page) =>
   (await queryTree<{ id: string; type: string; custom_type: string | null }>(page, "SELECT id, type, custom_type FROM facts WHERE owner_id = 'p1' AND id NOT IN ('b1', 'bp') ORDER BY sort_order, created_at")).map(
     (row) => row.custom_type ?? row.type,
@@ -43,14 +44,14 @@ describe('the person card tabs', () => {
     await expect.poll(() => tabNames(page)).toEqual(['Notities', 'Diversen', 'Persoon', 'Bronnen', 'Media'])
 
     // Dragged to the left a tab lands before its target, to the right after it.
-    await page.getByRole('tab', { name: 'Media' }).dragTo(page.getByRole('tab', { name: 'Notities' }))
+    await cardTabs(page).getByRole('tab', { name: 'Media' }).dragTo(cardTabs(page).getByRole('tab', { name: 'Notities' }))
     await expect.poll(() => tabNames(page)).toEqual(['Media', 'Notities', 'Diversen', 'Persoon', 'Bronnen'])
-    await page.getByRole('tab', { name: 'Notities' }).dragTo(page.getByRole('tab', { name: 'Persoon' }))
+    await cardTabs(page).getByRole('tab', { name: 'Notities' }).dragTo(cardTabs(page).getByRole('tab', { name: 'Persoon' }))
     await expect.poll(() => tabNames(page)).toEqual(['Media', 'Diversen', 'Persoon', 'Notities', 'Bronnen'])
-    expect((await prefs(page)).card.tabs).toEqual(['media', 'religion', 'marriage', 'misc', 'person', 'notes', 'history', 'sources'])
+    expect((await prefs(page)).card.tabs).toEqual(['media', 'history', 'misc', 'person', 'notes', 'religion', 'marriage', 'sources'])
 
     // A request for the facts opens the person tab; one for a hidden tab changes nothing.
-    await page.getByRole('tab', { name: 'Diversen' }).click()
+    await cardTabs(page).getByRole('tab', { name: 'Diversen' }).click()
     await page.evaluate(() => (document.querySelector('#app') as any).__vue_app__.config.globalProperties.$pinia._s.get('ui').showCardTab('history'))
     await page.locator('[data-misc-tab]').waitFor()
     await page.evaluate(() => (document.querySelector('#app') as any).__vue_app__.config.globalProperties.$pinia._s.get('ui').showCardTab('facts'))
@@ -68,7 +69,8 @@ describe('the facts tab', () => {
     await page.getByRole('button', { name: 'Feit toevoegen' }).click()
     const search = page.getByRole('combobox', { name: 'Zoek een feit of typ een eigen naam…' })
     await search.fill('opleid')
-    await expect.poll(() => page.getByRole('option').allTextContents()).toEqual(['Opleiding'])
+    // A part of a name still offers the typed text as an event of its own, after the match.
+    await expect.poll(() => page.locator('[data-fact-picker]').getByRole('option').allTextContents()).toEqual(['Opleiding', '“opleid” toevoegen als eigen feit'])
     await search.press('Enter')
     await expect.poll(() => otherFacts(page)).toEqual(['CONF', 'OCCU', 'EDUC'])
     await expect.poll(() => shownRows(page)).toEqual(['Belijdenis', 'Beroep', 'Opleiding'])
@@ -76,6 +78,7 @@ describe('the facts tab', () => {
     await expect.poll(() => page.evaluate(() => document.activeElement?.getAttribute('aria-label'))).toBe('Opleiding — datum')
 
     const added = page.locator('[data-tour=card-facts] [data-fact]').nth(2)
+    // Moved above the occupation, the confirmation still stays behind the baptism.
     await added.getByRole('button', { name: 'Omhoog' }).click()
     await expect.poll(() => otherFacts(page)).toEqual(['CONF', 'EDUC', 'OCCU'])
     await expect.poll(() => shownRows(page)).toEqual(['Belijdenis', 'Opleiding', 'Beroep'])
@@ -97,7 +100,7 @@ describe('the facts tab', () => {
   it('adds a custom event typed in the picker, which the picker then offers by name and never twice', async () => {
     const { page, close } = await openCard(session, 'Familie Kermis', rows, 'p1', 'Persoon')
     const search = page.getByRole('combobox', { name: 'Zoek een feit of typ een eigen naam…' })
-    const options = page.getByRole('option')
+    const options = page.locator('[data-fact-picker]').getByRole('option')
     await page.getByRole('button', { name: 'Feit toevoegen' }).click()
     // An existing name offers no new event, in whatever case it is typed.
     await search.fill('DOOP')
@@ -111,7 +114,7 @@ describe('the facts tab', () => {
 
     // Recent first: the new event, then the types the tree used (birth is no choice here).
     await page.getByRole('button', { name: 'Feit toevoegen' }).click()
-    await expect.poll(() => page.getByRole('group', { name: 'Laatst gebruikt' }).getByRole('option').allTextContents()).toEqual(['Kermis', 'Doop', 'Belijdenis', 'Beroep'])
+    await expect.poll(() => page.locator('[data-fact-picker]').getByRole('group', { name: 'Laatst gebruikt' }).getByRole('option').allTextContents()).toEqual(['Kermis', 'Doop', 'Belijdenis', 'Beroep'])
     await search.fill('kermis')
     await expect.poll(() => options.allTextContents()).toEqual(['Kermis'])
     // The arrow keys wrap around the shown options.
