@@ -56,6 +56,12 @@ describe('the person card tabs', () => {
     await page.locator('[data-misc-tab]').waitFor()
     await page.evaluate(() => (document.querySelector('#app') as any).__vue_app__.config.globalProperties.$pinia._s.get('ui').showCardTab('facts'))
     await page.locator('[data-tour=card-facts]').waitFor()
+    // Asked for twice in a row, a tab opens both times.
+    for (let time = 0; time < 2; time++) {
+      await page.evaluate(() => (document.querySelector('#app') as any).__vue_app__.config.globalProperties.$pinia._s.get('ui').showCardTab('notes'))
+      await expect.poll(() => cardTabs(page).getByRole('tab', { selected: true }).textContent()).toBe('Notities')
+      await cardTabs(page).getByRole('tab', { name: 'Persoon' }).click()
+    }
     await close()
   })
 })
