@@ -25,7 +25,8 @@ describe('the sources tab', () => {
     // The keyboard: Tab reaches the picker, the arrows move over the rows, Enter picks.
     await picker.focus()
     await picker.fill('BS GEBOORTE')
-    const options = page.getByRole('option')
+    // The suggestions only, not the options of the card's selects.
+    const options = page.getByRole('listbox').getByRole('option')
     await expect.poll(() => options.allTextContents()).toEqual(['BS GeboorteGemeente Dokkum'])
     await picker.fill('dtb')
     await expect.poll(() => options.allTextContents()).toEqual(['Doopboek', 'Nieuwe bron "dtb"'])

@@ -12,14 +12,24 @@ import { centreOf, desktopSession, type Point } from './support/desktopSession'
 import { inServedPage } from './support/servePage'
 
 const { home, startWindow, settled, untilChangedFrom } = desktopSession()
-const tabs = ['Persoon', 'Bronnen', 'Media', 'Notities'] as const
+const tabs = ['Persoon', 'Bronnen', 'Media', 'Notities', 'Diversen'] as const
 
 const fetched = '2026-01-01T00:00:00Z'
 const rows = [
   ...person('p1', 'Jan', 'Hoekstra'),
+  ["UPDATE names SET nickname = 'Jantje', patronymic = 'Pieters' WHERE person_id = 'p1'"],
   ['INSERT INTO meta (key, value) VALUES (?, ?)', ['favorite_person_ids', '["p1"]']],
   fact('b1', 'person', 'p1', 'BIRT'),
-  fact('o1', 'person', 'p1', 'OCCU'),
+  ["UPDATE facts SET date_kind = 'exact', date1 = '1850-03-12', certainty = 2 WHERE id = 'b1'"],
+  [
+    "INSERT INTO facts (id, owner_type, owner_id, type, date_kind, date1, sort_order, created_at, updated_at) VALUES ('d1', 'person', 'p1', 'DEAT', 'exact', '1921-11-02', 1, ?, ?)",
+    [fetched, fetched],
+  ],
+  [
+    "INSERT INTO facts (id, owner_type, owner_id, type, description, date_kind, date1, sort_order, created_at, updated_at) VALUES ('o1', 'person', 'p1', 'OCCU', 'Schipper op de Dokkumer Ee', 'exact', '1880', 2, ?, ?)",
+    [fetched, fetched],
+  ],
+  ['INSERT INTO todos (id, person_id, text, priority, created_at) VALUES (?, ?, ?, ?, ?)', ['t1', 'p1', 'Bevolkingsregister Dokkum 1880–1890 nakijken', 0, fetched]],
   fact('r1', 'person', 'p1', 'RESI'),
   ['INSERT INTO fact_participants (id, fact_id, name_text, role, sort_order) VALUES (?, ?, ?, ?, ?)', ['fp1', 'r1', 'Klaas de Vries', 'witness', 0]],
   source('s1', 'BS Geboorte Dokkum', { author: 'Gemeente Dokkum' }),
@@ -90,6 +100,6 @@ describe('the person card tabs in the desktop window', () => {
     await step(at.favourites, 'favourites')
     await step(at.row, 'favourite-chosen')
     await step(at.cardTab, 'card')
-    for (const tab of ['Bronnen', 'Media', 'Notities', 'Persoon'] as const) await step(at[tab], `card-${tab.toLowerCase()}`)
+    for (const tab of ['Bronnen', 'Media', 'Notities', 'Diversen', 'Persoon'] as const) await step(at[tab], `card-${tab.toLowerCase()}`)
   })
 })
