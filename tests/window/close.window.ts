@@ -63,10 +63,12 @@ describe('ending the desktop program with an edit still in its field', () => {
     x11.clickAt(main, at.sourceRow.x, at.sourceRow.y)
     const chosen = await desktop.untilChangedFrom(main, list, `${run}-source`)
     x11.clickAt(main, at.fields[field].x, at.fields[field].y)
+    // The focus ring shows first; only a change beyond it is the typed text.
+    const focused = await desktop.untilChangedFrom(main, chosen, `${run}-focused`)
     x11.typeText(main, text)
     // The caret blinks, so the window never holds still: wait for the text to show instead.
     await expect
-      .poll(() => x11.difference(chosen, desktop.shoot(main, `${run}-typed`)), { timeout: 30_000, interval: 500 })
+      .poll(() => x11.difference(focused, desktop.shoot(main, `${run}-typed`)), { timeout: 30_000, interval: 500 })
       .toBeGreaterThan(0.01)
     await pause(1000)
     // Nothing has reached the tree file yet: the field commits when it is left.
