@@ -11,7 +11,7 @@ import { useHistoryStore } from './history'
 const { home } = useBackend()
 const minute = 60_000
 // A tick is a few calls to the back end; a loaded two-core machine may take a while.
-const tickDone = { timeout: 5_000 }
+const tickDone = { timeout: 15_000 }
 
 let store: ReturnType<typeof useTreeStore>
 beforeEach(async () => {
@@ -38,6 +38,23 @@ async function pass(ms: number): Promise<void> {
   await new Promise((settled) => setTimeout(settled, 50))
 }
 
+/**
+ * Retries the check in real time until it passes. Unlike `vi.waitFor`, it leaves the faked
+ * clock alone: a snapshot taken while the clock crept on would fall due a tick late.
+ */
+async function eventually(check: () => unknown): Promise<void> {
+  const deadline = performance.now() + tickDone.timeout
+  for (;;) {
+    try {
+      await check()
+      return
+    } catch (failure) {
+      if (performance.now() > deadline) throw failure
+      await new Promise((settled) => setTimeout(settled, 50))
+    }
+  }
+}
+
 async function labels(): Promise<string[]> {
   return (await listSnapshots(store.tree!.db)).map((snapshot) => `${snapshot.label} ${snapshot.kind} ${snapshot.app_version}`)
 }
@@ -50,14 +67,14 @@ describe('the automatic snapshot timer', () => {
     expect(await labels()).toEqual([])
     await rename('Familie Visser')
     await pass(minute)
-    await vi.waitFor(async () => expect(await labels()).toEqual([automatic]), tickDone)
+    await eventually(async () => expect(await labels()).toEqual([automatic]))
     await pass(minute)
     expect(await labels()).toEqual([automatic])
     await rename('Familie de Boer')
     await pass(13 * minute)
     expect(await labels()).toEqual([automatic])
     await pass(minute)
-    await vi.waitFor(async () => expect(await labels()).toEqual([automatic, automatic]), tickDone)
+    await eventually(async () => expect(await labels()).toEqual([automatic, automatic]))
     await store.close()
     expect(vi.getTimerCount()).toBe(0)
   })
@@ -67,7 +84,7 @@ describe('the automatic snapshot timer', () => {
     expect(await store.viewAt(0, 'Begin')).toBe(true)
     const live = store.viewing!.live.db
     await pass(minute)
-    await vi.waitFor(async () => expect((await listSnapshots(live)).map((snapshot) => snapshot.label)).toEqual(['Automatisch']), tickDone)
+    await eventually(async () => expect((await listSnapshots(live)).map((snapshot) => snapshot.label)).toEqual(['Automatisch']))
     expect(await labels()).toEqual([])
     await store.exitView()
     expect(await labels()).toEqual([automatic])
@@ -78,10 +95,10 @@ describe('the automatic snapshot timer', () => {
     await rename('Familie Visser')
     await store.tree!.db.executeBatch([{ sql: 'ALTER TABLE snapshots RENAME TO snapshots_away' }])
     await pass(minute)
-    await vi.waitFor(() => expect(shown).toHaveBeenCalledWith(expect.stringMatching(/^Er ging iets mis: .*no such table: snapshots/), expect.anything()), tickDone)
+    await eventually(() => expect(shown).toHaveBeenCalledWith(expect.stringMatching(/^Er ging iets mis: .*no such table: snapshots/), expect.anything()))
     await store.tree!.db.executeBatch([{ sql: 'ALTER TABLE snapshots_away RENAME TO snapshots' }])
     await pass(minute)
-    await vi.waitFor(async () => expect(await labels()).toEqual([automatic]), tickDone)
+    await eventually(async () => expect(await labels()).toEqual([automatic]))
   })
 })
 
