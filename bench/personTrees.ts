@@ -3,6 +3,7 @@
 // name (some a second one), most a birth with a place, many a baptism, a death and an
 // occupation, and half of them a parent; and a tree of couples with four children each.
 import { createPinia, setActivePinia } from 'pinia'
+import { personListKeyRebuildStatements } from '@/records/persons/listKeys'
 import { searchIndexRebuildStatements } from '@/search/searchIndexStatements'
 import { migrateSchema } from '@/tree/schema/migrate'
 import type { Row, Statement } from '@/tree/sql'
@@ -75,6 +76,8 @@ export async function benchPersonTree(home: string, persons: number): Promise<Tr
       if (i > 0 && i % 2 === 0) yield insert('parent_child', { id: `pc${i}`, parent_id: personIdOf(Math.floor(i / 3)), child_id: id })
     }
   })
+  // Written past the engine, so the list's keys are made as after an import.
+  await db.executeBatch(personListKeyRebuildStatements())
   return db
 }
 
@@ -109,5 +112,6 @@ export async function benchFamilyTree(home: string, persons: number): Promise<Tr
     }
   })
   await db.executeBatch(searchIndexRebuildStatements())
+  await db.executeBatch(personListKeyRebuildStatements())
   return db
 }

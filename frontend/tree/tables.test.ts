@@ -38,7 +38,7 @@ describe('per-table metadata', () => {
     expect(timestampColumns(table)).toEqual(flags)
   })
 
-  it('protects the log, its snapshots, the search index and AI provenance', () => {
-    expect([...protectedTables].sort()).toEqual(['ai_provenance', 'changes', 'search_index', 'snapshots'])
+  it('protects the log, its snapshots, the search index, AI provenance and the person list keys', () => {
+    expect([...protectedTables].sort()).toEqual(['ai_provenance', 'changes', 'person_list_keys', 'search_index', 'snapshots'])
   })
 })

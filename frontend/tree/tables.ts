@@ -49,5 +49,8 @@ export function timestampColumns(table: string): TimestampColumns {
   return { created: false, updated: false }
 }
 
-/** Tables that commands may not write: the log, its snapshots, the search index and AI provenance. */
-export const protectedTables: ReadonlySet<string> = new Set(['changes', 'snapshots', 'search_index', 'ai_provenance'])
+/**
+ * Tables that commands may not write: the log, its snapshots, the search index, AI
+ * provenance and the person list's keys.
+ */
+export const protectedTables: ReadonlySet<string> = new Set(['changes', 'snapshots', 'search_index', 'ai_provenance', 'person_list_keys'])

@@ -3,6 +3,8 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { useBackend } from '../../tests/support/channel'
 import { searchIndexRebuildStatements } from '@/search/searchIndexStatements'
 import { createTreeEvents, type TreeEventMap } from '@/tree/events/treeEvents'
+import { migrateSchema } from '@/tree/schema/migrate'
+import { schemaMigrations } from '@/tree/schema/migrations'
 import type { Statement } from '@/tree/sql'
 import type { TreeDb } from '@/tree/TreeDb'
 import { treeHost } from '@/tree/treeHost'
@@ -79,7 +81,7 @@ describe('a command with writes', () => {
     },
   }
 
-  it('sends its rows, one change row per write and then the index refresh as one batch', async () => {
+  it('sends its rows, one change row per write and then the refresh of the search index and the list keys as one batch', async () => {
     const bus = busOf({ now: () => '2026-12-16T05:00:00.000Z' })
     const answer = await bus.execute(threeInserts, undefined)
     expect(answer.changeCount).toBe(3)
@@ -93,8 +95,9 @@ describe('a command with writes', () => {
       'INSERT INTO changes',
       'INSERT INTO changes',
     ])
-    expect(kinds.slice(6).every((kind) => kind === 'INSERT INTO search_index' || kind === 'DELETE FROM search_index')).toBe(true)
-    expect(kinds.length).toBeGreaterThan(6)
+    expect(kinds.slice(-2)).toEqual(['DELETE FROM person_list_keys', 'INSERT INTO person_list_keys'])
+    expect(kinds.slice(6, -2).every((kind) => kind === 'INSERT INTO search_index' || kind === 'DELETE FROM search_index')).toBe(true)
+    expect(kinds.length).toBeGreaterThan(8)
 
     const rows = await changeRows(db)
     expect(rows.map((row) => [row.table_name, row.row_id, row.op])).toEqual([
@@ -454,6 +457,8 @@ describe('a tree whose change log has no sync columns', () => {
   it('gets change rows in the ten-column form', async () => {
     await treeHost.close(db)
     db = await engineTree(home, 3)
+    // The person list's keys, which the engine keeps for every person, came later.
+    await migrateSchema(db, { migrations: schemaMigrations.filter((m) => m.sql.includes('CREATE TABLE person_list_keys')) })
     await new CommandBus(db, events).execute(addPerson, { id: 'p1', given: 'Jan' })
     const [row] = await db.query('SELECT * FROM changes ORDER BY seq LIMIT 1')
     expect(Object.keys(row)).not.toContain('sync_state')

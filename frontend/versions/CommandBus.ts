@@ -1,9 +1,9 @@
 // The one way the data of an open tree changes. Commands run one at a time; each
 // one that wrote anything is committed as one batch: its rows, its change-log rows
-// and the search-index refresh. Only then is it announced on the tree's events.
+// and the refresh of what is derived from them (search index, person list keys).
+// Only then is it announced on the tree's events.
 import { isLinked, readHubMeta, type HubMeta } from '@/hub/hubMeta'
 import { mainBranch, syncColumnsForChange } from '@/hub/syncColumns'
-import { searchIndexRebuildStatements, searchIndexUpdateStatements } from '@/search/searchIndexStatements'
 import type { TreeEvents } from '@/tree/events/treeEvents'
 import { redoStatement, undoStatement } from '@/tree/replay'
 import type { Statement } from '@/tree/sql'
@@ -14,6 +14,7 @@ import { changeRowStatement, commandChanges, hasSyncColumns, type ChangeLogRow }
 import type { Command, CommandOp, CommandSummary } from './command'
 import { CommandTx } from './CommandTx'
 import { historyRedo, historyUndo } from './compensating'
+import { derivedRebuildStatements, derivedUpdateStatements } from './derivedRows'
 import { BulkUndoError, SharedUndoError, WriteBlockedError } from './errors'
 import { JobQueue } from './JobQueue'
 import { touches } from './touches'
@@ -140,7 +141,7 @@ export class CommandBus {
         { author_id: isLinked(meta) ? meta.accountId : null, base_hub_seq: null, sync_state: 'local' },
         { syncColumns, deviceId: meta.deviceId, refCommandId: null },
       )
-      await this.db.executeBatch([marker, ...searchIndexRebuildStatements()])
+      await this.db.executeBatch([marker, ...derivedRebuildStatements()])
       this.events.emit('command.executed', { commandId, type, label })
       return commandId
     })
@@ -171,7 +172,7 @@ export class CommandBus {
       statements.push(changeRowStatement(entry, syncColumnsForChange(meta, branchId, op.table, op.full, shared), context))
       if (options.provenance) statements.push(provenanceStatement(options.provenance, ts))
     }
-    statements.push(...searchIndexUpdateStatements(ops.map((op) => ({ table: op.table, row: op.full }))))
+    statements.push(...derivedUpdateStatements(ops.map((op) => ({ table: op.table, row: op.full }))))
     await this.db.executeBatch(statements)
   }
 
@@ -234,7 +235,7 @@ export class CommandBus {
       direction === 'undo'
         ? 'UPDATE changes SET undone = 1 WHERE command_id = ? AND undone = 0'
         : 'UPDATE changes SET undone = 0 WHERE command_id = ? AND undone = 1'
-    await this.db.executeBatch([...ordered.filter(present), { sql: flag, params: [commandId] }, ...searchIndexUpdateStatements(touched)])
+    await this.db.executeBatch([...ordered.filter(present), { sql: flag, params: [commandId] }, ...derivedUpdateStatements(touched)])
   }
 
   private async runHistory(target: MainLineCommand, direction: Direction): Promise<CommandSummary> {

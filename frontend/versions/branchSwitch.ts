@@ -1,8 +1,8 @@
 // Switching branches: the database holds only the active branch's state, so a
 // switch takes back the rows of the old line past the part both lines share and
-// applies the new line's rows, all in one batch with the search index brought along.
+// applies the new line's rows, all in one batch with the derived data (search index,
+// person list keys) brought along.
 import { mainBranch } from '@/hub/syncColumns'
-import { searchIndexRebuildStatements, searchIndexUpdateStatements } from '@/search/searchIndexStatements'
 import { redoStatement, undoStatement } from '@/tree/replay'
 import type { Row, SqlValue, Statement } from '@/tree/sql'
 import { upsertStatement } from '@/tree/statements'
@@ -10,6 +10,7 @@ import type { TreeDb } from '@/tree/TreeDb'
 import { readActiveBranch } from './activeBranch'
 import { activeBranchStatement, assertMainSynced, requireBranch, requireOpen, type Branch } from './branchRecord'
 import type { ChangeLogRow } from './changeLog'
+import { derivedRebuildStatements, derivedUpdateStatements } from './derivedRows'
 import { BranchError } from './errors'
 import { touches } from './touches'
 
@@ -81,14 +82,14 @@ function present<T>(value: T | null): value is T {
 }
 
 /**
- * The index as a full rebuild leaves it. Where the rows touch fewer records than the
- * tree has persons, only their entries are made anew, which is the same index
- * without reading the whole tree; otherwise the whole index is rebuilt.
+ * The derived data as a full rebuild leaves it. Where the rows touch fewer records
+ * than the tree has persons, only their entries are made anew, which is the same
+ * result without reading the whole tree; otherwise everything is rebuilt.
  */
-async function indexStatements(db: Pick<TreeDb, 'query'>, rows: readonly ChangeLogRow[]): Promise<Statement[]> {
+async function derivedStatements(db: Pick<TreeDb, 'query'>, rows: readonly ChangeLogRow[]): Promise<Statement[]> {
   const [{ persons }] = await db.query<{ persons: number }>('SELECT COUNT(*) AS persons FROM persons')
-  if (rows.length >= persons) return searchIndexRebuildStatements()
-  return searchIndexUpdateStatements(await touches(db, rows))
+  if (rows.length >= persons) return derivedRebuildStatements()
+  return derivedUpdateStatements(await touches(db, rows))
 }
 
 /**
@@ -105,7 +106,7 @@ export async function switchStatements(db: Pick<TreeDb, 'query'>, from: Branch, 
     ...revert.map(undoStatement).filter(present),
     ...apply.map(applyStatement).filter(present),
     activeBranchStatement(to.id),
-    ...(await indexStatements(db, [...revert, ...apply])),
+    ...(await derivedStatements(db, [...revert, ...apply])),
   ]
   return { statements, counts: { reverted: revert.length, applied: apply.length } }
 }

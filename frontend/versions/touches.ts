@@ -1,13 +1,13 @@
-// The rows a replay of change rows touches, for the search-index refresh.
+// The rows a replay of change rows touches, for the refresh of the data derived from them.
 import type { TouchedRow } from '@/search/searchIndexStatements'
 import { chunked, idChunkSize, placeholderList } from '@/tree/idChunks'
+import type { ChangeRow } from '@/tree/replay'
 import { parseRowKey, rowKeyValues } from '@/tree/rowKeys'
 import type { Row, SqlValue } from '@/tree/sql'
 import { checkIdentifier, keyColumns } from '@/tree/tables'
 import type { TreeDb } from '@/tree/TreeDb'
-import type { ChangeLogRow } from './changeLog'
 
-function image(json: string | null): Row | null {
+function image(json: string | null | undefined): Row | null {
   return json ? (JSON.parse(json) as Row) : null
 }
 
@@ -34,7 +34,7 @@ async function storedRows(db: Pick<TreeDb, 'query'>, table: string, keys: readon
 }
 
 /** Read before the batch is sent: an update by the row as stored now, inserts and deletes by their images. */
-export async function touches(db: Pick<TreeDb, 'query'>, rows: readonly ChangeLogRow[]): Promise<TouchedRow[]> {
+export async function touches(db: Pick<TreeDb, 'query'>, rows: readonly ChangeRow[]): Promise<TouchedRow[]> {
   const updatedKeys = new Map<string, Map<string, SqlValue[]>>()
   for (const change of rows.filter((row) => row.op === 'update')) {
     const key = parseRowKey(change.table_name, change.row_id)

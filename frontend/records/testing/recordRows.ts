@@ -1,8 +1,10 @@
 // Rows written straight into a test tree, past the command bus, to set a scene.
+import { personListKeyStatements } from '@/records/persons/listKeys'
 import type { Row } from '@/tree/sql'
 import { insertStatement } from '@/tree/statements'
 import { timestampColumns } from '@/tree/tables'
 import type { TreeDb } from '@/tree/TreeDb'
+import { personsOfRows } from '@/versions/derivedRows'
 
 const stamp = '2026-01-01T00:00:00.000Z'
 
@@ -11,9 +13,13 @@ function stamped(table: string, row: Row): Row {
   return { ...(created ? { created_at: stamp } : {}), ...(updated ? { updated_at: stamp } : {}), ...row }
 }
 
-/** Inserts the rows of each table, in the order given, as one batch; the tables' timestamps are filled in. */
+/**
+ * Inserts the rows of each table, in the order given, as one batch; the tables'
+ * timestamps are filled in, and the person list's keys follow as the engine keeps them.
+ */
 export async function insertRows(db: TreeDb, tables: readonly (readonly [string, readonly Row[]])[]): Promise<void> {
-  await db.executeBatch(tables.flatMap(([table, rows]) => rows.map((row) => insertStatement(table, stamped(table, row)))))
+  const touched = tables.flatMap(([table, rows]) => rows.map((row) => ({ table, row })))
+  await db.executeBatch([...touched.map(({ table, row }) => insertStatement(table, stamped(table, row))), ...personListKeyStatements(personsOfRows(touched))])
 }
 
 /** The `changes` rows as [table, op] pairs, oldest first. */

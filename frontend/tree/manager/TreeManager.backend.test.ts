@@ -254,6 +254,13 @@ describe('views of an earlier moment', () => {
     expect(backupsOf(tree.path).filter((n) => n.startsWith('view-'))).toEqual([])
   })
 
+  it('give the persons whose names they take back the list keys of that moment', async () => {
+    await treeWithHistory()
+    const view = await manager.openView(2)
+    expect(await view.db.query('SELECT person_id, name_key, given_key FROM person_list_keys')).toEqual([{ person_id: 'p1', name_key: null, given_key: 'Jan' }])
+    await manager.closeView(view)
+  })
+
   it('show the tree unchanged at its newest change', async () => {
     await treeWithHistory()
     const view = await manager.openView(3)

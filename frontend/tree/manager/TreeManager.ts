@@ -1,6 +1,9 @@
 // The life of one open tree file in the front end: create, open (refusing what is
 // not a tree or too new, backing up and migrating what is older), close, safety
 // copies and their restore, and read-only views of an earlier moment.
+import { personListKeyStatements } from '@/records/persons/listKeys'
+import { personsOfRows } from '@/versions/derivedRows'
+import { touches } from '@/versions/touches'
 import { deviceIdStatement, ensureDeviceId as ensureTreeDeviceId } from '../deviceId'
 import { readMeta } from '../keyValues'
 import { undoStatement, type ChangeRow } from '../replay'
@@ -156,7 +159,9 @@ export class TreeManager {
         )
         if (later.some((change) => change.op === 'bulk')) throw new Error(viewBehindImport)
         const undo = later.map(undoStatement).filter((statement): statement is Statement => statement !== null)
-        if (undo.length > 0) await db.executeBatch(undo)
+        // The list's keys follow the persons and names taken back, as the person list reads them.
+        const keys = personListKeyStatements(personsOfRows(await touches(db, later)))
+        if (undo.length > 0) await db.executeBatch([...undo, ...keys])
       })
       return { db, path }
     } catch (error) {

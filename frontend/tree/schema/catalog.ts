@@ -35,6 +35,7 @@ export const schemaTables: readonly string[] = [
   'ai_usage',
   'ai_note_marks',
   'ai_provenance',
+  'person_list_keys',
 ]
 
 export const schemaIndexes: readonly string[] = [
@@ -85,4 +86,5 @@ export const schemaIndexes: readonly string[] = [
   'idx_facts_owner_order',
   'idx_facts_owner_vital',
   'idx_search_index_entity',
+  'idx_person_list_keys_order',
 ]

@@ -10,9 +10,9 @@ const created = (pattern: RegExp) =>
   schemaMigrations.flatMap((m) => splitSqlStatements(m.sql)).flatMap((s) => pattern.exec(s)?.[1] ?? [])
 
 describe('schema migrations', () => {
-  it('run from version 1 to the latest, 10, in ascending order', () => {
-    expect(schemaMigrations.map((m) => m.version)).toEqual([1, 2, 3, 4, 5, 6, 7, 8, 9, 10])
-    expect(latestSchemaVersion).toBe(10)
+  it('run from version 1 to the latest, 11, in ascending order', () => {
+    expect(schemaMigrations.map((m) => m.version)).toEqual([1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11])
+    expect(latestSchemaVersion).toBe(11)
   })
 
   it.each([
@@ -25,6 +25,7 @@ describe('schema migrations', () => {
     [7, 11],
     [8, 3],
     [9, 1],
+    [11, 3],
   ])('version %i splits into %i statements', (version, count) => {
     expect(statementsOf(version)).toHaveLength(count)
   })
@@ -34,11 +35,16 @@ describe('schema migrations', () => {
     expect(created(/^CREATE (?:UNIQUE )?INDEX (\w+)/)).toEqual(schemaIndexes)
   })
 
-  it('only add to an existing tree after version 1: new tables, indexes and nullable or defaulted columns', () => {
+  it('only add to an existing tree after version 1: new tables, indexes, nullable or defaulted columns, and rows of their own new tables', () => {
     for (const { version, sql } of schemaMigrations.slice(1)) {
+      const newTables = new Set<string>()
       for (const statement of splitSqlStatements(sql)) {
-        expect(statement, `version ${version}`).toMatch(/^(CREATE TABLE|CREATE (UNIQUE )?INDEX|ALTER TABLE \w+ ADD COLUMN)/)
+        expect(statement, `version ${version}`).toMatch(/^(CREATE TABLE|CREATE (UNIQUE )?INDEX|ALTER TABLE \w+ ADD COLUMN|INSERT INTO \w+)/)
         if (/NOT NULL/.test(statement) && statement.startsWith('ALTER')) expect(statement).toMatch(/DEFAULT/)
+        const created = /^CREATE TABLE (\w+)/.exec(statement)?.[1]
+        if (created) newTables.add(created)
+        const filled = /^INSERT INTO (\w+)/.exec(statement)?.[1]
+        if (filled) expect(newTables, `version ${version} fills ${filled}`).toContain(filled)
       }
     }
   })

@@ -483,6 +483,23 @@ const searchIndexEntries = `
 CREATE INDEX idx_search_index_entity ON search_index_content(c0, c1);
 `
 
+const personListKeys = `
+-- The person list's keys, derived from each person's list name and refreshed in every
+-- batch that changes persons or names: the sort key, read in index order, and the
+-- words a filter searches, given name, surname, nickname and prefix one per line.
+CREATE TABLE person_list_keys (
+  person_id TEXT PRIMARY KEY,
+  name_key TEXT,
+  given_key TEXT,
+  words TEXT NOT NULL
+);
+CREATE INDEX idx_person_list_keys_order ON person_list_keys(name_key COLLATE NOCASE, given_key COLLATE NOCASE, person_id);
+INSERT INTO person_list_keys (person_id, name_key, given_key, words)
+SELECT p.id, COALESCE(n.sort_as, n.surname), n.given,
+  COALESCE(n.given, '') || char(10) || COALESCE(n.surname, '') || char(10) || COALESCE(n.nickname, '') || char(10) || COALESCE(n.prefix, '')
+FROM persons p LEFT JOIN names n ON n.id = (SELECT n2.id FROM names n2 WHERE n2.person_id = p.id ORDER BY n2.is_primary DESC, n2.sort_order LIMIT 1);
+`
+
 export const schemaMigrations: readonly SchemaMigration[] = [
   { version: 1, sql: coreRecords },
   { version: 2, sql: aiLayer },
@@ -494,6 +511,7 @@ export const schemaMigrations: readonly SchemaMigration[] = [
   { version: 8, sql: personListOrder },
   { version: 9, sql: vitalFactsByOwner },
   { version: 10, sql: searchIndexEntries },
+  { version: 11, sql: personListKeys },
 ]
 
 export const latestSchemaVersion = schemaMigrations[schemaMigrations.length - 1].version

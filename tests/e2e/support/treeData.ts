@@ -1,6 +1,7 @@
 // Reading and preparing the open tree's data from a test, through the page's own
 // database handle; prepared rows bypass the change log, as an imported file's would.
 import type { Page } from 'playwright-core'
+import { personListKeyRebuildStatements } from '@/records/persons/listKeys'
 
 export type Statement = [sql: string, params?: unknown[]]
 
@@ -15,6 +16,9 @@ export function queryTree<T = Record<string, unknown>>(page: Page, sql: string, 
   )
 }
 
+// Rows written past the engine get the person list's keys made anew, as an import's do.
+const listKeys: Statement[] = personListKeyRebuildStatements().map(({ sql, params }) => [sql, params ?? []])
+
 /** Writes the rows in one transaction and tells every view to read again. */
 export async function seedTree(page: Page, statements: Statement[]): Promise<void> {
   await page.evaluate(async (statements) => {
@@ -22,7 +26,7 @@ export async function seedTree(page: Page, statements: Statement[]): Promise<voi
     const store = app.config.globalProperties.$pinia._s.get('tree')
     await store.tree.db.executeBatch(statements.map(([sql, params]) => ({ sql, params: params ?? [] })))
     store.events.emit('command.executed', { commandId: '', type: 'test.seed', label: '' })
-  }, statements)
+  }, [...statements, ...listKeys])
 }
 
 const stamp = '2026-01-01T00:00:00Z'

@@ -1,37 +1,57 @@
-// The list sorted by name, read from the names in index order, so that a page costs
-// about its own rows rather than the whole tree: each person's list name, and, as
-// long as no words are asked for, the persons without any name (whose key is empty).
+// The list sorted by name, read from the stored list keys (one row per person, a
+// person without names with empty keys) in the order of their index, so that a page
+// or a position costs about its own rows rather than the whole tree.
 import type { SqlValue } from '@/tree/sql'
 import type { TreeDb } from '@/tree/TreeDb'
-import { filterTerms, personFilter, type PersonListScope } from './personListSource'
+import { filterTerms, personFilter, type PersonListScope, type SqlCondition } from './personListSource'
 
-const isListName = 'n.id = (SELECT n2.id FROM names n2 WHERE n2.person_id = n.person_id ORDER BY n2.is_primary DESC, n2.sort_order LIMIT 1)'
-
-const and = (where: string, condition: string) => (where === '' ? `WHERE ${condition}` : `${where} AND ${condition}`)
-
-/** The list's persons in name order as a query with its parameters: `id` with the keys `k1` and `k2`. */
-function nameOrderedSource(scope: PersonListScope): { sql: string; params: SqlValue[]; order: string } {
-  const dir = scope.sort?.dir === 'desc' ? 'DESC' : 'ASC'
-  const named = personFilter(scope, 'n.person_id')
-  const words = filterTerms(scope.filter).length > 0
-  // Words are matched anywhere in a name, which no index serves: a plain scan of the
-  // names, with the few matches sorted, beats walking the order index row by row.
-  const names = words ? 'names n NOT INDEXED' : 'names n'
-  const arms = [`SELECT n.person_id AS id, COALESCE(n.sort_as, n.surname) AS k1, n.given AS k2 FROM ${names} ${and(named.where, isListName)}`]
-  const params: SqlValue[] = [...named.params]
-  if (!words) {
-    const nameless = personFilter({ ids: scope.ids })
-    arms.push(`SELECT p.id, NULL, NULL FROM persons p ${and(nameless.where, 'NOT EXISTS (SELECT 1 FROM names x WHERE x.person_id = p.id)')}`)
-    params.push(...nameless.params)
-  }
-  return { sql: arms.join(' UNION ALL '), params, order: `k1 COLLATE NOCASE ${dir}, k2 COLLATE NOCASE ${dir}, id` }
+interface Condition {
+  sql: string
+  params: SqlValue[]
 }
+
+const and = (a: Condition, b: Condition): Condition => ({ sql: `${a.sql} AND ${b.sql}`, params: [...a.params, ...b.params] })
+
+const hasWords = (scope: PersonListScope) => filterTerms(scope.filter).length > 0
+
+// Words are matched anywhere in a name, which no index serves: a plain scan of the
+// keys, with the few matches sorted, beats walking the order index row by row.
+const keysTable = (scope: PersonListScope) => (hasWords(scope) ? 'person_list_keys k NOT INDEXED' : 'person_list_keys k')
+
+const scopeOf = (scope: PersonListScope): SqlCondition => personFilter(scope, 'k.person_id')
 
 /** The ids of one page of the list in name order. */
 export async function nameOrderedIds(db: Pick<TreeDb, 'query'>, scope: PersonListScope, limit: number, offset: number): Promise<string[]> {
-  const { sql, params, order } = nameOrderedSource(scope)
-  const rows = await db.query<{ id: string }>(`${sql} ORDER BY ${order} LIMIT ? OFFSET ?`, [...params, limit, offset])
+  const dir = scope.sort?.dir === 'desc' ? 'DESC' : 'ASC'
+  const { where, params } = scopeOf(scope)
+  const rows = await db.query<{ id: string }>(
+    `SELECT k.person_id AS id FROM ${keysTable(scope)} ${where} ` +
+      `ORDER BY k.name_key COLLATE NOCASE ${dir}, k.given_key COLLATE NOCASE ${dir}, k.person_id LIMIT ? OFFSET ?`,
+    [...params, limit, offset],
+  )
   return rows.map((row) => row.id)
+}
+
+type OwnKeys = { k1: string | null; k2: string | null }
+
+/**
+ * The keys that come before the person's own, as conditions that exclude each other:
+ * NULL keys come first ascending and last descending; equal keys are ordered by id.
+ */
+function keysBefore(own: OwnKeys, personId: string, desc: boolean): Condition[] {
+  const nocase = (column: string) => `${column} COLLATE NOCASE`
+  const before = (column: string, value: string | null): Condition[] => {
+    if (desc) return value === null ? [{ sql: `${column} IS NOT NULL`, params: [] }] : [{ sql: `${nocase(column)} > ?`, params: [value] }]
+    return value === null ? [] : [{ sql: `${column} IS NULL`, params: [] }, { sql: `${nocase(column)} < ?`, params: [value] }]
+  }
+  const same = (column: string, value: string | null): Condition =>
+    value === null ? { sql: `${column} IS NULL`, params: [] } : { sql: `${nocase(column)} = ?`, params: [value] }
+  const sameName = same('k.name_key', own.k1)
+  return [
+    ...before('k.name_key', own.k1),
+    ...before('k.given_key', own.k2).map((condition) => and(sameName, condition)),
+    and(and(sameName, same('k.given_key', own.k2)), { sql: 'k.person_id < ?', params: [personId] }),
+  ]
 }
 
 /**
@@ -39,18 +59,20 @@ export async function nameOrderedIds(db: Pick<TreeDb, 'query'>, scope: PersonLis
  * listed persons whose keys come before the person's own.
  */
 export async function nameOrderedPosition(db: Pick<TreeDb, 'query'>, personId: string, scope: PersonListScope): Promise<number> {
-  const { sql, params } = nameOrderedSource(scope)
-  const [own] = await db.query<{ k1: SqlValue; k2: SqlValue }>(`SELECT k1, k2 FROM (${sql}) WHERE id = ?`, [...params, personId])
+  const { where, params } = scopeOf(scope)
+  const listed = where === '' ? 'WHERE k.person_id = ?' : `${where} AND k.person_id = ?`
+  const [own] = await db.query<OwnKeys>(`SELECT k.name_key AS k1, k.given_key AS k2 FROM person_list_keys k ${listed}`, [...params, personId])
   if (!own) return -1
-  const desc = scope.sort?.dir === 'desc'
-  // NULL keys come first ascending and last descending; equal keys are ordered by id.
-  const nocase = (column: string) => `${column} COLLATE NOCASE`
-  const before = (column: string) =>
-    desc ? `((${column} IS NOT NULL AND ? IS NULL) OR ${nocase(column)} > ?)` : `((${column} IS NULL AND ? IS NOT NULL) OR ${nocase(column)} < ?)`
-  const same = (column: string) => `${nocase(column)} IS ?`
-  const [row] = await db.query<{ n: number }>(
-    `SELECT COUNT(*) AS n FROM (${sql}) WHERE ${before('k1')} OR (${same('k1')} AND (${before('k2')} OR (${same('k2')} AND id < ?)))`,
-    [...params, own.k1, own.k1, own.k1, own.k2, own.k2, own.k2, personId],
-  )
+  const conditions = keysBefore(own, personId, scope.sort?.dir === 'desc')
+  const counted = (condition: Condition) => ({
+    sql: `SELECT COUNT(*) FROM ${keysTable(scope)} ${where === '' ? 'WHERE' : `${where} AND`} (${condition.sql})`,
+    params: [...params, ...condition.params],
+  })
+  // Without words each condition is a range of the order index, counted on its own;
+  // with words one scan of the keys tests them all.
+  const parts = hasWords(scope)
+    ? [counted({ sql: conditions.map((c) => `(${c.sql})`).join(' OR '), params: conditions.flatMap((c) => c.params) })]
+    : conditions.map(counted)
+  const [row] = await db.query<{ n: number }>(`SELECT ${parts.map((part) => `(${part.sql})`).join(' + ')} AS n`, parts.flatMap((part) => part.params))
   return row?.n ?? -1
 }

@@ -23,6 +23,9 @@ export interface PersonListScope {
 
 export const defaultPersonSort: PersonSort = { column: 'name', dir: 'asc' }
 
+/** The person's stored list keys (sort key and words of the list name), kept by the engine. */
+export const listKeysJoin = 'LEFT JOIN person_list_keys k ON k.person_id = p.id'
+
 /** Table alias of each vital group's fact. */
 export const vitalAlias: Record<VitalKind, string> = { birth: 'fb', baptism: 'fc', death: 'fd', burial: 'fu' }
 
@@ -59,14 +62,16 @@ export interface SqlCondition {
   params: SqlValue[]
 }
 
-/** The conditions of the filter on the list name `n` and of the ids on the person id given. */
+/**
+ * The conditions of the filter on the list keys `k` (every word inside one part of the
+ * list name) and of the ids on the person id given.
+ */
 export function personFilter(scope: PersonListScope, personId = 'p.id'): SqlCondition {
   const conditions: string[] = []
   const params: SqlValue[] = []
   for (const term of filterTerms(scope.filter)) {
-    conditions.push("(n.given LIKE ? ESCAPE '\\' OR n.surname LIKE ? ESCAPE '\\' OR n.nickname LIKE ? ESCAPE '\\' OR n.prefix LIKE ? ESCAPE '\\')")
-    const pattern = containsPattern(term)
-    params.push(pattern, pattern, pattern, pattern)
+    conditions.push("k.words LIKE ? ESCAPE '\\'")
+    params.push(containsPattern(term))
   }
   if (scope.ids !== undefined) {
     conditions.push(`${personId} IN (SELECT value FROM json_each(?))`)
@@ -90,7 +95,7 @@ export function vitalKindOfSort(sort: PersonSort = defaultPersonSort): VitalKind
 export function keyJoins(scope: PersonListScope): string {
   const column = (scope.sort ?? defaultPersonSort).column
   const joins: string[] = []
-  if (column === 'name' || filterTerms(scope.filter).length > 0) joins.push(listNameJoin)
+  if (column === 'name' || filterTerms(scope.filter).length > 0) joins.push(listKeysJoin)
   const kind = vitalKindOfSort(scope.sort)
   if (kind) joins.push(vitalJoin(kind))
   if (column === 'birthPlace') joins.push(vitalJoin('birth'), birthPlaceJoin)
@@ -104,7 +109,7 @@ export function personOrder(sort: PersonSort = defaultPersonSort): string {
   // Missing values go last in both directions.
   const lastWhenMissing = (value: string, collate = '') => `(${value} IS NULL), ${value}${collate} ${dir}`
   const keys: Record<PersonSortColumn, string> = {
-    name: `COALESCE(n.sort_as, n.surname) COLLATE NOCASE ${dir}, n.given COLLATE NOCASE ${dir}`,
+    name: `k.name_key COLLATE NOCASE ${dir}, k.given_key COLLATE NOCASE ${dir}`,
     birth: lastWhenMissing('fb.sort_date'),
     baptism: lastWhenMissing('fc.sort_date'),
     death: lastWhenMissing('fd.sort_date'),

@@ -1,0 +1,127 @@
+import { strToU8 } from 'fflate'
+import { describe, expect, it } from 'vitest'
+import { useBackend } from '../../../tests/support/channel'
+import { analyseGedcomBytes } from '@/exchange/analysis'
+import { commitImport } from '@/exchange/commit'
+import { splitNameText } from '@/records/names'
+import { createTreeEvents } from '@/tree/events/treeEvents'
+import { migrateSchema } from '@/tree/schema/migrate'
+import type { TreeDb } from '@/tree/TreeDb'
+import { readActiveBranch } from '@/versions/activeBranch'
+import { createBranch } from '@/versions/branches'
+import { switchBranch } from '@/versions/branchSwitch'
+import { CommandBus } from '@/versions/CommandBus'
+import { engineTree, linkToHub, useEngineTreePerTest } from '@/versions/testing/engineTrees'
+import { treeHost } from '@/tree/treeHost'
+import { addName, createPerson, removeName, removePerson, setPrimaryName, updateName } from './commands'
+import { personListKeyRebuildStatements } from './listKeys'
+import { listPersons } from './queries'
+
+const { home } = useBackend()
+const tree = useEngineTreePerTest(home)
+
+const storedKeys = (db: TreeDb) => db.query('SELECT person_id, name_key, given_key, words FROM person_list_keys ORDER BY person_id')
+
+/** The stored keys, after checking that they are what making them anew from the whole tree gives. */
+async function freshKeys(db: TreeDb) {
+  const stored = await storedKeys(db)
+  await db.executeBatch(personListKeyRebuildStatements())
+  expect(stored).toEqual(await storedKeys(db))
+  return stored
+}
+
+const keyOf = async (db: TreeDb, personId: string) => (await freshKeys(db)).find((row) => row.person_id === personId)
+
+async function busOnActiveBranch(db: TreeDb) {
+  let active = await readActiveBranch(db)
+  const bus = new CommandBus(db, createTreeEvents(), { branchId: () => active })
+  return { bus, follow: async () => void (active = await readActiveBranch(db)) }
+}
+
+const gedcom = (...lines: string[]) => analyseGedcomBytes(strToU8(['0 HEAD', '1 GEDC', '2 VERS 5.5.1', ...lines, '0 TRLR', ''].join('\n'))).model
+
+describe('the person list keys', () => {
+  it('follow renames, primary marks and removals, and every undo and redo of them', async () => {
+    const { bus } = await busOnActiveBranch(tree.db)
+    const { result: jan } = await bus.execute(createPerson, { sex: 'M', name: splitNameText('Jan de Vries') })
+    const { result: anna } = await bus.execute(createPerson, { sex: 'F', name: splitNameText('Anna Smit') })
+    const [{ id: janName }] = await tree.db.query<{ id: string }>('SELECT id FROM names WHERE person_id = ?', [jan])
+    expect(await keyOf(tree.db, jan)).toEqual({ person_id: jan, name_key: 'Vries', given_key: 'Jan', words: 'Jan\nVries\n\nde' })
+
+    const steps: [string, () => Promise<unknown>, unknown][] = [
+      ['rename', () => bus.execute(updateName, { id: janName, patch: { surname: 'Bakker', sort_as: 'Backer' } }), { name_key: 'Backer', given_key: 'Jan' }],
+      ['new primary name', () => bus.execute(addName, { personId: jan, name: { given: 'Johannes', surname: 'Friese' }, makePrimary: true }), { name_key: 'Friese', given_key: 'Johannes' }],
+      ['old name primary again', () => bus.execute(setPrimaryName, { id: janName }), { name_key: 'Backer', given_key: 'Jan' }],
+      ['primary name removed', () => bus.execute(removeName, { id: janName }), { name_key: 'Friese', given_key: 'Johannes' }],
+      ['person removed', () => bus.execute(removePerson, { id: jan }), undefined],
+    ]
+    const seen = [await keyOf(tree.db, jan)]
+    for (const [step, run, expected] of steps) {
+      await run()
+      const key = await keyOf(tree.db, jan)
+      expect(key, step).toEqual(expected === undefined ? undefined : expect.objectContaining(expected))
+      seen.push(key)
+    }
+    for (let at = steps.length - 1; at >= 0; at--) {
+      await bus.undo()
+      expect(await keyOf(tree.db, jan), `undo of ${steps[at][0]}`).toEqual(seen[at])
+    }
+    for (let at = 1; at <= steps.length; at++) {
+      await bus.redo()
+      expect(await keyOf(tree.db, jan), `redo of ${steps[at - 1][0]}`).toEqual(seen[at])
+    }
+    expect((await freshKeys(tree.db)).map((row) => row.person_id)).toEqual([anna])
+  })
+
+  it.each([false, true])('follow an import, written whole or in logged parts (linked to a hub: %s)', async (linked) => {
+    if (linked) {
+      await linkToHub(tree.db)
+      await tree.db.executeBatch([{ sql: "INSERT INTO meta (key, value) VALUES ('hub_role', 'owner')" }])
+    }
+    const { bus } = await busOnActiveBranch(tree.db)
+    await bus.execute(createPerson, { sex: 'U', name: splitNameText('Piet Visser') })
+    const model = gedcom('0 @I1@ INDI', '1 NAME Jan /Jansen/', '0 @I2@ INDI', '1 NAME Klaas', '2 SORT Aa', '0 @I3@ INDI', '1 SEX F')
+    await commitImport(tree.db, bus, model, { mode: 'new' })
+    const keys = await freshKeys(tree.db)
+    expect(keys).toHaveLength(4)
+    expect(keys.map((row) => row.name_key).sort()).toEqual([null, null, 'Jansen', 'Visser'].sort())
+    expect((await listPersons(tree.db)).map((row) => row.displayName)).toEqual(['', 'Klaas', 'Jan Jansen', 'Piet Visser'])
+  })
+
+  it('follow a switch between branches and back', async () => {
+    const { bus, follow } = await busOnActiveBranch(tree.db)
+    const { result: jan } = await bus.execute(createPerson, { sex: 'M', name: splitNameText('Jan Vries') })
+    const [{ id: janName }] = await tree.db.query<{ id: string }>('SELECT id FROM names WHERE person_id = ?', [jan])
+    const branch = await createBranch(tree.db, 'onderzoek')
+    await switchBranch(tree.db, branch.id)
+    await follow()
+    await bus.execute(updateName, { id: janName, patch: { surname: 'Visser' } })
+    expect(await keyOf(tree.db, jan)).toMatchObject({ name_key: 'Visser' })
+    await switchBranch(tree.db, 'main')
+    expect(await keyOf(tree.db, jan)).toMatchObject({ name_key: 'Vries' })
+    await switchBranch(tree.db, branch.id)
+    expect(await keyOf(tree.db, jan)).toMatchObject({ name_key: 'Visser' })
+  })
+
+  it('are made for the persons of a tree that an older program wrote', async () => {
+    const db = await engineTree(home, 10)
+    try {
+      // Written straight, as the keys' table does not exist yet.
+      await db.executeBatch([
+        { sql: "INSERT INTO persons (id, created_at, updated_at) VALUES ('a', 'x', 'x'), ('b', 'x', 'x')" },
+        {
+          sql:
+            'INSERT INTO names (id, person_id, given, surname, sort_as, is_primary, sort_order) ' +
+            "VALUES ('na', 'a', 'Jan', 'Vries', NULL, 0, 1), ('na2', 'a', 'Anna', NULL, 'Zee', 1, 0)",
+        },
+      ])
+      expect(await migrateSchema(db)).toEqual([11])
+      expect(await freshKeys(db)).toEqual([
+        { person_id: 'a', name_key: 'Zee', given_key: 'Anna', words: 'Anna\n\n\n' },
+        { person_id: 'b', name_key: null, given_key: null, words: '\n\n\n' },
+      ])
+    } finally {
+      await treeHost.close(db)
+    }
+  })
+})

@@ -1,0 +1,31 @@
+// The person list's stored keys: one row per person in `person_list_keys` with the
+// sort key of the list name and the words a filter searches, so that the list in
+// name order and under a filter is read from one small table. The rows are derived
+// data: the engine refreshes them in the batch that changes persons or names.
+import { listNameJoin } from '@/records/persons/queries/personListSource'
+import { chunked, placeholderList } from '@/tree/idChunks'
+import type { Statement } from '@/tree/sql'
+
+// A filter's words never hold white space, so a word found in these lines lies
+// inside one of the four parts, just as if each part were searched on its own.
+const words = "COALESCE(n.given, '') || char(10) || COALESCE(n.surname, '') || char(10) || COALESCE(n.nickname, '') || char(10) || COALESCE(n.prefix, '')"
+
+const keysOf = (condition: string) =>
+  'INSERT INTO person_list_keys (person_id, name_key, given_key, words) ' +
+  `SELECT p.id, COALESCE(n.sort_as, n.surname), n.given, ${words} FROM persons p ${listNameJoin}${condition}`
+
+/** Makes the keys of these persons anew; a person that no longer exists loses its row. */
+export function personListKeyStatements(personIds: readonly string[]): Statement[] {
+  return chunked([...new Set(personIds)]).flatMap((part) => {
+    const list = `IN (${placeholderList(part.length)})`
+    return [
+      { sql: `DELETE FROM person_list_keys WHERE person_id ${list}`, params: part },
+      { sql: keysOf(` WHERE p.id ${list}`), params: part },
+    ]
+  })
+}
+
+/** Empties the keys and makes them anew for every person. */
+export function personListKeyRebuildStatements(): Statement[] {
+  return [{ sql: 'DELETE FROM person_list_keys' }, { sql: keysOf('') }]
+}
