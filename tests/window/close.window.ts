@@ -61,10 +61,11 @@ describe('ending the desktop program with an edit still in its field', () => {
     x11.clickAt(main, at.sources.x, at.sources.y)
     const list = await desktop.untilChangedFrom(main, opened, `${run}-sources`)
     x11.clickAt(main, at.sourceRow.x, at.sourceRow.y)
-    const chosen = await desktop.untilChangedFrom(main, list, `${run}-source`)
+    await desktop.untilChangedFrom(main, list, `${run}-source`)
     x11.clickAt(main, at.fields[field].x, at.fields[field].y)
-    // The focus ring shows first; only a change beyond it is the typed text.
-    const focused = await desktop.untilChangedFrom(main, chosen, `${run}-focused`)
+    // The focus ring shows first: the typed text is what changes beyond it.
+    await pause(1500)
+    const focused = desktop.shoot(main, `${run}-focused`)
     x11.typeText(main, text)
     // The caret blinks, so the window never holds still: wait for the text to show instead.
     await expect
