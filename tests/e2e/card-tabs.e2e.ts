@@ -54,7 +54,8 @@ describe('the sources tab', () => {
     await expect.poll(async () => (await citationsOf(page)).find((c) => c.title === 'BS Geboorte')?.quality).toBe(3)
     await undo(page)
     await expect.poll(async () => (await citationsOf(page)).find((c) => c.title === 'BS Geboorte')?.quality).toBe(null)
-    expect(await row.getByLabel('Kwaliteit').inputValue()).toBe('')
+    // The tab reloads after the undo has been stored.
+    await expect.poll(() => row.getByLabel('Kwaliteit').inputValue()).toBe('')
 
     // All citations of the person, its facts and names, by source title.
     await expect.poll(() => page.locator('[data-all-citations] li').allTextContents()).toEqual(['BS Geboorte · 12 · persoon', 'Doopboek · 7 · feit', 'Doopboek · naam'])
