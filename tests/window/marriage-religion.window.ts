@@ -7,6 +7,7 @@ import { createTreeFromStart } from '../e2e/support/newTree'
 import { citation, fact, person, place, seedTree, source, type Statement } from '../e2e/support/treeData'
 import * as x11 from '../support/x11'
 import { centreOf, desktopSession, type Point } from './support/desktopSession'
+import { measureFavouriteCard } from './support/favouriteCard'
 import { inServedPage } from './support/servePage'
 
 const { home, startWindow, settled, untilChangedFrom } = desktopSession()
@@ -44,25 +45,7 @@ async function prepare() {
   return inServedPage(home, async ({ page, backend }) => {
     await createTreeFromStart(page, backend, join(home, 'Documents'), 'Familie Hoekstra')
     await seedTree(page, rows)
-    await page.getByRole('button', { name: 'Bestand', exact: true }).click()
-    await page.getByRole('menuitem', { name: 'Stamboom sluiten' }).click()
-    const recent = page.getByRole('button', { name: /Familie Hoekstra\.verdalin/ })
-    const points: Record<string, Point> = { recent: await centreOf(recent) }
-    await recent.click()
-    await page.locator('[data-tour=person-card]').waitFor()
-    const windowMenu = page.getByRole('button', { name: 'Venster', exact: true })
-    points.windowMenu = await centreOf(windowMenu)
-    await windowMenu.click()
-    const favourites = page.getByRole('menuitem', { name: 'Favorieten', exact: true })
-    points.favourites = await centreOf(favourites)
-    await favourites.click()
-    const row = page.getByRole('button', { name: /Jan Hoekstra/ })
-    points.row = await centreOf(row)
-    await row.click()
-    const cardTab = page.locator('.dv-tab', { hasText: 'Persoonskaart' })
-    points.cardTab = await centreOf(cardTab)
-    await cardTab.click()
-    for (const tab of tabs) points[tab] = await centreOf(page.getByRole('tab', { name: new RegExp(`^${tab}(?![a-z])`) }))
+    const points = await measureFavouriteCard(page, 'Familie Hoekstra', /Jan Hoekstra/, tabs)
     // A plain spot in each tab, where the wheel scrolls the card down.
     await page.getByRole('tab', { name: 'Huwelijk' }).click()
     points.marriageHeading = await centreOf(page.getByRole('heading', { name: 'Huwelijk 1' }))

@@ -1,0 +1,32 @@
+// The way from the start screen to a favourite person's card: the tree in the recent
+// list, Window > Favourites, the person's row, the card's dock tab. Measured in Chromium
+// on a served page that shows the open tree, at the window's size.
+import type { Page } from 'playwright-core'
+import { centreOf, type Point } from './desktopSession'
+
+/**
+ * Closes the tree, measures each step of the way back to the person's card while taking
+ * it, and measures the card's tabs by their labels.
+ */
+export async function measureFavouriteCard(page: Page, treeName: string, personName: RegExp, tabs: readonly string[]): Promise<Record<string, Point>> {
+  await page.getByRole('button', { name: 'Bestand', exact: true }).click()
+  await page.getByRole('menuitem', { name: 'Stamboom sluiten' }).click()
+  const recent = page.getByRole('button', { name: new RegExp(`${treeName}\\.verdalin`) })
+  const points: Record<string, Point> = { recent: await centreOf(recent) }
+  await recent.click()
+  await page.locator('[data-tour=person-card]').waitFor()
+  const windowMenu = page.getByRole('button', { name: 'Venster', exact: true })
+  points.windowMenu = await centreOf(windowMenu)
+  await windowMenu.click()
+  const favourites = page.getByRole('menuitem', { name: 'Favorieten', exact: true })
+  points.favourites = await centreOf(favourites)
+  await favourites.click()
+  const row = page.getByRole('button', { name: personName })
+  points.row = await centreOf(row)
+  await row.click()
+  const cardTab = page.locator('.dv-tab', { hasText: 'Persoonskaart' })
+  points.cardTab = await centreOf(cardTab)
+  await cardTab.click()
+  for (const tab of tabs) points[tab] = await centreOf(page.getByRole('tab', { name: new RegExp(`^${tab}(?![a-z])`) }))
+  return points
+}
