@@ -1,7 +1,10 @@
+import { fileURLToPath } from 'node:url'
 import { defineConfig } from 'vitest/config'
 
 // The desktop window on a virtual display (tests/gtk_desktop_window.sh starts one).
 export default defineConfig({
+  // The window tests seed their trees with the browser flows' helpers, which use front-end builders.
+  resolve: { alias: { '@': fileURLToPath(new URL('./frontend', import.meta.url)) } },
   test: {
     include: ['tests/window/**/*.window.ts'],
     environment: 'node',
