@@ -55,6 +55,39 @@ describe('uuidV7', () => {
     expect([...ids].sort()).toEqual(ids)
   })
 
+  it('rewrites the time digits each time the clock moves on, across the whole 48-bit range', () => {
+    const { clock, next } = generatorAt(0)
+    for (const ms of [0, 1, 0xff_ffff, 0x100_0000, 0x018f_1234_5678, 0xffff_ffff_ffff]) {
+      clock.ms = ms
+      const id = next()
+      expect(id).toMatch(idPattern)
+      expect(timeOf(id)).toBe(ms)
+    }
+  })
+
+  it('takes each random byte once, in order, and asks the source again when they are used up', () => {
+    let drawn = 0
+    let calls = 0
+    const next = createUuidV7({
+      now: () => 1_700_000_000_000,
+      fillRandom: (bytes) => {
+        calls += 1
+        for (let i = 0; i < bytes.length; i++) bytes[i] = drawn++ & 0xff
+      },
+    })
+    const randomHex = (id: string) => id.slice(19).replace('-', '')
+    const expected = (first: number) => {
+      const bytes = Array.from({ length: 8 }, (_, i) => (first + i) & 0xff)
+      bytes[0] = 0x80 | (bytes[0] & 0x3f)
+      return bytes.map((byte) => byte.toString(16).padStart(2, '0')).join('')
+    }
+    const ids = Array.from({ length: 1000 }, () => next())
+    ids.forEach((id, index) => expect(randomHex(id)).toBe(expected(index * 8)))
+    // Pooled: a few calls for a thousand ids, and more than one, so a refill was read.
+    expect(calls).toBeGreaterThan(1)
+    expect(calls).toBeLessThan(10)
+  })
+
   it('starts counting from 0 again when the clock moves on', () => {
     const { clock, next } = generatorAt(1_700_000_000_000)
     next()

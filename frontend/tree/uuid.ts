@@ -9,79 +9,80 @@ export interface UuidSources {
   fillRandom(bytes: Uint8Array<ArrayBuffer>): void
 }
 
-// One call of the crypto source per 4,096 bytes: an import draws hundreds of
-// thousands of ids, and a call per id costs more than the rest of the id.
-const randomPool = new Uint8Array(4096)
-let randomUsed = randomPool.length
-
 const webSources: UuidSources = {
   now: () => Date.now(),
-  fillRandom: (bytes) => {
-    if (randomUsed + bytes.length > randomPool.length) {
-      crypto.getRandomValues(randomPool)
-      randomUsed = 0
-    }
-    for (let i = 0; i < bytes.length; i++) bytes[i] = randomPool[randomUsed++]
-  },
+  fillRandom: (bytes) => crypto.getRandomValues(bytes),
 }
 
-const hexDigits = [...'0123456789abcdef'].map((digit) => digit.charCodeAt(0))
+const hexDigits = Uint8Array.from('0123456789abcdef', (digit) => digit.charCodeAt(0))
+/** The character codes of each byte's two hex digits. */
+const highDigit = Uint8Array.from({ length: 256 }, (_, byte) => hexDigits[byte >> 4])
+const lowDigit = Uint8Array.from({ length: 256 }, (_, byte) => hexDigits[byte & 0xf])
 const hyphen = '-'.charCodeAt(0)
+const versionDigit = '7'.charCodeAt(0)
 const maxCounter = 0xfff
-/** Where the hex digits of each random byte (the last eight bytes of the id) stand in its text. */
-const randomAt = [19, 21, 24, 26, 28, 30, 32, 34]
+/** Eight random bytes per id: one call of the random source per 512 ids. */
+const poolSize = 4096
 
-/** Writes `digits` hex digits of `value` ending before `end`. */
-function writeHex(codes: number[], end: number, digits: number, value: number): void {
+/** Writes the six hex digits of a 24-bit `value` into `codes` from `at`. */
+function writeSixDigits(codes: Uint8Array, at: number, value: number): void {
   let rest = value
-  for (let at = end - 1; at >= end - digits; at--) {
-    codes[at] = hexDigits[rest % 16]
-    rest = Math.floor(rest / 16)
+  for (let digit = at + 5; digit >= at; digit--) {
+    codes[digit] = hexDigits[rest & 0xf]
+    rest >>>= 4
   }
 }
 
 /**
- * Makes an independent generator; the page uses the one `uuidV7` below. The id's
- * text is kept as character codes from one id to the next: the time digits change
- * only when the millisecond does, so an import drawing hundreds of thousands of
- * ids writes little more than the counter and the random part for each. The text
- * is made from the codes in one go: a text pieced together from slices is stored
- * as a chain of pieces, several times the size of the flat text.
+ * Makes an independent generator; the page uses the one `uuidV7` below. An import
+ * draws over a million ids, so the work per id is kept small: the twelve time
+ * digits are written only when the millisecond changes, the random bytes are read
+ * straight from a pool the source refills, and the text is made by one
+ * `String.fromCharCode` call. Made in one go the text is flat; one pieced
+ * together from shorter texts is stored as a chain of pieces, several times the
+ * size of the flat text.
  */
 export function createUuidV7(sources: UuidSources = webSources): () => string {
   let lastTime = -1
   let counter = 0
-  const random = new Uint8Array(8)
-  const codes = new Array<number>(36).fill(hexDigits[0])
-  for (const at of [8, 13, 18, 23]) codes[at] = hyphen
-  codes[14] = hexDigits[7]
+  const time = new Uint8Array(12)
+  const pool = new Uint8Array(poolSize)
+  let used = poolSize
   return () => {
     const clock = Math.floor(sources.now())
-    let time = lastTime
+    let next = lastTime
     if (clock <= lastTime) {
       counter += 1
       if (counter > maxCounter) {
-        time += 1
+        next += 1
         counter = 0
       }
     } else {
-      time = clock
+      next = clock
       counter = 0
     }
-    if (time !== lastTime) {
-      lastTime = time
-      writeHex(codes, 8, 8, Math.floor(time / 0x10000))
-      writeHex(codes, 13, 4, time % 0x10000)
+    if (next !== lastTime) {
+      lastTime = next
+      // Two 24-bit halves: bit operations work on 32 bits only.
+      writeSixDigits(time, 0, Math.floor(next / 0x1000000))
+      writeSixDigits(time, 6, next % 0x1000000)
     }
-    writeHex(codes, 18, 3, counter)
-    sources.fillRandom(random)
-    random[0] = 0x80 | (random[0] & 0x3f)
-    for (let i = 0; i < 8; i++) {
-      const byte = random[i]
-      codes[randomAt[i]] = hexDigits[byte >> 4]
-      codes[randomAt[i] + 1] = hexDigits[byte & 0xf]
+    if (used + 8 > poolSize) {
+      sources.fillRandom(pool)
+      used = 0
     }
-    return String.fromCharCode.apply(null, codes)
+    const at = used
+    used += 8
+    const variant = 0x80 | (pool[at] & 0x3f)
+    return String.fromCharCode(
+      time[0], time[1], time[2], time[3], time[4], time[5], time[6], time[7], hyphen,
+      time[8], time[9], time[10], time[11], hyphen,
+      versionDigit, hexDigits[counter >> 8], hexDigits[(counter >> 4) & 0xf], hexDigits[counter & 0xf], hyphen,
+      highDigit[variant], lowDigit[variant], highDigit[pool[at + 1]], lowDigit[pool[at + 1]], hyphen,
+      highDigit[pool[at + 2]], lowDigit[pool[at + 2]], highDigit[pool[at + 3]], lowDigit[pool[at + 3]],
+      highDigit[pool[at + 4]], lowDigit[pool[at + 4]], highDigit[pool[at + 5]], lowDigit[pool[at + 5]],
+      highDigit[pool[at + 6]], lowDigit[pool[at + 6]], highDigit[pool[at + 7]], lowDigit[pool[at + 7]],
+    )
   }
 }
 
