@@ -75,8 +75,9 @@ describe('the partnerships and religion tabs in the desktop window', () => {
     }
     await step(at.Huwelijk, 'card-marriage')
     await scroll(at.marriageHeading, 15, 'card-marriage-end')
-    // Back up to the tab strip, which scrolls with the card.
-    await scroll(at.marriageHeading, -15, 'card-marriage-top')
+    // Back up to the tab strip, which scrolls with the card: more notches than down, so
+    // the card surely stands at its top again, where the tabs were measured.
+    await scroll(at.marriageHeading, -40, 'card-marriage-top')
     await step(at.Religie, 'card-religion')
     await scroll(at.religionHeading, 15, 'card-religion-end')
   })
