@@ -75,6 +75,19 @@ describe('the status row', () => {
     expect(wrapper.get('[data-status=last]').text()).toBe('Ready')
   })
 
+  it("gives the newest snapshot's time on the 24-hour clock of the interface's language", async () => {
+    const taken = new Date(2026, 11, 16, 16, 27).toISOString()
+    const snapshot = { id: 's1', branch_id: 'main', label: 'Automatisch', kind: 'auto', last_seq: 1, created_at: taken, app_version: null, note: null }
+    const query = async (sql: string) => (sql.includes('FROM snapshots') ? [snapshot] : sql.includes('FROM branches') ? [{ name: 'main' }] : [])
+    useTreeStore().tree = { name: 'Jansen', path: '/trees/Jansen.verdalin', db: { query } } as unknown as OpenTree
+    const wrapper = mountBars()
+    await flushPromises()
+    expect(wrapper.get('[data-status=snapshot]').text()).toContain('16:27')
+    usePrefsStore().prefs.language = 'nl'
+    await flushPromises()
+    expect(wrapper.get('[data-status=snapshot]').text()).toContain('16:27')
+  })
+
   it('steps the text size within its bounds and clears the style preset', async () => {
     const prefs = usePrefsStore().prefs
     prefs.fontSize = 22
