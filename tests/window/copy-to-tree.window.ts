@@ -10,7 +10,7 @@ import * as x11 from '../support/x11'
 import { centreOf, desktopSession, pause, type Point } from './support/desktopSession'
 import { inServedPage } from './support/servePage'
 
-const { home, startWindow, settled, untilChangedFrom, keepOnFailure } = desktopSession()
+const { home, openRecentTree, untilChangedFrom, keepOnFailure } = desktopSession()
 
 async function closeTree(page: Page): Promise<void> {
   await page.getByRole('button', { name: 'Bestand', exact: true }).click()
@@ -60,10 +60,7 @@ describe('copy to my tree in the desktop window', () => {
   it('opens the dialog from the Person menu for a person of a shared tree', async () => {
     keepOnFailure()
     const [recent, ...rest] = await prepare()
-    const main = await startWindow()
-    const start = await settled(main, 'start-screen')
-    x11.clickAt(main, recent!.x, recent!.y)
-    const opened = await untilChangedFrom(main, start, 'shared-tree-open')
+    const { main, opened } = await openRecentTree(recent!, 'shared-tree-open')
     for (const point of rest) {
       x11.clickAt(main, point.x, point.y)
       await pause(700)

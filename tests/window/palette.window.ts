@@ -9,7 +9,7 @@ import * as x11 from '../support/x11'
 import { centreOf, desktopSession, type Point } from './support/desktopSession'
 import { inServedPage } from './support/servePage'
 
-const { home, startWindow, settled, untilChangedFrom, keepOnFailure } = desktopSession()
+const { home, openRecentTree, untilChangedFrom, keepOnFailure } = desktopSession()
 
 const dated = (id: string, owner: string, type: string, date1: string, placeId: string | null = null): Statement => [
   "INSERT INTO facts (id, owner_type, owner_id, type, date_kind, date1, place_id, created_at, updated_at) VALUES (?, 'person', ?, ?, 'exact', ?, ?, '', '')",
@@ -46,10 +46,7 @@ describe('the command palette in the desktop window', () => {
   it('lists the persons a typed name finds and makes the chosen one current', async () => {
     keepOnFailure()
     const at = await prepare()
-    const main = await startWindow()
-    const start = await settled(main, 'start-screen')
-    x11.clickAt(main, at.recent.x, at.recent.y)
-    const opened = await untilChangedFrom(main, start, 'tree-open')
+    const { main, opened } = await openRecentTree(at.recent)
     x11.clickAt(main, at.search.x, at.search.y)
     const empty = await untilChangedFrom(main, opened, 'palette-open')
     x11.typeText(main, 'jansen')

@@ -9,7 +9,7 @@ import * as x11 from '../support/x11'
 import { centreOf, desktopSession } from './support/desktopSession'
 import { inServedPage } from './support/servePage'
 
-const { home, startWindow, settled, untilChangedFrom, keepOnFailure } = desktopSession()
+const { home, openRecentTree, settled, untilChangedFrom, keepOnFailure } = desktopSession()
 
 const vital = (id: string, type: string, date1: string) =>
   [
@@ -56,10 +56,7 @@ describe('the person card in the desktop window', () => {
   it('shows a favourite person with names and vital cards', async () => {
     keepOnFailure()
     const at = await prepare()
-    const main = await startWindow()
-    const start = await settled(main, 'start-screen')
-    x11.clickAt(main, at.recent.x, at.recent.y)
-    const opened = await untilChangedFrom(main, start, 'tree-open')
+    const { main, opened } = await openRecentTree(at.recent)
     x11.clickAt(main, at.windowMenu.x, at.windowMenu.y)
     const menu = await untilChangedFrom(main, opened, 'window-menu')
     x11.clickAt(main, at.favourites.x, at.favourites.y)

@@ -9,7 +9,7 @@ import * as x11 from '../support/x11'
 import { centreOf, desktopSession, pause, type Point } from './support/desktopSession'
 import { inServedPage } from './support/servePage'
 
-const { home, startWindow, settled, untilChangedFrom, keepOnFailure } = desktopSession()
+const { home, openRecentTree, settled, untilChangedFrom, keepOnFailure } = desktopSession()
 
 /** Opens a panel from the Window menu, giving the two points clicked. */
 async function openFromWindowMenu(page: Page, item: string): Promise<[Point, Point]> {
@@ -74,10 +74,7 @@ describe('version panels in the desktop window', () => {
   it('show the branches, the snapshots and the banner of a past state, which Escape ends', async () => {
     keepOnFailure()
     const at = await prepare()
-    const main = await startWindow()
-    const start = await settled(main, 'start-screen')
-    x11.clickAt(main, at.recent.x, at.recent.y)
-    const opened = await untilChangedFrom(main, start, 'tree-open')
+    const { main, opened } = await openRecentTree(at.recent)
     await clickThrough(main, at.branches)
     const branches = await untilChangedFrom(main, opened, 'branches-panel')
     await clickThrough(main, at.snapshots)

@@ -145,6 +145,17 @@ export function desktopSession() {
     throw new Error(`the window did not change: ${name}`)
   }
 
+  /**
+   * Starts the program, waits for its start screen and opens the tree listed at `recent`;
+   * gives the window and its first settled look at the open tree.
+   */
+  async function openRecentTree(recent: Point, name = 'tree-open', environment = environmentFor(home)): Promise<{ main: string; opened: string }> {
+    const main = await startWindow(environment)
+    const start = await settled(main, 'start-screen')
+    x11.clickAt(main, recent.x, recent.y)
+    return { main, opened: await untilChangedFrom(main, start, name) }
+  }
+
   /** Call first in each test, so a failure keeps the folders. */
   function keepOnFailure(): void {
     onTestFailed(() => {
@@ -162,5 +173,5 @@ export function desktopSession() {
     rmSync(shots, { recursive: true, force: true })
   })
 
-  return { home, copyOfHome, startWindow, stopWindow, exited, signal, shoot, settled, untilChangedFrom, keepOnFailure }
+  return { home, copyOfHome, startWindow, openRecentTree, stopWindow, exited, signal, shoot, settled, untilChangedFrom, keepOnFailure }
 }
