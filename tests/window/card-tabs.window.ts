@@ -8,11 +8,11 @@ import { createTreeFromStart } from '../e2e/support/newTree'
 import { gradientPng } from '../e2e/support/pngFile'
 import { citation, fact, person, seedTree, source } from '../e2e/support/treeData'
 import * as x11 from '../support/x11'
-import { desktopSession, type Point } from './support/desktopSession'
+import { desktopSession, pause, type Point } from './support/desktopSession'
 import { measureFavouriteCard } from './support/favouriteCard'
 import { inServedPage } from './support/servePage'
 
-const { home, startWindow, settled, untilChangedFrom } = desktopSession()
+const { home, startWindow, settled, untilChangedFrom, keepOnFailure } = desktopSession()
 const tabs = ['Persoon', 'Bronnen', 'Media', 'Notities', 'Diversen'] as const
 
 const fetched = '2026-01-01T00:00:00Z'
@@ -70,6 +70,7 @@ async function prepare() {
 
 describe('the person card tabs in the desktop window', () => {
   it('show the sources, media and notes of a person, and the person tab with its facts', async () => {
+    keepOnFailure()
     const at = await prepare()
     const main = await startWindow()
     let shown = await settled(main, 'start-screen')
@@ -80,7 +81,9 @@ describe('the person card tabs in the desktop window', () => {
     await step(at.recent, 'tree-open')
     await step(at.windowMenu, 'window-menu')
     await step(at.favourites, 'favourites')
-    await step(at.row, 'favourite-chosen')
+    // Choosing the row changes little in the favourites panel itself: the card shows the choice.
+    x11.clickAt(main, at.row.x, at.row.y)
+    await pause(1000)
     await step(at.cardTab, 'card')
     for (const tab of ['Bronnen', 'Media', 'Notities', 'Diversen', 'Persoon'] as const) await step(at[tab], `card-${tab.toLowerCase()}`)
   })

@@ -6,11 +6,11 @@ import { describe, it } from 'vitest'
 import { createTreeFromStart } from '../e2e/support/newTree'
 import { citation, fact, person, place, seedTree, source, type Statement } from '../e2e/support/treeData'
 import * as x11 from '../support/x11'
-import { centreOf, desktopSession, type Point } from './support/desktopSession'
+import { centreOf, desktopSession, pause, type Point } from './support/desktopSession'
 import { measureFavouriteCard } from './support/favouriteCard'
 import { inServedPage } from './support/servePage'
 
-const { home, startWindow, settled, untilChangedFrom } = desktopSession()
+const { home, startWindow, settled, untilChangedFrom, keepOnFailure } = desktopSession()
 const tabs = ['Huwelijk', 'Religie'] as const
 
 const stamp = '2026-01-01T00:00:00Z'
@@ -57,6 +57,7 @@ async function prepare() {
 
 describe('the partnerships and religion tabs in the desktop window', () => {
   it('show the relationships with their events and the religions over time', async () => {
+    keepOnFailure()
     const at = await prepare()
     const main = await startWindow()
     let shown = await settled(main, 'start-screen')
@@ -67,7 +68,9 @@ describe('the partnerships and religion tabs in the desktop window', () => {
     await step(at.recent, 'tree-open')
     await step(at.windowMenu, 'window-menu')
     await step(at.favourites, 'favourites')
-    await step(at.row, 'favourite-chosen')
+    // Choosing the row changes little in the favourites panel itself: the card shows the choice.
+    x11.clickAt(main, at.row.x, at.row.y)
+    await pause(1000)
     await step(at.cardTab, 'card')
     const scroll = async (spot: Point, notches: number, name: string) => {
       x11.scrollAt(main, spot.x, spot.y, notches)
