@@ -67,7 +67,9 @@ describe('the partnerships and religion tabs in the desktop window', () => {
     }
     await step(at.recent, 'tree-open')
     await step(at.windowMenu, 'window-menu')
-    await step(at.favourites, 'favourites')
+    x11.typeText(main, 'Favorieten')
+    x11.pressKeys(main, 'Return')
+    shown = await untilChangedFrom(main, shown, 'favourites')
     // Choosing the row changes little in the favourites panel itself: the card shows the choice.
     x11.clickAt(main, at.row.x, at.row.y)
     await pause(1000)

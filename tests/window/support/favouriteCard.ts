@@ -1,6 +1,6 @@
 // The way from the start screen to a favourite person's card: the tree in the recent
-// list, Window > Favourites, the person's row, the card's dock tab. Measured in Chromium
-// on a served page that shows the open tree, at the window's size.
+// list, Window > Favourites (chosen by typing), the person's row, the card's dock tab.
+// Measured in Chromium on a served page that shows the open tree, at the window's size.
 import type { Page } from 'playwright-core'
 import { centreOf, type Point } from './desktopSession'
 
@@ -18,9 +18,9 @@ export async function measureFavouriteCard(page: Page, treeName: string, personN
   const windowMenu = page.getByRole('button', { name: 'Venster', exact: true })
   points.windowMenu = await centreOf(windowMenu)
   await windowMenu.click()
-  const favourites = page.getByRole('menuitem', { name: 'Favorieten', exact: true })
-  points.favourites = await centreOf(favourites)
-  await favourites.click()
+  // The window chooses this item by typing its name: the menu's rows stand a little apart
+  // in Chromium and WebKitGTK, too far for a measured click on the tenth row.
+  await page.getByRole('menuitem', { name: 'Favorieten', exact: true }).click()
   const row = page.getByRole('button', { name: personName })
   points.row = await centreOf(row)
   await row.click()
