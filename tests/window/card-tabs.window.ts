@@ -8,11 +8,12 @@ import { createTreeFromStart } from '../e2e/support/newTree'
 import { gradientPng } from '../e2e/support/pngFile'
 import { citation, fact, person, seedTree, source } from '../e2e/support/treeData'
 import * as x11 from '../support/x11'
-import { desktopSession, pause, type Point } from './support/desktopSession'
-import { measureFavouriteCard } from './support/favouriteCard'
+import { desktopSession, type Point } from './support/desktopSession'
+import { measureFavouriteCard, walkToFavouriteCard } from './support/favouriteCard'
 import { inServedPage } from './support/servePage'
 
-const { home, startWindow, settled, untilChangedFrom, keepOnFailure } = desktopSession()
+const session = desktopSession()
+const { home, untilChangedFrom, keepOnFailure } = session
 const tabs = ['Persoon', 'Bronnen', 'Media', 'Notities', 'Diversen'] as const
 
 const fetched = '2026-01-01T00:00:00Z'
@@ -72,21 +73,12 @@ describe('the person card tabs in the desktop window', () => {
   it('show the sources, media and notes of a person, and the person tab with its facts', async () => {
     keepOnFailure()
     const at = await prepare()
-    const main = await startWindow()
-    let shown = await settled(main, 'start-screen')
+    const { main, shown: card } = await walkToFavouriteCard(session, at)
+    let shown = card
     const step = async (point: Point, name: string) => {
       x11.clickAt(main, point.x, point.y)
       shown = await untilChangedFrom(main, shown, name)
     }
-    await step(at.recent, 'tree-open')
-    await step(at.windowMenu, 'window-menu')
-    x11.typeText(main, 'Favorieten')
-    x11.pressKeys(main, 'Return')
-    shown = await untilChangedFrom(main, shown, 'favourites')
-    // Choosing the row changes little in the favourites panel itself: the card shows the choice.
-    x11.clickAt(main, at.row.x, at.row.y)
-    await pause(1000)
-    await step(at.cardTab, 'card')
     for (const tab of ['Bronnen', 'Media', 'Notities', 'Diversen', 'Persoon'] as const) await step(at[tab], `card-${tab.toLowerCase()}`)
   })
 })

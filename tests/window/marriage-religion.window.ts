@@ -6,11 +6,12 @@ import { describe, it } from 'vitest'
 import { createTreeFromStart } from '../e2e/support/newTree'
 import { citation, fact, person, place, seedTree, source, type Statement } from '../e2e/support/treeData'
 import * as x11 from '../support/x11'
-import { centreOf, desktopSession, pause, type Point } from './support/desktopSession'
-import { measureFavouriteCard } from './support/favouriteCard'
+import { centreOf, desktopSession, type Point } from './support/desktopSession'
+import { measureFavouriteCard, walkToFavouriteCard } from './support/favouriteCard'
 import { inServedPage } from './support/servePage'
 
-const { home, startWindow, settled, untilChangedFrom, keepOnFailure } = desktopSession()
+const session = desktopSession()
+const { home, untilChangedFrom, keepOnFailure } = session
 const tabs = ['Huwelijk', 'Religie'] as const
 
 const stamp = '2026-01-01T00:00:00Z'
@@ -59,21 +60,12 @@ describe('the partnerships and religion tabs in the desktop window', () => {
   it('show the relationships with their events and the religions over time', async () => {
     keepOnFailure()
     const at = await prepare()
-    const main = await startWindow()
-    let shown = await settled(main, 'start-screen')
+    const { main, shown: card } = await walkToFavouriteCard(session, at)
+    let shown = card
     const step = async (point: Point, name: string) => {
       x11.clickAt(main, point.x, point.y)
       shown = await untilChangedFrom(main, shown, name)
     }
-    await step(at.recent, 'tree-open')
-    await step(at.windowMenu, 'window-menu')
-    x11.typeText(main, 'Favorieten')
-    x11.pressKeys(main, 'Return')
-    shown = await untilChangedFrom(main, shown, 'favourites')
-    // Choosing the row changes little in the favourites panel itself: the card shows the choice.
-    x11.clickAt(main, at.row.x, at.row.y)
-    await pause(1000)
-    await step(at.cardTab, 'card')
     const scroll = async (spot: Point, notches: number, name: string) => {
       x11.scrollAt(main, spot.x, spot.y, notches)
       shown = await untilChangedFrom(main, shown, name)

@@ -2,7 +2,8 @@
 // list, Window > Favourites (chosen by typing), the person's row, the card's dock tab.
 // Measured in Chromium on a served page that shows the open tree, at the window's size.
 import type { Page } from 'playwright-core'
-import { centreOf, type Point } from './desktopSession'
+import * as x11 from '../../support/x11'
+import { centreOf, pause, type desktopSession, type Point } from './desktopSession'
 
 /**
  * Closes the tree, measures each step of the way back to the person's card while taking
@@ -29,4 +30,22 @@ export async function measureFavouriteCard(page: Page, treeName: string, personN
   await cardTab.click()
   for (const tab of tabs) points[tab] = await centreOf(page.getByRole('tab', { name: new RegExp(`^${tab}(?![a-z])`) }))
   return points
+}
+
+/**
+ * Takes the measured way in the desktop window: opens the tree, chooses Favourites, the
+ * person and the card's tab. Gives the window and its settled look at the card.
+ */
+export async function walkToFavouriteCard(session: ReturnType<typeof desktopSession>, at: Record<string, Point>): Promise<{ main: string; shown: string }> {
+  const { main, opened } = await session.openRecentTree(at.recent)
+  x11.clickAt(main, at.windowMenu.x, at.windowMenu.y)
+  const menu = await session.untilChangedFrom(main, opened, 'window-menu')
+  x11.typeText(main, 'Favorieten')
+  x11.pressKeys(main, 'Return')
+  const favourites = await session.untilChangedFrom(main, menu, 'favourites')
+  // Choosing the row changes little in the favourites panel itself: the card shows the choice.
+  x11.clickAt(main, at.row.x, at.row.y)
+  await pause(1000)
+  x11.clickAt(main, at.cardTab.x, at.cardTab.y)
+  return { main, shown: await session.untilChangedFrom(main, favourites, 'card') }
 }
