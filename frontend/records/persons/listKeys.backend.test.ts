@@ -115,7 +115,7 @@ describe('the person list keys', () => {
             "VALUES ('na', 'a', 'Jan', 'Vries', NULL, 0, 1), ('na2', 'a', 'Anna', NULL, 'Zee', 1, 0)",
         },
       ])
-      expect(await migrateSchema(db)).toEqual([11])
+      expect(await migrateSchema(db)).toEqual([11, 12])
       expect(await freshKeys(db)).toEqual([
         { person_id: 'a', name_key: 'Zee', given_key: 'Anna', words: 'Anna\n\n\n' },
         { person_id: 'b', name_key: null, given_key: null, words: '\n\n\n' },

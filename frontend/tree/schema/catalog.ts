@@ -87,4 +87,6 @@ export const schemaIndexes: readonly string[] = [
   'idx_facts_owner_vital',
   'idx_search_index_entity',
   'idx_person_list_keys_order',
+  'idx_facts_birth_sort',
+  'idx_facts_death_sort',
 ]

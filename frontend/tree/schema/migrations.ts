@@ -500,6 +500,13 @@ SELECT p.id, COALESCE(n.sort_as, n.surname), n.given,
 FROM persons p LEFT JOIN names n ON n.id = (SELECT n2.id FROM names n2 WHERE n2.person_id = p.id ORDER BY n2.is_primary DESC, n2.sort_order LIMIT 1);
 `
 
+const vitalDateOrder = `
+-- The list sorted by birth or death walks these in date order; walking all facts by
+-- date instead passes every later death and occupation before the first birth.
+CREATE INDEX idx_facts_birth_sort ON facts(sort_date) WHERE type = 'BIRT' AND owner_type = 'person';
+CREATE INDEX idx_facts_death_sort ON facts(sort_date) WHERE type = 'DEAT' AND owner_type = 'person';
+`
+
 export const schemaMigrations: readonly SchemaMigration[] = [
   { version: 1, sql: coreRecords },
   { version: 2, sql: aiLayer },
@@ -512,6 +519,7 @@ export const schemaMigrations: readonly SchemaMigration[] = [
   { version: 9, sql: vitalFactsByOwner },
   { version: 10, sql: searchIndexEntries },
   { version: 11, sql: personListKeys },
+  { version: 12, sql: vitalDateOrder },
 ]
 
 export const latestSchemaVersion = schemaMigrations[schemaMigrations.length - 1].version

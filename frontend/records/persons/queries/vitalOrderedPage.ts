@@ -17,15 +17,25 @@ interface Source {
 const groupIds = (scope: PersonListScope, column: string): Source =>
   scope.ids === undefined ? { sql: '', params: [] } : { sql: `AND ${column} IN (SELECT value FROM json_each(?))`, params: [JSON.stringify(scope.ids)] }
 
-// Walking the date index serves the whole tree; a group's few members are better
+// Births and deaths have a date index of their own (its condition repeated word for word,
+// so the planner may use it); the groups of several types walk the index of all dates.
+const ownDateIndex: Partial<Record<VitalKind, { index: string; type: string }>> = {
+  birth: { index: 'idx_facts_birth_sort', type: "f.type = 'BIRT'" },
+  death: { index: 'idx_facts_death_sort', type: "f.type = 'DEAT'" },
+}
+
+// Walking a date index serves the whole tree; a group's few members are better
 // found through their own facts, which the planner picks when left free.
 function datedSource(kind: VitalKind, scope: PersonListScope, condition = ''): Source {
   const ids = groupIds(scope, 'f.owner_id')
-  const facts = scope.ids === undefined ? 'facts f INDEXED BY idx_facts_sort' : 'facts f'
+  const own = ownDateIndex[kind]
+  const index = own?.index ?? 'idx_facts_sort'
+  const facts = scope.ids === undefined ? `facts f INDEXED BY ${index}` : 'facts f'
+  const type = own?.type ?? `f.type IN (${vitalTagList(kind)})`
   return {
     sql:
-      `SELECT f.owner_id AS id FROM ${facts} WHERE f.sort_date IS NOT NULL ${condition} AND f.owner_type = 'person' ` +
-      `AND f.type IN (${vitalTagList(kind)}) ${ids.sql} AND f.id = (${firstVitalFact(kind, 'f.owner_id')})`,
+      `SELECT f.owner_id AS id FROM ${facts} WHERE f.sort_date IS NOT NULL ${condition} AND ${type} AND f.owner_type = 'person' ` +
+      `${ids.sql} AND f.id = (${firstVitalFact(kind, 'f.owner_id')})`,
     params: ids.params,
   }
 }
