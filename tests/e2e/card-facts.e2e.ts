@@ -30,7 +30,8 @@ const otherFacts = async (page: Page) =>
   (await queryTree<{ id: string; type: string; custom_type: string | null }>(page, "SELECT id, type, custom_type FROM facts WHERE owner_id = 'p1' AND id NOT IN ('b1', 'bp') ORDER BY sort_order, created_at")).map(
     (row) => row.custom_type ?? row.type,
   )
-const shownRows = (page: Page) => page.locator('[data-tour=card-facts] [data-fact] h4 .font-semibold').allTextContents()
+const shownRows = (page: Page) => page.locator('[data-tour=card-facts] [data-fact-row] > span:first-child').allTextContents()
+const factRows = (page: Page) => page.locator('[data-tour=card-facts] [data-fact-id]')
 
 describe('the person card tabs', () => {
   it('follow the stored order with missing tabs put back and hidden ones left out, and take a dragged tab to its new place', async () => {
@@ -71,6 +72,14 @@ describe('the facts tab', () => {
     const { page, close } = await openCard(session, 'Familie Feit', rows, 'p1', 'Persoon')
     await expect.poll(() => shownRows(page)).toEqual(['Belijdenis', 'Beroep'])
     await expect.poll(() => page.locator('[data-key-data]').textContent()).toContain('bakker')
+    // Closed rows show no editor until clicked; a second click closes again.
+    const confirmation = factRows(page).first()
+    expect(await confirmation.locator('article').count()).toBe(0)
+    await confirmation.locator('[data-fact-row]').click()
+    await confirmation.locator('article').waitFor()
+    expect(await confirmation.locator('[data-fact-row]').getAttribute('aria-expanded')).toBe('true')
+    await confirmation.locator('[data-fact-row]').click()
+    await expect.poll(() => confirmation.locator('article').count()).toBe(0)
 
     await page.getByRole('button', { name: 'Feit toevoegen' }).click()
     const search = page.getByRole('combobox', { name: 'Zoek een feit of typ een eigen naam…' })
@@ -83,17 +92,19 @@ describe('the facts tab', () => {
     // The new row has the cursor in its date field.
     await expect.poll(() => page.evaluate(() => document.activeElement?.getAttribute('aria-label'))).toBe('Opleiding — datum')
 
-    const added = page.locator('[data-tour=card-facts] [data-fact]').nth(2)
+    const added = factRows(page).nth(2)
     // Moved above the occupation, the confirmation still stays behind the baptism.
     await added.getByRole('button', { name: 'Omhoog' }).click()
     await expect.poll(() => otherFacts(page)).toEqual(['CONF', 'EDUC', 'OCCU'])
     await expect.poll(() => shownRows(page)).toEqual(['Belijdenis', 'Opleiding', 'Beroep'])
     await undo(page)
     await expect.poll(() => shownRows(page)).toEqual(['Belijdenis', 'Beroep', 'Opleiding'])
-    expect(await page.locator('[data-tour=card-facts] [data-fact]').first().getByRole('button', { name: 'Omhoog' }).isDisabled()).toBe(true)
-    expect(await page.locator('[data-tour=card-facts] [data-fact]').last().getByRole('button', { name: 'Omlaag' }).isDisabled()).toBe(true)
+    // The new row stayed open through the move and its undo.
+    await factRows(page).first().locator('[data-fact-row]').click()
+    expect(await factRows(page).first().getByRole('button', { name: 'Omhoog' }).isDisabled()).toBe(true)
+    expect(await factRows(page).last().getByRole('button', { name: 'Omlaag' }).isDisabled()).toBe(true)
 
-    await page.locator('[data-tour=card-facts] [data-fact]').nth(2).getByRole('button', { name: 'Feit verwijderen' }).click()
+    await factRows(page).nth(2).getByRole('button', { name: 'Feit verwijderen' }).click()
     await expect.poll(() => shownRows(page)).toEqual(['Belijdenis', 'Beroep'])
     await undo(page)
     await expect.poll(() => shownRows(page)).toEqual(['Belijdenis', 'Beroep', 'Opleiding'])

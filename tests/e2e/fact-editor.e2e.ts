@@ -2,7 +2,7 @@
 // side by side, its place with province and country, the institution, and the participants.
 import type { Page } from 'playwright-core'
 import { describe, expect, it } from 'vitest'
-import { loggedLabels, openCard, undo } from './support/personCard'
+import { loggedLabels, openCard, openFact, undo } from './support/personCard'
 import { useSession } from './support/session'
 import { fact, person, queryTree, type Statement } from './support/treeData'
 
@@ -31,7 +31,7 @@ const rows: Statement[] = [
 describe('the fact editor', () => {
   it('stores a residence period side by side and refuses a side that is no single date or lies before the other', async () => {
     const { page, close } = await openCard(session, 'Familie Woon', rows, 'p1', 'Persoon')
-    const residence = page.locator('[data-fact=r1]')
+    const residence = await openFact(page, 'r1')
     const from = residence.getByRole('textbox', { name: 'Adres — Van' })
     const to = residence.getByRole('textbox', { name: 'Adres — Tot' })
     const refusal = residence.getByRole('alert')
@@ -94,7 +94,7 @@ describe('the fact editor', () => {
 
   it('adds participants by person or by name with the default role, changes and removes them, and sets the institution', async () => {
     const { page, close } = await openCard(session, 'Familie Getuige', rows, 'p1', 'Persoon')
-    const occupation = page.locator('[data-fact=o1]')
+    const occupation = await openFact(page, 'o1')
     await occupation.getByRole('button', { name: 'Details tonen' }).click()
     const add = occupation.getByRole('combobox', { name: 'Getuige of aangever toevoegen…' })
     await add.fill('Piet')
@@ -151,14 +151,14 @@ describe('the findings on a fact', () => {
       'p1',
       'Persoon',
     )
-    const late = page.locator('[data-fact=o1]')
+    const late = await openFact(page, 'o1')
     const lines = late.locator('[data-fact-finding]')
     await expect.poll(() => lines.count()).toBe(1)
     expect(await late.getAttribute('class')).toContain('border-warn')
     expect(await lines.first().getAttribute('class')).toContain('text-warn')
     expect(await late.getAttribute('title')).toBe(await lines.first().textContent().then((text) => text?.trim()))
     // A fact without findings keeps the plain frame.
-    const plain = page.locator('[data-fact=o2]')
+    const plain = await openFact(page, 'o2')
     expect(await plain.getAttribute('class')).not.toMatch(/border-(warn|err)/)
     expect(await plain.getAttribute('title')).toBe(null)
 
@@ -170,6 +170,9 @@ describe('the findings on a fact', () => {
     )
     await expect.poll(() => late.getAttribute('class')).toContain('border-err')
     expect(await lines.first().getAttribute('class')).toContain('text-err')
+    // The closed row's date takes the colour of the worst finding too.
+    expect(await page.locator('[data-fact-id=o1] [data-fact-date]').getAttribute('class')).toContain('text-err')
+    expect(await page.locator('[data-fact-id=o2] [data-fact-date]').getAttribute('class')).not.toMatch(/text-(warn|err)/)
     await close()
   })
 })

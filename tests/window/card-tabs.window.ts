@@ -8,7 +8,7 @@ import { createTreeFromStart } from '../e2e/support/newTree'
 import { gradientPng } from '../e2e/support/pngFile'
 import { citation, fact, person, seedTree, source } from '../e2e/support/treeData'
 import * as x11 from '../support/x11'
-import { desktopSession, type Point } from './support/desktopSession'
+import { centreOf, desktopSession, type Point } from './support/desktopSession'
 import { measureFavouriteCard, walkToFavouriteCard } from './support/favouriteCard'
 import { inServedPage } from './support/servePage'
 
@@ -65,7 +65,16 @@ async function prepare() {
     await createTreeFromStart(page, backend, join(home, 'Documents'), 'Familie Hoekstra')
     await seedTree(page, rows)
     await attachPictures(page)
-    return measureFavouriteCard(page, 'Familie Hoekstra', /Jan Hoekstra/, tabs)
+    const points = await measureFavouriteCard(page, 'Familie Hoekstra', /Jan Hoekstra/, tabs)
+    // The other facts stand at the foot of the person tab: measured with the card scrolled to its end.
+    const firstFact = page.locator('[data-fact-row]').first()
+    await firstFact.evaluate((row) => {
+      let box = row.parentElement
+      while (box && !['auto', 'scroll'].includes(getComputedStyle(box).overflowY)) box = box.parentElement
+      if (box) box.scrollTop = box.scrollHeight
+    })
+    points.firstFact = await centreOf(firstFact)
+    return points
   })
 }
 
@@ -80,5 +89,9 @@ describe('the person card tabs in the desktop window', () => {
       shown = await untilChangedFrom(main, shown, name)
     }
     for (const tab of ['Bronnen', 'Media', 'Notities', 'Diversen', 'Persoon'] as const) await step(at[tab], `card-${tab.toLowerCase()}`)
+    // Scrolled to its end the tab shows the other facts closed; a click opens the first.
+    x11.scrollAt(main, at.firstFact.x, at.firstFact.y, 30)
+    shown = await untilChangedFrom(main, shown, 'card-other-facts')
+    await step(at.firstFact, 'card-fact-open')
   })
 })

@@ -21,6 +21,15 @@ export async function selectPerson(page: Page, personId: string): Promise<void> 
   await page.evaluate((id) => (document.querySelector('#app') as any).__vue_app__.config.globalProperties.$pinia._s.get('selection').select(id), personId)
 }
 
+/** Opens the facts tab's row of the fact and gives its editor. */
+export async function openFact(page: Page, factId: string) {
+  const row = page.locator(`[data-fact-id="${factId}"] [data-fact-row]`)
+  if ((await row.getAttribute('aria-expanded')) !== 'true') await row.click()
+  const editor = page.locator(`article[data-fact="${factId}"]`)
+  await editor.waitFor()
+  return editor
+}
+
 export async function undo(page: Page): Promise<void> {
   await page.getByRole('button', { name: 'Bewerken', exact: true }).click()
   await page.getByRole('menuitem', { name: /^Ongedaan maken/ }).click()
