@@ -62,6 +62,7 @@ const withTree = [
   'history.snapshot',
   'window.recent',
   'window.favorites',
+  'window.todos',
 ]
 
 describe('enabled rules', () => {
