@@ -1,0 +1,62 @@
+// Deleting a person in the real desktop window: Person > Delete person (chosen by typing)
+// asks with the number of relations, the person goes, and Ctrl+Z brings everything back.
+// The tree is prepared in serve mode, and where to click is measured in Chromium.
+import { join } from 'node:path'
+import { describe, expect, it } from 'vitest'
+import { createTreeFromStart } from '../e2e/support/newTree'
+import { person, seedTree, type Statement } from '../e2e/support/treeData'
+import * as x11 from '../support/x11'
+import { centreOf, desktopSession, type Point } from './support/desktopSession'
+import { measureFavouriteCard, walkToFavouriteCard } from './support/favouriteCard'
+import { inServedPage } from './support/servePage'
+
+const session = desktopSession()
+const { home, untilChangedFrom, keepOnFailure } = session
+
+const parentLink = (child: string, parent: string): Statement => [
+  'INSERT INTO parent_child (id, child_id, parent_id) VALUES (?, ?, ?)',
+  [`${parent}>${child}`, child, parent],
+]
+
+/** Jan with two parents and two children, a favourite; the points of the way to his card and of the dialog's buttons. */
+async function prepare(): Promise<Record<string, Point>> {
+  return inServedPage(home, async ({ page, backend }) => {
+    await createTreeFromStart(page, backend, join(home, 'Documents'), 'Familie Jansen')
+    await seedTree(page, [
+      ...['jan', 'vader', 'moeder', 'piet', 'grietje'].flatMap((id) => person(id, id === 'jan' ? 'Jan' : id, 'Jansen')),
+      parentLink('jan', 'vader'),
+      parentLink('jan', 'moeder'),
+      parentLink('piet', 'jan'),
+      parentLink('grietje', 'jan'),
+      ['INSERT INTO meta (key, value) VALUES (?, ?)', ['favorite_person_ids', '["jan"]']],
+    ])
+    const points = await measureFavouriteCard(page, 'Familie Jansen', /Jan Jansen/, [])
+    const personMenu = page.getByRole('button', { name: 'Persoon', exact: true })
+    points.personMenu = await centreOf(personMenu)
+    await personMenu.click()
+    await page.getByRole('menuitem', { name: 'Persoon verwijderen' }).click()
+    const dialog = page.getByTestId('delete-person-dialog')
+    await dialog.getByText('Deze persoon heeft 4 relaties').waitFor()
+    points.confirm = await centreOf(dialog.getByRole('button', { name: 'Verwijderen' }))
+    await page.keyboard.press('Escape')
+    return points
+  })
+}
+
+describe('deleting a person in the desktop window', () => {
+  it('asks with the relations named, deletes the person, and undo brings him back', async () => {
+    keepOnFailure()
+    const at = await prepare()
+    const { main, shown } = await walkToFavouriteCard(session, at)
+    x11.clickAt(main, at.personMenu.x, at.personMenu.y)
+    const menu = await untilChangedFrom(main, shown, 'person-menu')
+    x11.typeText(main, 'Persoon verwijderen')
+    x11.pressKeys(main, 'Return')
+    const asked = await untilChangedFrom(main, menu, 'delete-dialog')
+    x11.clickAt(main, at.confirm.x, at.confirm.y)
+    const deleted = await untilChangedFrom(main, asked, 'person-deleted')
+    expect(x11.difference(deleted, shown)).toBeGreaterThan(0.01)
+    x11.pressKeys(main, 'ctrl+z')
+    await untilChangedFrom(main, deleted, 'delete-undone')
+  })
+})
