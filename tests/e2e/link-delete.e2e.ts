@@ -162,7 +162,7 @@ describe('the link dialog', () => {
     await close()
   })
 
-  it('gives a person two relationships with the same partner linked twice, and closes on Escape without linking', async () => {
+  it('gives a person two relationships with the same partner linked twice, closes on Escape without linking, and links nothing with nobody current', async () => {
     const { page, close } = await openTree('Familie Meijer', [...person('jan', 'Jan', 'Meijer'), ...person('aaltje', 'Aaltje', 'Wit')])
     await select(page, 'jan')
     for (let i = 0; i < 2; i++) {
@@ -177,6 +177,15 @@ describe('the link dialog', () => {
       { person1_id: 'jan', person2_id: 'aaltje' },
     ])
     const dialog = await askLink(page, 'mother')
+    await page.keyboard.press('Escape')
+    await expect.poll(() => dialog.count()).toBe(0)
+    // With nobody current a choice does nothing and the dialog stays.
+    await onStore(page, 'selection', 'select', null)
+    await askLink(page, 'mother')
+    await expect.poll(() => optionTexts(page)).toHaveLength(3)
+    await page.keyboard.press('Enter')
+    await page.waitForTimeout(300)
+    expect(await dialog.count()).toBe(1)
     await page.keyboard.press('Escape')
     await expect.poll(() => dialog.count()).toBe(0)
     expect(await page.evaluate(() => (document.querySelector('#app') as any).__vue_app__.config.globalProperties.$pinia._s.get('ui').linkRequest)).toBeNull()

@@ -50,7 +50,8 @@ describe('deleting a person in the desktop window', () => {
     const { main, shown } = await walkToFavouriteCard(session, at)
     x11.clickAt(main, at.personMenu.x, at.personMenu.y)
     const menu = await untilChangedFrom(main, shown, 'person-menu')
-    x11.typeText(main, 'Persoon verwijderen')
+    // Only the typed start: a blank would choose the item the menu has reached so far.
+    x11.typeText(main, 'Persoon')
     x11.pressKeys(main, 'Return')
     const asked = await untilChangedFrom(main, menu, 'delete-dialog')
     x11.clickAt(main, at.confirm.x, at.confirm.y)
