@@ -94,6 +94,7 @@ describe('the todos panel', () => {
     await select(page, 'klaas')
     await field.fill('   ')
     expect(await add.isDisabled()).toBe(true)
+    await screenshot(page, 'todos-panel-blank-text.png')
     await field.fill('  Bevolkingsregister Bolsward  ')
     await field.press('Enter')
     await expect.poll(() => queryTree(page, "SELECT text, priority FROM todos WHERE person_id = 'klaas'")).toEqual([
