@@ -10,7 +10,7 @@ import { createTreeFromStart } from './support/newTree'
 import { openMainPage } from './support/page'
 import { screenshot } from './support/screens'
 import { useSession } from './support/session'
-import { queryTree, seedTree, type Statement } from './support/treeData'
+import { everyTable, queryTree, seedTree, type Statement } from './support/treeData'
 
 const session = useSession()
 
@@ -76,17 +76,6 @@ async function undo(page: Page): Promise<void> {
 }
 
 const lastAction = (page: Page) => page.getByTestId('status-row').locator('[data-status=last]').textContent()
-
-/** Every table of the tree the page shows, but the log, its snapshots and the search index. */
-async function everyTable(page: Page): Promise<Record<string, unknown[]>> {
-  const tables = await queryTree<{ name: string }>(
-    page,
-    "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' AND name NOT LIKE 'search\\_index%' ESCAPE '\\' AND name NOT IN ('changes', 'snapshots') ORDER BY name",
-  )
-  const dump: Record<string, unknown[]> = {}
-  for (const { name } of tables) dump[name] = await queryTree(page, `SELECT * FROM "${name}" ORDER BY 1`)
-  return dump
-}
 
 const snapshotItem = (page: Page, label: string) => page.locator('[data-snapshot]', { hasText: label })
 

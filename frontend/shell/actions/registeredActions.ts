@@ -76,6 +76,7 @@ export function registeredActions(): Action[] {
     { id: 'edit.redo', enabled: () => useHistoryStore().redoLabel !== null, run: () => useHistoryStore().redo() },
     { id: 'edit.redoAlt', enabled: () => useHistoryStore().redoLabel !== null, run: () => useHistoryStore().redo() },
     { id: 'person.new', enabled: treeOpen, run: newPerson },
+    { id: 'person.delete', enabled: personShown, run: () => (useUiStore().deletePersonId = useSelectionStore().currentId) },
     { id: 'person.setReference', enabled: personShown, run: () => makeReference(useSelectionStore().currentId!) },
     { id: 'person.copyToTree', enabled: copyToTreeAllowed, run: () => (useUiStore().copyToTreeOpen = true) },
     { id: 'person.toggleFavorite', enabled: personShown, run: () => useFavoritesStore().toggle(useSelectionStore().currentId!) },

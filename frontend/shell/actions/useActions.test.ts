@@ -62,6 +62,7 @@ const withTree = [
   'history.snapshot',
   'window.recent',
   'window.favorites',
+  'window.todos',
 ]
 
 describe('enabled rules', () => {
@@ -141,7 +142,7 @@ describe('run by id', () => {
 })
 
 describe('an id that is not registered', () => {
-  it.each(['person.delete', 'edit.copy', 'nonsense'])('%s is not enabled and runs nothing', (id) => {
+  it.each(['reports.print', 'edit.copy', 'nonsense'])('%s is not enabled and runs nothing', (id) => {
     const { isEnabled, run } = useActions()
     expect(isEnabled(id)).toBe(false)
     expect(() => run(id)).not.toThrow()
@@ -171,10 +172,20 @@ describe('going from person to person', () => {
   it('offers the person actions only while a person is shown', async () => {
     await arrange({ open: true, undo: null, redo: null })
     const { isEnabled } = useActions()
-    const personActions = ['person.setReference', 'person.toggleFavorite']
-    expect(personActions.map(isEnabled)).toEqual([false, false])
+    const personActions = ['person.delete', 'person.setReference', 'person.toggleFavorite']
+    expect(personActions.map(isEnabled)).toEqual([false, false, false])
     useSelectionStore().select('a')
-    expect(personActions.map(isEnabled)).toEqual([true, true])
+    expect(personActions.map(isEnabled)).toEqual([true, true, true])
+  })
+
+  it('asks to delete the person shown, deleting nothing itself', async () => {
+    await arrange({ open: true, undo: null, redo: null })
+    useSelectionStore().select('a')
+    const treeStore = useTreeStore()
+    treeStore.execute = vi.fn(async () => null) as typeof treeStore.execute
+    useActions().run('person.delete')
+    expect(useUiStore().deletePersonId).toBe('a')
+    expect(treeStore.execute).not.toHaveBeenCalled()
   })
 
   it('goes home to the reference person', async () => {

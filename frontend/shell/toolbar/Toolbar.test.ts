@@ -10,12 +10,6 @@ import { shortcutManager } from '../shortcuts/shortcutManager'
 import { usePrefsStore } from '../stores/prefs'
 import Toolbar from './Toolbar.vue'
 
-// Deleting a person lands with its dialog; here its button stands in.
-vi.mock('../actions/registeredActions', async (original) => {
-  const real = await original<typeof import('../actions/registeredActions')>()
-  return { ...real, registeredActions: () => [...real.registeredActions(), { id: 'person.delete', run: () => {} }] }
-})
-
 /** A fresh page: new stores that read the preferences stored by the last one. */
 async function restart(): Promise<void> {
   setActivePinia(createPinia())

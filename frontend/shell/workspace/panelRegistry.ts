@@ -99,7 +99,7 @@ export const panelRegistry = {
     owner: 'editing',
     view: () => import('@/editing/components/FavoritesPanel.vue'),
   },
-  todos: { component: 'todosPanel', title: 'quick.todosTitle', owner: 'editing' },
+  todos: { component: 'todosPanel', title: 'quick.todosTitle', owner: 'editing', view: () => import('@/editing/components/TodosPanel.vue') },
   thesaurus: { component: 'thesaurusPanel', title: 'thesaurus.title', owner: 'search' },
   calendar: { component: 'calendarPanel', title: 'calendar.title', owner: 'charts' },
   kinship: { component: 'kinshipPanel', title: 'kinship.title', owner: 'charts' },

@@ -16,6 +16,17 @@ export function queryTree<T = Record<string, unknown>>(page: Page, sql: string, 
   )
 }
 
+/** Every table of the tree the page shows, but the log, its snapshots and the search index. */
+export async function everyTable(page: Page): Promise<Record<string, unknown[]>> {
+  const tables = await queryTree<{ name: string }>(
+    page,
+    "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' AND name NOT LIKE 'search\\_index%' ESCAPE '\\' AND name NOT IN ('changes', 'snapshots') ORDER BY name",
+  )
+  const dump: Record<string, unknown[]> = {}
+  for (const { name } of tables) dump[name] = await queryTree(page, `SELECT * FROM "${name}" ORDER BY 1`)
+  return dump
+}
+
 // Rows written past the engine get the person list's keys made anew, as an import's do.
 const listKeys: Statement[] = personListKeyRebuildStatements().map(({ sql, params }) => [sql, params ?? []])
 
