@@ -41,6 +41,12 @@ const scrollTo = (page: Page, where: 'end' | number) =>
     element.scrollTop = where === 'end' ? element.scrollHeight : where
   }, where)
 
+/** Scrolls the row at the 1-based position to the top of the list. */
+const scrollToRow = (page: Page, position: number) =>
+  rows(page).evaluate((element, position) => {
+    element.scrollTop = ((position - 1) * element.scrollHeight) / Number(element.getAttribute('aria-rowcount'))
+  }, position)
+
 /** A person with a birth year, or none when the year is null; a parent link when given. */
 function person(id: string, given: string, surname: string, born: number | null, parentId?: string): Statement[] {
   return [
@@ -97,8 +103,9 @@ describe('the person list on 100,000 persons', () => {
     await expect.poll(() => cells(page, 100_000).then((texts) => texts[1])).toBe('')
     const [undated] = await queryTree<{ n: number }>(page, "SELECT COUNT(*) AS n FROM persons p WHERE NOT EXISTS (SELECT 1 FROM facts f WHERE f.owner_id = p.id AND f.type = 'BIRT')")
     expect(undated!.n).toBe(10_000)
+    await scrollToRow(page, 100_000 - undated!.n - 2)
     await expect.poll(() => cells(page, 100_000 - undated!.n + 1).then((texts) => texts[1])).toBe('')
-    await expect.poll(() => cells(page, 100_000 - undated!.n).then((texts) => texts[1])).not.toBe('')
+    await expect.poll(() => cells(page, 100_000 - undated!.n).then((texts) => texts[1])).toMatch(/-1700$/)
     await context.close()
   })
 })
