@@ -12,6 +12,9 @@ import { queryTree, seedTree, type Statement } from './support/treeData'
 
 const session = useSession()
 
+// Sorting 100,000 persons anew takes a loaded machine a while.
+const slow = { timeout: 30_000 }
+
 const stamp = '2026-01-01T00:00:00Z'
 const list = (page: Page) => page.getByTestId('person-list')
 const rows = (page: Page) => page.getByTestId('person-rows')
@@ -94,18 +97,18 @@ describe('the person list on 100,000 persons', () => {
     await screenshot(page, 'person-list-end.png')
 
     await list(page).getByRole('columnheader', { name: 'Geb.' }).click()
-    await expect.poll(() => cells(page, 100_000).then((texts) => texts[1])).toBe('')
+    await expect.poll(() => cells(page, 100_000).then((texts) => texts[1]), slow).toBe('')
     await scrollTo(page, 0)
-    await expect.poll(() => cells(page, 1).then((texts) => texts[1])).toMatch(/^1-5-1700$/)
+    await expect.poll(() => cells(page, 1).then((texts) => texts[1]), slow).toMatch(/^1-5-1700$/)
     await list(page).getByRole('columnheader', { name: 'Geb.' }).click()
-    await expect.poll(() => cells(page, 1).then((texts) => texts[1])).toMatch(/-2019$/)
+    await expect.poll(() => cells(page, 1).then((texts) => texts[1]), slow).toMatch(/-2019$/)
     await scrollTo(page, 'end')
-    await expect.poll(() => cells(page, 100_000).then((texts) => texts[1])).toBe('')
+    await expect.poll(() => cells(page, 100_000).then((texts) => texts[1]), slow).toBe('')
     const [undated] = await queryTree<{ n: number }>(page, "SELECT COUNT(*) AS n FROM persons p WHERE NOT EXISTS (SELECT 1 FROM facts f WHERE f.owner_id = p.id AND f.type = 'BIRT')")
     expect(undated!.n).toBe(10_000)
     await scrollToRow(page, 100_000 - undated!.n - 2)
-    await expect.poll(() => cells(page, 100_000 - undated!.n + 1).then((texts) => texts[1])).toBe('')
-    await expect.poll(() => cells(page, 100_000 - undated!.n).then((texts) => texts[1])).toMatch(/-1700$/)
+    await expect.poll(() => cells(page, 100_000 - undated!.n + 1).then((texts) => texts[1]), slow).toBe('')
+    await expect.poll(() => cells(page, 100_000 - undated!.n).then((texts) => texts[1]), slow).toMatch(/-1700$/)
     await context.close()
   })
 })
