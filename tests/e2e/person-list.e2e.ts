@@ -104,7 +104,7 @@ describe('the person list on 100,000 persons', () => {
     await expect.poll(() => cells(page, 1).then((texts) => texts[1]), slow).toMatch(/-2019$/)
     await scrollTo(page, 'end')
     await expect.poll(() => cells(page, 100_000).then((texts) => texts[1]), slow).toBe('')
-    const [undated] = await queryTree<{ n: number }>(page, "SELECT COUNT(*) AS n FROM persons p WHERE NOT EXISTS (SELECT 1 FROM facts f WHERE f.owner_id = p.id AND f.type = 'BIRT')")
+    const [undated] = await queryTree<{ n: number }>(page, "SELECT COUNT(*) AS n FROM persons WHERE id NOT IN (SELECT owner_id FROM facts WHERE owner_type = 'person' AND type = 'BIRT')")
     expect(undated!.n).toBe(10_000)
     await scrollToRow(page, 100_000 - undated!.n - 2)
     await expect.poll(() => cells(page, 100_000 - undated!.n + 1).then((texts) => texts[1]), slow).toBe('')
