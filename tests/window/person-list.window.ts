@@ -5,7 +5,7 @@
 import { join } from 'node:path'
 import { describe, it } from 'vitest'
 import { createTreeFromStart } from '../e2e/support/newTree'
-import { person, seedTree, type Statement } from '../e2e/support/treeData'
+import { person, place, seedTree, type Statement } from '../e2e/support/treeData'
 import * as x11 from '../support/x11'
 import { centreOf, desktopSession, pause } from './support/desktopSession'
 import { inServedPage } from './support/servePage'
@@ -17,7 +17,7 @@ const givenNames = ['Jan', 'Sjoerd', 'Anna', 'Trijntje', 'Douwe', 'Wytske']
 const surnames = ['Bosma', 'Hoekstra', 'Jansen', 'Zijlstra']
 
 const birth = (id: string, year: number): Statement => [
-  "INSERT INTO facts (id, owner_type, owner_id, type, date_kind, date1, sort_date, created_at, updated_at) VALUES (?, 'person', ?, 'BIRT', 'exact', ?, ?, '2026-01-01', '2026-01-01')",
+  "INSERT INTO facts (id, owner_type, owner_id, type, date_kind, date1, sort_date, place_id, created_at, updated_at) VALUES (?, 'person', ?, 'BIRT', 'exact', ?, ?, 'dokkum', '2026-01-01', '2026-01-01')",
   [`${id}-b`, id, `${year}-04-12`, 2378497 + (year - 1800) * 365],
 ]
 
@@ -29,7 +29,7 @@ async function prepare() {
       const id = `p${String(i).padStart(2, '0')}`
       return [...person(id, givenNames[i % givenNames.length]!, surnames[i % surnames.length]!), birth(id, 1800 + i * 3)]
     })
-    await seedTree(page, rows.flat())
+    await seedTree(page, [place('dokkum', 'Dokkum'), ...rows.flat()])
     await page.getByRole('button', { name: 'Bestand', exact: true }).click()
     await page.getByRole('menuitem', { name: 'Stamboom sluiten' }).click()
     const recent = page.getByRole('button', { name: /Familie Hoekstra\.verdalin/ })
