@@ -35,9 +35,9 @@ function factOf(id: string, owner: string, type: string, year: number, placeId: 
   return insert('facts', { id, owner_type: 'person', owner_id: owner, type, date_kind: 'exact', date1: `${year}-05-01`, sort_date: sortDate, place_id: placeId })
 }
 
-/** A new tree named `file` in a scratch folder under `home`, with the schema in place. */
-export async function emptyBenchTree(home: string, file: string): Promise<TreeDb> {
-  const db = await treeHost.create(`${scratchFolder(home)}/${file}`)
+/** A new tree named `file` in `folder` (a new scratch folder under `home`), with the schema in place. */
+export async function emptyBenchTree(home: string, file: string, folder = scratchFolder(home)): Promise<TreeDb> {
+  const db = await treeHost.create(`${folder}/${file}`)
   await migrateSchema(db)
   return db
 }
@@ -55,9 +55,12 @@ export async function insertInBatches(db: TreeDb, rows: () => Iterable<Statement
   if (statements.length > 0) await db.executeBatch(statements)
 }
 
-export async function benchPersonTree(home: string, persons: number): Promise<TreeDb> {
+/** The tree folder's name of `benchPersonTree`. */
+export const benchPersonTreeName = 'Personen.verdalin'
+
+export async function benchPersonTree(home: string, persons: number, folder = scratchFolder(home)): Promise<TreeDb> {
   setActivePinia(createPinia())
-  const db = await emptyBenchTree(home, 'Personen.verdalin')
+  const db = await emptyBenchTree(home, benchPersonTreeName, folder)
   const places = 500
   await insertInBatches(db, function* () {
     for (let i = 0; i < places; i++) yield insert('places', { id: `pl${i}`, name: `Plaats ${i}` })

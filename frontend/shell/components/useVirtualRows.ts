@@ -8,6 +8,8 @@ export interface VirtualRows {
   totalHeight: Readonly<Ref<number>>
   /** Inner width of the scrolling element, for working out how many columns fit. */
   width: Readonly<Ref<number>>
+  /** Scrolls so that the row at the index is in view, placed as `align` says. */
+  scrollToIndex: (index: number, align?: 'start' | 'center' | 'end' | 'auto') => void
 }
 
 export interface VirtualRowsOptions {
@@ -63,5 +65,9 @@ export function useVirtualRows(
   })
   onBeforeUnmount(() => stop?.())
 
-  return { rows, totalHeight, width }
+  function scrollToIndex(index: number, align: 'start' | 'center' | 'end' | 'auto' = 'auto'): void {
+    virtualizer.scrollToIndex(index, { align })
+  }
+
+  return { rows, totalHeight, width, scrollToIndex }
 }

@@ -121,7 +121,12 @@ export type RegistryPanelId = keyof typeof panelRegistry
 
 /** The person list, card and family: only the layout builders place them. */
 export const builderPanels = {
-  persons: { component: 'personList', title: 'persons.title', owner: 'editing' },
+  persons: {
+    component: 'personList',
+    title: 'persons.title',
+    owner: 'editing',
+    view: () => import('@/editing/components/PersonList.vue'),
+  },
   card: { component: 'personCard', title: 'tabs.card', owner: 'editing', view: () => import('@/editing/components/PersonCard.vue') },
   family: { component: 'familyPanel', title: 'family.title', owner: 'editing' },
 } as const satisfies Record<string, PanelEntry>

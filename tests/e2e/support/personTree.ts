@@ -1,0 +1,39 @@
+// Large trees for the flows and their benchmarks: the benchmarks' person tree written by
+// the test itself through the session's back end, then opened from the start screen as
+// a person opens a tree; and the person list's page reads as the page sends them.
+import { join } from 'node:path'
+import type { Page } from 'playwright-core'
+import { serveTransport, setTransport } from '@/shell/platform/channel'
+import { scratchFolder } from '@/tree/testing/backendTrees'
+import { treeHost } from '@/tree/treeHost'
+import { benchPersonTree, benchPersonTreeName } from '../../../bench/personTrees'
+import type { RunningBackend } from '../../support/backend'
+import { loopbackFetch } from '../../support/loopbackFetch'
+import { queueDialogAnswers } from './page'
+
+/** Writes a tree of `persons` persons (names, vital facts, places, parents) and answers its folder. */
+export async function personTreeOnDisk(backend: RunningBackend, persons: number): Promise<string> {
+  setTransport(serveTransport({ base: backend.base, token: backend.token }, loopbackFetch as typeof fetch))
+  const folder = scratchFolder(backend.home)
+  const db = await benchPersonTree(backend.home, persons, folder)
+  await treeHost.close(db)
+  return join(folder, benchPersonTreeName)
+}
+
+/** Opens the tree from the start screen and waits for the frame. */
+export async function openTreeFromStart(page: Page, backend: RunningBackend, path: string): Promise<void> {
+  await queueDialogAnswers(backend, [path])
+  await page.getByRole('button', { name: 'Openen…' }).click()
+  await page.waitForURL(/#\/tree$/)
+}
+
+/** The offsets of the list pages the page reads from now on, in the order sent. */
+export function recordPageReads(page: Page): number[] {
+  const offsets: number[] = []
+  page.on('request', (request) => {
+    if (!request.url().includes('/ipc/query')) return
+    const body = request.postDataJSON() as { sql?: string; params?: unknown[] } | null
+    if (body?.sql?.includes('LIMIT ? OFFSET ?') && body.params?.at(-2) === 100) offsets.push(Number(body.params?.at(-1)))
+  })
+  return offsets
+}
