@@ -123,7 +123,7 @@ export type RegistryPanelId = keyof typeof panelRegistry
 export const builderPanels = {
   persons: { component: 'personList', title: 'persons.title', owner: 'editing' },
   card: { component: 'personCard', title: 'tabs.card', owner: 'editing', view: () => import('@/editing/components/PersonCard.vue') },
-  family: { component: 'familyPanel', title: 'family.title', owner: 'editing' },
+  family: { component: 'familyPanel', title: 'family.title', owner: 'editing', view: () => import('@/editing/components/FamilyPanel.vue') },
 } as const satisfies Record<string, PanelEntry>
 
 export type PanelId = RegistryPanelId | keyof typeof builderPanels
