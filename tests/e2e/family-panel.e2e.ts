@@ -151,7 +151,7 @@ describe('the family panel', () => {
   })
 
   it('changes and unlinks a parent from its menu, shows the marriage line and undoes', async () => {
-    const rows = [
+    const rows: Statement[] = [
       ...sexed('p1', 'Jan', 'Jansen', 'M', '1850'),
       ...sexed('p2', 'Marie', 'de Vries', 'F', '1852-06-03'),
       ...sexed('f1', 'Pieter', 'Jansen', 'M'),
