@@ -1,6 +1,6 @@
 // The family panel in the real desktop window, beside the card of a man with parents, a
 // wife, a marriage and children: the relationship dialog, the add-child menu, and a new
-// daughter made from it (chosen by typing) with the cursor in her name.
+// daughter made from it with the cursor in her name.
 import { join } from 'node:path'
 import { describe, it } from 'vitest'
 import { createTreeFromStart } from '../e2e/support/newTree'
@@ -63,6 +63,9 @@ async function prepare() {
     await panel.locator('[data-marriage-summary]').waitFor()
     points.editRelationship = await centreOf(panel.locator('[data-partner-group=r1]').getByRole('button', { name: 'Relatie bewerken' }))
     points.addChild = await centreOf(page.locator('[data-add-relative=child]'))
+    await page.locator('[data-add-relative=child]').click()
+    points.newDaughter = await centreOf(page.getByRole('menuitem', { name: 'Nieuwe dochter', exact: true }))
+    await page.keyboard.press('Escape')
     return points
   })
 }
@@ -78,8 +81,9 @@ describe('the family panel in the desktop window', () => {
     const closed = await untilChangedFrom(main, dialog, 'family-dialog-closed')
     x11.clickAt(main, at.addChild.x, at.addChild.y)
     const menu = await untilChangedFrom(main, closed, 'family-child-menu')
-    x11.typeText(main, 'Nieuwe dochter')
-    x11.pressKeys(main, 'Return')
+    // Clicked, not typed: the blank in its name would choose the first item whenever a slow
+    // display lets the menu's type-ahead lapse halfway; the second row is near enough in both engines.
+    x11.clickAt(main, at.newDaughter.x, at.newDaughter.y)
     await untilChangedFrom(main, menu, 'family-new-daughter')
   })
 })
