@@ -14,8 +14,10 @@ const session = useSession()
 const dock = (page: Page) => page.locator('.dockview-theme-verdalin')
 const tabTitles = (page: Page) => dock(page).locator('.dv-tab .dock-tab-title').allTextContents()
 const settingsWindow = (page: Page) => page.locator('[data-tour=settings-window]')
-/** The panels the data-entry workspace always shows. */
-const standard = ['Persoonskaart', 'Meldingen']
+/** The panels the data-entry workspace always shows: the card's group, then the family's. */
+const standard = ['Persoonskaart', 'Gezin', 'Meldingen']
+/** The same with the settings, which join the card's group. */
+const withSettings = ['Persoonskaart', 'Instellingen', 'Gezin', 'Meldingen']
 
 async function openSettings(page: Page): Promise<void> {
   await page.getByRole('button', { name: 'Bestand', exact: true }).click()
@@ -55,15 +57,15 @@ describe('the docking workspace', () => {
     expect(await tabTitles(page)).toEqual(standard)
 
     await openSettings(page)
-    expect(await tabTitles(page)).toEqual([...standard, 'Instellingen'])
+    expect(await tabTitles(page)).toEqual(withSettings)
     await expect.poll(async () => (await storedPrefs(page)).lastLayout?.panels?.settings?.id).toBe('settings')
 
     await reloadAndReopen(page, 'Familie Dekker')
     await settingsWindow(page).waitFor()
-    expect(await tabTitles(page)).toEqual([...standard, 'Instellingen'])
+    expect(await tabTitles(page)).toEqual(withSettings)
 
     // Into a window of its own: the main dock no longer shows it; the window follows the theme.
-    const [popout] = await Promise.all([page.waitForEvent('popup'), page.getByRole('button', { name: 'Eigen venster' }).click()])
+    const [popout] = await Promise.all([page.waitForEvent('popup'), dock(page).locator('.dv-groupview', { has: settingsWindow(page) }).getByRole('button', { name: 'Eigen venster' }).click()])
     await popout.locator('[data-tour=settings-window]').waitFor()
     expect(await settingsWindow(page).count()).toBe(0)
     const theme = () => popout.evaluate(() => document.documentElement.dataset.theme)
@@ -100,7 +102,7 @@ describe('the docking workspace', () => {
       expect(await tabTitles(page)).toEqual(standard)
       // The page works on: the settings open as ever.
       await openSettings(page)
-      expect(await tabTitles(page)).toEqual([...standard, 'Instellingen'])
+      expect(await tabTitles(page)).toEqual(withSettings)
     }
     await context.close()
   })
@@ -117,7 +119,7 @@ describe('the docking workspace', () => {
 
     await showWorkspace(page, 'invoeren')
     await settingsWindow(page).waitFor()
-    expect(await tabTitles(page)).toEqual([...standard, 'Instellingen'])
+    expect(await tabTitles(page)).toEqual(withSettings)
     expect(Object.keys((await storedPrefs(page)).workspaceLayouts).sort()).toEqual(['boom', 'invoeren'])
     await context.close()
   })
@@ -144,13 +146,13 @@ describe('the docking workspace', () => {
     // The loaded layout holds the settings panel, made anew at the page last asked for: none, so the first.
     await saved.first().getByRole('button', { name: 'Laden' }).click()
     await settingsWindow(page).getByRole('heading', { name: 'Modus' }).waitFor()
-    expect(await tabTitles(page)).toEqual([...standard, 'Instellingen'])
+    expect(await tabTitles(page)).toEqual(withSettings)
     await page.getByRole('button', { name: 'Indeling', exact: true }).click()
 
     await saved.first().getByRole('button', { name: 'Verwijderen' }).click()
     await saved.first().getByRole('button', { name: 'Verwijderen' }).click()
     await page.getByText('Nog geen eigen indelingen.').waitFor()
-    expect(await tabTitles(page)).toEqual([...standard, 'Instellingen'])
+    expect(await tabTitles(page)).toEqual(withSettings)
     await context.close()
   })
 })

@@ -3,6 +3,7 @@
 // where a profile binds it, run by its key under both profiles.
 import { createPinia, setActivePinia } from 'pinia'
 import { beforeEach, describe, expect, it, vi } from 'vitest'
+import { useFamilyStore } from '@/editing/stores/family'
 import { useSelectionStore } from '@/editing/stores/selection'
 import { useCopyToTreeStore } from '@/exchange/copy/stores/copyToTree'
 import { i18n } from '@/i18n'
@@ -21,7 +22,7 @@ beforeEach(async () => {
   localStorage.clear()
   i18n.global.locale.value = 'en'
   setActivePinia(createPinia())
-  useTreeStore().tree = { name: 'Jansen', path: '/trees/Jansen.verdalin', db: {} } as OpenTree
+  useTreeStore().tree = { name: 'Jansen', path: '/trees/Jansen.verdalin', db: { query: async () => [] } } as unknown as OpenTree
   await new Promise((resolve) => setTimeout(resolve, 0))
   const history = useHistoryStore()
   history.undoLabel = 'Persoon toegevoegd: Jan'
@@ -31,6 +32,19 @@ beforeEach(async () => {
   selection.currentId = 'p1'
   selection.backStack = ['p0']
   selection.forwardStack = ['p2']
+  // ... who has one relative of every kind; the stores' own first loads end before.
+  useCopyToTreeStore()
+  const familyStore = useFamilyStore()
+  await new Promise((resolve) => setTimeout(resolve, 0))
+  const relative = (id: string, sex: string) => ({ id, displayName: id, sex, birth: { kind: 'none' }, death: { kind: 'none' } }) as const
+  const child = { parentChildId: 'l2', person: relative('c', 'F'), type: 'biological', order: 0 }
+  familyStore.family = {
+    personId: 'p1',
+    parents: [{ parentChildId: 'l1', person: relative('u', 'U'), type: 'biological', certainty: 3, relationshipId: null }],
+    partners: [{ relationshipId: 'r', relationshipType: 'marriage', certainty: 3, partner: relative('w', 'F'), facts: [], marriage: null, children: [child] }],
+    otherChildren: [],
+    siblings: [{ person: relative('s', 'M'), half: false, deathCause: null }],
+  }
   useCopyToTreeStore().canCopyToTree = true
 })
 

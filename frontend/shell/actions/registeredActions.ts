@@ -1,6 +1,8 @@
 // Every action the frame offers, in registry order: what it needs to be enabled and
 // what it does. Each one reads the stores when it is asked, never a copy of them.
 import { toast } from 'vue-sonner'
+import { actionMenuPoint, goToRelative, relativesOf } from '@/editing/family/relativeNavigation'
+import { relativeKinds } from '@/editing/family/relatives'
 import { useFavoritesStore } from '@/editing/stores/favorites'
 import { useSelectionStore } from '@/editing/stores/selection'
 import { useCopyToTreeStore } from '@/exchange/copy/stores/copyToTree'
@@ -83,6 +85,11 @@ export function registeredActions(): Action[] {
     { id: 'nav.back', enabled: () => useSelectionStore().backStack.length > 0, run: () => useSelectionStore().goBack() },
     { id: 'nav.forward', enabled: () => useSelectionStore().forwardStack.length > 0, run: () => useSelectionStore().goForward() },
     { id: 'nav.reference', enabled: treeOpen, run: goToReference },
+    ...relativeKinds.map((kind) => ({
+      id: `nav.${kind}`,
+      enabled: () => personShown() && relativesOf(kind).length > 0,
+      run: () => goToRelative(kind, actionMenuPoint),
+    })),
     { id: 'palette.open', enabled: treeOpen, run: () => (useUiStore().paletteOpen = true) },
     { id: 'view.toggleTheme', run: () => useUiStore().toggleTheme() },
     { id: 'view.zoomIn', run: () => zoomBy(zoomStep) },

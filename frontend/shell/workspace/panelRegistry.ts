@@ -128,7 +128,7 @@ export const builderPanels = {
     view: () => import('@/editing/components/PersonList.vue'),
   },
   card: { component: 'personCard', title: 'tabs.card', owner: 'editing', view: () => import('@/editing/components/PersonCard.vue') },
-  family: { component: 'familyPanel', title: 'family.title', owner: 'editing' },
+  family: { component: 'familyPanel', title: 'family.title', owner: 'editing', view: () => import('@/editing/components/FamilyPanel.vue') },
 } as const satisfies Record<string, PanelEntry>
 
 export type PanelId = RegistryPanelId | keyof typeof builderPanels
