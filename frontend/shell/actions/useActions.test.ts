@@ -62,6 +62,9 @@ const withTree = [
   'history.snapshot',
   'window.recent',
   'window.favorites',
+  'window.groups',
+  'window.thesaurus',
+  'window.maintenance',
 ]
 
 describe('enabled rules', () => {

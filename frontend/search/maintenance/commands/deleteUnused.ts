@@ -13,7 +13,10 @@ export interface DeleteUnusedArgs {
 /** The given records that are unused now, in the given order, each once. */
 function stillUnused(rows: readonly Row[], ids: readonly string[]): Row[] {
   const byId = new Map(rows.map((row) => [String(row.id), row]))
-  return [...new Set(ids)].flatMap((id) => byId.get(id) ?? [])
+  return [...new Set(ids)].flatMap((id): Row[] => {
+    const row = byId.get(id)
+    return row ? [row] : []
+  })
 }
 
 // Notes, media links, web links and extensions on the records go with them, each
