@@ -41,6 +41,9 @@ async function prepare(): Promise<Record<string, Point>> {
     await tools.click()
     await page.getByRole('menuitem', { name: 'Onderhoud', exact: true }).click()
     points.find = await centreOf(page.locator('[data-panel=maintenance]').getByRole('textbox', { name: 'Zoeken naar' }))
+    await page.getByRole('button', { name: 'Venster', exact: true }).click()
+    await page.getByRole('menuitem', { name: 'Groepen', exact: true }).click()
+    points.group = await centreOf(page.locator('[data-panel=groups]').getByRole('button', { name: /Vrouwen/ }))
     return points
   })
 }
@@ -55,7 +58,7 @@ async function fromMenu(window: string, menu: Point, item: string, before: strin
 }
 
 describe('tidying panels in the desktop window', () => {
-  it('show maintenance with a replace preview, groups and the thesaurus', async () => {
+  it('show maintenance with a replace preview, a query group with its members and the thesaurus', async () => {
     const at = await prepare()
     session.keepOnFailure()
     const { main, opened } = await session.openRecentTree(at.recent)
@@ -64,6 +67,8 @@ describe('tidying panels in the desktop window', () => {
     x11.typeText(main, 'ij')
     const preview = await session.untilChangedFrom(main, maintenance, 'maintenance-preview')
     const groups = await fromMenu(main, at.window, 'Groepen', preview, 'groups')
-    await fromMenu(main, at.window, 'Thesaurus', groups, 'thesaurus')
+    x11.clickAt(main, at.group.x, at.group.y)
+    const group = await session.untilChangedFrom(main, groups, 'group-detail')
+    await fromMenu(main, at.window, 'Thesaurus', group, 'thesaurus')
   })
 })
