@@ -5,8 +5,8 @@ import { createTreeEvents } from '@/tree/events/treeEvents'
 import { CommandBus } from '@/versions/CommandBus'
 import { treeState, useEngineTreePerTest } from '@/versions/testing/engineTrees'
 import { deleteUnused, replaceInField } from './commands'
-import { findReplacePreview, type ReplaceOptions } from './findReplacePreview'
-import { findUnused } from './findUnused'
+import { findReplacePreview, type ReplaceOptions } from './queries/findReplacePreview'
+import { findUnused } from './queries/findUnused'
 
 const { home } = useBackend()
 const tree = useEngineTreePerTest(home)

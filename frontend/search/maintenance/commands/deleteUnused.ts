@@ -2,7 +2,7 @@ import { removeDependants } from '@/records/dependants'
 import type { Row } from '@/tree/sql'
 import type { Command } from '@/versions/command'
 import type { CommandTx } from '@/versions/CommandTx'
-import { unusedRows } from '../findUnused'
+import { unusedRows } from '../queries/findUnused'
 
 export interface DeleteUnusedArgs {
   placeIds: string[]

@@ -1,6 +1,6 @@
 import { queryByIds } from '@/tree/idChunks'
 import type { Command } from '@/versions/command'
-import { findReplacePreview, type ReplaceOptions } from '../findReplacePreview'
+import { findReplacePreview, type ReplaceOptions } from '../queries/findReplacePreview'
 import { replaceTarget } from '../replaceFields'
 
 /** Replaces the text in every value of the field at once; gives the number of values changed. */

@@ -4,7 +4,7 @@
 import { useDebounceFn } from '@vueuse/core'
 import { shallowRef, watch, type ShallowRef } from 'vue'
 import { useTreeQuery } from '@/shell/queries/useTreeQuery'
-import { previewOf, readFieldValues, type FieldValue, type ReplaceOptions, type ReplacePreviewRow } from '../findReplacePreview'
+import { previewOf, readFieldValues, type FieldValue, type ReplaceOptions, type ReplacePreviewRow } from '../queries/findReplacePreview'
 import type { ReplaceField } from '../replaceFields'
 
 const typingPause = 150

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest'
 import { previewOf, type ReplaceOptions } from './findReplacePreview'
-import { replaceTarget } from './replaceFields'
+import { replaceTarget } from '../replaceFields'
 
 const values = ['ij', 'Dijk', 'IJsselstein', 'van Dijk en ij', 'Bakker'].map((value, i) => ({ id: `n${i}`, value }))
 const options = (change: Partial<ReplaceOptions>): ReplaceOptions => ({

@@ -1,7 +1,7 @@
 // What find and replace would change: read one column whole, run the pattern in the page.
 import type { TreeDb } from '@/tree/TreeDb'
-import { replaceTarget, type ReplaceField } from './replaceFields'
-import { replaceAll, replacePattern, type MatchOptions } from './replacePattern'
+import { replaceTarget, type ReplaceField } from '../replaceFields'
+import { replaceAll, replacePattern, type MatchOptions } from '../replacePattern'
 
 export interface ReplaceOptions extends MatchOptions {
   field: ReplaceField
