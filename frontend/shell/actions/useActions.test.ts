@@ -63,6 +63,9 @@ const withTree = [
   'window.recent',
   'window.favorites',
   'window.todos',
+  'window.groups',
+  'window.thesaurus',
+  'window.maintenance',
 ]
 
 describe('enabled rules', () => {

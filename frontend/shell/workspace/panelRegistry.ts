@@ -91,7 +91,7 @@ export const panelRegistry = {
   timeline: { component: 'timelineView', title: 'timeline.title', owner: 'charts' },
   map: { component: 'mapView', title: 'map.title', owner: 'maps' },
   cardTemplates: { component: 'cardTemplates', title: 'tree.templatesTitle', owner: 'charts' },
-  groups: { component: 'groupsPanel', title: 'groups.title', owner: 'search' },
+  groups: { component: 'groupsPanel', title: 'groups.title', owner: 'search', view: () => import('@/search/groups/components/GroupsPanel.vue') },
   recent: { component: 'recentPanel', title: 'quick.recentTitle', owner: 'editing', view: () => import('@/editing/components/RecentPanel.vue') },
   favorites: {
     component: 'favoritesPanel',
@@ -100,12 +100,17 @@ export const panelRegistry = {
     view: () => import('@/editing/components/FavoritesPanel.vue'),
   },
   todos: { component: 'todosPanel', title: 'quick.todosTitle', owner: 'editing', view: () => import('@/editing/components/TodosPanel.vue') },
-  thesaurus: { component: 'thesaurusPanel', title: 'thesaurus.title', owner: 'search' },
+  thesaurus: { component: 'thesaurusPanel', title: 'thesaurus.title', owner: 'search', view: () => import('@/search/thesaurus/components/ThesaurusPanel.vue') },
   calendar: { component: 'calendarPanel', title: 'calendar.title', owner: 'charts' },
   kinship: { component: 'kinshipPanel', title: 'kinship.title', owner: 'charts' },
   statistics: { component: 'statisticsPanel', title: 'statistics.title', owner: 'charts' },
   publish: { component: 'publishPanel', title: 'publish.title', owner: 'reports' },
-  maintenance: { component: 'maintenancePanel', title: 'maintenance.title', owner: 'search' },
+  maintenance: {
+    component: 'maintenancePanel',
+    title: 'maintenance.title',
+    owner: 'search',
+    view: () => import('@/search/maintenance/components/MaintenancePanel.vue'),
+  },
   settings: {
     component: 'settingsWindow',
     title: 'settings.title',

@@ -1,0 +1,2 @@
+export { deleteUnused, type DeleteUnusedArgs } from './deleteUnused'
+export { replaceInField } from './replaceInField'
