@@ -6,6 +6,7 @@ import { uuidV7 } from '@/tree/uuid'
 import type { CommandBus } from '@/versions/CommandBus'
 import { IMPORT_TABLES, type ImportModel, type ImportRow, type ImportRows, type ImportWarning } from '../import'
 import type { ResolvedMedia } from '../analysis'
+import { withIndexesDeferred } from './deferredIndexes'
 import { assertImportAllowed } from './importAllowed'
 import { importBatches, insertRowsStatements } from './importRows'
 import { matchSources } from './matchSources'
@@ -140,6 +141,7 @@ export async function commitImport(db: TreeDb, bus: CommandBus, model: ImportMod
   const total = countRows(rows)
   let commandId = uuidV7()
   if (linked) await writeParts(bus, rows, commandId, label, total, options.onProgress)
+  else if (options.mode === 'new') await withIndexesDeferred(db, IMPORT_TABLES, () => writeDirect(db, rows, total, options.onProgress))
   else await writeDirect(db, rows, total, options.onProgress)
   const referenceSet = await setReference(db, model.referencePersonId)
   if (!linked) commandId = await bus.recordBulk(IMPORT_COMMAND_TYPE, label)
