@@ -14,6 +14,9 @@ import { splitRowsIntoParts } from './splitRowsIntoParts'
 
 export const IMPORT_COMMAND_TYPE = 'gedcom.import'
 
+/** The tables the bulk marker fills anew from the whole tree: the search index's entries and the person list's keys. */
+const DERIVED_TABLES = ['search_index_content', 'person_list_keys']
+
 export interface CommitOptions {
   mode: 'merge' | 'new'
   resolveMedia?: (path: string) => Promise<ResolvedMedia | null>
@@ -144,6 +147,9 @@ export async function commitImport(db: TreeDb, bus: CommandBus, model: ImportMod
   else if (options.mode === 'new') await withIndexesDeferred(db, IMPORT_TABLES, () => writeDirect(db, rows, total, options.onProgress))
   else await writeDirect(db, rows, total, options.onProgress)
   const referenceSet = await setReference(db, model.referencePersonId)
-  if (!linked) commandId = await bus.recordBulk(IMPORT_COMMAND_TYPE, label)
+  if (!linked) {
+    const mark = () => bus.recordBulk(IMPORT_COMMAND_TYPE, label)
+    commandId = options.mode === 'new' ? await withIndexesDeferred(db, DERIVED_TABLES, mark) : await mark()
+  }
   return { persons: model.stats.persons, families: model.stats.families, warnings, referenceSet, linked, commandId }
 }
