@@ -1,6 +1,7 @@
 // How long writing an analysed GEDCOM import into a new tree takes, from Node against
 // serve mode: the row batches, then the bulk marker with the search-index rebuild.
-// Run: npx vitest bench --run --project backend bench/import-commit.bench.ts
+// Run: npx vitest bench --run --project backend bench/import-commit.bench.ts (against the
+// release build: VERDALIN_BINARY=$PWD/build-release/verdalin; the test build is unoptimised).
 // BENCH_PERSONS=N measures that one size. Prints per size "import-commit-N: ms" with its two phases and the rows written per second.
 import { createPinia, setActivePinia } from 'pinia'
 import { bench } from 'vitest'
