@@ -1,7 +1,8 @@
 // How long writing an analysed GEDCOM import into a new tree takes, from Node against
 // serve mode: the row batches, then the bulk marker with the search-index rebuild.
-// Run: npx vitest bench --run --project backend bench/import-commit.bench.ts
-// Prints per size "import-commit-N: ms" with its two phases and the rows written per second.
+// Run: npx vitest bench --run --project backend bench/import-commit.bench.ts (against the
+// release build: VERDALIN_BINARY=$PWD/build-release/verdalin; the test build is unoptimised).
+// BENCH_PERSONS=N measures that one size. Prints per size "import-commit-N: ms" with its two phases and the rows written per second.
 import { createPinia, setActivePinia } from 'pinia'
 import { bench } from 'vitest'
 import { strToU8 } from 'fflate'
@@ -15,7 +16,7 @@ import { manyPersonsGedcom } from '@/exchange/testing/manyPersonsGedcom'
 import { treeHost } from '@/tree/treeHost'
 import { runOnce } from './support/benchRun'
 
-const SIZES = [10_000, 100_000]
+const SIZES = process.env.BENCH_PERSONS ? [Number(process.env.BENCH_PERSONS)] : [10_000, 100_000]
 const { home } = useBackend()
 const lines: string[] = []
 

@@ -23,10 +23,12 @@ function family(persons: number): string[] {
 }
 
 describe('an import into a tree that is not linked', () => {
-  it('writes every row, logs one bulk change that undo will not step over, and indexes the names', async () => {
+  it('writes every row, logs one bulk change that undo will not step over, indexes the names, and ends with every index of the schema', async () => {
     const model = gedcom(...family(3))
     const progress: number[] = []
     const bus = busOf()
+    const indexes = () => tree.db.query("SELECT name, sql FROM sqlite_master WHERE type = 'index' ORDER BY name")
+    const indexesBefore = await indexes()
     const result = await commitImport(tree.db, bus, model, { mode: 'new', onProgress: (done) => progress.push(done) })
     expect(result).toMatchObject({ persons: 3, families: 1, linked: false })
     const state = await treeState(tree.db)
@@ -40,6 +42,7 @@ describe('an import into a tree that is not linked', () => {
     await expect(bus.undo()).rejects.toBeInstanceOf(BulkUndoError)
     const hits = await tree.db.query("SELECT entity_id FROM search_index WHERE search_index MATCH 'jansen2'")
     expect(hits).toHaveLength(1)
+    expect(await indexes()).toEqual(indexesBefore)
   })
 
   it('takes the tree’s religions by name in any case, and its places only when merging', async () => {

@@ -6,12 +6,23 @@ import { uuidV7 } from '@/tree/uuid'
 import type { CommandBus } from '@/versions/CommandBus'
 import { IMPORT_TABLES, type ImportModel, type ImportRow, type ImportRows, type ImportWarning } from '../import'
 import type { ResolvedMedia } from '../analysis'
+import { withIndexesDeferred } from './deferredIndexes'
 import { assertImportAllowed } from './importAllowed'
 import { importBatches, insertRowsStatements } from './importRows'
 import { matchSources } from './matchSources'
 import { splitRowsIntoParts } from './splitRowsIntoParts'
 
 export const IMPORT_COMMAND_TYPE = 'gedcom.import'
+
+/** The tables the bulk marker fills anew from the whole tree: the search index's entries and the person list's keys. */
+const DERIVED_TABLES = ['search_index_content', 'person_list_keys']
+
+/**
+ * From this many rows on, a new tree's secondary indexes are built once after the
+ * rows. Below it, keeping them up to date row by row costs less than building them
+ * (measured: 100,000 rows about 15% slower deferred, 1,000,000 rows 15–25% faster).
+ */
+export const DEFER_INDEXES_FROM_ROWS = 250_000
 
 export interface CommitOptions {
   mode: 'merge' | 'new'
@@ -138,10 +149,15 @@ export async function commitImport(db: TreeDb, bus: CommandBus, model: ImportMod
   }
   const label = options.label ?? defaultImportLabel(model)
   const total = countRows(rows)
+  const deferIndexes = options.mode === 'new' && total >= DEFER_INDEXES_FROM_ROWS
   let commandId = uuidV7()
   if (linked) await writeParts(bus, rows, commandId, label, total, options.onProgress)
+  else if (deferIndexes) await withIndexesDeferred(db, IMPORT_TABLES, () => writeDirect(db, rows, total, options.onProgress))
   else await writeDirect(db, rows, total, options.onProgress)
   const referenceSet = await setReference(db, model.referencePersonId)
-  if (!linked) commandId = await bus.recordBulk(IMPORT_COMMAND_TYPE, label)
+  if (!linked) {
+    const mark = () => bus.recordBulk(IMPORT_COMMAND_TYPE, label)
+    commandId = deferIndexes ? await withIndexesDeferred(db, DERIVED_TABLES, mark) : await mark()
+  }
   return { persons: model.stats.persons, families: model.stats.families, warnings, referenceSet, linked, commandId }
 }
