@@ -118,6 +118,15 @@ describe('creating a tree', () => {
 })
 
 describe('opening a tree', () => {
+  it('makes again the indexes a tree lacks, as after an import that ended before building them', async () => {
+    const { path, db } = await manager.createTree(folder, 'Zonder')
+    await db.executeBatch([{ sql: 'DROP INDEX idx_facts_owner' }, { sql: 'DROP INDEX idx_person_list_keys_order' }, { sql: 'DROP INDEX idx_search_index_entity' }])
+    await manager.closeTree()
+    const { db: reopened } = await manager.openTree(path)
+    const indexes = await reopened.query("SELECT name FROM sqlite_master WHERE type = 'index' AND name NOT LIKE 'sqlite_%' ORDER BY name")
+    expect(indexes.map((row) => row.name)).toEqual([...schemaIndexes].sort())
+  })
+
   it('opens a version-1 tree at the newest version, after a pre-migration safety copy', async () => {
     const path = join(folder, 'Oud.verdalin')
     await treeAtVersion(host, path, 1)

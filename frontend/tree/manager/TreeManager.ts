@@ -8,6 +8,7 @@ import { deviceIdStatement, ensureDeviceId as ensureTreeDeviceId } from '../devi
 import { readMeta } from '../keyValues'
 import { undoStatement, type ChangeRow } from '../replay'
 import { migrateSchema } from '../schema/migrate'
+import { restoreMissingIndexes } from '../schema/missingIndexes'
 import { latestSchemaVersion, schemaMigrations, type SchemaMigration } from '../schema/migrations'
 import { readSchemaVersion } from '../schema/version'
 import { seedStatements } from '../seed/seedStatements'
@@ -117,6 +118,7 @@ export class TreeManager {
         await this.copyDatabase(path, db, 'pre-migration')
         migrated = await migrateSchema(db, this.migrateOptions())
       }
+      await restoreMissingIndexes(db)
       if ((await readSchemaVersion(db)) >= deviceIdSchemaVersion) await this.ensureDeviceId(db)
       // No view is open yet: any view copy is left from a run that ended while viewing.
       await this.deleteViewCopies(path)

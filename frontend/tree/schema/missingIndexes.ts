@@ -1,0 +1,25 @@
+// A large import into a new tree builds its indexes only after the last row; a run
+// that ended in between leaves the tree without them. Opening the tree makes them again.
+import type { TreeDb } from '../TreeDb'
+import { schemaIndexes } from './catalog'
+import { schemaMigrations } from './migrations'
+import { splitSqlStatements } from './splitSql'
+
+const createIndex = /^CREATE (?:UNIQUE )?INDEX (\w+)/
+
+const indexStatements: ReadonlyMap<string, string> = new Map(
+  schemaMigrations
+    .flatMap((migration) => splitSqlStatements(migration.sql))
+    .flatMap((sql) => {
+      const name = createIndex.exec(sql)?.[1]
+      return name ? [[name, sql] as const] : []
+    }),
+)
+
+/** Makes every index of the schema the tree lacks; gives their names. */
+export async function restoreMissingIndexes(db: Pick<TreeDb, 'query' | 'executeBatch'>): Promise<string[]> {
+  const present = new Set((await db.query<{ name: string }>("SELECT name FROM sqlite_master WHERE type = 'index'")).map((row) => row.name))
+  const missing = schemaIndexes.filter((name) => !present.has(name))
+  if (missing.length > 0) await db.executeBatch(missing.map((name) => ({ sql: indexStatements.get(name)! })))
+  return missing
+}
