@@ -2,15 +2,17 @@
 // 100,000 persons of couples with four children each:
 // - an edit that changes no parent link, sex or reference person (a name): the kinship
 //   store only asks the change log, "reference-kinship-name-edit-<persons>";
-// - a new parent link: the Kekule numbers and the descendants are computed again, for a
-//   person of the youngest generation ("...-link-edit-ancestors-", every generation one
-//   couple of siblings, so heavy pedigree collapse) and for the oldest father, of whom
-//   every other person descends ("...-link-edit-descendants-").
+// - a new person with a parent link: the store follows the two commands from their change
+//   rows, for a person of the youngest generation ("...-link-edit-ancestors-", every
+//   generation one couple of siblings, so heavy pedigree collapse) and for the oldest
+//   father, of whom every other person descends ("...-link-edit-descendants-");
+// - the same kinship computed anew, as on opening the tree ("...-anew-").
 // Run: npx vitest bench --run --project backend bench/reference-kinship.bench.ts
 // Prints those names with "N ms" (medians of 5 edits), and the number of persons found.
 import { createPinia, setActivePinia } from 'pinia'
 import { bench } from 'vitest'
 import { useBackend } from '../tests/support/channel'
+import { readKinshipChanges, updateReferenceKinship } from '@/charts/kinshipChanges'
 import { commandsTouching } from '@/charts/queries/commandsTouching'
 import { referenceKinship } from '@/charts/referenceKinship'
 import { kinshipTables } from '@/charts/stores/kinship'
@@ -47,19 +49,23 @@ bench(
       const references = { ancestors: `p${persons - 1}`, descendants: 'p2' }
       for (const [kind, referenceId] of Object.entries(references)) {
         const times: number[] = []
-        let found = 0
+        const anew: number[] = []
+        let kinship = await referenceKinship(db, referenceId)
         for (let run = 0; run < RUNS; run++) {
-          const { result: child } = await bus.execute(createPerson, { sex: 'F' })
-          await bus.execute(addParent, { childId: child, parentId: middle(run) })
+          const { result: child, commandId: created } = await bus.execute(createPerson, { sex: 'F' })
+          const { commandId: linked } = await bus.execute(addParent, { childId: child, parentId: middle(run) })
+          const commands = [created, linked]
           times.push(
             await timed(1, async () => {
-              const kinship = await referenceKinship(db, referenceId)
-              found = kinship.kekule.size - 1 + kinship.descendants.size
+              if (!(await commandsTouching(db, commands, kinshipTables))) return
+              kinship = (await updateReferenceKinship(db, kinship, await readKinshipChanges(db, commands))) ?? (await referenceKinship(db, referenceId))
             }),
           )
+          anew.push(await timed(1, () => referenceKinship(db, referenceId)))
         }
         lines.push(`reference-kinship-link-edit-${kind}-${persons}: ${median(times).toFixed(1)} ms`)
-        lines.push(`reference-kinship-link-edit-${kind}-${persons}-found: ${found} persons`)
+        lines.push(`reference-kinship-anew-${kind}-${persons}: ${median(anew).toFixed(1)} ms`)
+        lines.push(`reference-kinship-link-edit-${kind}-${persons}-found: ${kinship.kekule.size - 1 + kinship.descendants.size} persons`)
       }
       await treeHost.close(db)
     }

@@ -105,6 +105,9 @@ Result<void> closeTree(TreesPtr open, const Text& id) { return db::close_tree(*o
 Result<Json> query(TreesPtr open, const Text& tree, const Text& sql, const std::vector<Json>& params) {
   return db::query(*open, tree, sql, params);
 }
+Result<platform::JsonText> queryRows(TreesPtr open, const Text& tree, const Text& sql, const std::vector<Json>& params) {
+  return db::query_rows(*open, tree, sql, params);
+}
 Result<std::vector<db::BatchResult>> executeBatch(TreesPtr open, const Text& tree,
                                                   const std::vector<db::Statement>& statements) {
   return db::execute_batch(*open, tree, statements);
@@ -136,6 +139,7 @@ constexpr std::array kCommands = std::to_array<CommandEntry>({
   {"open_tree", Task, [](const Binder& with) -> Prepared { return with(openTree, app, trees, text("path")); }},
   {"close_tree", Task, [](const Binder& with) -> Prepared { return with(closeTree, trees, text("tree")); }},
   {"query", Task, [](const Binder& with) -> Prepared { return with(query, trees, text("tree"), text("sql"), Value<std::vector<Json>>{"params"}); }},
+  {"query_rows", Task, [](const Binder& with) -> Prepared { return with(queryRows, trees, text("tree"), text("sql"), Value<std::vector<Json>>{"params"}); }},
   {"execute_batch", OrderedTask, [](const Binder& with) -> Prepared { return with(executeBatch, trees, text("tree"), Value<std::vector<db::Statement>>{"statements"}); }},
   {"backup_tree", Task, [](const Binder& with) -> Prepared { return with(backupTree, trees, text("tree"), text("destPath")); }},
   {"restore_backup", Task, [](const Binder& with) -> Prepared { return with(restoreBackup, trees, text("treePath"), text("backupPath")); }},

@@ -96,11 +96,12 @@ TEST(CommandTable, HoldsEveryCommandOnceWithTheSevenInlineOnes) {
     names.insert(entry.name);
     if (entry.mode == CommandMode::Inline) inlineNames.insert(entry.name);
   }
-  EXPECT_EQ(names.size(), 63u);
+  EXPECT_EQ(names.size(), 64u);
   EXPECT_EQ(inlineNames, (std::set<std::string_view>{"previous_installer", "open_previous_installer", "recent_log",
                                                      "take_crash", "map_downloads", "map_download_cancel",
                                                      "hub_media_present"}));
   EXPECT_EQ(findCommand("query")->name, "query");
+  EXPECT_EQ(findCommand("query_rows")->name, "query_rows");
   EXPECT_EQ(findCommand("queryx"), nullptr);
 }
 

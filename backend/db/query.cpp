@@ -49,9 +49,9 @@ std::vector<RowKey> rowKeys(sqlite3_stmt* statement) {
   return keys;
 }
 
-std::expected<Json, std::string> readRows(sqlite3* connection, sqlite3_stmt* statement) {
-  auto keys = rowKeys(statement);
-  Json rows = Json::array();
+/// Steps through every row, handing each to `take`.
+template <class TakeRow>
+std::expected<void, std::string> stepRows(sqlite3* connection, sqlite3_stmt* statement, TakeRow&& take) {
   for (;;) {
     int code = sqlite3_step(statement);
     if (code == SQLITE_DONE) break;
@@ -60,12 +60,53 @@ std::expected<Json, std::string> readRows(sqlite3* connection, sqlite3_stmt* sta
       sqlite3_reset(statement);
       return std::unexpected(failure);
     }
+    take();
+  }
+  if (sqlite3_reset(statement) != SQLITE_OK) return std::unexpected(lastError(connection));
+  return {};
+}
+
+std::expected<Json, std::string> readRows(sqlite3* connection, sqlite3_stmt* statement) {
+  auto keys = rowKeys(statement);
+  Json rows = Json::array();
+  auto stepped = stepRows(connection, statement, [&] {
     Json::object_t row;
     for (const auto& key : keys) row.emplace_hint(row.end(), key.name, columnToJson(statement, key.column));
     rows.push_back(std::move(row));
-  }
-  if (sqlite3_reset(statement) != SQLITE_OK) return std::unexpected(lastError(connection));
+  });
+  if (!stepped) return std::unexpected(stepped.error());
   return rows;
+}
+
+/// The rows as one JSON array of arrays. Control characters are escaped, so the text
+/// holds no line break and a streamed answer keeps it on its one line.
+std::expected<platform::JsonText, std::string> writeRows(sqlite3* connection, sqlite3_stmt* statement) {
+  int columns = sqlite3_column_count(statement);
+  std::string text = "[";
+  auto stepped = stepRows(connection, statement, [&] {
+    text += text.size() == 1 ? "[" : ",[";
+    for (int column = 0; column < columns; ++column) {
+      if (column > 0) text.push_back(',');
+      appendColumnJson(text, statement, column);
+    }
+    text.push_back(']');
+  });
+  if (!stepped) return std::unexpected(stepped.error());
+  text.push_back(']');
+  return platform::JsonText{std::move(text)};
+}
+
+/// Prepares the page's statement and reads its rows with `read`, as one query does.
+template <class Read>
+auto runQuery(Trees& trees, const std::string& tree, const std::string& sql, const std::vector<Json>& params, Read read)
+    -> decltype(read(nullptr, nullptr)) {
+  return withTree(trees, tree, [&](TreeConnection& connection) -> decltype(read(nullptr, nullptr)) {
+    auto statement = prepare(connection.handle(), sql, params);
+    if (!statement) return std::unexpected(statement.error());
+    if (!sqlite3_stmt_readonly(statement->get()))
+      if (auto inPlace = connection.checkStillInPlace(); !inPlace) return std::unexpected(inPlace.error());
+    return read(connection.handle(), statement->get());
+  });
 }
 
 /// The compiled form of the batch's latest SQL text. A batch of one INSERT per row
@@ -165,13 +206,12 @@ void to_json(Json& out, const BatchResult& result) {
 
 std::expected<Json, std::string> query(Trees& trees, const std::string& tree, const std::string& sql,
                                        const std::vector<Json>& params) {
-  return withTree(trees, tree, [&](TreeConnection& connection) -> std::expected<Json, std::string> {
-    auto statement = prepare(connection.handle(), sql, params);
-    if (!statement) return std::unexpected(statement.error());
-    if (!sqlite3_stmt_readonly(statement->get()))
-      if (auto inPlace = connection.checkStillInPlace(); !inPlace) return std::unexpected(inPlace.error());
-    return readRows(connection.handle(), statement->get());
-  });
+  return runQuery(trees, tree, sql, params, readRows);
+}
+
+std::expected<platform::JsonText, std::string> query_rows(Trees& trees, const std::string& tree, const std::string& sql,
+                                                          const std::vector<Json>& params) {
+  return runQuery(trees, tree, sql, params, writeRows);
 }
 
 std::expected<std::vector<BatchResult>, std::string> execute_batch(Trees& trees, const std::string& tree,

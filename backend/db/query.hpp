@@ -15,6 +15,11 @@ namespace verdalin::db {
 std::expected<platform::Json, std::string> query(Trees& trees, const std::string& tree, const std::string& sql,
                                                  const std::vector<platform::Json>& params);
 
+/// Runs one statement as `query` does; answers its rows as arrays of their column
+/// values in column order, written straight as JSON text.
+std::expected<platform::JsonText, std::string> query_rows(Trees& trees, const std::string& tree, const std::string& sql,
+                                                          const std::vector<platform::Json>& params);
+
 struct BatchResult {
   std::uint64_t rows_affected;
   std::int64_t last_insert_rowid;

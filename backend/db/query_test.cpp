@@ -48,6 +48,32 @@ TEST_F(QueryTest, ValuesKeepTheirTypesExactly) {
             R"("missing":null,"real":1.5,"small":-9223372036854775808,"text":"tekst"}])");
 }
 
+TEST_F(QueryTest, RowsComeAsArraysInColumnOrderWithTheSameValuesAsRowObjects) {
+  auto written = query_rows(trees, tree,
+                            "SELECT 9223372036854775807, -9223372036854775808, 1e999, 1.5, 100.0, 'tekst', x'0001', x'', "
+                            "NULL, 'a\"b\\c', char(10, 9, 13, 8, 12, 1, 31, 127), 'Fryslân ✓', CAST(x'61ff62' AS TEXT), "
+                            "'b64:AAE=' AS x, 2 AS x UNION ALL SELECT 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14",
+                            {});
+  ASSERT_TRUE(written) << written.error();
+  EXPECT_EQ(written->text,
+            "[[9223372036854775807,-9223372036854775808,null,1.5,100.0,\"tekst\",\"b64:AAE=\",\"b64:\",null,"
+            "\"a\\\"b\\\\c\",\"\\n\\t\\r\\b\\f\\u0001\\u001f\x7f\",\"Fryslân ✓\",\"a\xEF\xBF\xBD"
+            "b\",\"b64:AAE=\",2],[0,1,2,3,4,5,6,7,8,9,10,11,12,13,14]]");
+  // Every text is one the JSON library reads back to the value `query` gives.
+  auto parsed = Json::parse(written->text);
+  auto objects = rows("SELECT 'a\"b\\c' AS a, char(10, 9, 13, 8, 12, 1, 31, 127) AS b, CAST(x'61ff62' AS TEXT) AS c");
+  EXPECT_EQ(parsed[0][9], objects[0]["a"]);
+  EXPECT_EQ(parsed[0][10], objects[0]["b"]);
+  EXPECT_EQ(parsed[0][12], objects[0]["c"]);
+}
+
+TEST_F(QueryTest, RowsOfNothingAndFailuresAnswerAsQueryDoes) {
+  EXPECT_EQ(query_rows(trees, tree, "SELECT 1 WHERE 0", {})->text, "[]");
+  EXPECT_EQ(query_rows(trees, tree, "SELECT ?", {Json::array()}).error(), "params must be scalar values");
+  EXPECT_EQ(query_rows(trees, tree, "SELECT * FROM nowhere", {}).error(), failure("SELECT * FROM nowhere"));
+  EXPECT_EQ(query_rows(trees, "elsewhere", "SELECT 1", {}).error(), "unknown tree elsewhere");
+}
+
 struct StoredParam {
   const char* json;
   const char* type;

@@ -1,5 +1,6 @@
 #include "sql_values.hpp"
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -19,6 +20,35 @@ std::expected<SqlValue, std::string> textParam(const std::string& text) {
   auto bytes = files::decodeCanonicalBase64(std::string_view(text).substr(kBlobPrefix.size()));
   if (!bytes) return std::unexpected("bad base64 param: " + bytes.error());
   return SqlValue(std::move(*bytes));
+}
+
+/// A JSON string of well-formed UTF-8, escaped as the JSON library writes it.
+void appendJsonString(std::string& out, std::string_view text) {
+  constexpr std::string_view kHex = "0123456789abcdef";
+  auto plain = [](char c) { return c != '"' && c != '\\' && static_cast<unsigned char>(c) >= 0x20; };
+  out.push_back('"');
+  std::size_t from = 0;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    char c = text[at];
+    if (plain(c)) continue;
+    out.append(text, from, at - from);
+    from = at + 1;
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\b': out += "\\b"; break;
+      case '\f': out += "\\f"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default:
+        out += "\\u00";
+        out.push_back(kHex[static_cast<unsigned char>(c) >> 4]);
+        out.push_back(kHex[static_cast<unsigned char>(c) & 0xf]);
+    }
+  }
+  out.append(text, from);
+  out.push_back('"');
 }
 
 }  // namespace
@@ -77,6 +107,26 @@ Json columnToJson(sqlite3_stmt* statement, int column) {
       return Json(std::string(kBlobPrefix) + platform::encodeBase64(std::string_view(data, data ? size : 0)));
     }
     default: return Json(nullptr);
+  }
+}
+
+void appendColumnJson(std::string& out, sqlite3_stmt* statement, int column) {
+  switch (sqlite3_column_type(statement, column)) {
+    case SQLITE_INTEGER: {
+      char digits[24];
+      auto written = std::to_chars(digits, digits + sizeof digits, sqlite3_column_int64(statement, column));
+      out.append(digits, written.ptr);
+      return;
+    }
+    case SQLITE_TEXT: {
+      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+      std::string_view bytes(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, column)));
+      if (platform::isValidUtf8(bytes)) appendJsonString(out, bytes);
+      else appendJsonString(out, platform::withReplacementCharacters(bytes));
+      return;
+    }
+    // Rare in packed reads: written by the JSON library, so the number forms agree.
+    default: out += columnToJson(statement, column).dump(); return;
   }
 }
 

@@ -24,4 +24,8 @@ int bindValue(sqlite3_stmt* statement, int index, const SqlValue& value);
 /// infinite REALs as null.
 platform::Json columnToJson(sqlite3_stmt* statement, int column);
 
+/// Appends the value of a result column to `out` as JSON text, exactly as
+/// `columnToJson` gives it written out.
+void appendColumnJson(std::string& out, sqlite3_stmt* statement, int column);
+
 }  // namespace verdalin::db

@@ -106,6 +106,20 @@ TEST_F(TreeCommandsTest, CompactStatementsRunOncePerParameterRowUnderTheSameRule
   ok("close_tree", {{"tree", tree}});
 }
 
+TEST_F(TreeCommandsTest, RowsAsArraysTravelAsWrittenJsonUnderTheRulesOfQuery) {
+  auto tree = ok("create_tree", {{"path", folder}}).get<std::string>();
+  ok("execute_batch", {{"tree", tree}, {"statements", Json::parse(R"json([["CREATE TABLE p (id INTEGER PRIMARY KEY, name TEXT)"],
+                                       {"sql":"INSERT INTO p (name) VALUES (?)","rows":[["a"],[null]]}])json")}});
+  auto answer = testApp.call("query_rows", {{"tree", tree}, {"sql", "SELECT id, name FROM p WHERE id >= ? ORDER BY id"}, {"params", {1}}});
+  ASSERT_TRUE(std::holds_alternative<platform::JsonText>(answer)) << app::errorOf(answer);
+  EXPECT_EQ(std::get<platform::JsonText>(answer).text, R"([[1,"a"],[2,null]])");
+  EXPECT_EQ(error("query_rows", {{"tree", tree}, {"sql", "ATTACH DATABASE '/tmp/other.sqlite' AS other"}, {"params", Json::array()}}),
+            error("query", {{"tree", tree}, {"sql", "ATTACH DATABASE '/tmp/other.sqlite' AS other"}, {"params", Json::array()}}));
+  EXPECT_EQ(error("query_rows", {{"tree", tree}, {"sql", "SELECT 1"}}),
+            "invalid args `params` for command `query_rows`: command query_rows missing required key params");
+  ok("close_tree", {{"tree", tree}});
+}
+
 TEST_F(TreeCommandsTest, MalformedArgumentsAreRefusedBeforeAnythingRuns) {
   EXPECT_EQ(error("create_tree", Json::object()), "invalid args `path` for command `create_tree`: command create_tree missing required key path");
   EXPECT_EQ(error("execute_batch", {{"tree", "t"}, {"statements", Json::parse(R"([["SELECT 1", [], "x"]])")}}),

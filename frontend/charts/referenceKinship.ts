@@ -1,5 +1,5 @@
 import type { TreeDb } from '@/tree/TreeDb'
-import { descendantSet } from './descendants'
+import { descendantDepths, type DescendantDepths } from './descendants'
 import { kekuleNumbers } from './kekule'
 
 /** The reference person's ancestors with their Kekule numbers, and its descendants. */
@@ -8,9 +8,11 @@ export interface ReferenceKinship {
   kekule: Map<string, number[]>
   descendants: Set<string>
   ancestorGenerations: number
+  /** Each descendant's nearest generation, from which an edit's update starts. */
+  descendantDepths: DescendantDepths
 }
 
 export async function referenceKinship(db: Pick<TreeDb, 'query'>, referenceId: string): Promise<ReferenceKinship> {
-  const [ancestors, descendants] = await Promise.all([kekuleNumbers(db, referenceId), descendantSet(db, referenceId)])
-  return { referenceId, kekule: ancestors.kekule, descendants, ancestorGenerations: ancestors.generations }
+  const [ancestors, depths] = await Promise.all([kekuleNumbers(db, referenceId), descendantDepths(db, referenceId)])
+  return { referenceId, kekule: ancestors.kekule, descendants: new Set(depths.keys()), ancestorGenerations: ancestors.generations, descendantDepths: depths }
 }

@@ -21,6 +21,11 @@ export class TreeDb {
     return invoke<T[]>('query', { tree: this.treeId, sql, params })
   }
 
+  /** The rows as arrays of their column values, in column order: a large read arrives as one value, parsed once. */
+  queryRows<T extends readonly SqlValue[]>(sql: string, params: SqlValue[] = []): Promise<T[]> {
+    return invoke<T[]>('query_rows', { tree: this.treeId, sql, params })
+  }
+
   /** Runs the statements as one transaction: all of them or none. */
   executeBatch(statements: readonly Statement[]): Promise<BatchResult[]> {
     const sent = statements.map(({ sql, params, rows }) => (rows ? { sql, rows } : { sql, params: params ?? [] }))

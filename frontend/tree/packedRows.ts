@@ -1,6 +1,7 @@
-// Large reads as one JSON text. The channel turns every result row into an object
-// of its own, which dominates reading a whole big table; SQLite can pack the rows
-// into one array of arrays instead, which comes across as a single value.
+// Large reads as one array of arrays. The channel turns every result row into an
+// object of its own, which dominates reading a whole big table; the back end writes
+// the rows as arrays instead, which come across as a single value parsed once.
+// Handles that only know `query` get the rows packed by SQLite into one text.
 import type { SqlValue } from './sql'
 import type { TreeDb } from './TreeDb'
 
@@ -10,11 +11,12 @@ import type { TreeDb } from './TreeDb'
  * be packed, and the array keeps no order: a caller that needs one packs a rank.
  */
 export async function queryPacked<T extends readonly SqlValue[]>(
-  db: Pick<TreeDb, 'query'>,
+  db: Pick<TreeDb, 'query'> & Partial<Pick<TreeDb, 'queryRows'>>,
   columns: string,
   rest: string,
   params: SqlValue[] = [],
 ): Promise<T[]> {
+  if (db.queryRows) return db.queryRows<T>(`SELECT ${columns} ${rest}`, params)
   const [row] = await db.query<{ packed: string }>(`SELECT json_group_array(json_array(${columns})) AS packed ${rest}`, params)
   return JSON.parse(row.packed) as T[]
 }

@@ -195,6 +195,7 @@ CommandAnswer toAnswer(Result&& result) {
     if constexpr (std::is_void_v<V>) return Json(nullptr);
     else if constexpr (std::is_same_v<V, Bytes>) return std::move(*result);
     else if constexpr (std::is_same_v<V, Json>) return std::move(*result);
+    else if constexpr (std::is_same_v<V, JsonText>) return std::move(*result);
     else return Json(std::move(*result));
   }
 }

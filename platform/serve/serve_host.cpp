@@ -60,6 +60,7 @@ struct AnswerStream {
 std::string finalLine(const CommandAnswer& answer) {
   if (auto* error = std::get_if<ErrorText>(&answer)) return jsonText(Json{{"error", error->text}});
   if (auto* json = std::get_if<Json>(&answer)) return jsonText(Json{{"ok", *json}});
+  if (auto* written = std::get_if<JsonText>(&answer)) return R"({"ok":)" + written->text + "}";
   return jsonText(Json{{"error", "bytes answers cannot be streamed"}});
 }
 
@@ -81,6 +82,9 @@ void writeAnswer(httplib::Response& response, CommandAnswer answer) {
   } else if (auto* bytes = std::get_if<Bytes>(&answer)) {
     response.status = 200;
     sendAsIs(response, std::string(bytes->begin(), bytes->end()), "application/octet-stream");
+  } else if (auto* written = std::get_if<JsonText>(&answer)) {
+    response.status = 200;
+    sendAsIs(response, std::move(written->text), "application/json");
   } else {
     response.status = 200;
     sendAsIs(response, jsonText(std::get<Json>(answer)), "application/json");

@@ -83,16 +83,18 @@ class ServeProcess {
   }
 
   bool ready() const { return port_ > 0; }
+  const std::filesystem::path& home() const { return home_; }
   int port() const { return port_; }
   pid_t pid() const { return pid_; }
 
   const std::string& token() const { return token_; }
 
-  httplib::Result post(const std::string& path, const std::string& body) {
+  httplib::Result post(const std::string& path, const std::string& body, httplib::Headers headers = {}) {
     httplib::Client client("127.0.0.1", port_);
     client.set_url_encode(false);
     client.set_read_timeout(10, 0);
-    return client.Post(path.c_str(), {{"Authorization", "Bearer " + token_}}, body, "application/json");
+    headers.emplace("Authorization", "Bearer " + token_);
+    return client.Post(path.c_str(), headers, body, "application/json");
   }
 
   /// A field of the process's memory in /proc, such as "VmRSS", in kB.
@@ -146,6 +148,25 @@ INSTANTIATE_TEST_SUITE_P(
                               R"({"store":"settings.json","key":"k","value":)" + deeplyNested() + "}",
                               "invalid args: the arguments nest deeper than 512 levels"}),
     [](const auto& testCase) { return testCase.param.name; });
+
+// Rows written as JSON by the back end travel as they are: the body of a plain answer,
+// the "ok" of a streamed one.
+TEST(ServeAnswer, RowsWrittenAsJsonAreTheBodyAsTheyStand) {
+  ServeProcess serve;
+  ASSERT_TRUE(serve.ready()) << "serve mode did not start";
+  auto created = serve.post("/ipc/create_tree", Json{{"path", (serve.home() / "Rijen.verdalin").string()}}.dump());
+  ASSERT_TRUE(created);
+  ASSERT_EQ(created->status, 200) << created->body;
+  auto call = Json{{"tree", Json::parse(created->body)}, {"sql", "SELECT 1, 'a\"b', NULL UNION ALL SELECT ?, '', 2.5"}, {"params", {7}}}.dump();
+  auto plain = serve.post("/ipc/query_rows", call);
+  ASSERT_TRUE(plain);
+  EXPECT_EQ(plain->status, 200);
+  EXPECT_EQ(plain->get_header_value("Content-Type"), "application/json");
+  EXPECT_EQ(plain->body, R"([[1,"a\"b",null],[7,"",2.5]])");
+  auto streamed = serve.post("/ipc/query_rows", call, {{"Accept", "application/x-ndjson"}});
+  ASSERT_TRUE(streamed);
+  EXPECT_EQ(streamed->body, R"({"ok":[[1,"a\"b",null],[7,"",2.5]]})" "\n");
+}
 
 /// A raw connection to the server, for peers that misbehave.
 class Peer {

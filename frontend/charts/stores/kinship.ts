@@ -14,6 +14,7 @@ import { getSetting, setSetting } from '@/tree/keyValues'
 import { useTreeStore } from '@/tree/stores/tree'
 import type { TreeDb } from '@/tree/TreeDb'
 import { kekuleListText } from '../kekule'
+import { readKinshipChanges, updateReferenceKinship } from '../kinshipChanges'
 import { commandsTouching } from '../queries/commandsTouching'
 import { referenceKinship, type ReferenceKinship } from '../referenceKinship'
 
@@ -64,7 +65,21 @@ export const useKinshipStore = defineStore('kinship', () => {
     if (run === latest && found !== undefined) kinship.value = markRaw(found)
   }
 
-  /** Most edits touch no parent link, sex or reference person: those need no recompute. */
+  /**
+   * Follows the commands from what they wrote: the kinship as it stands, updated
+   * below the changed links; undefined when a recompute or a newer burst took over,
+   * null when the change is too broad to follow.
+   */
+  async function followed(db: TreeDb, commands: string[]): Promise<ReferenceKinship | null | undefined> {
+    const current = kinship.value
+    if (!current || current.referenceId !== treeStore.referenceId) return null
+    const run = latest
+    const update = async () => updateReferenceKinship(db, current, await readKinshipChanges(db, commands))
+    const updated = await readOpen(db, update())
+    return run === latest && pending === commands && kinship.value === current ? updated : undefined
+  }
+
+  /** Most edits touch no parent link, sex or reference person: those need no recompute; the others mostly a small one. */
   async function recomputeIfTouched(): Promise<void> {
     const db = openDb()
     const commands = pending
@@ -74,6 +89,13 @@ export const useKinshipStore = defineStore('kinship', () => {
       if (touched === undefined || pending !== commands) return
       if (!touched) {
         pending = []
+        return
+      }
+      const updated = await followed(db, commands)
+      if (updated === undefined) return
+      if (updated) {
+        pending = []
+        kinship.value = markRaw(updated)
         return
       }
     }

@@ -56,14 +56,14 @@ export function readExceptions(db: Db): Promise<ExceptionRow[]> {
 
 // Rows of a large table per read: each answer is parsed in one go, so parts keep
 // the page from waiting long on any one of them.
-const rowsPerPart = 40_000
+const rowsPerPart = 10_000
 
 /** The whole table in parts by row number, the rows `where` holds; `table` and `where` are fixed SQL. */
 async function wholeTable<T extends readonly SqlValue[]>(db: Db, columns: string, table: string, where = 'TRUE'): Promise<T[]> {
   const [{ last }] = await db.query<{ last: number | null }>(`SELECT max(rowid) AS last FROM ${table}`)
   const rows: T[] = []
   for (let from = 0; from < (last ?? 0); from += rowsPerPart) {
-    rows.push(...(await queryPacked<T>(db, columns, `FROM ${table} WHERE rowid > ? AND rowid <= ? AND ${where}`, [from, from + rowsPerPart])))
+    for (const row of await queryPacked<T>(db, columns, `FROM ${table} WHERE rowid > ? AND rowid <= ? AND ${where}`, [from, from + rowsPerPart])) rows.push(row)
   }
   return rows
 }
@@ -74,10 +74,10 @@ export async function readTreeRows(db: Db): Promise<CheckRows> {
     wholeTable<PersonRow>(db, personColumns, 'persons'),
     wholeTable<NameRow>(db, nameColumns, 'names'),
     wholeTable<FactRow>(db, factColumns, 'facts', checkedFacts),
-    queryPacked<RelRow>(db, relColumns, 'FROM relationships'),
-    queryPacked<LinkRow>(db, linkColumns, 'FROM parent_child'),
+    wholeTable<RelRow>(db, relColumns, 'relationships'),
+    wholeTable<LinkRow>(db, linkColumns, 'parent_child'),
     queryPacked<TargetRow>(db, 'target_type, target_id', "FROM (SELECT DISTINCT target_type, target_id FROM citations WHERE target_type IN ('fact', 'person'))"),
-    queryPacked<ParticipantRow>(db, 'fact_id, person_id', 'FROM fact_participants WHERE person_id IS NOT NULL'),
+    wholeTable<ParticipantRow>(db, 'fact_id, person_id', 'fact_participants', 'person_id IS NOT NULL'),
     readExceptions(db),
   ])
   return { persons, names, facts, rels, links, cited, participants, exceptions }

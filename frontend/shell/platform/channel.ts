@@ -121,8 +121,20 @@ async function readStream(command: string, response: Response, channels: Channel
   }
 }
 
+/**
+ * The window's answer envelope: the answer as JSON text in `body` ("json"), as Base64
+ * in `body` ("bytes"), or, for JSON the back end wrote itself, as the value `value`
+ * ("value"), read with the envelope in one parse.
+ */
+interface WindowAnswer {
+  ok: boolean
+  type: string
+  body?: string
+  value?: Json
+}
+
 interface WindowBridge {
-  call(command: string, body: string, channels: number[]): Promise<{ ok: boolean; type: string; body: string }>
+  call(command: string, body: string, channels: number[]): Promise<WindowAnswer>
   onChannel(handler: (channel: number, message: Json) => void): void
   assetBase: string
 }
@@ -142,9 +154,10 @@ export function windowTransport(bridge: WindowBridge): Transport {
       channels.forEach((c) => live.set(c.id, c))
       try {
         const answer = await bridge.call(command, JSON.stringify(args), channels.map((c) => c.id))
-        if (!answer.ok) throw new CommandError(command, answer.body)
-        if (answer.type === 'bytes') return Uint8Array.from(atob(answer.body), (c) => c.charCodeAt(0)).buffer
-        return JSON.parse(answer.body) as Json
+        if (!answer.ok) throw new CommandError(command, answer.body ?? '')
+        if (answer.type === 'value') return answer.value ?? null
+        if (answer.type === 'bytes') return Uint8Array.from(atob(answer.body ?? ''), (c) => c.charCodeAt(0)).buffer
+        return JSON.parse(answer.body ?? 'null') as Json
       } finally {
         channels.forEach((c) => live.delete(c.id))
       }
