@@ -23,7 +23,9 @@ async function prepare() {
     await page.locator('.dockview-theme-verdalin').waitFor()
     await page.keyboard.press('Control+Comma')
     await page.locator('[data-tour=settings-window]').waitFor()
-    const popOut = await centreOf(page.getByRole('button', { name: 'Eigen venster' }))
+    // The settings' own group: the family's has a pop-out button too.
+    const settingsGroup = page.locator('.dv-groupview', { has: page.locator('[data-tour=settings-window]') })
+    const popOut = await centreOf(settingsGroup.getByRole('button', { name: 'Eigen venster' }))
     const viewMenu = page.getByRole('button', { name: 'Beeld', exact: true })
     const viewMenuPoint = await centreOf(viewMenu)
     await viewMenu.click()
