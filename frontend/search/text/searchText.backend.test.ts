@@ -6,6 +6,7 @@ import { insertStatement } from '@/tree/statements'
 import { useEngineTreePerTest } from '@/versions/testing/engineTrees'
 import { fuzzyCandidates } from './queries/fuzzyCandidates'
 import { searchText, type SearchOptions } from './queries/searchText'
+import { thesaurusForms } from './queries/thesaurusForms'
 
 const { home } = useBackend()
 const tree = useEngineTreePerTest(home)
@@ -125,5 +126,26 @@ describe('similar names', () => {
     const counted = { query: (sql: string, params?: unknown[]) => (reads.push(sql), tree.db.query(sql, params as never)) }
     expect(await fuzzyCandidates(counted as never, ['jan', 'of'])).toEqual(new Map())
     expect(reads).toEqual([])
+  })
+})
+
+describe('thesaurus spellings', () => {
+  it('give each word the spellings of every group that holds it, given names first, the word first and each spelling once', async () => {
+    await tree.db.executeBatch(
+      [
+        { id: 'g1', kind: 'given', canonical: 'Jansz', variant: 'Jansz' },
+        { id: 'g2', kind: 'given', canonical: 'Jansz', variant: 'Janszoon' },
+        { id: 'g3', kind: 'place', canonical: 'Sneek', variant: 'Snits' },
+        { id: 'g4', kind: 'surname', canonical: 'Müller', variant: 'Mueller' },
+      ].map((row) => insertStatement('name_variants', { ...row, is_builtin: 0 })),
+    )
+    expect(Object.fromEntries(await thesaurusForms(tree.db, ['jansz', 'Snits', 'mueller', 'muller', 'pier']))).toEqual({
+      jansz: ['jansz', 'janszoon', 'jansen', 'janssen'],
+      snits: ['snits', 'sneek'],
+      mueller: ['mueller', 'muller'],
+      // The stored Müller is not lower-cased to muller by the database.
+      muller: ['muller'],
+      pier: ['pier'],
+    })
   })
 })

@@ -1,13 +1,13 @@
 // Full-text search over the tree's index: each typed word matches words that begin
 // with it or with its Dutch stem, its spellings from the thesaurus and, on request,
 // similar names of the tree; every word must match in the same entry.
-import { expandVariants } from '@/records/thesaurus/queries'
 import type { SqlValue } from '@/tree/sql'
 import type { TreeDb } from '@/tree/TreeDb'
 import { dutchStem } from '../dutchStem'
 import { matchExpression, type SearchTerm } from '../matchExpression'
 import { searchTokens } from '../searchTokens'
 import { fuzzyCandidates } from './fuzzyCandidates'
+import { thesaurusForms } from './thesaurusForms'
 
 export type SearchEntityType = 'person' | 'fact' | 'place' | 'note' | 'source' | 'media' | 'link'
 
@@ -40,14 +40,12 @@ interface HitRow {
   [column: string]: SqlValue
 }
 
-async function termsOf(db: Pick<TreeDb, 'query'>, word: string, useThesaurus: boolean, similar: readonly string[]): Promise<SearchTerm[]> {
+function termsOf(word: string, spellings: readonly string[], similar: readonly string[]): SearchTerm[] {
   const terms: SearchTerm[] = [{ text: word, prefix: true }]
   const stem = dutchStem(word)
   if (stem !== null) terms.push({ text: stem, prefix: true })
-  if (useThesaurus) {
-    for (const form of await expandVariants(db, word)) {
-      for (const piece of searchTokens(form)) if (piece !== word) terms.push({ text: piece, prefix: false })
-    }
+  for (const form of spellings) {
+    for (const piece of searchTokens(form)) if (piece !== word) terms.push({ text: piece, prefix: false })
   }
   for (const candidate of similar) terms.push({ text: candidate, prefix: false })
   return terms
@@ -58,8 +56,9 @@ export async function searchText(db: Pick<TreeDb, 'query'>, text: string, option
   const { useThesaurus = true, useFuzzy = false, types = [], limit = defaultLimit } = options
   const words = searchTokens(text)
   if (words.length === 0) return []
-  const similar = useFuzzy ? await fuzzyCandidates(db, words) : new Map<string, string[]>()
-  const clauses = await Promise.all(words.map((word) => termsOf(db, word, useThesaurus, similar.get(word) ?? [])))
+  const none = new Map<string, string[]>()
+  const [spellings, similar] = await Promise.all([useThesaurus ? thesaurusForms(db, words) : none, useFuzzy ? fuzzyCandidates(db, words) : none])
+  const clauses = words.map((word) => termsOf(word, spellings.get(word) ?? [], similar.get(word) ?? []))
   const typeFilter = types.length === 0 ? '' : ` AND entity_type IN (${types.map(() => '?').join(', ')})`
   const rows = await db.query<HitRow>(
     `SELECT entity_type, entity_id, person_id, field, snippet(search_index, 4, char(1), char(2), '…', ${snippetTokens}) AS snip ` +
