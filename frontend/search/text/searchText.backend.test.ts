@@ -56,6 +56,18 @@ describe('full-text search', () => {
     expect(await found('molenaarsche')).toEqual([])
   })
 
+  it('finds a spelling of several words only as those words in a row', async () => {
+    await tree.db.executeBatch([
+      insertStatement('name_variants', { id: 'v4', kind: 'surname', canonical: 'Bakker', variant: 'De Bakker', is_builtin: 0 }),
+      insertStatement('persons', { id: 'devries', ...stamps }),
+      insertStatement('names', { id: 'n-devries', person_id: 'devries', given: 'Sjoerd', prefix: 'de', surname: 'Vries', is_primary: 1 }),
+      insertStatement('persons', { id: 'debakker', ...stamps }),
+      insertStatement('names', { id: 'n-debakker', person_id: 'debakker', given: 'Sjoerd', prefix: 'de', surname: 'Bakkerman', is_primary: 1 }),
+      ...searchIndexRebuildStatements(),
+    ])
+    expect(await found('sjoerd bakker')).toEqual(['person:bakker', 'person:debakker'])
+  })
+
   it('needs every word in the same entry', async () => {
     expect(await found('Jan Leeuwarden')).toEqual([])
     expect(await found('doopboek leeuw')).toEqual(['source:dtb'])

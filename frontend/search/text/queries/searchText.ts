@@ -44,8 +44,10 @@ function termsOf(word: string, spellings: readonly string[], similar: readonly s
   const terms: SearchTerm[] = [{ text: word, prefix: true }]
   const stem = dutchStem(word)
   if (stem !== null) terms.push({ text: stem, prefix: true })
+  // A spelling of several words ("De Bakker") is one phrase: its words one after another.
   for (const form of spellings) {
-    for (const piece of searchTokens(form)) if (piece !== word) terms.push({ text: piece, prefix: false })
+    const phrase = searchTokens(form).join(' ')
+    if (phrase !== '' && phrase !== word) terms.push({ text: phrase, prefix: false })
   }
   for (const candidate of similar) terms.push({ text: candidate, prefix: false })
   return terms
