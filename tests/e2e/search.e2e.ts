@@ -22,7 +22,8 @@ const rebuiltIndex: Statement[] = searchIndexRebuildStatements().map(({ sql, par
 
 const panel = (page: Page) => page.locator('[data-panel=search]')
 const field = (page: Page) => panel(page).getByRole('searchbox')
-const hitNames = (page: Page) => panel(page).locator('[data-section=person] li').allTextContents()
+// A name entry keeps the blanks of its empty parts; the page shows them as one.
+const hitNames = async (page: Page) => (await panel(page).locator('[data-section=person] li').allTextContents()).map((text) => text.replace(/\s+/g, ' '))
 const current = (page: Page) =>
   page.evaluate(() => (document.querySelector('#app') as any).__vue_app__.config.globalProperties.$pinia._s.get('selection').currentId as string | null)
 
@@ -52,7 +53,7 @@ describe('the search panel', () => {
     ])
 
     await page.getByRole('button', { name: 'Bewerken', exact: true }).click()
-    await page.getByRole('menuitem', { name: 'Zoeken', exact: true }).click()
+    await page.getByRole('menuitem', { name: /^Zoeken(?! en)/ }).click()
     await expect.poll(() => field(page).evaluate((input) => input === document.activeElement)).toBe(true)
 
     // Jansz is no spelling of the group yet: recorded as one, it finds the group's names.
