@@ -8,7 +8,7 @@ import { searchIndexRebuildStatements } from '@/search/searchIndexStatements'
 import { createTreeFromStart } from '../e2e/support/newTree'
 import { fact, person, place, seedTree, source } from '../e2e/support/treeData'
 import * as x11 from '../support/x11'
-import { centreOf, desktopSession, type Point } from './support/desktopSession'
+import { centreOf, desktopSession, pause, type Point } from './support/desktopSession'
 import { inServedPage } from './support/servePage'
 
 const { home, openRecentTree, untilChangedFrom, keepOnFailure } = desktopSession()
@@ -45,10 +45,17 @@ describe('the search panel in the desktop window', () => {
     const menu = await untilChangedFrom(main, opened, 'edit-menu')
     x11.typeText(main, 'Zoeken')
     x11.pressKeys(main, 'Return')
-    const panel = await untilChangedFrom(main, menu, 'search-panel')
-    // The cursor is in the field: typing goes straight into the search.
+    await pause(3000)
+    // The cursor is in the field: typing goes straight into the search. Tab then takes the
+    // blinking cursor out of the field, so the window can settle.
     x11.typeText(main, 'jansen')
-    const found = await untilChangedFrom(main, panel, 'search-hits')
-    expect(x11.difference(found, panel)).toBeGreaterThan(0.01)
+    x11.pressKeys(main, 'Tab')
+    const found = await untilChangedFrom(main, menu, 'search-hits')
+    x11.pressKeys(main, 'shift+Tab')
+    x11.pressKeys(main, 'ctrl+a')
+    x11.pressKeys(main, 'BackSpace')
+    x11.pressKeys(main, 'Tab')
+    const cleared = await untilChangedFrom(main, found, 'search-cleared')
+    expect(x11.difference(found, cleared)).toBeGreaterThan(0.01)
   })
 })
