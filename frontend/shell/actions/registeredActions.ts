@@ -6,6 +6,7 @@ import { relativeKinds } from '@/editing/family/relatives'
 import { useFavoritesStore } from '@/editing/stores/favorites'
 import { useSelectionStore } from '@/editing/stores/selection'
 import { useCopyToTreeStore } from '@/exchange/copy/stores/copyToTree'
+import { focusSearchEvent } from '@/search/text/focusSearch'
 import { i18n } from '@/i18n'
 import { useTreeStore } from '@/tree/stores/tree'
 import { useHistoryStore } from '@/versions/stores/history'
@@ -36,6 +37,12 @@ const treeOpen = () => useTreeStore().isOpen
 const personShown = () => treeOpen() && useSelectionStore().currentId !== null
 const copyToTreeAllowed = () => personShown() && useCopyToTreeStore().canCopyToTree
 const treeWritable = () => treeOpen() && useTreeStore().viewing === null
+
+// The panel may only now be mounting; it listens from its first render on.
+function focusSearch(): void {
+  openPanel('search')
+  setTimeout(() => window.dispatchEvent(new Event(focusSearchEvent)), 0)
+}
 
 async function backup(): Promise<void> {
   const path = await useTreeStore().backup()
@@ -91,6 +98,7 @@ export function registeredActions(): Action[] {
       run: () => goToRelative(kind, actionMenuPoint),
     })),
     { id: 'palette.open', enabled: treeOpen, run: () => (useUiStore().paletteOpen = true) },
+    { id: 'search.focus', enabled: treeOpen, run: focusSearch },
     { id: 'view.toggleTheme', run: () => useUiStore().toggleTheme() },
     { id: 'view.zoomIn', run: () => zoomBy(zoomStep) },
     { id: 'view.zoomOut', run: () => zoomBy(-zoomStep) },

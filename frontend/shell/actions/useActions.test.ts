@@ -43,6 +43,7 @@ const withTree = [
   'person.new',
   'nav.reference',
   'palette.open',
+  'search.focus',
   'layout.invoeren',
   'layout.onderzoeken',
   'layout.presenteren',
@@ -134,6 +135,20 @@ describe('run by id', () => {
     window.removeEventListener('verdalin:reset-layout', onReset)
     expect(usePrefsStore().layoutRequest).toEqual({ name: 'onderzoeken', n: 2 })
     expect(heard).toEqual(['verdalin:reset-layout:', 'verdalin:open-panel:settings'])
+  })
+
+  it('opens the search panel, then asks it for the cursor once the panel can listen', async () => {
+    const heard: string[] = []
+    const onOpen = (event: Event) => heard.push(`open:${(event as CustomEvent).detail}`)
+    const onFocus = () => heard.push('focus')
+    window.addEventListener('verdalin:open-panel', onOpen)
+    window.addEventListener('verdalin:focus-search', onFocus)
+    useActions().run('search.focus')
+    expect(heard).toEqual(['open:search'])
+    await new Promise((resolve) => setTimeout(resolve, 0))
+    window.removeEventListener('verdalin:open-panel', onOpen)
+    window.removeEventListener('verdalin:focus-search', onFocus)
+    expect(heard).toEqual(['open:search', 'focus'])
   })
 
   it('runs without testing the enabled rule', async () => {

@@ -92,6 +92,26 @@ describe('the command palette', () => {
   })
 })
 
+describe('the search switches', () => {
+  it('search again with the switch flipped and keep their state to the next opening', async () => {
+    const find = vi.spyOn(personSearch, 'find').mockResolvedValue([])
+    const { type } = await openPalette()
+    const switchOf = (label: string) =>
+      [...document.querySelectorAll<HTMLButtonElement>('[data-testid=command-palette] button[aria-pressed]')].find((b) => b.textContent!.trim() === label)!
+    expect(switchOf('Spelling variants').getAttribute('aria-pressed')).toBe('true')
+    expect(switchOf('Similar sounding').getAttribute('aria-pressed')).toBe('false')
+    await type('jansz')
+    switchOf('Similar sounding').click()
+    await flushPromises()
+    expect(find).toHaveBeenLastCalledWith(expect.anything(), 'jansz', { useThesaurus: true, useFuzzy: true })
+    useUiStore().paletteOpen = false
+    await flushPromises()
+    useUiStore().paletteOpen = true
+    await flushPromises()
+    expect(switchOf('Similar sounding').getAttribute('aria-pressed')).toBe('true')
+  })
+})
+
 describe('the offer of a new person', () => {
   const offer = () => document.querySelector('[data-testid=palette-new-person]')
 

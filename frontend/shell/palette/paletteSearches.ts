@@ -3,6 +3,7 @@
 import type { Component } from 'vue'
 import type { TreeDb } from '@/tree/TreeDb'
 import { personSearch } from './personSearch'
+import { textHitSearches } from './textHitSearches'
 
 export interface PaletteRow {
   key: string
@@ -12,6 +13,8 @@ export interface PaletteRow {
   sex?: string
   /** The preview's lines under the title; the detail line when absent. */
   preview?: string[]
+  /** A full-text hit's snippet, shown with its matches marked in place of the title. */
+  snippet?: string
   choose: () => void
 }
 
@@ -21,17 +24,28 @@ export interface PaletteSearch {
   icon: Component
   /** The heading and chip label. */
   labelKey: string
-  find: (db: TreeDb, text: string) => Promise<PaletteRow[]>
+  find: (db: TreeDb, text: string, options: PaletteSearchOptions) => Promise<PaletteRow[]>
 }
 
-export const paletteSearches: PaletteSearch[] = [personSearch]
+/** The palette's two switches for the full-text hits. */
+export interface PaletteSearchOptions {
+  useThesaurus: boolean
+  useFuzzy: boolean
+}
+
+export const paletteSearches: PaletteSearch[] = [personSearch, ...textHitSearches]
 
 /** Runs every search for the text; a failed search gives the rows it had before. */
-export async function findInTree(db: TreeDb, text: string, before: ReadonlyMap<string, PaletteRow[]>): Promise<Map<string, PaletteRow[]>> {
+export async function findInTree(
+  db: TreeDb,
+  text: string,
+  options: PaletteSearchOptions,
+  before: ReadonlyMap<string, PaletteRow[]>,
+): Promise<Map<string, PaletteRow[]>> {
   const answers = await Promise.all(
     paletteSearches.map(async (search) => {
       try {
-        return [search.kind, await search.find(db, text)] as const
+        return [search.kind, await search.find(db, text, options)] as const
       } catch {
         return [search.kind, before.get(search.kind) ?? []] as const
       }

@@ -27,10 +27,12 @@ beforeEach(() =>
   ]),
 )
 
+const switches = { useThesaurus: true, useFuzzy: false }
+
 describe('the palette finding persons', () => {
   it('lists at most eight in name order, with life line and birth place, and selects the chosen one', async () => {
     setActivePinia(createPinia())
-    const rows = await personSearch.find(tree.db, 'jansen')
+    const rows = await personSearch.find(tree.db, 'jansen', switches)
     expect(rows.map((row) => row.title)).toEqual(Array.from({ length: 8 }, (_, n) => `Jan${n} Jansen`))
     expect(rows[0]).toMatchObject({ key: 'j0', sex: 'F', detail: '1850 – 3-3-1920 · Sneek', preview: ['1850 – 3-3-1920', 'Sneek'] })
     expect(rows[1]).toMatchObject({ detail: '', preview: [] })
@@ -43,12 +45,12 @@ describe('the palette finding persons', () => {
     ['a death without a birth', 'smit', ['Piet Smit']],
     ['nobody', 'Vries', []],
   ])('matches %s', async (_, text, titles) => {
-    const rows = await personSearch.find(tree.db, text)
+    const rows = await personSearch.find(tree.db, text, switches)
     expect(rows.map((row) => row.title)).toEqual(titles)
   })
 
   it('writes the life line without a birth year as a dash and the death date', async () => {
-    const [smit] = await personSearch.find(tree.db, 'smit')
+    const [smit] = await personSearch.find(tree.db, 'smit', switches)
     expect(smit.detail).toBe(' – 1901')
   })
 })

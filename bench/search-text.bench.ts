@@ -1,0 +1,31 @@
+// How long a full-text search takes on trees of 10,000 and 100,000 persons: two words,
+// a given name and a surname, with spelling variants on and similar names off, as the
+// search panel starts; and one short word that begins many names.
+// Run: npx vitest bench --run --project backend bench/search-text.bench.ts
+// Prints "search-text-<size>: N ms" and "search-text-common-<size>: N ms" (medians of 5 runs).
+import { bench } from 'vitest'
+import { useBackend } from '../tests/support/channel'
+import { searchText } from '@/search/text/queries/searchText'
+import { treeHost } from '@/tree/treeHost'
+import { runOnce, timed } from './support/benchRun'
+import { benchSearchTree } from './support/searchTrees'
+
+const SIZES = [10_000, 100_000]
+const RUNS = 5
+
+const { home } = useBackend()
+const lines: string[] = []
+
+bench(
+  'search-text',
+  async () => {
+    for (const persons of SIZES) {
+      const db = await benchSearchTree(home, persons)
+      await searchText(db, 'warm')
+      lines.push(`search-text-${persons}: ${Math.round(await timed(RUNS, () => searchText(db, 'Hendrik Bakker')))} ms`)
+      lines.push(`search-text-common-${persons}: ${Math.round(await timed(RUNS, () => searchText(db, 'jan')))} ms`)
+      await treeHost.close(db)
+    }
+  },
+  runOnce(lines),
+)

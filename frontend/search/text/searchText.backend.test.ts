@@ -1,0 +1,163 @@
+import { beforeEach, describe, expect, it } from 'vitest'
+import { useBackend } from '../../../tests/support/channel'
+import { searchIndexRebuildStatements } from '@/search/searchIndexStatements'
+import type { Row } from '@/tree/sql'
+import { insertStatement } from '@/tree/statements'
+import { useEngineTreePerTest } from '@/versions/testing/engineTrees'
+import { fuzzyCandidates } from './queries/fuzzyCandidates'
+import { searchText, type SearchOptions } from './queries/searchText'
+import { thesaurusForms } from './queries/thesaurusForms'
+
+const { home } = useBackend()
+const tree = useEngineTreePerTest(home)
+
+const stamps = { created_at: 'c', updated_at: 'u' }
+const persons: [id: string, given: string, surname: string][] = [
+  ['jansen', 'Jan', 'Jansen'],
+  ['janssen', 'Piet', 'Janssen'],
+  ['jansz', 'Klaas', 'Jansz'],
+  ['janssens', 'Anna', 'Janssens'],
+  ['bakker', 'Sjoerd', 'Bakker'],
+  ['molenaar', 'Geertje', 'Molenaar'],
+  ['schwartz', 'Douwe', 'Schwartz'],
+  ['schwartzkopf', 'Hendrik', 'Schwartzkopf'],
+]
+
+beforeEach(async () => {
+  const rows: [string, Row][] = [
+    ...persons.flatMap(([id, given, surname]): [string, Row][] => [
+      ['persons', { id, ...stamps }],
+      ['names', { id: `n-${id}`, person_id: id, given, surname, is_primary: 1 }],
+    ]),
+    ['places', { id: 'lwd', name: 'Leeuwarden' }],
+    ['facts', { id: 'birth', owner_type: 'person', owner_id: 'jansen', type: 'BIRT', place_id: 'lwd', ...stamps }],
+    ['sources', { id: 'dtb', title: 'Doopboek Leeuwarden 1750', author: 'Kerkeraad', ...stamps }],
+    ['name_variants', { id: 'v1', kind: 'surname', canonical: 'Jansen', variant: 'Jansen', is_builtin: 0 }],
+    ['name_variants', { id: 'v2', kind: 'surname', canonical: 'Jansen', variant: 'Janssen', is_builtin: 0 }],
+    ['name_variants', { id: 'v3', kind: 'surname', canonical: 'Jansen', variant: 'Jansz', is_builtin: 0 }],
+  ]
+  await tree.db.executeBatch([...rows.map(([table, row]) => insertStatement(table, row)), ...searchIndexRebuildStatements()])
+})
+
+const found = async (text: string, options: SearchOptions = {}) => (await searchText(tree.db, text, options)).map((hit) => `${hit.entityType}:${hit.entityId}`).sort()
+
+describe('full-text search', () => {
+  it('finds the spellings of a thesaurus group as whole words, not longer words', async () => {
+    expect(await found('jansz')).toEqual(['person:jansen', 'person:janssen', 'person:jansz'])
+    expect(await found('jansz', { useThesaurus: false })).toEqual(['person:jansz'])
+  })
+
+  it('finds words that begin with the typed word or with its stem', async () => {
+    // jansen stems to jans, which begins every one of them.
+    expect(await found('Jansen', { useThesaurus: false })).toEqual(['person:jansen', 'person:janssen', 'person:janssens', 'person:jansz'])
+    expect(await found('bakkerij')).toEqual(['person:bakker'])
+    // molen has no stem, so it stays a prefix of its own.
+    expect(await found('molen')).toEqual(['person:molenaar'])
+    expect(await found('molenaarsche')).toEqual([])
+  })
+
+  it('finds a spelling of several words only as those words in a row', async () => {
+    await tree.db.executeBatch([
+      insertStatement('name_variants', { id: 'v4', kind: 'surname', canonical: 'Bakker', variant: 'De Bakker', is_builtin: 0 }),
+      insertStatement('persons', { id: 'devries', ...stamps }),
+      insertStatement('names', { id: 'n-devries', person_id: 'devries', given: 'Sjoerd', prefix: 'de', surname: 'Vries', is_primary: 1 }),
+      insertStatement('persons', { id: 'debakker', ...stamps }),
+      insertStatement('names', { id: 'n-debakker', person_id: 'debakker', given: 'Sjoerd', prefix: 'de', surname: 'Bakkerman', is_primary: 1 }),
+      ...searchIndexRebuildStatements(),
+    ])
+    expect(await found('sjoerd bakker')).toEqual(['person:bakker', 'person:debakker'])
+  })
+
+  it('needs every word in the same entry', async () => {
+    expect(await found('Jan Leeuwarden')).toEqual([])
+    expect(await found('doopboek leeuw')).toEqual(['source:dtb'])
+    expect(await found('leeuwarden')).toEqual(['fact:birth', 'place:lwd', 'source:dtb'])
+  })
+
+  it('gives the hit its person, its field and a snippet with the matches marked', async () => {
+    expect(await searchText(tree.db, 'leeuwarden', { types: ['fact'] })).toEqual([
+      { entityType: 'fact', entityId: 'birth', personId: 'jansen', field: 'place', snippet: '\u0001Leeuwarden\u0002' },
+    ])
+    expect(await searchText(tree.db, 'doopboek', { types: ['source'] })).toEqual([
+      { entityType: 'source', entityId: 'dtb', personId: null, field: 'title', snippet: '\u0001Doopboek\u0002 Leeuwarden 1750' },
+    ])
+  })
+
+  it('keeps only the given types and at most the limit', async () => {
+    expect(await found('leeuwarden', { types: ['place', 'source'] })).toEqual(['place:lwd', 'source:dtb'])
+    expect(await searchText(tree.db, 'jans', { limit: 2 })).toHaveLength(2)
+  })
+
+  // Typed text is split into words and every word quoted, so query syntax is just text.
+  it.each([
+    '"AND OR *',
+    '"',
+    '*',
+    '(((',
+    'jansen OR',
+    'NEAR(jansen bakker)',
+    'content: jansen AND',
+    'entity_type:person',
+    '-jansen',
+    '^jansen',
+    '{field content}: jansen',
+    "jansen'; DROP TABLE persons; --",
+    '\u0000\u0001',
+    '؟ ‰ ㊀',
+  ])('gives a list and never an error for %j', async (text) => {
+    await expect(searchText(tree.db, text)).resolves.toBeInstanceOf(Array)
+    await expect(searchText(tree.db, text, { useFuzzy: true })).resolves.toBeInstanceOf(Array)
+  })
+
+  it('finds the typed text as words inside query syntax', async () => {
+    expect(await found('"AND OR *')).toEqual([])
+    expect(await found('content: jansz')).toEqual([])
+    expect(await found('NEAR(jansz)')).toEqual([])
+    expect(await found('(jansz*')).toEqual(['person:jansen', 'person:janssen', 'person:jansz'])
+  })
+
+  it('also finds similar names of the tree when asked', async () => {
+    expect(await found('schwarz')).toEqual([])
+    expect(await found('schwarz', { useFuzzy: true })).toEqual(['person:schwartz'])
+  })
+})
+
+describe('similar names', () => {
+  it('are within two edits or sound alike, never much longer or shorter, and only for words of four letters', async () => {
+    const similar = await fuzzyCandidates(tree.db, ['jan', 'jansz', 'schwarz', 'molenar'])
+    expect(Object.fromEntries([...similar].map(([word, names]) => [word, [...names].sort()]))).toEqual({
+      jansz: ['jansen'],
+      // Schwartz sounds alike; Schwartzkopf is five letters longer.
+      schwarz: ['schwartz'],
+      molenar: ['molenaar'],
+    })
+  })
+
+  it('read nothing without a word of four letters', async () => {
+    const reads: string[] = []
+    const counted = { query: (sql: string, params?: unknown[]) => (reads.push(sql), tree.db.query(sql, params as never)) }
+    expect(await fuzzyCandidates(counted as never, ['jan', 'of'])).toEqual(new Map())
+    expect(reads).toEqual([])
+  })
+})
+
+describe('thesaurus spellings', () => {
+  it('give each word the spellings of every group that holds it, given names first, the word first and each spelling once', async () => {
+    await tree.db.executeBatch(
+      [
+        { id: 'g1', kind: 'given', canonical: 'Jansz', variant: 'Jansz' },
+        { id: 'g2', kind: 'given', canonical: 'Jansz', variant: 'Janszoon' },
+        { id: 'g3', kind: 'place', canonical: 'Sneek', variant: 'Snits' },
+        { id: 'g4', kind: 'surname', canonical: 'Müller', variant: 'Mueller' },
+      ].map((row) => insertStatement('name_variants', { ...row, is_builtin: 0 })),
+    )
+    expect(Object.fromEntries(await thesaurusForms(tree.db, ['jansz', 'Snits', 'mueller', 'muller', 'pier']))).toEqual({
+      jansz: ['jansz', 'janszoon', 'jansen', 'janssen'],
+      snits: ['snits', 'sneek'],
+      mueller: ['mueller', 'muller'],
+      // The stored Müller is not lower-cased to muller by the database.
+      muller: ['muller'],
+      pier: ['pier'],
+    })
+  })
+})
