@@ -26,9 +26,9 @@ const fact = (id: string, ownerType: string, ownerId: string, type: string, date
 
 /**
  * Jan van Dijk (a) and Sjoukje Visser (d) married in 1875 with Klaas (e) as child, who has
- * Dirk (f) with a partner without a name (g). Piet (b) has "van Dijk" as one surname, Anna
- * (c) has Dijk as her second surname. Leeuwarden lies in Friesland; only a was born there,
- * d's only place is the marriage place.
+ * a partner without a name (g) and a son Dirk (f). Piet (b) has "van Dijk" as one surname
+ * and a partnership without a partner; Anna (c) has Dijk as her second surname. Leeuwarden
+ * lies in Friesland; only a was born there, d's only place is the marriage place.
  */
 async function family(db: TreeDb) {
   await db.executeBatch([
@@ -57,6 +57,7 @@ async function family(db: TreeDb) {
     fact('fe1', 'person', 'e', 'BIRT', '1876'),
     row('relationships', { id: 'r1', person1_id: 'a', person2_id: 'd' }),
     row('relationships', { id: 'r2', person1_id: 'g', person2_id: 'e' }),
+    row('relationships', { id: 'r3', person1_id: 'b', person2_id: null }),
     fact('fr1', 'relationship', 'r1', 'MARR', '1875-06-01', { place_id: 'fr' }),
     row('parent_child', { id: 'l1', parent_id: 'a', child_id: 'e' }),
     row('parent_child', { id: 'l2', parent_id: 'd', child_id: 'e' }),
@@ -99,7 +100,8 @@ describe('runQuery', () => {
     ['an occupation', all({ field: 'occupation', op: 'contains', value: 'knecht' }), ['a']],
     ['an occupation starting so', all({ field: 'occupation', op: 'startsWith', value: 'knecht' }), []],
     ['a religion', all({ field: 'religion', op: 'eq', value: 'doopsgezind' }), ['a']],
-    ['a partner', all({ field: 'hasPartner', op: 'is', value: true }), ['a', 'd', 'e', 'g']],
+    ['a partnership, also one without a second partner', all({ field: 'hasPartner', op: 'is', value: true }), ['a', 'b', 'd', 'e', 'g']],
+    ['no partnership at all', all({ field: 'hasPartner', op: 'is', value: false }), ['c', 'f']],
     ['no parents', all({ field: 'hasParents', op: 'is', value: false }), ['a', 'b', 'c', 'd', 'g']],
     ['children', all({ field: 'hasChildren', op: 'is', value: true }), ['a', 'd', 'e']],
     ['a source on one of their facts', all({ field: 'hasSource', op: 'is', value: true }), ['e']],

@@ -42,50 +42,53 @@ function numberComparison(expression: string, op: string, value: unknown): SqlCo
 
 const yearOf = (alias: string) => `CAST(substr(${alias}.date1, 1, 4) AS INTEGER)`
 
-const negatedUnless = (value: unknown, exists: string) => `${value === false ? 'NOT ' : ''}EXISTS (${exists})`
+/** The person is (or with `negated`, is not) among the ids the subquery gives; it must give no NULL. */
+const personIn = (subquery: string, negated = false) => `p.id ${negated ? 'NOT ' : ''}IN (${subquery})`
 
+// Names, facts and links are read through one subquery each rather than one look-up per
+// person: the planner would otherwise walk the surname index once for every person.
 function nameCondition(column: 'surname' | 'given', op: string, value: unknown): SqlCondition {
-  const names = 'SELECT 1 FROM names n WHERE n.person_id = p.id AND'
+  const names = 'SELECT n.person_id FROM names n WHERE'
   if (op === 'ne') {
     const same = textComparison(`n.${column}`, 'eq', value)
-    return { sql: `NOT EXISTS (${names} ${same.sql})`, params: same.params }
+    return { sql: personIn(`${names} ${same.sql}`, true), params: same.params }
   }
   const own = textComparison(`n.${column}`, op, value)
-  if (column === 'given') return { sql: `EXISTS (${names} ${own.sql})`, params: own.params }
+  if (column === 'given') return { sql: personIn(`${names} ${own.sql}`), params: own.params }
   const prefixed = textComparison("(coalesce(n.prefix || ' ', '') || n.surname)", op, value)
-  return { sql: `EXISTS (${names} (${own.sql} OR ${prefixed.sql}))`, params: [...own.params, ...prefixed.params] }
+  return { sql: personIn(`${names} ${own.sql} OR ${prefixed.sql}`), params: [...own.params, ...prefixed.params] }
 }
 
-function vitalYearCondition(type: 'BIRT' | 'DEAT', op: string, value: unknown): SqlCondition {
-  const year = numberComparison(yearOf('f'), op, value)
-  return {
-    sql: `EXISTS (SELECT 1 FROM facts f WHERE f.owner_type = 'person' AND f.owner_id = p.id AND f.type IN ('${type}') AND f.date1 IS NOT NULL AND ${year.sql})`,
-    params: year.params,
-  }
+/** Persons with a fact of their own (`f`) for which the condition holds. */
+function personFactCondition(where: SqlCondition): SqlCondition {
+  return { sql: personIn(`SELECT f.owner_id FROM facts f WHERE f.owner_type = 'person' AND ${where.sql}`), params: where.params }
 }
+
+const andThen = (sql: string, comparison: SqlCondition): SqlCondition => ({ sql: `${sql} AND ${comparison.sql}`, params: comparison.params })
+
+const vitalYearCondition = (type: 'BIRT' | 'DEAT', op: string, value: unknown) =>
+  personFactCondition(andThen(`f.type = '${type}' AND f.date1 IS NOT NULL`, numberComparison(yearOf('f'), op, value)))
 
 // UNION rather than UNION ALL: a place hierarchy that loops back on itself ends.
 function placeCondition(op: string, value: unknown): SqlCondition {
   const name = textComparison('pl.name', op, value)
-  return {
+  return personFactCondition({
     sql:
-      "p.id IN (SELECT f.owner_id FROM facts f WHERE f.owner_type = 'person' AND f.place_id IN (" +
+      'f.place_id IN (' +
       `WITH RECURSIVE sub(id) AS (SELECT pl.id FROM places pl WHERE ${name.sql} UNION SELECT c.id FROM places c JOIN sub ON c.parent_id = sub.id) ` +
-      'SELECT id FROM sub))',
+      'SELECT id FROM sub)',
     params: name.params,
-  }
+  })
 }
 
 function ageAtMarriageCondition(op: string, value: unknown): SqlCondition {
   const age = numberComparison(`(${yearOf('m')} - ${yearOf('b')})`, op, value)
-  return {
-    sql:
-      'EXISTS (SELECT 1 FROM relationships r ' +
-      "JOIN facts m ON m.owner_type = 'relationship' AND m.owner_id = r.id AND m.type = 'MARR' AND m.date1 IS NOT NULL " +
-      "JOIN facts b ON b.owner_type = 'person' AND b.owner_id = p.id AND b.type = 'BIRT' AND b.date1 IS NOT NULL " +
-      `WHERE p.id IN (r.person1_id, r.person2_id) AND ${age.sql})`,
-    params: age.params,
-  }
+  const partners = (column: string) =>
+    `SELECT b.owner_id FROM relationships r ` +
+    "JOIN facts m ON m.owner_type = 'relationship' AND m.owner_id = r.id AND m.type = 'MARR' AND m.date1 IS NOT NULL " +
+    `JOIN facts b ON b.owner_type = 'person' AND b.owner_id = r.${column} AND b.type = 'BIRT' AND b.date1 IS NOT NULL ` +
+    `WHERE ${age.sql}`
+  return { sql: personIn(`${partners('person1_id')} UNION ${partners('person2_id')}`), params: [...age.params, ...age.params] }
 }
 
 /** Generations asked for, held between 1 and the most there may be; all of them when none are given. */
@@ -122,13 +125,15 @@ async function groupCondition(db: Pick<TreeDb, 'query'>, groupId: unknown, depth
   return { sql: 'p.id IN (SELECT person_id FROM group_members WHERE group_id = ?)', params: [id] }
 }
 
-const existsSql = {
-  hasPartner: 'SELECT 1 FROM relationships r WHERE p.id IN (r.person1_id, r.person2_id)',
-  hasParents: 'SELECT 1 FROM parent_child l WHERE l.child_id = p.id',
-  hasChildren: 'SELECT 1 FROM parent_child l WHERE l.parent_id = p.id',
+/** The persons each yes/no field asks about. */
+const linkedPersons = {
+  hasPartner:
+    'SELECT r.person1_id FROM relationships r WHERE r.person1_id IS NOT NULL UNION SELECT r.person2_id FROM relationships r WHERE r.person2_id IS NOT NULL',
+  hasParents: 'SELECT l.child_id FROM parent_child l',
+  hasChildren: 'SELECT l.parent_id FROM parent_child l',
   hasSource:
-    "SELECT 1 FROM citations ci WHERE (ci.target_type = 'person' AND ci.target_id = p.id) " +
-    "OR (ci.target_type = 'fact' AND ci.target_id IN (SELECT f.id FROM facts f WHERE f.owner_type = 'person' AND f.owner_id = p.id))",
+    "SELECT ci.target_id FROM citations ci WHERE ci.target_type = 'person' " +
+    "UNION SELECT f.owner_id FROM citations ci JOIN facts f ON f.id = ci.target_id WHERE ci.target_type = 'fact' AND f.owner_type = 'person'",
 }
 
 /** The SQL of one condition; `depth` counts the query groups it is nested in. */
@@ -149,25 +154,17 @@ export async function conditionSql(db: Pick<TreeDb, 'query'>, condition: PersonQ
       return vitalYearCondition('DEAT', op, value)
     case 'place':
       return placeCondition(op, value)
-    case 'occupation': {
-      const description = textComparison('f.description', op, value)
-      return {
-        sql: `EXISTS (SELECT 1 FROM facts f WHERE f.owner_type = 'person' AND f.owner_id = p.id AND f.type = 'OCCU' AND ${description.sql})`,
-        params: description.params,
-      }
-    }
+    case 'occupation':
+      return personFactCondition(andThen("f.type = 'OCCU'", textComparison('f.description', op, value)))
     case 'religion': {
       const name = textComparison('r.name', op, value)
-      return {
-        sql: `EXISTS (SELECT 1 FROM person_religions pr JOIN religions r ON r.id = pr.religion_id WHERE pr.person_id = p.id AND ${name.sql})`,
-        params: name.params,
-      }
+      return { sql: personIn(`SELECT pr.person_id FROM person_religions pr JOIN religions r ON r.id = pr.religion_id WHERE ${name.sql}`), params: name.params }
     }
     case 'hasPartner':
     case 'hasParents':
     case 'hasChildren':
     case 'hasSource':
-      return { sql: negatedUnless(value, existsSql[field]), params: [] }
+      return { sql: personIn(linkedPersons[field], value === false), params: [] }
     case 'living':
       return { sql: value === false ? 'p.living = 0' : 'p.living = 1', params: [] }
     case 'inGroup':

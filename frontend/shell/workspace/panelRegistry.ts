@@ -60,7 +60,12 @@ export const panelRegistry = {
     owner: 'search',
     view: () => import('@/search/duplicates/components/DuplicatesPanel.vue'),
   },
-  search: { component: 'searchPanel', title: 'search.title', owner: 'search' },
+  search: {
+    component: 'searchPanel',
+    title: 'search.title',
+    owner: 'search',
+    view: () => import('@/search/components/QuerySearchPanel.vue'),
+  },
   tree: { component: 'treeView', title: 'tree.title', owner: 'charts' },
   reports: { component: 'reportWindow', title: 'reports.title', owner: 'reports' },
   history: {
