@@ -83,6 +83,7 @@ export function registeredActions(): Action[] {
     { id: 'nav.forward', enabled: () => useSelectionStore().forwardStack.length > 0, run: () => useSelectionStore().goForward() },
     { id: 'nav.reference', enabled: treeOpen, run: goToReference },
     { id: 'palette.open', enabled: treeOpen, run: () => (useUiStore().paletteOpen = true) },
+    { id: 'search.focus', enabled: () => treeOpen() && isPanelBuilt('search'), run: () => openPanel('search') },
     { id: 'view.toggleTheme', run: () => useUiStore().toggleTheme() },
     { id: 'view.zoomIn', run: () => zoomBy(zoomStep) },
     { id: 'view.zoomOut', run: () => zoomBy(-zoomStep) },

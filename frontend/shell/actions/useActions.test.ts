@@ -43,6 +43,7 @@ const withTree = [
   'person.new',
   'nav.reference',
   'palette.open',
+  'search.focus',
   'layout.invoeren',
   'layout.onderzoeken',
   'layout.presenteren',
