@@ -1,6 +1,7 @@
 // Person queries: the stored form a query group keeps, and their evaluation into person
 // ids in name order, all in one SQL statement.
 import { listNameJoin } from '@/records/persons/queries/personListSource'
+import { queryPacked } from '@/tree/packedRows'
 import type { TreeDb } from '@/tree/TreeDb'
 import { querySql } from './querySql'
 
@@ -32,12 +33,17 @@ function checkedQuery(query: PersonQuery): PersonQuery {
  */
 export async function runQuery(db: Pick<TreeDb, 'query'>, query: PersonQuery, limit = personQueryLimit): Promise<string[]> {
   const where = await querySql(db, checkedQuery(query))
-  const rows = await db.query<{ id: string }>(
-    `SELECT p.id FROM persons p ${listNameJoin} WHERE ${where.sql} ` +
-      "ORDER BY lower(coalesce(n.surname, '')), lower(coalesce(n.given, '')), p.id LIMIT ?",
+  // Packed into one value with each id's place in the order: thousands of ids cross the
+  // channel far faster as one value than as a row each.
+  const rows = await queryPacked<[id: string, rank: number]>(
+    db,
+    'id, rank',
+    'FROM (SELECT p.id AS id, ' +
+      "row_number() OVER (ORDER BY lower(coalesce(n.surname, '')), lower(coalesce(n.given, '')), p.id) AS rank " +
+      `FROM persons p ${listNameJoin} WHERE ${where.sql} ORDER BY rank LIMIT ?)`,
     [...where.params, limit],
   )
-  return rows.map((row) => row.id)
+  return rows.sort((a, b) => a[1] - b[1]).map(([id]) => id)
 }
 
 /** The name the group reads and the person list's filter have long used for `runQuery`. */
