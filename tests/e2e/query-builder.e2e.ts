@@ -61,7 +61,7 @@ describe('the query builder in the search panel', () => {
     ])
 
     await page.getByRole('button', { name: 'Bewerken', exact: true }).click()
-    await page.getByRole('menuitem', { name: 'Zoeken' }).click()
+    await page.getByRole('menuitem', { name: 'Zoeken Ctrl+F', exact: true }).click()
     await panel(page).getByText('Personen die voldoen aan').waitFor()
     expect(await rows(page).count()).toBe(0)
     await expectFound(page, ['Anna Bakker', 'Dirk Smit', 'Jan Visser', 'Klaas Visser'])
@@ -69,22 +69,22 @@ describe('the query builder in the search panel', () => {
     // A birth year between two years.
     await panel(page).getByRole('button', { name: 'Voorwaarde toevoegen' }).click()
     const first = rows(page).nth(0)
-    expect(await first.getByLabel('Veld').inputValue()).toBe('surname')
-    await choose(first.getByLabel('Veld'), 'Geboortejaar')
-    expect(await first.getByLabel('Waarde').inputValue()).toBe('1900')
-    await choose(first.getByLabel('Vergelijking'), 'tussen')
-    expect([await first.getByLabel('Van').inputValue(), await first.getByLabel('Tot').inputValue()]).toEqual(['1800', '1900'])
-    await first.getByLabel('Tot').fill('1860')
-    await first.getByLabel('Tot').press('Tab')
+    expect(await first.getByLabel('Veld', { exact: true }).inputValue()).toBe('surname')
+    await choose(first.getByLabel('Veld', { exact: true }), 'Geboortejaar')
+    expect(await first.getByLabel('Waarde', { exact: true }).inputValue()).toBe('1900')
+    await choose(first.getByLabel('Vergelijking', { exact: true }), 'tussen')
+    expect([await first.getByLabel('Van', { exact: true }).inputValue(), await first.getByLabel('Tot', { exact: true }).inputValue()]).toEqual(['1800', '1900'])
+    await first.getByLabel('Tot', { exact: true }).fill('1860')
+    await first.getByLabel('Tot', { exact: true }).press('Tab')
     await expectFound(page, ['Anna Bakker', 'Jan Visser'])
 
     // And male; then either of the two.
     await panel(page).getByRole('button', { name: 'Voorwaarde toevoegen' }).click()
     const second = rows(page).nth(1)
-    await choose(second.getByLabel('Veld'), 'Geslacht')
-    expect(await second.getByLabel('Waarde').inputValue()).toBe('M')
+    await choose(second.getByLabel('Veld', { exact: true }), 'Geslacht')
+    expect(await second.getByLabel('Waarde', { exact: true }).inputValue()).toBe('M')
     await expectFound(page, ['Jan Visser'])
-    await choose(panel(page).getByLabel('Voldoen aan'), 'minstens één')
+    await choose(panel(page).getByLabel('Voldoen aan', { exact: true }), 'minstens één')
     await expectFound(page, ['Anna Bakker', 'Dirk Smit', 'Jan Visser', 'Klaas Visser'])
     await screenshot(page, 'query-builder-two-conditions.png')
 
@@ -95,19 +95,19 @@ describe('the query builder in the search panel', () => {
 
     // A group, chosen from the tree's groups.
     const only = rows(page).nth(0)
-    await choose(only.getByLabel('Veld'), 'In groep')
-    const groupChoice = only.getByLabel('Waarde')
+    await choose(only.getByLabel('Veld', { exact: true }), 'In groep')
+    const groupChoice = only.getByLabel('Waarde', { exact: true })
     expect(await groupChoice.locator('option').allTextContents()).toEqual(['Kies een groep', 'Friezen'])
     await choose(groupChoice, 'Friezen')
     await expectFound(page, ['Anna Bakker'])
 
     // Jan's descendants, through the person picker, one generation deep.
-    await choose(only.getByLabel('Veld'), 'Nageslacht van')
+    await choose(only.getByLabel('Veld', { exact: true }), 'Nageslacht van')
     await only.getByRole('combobox', { name: 'Kies een persoon' }).fill('Jan')
     await page.getByRole('option', { name: /Jan Visser/ }).click()
     await only.locator('[data-chosen-person]').getByText('Jan Visser').waitFor()
-    await only.getByLabel('Generaties').fill('1')
-    await only.getByLabel('Generaties').press('Tab')
+    await only.getByLabel('Generaties', { exact: true }).fill('1')
+    await only.getByLabel('Generaties', { exact: true }).press('Tab')
     await expectFound(page, ['Jan Visser', 'Klaas Visser'])
     await screenshot(page, 'query-builder-descendants.png')
 
