@@ -16,14 +16,12 @@ export interface SqlCondition {
 /** Query groups naming query groups are followed this deep; there a group counts by its member rows. */
 const maxGroupDepth = 3
 
-/** The column or expression compared with the value as text. */
+/** The column or expression compared with the value as text; "is not" is the names' own. */
 function textComparison(column: string, op: string, value: unknown): SqlCondition {
   const text = String(value)
   switch (op) {
     case 'eq':
       return { sql: `${column} = ? COLLATE NOCASE`, params: [text] }
-    case 'ne':
-      return { sql: `${column} <> ? COLLATE NOCASE`, params: [text] }
     case 'startsWith':
       return { sql: `${column} LIKE ? ESCAPE '\\'`, params: [prefixPattern(text)] }
     default:
