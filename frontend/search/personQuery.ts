@@ -1,8 +1,9 @@
-// Stored person queries, as query groups keep them, and their evaluation into
-// person ids in name order. The conditions understood so far are few; each new
-// field is one more case of `conditionSql`.
-import type { SqlValue } from '@/tree/sql'
+// Person queries: the stored form a query group keeps, and their evaluation into person
+// ids in name order, all in one SQL statement.
+import { listNameJoin } from '@/records/persons/queries/personListSource'
+import { queryPacked } from '@/tree/packedRows'
 import type { TreeDb } from '@/tree/TreeDb'
+import { querySql } from './querySql'
 
 export interface PersonQueryCondition {
   field: string
@@ -16,38 +17,41 @@ export interface PersonQuery {
   conditions: PersonQueryCondition[]
 }
 
+export const emptyQuery = (): PersonQuery => ({ match: 'all', conditions: [] })
+
 export const personQueryLimit = 10_000
 
-interface SqlCondition {
-  sql: string
-  params: SqlValue[]
-}
-
-function conditionSql(condition: PersonQueryCondition): SqlCondition {
-  const { field, op, value } = condition
-  if (field === 'sex' && (op === 'eq' || op === 'ne') && typeof value === 'string') {
-    return { sql: op === 'eq' ? 'p.sex = ?' : 'p.sex <> ?', params: [value] }
-  }
-  throw new Error(`person query cannot be run: condition ${JSON.stringify(field)} ${JSON.stringify(op)} is not known`)
-}
-
-function isQuery(value: unknown): value is PersonQuery {
-  return typeof value === 'object' && value !== null && Array.isArray((value as PersonQuery).conditions)
+function checkedQuery(query: PersonQuery): PersonQuery {
+  if (typeof query !== 'object' || query === null) throw new Error('person query cannot be run: not a query')
+  return query
 }
 
 /**
  * The ids of the persons the query selects, at most `limit`, ordered by the surname and then
- * the given name of each person's list name, lower-cased. No condition selects everyone.
+ * the given name of each person's list name, lower-cased; persons without a name first. No
+ * condition selects everyone. A query of unknown shape is refused before anything runs.
  */
-export async function runPersonQuery(db: Pick<TreeDb, 'query'>, query: PersonQuery, limit = personQueryLimit): Promise<string[]> {
-  if (!isQuery(query)) throw new Error('person query cannot be run: not a query')
-  const conditions = query.conditions.map(conditionSql)
-  const where = conditions.length === 0 ? '1' : conditions.map(({ sql }) => `(${sql})`).join(query.match === 'any' ? ' OR ' : ' AND ')
-  const rows = await db.query<{ id: string }>(
-    'SELECT p.id FROM persons p ' +
-      'LEFT JOIN names n ON n.id = (SELECT id FROM names WHERE person_id = p.id ORDER BY is_primary DESC, sort_order, id LIMIT 1) ' +
-      `WHERE ${where} ORDER BY lower(n.surname), lower(n.given), p.id LIMIT ?`,
-    [...conditions.flatMap(({ params }) => params), limit],
+export async function runQuery(db: Pick<TreeDb, 'query'>, query: PersonQuery, limit = personQueryLimit): Promise<string[]> {
+  const where = await querySql(db, checkedQuery(query))
+  // Packed into one value with each id's place in the order: thousands of ids cross the
+  // channel far faster as one value than as a row each.
+  const rows = await queryPacked<[id: string, rank: number]>(
+    db,
+    'id, rank',
+    'FROM (SELECT p.id AS id, ' +
+      "row_number() OVER (ORDER BY lower(coalesce(n.surname, '')), lower(coalesce(n.given, '')), p.id) AS rank " +
+      `FROM persons p ${listNameJoin} WHERE ${where.sql} ORDER BY rank LIMIT ?)`,
+    [...where.params, limit],
   )
-  return rows.map((row) => row.id)
+  return rows.sort((a, b) => a[1] - b[1]).map(([id]) => id)
+}
+
+/** The name the group reads and the person list's filter have long used for `runQuery`. */
+export const runPersonQuery = runQuery
+
+/** How many ids `runQuery` would give, without ordering them. */
+export async function countQuery(db: Pick<TreeDb, 'query'>, query: PersonQuery, limit = personQueryLimit): Promise<number> {
+  const where = await querySql(db, checkedQuery(query))
+  const [row] = await db.query<{ count: number }>(`SELECT COUNT(*) AS count FROM (SELECT 1 FROM persons p WHERE ${where.sql} LIMIT ?)`, [...where.params, limit])
+  return row.count
 }

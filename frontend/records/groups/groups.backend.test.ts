@@ -135,9 +135,53 @@ describe('query groups', () => {
     await expect(bus.execute(setGroupPrivacy, { groupId: id, privacy: 'secret' as 'auto' })).rejects.toThrow('unknown privacy: secret')
   })
 
-  it('fail the read when the stored query cannot be run', async () => {
-    await bus.execute(createGroup, { name: 'Vreemd', kind: 'query', query: { match: 'all', conditions: [{ field: 'shoeSize', op: 'eq', value: 42 }] } })
-    await expect(listGroups(tree.db)).rejects.toThrow('person query cannot be run: condition "shoeSize" "eq" is not known')
+  it('refuse to store a query that does not pass the check, and write nothing', async () => {
+    const { result: id } = await bus.execute(createGroup, { name: 'Vrouwen', kind: 'query', query: women })
+    const before = await treeState(tree.db)
+    const shoes = { match: 'all' as const, conditions: [{ field: 'shoeSize', op: 'eq', value: 42 }] }
+    await expect(bus.execute(createGroup, { name: 'Vreemd', kind: 'query', query: shoes })).rejects.toThrow('invalid query: condition 1: unknown field "shoeSize"')
+    await expect(bus.execute(updateGroup, { id, query: { match: 'all', conditions: [{ field: 'surname', op: 'eq', value: ' ' }] } })).rejects.toThrow(
+      'invalid query: condition 1: wrong value for surname',
+    )
+    expect(await treeState(tree.db)).toEqual(before)
+  })
+
+  it('run nothing for a stored query with an unknown field, and say why', async () => {
+    await persons(3)
+    const broken = { match: 'all', conditions: [{ field: 'sex', op: 'eq', value: 'F' }, { field: "1) OR (1", op: 'eq', value: 'x' }] }
+    await tree.db.executeBatch([
+      insertStatement('groups', { id: 'synced', name: 'Van de hub', kind: 'query', query_json: JSON.stringify(broken), created_at: '2026-01-01T00:00:00.000Z' }),
+      insertStatement('groups', { id: 'garbled', name: 'Half', kind: 'query', query_json: '{"match": "all", ', created_at: '2026-01-01T00:00:00.000Z' }),
+      insertStatement('group_members', { group_id: 'synced', person_id: 'p1' }),
+    ])
+    const asked: string[] = []
+    const recording = { query: (sql: string, params?: never[]) => (asked.push(sql), tree.db.query(sql, params)) } as Pick<typeof tree.db, 'query'>
+    await expect(groupMemberIds(recording, 'synced')).rejects.toThrow('invalid query: condition 2: unknown field "1) OR (1"')
+    expect(asked).toEqual(['SELECT kind, query_json FROM groups WHERE id = ?'])
+    expect(await listGroups(tree.db)).toEqual([
+      { id: 'garbled', name: 'Half', kind: 'query', query: null, color: null, count: 0, problems: ['query is not an object'] },
+      { id: 'synced', name: 'Van de hub', kind: 'query', query: null, color: null, count: 0, problems: ['condition 2: unknown field "1) OR (1"'] },
+    ])
+    const before = await treeState(tree.db)
+    await expect(bus.execute(setGroupPrivacy, { groupId: 'synced', privacy: 'private' })).rejects.toThrow('invalid query')
+    expect(await treeState(tree.db)).toEqual(before)
+  })
+
+  it('count 0 and say why when their query names a group whose stored query is broken', async () => {
+    await tree.db.executeBatch([
+      insertStatement('groups', { id: 'bad', name: 'Kapot', kind: 'query', query_json: '{"match":"all","conditions":[{"field":"x","op":"eq","value":1}]}', created_at: '2026-01-01T00:00:00.000Z' }),
+    ])
+    const outer = { match: 'all' as const, conditions: [{ field: 'inGroup', op: 'is', value: 'bad' }] }
+    const { result: id } = await bus.execute(createGroup, { name: 'Buiten', kind: 'query', query: outer })
+    expect((await listGroups(tree.db)).find((group) => group.id === id)).toEqual({
+      id,
+      name: 'Buiten',
+      kind: 'query',
+      query: outer,
+      color: null,
+      count: 0,
+      problems: ['group "Kapot": condition 1: unknown field "x"'],
+    })
   })
 })
 

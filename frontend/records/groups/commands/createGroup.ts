@@ -1,6 +1,7 @@
 import type { PersonQuery } from '@/search/personQuery'
 import type { Command } from '@/versions/command'
 import { groupName } from '../groupNames'
+import { queryJsonToStore } from '../storedQuery'
 import { addMemberRows } from '../memberRows'
 
 export type GroupKind = 'manual' | 'query'
@@ -23,7 +24,7 @@ export const createGroup: Command<CreateGroupArgs, string> = {
       id,
       name: groupName(name),
       kind: kind ?? 'manual',
-      query_json: query === undefined ? null : JSON.stringify(query),
+      query_json: query === undefined ? null : queryJsonToStore(query),
       color: color ?? null,
     })
     await addMemberRows(tx, id, members ?? [])

@@ -2,6 +2,7 @@ import type { PersonQuery } from '@/search/personQuery'
 import type { Row } from '@/tree/sql'
 import type { Command } from '@/versions/command'
 import { groupName } from '../groupNames'
+import { queryJsonToStore } from '../storedQuery'
 
 export interface UpdateGroupArgs {
   id: string
@@ -18,7 +19,7 @@ export const updateGroup: Command<UpdateGroupArgs, void> = {
     const patch: Row = {}
     if (name !== undefined) patch.name = groupName(name)
     if (color !== undefined) patch.color = color
-    if (query !== undefined) patch.query_json = JSON.stringify(query)
+    if (query !== undefined) patch.query_json = queryJsonToStore(query)
     await tx.update('groups', id, patch)
   },
 }
