@@ -15,7 +15,7 @@ const dock = (page: Page) => page.locator('.dockview-theme-verdalin')
 const tabTitles = (page: Page) => dock(page).locator('.dv-tab .dock-tab-title').allTextContents()
 const settingsWindow = (page: Page) => page.locator('[data-tour=settings-window]')
 /** The panels the data-entry workspace always shows. */
-const standard = ['Persoonskaart', 'Meldingen']
+const standard = ['Personen', 'Persoonskaart', 'Meldingen']
 
 async function openSettings(page: Page): Promise<void> {
   await page.getByRole('button', { name: 'Bestand', exact: true }).click()
@@ -63,7 +63,7 @@ describe('the docking workspace', () => {
     expect(await tabTitles(page)).toEqual([...standard, 'Instellingen'])
 
     // Into a window of its own: the main dock no longer shows it; the window follows the theme.
-    const [popout] = await Promise.all([page.waitForEvent('popup'), page.getByRole('button', { name: 'Eigen venster' }).click()])
+    const [popout] = await Promise.all([page.waitForEvent('popup'), page.getByRole('button', { name: 'Eigen venster' }).last().click()])
     await popout.locator('[data-tour=settings-window]').waitFor()
     expect(await settingsWindow(page).count()).toBe(0)
     const theme = () => popout.evaluate(() => document.documentElement.dataset.theme)

@@ -61,7 +61,8 @@ describe('the person list in the desktop window', () => {
     const menu = await untilChangedFrom(main, chosen, 'person-list-columns-menu')
     x11.typeText(main, 'Plaats')
     const typed = await untilChangedFrom(main, menu, 'person-list-place-typed')
-    x11.pressKeys(main, 'Return')
+    // The space bar ticks the highlighted item.
+    x11.pressKeys(main, 'space')
     const added = await untilChangedFrom(main, typed, 'person-list-place-column')
     x11.pressKeys(main, 'Escape')
     await untilChangedFrom(main, added, 'person-list-done')
