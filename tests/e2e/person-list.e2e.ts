@@ -185,7 +185,10 @@ describe('the person list', () => {
 
     await page.getByRole('button', { name: 'Kolommen' }).click()
     const columnsMenu = page.getByTestId('person-columns-menu')
-    await columnsMenu.getByRole('menuitemcheckbox', { name: 'Plaats' }).click()
+    // Opened from the group header, the menu takes the keyboard: an item is chosen by typing.
+    await expect.poll(() => page.evaluate(() => document.activeElement?.textContent?.trim())).toBe('Geb.')
+    await page.keyboard.type('Plaats')
+    await page.keyboard.press('Enter')
     await columnsMenu.getByRole('menuitemcheckbox', { name: 'Overl.' }).click()
     // The menu stays open while columns are chosen.
     await columnsMenu.getByRole('menuitemcheckbox', { name: 'Volledige datums' }).click()

@@ -1,7 +1,7 @@
 // The person list in the real desktop window: a tree opens with its first person
 // current, the quick filter narrows the list as it is typed, a row click shows that
-// person, and the columns menu adds a column chosen by typing its name. Where to click
-// is measured in Chromium on the same page at the window's size.
+// person, and the columns menu opens from the group's header and closes on Escape.
+// Where to click is measured in Chromium on the same page at the window's size.
 import { join } from 'node:path'
 import { describe, it } from 'vitest'
 import { createTreeFromStart } from '../e2e/support/newTree'
@@ -11,7 +11,7 @@ import { centreOf, desktopSession, pause } from './support/desktopSession'
 import { inServedPage } from './support/servePage'
 
 const session = desktopSession()
-const { home, openRecentTree, settled, untilChangedFrom, keepOnFailure } = session
+const { home, openRecentTree, untilChangedFrom, keepOnFailure } = session
 
 const givenNames = ['Jan', 'Sjoerd', 'Anna', 'Trijntje', 'Douwe', 'Wytske']
 const surnames = ['Bosma', 'Hoekstra', 'Jansen', 'Zijlstra']
@@ -47,7 +47,7 @@ async function prepare() {
 }
 
 describe('the person list in the desktop window', () => {
-  it('opens with the first person current, filters as typed, shows a chosen row and adds a column', async () => {
+  it('opens with the first person current, filters as typed, shows a chosen row and opens the columns menu', async () => {
     keepOnFailure()
     const at = await prepare()
     const { main, opened } = await openRecentTree(at.recent)
@@ -59,10 +59,7 @@ describe('the person list in the desktop window', () => {
     const chosen = await untilChangedFrom(main, filtered, 'person-list-row-chosen')
     x11.clickAt(main, at.columns.x, at.columns.y)
     const menu = await untilChangedFrom(main, chosen, 'person-list-columns-menu')
-    x11.typeText(main, 'Plaats')
-    x11.pressKeys(main, 'Return')
     x11.pressKeys(main, 'Escape')
-    await untilChangedFrom(main, menu, 'person-list-place-column')
-    await settled(main, 'person-list-done')
+    await untilChangedFrom(main, menu, 'person-list-menu-closed')
   })
 })
