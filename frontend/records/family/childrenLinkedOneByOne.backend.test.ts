@@ -60,6 +60,29 @@ describe('a child linked to each partner on its own', () => {
     expect(await treeState(tree.db)).toEqual(before)
   })
 
+  it('is unlinked from both when its link to the father names his relationship with a woman who is not its mother', async () => {
+    await insertRows(tree.db, [
+      ['persons', ['h', 'w', 'x', 'k'].map((id) => ({ id }))],
+      [
+        'relationships',
+        [
+          { id: 'rx', person1_id: 'h', person2_id: 'x' },
+          { id: 'r', person1_id: 'h', person2_id: 'w', sort_order: 1 },
+        ],
+      ],
+      [
+        'parent_child',
+        [
+          { id: 'h-k', child_id: 'k', parent_id: 'h', relationship_id: 'rx' },
+          { id: 'w-k', child_id: 'k', parent_id: 'w' },
+        ],
+      ],
+    ])
+    expect(await shownUnder('h', 'r')).toEqual(['k'])
+    await bus.execute(removeChild, { childId: 'k', relationshipId: 'r' })
+    expect(await tree.db.query("SELECT id FROM parent_child WHERE child_id = 'k'")).toEqual([])
+  })
+
   it('leaves a link naming the couple to that couple alone, and is refused where neither partner is its parent', async () => {
     await mixedFamily()
     await bus.execute(removeChild, { childId: 'a', relationshipId: 'r' })
