@@ -5,6 +5,7 @@ import { compareGenDates, genDateFromColumns, type GenDate } from '@/records/dat
 import { personSummaries, type PersonSummary } from '@/records/persons/queries/personSummaries'
 import { placePaths } from '@/records/places/queries'
 import type { TreeDb } from '@/tree/TreeDb'
+import { childHomes, parentsByChild, partnerIn, personRelationshipsSql } from '../childHomes'
 
 export interface FamilyParent {
   parentChildId: string
@@ -113,17 +114,6 @@ const siblingsSql = 'SELECT sibling.child_id FROM parent_child own JOIN parent_c
 
 const byLinkOrder = (a: LinkRow, b: LinkRow) => Number(a.child_order) - Number(b.child_order) || (a.id < b.id ? -1 : a.id > b.id ? 1 : 0)
 
-/** The parents of each child among the links. */
-function parentsByChild(links: readonly LinkRow[]): Map<string, Set<string>> {
-  const parents = new Map<string, Set<string>>()
-  for (const link of links) {
-    const set = parents.get(link.child_id)
-    if (set) set.add(link.parent_id)
-    else parents.set(link.child_id, new Set([link.parent_id]))
-  }
-  return parents
-}
-
 /**
  * Any person id is accepted; one without rows gives empty lists. Everything but the
  * summaries and place paths is read at once, the id lists inside the statements.
@@ -131,7 +121,7 @@ function parentsByChild(links: readonly LinkRow[]): Map<string, Set<string>> {
 export async function getFamily(db: Db, personId: string): Promise<FamilyView> {
   const [links, relationships, events, deaths] = await Promise.all([
     db.query<LinkRow>(familyLinksSql, [personId]),
-    db.query<RelationshipRow>('SELECT * FROM relationships WHERE person1_id = ? OR person2_id = ? ORDER BY sort_order, created_at', [personId, personId]),
+    db.query<RelationshipRow>(personRelationshipsSql, [personId, personId]),
     db.query<EventRow>(
       `SELECT ${eventColumns} FROM facts WHERE owner_type = 'relationship' AND owner_id IN ` +
         '(SELECT id FROM relationships WHERE person1_id = ? OR person2_id = ?) ORDER BY sort_order, created_at',
@@ -150,7 +140,7 @@ export async function getFamily(db: Db, personId: string): Promise<FamilyView> {
   const childIds = [...new Set(childLinks.map((link) => link.child_id))]
   const siblingIds = [...new Set(links.filter((link) => ownParents.has(link.parent_id) && link.child_id !== personId).map((link) => link.child_id))]
   const parentsOfLinked = parentsByChild(links)
-  const partnerOf = (relationship: RelationshipRow) => (relationship.person1_id === personId ? relationship.person2_id : relationship.person1_id)
+  const partnerOf = (relationship: RelationshipRow) => partnerIn(relationship, personId)
 
   const partnerIds = relationships.map(partnerOf).filter((id): id is string => id !== null)
   const [summaries, paths] = await Promise.all([
@@ -176,21 +166,7 @@ export async function getFamily(db: Db, personId: string): Promise<FamilyView> {
     else factsOf.set(event.owner_id, [fact])
   }
 
-  // Each child link goes to the relationship whose partner is among the child's parents.
-  const ownRelationship = new Map(relationships.map((relationship) => [relationship.id, relationship]))
-  const assigned = new Map<string, LinkRow[]>()
-  const unassigned: LinkRow[] = []
-  for (const link of childLinks) {
-    const parents = parentsOfLinked.get(link.child_id) ?? new Set<string>()
-    const others = [...parents].filter((id) => id !== personId)
-    const own = link.relationship_id === null ? undefined : ownRelationship.get(link.relationship_id)
-    let home: RelationshipRow | undefined
-    if (own && (partnerOf(own) === null || parents.has(partnerOf(own)!))) home = own
-    else if (others.length === 0) home = own
-    else home = relationships.find((relationship) => partnerOf(relationship) !== null && parents.has(partnerOf(relationship)!))
-    if (home) assigned.set(home.id, [...(assigned.get(home.id) ?? []), link])
-    else unassigned.push(link)
-  }
+  const { assigned, unassigned } = childHomes(personId, relationships, childLinks, parentsOfLinked)
   const childrenOf = (links: readonly LinkRow[]): FamilyChild[] =>
     links
       .filter((link) => summaries.has(link.child_id))
