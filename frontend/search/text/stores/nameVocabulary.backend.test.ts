@@ -4,7 +4,6 @@ import { useBackend } from '../../../../tests/support/channel'
 import { createPerson, updateName } from '@/records/persons/commands'
 import { scratchFolder } from '@/tree/testing/backendTrees'
 import { useTreeStore } from '@/tree/stores/tree'
-import { useHistoryStore } from '@/versions/stores/history'
 import { searchText } from '../queries/searchText'
 import { useNameVocabularyStore } from './nameVocabulary'
 
@@ -47,9 +46,9 @@ it('reads the names once and again after they change, also by undo and redo', as
   await treeStore.execute(updateName, { id: await nameIdOf(person), patch: { surname: 'Wiersma' } })
   expect(await similarTo('wiersme')).toEqual([person])
   expect(await similarTo('hoekstre')).toEqual([])
-  await useHistoryStore().undo()
+  await treeStore.bus!.undo()
   expect(await similarTo('hoekstre')).toEqual([person])
-  await useHistoryStore().redo()
+  await treeStore.bus!.redo()
   expect(await similarTo('wiersme')).toEqual([person])
   expect(readsOfNames()).toBe(4)
 })
