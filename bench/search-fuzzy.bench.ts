@@ -1,9 +1,11 @@
 // How long a full-text search with similar names takes on trees of 10,000 and 100,000
 // persons: a misspelt surname, found through the names of the tree that look or sound alike.
+// The search panel keeps the tree's name words between searches; the first search reads them.
 // Run: npx vitest bench --run --project backend bench/search-fuzzy.bench.ts
-// Prints "search-fuzzy-<size>: N ms" (median of 5 runs).
+// Prints "search-fuzzy-<size>: N ms" (median of 5 runs) and "search-fuzzy-first-<size>: N ms".
 import { bench } from 'vitest'
 import { useBackend } from '../tests/support/channel'
+import { NameVocabularyCache } from '@/search/text/nameVocabularyCache'
 import { searchText } from '@/search/text/queries/searchText'
 import { treeHost } from '@/tree/treeHost'
 import { runOnce, timed } from './support/benchRun'
@@ -20,8 +22,11 @@ bench(
   async () => {
     for (const persons of SIZES) {
       const db = await benchSearchTree(home, persons)
-      await searchText(db, 'warm', { useFuzzy: true })
-      lines.push(`search-fuzzy-${persons}: ${Math.round(await timed(RUNS, () => searchText(db, 'Hoekstre', { useFuzzy: true })))} ms`)
+      await searchText(db, 'warm')
+      const cache = new NameVocabularyCache()
+      const search = () => searchText(db, 'Hoekstre', { useFuzzy: true, nameVocabulary: (tree) => cache.of(tree) })
+      lines.push(`search-fuzzy-first-${persons}: ${Math.round(await timed(1, search))} ms`)
+      lines.push(`search-fuzzy-${persons}: ${Math.round(await timed(RUNS, search))} ms`)
       await treeHost.close(db)
     }
   },

@@ -141,3 +141,57 @@ describe('a refresh of many records at once', () => {
     expect(deletes.length).toBeLessThan(10)
   })
 })
+
+describe('a rebuild', () => {
+  const schemaOfIndex = () => tree.db.query("SELECT type, name, tbl_name, sql FROM sqlite_master WHERE name LIKE '%search_index%' ORDER BY name")
+
+  it('gives every kind of entry the refreshes gave, leaves the schema as it was and can be refreshed and searched after', async () => {
+    await write([
+      ['persons', { id: 'p1', ...stamps }],
+      ['persons', { id: 'p2', ...stamps }],
+      ['names', { id: 'n1', person_id: 'p1', given: 'Jan', nickname: 'Jantje', prefix: 'de', surname: 'Vries', title: 'ds.' }],
+      ['names', { id: 'n2', person_id: 'p2', given: 'Sjoerd', surname: 'Bakker', is_primary: 1 }],
+      ['relationships', { id: 'r1', person1_id: 'p2', ...stamps }],
+      ['places', { id: 'pl1', name: 'Leeuwarden', sort_as: 'Ljouwert' }],
+      ['institutions', { id: 'i1', name: 'Grote Kerk' }],
+      [
+        'facts',
+        {
+          id: 'f1',
+          owner_type: 'person',
+          owner_id: 'p1',
+          type: 'BAPM',
+          custom_type: 'Doop',
+          place_id: 'pl1',
+          institution_id: 'i1',
+          description: 'thuis',
+          cause: 'koorts',
+          address: 'Nieuwestad 1',
+          ...stamps,
+        },
+      ],
+      ['facts', { id: 'f2', owner_type: 'relationship', owner_id: 'r1', type: 'MARR', place_id: 'pl1', ...stamps }],
+      ['fact_participants', { id: 'fp1', fact_id: 'f1', person_id: 'p2', role: 'witness' }],
+      ['fact_participants', { id: 'fp2', fact_id: 'f1', name_text: 'de koster', role: 'witness' }],
+      ['notes', { id: 'no1', target_type: 'fact', target_id: 'f1', text: 'geboren in de nacht', ...stamps }],
+      ['notes', { id: 'no2', target_type: 'person', target_id: 'p2', field: 'ai:story', text: 'boer', ...stamps }],
+      ['sources', { id: 's1', title: 'Doopboek', author: 'Kerkeraad', repository: 'Tresoar', ...stamps }],
+      ['media', { id: 'm1', file_name: 'x.jpg', original_name: 'akte.jpg', title: 'Akte', created_at: 'c' }],
+      ['links', { id: 'l1', target_type: 'person', target_id: 'p1', url: 'https://example.org', title: 'Graf' }],
+    ])
+    const refreshed = await indexEntries(tree.db)
+    const schema = await schemaOfIndex()
+    expect(new Set(refreshed.map((entry) => entry.entity_type))).toEqual(new Set(['person', 'fact', 'place', 'note', 'source', 'media', 'link']))
+
+    for (let rebuilds = 0; rebuilds < 2; rebuilds++) await tree.db.executeBatch(searchIndexRebuildStatements())
+    expect(await indexEntries(tree.db)).toEqual(refreshed)
+    expect(await schemaOfIndex()).toEqual(schema)
+
+    await tree.db.executeBatch([
+      { sql: "UPDATE places SET name = 'Snits' WHERE id = 'pl1'" },
+      ...searchIndexUpdateStatements([{ table: 'places', row: { id: 'pl1' } }]),
+    ])
+    const matched = await tree.db.query("SELECT entity_id FROM search_index WHERE search_index MATCH 'snits' ORDER BY 1")
+    expect(matched.map((row) => row.entity_id)).toEqual(['f1', 'f2', 'pl1'])
+  })
+})

@@ -105,11 +105,27 @@ export function searchIndexUpdateStatements(rows: readonly TouchedRow[]): Statem
   ]
 }
 
+// Deleting every entry reads and splits each entry's text once more, which costs about
+// as much as filling the index; a new empty table costs nothing. Both definitions are
+// the tree schema's, word for word, so the schema reads the same after a rebuild. The
+// content table's index is built once after the fill rather than entry by entry.
+const indexTable = `CREATE VIRTUAL TABLE search_index USING fts5(
+  entity_type UNINDEXED,
+  entity_id UNINDEXED,
+  person_id UNINDEXED,
+  field,
+  content,
+  tokenize='unicode61 remove_diacritics 2'
+)`
+const contentIndex = `CREATE INDEX idx_search_index_entity ON search_index_content(${entityTypeColumn}, ${entityIdColumn})`
+
 /** Empties the index and fills it anew from every record of the tree. */
 export function searchIndexRebuildStatements(): Statement[] {
   return [
-    { sql: 'DELETE FROM search_index' },
+    { sql: 'DROP TABLE search_index' },
+    { sql: indexTable },
     personNameInsert(null),
     ...[factEntity, placeEntity, noteEntity, sourceEntity, mediaEntity, linkEntity].flatMap((entity) => entityInserts(entity, null, [])),
+    { sql: contentIndex },
   ]
 }

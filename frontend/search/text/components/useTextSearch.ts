@@ -5,11 +5,13 @@ import type { PersonSummary } from '@/records/persons/queries/personSummaries'
 import { useTreeStore } from '@/tree/stores/tree'
 import { searchText, type SearchHit } from '../queries/searchText'
 import { summariesInSlices } from '../queries/summariesInSlices'
+import { useNameVocabularyStore } from '../stores/nameVocabulary'
 
 const typingPause = 150
 
 export function useTextSearch() {
   const treeStore = useTreeStore()
+  const nameVocabulary = useNameVocabularyStore()
   const text = ref('')
   const useThesaurus = ref(true)
   const useFuzzy = ref(false)
@@ -31,7 +33,7 @@ export function useTextSearch() {
     const db = treeStore.tree?.db
     const typed = text.value.trim()
     if (!db || typed === '') return clear()
-    const found = await searchText(db, typed, { useThesaurus: useThesaurus.value, useFuzzy: useFuzzy.value })
+    const found = await searchText(db, typed, { useThesaurus: useThesaurus.value, useFuzzy: useFuzzy.value, nameVocabulary: nameVocabulary.of })
     const people = await summariesInSlices(db, found.map((hit) => hit.personId))
     if (n !== newest) return
     hits.value = found

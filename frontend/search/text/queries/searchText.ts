@@ -6,7 +6,7 @@ import type { TreeDb } from '@/tree/TreeDb'
 import { dutchStem } from '../dutchStem'
 import { matchExpression, type SearchTerm } from '../matchExpression'
 import { searchTokens } from '../searchTokens'
-import { fuzzyCandidates } from './fuzzyCandidates'
+import { fuzzyCandidates, type VocabularySource } from './fuzzyCandidates'
 import { thesaurusForms } from './thesaurusForms'
 
 export type SearchEntityType = 'person' | 'fact' | 'place' | 'note' | 'source' | 'media' | 'link'
@@ -23,6 +23,8 @@ export interface SearchHit {
 export interface SearchOptions {
   useThesaurus?: boolean
   useFuzzy?: boolean
+  /** The tree's name words for similar names, such as a kept copy; read afresh when absent. */
+  nameVocabulary?: VocabularySource
   /** The entity types to keep; absent or empty keeps all. */
   types?: readonly SearchEntityType[]
   limit?: number
@@ -55,11 +57,11 @@ function termsOf(word: string, spellings: readonly string[], similar: readonly s
 
 /** The entries whose content holds every word of the text, best first; a text without words finds nothing. */
 export async function searchText(db: Pick<TreeDb, 'query'>, text: string, options: SearchOptions = {}): Promise<SearchHit[]> {
-  const { useThesaurus = true, useFuzzy = false, types = [], limit = defaultLimit } = options
+  const { useThesaurus = true, useFuzzy = false, nameVocabulary, types = [], limit = defaultLimit } = options
   const words = searchTokens(text)
   if (words.length === 0) return []
   const none = new Map<string, string[]>()
-  const [spellings, similar] = await Promise.all([useThesaurus ? thesaurusForms(db, words) : none, useFuzzy ? fuzzyCandidates(db, words) : none])
+  const [spellings, similar] = await Promise.all([useThesaurus ? thesaurusForms(db, words) : none, useFuzzy ? fuzzyCandidates(db, words, nameVocabulary) : none])
   const clauses = words.map((word) => termsOf(word, spellings.get(word) ?? [], similar.get(word) ?? []))
   const typeFilter = types.length === 0 ? '' : ` AND entity_type IN (${types.map(() => '?').join(', ')})`
   const rows = await db.query<HitRow>(
