@@ -6,7 +6,7 @@ import { join } from 'node:path'
 import type { Page } from 'playwright-core'
 import { describe, expect, it } from 'vitest'
 import { createTreeFromStart } from './support/newTree'
-import { openMainPage, queueDialogAnswers } from './support/page'
+import { leaveNobodyCurrent, openMainPage, queueDialogAnswers } from './support/page'
 import { gradientPng } from './support/pngFile'
 import { useSession } from './support/session'
 import { person, seedTree } from './support/treeData'
@@ -44,6 +44,8 @@ describe('the export dialog', () => {
       ['INSERT INTO media_links (id, media_id, target_type, target_id) VALUES (?, ?, ?, ?)', ['ml1', 'm1', 'person', 'anna']],
     ])
 
+    // Nobody current, so the person scopes have no one to start from.
+    await leaveNobodyCurrent(page)
     const dialog = await openExportDialog(page)
     const version = dialog.getByTestId('export-version')
     expect(await version.locator('option').allTextContents()).toEqual(['GEDCOM 5.5.1 (Aldfaer)', 'GEDCOM 7.0'])

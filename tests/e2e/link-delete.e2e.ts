@@ -4,7 +4,7 @@ import { join } from 'node:path'
 import type { Page } from 'playwright-core'
 import { describe, expect, it } from 'vitest'
 import { createTreeFromStart } from './support/newTree'
-import { openMainPage } from './support/page'
+import { leaveNobodyCurrent, openMainPage } from './support/page'
 import { screenshot } from './support/screens'
 import { useSession } from './support/session'
 import { everyTable, fact, person, queryTree, seedTree, source, citation, type Statement } from './support/treeData'
@@ -180,7 +180,7 @@ describe('the link dialog', () => {
     await page.keyboard.press('Escape')
     await expect.poll(() => dialog.count()).toBe(0)
     // With nobody current a choice does nothing and the dialog stays.
-    await onStore(page, 'selection', 'select', null)
+    await leaveNobodyCurrent(page)
     await askLink(page, 'mother')
     await expect.poll(() => optionTexts(page)).toHaveLength(3)
     await page.keyboard.press('Enter')

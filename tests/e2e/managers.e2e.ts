@@ -81,7 +81,7 @@ describe('the source list', () => {
 
     await list.getByRole('button', { name: /Doopboek/ }).click()
     await page.getByText('Gebruikt op 5 plaats(en)').waitFor()
-    const uses = page.getByRole('button', { name: /^(Jan Jansen|feit|ouder-kindrelatie)/ })
+    const uses = page.locator('[data-panel=sources]').getByRole('button', { name: /^(Jan Jansen|feit|ouder-kindrelatie)/ })
     await expect.poll(() => uses.allTextContents()).toEqual(['Jan Jansen · 12', 'Jan Jansen', 'Jan Jansen', 'feit', 'ouder-kindrelatie'])
     expect(await Promise.all((await uses.all()).map((use) => use.isEnabled()))).toEqual([true, true, true, false, false])
 
@@ -138,15 +138,17 @@ describe('the institution manager', () => {
     await expect.poll(() => rowTexts(list)).toEqual(['Grote Kerk'])
     await commit(name, '   ')
     await page.getByLabel('Soort', { exact: true }).selectOption('cemetery')
-    for (const [typed, stored] of [
-      ['1850abc', 1850],
-      ['0', null],
-      ['abc', null],
-      ['1795', 1795],
-      ['', null],
+    // Typed, stored, and shown once the stored year has come back (unchanged, the text stays).
+    for (const [typed, stored, shown] of [
+      ['1850abc', 1850, '1850'],
+      ['0', null, ''],
+      ['abc', null, 'abc'],
+      ['1795', 1795, '1795'],
+      ['', null, ''],
     ] as const) {
       await commit(page.getByLabel('Van (jaar)'), typed)
       await expect.poll(async () => (await queryTree(page, 'SELECT from_year FROM institutions'))[0]?.from_year).toBe(stored)
+      await expect.poll(() => page.getByLabel('Van (jaar)').inputValue()).toBe(shown)
     }
     expect(await queryTree(page, 'SELECT name, kind FROM institutions')).toEqual([{ name: 'Grote Kerk', kind: 'cemetery' }])
 

@@ -4,7 +4,7 @@ import { join } from 'node:path'
 import type { Page } from 'playwright-core'
 import { describe, expect, it } from 'vitest'
 import { createTreeFromStart } from './support/newTree'
-import { openMainPage } from './support/page'
+import { leaveNobodyCurrent, openMainPage } from './support/page'
 import { screenshot } from './support/screens'
 import { useSession } from './support/session'
 import { person, queryTree, seedTree, type Statement } from './support/treeData'
@@ -90,7 +90,8 @@ describe('the todos panel', () => {
     const { page, close } = await openPanel('Familie de Vries')
     const field = panel(page).getByRole('textbox', { name: 'Wat moet er nog worden uitgezocht?' })
     const add = panel(page).getByRole('button', { name: 'Toevoegen' })
-    expect(await field.isDisabled()).toBe(true)
+    await leaveNobodyCurrent(page)
+    await expect.poll(() => field.isDisabled()).toBe(true)
     await select(page, 'klaas')
     await field.fill('   ')
     expect(await add.isDisabled()).toBe(true)

@@ -54,3 +54,15 @@ export async function waitForLogLine(backend: RunningBackend, text: string, time
     await new Promise((r) => setTimeout(r, 100))
   }
 }
+
+/**
+ * Leaves nobody current. The person list makes its first person current whenever nobody
+ * is, so it is first filtered down to nobody.
+ */
+export async function leaveNobodyCurrent(page: Page): Promise<void> {
+  await page.evaluate(async () => {
+    const stores = (document.querySelector('#app') as any).__vue_app__.config.globalProperties.$pinia._s
+    await stores.get('persons')?.setFilter('qqqq-nobody')
+    stores.get('selection').select(null)
+  })
+}
