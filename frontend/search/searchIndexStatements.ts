@@ -1,6 +1,7 @@
 // The statements that bring the full-text index up to date inside the batch that
 // changes the data: incrementally for the records a list of rows touches, or whole.
 import { chunked, placeholderList } from '@/tree/idChunks'
+import { schemaStatement } from '@/tree/schema/schemaStatement'
 import type { Row, SqlValue, Statement } from '@/tree/sql'
 import {
   entityInserts,
@@ -106,18 +107,11 @@ export function searchIndexUpdateStatements(rows: readonly TouchedRow[]): Statem
 }
 
 // Deleting every entry reads and splits each entry's text once more, which costs about
-// as much as filling the index; a new empty table costs nothing. Both definitions are
-// the tree schema's, word for word, so the schema reads the same after a rebuild. The
-// content table's index is built once after the fill rather than entry by entry.
-const indexTable = `CREATE VIRTUAL TABLE search_index USING fts5(
-  entity_type UNINDEXED,
-  entity_id UNINDEXED,
-  person_id UNINDEXED,
-  field,
-  content,
-  tokenize='unicode61 remove_diacritics 2'
-)`
-const contentIndex = `CREATE INDEX idx_search_index_entity ON search_index_content(${entityTypeColumn}, ${entityIdColumn})`
+// as much as filling the index; a new empty table costs nothing. Both are made by the
+// schema's own statements, so the schema reads the same after a rebuild. The content
+// table's index is built once after the fill rather than entry by entry.
+const indexTable = schemaStatement('CREATE VIRTUAL TABLE search_index ')
+const contentIndex = schemaStatement('CREATE INDEX idx_search_index_entity ')
 
 /** Empties the index and fills it anew from every record of the tree. */
 export function searchIndexRebuildStatements(): Statement[] {

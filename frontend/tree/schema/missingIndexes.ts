@@ -2,18 +2,15 @@
 // that ended in between leaves the tree without them. Opening the tree makes them again.
 import type { TreeDb } from '../TreeDb'
 import { schemaIndexes } from './catalog'
-import { schemaMigrations } from './migrations'
-import { splitSqlStatements } from './splitSql'
+import { schemaStatements } from './schemaStatement'
 
 const createIndex = /^CREATE (?:UNIQUE )?INDEX (\w+)/
 
 const indexStatements: ReadonlyMap<string, string> = new Map(
-  schemaMigrations
-    .flatMap((migration) => splitSqlStatements(migration.sql))
-    .flatMap((sql) => {
-      const name = createIndex.exec(sql)?.[1]
-      return name ? [[name, sql] as const] : []
-    }),
+  schemaStatements.flatMap((sql) => {
+    const name = createIndex.exec(sql)?.[1]
+    return name ? [[name, sql] as const] : []
+  }),
 )
 
 /** Makes every index of the schema the tree lacks; gives their names. */
