@@ -67,8 +67,9 @@ describe('person list store', () => {
   it('counts the persons and reads only the pages that stay wanted', async () => {
     await seed(450)
     expect(persons.total).toBe(450)
+    // The first page is read beside the count, before the view asks for it.
+    expect((await loadedRow(0)).id).toBeTruthy()
     const reads = pageReads()
-    expect(persons.rowAt(0)).toBeNull()
     // Scrolled on before the page was read: page 1 is never read.
     persons.resetViewport()
     persons.rowAt(150)
@@ -76,7 +77,7 @@ describe('person list store', () => {
     expect((await loadedRow(420)).id).toBeTruthy()
     expect(reads).toEqual([400])
     await loadedRow(0)
-    expect(reads).toEqual([400, 0])
+    expect(reads).toEqual([400])
   })
 
   it('needs every word of the filter in the name, and counts again on every change', async () => {

@@ -59,15 +59,16 @@ export const usePersonsStore = defineStore('persons', () => {
     wanted.clear()
   }
 
-  async function loadPage(page: number): Promise<void> {
+  /** Reads a page; `wait` first lets a page that is only scrolled past go unread. */
+  async function loadPage(page: number, wait = true): Promise<void> {
     const db = openDb()
     if (!db || inFlight.has(page)) return
     inFlight.add(page)
     const asked = generation
     try {
-      await new Promise((resolve) => setTimeout(resolve, personListPageWaitMs))
+      if (wait) await new Promise((resolve) => setTimeout(resolve, personListPageWaitMs))
       // Scrolled on meanwhile, or the group's members are still being read.
-      if (!wanted.has(page) || scope.generation !== asked || openDb() !== db) return
+      if ((wait && !wanted.has(page)) || scope.generation !== asked || openDb() !== db) return
       const rows = await whileOpen(
         openDb,
         db,
@@ -102,6 +103,8 @@ export const usePersonsStore = defineStore('persons', () => {
     const ids = groupId.value === null ? undefined : await whileOpen(openDb, db, groupMemberIds(db, groupId.value))
     if (run !== generation || (groupId.value !== null && ids === undefined)) return
     scope = { generation: run, ids }
+    // A new filter, sort or group shows its first rows at once: read beside the count.
+    if (!keepPages) void loadPage(wanted.size > 0 ? Math.min(...wanted) : 0, false)
     const count = await whileOpen(openDb, db, countPersons(db, filter.value, ids))
     if (run !== generation || count === undefined) return
     total.value = count
