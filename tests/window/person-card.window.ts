@@ -40,7 +40,7 @@ async function prepare() {
     const favouritesItem = page.getByRole('menuitem', { name: 'Favorieten', exact: true })
     const favouritesPoint = await centreOf(favouritesItem)
     await favouritesItem.click()
-    const row = page.getByRole('button', { name: /Jan Jansen/ })
+    const row = page.locator('[data-panel=favorites]').getByRole('button', { name: /Jan Jansen/ })
     const rowPoint = await centreOf(row)
     await row.click()
     // The favourites open as a tab beside the card.

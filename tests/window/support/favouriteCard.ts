@@ -22,7 +22,7 @@ export async function measureFavouriteCard(page: Page, treeName: string, personN
   // The window chooses this item by typing its name: the menu's rows stand a little apart
   // in Chromium and WebKitGTK, too far for a measured click on the tenth row.
   await page.getByRole('menuitem', { name: 'Favorieten', exact: true }).click()
-  const row = page.getByRole('button', { name: personName })
+  const row = page.locator('[data-panel=favorites]').getByRole('button', { name: personName })
   points.row = await centreOf(row)
   await row.click()
   const cardTab = page.locator('.dv-tab', { hasText: 'Persoonskaart' })
