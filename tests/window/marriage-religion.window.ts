@@ -49,7 +49,7 @@ async function prepare() {
     const points = await measureFavouriteCard(page, 'Familie Hoekstra', /Jan Hoekstra/, tabs)
     // A plain spot in each tab, where the wheel scrolls the card down.
     await page.getByRole('tab', { name: 'Huwelijk' }).click()
-    points.marriageHeading = await centreOf(page.getByRole('heading', { name: 'Huwelijk 1' }))
+    points.marriageHeading = await centreOf(page.locator('[data-tour=person-card]').getByRole('heading', { name: 'Huwelijk 1' }))
     await page.getByRole('tab', { name: 'Religie' }).click()
     points.religionHeading = await centreOf(page.getByRole('heading', { name: 'Religie in de tijd' }))
     return points
