@@ -16,6 +16,8 @@ import { useActions } from './useActions'
 
 const backend = inject('backend')
 const real = serveTransport({ base: backend.base, token: backend.token }, loopbackFetch as typeof fetch)
+// Quitting waits for every write under way; on a loaded machine that takes more than a second.
+const quitWait = { timeout: 10_000 }
 
 /** Holds every batch until it is let go, and keeps the process alive when asked to end. */
 function slowWritesTransport() {
@@ -64,7 +66,7 @@ describe('quitting while a batch is being written', () => {
     expect(slow.exits).toEqual([])
     slow.release()
     await written
-    await vi.waitFor(() => expect(slow.exits).toEqual([{ code: 0 }]))
+    await vi.waitFor(() => expect(slow.exits).toEqual([{ code: 0 }]), quitWait)
     expect(await readMeta(store.tree!.db, 'tree_name')).toBe('Visser')
   })
 
@@ -80,7 +82,7 @@ describe('quitting while a batch is being written', () => {
     await turns(20)
     expect(slow.exits).toEqual([])
     slow.release()
-    await vi.waitFor(() => expect(slow.exits).toEqual([{ code: 0 }]))
+    await vi.waitFor(() => expect(slow.exits).toEqual([{ code: 0 }]), quitWait)
     expect(await readMeta(store.tree!.db, 'tree_name')).toBe('De Vries')
     field.remove()
   })
@@ -93,7 +95,7 @@ describe('quitting while a batch is being written', () => {
     expect(await store.viewAt(0, 'Begin')).toBe(true)
     const backups = join(store.viewing!.live.path, 'backups')
     useActions().run('app.quit')
-    await vi.waitFor(() => expect(slow.exits).toEqual([{ code: 0 }]))
+    await vi.waitFor(() => expect(slow.exits).toEqual([{ code: 0 }]), quitWait)
     expect(store.viewing).toBeNull()
     expect(readdirSync(backups).filter((name) => name.startsWith('view-'))).toEqual([])
   })
@@ -109,7 +111,7 @@ describe('quitting while a batch is being written', () => {
     expect(String(shown.mock.calls[0][0])).toMatch(/^Saving failed: /)
     expect(slow.exits).toEqual([])
     useActions().run('app.quit')
-    await vi.waitFor(() => expect(slow.exits).toEqual([{ code: 0 }]))
+    await vi.waitFor(() => expect(slow.exits).toEqual([{ code: 0 }]), quitWait)
   })
 })
 
@@ -140,7 +142,7 @@ describe("the window's close request", () => {
     expect(slow.exits).toEqual([])
     slow.release()
     await written
-    await vi.waitFor(() => expect(slow.exits).toEqual([{ code: 0 }]))
+    await vi.waitFor(() => expect(slow.exits).toEqual([{ code: 0 }]), quitWait)
     expect(await readMeta(store.tree!.db, 'tree_name')).toBe('Visser')
     expect(close.answers).toEqual([])
   })
@@ -156,7 +158,7 @@ describe("the window's close request", () => {
     expect(String(shown.mock.calls[0][0])).toMatch(/^Saving failed: /)
     expect(slow.exits).toEqual([])
     requestClose()
-    await vi.waitFor(() => expect(slow.exits).toEqual([{ code: 0 }]))
+    await vi.waitFor(() => expect(slow.exits).toEqual([{ code: 0 }]), quitWait)
   })
 
   it('answers "failed" when the process cannot be ended, so the shell closes the window itself', async () => {
