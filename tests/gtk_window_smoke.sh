@@ -35,7 +35,12 @@ start() {
     sleep 0.5
   done
   grep -q "page booted" "$work/run.log" || fail "the page did not boot within a minute"
-  window=$(xdotool search --onlyvisible --name '^Verdalin$' | head -1)
+  # A short-lived window closing during the search makes xdotool give up: ask again.
+  for _ in $(seq 10); do
+    window=$(xdotool search --onlyvisible --name '^Verdalin$' 2>/dev/null | head -1)
+    [[ -n $window ]] && break
+    sleep 0.5
+  done
   [[ -n $window ]] || fail "no visible window titled Verdalin"
 }
 
