@@ -4,8 +4,7 @@ import { BookOpen, Calendar, Image, MapPin, StickyNote } from 'lucide-vue-next'
 import type { Component } from 'vue'
 import { useSelectionStore } from '@/editing/stores/selection'
 import { searchText, type SearchEntityType, type SearchHit } from '@/search/text/queries/searchText'
-import { summariesInSlices } from '@/search/text/queries/summariesInSlices'
-import type { PersonSummary } from '@/records/persons/queries/personSummaries'
+import { personSummaries, type PersonSummary } from '@/records/persons/queries/personSummaries'
 import type { TreeDb } from '@/tree/TreeDb'
 import { openPanel } from '../workspace/dockHandle'
 import { lifeLine } from './lifeLine'
@@ -35,7 +34,7 @@ let shared: { db: TreeDb; key: string; answer: Promise<Found> } | null = null
 
 async function search(db: TreeDb, text: string, options: PaletteSearchOptions): Promise<Found> {
   const hits = await searchText(db, text, { ...options, types: hitKinds.map(({ kind }) => kind), limit: hitLimit })
-  return { hits, summaries: await summariesInSlices(db, hits.map((hit) => hit.personId)) }
+  return { hits, summaries: await personSummaries(db, hits.map((hit) => hit.personId)) }
 }
 
 function foundFor(db: TreeDb, text: string, options: PaletteSearchOptions): Promise<Found> {

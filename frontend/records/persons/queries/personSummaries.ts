@@ -43,11 +43,11 @@ function summaryOf(row: Row): PersonSummary {
 }
 
 /**
- * The summaries of the persons, by id; unknown ids are absent. The name is the list name;
- * birth and death are the first BIRT and DEAT facts.
+ * The summaries of the persons, by id; unknown ids and nulls (a hit on no person) are absent.
+ * The name is the list name; birth and death are the first BIRT and DEAT facts.
  */
-export async function personSummaries(db: Pick<TreeDb, 'query'>, ids: readonly string[]): Promise<Map<string, PersonSummary>> {
-  const wanted = [...new Set(ids)]
+export async function personSummaries(db: Pick<TreeDb, 'query'>, ids: readonly (string | null)[]): Promise<Map<string, PersonSummary>> {
+  const wanted = [...new Set(ids.filter((id): id is string => id !== null))]
   if (wanted.length === 0) return new Map()
   const rows = await queryByIds(
     db,

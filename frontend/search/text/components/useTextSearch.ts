@@ -1,10 +1,9 @@
 // The search panel's text search: a search 150 ms after the last change of the text
 // or a switch, at once on Enter; only the newest search's answer is shown.
 import { ref, shallowRef, watch } from 'vue'
-import type { PersonSummary } from '@/records/persons/queries/personSummaries'
 import { useTreeStore } from '@/tree/stores/tree'
 import { searchText, type SearchHit } from '../queries/searchText'
-import { summariesInSlices } from '../queries/summariesInSlices'
+import { personSummaries, type PersonSummary } from '@/records/persons/queries/personSummaries'
 import { useNameVocabularyStore } from '../stores/nameVocabulary'
 
 const typingPause = 150
@@ -34,7 +33,7 @@ export function useTextSearch() {
     const typed = text.value.trim()
     if (!db || typed === '') return clear()
     const found = await searchText(db, typed, { useThesaurus: useThesaurus.value, useFuzzy: useFuzzy.value, nameVocabulary: nameVocabulary.of })
-    const people = await summariesInSlices(db, found.map((hit) => hit.personId))
+    const people = await personSummaries(db, found.map((hit) => hit.personId))
     if (n !== newest) return
     hits.value = found
     summaries.value = people
