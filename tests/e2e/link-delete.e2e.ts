@@ -115,7 +115,8 @@ describe('the link dialog', () => {
     await page.keyboard.press('Enter')
     await errorToast(page, 'a descendant cannot become a parent (that would make a cycle)').waitFor()
     await screenshot(page, 'link-descendant-refused.png')
-    expect(await page.getByTestId('link-existing-dialog').count()).toBe(0)
+    // The dialog closes before the command answers, then fades out.
+    await expect.poll(() => page.getByTestId('link-existing-dialog').count()).toBe(0)
     expect(await parentLinks(page)).toEqual(before)
     expect(await currentId(page)).toBe('opa')
     await close()

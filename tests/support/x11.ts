@@ -1,6 +1,7 @@
 // The desktop windows on the test's X display: finding, clicking, typing, screenshots
 // and the close request of a title bar. Needs xdotool, ImageMagick and python3.
 import { execFileSync } from 'node:child_process'
+import { readFileSync, writeFileSync } from 'node:fs'
 import { fileURLToPath } from 'node:url'
 
 const closeRequestHelper = fileURLToPath(new URL('./x11_close_request.py', import.meta.url))
@@ -81,36 +82,77 @@ export function resizeWindow(window: string, width: number, height: number): voi
 }
 
 /**
- * What the screen shows of the window. The screen's own picture, cut to the window:
- * asked for its content, a web view window answers with parts not yet drawn.
+ * What the screen shows of the window, kept as a PPM file (raw RGB): the tests only compare
+ * screenshots, and PNG's encoding and ImageMagick's comparisons cost more than the waits
+ * between them. The screen's own picture, cut to the window: asked for its content, a web
+ * view window answers with parts not yet drawn.
  */
 export function screenshot(window: string, file: string): void {
   const { x, y, width, height } = geometry(window)
-  run('import', ['-window', 'root', '-crop', `${width}x${height}+${x}+${y}`, '+repage', file])
+  const pixels = execFileSync('import', ['-window', 'root', '-crop', `${width}x${height}+${x}+${y}`, '+repage', '-depth', '8', 'rgb:-'], {
+    stdio: ['ignore', 'pipe', 'pipe'],
+    maxBuffer: 64 * 1024 * 1024,
+  })
+  writeFileSync(file, Buffer.concat([Buffer.from(`P6\n${width} ${height}\n255\n`), pixels]))
 }
 
-/** The mean lightness of an image, 0 (black) to 1 (white). */
-export function meanLightness(file: string): number {
-  return Number(run('convert', [file, '-colorspace', 'Gray', '-format', '%[fx:mean]', 'info:']))
+/** A screenshot as a PNG, for a person to look at. */
+export function asPng(file: string, png: string): void {
+  run('convert', [file, png])
 }
 
-/** True for an image of one colour: a window whose page has not painted yet. */
-export function isBlank(file: string): boolean {
-  return Number(run('convert', [file, '-colorspace', 'Gray', '-format', '%[fx:standard_deviation]', 'info:'])) < 0.005
+interface Picture {
+  width: number
+  height: number
+  rgb: Buffer
 }
 
-/** How far two images of the same size differ, 0 (equal) to 1. */
-export function difference(a: string, b: string): number {
-  try {
-    run('compare', ['-metric', 'RMSE', a, b, 'null:'])
-    return 0
-  } catch (failure) {
-    // compare answers 1 when the images differ and prints "absolute (normalised)" on stderr.
-    const text = String((failure as { stderr?: unknown }).stderr ?? '')
-    const match = /\(([\d.e-]+)\)/.exec(text)
-    if (!match) throw failure
-    return Number(match[1])
+function readPicture(file: string): Picture {
+  const bytes = readFileSync(file)
+  const header = /^P6\s+(\d+)\s+(\d+)\s+255\s/.exec(bytes.subarray(0, 32).toString('latin1'))
+  if (!header) throw new Error(`not a screenshot of ours: ${file}`)
+  return { width: Number(header[1]), height: Number(header[2]), rgb: bytes.subarray(header[0].length) }
+}
+
+/** Lightness of each pixel, 0 to 255, weighted as the eye sees the three colours. */
+function* lightness({ rgb }: Picture): Generator<number> {
+  for (let i = 0; i + 2 < rgb.length; i += 3) yield 0.2126 * rgb[i]! + 0.7152 * rgb[i + 1]! + 0.0722 * rgb[i + 2]!
+}
+
+function lightnessSpread(file: string): { mean: number; deviation: number } {
+  let count = 0
+  let sum = 0
+  let squares = 0
+  for (const value of lightness(readPicture(file))) {
+    count++
+    sum += value
+    squares += value * value
   }
+  const mean = sum / count
+  return { mean: mean / 255, deviation: Math.sqrt(Math.max(0, squares / count - mean * mean)) / 255 }
+}
+
+/** The mean lightness of a screenshot, 0 (black) to 1 (white). */
+export function meanLightness(file: string): number {
+  return lightnessSpread(file).mean
+}
+
+/** True for a screenshot of one colour: a window whose page has not painted yet. */
+export function isBlank(file: string): boolean {
+  return lightnessSpread(file).deviation < 0.005
+}
+
+/** How far two screenshots differ, 0 (equal) to 1: the root mean square of the colour differences. Of different sizes they differ wholly. */
+export function difference(a: string, b: string): number {
+  const first = readPicture(a)
+  const second = readPicture(b)
+  if (first.width !== second.width || first.height !== second.height) return 1
+  let squares = 0
+  for (let i = 0; i < first.rgb.length; i++) {
+    const step = first.rgb[i]! - second.rgb[i]!
+    squares += step * step
+  }
+  return Math.sqrt(squares / first.rgb.length) / 255
 }
 
 export function requestClose(window: string): void {

@@ -2,7 +2,7 @@
 // own: starting and stopping it, and screenshots taken once the web view has settled.
 // The folders are cleared when the file's tests pass and kept when one fails.
 import { spawn, type ChildProcess } from 'node:child_process'
-import { appendFileSync, copyFileSync, cpSync, mkdirSync, mkdtempSync, rmSync } from 'node:fs'
+import { appendFileSync, cpSync, mkdirSync, mkdtempSync, readdirSync, rmSync } from 'node:fs'
 import { tmpdir } from 'node:os'
 import { join } from 'node:path'
 import { createInterface } from 'node:readline'
@@ -54,11 +54,11 @@ export function desktopSession() {
   let shotCount = 0
 
   function shoot(window: string, name: string): string {
-    const file = join(shots, `${String(++shotCount).padStart(2, '0')}-${name}.png`)
+    const file = join(shots, `${String(++shotCount).padStart(2, '0')}-${name}.ppm`)
     x11.screenshot(window, file)
     if (keepScreens) {
       mkdirSync(keepScreens, { recursive: true })
-      copyFileSync(file, join(keepScreens, `window-${name}.png`))
+      x11.asPng(file, join(keepScreens, `window-${name}.png`))
     }
     return file
   }
@@ -166,6 +166,7 @@ export function desktopSession() {
   afterAll(async () => {
     await stopWindow()
     if (failed) {
+      for (const shot of readdirSync(shots).filter((name) => name.endsWith('.ppm'))) x11.asPng(join(shots, shot), join(shots, shot.replace(/\.ppm$/, '.png')))
       console.log(`screenshots and the program's log are kept in ${shots}`)
       return
     }
