@@ -96,7 +96,10 @@ export function nodePosition(metrics: BoxLayoutMetrics, depth: number, breadth: 
 
 /** A card of the metrics' size at a generation and breadth slot. */
 export function placeCard(metrics: BoxLayoutMetrics, depth: number, breadth: number, card: Omit<ChartNode, 'x' | 'y' | 'w' | 'h'>): ChartNode {
-  return { ...card, ...nodePosition(metrics, depth, breadth), w: metrics.w, h: metrics.h }
+  const { x, y } = nodePosition(metrics, depth, breadth)
+  // Field by field: merging objects by spreading made large charts many times slower.
+  const { id, personId, kind, generation, kekule, hasMore, folded } = card
+  return { id, personId, kind, x, y, w: metrics.w, h: metrics.h, generation, kekule, hasMore, folded }
 }
 
 /** A line between two cards, its id made of theirs ("a>b" to a parent or child, "a=b" to a partner); `finishLayout` draws it. */
