@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest'
 import { layoutButterfly } from './butterfly'
 import { cardOf, familyGraph, pathsOf, placesOf } from './layout.testing'
+import { maxPedigreeGenerations } from './pedigree'
 
 // P and Q have C1 and C2; X is P's child with someone else. PF's father is G.
 const couple = familyGraph({
@@ -72,5 +73,12 @@ describe('butterfly layout', () => {
   it('leaves the person and the partner out of the children column', () => {
     const odd = familyGraph({ children: { P: ['P', 'Q', 'C'], Q: ['C', 'P'] } })
     expect(layoutButterfly(odd, 'P', 'Q', 1).nodes.filter((node) => node.id.startsWith('c:')).map((node) => node.id)).toEqual(['c:C'])
+  })
+
+  it('ends when parent links run in a circle, whatever generation count is asked', () => {
+    const circle = familyGraph({ parents: { P: ['Q', null], Q: ['P', null] }, children: { P: ['Q'], Q: ['P'] } })
+    const layout = layoutButterfly(circle, 'P', 'Q', Number.POSITIVE_INFINITY)
+    expect(layout.nodes.length).toBe(2 * (maxPedigreeGenerations + 1))
+    expect(layout.edges.filter((edge) => edge.kind === 'spouse')).toHaveLength(1)
   })
 })

@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest'
 import { layoutHourglass } from './hourglass'
 import { cardOf, familyGraph, pathsOf, placesOf } from './layout.testing'
+import { maxPedigreeGenerations } from './pedigree'
 
 // R with parents F and M, partner S and child C.
 const family = familyGraph({
@@ -46,5 +47,13 @@ describe('hourglass layout', () => {
     const layout = layoutHourglass(familyGraph({}), 'R', 3, 3)
     expect(placesOf(layout)).toEqual({ 'R#1': [0, 0] })
     expect(layout.edges).toEqual([])
+  })
+
+  it('ends when parent links run in a circle, whatever generation counts are asked', () => {
+    // A is B's parent and B is A's.
+    const circle = familyGraph({ parents: { A: ['B', null], B: ['A', null] }, children: { A: ['B'], B: ['A'] } })
+    const layout = layoutHourglass(circle, 'A', Number.POSITIVE_INFINITY, Number.POSITIVE_INFINITY)
+    expect(layout.nodes.filter((node) => node.generation >= 0).map((node) => node.id)).toEqual(['A#1', 'B'])
+    expect(layout.nodes.length).toBe(maxPedigreeGenerations + 2)
   })
 })

@@ -16,4 +16,4 @@ export {
 export { layoutButterfly } from './butterfly'
 export { layoutDescendants } from './descendants'
 export { layoutHourglass } from './hourglass'
-export { layoutPedigree, maxPedigreeGenerations } from './pedigree'
+export { layoutPedigree, maxPedigreeGenerations, pedigreeCardId } from './pedigree'
