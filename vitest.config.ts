@@ -30,6 +30,8 @@ export default defineConfig({
           environment: 'node',
           globalSetup: ['tests/support/backend-global-setup.ts'],
           testTimeout: 30_000,
+          // A loaded machine can take seconds over a step that takes milliseconds on a quiet one.
+          expect: { poll: { timeout: 10_000 } },
         },
       },
     ],

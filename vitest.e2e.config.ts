@@ -11,5 +11,7 @@ export default defineConfig({
     testTimeout: 60_000,
     hookTimeout: 60_000,
     fileParallelism: false,
+    // A loaded machine can take seconds over a step that takes milliseconds on a quiet one.
+    expect: { poll: { timeout: 15_000 } },
   },
 })
