@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest'
 import { KeptNameWords, type NameRow } from './keptNameWords'
 
-const row = (id: string, given: string | null, surname: string | null = null, nickname: string | null = null): NameRow => ({ id, given, surname, nickname })
+const row = (id: string, given: string | null, surname: string | null = null, nickname: string | null = null): NameRow => [id, given, surname, nickname]
 
 const readWhole = (rows: readonly NameRow[]) => {
   const words = new KeptNameWords()
@@ -38,7 +38,7 @@ describe('the kept name words', () => {
         if (next(4) === 0) stored.delete(id)
         else stored.set(id, row(id, names[next(names.length)], names[next(names.length)], names[next(names.length)]))
       }
-      words.refresh(ids, [...stored.values()].filter((r) => ids.includes(r.id)))
+      words.refresh(ids, [...stored.values()].filter(([id]) => ids.includes(id)))
       expect(words.words, `step ${step}`).toEqual(readWhole([...stored.values()]))
     }
   })

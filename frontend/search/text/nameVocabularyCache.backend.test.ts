@@ -54,8 +54,14 @@ describe('the kept name vocabulary', () => {
     for (const name of given) ids.push((await bus.execute(createPerson, { sex: 'U', name: { given: name, surname: `${name}sma` } })).result)
     const [{ id: first }] = await tree.db.query<{ id: string }>('SELECT id FROM names WHERE person_id = ?', [ids[0]])
     // The first part is in; its first row changes before the next part is read.
-    reads.onPart(async () => void (await bus.execute(updateName, { id: first, patch: { surname: 'Wiersma' } })))
-
+    const changed = new Promise<void>((resolve) =>
+      reads.onPart(async () => {
+        await bus.execute(updateName, { id: first, patch: { surname: 'Wiersma' } })
+        resolve()
+      }),
+    )
+    await cache.of(reads.db)
+    await changed
     const words = (await cache.of(reads.db)).words
     expect(words).toContain('wiersma')
     expect(words).not.toContain('annasma')
@@ -86,6 +92,7 @@ describe('the kept name vocabulary', () => {
 
     await bus.execute(removePerson, { id: trijntje })
     expect((await cache.of(reads.db)).words).toEqual(['douwe', 'zijlstra'])
-    expect(reads.wholeReads()).toBe(2)
+    await vi.waitFor(() => expect(reads.wholeReads()).toBe(2))
+    expect((await cache.of(reads.db)).words).toEqual(['douwe', 'zijlstra'])
   })
 })

@@ -2,11 +2,14 @@
 // a change re-reads only the name rows it wrote. After a change the log cannot tell
 // apart (an import, a branch switch, a hub pull) or one that wrote very many names, all
 // names are read again: a moment later, so the views read what they show first, or at
-// once when a search needs them; in parts, so other reads get their turn in between.
+// once when a search needs them. Such a whole read reads every name row, in parts so
+// other reads get their turn in between; searches meanwhile use the distinct names,
+// which one quicker query gives.
 import { KeptNameWords } from './keptNameWords'
 import type { NameVocabulary } from './nameWords'
 import { nameRowsAfter, nameRowsWithIds, type NameRowsDb } from './queries/nameRows'
 import { namesTouchedBy } from './queries/namesTouched'
+import { readNameVocabulary } from './queries/nameVocabulary'
 
 type VocabularyDb = NameRowsDb
 
@@ -25,6 +28,8 @@ interface Kept {
   db: VocabularyDb
   /** The vocabulary with every change announced so far taken in, unless `stale`. */
   latest: Promise<KeptNameWords> | null
+  /** The distinct names read while a whole read reads the rows, until a change comes after them. */
+  early: Promise<NameVocabulary> | null
   /** A whole read is due: nothing kept tells the names as they are. */
   stale: boolean
   /** Commands announced but not yet taken in. */
@@ -47,10 +52,11 @@ export class NameVocabularyCache {
     const kept = this.keep(db)
     for (;;) {
       if (kept.stale) this.readAll(kept)
-      const latest = kept.latest!
-      const words = await latest
+      const newest = () => kept.early ?? kept.latest!
+      const step = newest()
+      const words = await step
       // Steps chained while waiting are waited for too.
-      if (this.kept !== kept || (kept.latest === latest && !kept.stale)) return words
+      if (this.kept !== kept || (newest() === step && !kept.stale)) return words
     }
   }
 
@@ -69,6 +75,7 @@ export class NameVocabularyCache {
       this.readLater(kept, this.reading.rereadAfterMs)
       return
     }
+    kept.early = null
     kept.pending.push(...commandIds)
     this.chain(kept, (words) => this.takeIn(kept, words))
   }
@@ -83,7 +90,7 @@ export class NameVocabularyCache {
   private keep(db: VocabularyDb): Kept {
     if (this.kept?.db === db) return this.kept
     this.forget()
-    this.kept = { db, latest: null, stale: true, pending: [], reads: 0 }
+    this.kept = { db, latest: null, early: null, stale: true, pending: [], reads: 0 }
     return this.kept
   }
 
@@ -98,6 +105,7 @@ export class NameVocabularyCache {
 
   private readLater(kept: Kept, delayMs: number): void {
     kept.stale = true
+    kept.early = null
     kept.reads++
     kept.pending = []
     clearTimeout(kept.due)
@@ -113,7 +121,17 @@ export class NameVocabularyCache {
     // The whole read sees every change announced before it.
     kept.pending = []
     const read = ++kept.reads
-    const readWhole = () => this.readWhole(kept, read)
+    const early = readNameVocabulary(kept.db)
+    kept.early = early
+    const done = () => {
+      if (kept.early === early) kept.early = null
+    }
+    early.catch(done)
+    const readWhole = async () => {
+      const words = await this.readWhole(kept, read)
+      done()
+      return words
+    }
     this.chain(kept, readWhole, readWhole)
   }
 

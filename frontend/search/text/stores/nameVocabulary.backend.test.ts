@@ -126,6 +126,9 @@ it('reads all names again after an import, a branch switch and a hub pull, follo
   ])
   treeStore.events.emit('sync.applied', { commands: 1 })
   expect(await keptWords()).toEqual(['geertje', 'jansen', 'klaas', 'molenaar', 'postma', 'visser', 'wytske'])
+  // Searches may have been answered from the distinct names while the rows were read; later edits build on the rows.
+  await treeStore.execute(updateName, { id: 'pulled-name', patch: { given: 'Wiske' } })
+  expect(await keptWords()).toEqual(['geertje', 'jansen', 'klaas', 'molenaar', 'postma', 'visser', 'wiske'])
 })
 
 it('reads the names of another tree once it is open', async () => {
