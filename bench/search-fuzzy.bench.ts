@@ -1,7 +1,8 @@
 // How long a full-text search with similar names takes on trees of 10,000 and 100,000
 // persons: a misspelt surname, found through the names of the tree that look or sound alike.
 // The search panel keeps the tree's name words between searches and brings them up to
-// date from each change; the first search reads them.
+// date from each change; the first search reads the distinct names, and all name rows
+// are read behind it, which the later lines give time to end.
 // Run: npx vitest bench --run --project backend bench/search-fuzzy.bench.ts
 // Prints "search-fuzzy-<size>: N ms" and "search-fuzzy-after-edit-<size>: N ms" (a name
 // edited, then the search; medians of 5 runs) and "search-fuzzy-first-<size>: N ms".
@@ -18,6 +19,8 @@ import { benchSearchTree } from './support/searchTrees'
 
 const SIZES = [10_000, 100_000]
 const RUNS = 5
+/** Time for the name rows read behind the first search, on a busy machine too. */
+const settleMs = 5_000
 
 const { home } = useBackend()
 const lines: string[] = []
@@ -34,6 +37,7 @@ bench(
       const bus = new CommandBus(db, events)
       const search = () => searchText(db, 'Hoekstre', { useFuzzy: true, nameVocabulary: (tree) => cache.of(tree) })
       lines.push(`search-fuzzy-first-${persons}: ${Math.round(await timed(1, search))} ms`)
+      await new Promise((resolve) => setTimeout(resolve, settleMs))
       lines.push(`search-fuzzy-${persons}: ${Math.round(await timed(RUNS, search))} ms`)
       const afterEdit: number[] = []
       for (let run = 0; run < RUNS; run++) {
