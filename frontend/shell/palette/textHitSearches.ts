@@ -4,6 +4,7 @@ import { BookOpen, Calendar, Image, MapPin, StickyNote } from 'lucide-vue-next'
 import type { Component } from 'vue'
 import { useSelectionStore } from '@/editing/stores/selection'
 import { searchText, type SearchEntityType, type SearchHit } from '@/search/text/queries/searchText'
+import { useNameVocabularyStore } from '@/search/text/stores/nameVocabulary'
 import { summariesInSlices } from '@/search/text/queries/summariesInSlices'
 import type { PersonSummary } from '@/records/persons/queries/personSummaries'
 import type { TreeDb } from '@/tree/TreeDb'
@@ -34,7 +35,9 @@ interface Found {
 let shared: { db: TreeDb; key: string; answer: Promise<Found> } | null = null
 
 async function search(db: TreeDb, text: string, options: PaletteSearchOptions): Promise<Found> {
-  const hits = await searchText(db, text, { ...options, types: hitKinds.map(({ kind }) => kind), limit: hitLimit })
+  // Similar names come from the open tree's kept name words, as in the search panel.
+  const nameVocabulary = options.useFuzzy ? useNameVocabularyStore().of : undefined
+  const hits = await searchText(db, text, { ...options, nameVocabulary, types: hitKinds.map(({ kind }) => kind), limit: hitLimit })
   return { hits, summaries: await summariesInSlices(db, hits.map((hit) => hit.personId)) }
 }
 

@@ -8,6 +8,8 @@ import { addName, createPerson, removeName, removePerson, updateName } from '@/r
 import { insertStatement } from '@/tree/statements'
 import { scratchFolder } from '@/tree/testing/backendTrees'
 import { useTreeStore } from '@/tree/stores/tree'
+import { treeHost } from '@/tree/treeHost'
+import { engineTree } from '@/versions/testing/engineTrees'
 import { useVersionStore } from '@/versions/stores/version'
 import { readNameVocabulary } from '../queries/nameVocabulary'
 import { searchText } from '../queries/searchText'
@@ -137,4 +139,19 @@ it('reads the names of another tree once it is open', async () => {
   await treeStore.close()
   expect(await treeStore.create(scratchFolder(home), 'Familie Bakker')).toBe(true)
   expect(await similarTo('molenar')).toEqual([])
+})
+
+it('reads the names of a tree other than the open one afresh, as nothing follows its changes', async () => {
+  const other = await engineTree(home)
+  try {
+    await other.executeBatch([
+      insertStatement('persons', { id: 'p', created_at: 'c', updated_at: 'u' }),
+      insertStatement('names', { id: 'n', person_id: 'p', given: 'Wytske' }),
+    ])
+    expect((await vocabulary.of(other)).words).toEqual(['wytske'])
+    await other.executeBatch([{ sql: "UPDATE names SET given = 'Wiske'" }])
+    expect((await vocabulary.of(other)).words).toEqual(['wiske'])
+  } finally {
+    await treeHost.close(other)
+  }
 })

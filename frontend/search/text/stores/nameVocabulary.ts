@@ -6,6 +6,7 @@ import { watch } from 'vue'
 import { useTreeStore } from '@/tree/stores/tree'
 import type { TreeDb } from '@/tree/TreeDb'
 import { NameVocabularyCache } from '../nameVocabularyCache'
+import { readNameVocabulary } from '../queries/nameVocabulary'
 
 /** How long after a tree opens its names are read without being asked for. */
 export const readAheadMs = 2_000
@@ -34,5 +35,6 @@ export const useNameVocabularyStore = defineStore('nameVocabulary', () => {
     },
     { immediate: true },
   )
-  return { of: (db: Pick<TreeDb, 'query'>) => cache.of(db) }
+  // Only the open tree's changes are followed: any other tree's names are read afresh.
+  return { of: (db: Pick<TreeDb, 'query'>) => (db === openDb() ? cache.of(db) : readNameVocabulary(db)) }
 })
