@@ -1,7 +1,8 @@
 // Searching the tree's text as a person does: Edit > Search puts the cursor in the search
 // panel, an unfound spelling is recorded as a variant and then finds its group, query
 // syntax typed into the field is only text, a hit opens its person or its panel, the
-// query mode keeps its persons as a group, and the palette shows text hits too.
+// query mode keeps its persons as a group, similar names follow a rename and its undo at
+// once, and the palette shows text hits too.
 import { join } from 'node:path'
 import type { Page } from 'playwright-core'
 import { describe, expect, it } from 'vitest'
@@ -102,6 +103,39 @@ describe('the search panel', () => {
     expect(await queryTree(page, 'SELECT g.name, g.kind, count(m.person_id) AS n FROM groups g JOIN group_members m ON m.group_id = g.id GROUP BY g.id')).toEqual([
       { name: 'Allen', kind: 'manual', n: 4 },
     ])
+    await context.close()
+  })
+  it('finds a renamed person by a misspelling of the new name at once, and by the old one again after undo', async () => {
+    const { context, page } = await openMainPage(session.browser, session.backend)
+    await createTreeFromStart(page, session.backend, join(session.backend.home, 'Documents'), 'Familie Bakker')
+    await page.locator('.dockview-theme-verdalin').waitFor()
+    await seedTree(page, [...person('klaas', 'Klaas', 'Bakker'), ...person('anna', 'Anna', 'Visser'), ...rebuiltIndex])
+    await page.getByRole('button', { name: 'Bewerken', exact: true }).click()
+    await page.getByRole('menuitem', { name: /^Zoeken(?! en)/ }).click()
+    await panel(page).getByText('Vergelijkbaar').click()
+    await search(page, 'bakkre')
+    await panel(page).getByText('1 resultaten').waitFor()
+    await panel(page).locator('[data-section=person] button').click()
+    await expect.poll(() => current(page)).toBe('klaas')
+
+    await page.locator('.dv-tab', { hasText: 'Persoonskaart' }).click()
+    const surname = page.locator('[data-tour=person-card]').getByRole('textbox', { name: 'Achternaam' })
+    await surname.fill('Wiersma')
+    await surname.press('Tab')
+    await expect.poll(() => queryTree(page, 'SELECT surname FROM names WHERE person_id = ?', ['klaas'])).toEqual([{ surname: 'Wiersma' }])
+    await page.locator('.dv-tab', { hasText: 'Zoeken' }).click()
+    await search(page, 'wiersme')
+    await panel(page).getByText('1 resultaten').waitFor()
+    await search(page, 'bakkre')
+    await panel(page).getByText('Niets gevonden.').waitFor()
+
+    await page.getByRole('button', { name: 'Bewerken', exact: true }).click()
+    await page.getByRole('menuitem', { name: /^Ongedaan maken/ }).click()
+    await expect.poll(() => queryTree(page, 'SELECT surname FROM names WHERE person_id = ?', ['klaas'])).toEqual([{ surname: 'Bakker' }])
+    await search(page, 'bakkre')
+    await panel(page).getByText('1 resultaten').waitFor()
+    await search(page, 'wiersme')
+    await panel(page).getByText('Niets gevonden.').waitFor()
     await context.close()
   })
 })

@@ -4,6 +4,7 @@ import { BookOpen, Calendar, Image, MapPin, StickyNote } from 'lucide-vue-next'
 import type { Component } from 'vue'
 import { useSelectionStore } from '@/editing/stores/selection'
 import { searchText, type SearchEntityType, type SearchHit } from '@/search/text/queries/searchText'
+import { useNameVocabularyStore } from '@/search/text/stores/nameVocabulary'
 import { personSummaries, type PersonSummary } from '@/records/persons/queries/personSummaries'
 import type { TreeDb } from '@/tree/TreeDb'
 import { openPanel } from '../workspace/dockHandle'
@@ -33,7 +34,9 @@ interface Found {
 let shared: { db: TreeDb; key: string; answer: Promise<Found> } | null = null
 
 async function search(db: TreeDb, text: string, options: PaletteSearchOptions): Promise<Found> {
-  const hits = await searchText(db, text, { ...options, types: hitKinds.map(({ kind }) => kind), limit: hitLimit })
+  // Similar names come from the open tree's kept name words, as in the search panel.
+  const nameVocabulary = options.useFuzzy ? useNameVocabularyStore().of : undefined
+  const hits = await searchText(db, text, { ...options, nameVocabulary, types: hitKinds.map(({ kind }) => kind), limit: hitLimit })
   return { hits, summaries: await personSummaries(db, hits.map((hit) => hit.personId)) }
 }
 

@@ -2,7 +2,8 @@
 // the same Daitch–Mokotoff code, and never much shorter or longer.
 import { editDistance } from '@/search/duplicates/editDistance'
 import type { TreeDb } from '@/tree/TreeDb'
-import { readNameVocabulary, shortestFuzzyWord, type NameVocabulary } from './nameVocabulary'
+import { shortestFuzzyWord, type NameVocabulary } from '../nameWords'
+import { readNameVocabulary } from './nameVocabulary'
 
 const maxEdits = 2
 const maxLengthDifference = 2

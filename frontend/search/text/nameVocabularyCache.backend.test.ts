@@ -1,0 +1,98 @@
+import { describe, expect, it, vi } from 'vitest'
+import { useBackend } from '../../../tests/support/channel'
+import { addName, createPerson, removePerson, updateName } from '@/records/persons/commands'
+import { createTreeEvents, dataChangeEvents } from '@/tree/events/treeEvents'
+import type { TreeDb } from '@/tree/TreeDb'
+import { CommandBus } from '@/versions/CommandBus'
+import { useEngineTreePerTest } from '@/versions/testing/engineTrees'
+import { NameVocabularyCache, type VocabularyReading } from './nameVocabularyCache'
+import { readNameVocabulary } from './queries/nameVocabulary'
+
+const { home } = useBackend()
+const tree = useEngineTreePerTest(home)
+
+/**
+ * A cache that follows the commands of a bus on the test's tree, seen through `db`
+ * (the tree itself unless a test watches its reads), and counts its whole reads.
+ */
+function followed(reading: Partial<VocabularyReading>, db: Pick<TreeDb, 'query'> = tree.db) {
+  const cache = new NameVocabularyCache(reading)
+  const events = createTreeEvents()
+  const bus = new CommandBus(tree.db, events)
+  for (const event of dataChangeEvents) events.on(event, (payload) => cache.changed(db, 'commandId' in payload ? [payload.commandId] : null))
+  return { cache, bus }
+}
+
+function countingReads(): { db: Pick<TreeDb, 'query'>; wholeReads: () => number; onPart: (then: () => Promise<void>) => void } {
+  let wholeReads = 0
+  let afterPart: (() => Promise<void>) | null = null
+  const db: Pick<TreeDb, 'query'> = {
+    query: async (sql, params) => {
+      const rows = await tree.db.query(sql, params)
+      if (sql.includes('FROM names WHERE rowid >')) {
+        if (params?.[0] === -1) wholeReads++
+        const then = afterPart
+        afterPart = null
+        await then?.()
+      }
+      return rows as never
+    },
+  }
+  return { db, wholeReads: () => wholeReads, onPart: (then) => (afterPart = then) }
+}
+
+async function freshWords(): Promise<readonly string[]> {
+  return (await readNameVocabulary(tree.db)).words
+}
+
+describe('the kept name vocabulary', () => {
+  it('reads the names in parts and takes in a change made while it reads', async () => {
+    const reads = countingReads()
+    const { cache, bus } = followed({ rowsPerRead: 3 }, reads.db)
+    const given = ['Anna', 'Douwe', 'Geertje', 'Hendrik', 'Jantje', 'Klaas', 'Pieter', 'Sjoerd']
+    const ids: string[] = []
+    for (const name of given) ids.push((await bus.execute(createPerson, { sex: 'U', name: { given: name, surname: `${name}sma` } })).result)
+    const [{ id: first }] = await tree.db.query<{ id: string }>('SELECT id FROM names WHERE person_id = ?', [ids[0]])
+    // The first part is in; its first row changes before the next part is read.
+    const changed = new Promise<void>((resolve) =>
+      reads.onPart(async () => {
+        await bus.execute(updateName, { id: first, patch: { surname: 'Wiersma' } })
+        resolve()
+      }),
+    )
+    await cache.of(reads.db)
+    await changed
+    const words = (await cache.of(reads.db)).words
+    expect(words).toContain('wiersma')
+    expect(words).not.toContain('annasma')
+    expect(words).toEqual(await freshWords())
+    expect(reads.wholeReads()).toBe(1)
+  })
+
+  it('reads ahead, so the first search waits for that read instead of starting another', async () => {
+    const reads = countingReads()
+    const { cache, bus } = followed({}, reads.db)
+    await bus.execute(createPerson, { sex: 'F', name: { given: 'Wytske', surname: 'Postma' } })
+    cache.readAhead(reads.db, 0)
+    await vi.waitFor(() => expect(reads.wholeReads()).toBe(1))
+    expect((await cache.of(reads.db)).words).toEqual(['postma', 'wytske'])
+    expect(reads.wholeReads()).toBe(1)
+  })
+
+  it('reads all names again after a change that wrote more of them than is worth reading by id, at once when asked', async () => {
+    const reads = countingReads()
+    // Without a search the whole read would wait a minute.
+    const { cache, bus } = followed({ rereadAfterNames: 2, rereadAfterMs: 60_000 }, reads.db)
+    const { result: trijntje } = await bus.execute(createPerson, { sex: 'F', name: { given: 'Trijntje', surname: 'Zijlstra' } })
+    await bus.execute(createPerson, { sex: 'M', name: { given: 'Douwe', surname: 'Zijlstra' } })
+    expect(await cache.of(reads.db)).toMatchObject({ words: ['douwe', 'trijntje', 'zijlstra'] })
+    await bus.execute(addName, { personId: trijntje, name: { given: 'Tryntsje', surname: 'Bosma' } })
+    await bus.execute(addName, { personId: trijntje, name: { given: 'Trijn', surname: 'Veenstra' } })
+    expect(reads.wholeReads()).toBe(1)
+
+    await bus.execute(removePerson, { id: trijntje })
+    expect((await cache.of(reads.db)).words).toEqual(['douwe', 'zijlstra'])
+    await vi.waitFor(() => expect(reads.wholeReads()).toBe(2))
+    expect((await cache.of(reads.db)).words).toEqual(['douwe', 'zijlstra'])
+  })
+})
