@@ -2,7 +2,7 @@
 // own: starting and stopping it, and screenshots taken once the web view has settled.
 // The folders are cleared when the file's tests pass and kept when one fails.
 import { spawn, type ChildProcess } from 'node:child_process'
-import { appendFileSync, cpSync, mkdirSync, mkdtempSync, readdirSync, rmSync } from 'node:fs'
+import { appendFileSync, cpSync, mkdirSync, mkdtempSync, readdirSync, rmSync, writeFileSync } from 'node:fs'
 import { tmpdir } from 'node:os'
 import { join } from 'node:path'
 import { createInterface } from 'node:readline'
@@ -45,7 +45,9 @@ export function environmentFor(home: string): NodeJS.ProcessEnv {
 export function desktopSession() {
   const root = mkdtempSync(join(tmpdir(), 'verdalin-window-'))
   const home = join(root, 'home')
-  mkdirSync(home)
+  // A blinking caret in a focused field would keep the window from ever looking settled.
+  mkdirSync(join(home, '.config/gtk-3.0'), { recursive: true })
+  writeFileSync(join(home, '.config/gtk-3.0/settings.ini'), '[Settings]\ngtk-cursor-blink=false\n')
   const shots = mkdtempSync(join(tmpdir(), 'verdalin-shots-'))
   /** What the program wrote, kept beside the screenshots for a failure's reader. */
   const programLog = join(shots, 'program.log')
