@@ -1,7 +1,8 @@
 // A whole GEDCOM import as a person does it, in Chromium against serve mode: from
 // picking the file to the wizard's "done", with the tree complete and searchable.
 // Run: npx vitest bench --run -c vitest.e2e.config.ts bench/import-end-to-end.bench.ts
-// (needs build/verdalin with the current front end: make build-test).
+// (needs build/verdalin with the current front end: make build-test; or the release build
+// through VERDALIN_BINARY). BENCH_PERSONS=N measures that one size.
 // Prints per size "import-e2e-N: ms" (file pick to done) with its analysis and
 // commit phases, the rows the commit wrote per second, the back end's processor time
 // during the commit and its peak memory,
@@ -19,7 +20,7 @@ import { useSession } from '../tests/e2e/support/session'
 import { queryTree } from '../tests/e2e/support/treeData'
 import { runOnce } from './support/benchRun'
 
-const SIZES = [10_000, 100_000]
+const SIZES = process.env.BENCH_PERSONS ? [Number(process.env.BENCH_PERSONS)] : [10_000, 100_000]
 const session = useSession()
 const lines: string[] = []
 

@@ -2,6 +2,7 @@
 // order of numbered batches, and what a stream refuses to a careless or hostile page.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <set>
 
 #include "backend/app/test_app.hpp"
@@ -91,9 +92,20 @@ TEST_F(WriteStreamsTest, RefusesWhatAPageMustNotDo) {
     EXPECT_EQ(error("write_stream_batch", args, window), expected) << args.dump();
   }
   EXPECT_EQ(error("close_write_stream", {{"stream", stream}}, "popout"), unknown);
+  EXPECT_EQ(error("write_stream_batch", batch(stream, std::numeric_limits<std::uint64_t>::max(), insert({9}))),
+            "write stream: batch 18446744073709551615 is too far ahead of batch 1");
+  ok("close_write_stream", {{"stream", stream}});
+
   // The page's SQL keeps its rules inside a stream: a refused statement stops it.
-  EXPECT_NE(error("write_stream_batch", batch(stream, 1, Json::parse(R"json([["ATTACH DATABASE '/tmp/x.sqlite' AS x"]])json"))), "");
-  EXPECT_TRUE(error("write_stream_batch", batch(stream, 2, insert({2}))).starts_with("write stream: stopped after a failed batch: "));
+  for (const char* statements : {R"json([["ATTACH DATABASE '/tmp/x.sqlite' AS x"]])json",
+                                 R"json([{"sql":"INSERT INTO t (v) VALUES (?)","rows":[[[[[1]]]]]}])json",
+                                 R"json([{"sql":"INSERT INTO t (v) VALUES (?)","rows":[[1, 2]]}])json",
+                                 R"json([["PRAGMA foreign_keys = OFF"]])json"}) {
+    auto refused = open();
+    EXPECT_NE(error("write_stream_batch", batch(refused, 0, Json::parse(statements))), "") << statements;
+    EXPECT_TRUE(error("write_stream_batch", batch(refused, 1, insert({2}))).starts_with("write stream: stopped after a failed batch: "));
+    EXPECT_NE(error("close_write_stream", {{"stream", refused}}), "");
+  }
   EXPECT_EQ(values().dump(), R"json([{"v":1}])json");
   EXPECT_EQ(error("open_write_stream", {{"tree", "no-such-tree"}}), "unknown tree no-such-tree");
 }
