@@ -1,11 +1,14 @@
 // A whole GEDCOM import as a person does it, in Chromium against serve mode: from
 // picking the file to the wizard's "done", with the tree complete and searchable.
 // Run: npx vitest bench --run -c vitest.e2e.config.ts bench/import-end-to-end.bench.ts
-// (needs build/verdalin with the current front end: make build-test).
+// (needs build/verdalin with the current front end: make build-test; or the release build
+// through VERDALIN_BINARY). BENCH_PERSONS=N measures that one size.
 // Prints per size "import-e2e-N: ms" (file pick to done) with its analysis and
 // commit phases, the rows the commit wrote per second, the back end's processor time
 // during the commit and its peak memory,
-// and "channel-rows: N rows/s" for compact inserts of 100,000 rows in batches of 500.
+// "channel-rows: N rows/s" for compact inserts of 100,000 rows in batches of 500, one
+// after the other, and "channel-stream-rows: N rows/s" for the same rows as an import
+// sends them: batches of 5,000 through a write stream, four under way at once.
 
 import { readFileSync, writeFileSync } from 'node:fs'
 import { join } from 'node:path'
@@ -17,7 +20,7 @@ import { useSession } from '../tests/e2e/support/session'
 import { queryTree } from '../tests/e2e/support/treeData'
 import { runOnce } from './support/benchRun'
 
-const SIZES = [10_000, 100_000]
+const SIZES = process.env.BENCH_PERSONS ? [Number(process.env.BENCH_PERSONS)] : [10_000, 100_000]
 const session = useSession()
 const lines: string[] = []
 
@@ -76,25 +79,39 @@ async function measure(persons: number): Promise<void> {
   lines.push(`import-e2e-${persons}-commit-rows: ${Math.round((rows * 1000) / (done - analysed))} rows/s`)
   lines.push(`import-e2e-${persons}-commit-backend-cpu: ${commitCpu} ms`)
   lines.push(`import-e2e-${persons}-backend-peak: ${backendPeakMegabytes()} MB`)
-  if (persons === SIZES[SIZES.length - 1]) lines.push(`channel-rows: ${await channelRowsPerSecond(page)} rows/s`)
+  if (persons === SIZES[SIZES.length - 1]) {
+    lines.push(`channel-rows: ${await channelRowsPerSecond(page, false)} rows/s`)
+    lines.push(`channel-stream-rows: ${await channelRowsPerSecond(page, true)} rows/s`)
+  }
   await context.close()
 }
 
-/** Compact inserts of 100,000 rows of ten columns through the page's own handle, 500 a batch. */
-function channelRowsPerSecond(page: Page): Promise<number> {
-  return page.evaluate(async () => {
+/** Compact inserts of 100,000 rows of ten columns through the page's own handle: 500 a batch one by one, or 5,000 a batch four under way in a stream. */
+function channelRowsPerSecond(page: Page, streamed: boolean): Promise<number> {
+  return page.evaluate(async (streamed) => {
     const app = (document.querySelector('#app') as any).__vue_app__
     const db = app.config.globalProperties.$pinia._s.get('tree').tree.db
-    await db.executeBatch([{ sql: 'CREATE TABLE bench_rows (a TEXT, b TEXT, c INTEGER, d TEXT, e TEXT, f INTEGER, g TEXT, h TEXT, i INTEGER, j TEXT)' }])
-    const sql = 'INSERT INTO bench_rows VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)'
+    const table = streamed ? 'bench_stream_rows' : 'bench_rows'
+    await db.executeBatch([{ sql: `CREATE TABLE ${table} (a TEXT, b TEXT, c INTEGER, d TEXT, e TEXT, f INTEGER, g TEXT, h TEXT, i INTEGER, j TEXT)` }])
+    const sql = `INSERT INTO ${table} VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)`
     const total = 100_000
+    const size = streamed ? 5000 : 500
+    const batch = (at: number) => [{ sql, rows: Array.from({ length: size }, (_, i) => [`0191a0b2-${at + i}`, 'Jansen', at + i, 'tekst van een regel', null, 3, '1900-01-01', 'M', 1, 'x']) }]
     const started = performance.now()
-    for (let at = 0; at < total; at += 500) {
-      const rows = Array.from({ length: 500 }, (_, i) => [`0191a0b2-${at + i}`, 'Jansen', at + i, 'tekst van een regel', null, 3, '1900-01-01', 'M', 1, 'x'])
-      await db.executeBatch([{ sql, rows }])
+    if (streamed) {
+      const stream = await db.openWriteStream()
+      const underWay: Promise<unknown>[] = []
+      for (let at = 0; at < total; at += size) {
+        underWay.push(stream.send(batch(at)))
+        if (underWay.length >= 4) await underWay.shift()
+      }
+      await Promise.all(underWay)
+      await stream.close()
+    } else {
+      for (let at = 0; at < total; at += size) await db.executeBatch(batch(at))
     }
     return Math.round((total * 1000) / (performance.now() - started))
-  })
+  }, streamed)
 }
 
 describe('import through the wizard', () => {

@@ -9,6 +9,7 @@
 #include "backend/db/statement.hpp"
 #include "backend/db/tree_registry.hpp"
 #include "backend/db/trees.hpp"
+#include "backend/db/write_streams.hpp"
 #include "backend/feedback/crash_file.hpp"
 #include "backend/feedback/recent_log.hpp"
 #include "backend/files/file_commands.hpp"
@@ -36,6 +37,8 @@ using Optional = platform::arg::Optional<T>;
 
 constexpr platform::arg::AppHandle app{};
 constexpr platform::arg::Shared<db::Trees> trees{"trees"};
+constexpr platform::arg::Shared<db::WriteStreams> streams{"streams"};
+constexpr platform::arg::CallerWindow caller{};
 constexpr platform::arg::Shared<finder::FinderScan> known{"known"};
 constexpr platform::arg::Shared<maps::MapDownloads> downloads{"downloads"};
 constexpr platform::arg::Shared<maps::OnlineState> state{"state"};
@@ -112,6 +115,17 @@ Result<std::vector<db::BatchResult>> executeBatch(TreesPtr open, const Text& tre
                                                   const std::vector<db::Statement>& statements) {
   return db::execute_batch(*open, tree, statements);
 }
+using StreamsPtr = std::shared_ptr<db::WriteStreams>;
+Result<Text> openWriteStream(StreamsPtr s, TreesPtr open, const Text& tree, const Text& window) {
+  return db::open_write_stream(*s, *open, tree, window);
+}
+Result<std::vector<db::BatchResult>> writeStreamBatch(StreamsPtr s, TreesPtr open, const Text& stream, std::uint64_t seq,
+                                                      const std::vector<db::Statement>& statements, const Text& window) {
+  return db::write_stream_batch(*s, *open, stream, seq, statements, window);
+}
+Result<std::uint64_t> closeWriteStream(StreamsPtr s, const Text& stream, const Text& window) {
+  return db::close_write_stream(*s, stream, window);
+}
 Result<void> backupTree(TreesPtr open, const Text& tree, const Text& destPath) {
   return db::backup_tree(*open, tree, destPath);
 }
@@ -141,6 +155,10 @@ constexpr std::array kCommands = std::to_array<CommandEntry>({
   {"query", Task, [](const Binder& with) -> Prepared { return with(query, trees, text("tree"), text("sql"), Value<std::vector<Json>>{"params"}); }},
   {"query_rows", Task, [](const Binder& with) -> Prepared { return with(queryRows, trees, text("tree"), text("sql"), Value<std::vector<Json>>{"params"}); }},
   {"execute_batch", OrderedTask, [](const Binder& with) -> Prepared { return with(executeBatch, trees, text("tree"), Value<std::vector<db::Statement>>{"statements"}); }},
+  // Batches several under way at once: numbered, run in their order, each its own transaction.
+  {"open_write_stream", Task, [](const Binder& with) -> Prepared { return with(openWriteStream, streams, trees, text("tree"), caller); }},
+  {"write_stream_batch", Task, [](const Binder& with) -> Prepared { return with(writeStreamBatch, streams, trees, text("stream"), unsignedInt("seq"), Value<std::vector<db::Statement>>{"statements"}, caller); }},
+  {"close_write_stream", Task, [](const Binder& with) -> Prepared { return with(closeWriteStream, streams, text("stream"), caller); }},
   {"backup_tree", Task, [](const Binder& with) -> Prepared { return with(backupTree, trees, text("tree"), text("destPath")); }},
   {"restore_backup", Task, [](const Binder& with) -> Prepared { return with(restoreBackup, trees, text("treePath"), text("backupPath")); }},
   {"prune_backups", Task, [](const Binder& with) -> Prepared { return with(db::prune_backups, text("treePath"), text("prefix"), unsignedInt("keep")); }},

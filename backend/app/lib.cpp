@@ -8,6 +8,7 @@
 
 #include "backend/config/app_config.hpp"
 #include "backend/db/trees.hpp"
+#include "backend/db/write_streams.hpp"
 #include "backend/feedback/crash_file.hpp"
 #include "backend/files/import_packages.hpp"
 #include "backend/files/user_path.hpp"
@@ -58,6 +59,7 @@ std::expected<void, std::string> setup_app(platform::App& app) {
 std::unique_ptr<platform::App> build_app() {
   platform::AppBuilder builder;
   builder.manage(std::make_shared<db::Trees>())
+      .manage(std::make_shared<db::WriteStreams>())
       .manage(std::make_shared<finder::FinderScan>())
       .manage(std::make_shared<maps::MapDownloads>())
       .manage(std::make_shared<maps::OnlineState>());

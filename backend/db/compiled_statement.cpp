@@ -42,14 +42,16 @@ std::expected<StatementHandle, std::string> compileOne(sqlite3* connection, cons
 }
 
 std::expected<void, std::string> bindAll(sqlite3* connection, sqlite3_stmt* statement,
-                                         const std::vector<SqlValue>& values) {
+                                         const std::vector<platform::Json>& params) {
   auto needed = static_cast<std::size_t>(sqlite3_bind_parameter_count(statement));
-  if (values.size() != needed)
+  if (params.size() != needed)
     return std::unexpected(sqliteError("Wrong number of parameters passed to query. Got " +
-                                       std::to_string(values.size()) + ", needed " + std::to_string(needed)));
-  for (std::size_t i = 0; i < values.size(); ++i)
-    if (bindValue(statement, static_cast<int>(i) + 1, values[i]) != SQLITE_OK)
-      return std::unexpected(lastError(connection));
+                                       std::to_string(params.size()) + ", needed " + std::to_string(needed)));
+  for (std::size_t i = 0; i < params.size(); ++i) {
+    auto code = bindJsonParam(statement, static_cast<int>(i) + 1, params[i]);
+    if (!code) return std::unexpected(code.error());
+    if (*code != SQLITE_OK) return std::unexpected(lastError(connection));
+  }
   return {};
 }
 

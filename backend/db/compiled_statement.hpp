@@ -12,8 +12,9 @@ namespace verdalin::db {
 /// none at all, is refused. White space and comments after the statement are fine.
 std::expected<StatementHandle, std::string> compileOne(sqlite3* connection, const std::string& sql);
 
-/// Binds the values by position; their number must be the statement's parameter count.
+/// Binds the page's parameters by position; their number must be the statement's
+/// parameter count. Texts are bound in place: `params` must outlive the binding.
 std::expected<void, std::string> bindAll(sqlite3* connection, sqlite3_stmt* statement,
-                                         const std::vector<SqlValue>& values);
+                                         const std::vector<platform::Json>& params);
 
 }  // namespace verdalin::db

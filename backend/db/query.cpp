@@ -11,24 +11,12 @@ namespace {
 
 using platform::Json;
 
-std::expected<std::vector<SqlValue>, std::string> convertParams(const std::vector<Json>& params) {
-  std::vector<SqlValue> values;
-  values.reserve(params.size());
-  for (const auto& param : params) {
-    auto value = json_param_to_sql(param);
-    if (!value) return std::unexpected(value.error());
-    values.push_back(std::move(*value));
-  }
-  return values;
-}
-
+/// The statement with the page's parameters bound; it must not outlive `params`.
 std::expected<StatementHandle, std::string> prepare(sqlite3* connection, const std::string& sql,
                                                     const std::vector<Json>& params) {
-  auto values = convertParams(params);
-  if (!values) return std::unexpected(values.error());
   auto statement = compileOne(connection, sql);
   if (!statement) return std::unexpected(statement.error());
-  if (auto bound = bindAll(connection, statement->get(), *values); !bound) return std::unexpected(bound.error());
+  if (auto bound = bindAll(connection, statement->get(), params); !bound) return std::unexpected(bound.error());
   return statement;
 }
 
@@ -111,7 +99,7 @@ auto runQuery(Trees& trees, const std::string& tree, const std::string& sql, con
 
 /// The compiled form of the batch's latest SQL text. A batch of one INSERT per row
 /// sends the same text again and again; it is compiled once and bound anew for each
-/// row. Nothing compiled outlives the batch.
+/// row. Nothing compiled outlives the batch, so its texts bound in place stay valid.
 class LatestStatement {
  public:
   std::expected<sqlite3_stmt*, std::string> compiled(sqlite3* connection, const std::string& sql) {
@@ -134,11 +122,9 @@ class LatestStatement {
 
 std::expected<BatchResult, std::string> runOnce(sqlite3* connection, const std::string& sql,
                                                 const std::vector<Json>& params, LatestStatement& latest) {
-  auto values = convertParams(params);
-  if (!values) return std::unexpected(values.error());
   auto compiled = latest.compiled(connection, sql);
   if (!compiled) return std::unexpected(compiled.error());
-  if (auto bound = bindAll(connection, *compiled, *values); !bound) return std::unexpected(bound.error());
+  if (auto bound = bindAll(connection, *compiled, params); !bound) return std::unexpected(bound.error());
   int code = sqlite3_step(*compiled);
   if (code == SQLITE_ROW) {
     sqlite3_reset(*compiled);

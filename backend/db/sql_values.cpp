@@ -89,6 +89,17 @@ int bindValue(sqlite3_stmt* statement, int index, const SqlValue& value) {
   return std::visit(Binder{statement, index}, value);
 }
 
+std::expected<int, std::string> bindJsonParam(sqlite3_stmt* statement, int index, const Json& value) {
+  if (value.is_string()) {
+    const auto& text = value.get_ref<const std::string&>();
+    if (!text.starts_with(kBlobPrefix))
+      return sqlite3_bind_text64(statement, index, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
+  }
+  auto converted = json_param_to_sql(value);
+  if (!converted) return std::unexpected(converted.error());
+  return bindValue(statement, index, *converted);
+}
+
 Json columnToJson(sqlite3_stmt* statement, int column) {
   switch (sqlite3_column_type(statement, column)) {
     case SQLITE_INTEGER: return Json(static_cast<std::int64_t>(sqlite3_column_int64(statement, column)));

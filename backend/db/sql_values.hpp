@@ -20,6 +20,11 @@ std::expected<SqlValue, std::string> json_param_to_sql(const platform::Json& val
 /// Binds a value to parameter `index` (from 1); TEXT and BLOB are copied.
 int bindValue(sqlite3_stmt* statement, int index, const SqlValue& value);
 
+/// Binds a parameter of the page to `index` (from 1) as `json_param_to_sql` reads
+/// it, without copying it first: a plain text is bound where it stands, so `value`
+/// must outlive the statement's binding. Answers SQLite's code.
+std::expected<int, std::string> bindJsonParam(sqlite3_stmt* statement, int index, const platform::Json& value);
+
 /// The value of a result column: exact integers, BLOBs as "b64:" and Base64,
 /// infinite REALs as null.
 platform::Json columnToJson(sqlite3_stmt* statement, int column);

@@ -8,6 +8,31 @@ export interface WriteTracker {
   track<T>(write: Promise<T>): Promise<T>
 }
 
+function wireStatements(statements: readonly Statement[]) {
+  return statements.map(({ sql, params, rows }) => (rows ? { sql, rows } : { sql, params: params ?? [] }))
+}
+
+/** Numbered batches of one tree, sent without waiting for the ones before them. */
+export class WriteStream {
+  private sent = 0
+
+  constructor(
+    readonly id: string,
+    private readonly tracker: WriteTracker,
+  ) {}
+
+  /** Sends the next batch; it runs after every batch sent before it. */
+  send(statements: readonly Statement[]): Promise<BatchResult[]> {
+    const seq = this.sent++
+    return this.tracker.track(invoke<BatchResult[]>('write_stream_batch', { stream: this.id, seq, statements: wireStatements(statements) }))
+  }
+
+  /** Ends the stream; answers how many batches ran. */
+  close(): Promise<number> {
+    return invoke<number>('close_write_stream', { stream: this.id })
+  }
+}
+
 export class TreeDb {
   /** Set once the handle is being closed: reads still under way may fail and nobody waits for them. */
   closing = false
@@ -28,8 +53,17 @@ export class TreeDb {
 
   /** Runs the statements as one transaction: all of them or none. */
   executeBatch(statements: readonly Statement[]): Promise<BatchResult[]> {
-    const sent = statements.map(({ sql, params, rows }) => (rows ? { sql, rows } : { sql, params: params ?? [] }))
-    return this.tracker.track(invoke<BatchResult[]>('execute_batch', { tree: this.treeId, statements: sent }))
+    return this.tracker.track(invoke<BatchResult[]>('execute_batch', { tree: this.treeId, statements: wireStatements(statements) }))
+  }
+
+  /**
+   * Opens a stream for many batches that may be under way at once: the back end
+   * runs them in the order they were sent, each as one transaction, and none after
+   * one that failed. Close it when done.
+   */
+  async openWriteStream(): Promise<WriteStream> {
+    const stream = await invoke<string>('open_write_stream', { tree: this.treeId })
+    return new WriteStream(stream, this.tracker)
   }
 
   /** Copies the open database to a new SQLite file while the tree stays open. */

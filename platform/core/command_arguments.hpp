@@ -147,7 +147,14 @@ struct Progress {
   std::string_view key;
 };
 
+/// The label of the window whose page made the call; never read from the arguments object.
+struct CallerWindow {};
+
 inline std::expected<App*, std::string> extract(const ArgumentReader& reader, AppHandle) { return reader.call().app; }
+
+inline std::expected<std::string, std::string> extract(const ArgumentReader& reader, CallerWindow) {
+  return reader.call().window;
+}
 
 template <class State>
 std::expected<std::shared_ptr<State>, std::string> extract(const ArgumentReader& reader, Shared<State> wanted) {

@@ -45,6 +45,17 @@ describe('an import into a tree that is not linked', () => {
     expect(await indexes()).toEqual(indexesBefore)
   })
 
+  it('stops at the first batch that fails: batches sent on ahead of it write nothing, and the database’s error is reported', async () => {
+    const model = gedcom(...family(3))
+    const rows = { ...model.rows, relationships: model.rows.relationships.map((row) => ({ ...row, person1_id: 'no-such-person' })) }
+    await expect(commitImport(tree.db, busOf(), { ...model, rows }, { mode: 'new' })).rejects.toThrow(/FOREIGN KEY/)
+    const state = await treeState(tree.db)
+    expect(state.persons).toHaveLength(3)
+    expect(state.relationships).toHaveLength(0)
+    expect(state.parent_child).toHaveLength(0)
+    expect(state.facts).toHaveLength(0)
+  })
+
   it('takes the tree’s religions by name in any case, and its places only when merging', async () => {
     const bus = busOf()
     await tree.db.executeBatch([

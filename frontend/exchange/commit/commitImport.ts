@@ -24,6 +24,9 @@ const DERIVED_TABLES = ['search_index_content', 'person_list_keys']
  */
 export const DEFER_INDEXES_FROM_ROWS = 250_000
 
+/** Batches of a direct import sent ahead of the one being written: enough to keep the back end busy. */
+const BATCHES_UNDER_WAY = 4
+
 export interface CommitOptions {
   mode: 'merge' | 'new'
   resolveMedia?: (path: string) => Promise<ResolvedMedia | null>
@@ -108,14 +111,34 @@ function countRows(rows: ImportRows): number {
   return IMPORT_TABLES.reduce((sum, table) => sum + rows[table].length, 0)
 }
 
+/**
+ * The rows go through a write stream with a few batches under way at once, so that
+ * the page builds and sends the next batches while the back end writes one. The
+ * back end runs them in order and stops at the first that fails.
+ */
 async function writeDirect(db: TreeDb, rows: ImportRows, total: number, onProgress: CommitOptions['onProgress']): Promise<void> {
+  const stream = await db.openWriteStream()
+  const underWay: Promise<unknown>[] = []
   let done = 0
-  for (const table of IMPORT_TABLES) {
-    for (const batch of importBatches<ImportRow>(rows[table])) {
-      await db.executeBatch(insertRowsStatements(table, batch))
-      done += batch.length
-      onProgress?.(done, total)
+  try {
+    for (const table of IMPORT_TABLES) {
+      for (const batch of importBatches<ImportRow>(rows[table])) {
+        const written = stream.send(insertRowsStatements(table, batch)).then(() => {
+          done += batch.length
+          onProgress?.(done, total)
+        })
+        // Awaited in order below; the refusals that follow a failure are not lost errors.
+        written.catch(() => undefined)
+        underWay.push(written)
+        if (underWay.length >= BATCHES_UNDER_WAY) await underWay.shift()
+      }
     }
+    // In order, so that a failure is reported as the failing batch's own error.
+    while (underWay.length > 0) await underWay.shift()
+  } finally {
+    // After a failure the batches still under way are refused; wait for them so nothing runs on behind the caller.
+    await Promise.allSettled(underWay)
+    await stream.close().catch(() => undefined)
   }
 }
 

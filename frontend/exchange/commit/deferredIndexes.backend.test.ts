@@ -40,4 +40,12 @@ describe('writing with the indexes deferred', () => {
     await expect(failing).rejects.toThrow(/no_such_table/)
     expect(await indexesOf(IMPORT_TABLES)).toEqual(before)
   })
+
+  it('leaves an index the write made again itself, as a table made anew brings its own', async () => {
+    const scratch = ['CREATE TABLE scratch (id TEXT PRIMARY KEY, kind TEXT)', 'CREATE INDEX idx_scratch_kind ON scratch(kind)']
+    await tree.db.executeBatch(scratch.map((sql) => ({ sql })))
+    const before = await indexesOf(['scratch'])
+    await withIndexesDeferred(tree.db, ['scratch'], () => tree.db.executeBatch([{ sql: 'DROP TABLE scratch' }, ...scratch.map((sql) => ({ sql }))]))
+    expect(await indexesOf(['scratch'])).toEqual(before)
+  })
 })

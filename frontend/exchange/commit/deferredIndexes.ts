@@ -8,15 +8,27 @@ import { placeholderList } from '@/tree/idChunks'
 
 const isUnique = (sql: string) => /^\s*CREATE\s+UNIQUE\b/i.test(sql)
 
-/** Drops the non-unique indexes of the tables; answers the statements that make them again. */
-export async function dropSecondaryIndexes(db: TreeDb, tables: readonly string[]): Promise<Statement[]> {
-  const indexes = await db.query<{ name: string; sql: string }>(
-    `SELECT name, sql FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL AND tbl_name IN (${placeholderList(tables.length)}) ORDER BY name`,
-    [...tables],
-  )
-  const secondary = indexes.filter((index) => !isUnique(index.sql))
+const secondaryIndexesOf = async (db: TreeDb, tables: readonly string[]) =>
+  (
+    await db.query<{ name: string; sql: string }>(
+      `SELECT name, sql FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL AND tbl_name IN (${placeholderList(tables.length)}) ORDER BY name`,
+      [...tables],
+    )
+  ).filter((index) => !isUnique(index.sql))
+
+/** Drops the non-unique indexes of the tables; answers them, to be made again. */
+export async function dropSecondaryIndexes(db: TreeDb, tables: readonly string[]): Promise<{ name: string; sql: string }[]> {
+  const secondary = await secondaryIndexesOf(db, tables)
   if (secondary.length > 0) await db.executeBatch(secondary.map((index) => ({ sql: `DROP INDEX ${checkIdentifier(index.name)}` })))
-  return secondary.map((index) => ({ sql: index.sql }))
+  return secondary
+}
+
+/** Makes the dropped indexes again, leaving out those the write made itself (a table made anew comes with its indexes). */
+async function buildAgain(db: TreeDb, tables: readonly string[], dropped: readonly { name: string; sql: string }[]): Promise<void> {
+  if (dropped.length === 0) return
+  const present = new Set((await secondaryIndexesOf(db, tables)).map((index) => index.name))
+  const missing: Statement[] = dropped.filter((index) => !present.has(index.name)).map((index) => ({ sql: index.sql }))
+  if (missing.length > 0) await db.executeBatch(missing)
 }
 
 /**
@@ -25,15 +37,14 @@ export async function dropSecondaryIndexes(db: TreeDb, tables: readonly string[]
  * without them, and the write's own error is the one reported.
  */
 export async function withIndexesDeferred<T>(db: TreeDb, tables: readonly string[], write: () => Promise<T>): Promise<T> {
-  const rebuild = await dropSecondaryIndexes(db, tables)
-  const buildAgain = () => (rebuild.length > 0 ? db.executeBatch(rebuild) : Promise.resolve([]))
+  const dropped = await dropSecondaryIndexes(db, tables)
   let written: T
   try {
     written = await write()
   } catch (failure) {
-    await buildAgain().catch(() => undefined)
+    await buildAgain(db, tables, dropped).catch(() => undefined)
     throw failure
   }
-  await buildAgain()
+  await buildAgain(db, tables, dropped)
   return written
 }
