@@ -19,7 +19,10 @@ const results: string[] = []
 
 async function exportOnce(db: TreeDb) {
   let queries = 0
-  const counted = { query: ((sql, params) => (queries++, db.query(sql, params))) as TreeDb['query'] }
+  const counted = {
+    query: ((sql, params) => (queries++, db.query(sql, params))) as TreeDb['query'],
+    queryRows: ((sql, params) => (queries++, db.queryRows(sql, params))) as TreeDb['queryRows'],
+  }
   const started = performance.now()
   const tables = await readExportTables(counted)
   const read = performance.now() - started

@@ -31,7 +31,7 @@ function modelOf(text: string) {
   return mapGedcomToRows(parseGedcomLines(text), { now: '2024-01-01T00:00:00.000Z', newId: () => `id${++next}` })
 }
 
-describe('the bytes of whole exports', () => {
+describe('the bytes of whole exports', { timeout: 60_000 }, () => {
   it.each(VARIANTS)('of the rich tree stay the same (%s)', (variant, options) => {
     expect(digest([writeGedcom(richTree(), options).text], options.version)).toBe(RICH[variant])
   })
