@@ -106,6 +106,14 @@ const NAME_PARTS: readonly (readonly [string, number])[] = [
   ['NPFX', NAME.title], ['GIVN', NAME.given], ['NICK', NAME.nickname], ['SPFX', NAME.prefix], ['SURN', NAME.surname], ['NSFX', NAME.suffix], ['_PATR', NAME.patronymic],
 ]
 
+const NO_ROWS: readonly ExportRow[] = []
+const NO_WITNESS_ENTRIES: readonly WitnessEntry[] = []
+
+function hasTag(extensions: readonly ExportRow[], tag: string): boolean {
+  for (const row of extensions) if (text(row[EXTENSION.tag]) === tag) return true
+  return false
+}
+
 const SOURCE_PARTS: readonly (readonly [string, number])[] = [
   ['AUTH', SOURCE.author], ['PUBL', SOURCE.publisher], ['ABBR', SOURCE.abbreviation], ['TEXT', SOURCE.note],
 ]
@@ -133,7 +141,8 @@ class GedcomExporter {
   private readonly protectedCache = new Map<string, boolean>()
   private readonly witnessEntries = new Map<string, WitnessEntry[]>()
   private readonly changeStamps = new Map<string, { date: string; time: string }>()
-  private readonly writtenDates = new Map<string, WrittenDate | null>()
+  /** Written dates by kind, first part and second part. */
+  private readonly writtenDates = new Map<string, Map<string, Map<string, WrittenDate | null>>>()
   private exportedRelationships: ExportRow[] = []
   /** The exported relationships of each partner, by their sort order. */
   private readonly partnerships = new Map<string, ExportRow[]>()
@@ -173,7 +182,7 @@ class GedcomExporter {
     const mediaFiles = this.writeMediaRecords()
     this.writeClosing(submitter)
     return {
-      text: this.w.lines.join('\r\n') + '\r\n',
+      text: this.w.text(),
       mediaFiles,
       persons: this.exported.size,
       families: this.exportedRelationships.length,
@@ -396,11 +405,17 @@ class GedcomExporter {
 
   /** A date as stored in its columns, written; trees repeat the same dates many times, so each is written once. */
   private storedDate(kind: string, date1: string, date2: string, dateText: string): WrittenDate | null {
-    const key = kind === 'text' ? `text|${dateText}` : `${kind}|${date1.length}|${date1}${date2}`
-    let written = this.writtenDates.get(key)
+    // A text date is its text alone; any other date its two parts.
+    const first = kind === 'text' ? dateText : date1
+    const second = kind === 'text' ? '' : date2
+    let ofKind = this.writtenDates.get(kind)
+    if (!ofKind) this.writtenDates.set(kind, (ofKind = new Map()))
+    let ofFirst = ofKind.get(first)
+    if (!ofFirst) ofKind.set(first, (ofFirst = new Map()))
+    let written = ofFirst.get(second)
     if (written === undefined) {
       written = writtenDate(genDateFromColumns({ date_kind: kind, date1, date2, date_text: dateText }), this.v7)
-      this.writtenDates.set(key, written)
+      ofFirst.set(second, written)
     }
     return written
   }
@@ -417,7 +432,7 @@ class GedcomExporter {
     const description = text(fact[FACT.description])
     // A 7.0 event line carries only "Y"; its description goes into a note.
     const descriptionAsNote = v7 && Y_OR_EMPTY_7.has(tag) && nonBlank(description)
-    const start = w.lines.length
+    const start = w.lineCount
     w.put(level, tag, nonBlank(description) && !descriptionAsNote ? description : '')
 
     const customType = text(fact[FACT.custom_type])
@@ -458,11 +473,11 @@ class GedcomExporter {
     if (nonBlank(text(fact[FACT.age_text]))) this.writeAge(level + 1, text(fact[FACT.age_text]))
     if (nonBlank(text(fact[FACT.time]))) w.put(level + 1, '_ALDFAER_TIME', text(fact[FACT.time]))
 
-    const movesAway = relationship
-      ? (participant: ExportRow) => tag === 'MARR' && !nonBlank(customType) && this.exported.has(text(participant[PARTICIPANT.person_id]))
-      : (participant: ExportRow) => this.movesToRecord(participant, fact)
     for (const participant of this.index.participantsOf(factId)) {
-      if (!movesAway(participant)) this.writeParticipant(level + 1, participant)
+      const movesAway = relationship
+        ? tag === 'MARR' && !nonBlank(customType) && this.exported.has(text(participant[PARTICIPANT.person_id]))
+        : this.movesToRecord(participant, fact)
+      if (!movesAway) this.writeParticipant(level + 1, participant)
     }
 
     if (descriptionAsNote) w.put(level + 1, 'NOTE', description)
@@ -471,7 +486,7 @@ class GedcomExporter {
     this.writeMediaLinks(level + 1, 'fact', factId)
     this.writeExtensions(level + 1, 'fact', factId)
 
-    if (w.lines.length === start + 1 && !nonBlank(description) && EVENT_TAGS.has(tag)) w.replaceLast(`${level} ${tag} Y`)
+    if (w.lineCount === start + 1 && !nonBlank(description) && EVENT_TAGS.has(tag)) w.replaceLast(`${level} ${tag} Y`)
   }
 
   private writeAge(level: number, age: string): void {
@@ -557,10 +572,15 @@ class GedcomExporter {
 
   private writeName(name: ExportRow, index: number): void {
     const { w } = this
-    const surname = [text(name[NAME.prefix]), text(name[NAME.surname])].filter((part) => part !== '').join(' ')
+    const prefix = text(name[NAME.prefix])
+    const surname = text(name[NAME.surname])
+    const fullSurname = prefix === '' ? surname : surname === '' ? prefix : `${prefix} ${surname}`
     const suffix = text(name[NAME.suffix])
-    w.put(1, 'NAME', `${text(name[NAME.given])} /${surname}/${nonBlank(suffix) ? ' ' + suffix : ''}`.trim())
-    for (const [tag, column] of NAME_PARTS) if (nonBlank(text(name[column]))) w.put(2, tag, text(name[column]))
+    w.put(1, 'NAME', `${text(name[NAME.given])} /${fullSurname}/${nonBlank(suffix) ? ' ' + suffix : ''}`.trim())
+    for (const [tag, column] of NAME_PARTS) {
+      const part = text(name[column])
+      if (nonBlank(part)) w.put(2, tag, part)
+    }
     const type = text(name[NAME.type])
     if (type !== 'birth' || index > 0) {
       if (!this.v7) w.put(2, 'TYPE', type)
@@ -592,7 +612,7 @@ class GedcomExporter {
     const id = text(person[PERSON.id])
     w.put(0, 'INDI', '', pointer(this.personXref.get(id)!))
     const names = this.index.namesOf(id)
-    names.forEach((name, i) => this.writeName(name, i))
+    for (let i = 0; i < names.length; i++) this.writeName(names[i], i)
     if (names.length === 0) w.put(1, 'NAME', '/ /')
     w.put(1, 'SEX', sexCode(text(person[PERSON.sex]), this.v7))
     if (kind === 'name') {
@@ -613,7 +633,7 @@ class GedcomExporter {
         this.writeExtensions(2, 'fact_participant', text(participant[PARTICIPANT.id]))
       }
     }
-    for (const entry of this.witnessEntries.get(id) ?? []) {
+    for (const entry of this.witnessEntries.get(id) ?? NO_WITNESS_ENTRIES) {
       w.put(1, '_ASSO', pointer(entry.familyXref))
       w.put(2, 'TYPE', 'FAM')
       w.put(2, 'RELA', entry.relation)
@@ -626,19 +646,18 @@ class GedcomExporter {
     this.writeMediaLinks(1, 'person', id)
     // 7.0 has no web address on a person's record; the extension tag serves both versions.
     for (const link of this.index.linksOf('person', id)) w.put(1, '_WWW', text(link[LINK.url]))
-    const families = new Set<string>()
-    for (const row of this.index.parentRowsOf(id)) {
-      const xref = this.relationshipXref.get(text(row[PARENT_CHILD.relationship_id]))
-      if (xref && !families.has(xref)) {
-        families.add(xref)
-        w.put(1, 'FAMC', pointer(xref))
-      }
+    const parentRows = this.index.parentRowsOf(id)
+    for (let i = 0; i < parentRows.length; i++) {
+      const relationshipId = text(parentRows[i][PARENT_CHILD.relationship_id])
+      const xref = this.relationshipXref.get(relationshipId)
+      // Both parents' rows name the family: it is written once.
+      if (xref && !parentRows.slice(0, i).some((row) => text(row[PARENT_CHILD.relationship_id]) === relationshipId)) w.put(1, 'FAMC', pointer(xref))
     }
-    for (const relationship of this.partnerships.get(id) ?? []) w.put(1, 'FAMS', pointer(this.relationshipXref.get(text(relationship[RELATIONSHIP.id]))!))
+    for (const relationship of this.partnerships.get(id) ?? NO_ROWS) w.put(1, 'FAMS', pointer(this.relationshipXref.get(text(relationship[RELATIONSHIP.id]))!))
     if (this.tables.referencePersonId === id) w.put(1, '_REFERENCE')
     const extensions = this.index.extensionsOf('person', id)
     this.writeExtensions(1, 'person', id)
-    if (!extensions.some((row) => text(row[EXTENSION.tag]) === '_NEW')) this.writeChange('_NEW', text(person[PERSON.created_at]))
+    if (!hasTag(extensions, '_NEW')) this.writeChange('_NEW', text(person[PERSON.created_at]))
     this.writeChange('CHAN', text(person[PERSON.updated_at]))
   }
 

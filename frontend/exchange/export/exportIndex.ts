@@ -41,7 +41,8 @@ function byId(rows: readonly ExportRow[]): Map<string, ExportRow> {
   return found
 }
 
-const NONE: readonly ExportRow[] = Object.freeze([])
+// Not frozen: loops over a frozen array take a slower path.
+const NONE: readonly ExportRow[] = []
 
 export interface PlaceText {
   text: string

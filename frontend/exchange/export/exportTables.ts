@@ -106,5 +106,5 @@ export function text(value: SqlValue | undefined): string {
 }
 
 export function nonBlank(value: string): boolean {
-  return /\S/.test(value)
+  return value !== '' && /\S/.test(value)
 }
