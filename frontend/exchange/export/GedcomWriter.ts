@@ -21,6 +21,7 @@ export class GedcomWriter {
   private readonly parts: string[] = []
   private part: string[] = []
   private partsLineCount = 0
+  private readonly heads: Map<string, string>[] = []
 
   constructor(readonly v7: boolean) {}
 
@@ -44,7 +45,15 @@ export class GedcomWriter {
     // A record begins: the lines before it are done, and no later call looks back at them.
     if (level === 0 && this.part.length >= PART_LINES) this.closePart()
     const text = value.startsWith('@') && !WHOLE_POINTER.test(value) ? '@' + value : value
-    this.emit(level, xref ? `${level} ${xref} ${tag}` : `${level} ${tag}`, text)
+    this.emit(level, xref ? `${level} ${xref} ${tag}` : this.head(level, tag), text)
+  }
+
+  /** "level tag", made once for each level and tag: most lines share a handful of heads. */
+  private head(level: number, tag: string): string {
+    const ofLevel = this.heads[level] ?? (this.heads[level] = new Map())
+    let head = ofLevel.get(tag)
+    if (head === undefined) ofLevel.set(tag, (head = `${level} ${tag}`))
+    return head
   }
 
   /** Cuts a text for CONC lines: whole in 7.0; in 5.5.1 the first cut leaves room for the line's head. */
