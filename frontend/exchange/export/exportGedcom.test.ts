@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest'
 import type { SqlValue } from '@/tree/sql'
 import { encodeGedcomText, PRIVACY_NOTE, writeGedcom, type ExportOptions } from './exportGedcom'
-import { exportTablesOf, type ExportTable, type ExportTables } from './exportTables'
+import { COLUMN, exportTablesOf, readExportTables, type ExportSource, type ExportTable, type ExportTables } from './exportTables'
 import { GedcomWriter } from './GedcomWriter'
 import { richTree, richTreeRows } from './testing/richTree'
 
@@ -235,5 +235,20 @@ describe('the export', () => {
   it('writes coordinates with their hemisphere letters', () => {
     const all = lines(richTree())
     expect(all).toEqual(expect.arrayContaining(['4 LATI S33.9', '4 LONG E151.2']))
+  })
+})
+
+describe('reading the tree', () => {
+  it('walks a table in the order of its row ids as read, leaving out a row written between the two reads', async () => {
+    const db = {
+      query: async () => [],
+      queryRows: async (sql: string) => {
+        if (sql.startsWith('SELECT rowid FROM persons ORDER BY')) return [[2], [9], [1]]
+        if (sql.startsWith('SELECT rowid, id, sex')) return [[1, 'a', 'M'], [2, 'b', 'F'], [3, 'nieuw', 'F']]
+        return []
+      },
+    } as unknown as ExportSource
+    const tables = await readExportTables(db)
+    expect(tables.persons.map((row) => row[COLUMN.persons.id])).toEqual(['b', 'a'])
   })
 })

@@ -86,7 +86,13 @@ async function readTable(db: ExportSource, table: ExportTable): Promise<ExportRo
   ])
   const byRowid = new Map<SqlValue, ExportRow>()
   for (const row of rows) byRowid.set(row[0], row)
-  return ranked.map(([rowid]) => byRowid.get(rowid)!)
+  // The two reads are not one transaction: a row written between them is left out, as if read a moment earlier.
+  const ordered: ExportRow[] = []
+  for (const [rowid] of ranked) {
+    const row = byRowid.get(rowid)
+    if (row) ordered.push(row)
+  }
+  return ordered
 }
 
 /** Every table at once; fails with the first failing query. */
