@@ -1,8 +1,10 @@
 // How long exporting a tree as GEDCOM 5.5.1 takes, from the first query to the file's
-// bytes, on trees of 10,000 and 100,000 persons; the export reads each table once.
-// Run: npx vitest bench --run --project backend bench/gedcom-export.bench.ts
+// bytes, on trees of 10,000 and 100,000 persons; the export reads each table whole.
+// Run: VERDALIN_BINARY=build-release/verdalin npx vitest bench --run --project backend bench/gedcom-export.bench.ts
 // Prints "gedcom-export-<size>: N ms" (medians of 3 runs), the share spent reading the
-// tables, the number of queries and the file's size.
+// tables and the share spent writing the text and its bytes, the processor time the
+// page spent on the whole (a loaded machine stretches the wall time, not this), the
+// number of queries and the file's size.
 import { bench } from 'vitest'
 import { useBackend } from '../tests/support/channel'
 import { encodeGedcomText, writeGedcom } from '@/exchange/export'
@@ -19,12 +21,18 @@ const results: string[] = []
 
 async function exportOnce(db: TreeDb) {
   let queries = 0
-  const counted = { query: ((sql, params) => (queries++, db.query(sql, params))) as TreeDb['query'] }
+  const counted = {
+    query: ((sql, params) => (queries++, db.query(sql, params))) as TreeDb['query'],
+    queryRows: ((sql, params) => (queries++, db.queryRows(sql, params))) as TreeDb['queryRows'],
+  }
   const started = performance.now()
+  const cpu = process.cpuUsage()
   const tables = await readExportTables(counted)
   const read = performance.now() - started
   const bytes = encodeGedcomText(writeGedcom(tables, { version: '5.5.1' }).text, '5.5.1')
-  return { total: performance.now() - started, read, queries, bytes: bytes.length, persons: tables.persons.length }
+  const total = performance.now() - started
+  const { user, system } = process.cpuUsage(cpu)
+  return { total, read, write: total - read, page: (user + system) / 1000, queries, bytes: bytes.length, persons: tables.persons.length }
 }
 
 bench(
@@ -37,6 +45,8 @@ bench(
       if (runs[0].persons !== size) throw new Error(`read ${runs[0].persons} persons`)
       results.push(`gedcom-export-${size}: ${Math.round(median(runs.map((run) => run.total)))} ms`)
       results.push(`gedcom-export-${size}-read: ${Math.round(median(runs.map((run) => run.read)))} ms`)
+      results.push(`gedcom-export-${size}-write: ${Math.round(median(runs.map((run) => run.write)))} ms`)
+      results.push(`gedcom-export-${size}-page-cpu: ${Math.round(median(runs.map((run) => run.page)))} ms`)
       results.push(`gedcom-export-${size}-queries: ${runs[0].queries} queries`)
       results.push(`gedcom-export-${size}-file: ${(runs[0].bytes / 1e6).toFixed(1)} MB`)
       await treeHost.close(db)

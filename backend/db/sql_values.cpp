@@ -136,6 +136,8 @@ void appendColumnJson(std::string& out, sqlite3_stmt* statement, int column) {
       else appendJsonString(out, platform::withReplacementCharacters(bytes));
       return;
     }
+    // Most columns of wide rows are empty: no JSON value is made for them.
+    case SQLITE_NULL: out += "null"; return;
     // Rare in packed reads: written by the JSON library, so the number forms agree.
     default: out += columnToJson(statement, column).dump(); return;
   }

@@ -48,7 +48,7 @@ export function addCopySource(text: string, title: string): string {
 }
 
 /** The copy's text for the chosen persons: shielded ones are dropped, living ones left out by the export. */
-export async function copyText(db: Pick<TreeDb, 'query'>, personIds: readonly string[], note: CopyNote, now?: Date): Promise<CopyText> {
+export async function copyText(db: Pick<TreeDb, 'query' | 'queryRows'>, personIds: readonly string[], note: CopyNote, now?: Date): Promise<CopyText> {
   const chosen = [...new Set(personIds)]
   const shieldedRows = await db.query<{ id: string }>('SELECT id FROM persons WHERE privacy = ?', ['shielded'])
   const shieldedIds = new Set(shieldedRows.map((row) => row.id))

@@ -13,7 +13,7 @@ export interface CopyPreparation {
   mediaFiles: MediaFile[]
 }
 
-export async function prepareCopyToTree(db: Pick<TreeDb, 'query'>, personIds: readonly string[], note: CopyNote & { now?: Date }): Promise<CopyPreparation> {
+export async function prepareCopyToTree(db: Pick<TreeDb, 'query' | 'queryRows'>, personIds: readonly string[], note: CopyNote & { now?: Date }): Promise<CopyPreparation> {
   const copy = await copyText(db, personIds, note, note.now)
   const analysis = analyseImportFile(new TextEncoder().encode(copy.text), note.now ? { now: note.now.toISOString() } : {})
   return { analysis, persons: copy.persons, shielded: copy.shielded, living: copy.living, mediaFiles: copy.mediaFiles }

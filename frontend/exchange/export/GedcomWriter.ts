@@ -13,15 +13,47 @@ function isHighSurrogate(code: number): boolean {
   return code >= 0xd800 && code <= 0xdbff
 }
 
+/** Lines held before they are joined into a part of the text, so few line strings outlive their record. */
+const PART_LINES = 2000
+
 export class GedcomWriter {
-  readonly lines: string[] = []
+  /** The text so far in parts, each ending in a line end; then the lines of the current part. */
+  private readonly parts: string[] = []
+  private part: string[] = []
+  private partsLineCount = 0
+  private readonly heads: Map<string, string>[] = []
 
   constructor(readonly v7: boolean) {}
 
+  /** Every line written so far. */
+  get lines(): string[] {
+    return this.text().split('\r\n').slice(0, -1)
+  }
+
+  /** The number of lines written so far. */
+  get lineCount(): number {
+    return this.partsLineCount + this.part.length
+  }
+
+  /** The lines written, each ended by a carriage return and line feed. */
+  text(): string {
+    return this.parts.join('') + (this.part.length > 0 ? this.part.join('\r\n') + '\r\n' : '')
+  }
+
   /** One line with its value; line breaks in the value become CONT lines, long text CONC lines in 5.5.1. */
   put(level: number, tag: string, value = '', xref?: string): void {
+    // A record begins: the lines before it are done, and no later call looks back at them.
+    if (level === 0 && this.part.length >= PART_LINES) this.closePart()
     const text = value.startsWith('@') && !WHOLE_POINTER.test(value) ? '@' + value : value
-    this.emit(level, xref ? `${level} ${xref} ${tag}` : `${level} ${tag}`, text)
+    this.emit(level, xref ? `${level} ${xref} ${tag}` : this.head(level, tag), text)
+  }
+
+  /** "level tag", made once for each level and tag: most lines share a handful of heads. */
+  private head(level: number, tag: string): string {
+    const ofLevel = this.heads[level] ?? (this.heads[level] = new Map())
+    let head = ofLevel.get(tag)
+    if (head === undefined) ofLevel.set(tag, (head = `${level} ${tag}`))
+    return head
   }
 
   /** Cuts a text for CONC lines: whole in 7.0; in 5.5.1 the first cut leaves room for the line's head. */
@@ -56,15 +88,21 @@ export class GedcomWriter {
     }
   }
 
-  /** Replaces the last line written (an event that turned out to carry nothing gets "Y"). */
+  /** Replaces the last line written (an event that turned out to carry nothing gets "Y"); never the first of a record. */
   replaceLast(line: string): void {
-    this.lines[this.lines.length - 1] = line
+    this.part[this.part.length - 1] = line
+  }
+
+  private closePart(): void {
+    this.parts.push(this.part.join('\r\n') + '\r\n')
+    this.partsLineCount += this.part.length
+    this.part = []
   }
 
   private emit(level: number, head: string, value: string): void {
     // Most values are one short line: no split, no cut.
     if (value.length <= LINE_TEXT_LIMIT - head.length && !value.includes('\n') && !value.includes('\r')) {
-      this.lines.push(value === '' ? head : `${head} ${value}`)
+      this.part.push(value === '' ? head : `${head} ${value}`)
       return
     }
     const [first, ...more] = value.split(LINE_BREAK)
@@ -75,7 +113,7 @@ export class GedcomWriter {
 
   private cutLine(level: number, head: string, text: string, prefixLength: number): void {
     const [first, ...rest] = this.wrap(text, prefixLength)
-    this.lines.push(first === '' ? head : `${head} ${first}`)
-    for (const cut of rest) this.lines.push(`${level + 1} CONC ${cut}`)
+    this.part.push(first === '' ? head : `${head} ${first}`)
+    for (const cut of rest) this.part.push(`${level + 1} CONC ${cut}`)
   }
 }

@@ -30,19 +30,24 @@ function counting(db: TreeDb) {
       counted.queries++
       return db.query(sql, params)
     }) as TreeDb['query'],
+    queryRows: ((sql, params) => {
+      counted.queries++
+      return db.queryRows(sql, params)
+    }) as TreeDb['queryRows'],
   }
   return counted
 }
 
 describe.skipIf(CORPORA === '')('exporting a tree from the database', { timeout: 60_000 }, () => {
-  it('reads each table once, whatever the size, and gives the same bytes twice', async () => {
+  it('reads the tree with a fixed number of queries, whatever its size, and gives the same bytes twice', async () => {
     const model = await importRows(tree.db, 'gedcom55/willis.ged')
     const db = counting(tree.db)
     const first = await exportGedcom(db, { version: '5.5.1', now: NOW })
     const queries = db.queries
     const second = await exportGedcom(db, { version: '5.5.1', now: NOW })
     expect(encodeGedcomText(second.text, '5.5.1')).toEqual(encodeGedcomText(first.text, '5.5.1'))
-    expect(queries).toBe(17)
+    // The reference person, then each table: those walked in order twice (rows, and row ids in order).
+    expect(queries).toBe(30)
     expect([first.persons, first.families]).toEqual([model.stats.persons, model.stats.families])
     const again = mapGedcomToRows(parseGedcomLines(first.text))
     expect([again.stats.persons, again.stats.families, again.stats.facts]).toEqual([model.stats.persons, model.stats.families, model.stats.facts])

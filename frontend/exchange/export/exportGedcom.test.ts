@@ -1,9 +1,9 @@
 import { describe, expect, it } from 'vitest'
 import type { SqlValue } from '@/tree/sql'
 import { encodeGedcomText, PRIVACY_NOTE, writeGedcom, type ExportOptions } from './exportGedcom'
-import { EXPORT_TABLES, type ExportTable, type ExportTables } from './exportTables'
+import { COLUMN, exportTablesOf, readExportTables, type ExportSource, type ExportTable, type ExportTables } from './exportTables'
 import { GedcomWriter } from './GedcomWriter'
-import { richTree } from './testing/richTree'
+import { richTree, richTreeRows } from './testing/richTree'
 
 const NOW = new Date('2026-03-04T05:06:07Z')
 const STAMP = '2020-01-01T00:00:00Z'
@@ -11,8 +11,7 @@ const STAMP = '2020-01-01T00:00:00Z'
 type Rows = Partial<Record<ExportTable, Record<string, SqlValue>[]>>
 
 function tree(rows: Rows): ExportTables {
-  const tables = Object.fromEntries(EXPORT_TABLES.map((table) => [table, rows[table] ?? []]))
-  return { ...(tables as unknown as Omit<ExportTables, 'referencePersonId'>), referencePersonId: null }
+  return exportTablesOf(rows, null)
 }
 
 const person = (id: string, extra: Record<string, SqlValue> = {}) => ({ id, sex: 'M', privacy: 'auto', living: 0, created_at: STAMP, updated_at: STAMP, ...extra })
@@ -135,21 +134,21 @@ describe('the export', () => {
   })
 
   describe('privacy', () => {
-    const living = () =>
-      tree({
-        persons: [person('man', { living: 1 }), person('vrouw', { sex: 'F' }), person('kind'), person('vriend', { living: 1 })],
-        names: [name('man', 'Piet', 'Geheim'), name('vrouw', 'Els', 'Open'), name('kind', 'Kees', 'Open'), name('vriend', 'Vera', 'Verborgen')],
-        facts: [
-          { id: 'd1', owner_type: 'person', owner_id: 'vrouw', type: 'DEAT', date_kind: 'exact', date1: '1950-01-01' },
-          { id: 'd2', owner_type: 'person', owner_id: 'kind', type: 'DEAT', date_kind: 'none' },
-        ],
-        fact_participants: [
-          { id: 'p1', fact_id: 'd1', person_id: 'man', name_text: 'Piet Geheim', role: 'declarant', relation_text: null },
-          { id: 'p2', fact_id: 'd1', person_id: null, name_text: 'Buurman Jansen', role: 'witness', relation_text: null },
-        ],
-        relationships: [family('f', 'man', 'vrouw')],
-        parent_child: [{ id: 'pc', child_id: 'kind', parent_id: 'man', relationship_id: 'f', certainty: 3 }],
-      })
+    const livingRows = (): Rows => ({
+      persons: [person('man', { living: 1 }), person('vrouw', { sex: 'F' }), person('kind'), person('vriend', { living: 1 })],
+      names: [name('man', 'Piet', 'Geheim'), name('vrouw', 'Els', 'Open'), name('kind', 'Kees', 'Open'), name('vriend', 'Vera', 'Verborgen')],
+      facts: [
+        { id: 'd1', owner_type: 'person', owner_id: 'vrouw', type: 'DEAT', date_kind: 'exact', date1: '1950-01-01' },
+        { id: 'd2', owner_type: 'person', owner_id: 'kind', type: 'DEAT', date_kind: 'none' },
+      ],
+      fact_participants: [
+        { id: 'p1', fact_id: 'd1', person_id: 'man', name_text: 'Piet Geheim', role: 'declarant', relation_text: null },
+        { id: 'p2', fact_id: 'd1', person_id: null, name_text: 'Buurman Jansen', role: 'witness', relation_text: null },
+      ],
+      relationships: [family('f', 'man', 'vrouw')],
+      parent_child: [{ id: 'pc', child_id: 'kind', parent_id: 'man', relationship_id: 'f', certainty: 3 }],
+    })
+    const living = () => tree(livingRows())
 
     it('"omit" leaves a protected person out everywhere, also as a named participant', () => {
       const result = writeGedcom(living(), { version: '5.5.1', privacy: 'omit', now: NOW })
@@ -164,8 +163,8 @@ describe('the export', () => {
     })
 
     it('"omit" drops a family whose partners are both protected', () => {
-      const tables = living()
-      const result = writeGedcom({ ...tables, relationships: [family('f', 'man', 'vriend')], parent_child: [] }, { version: '5.5.1', privacy: 'omit', now: NOW })
+      const tables = tree({ ...livingRows(), relationships: [family('f', 'man', 'vriend')], parent_child: [] })
+      const result = writeGedcom(tables, { version: '5.5.1', privacy: 'omit', now: NOW })
       expect(result.families).toBe(0)
     })
 
@@ -213,7 +212,8 @@ describe('the export', () => {
 
   it('shares one repository record per exact text and writes media only when asked', () => {
     const tables = richTree()
-    const withCase = { ...tables, sources: [...tables.sources, { id: 'src4', title: 'Kerkboek', repository: 'TRESOAR' }] }
+    const rows = richTreeRows()
+    const withCase = exportTablesOf({ ...rows, sources: [...rows.sources, { id: 'src4', title: 'Kerkboek', repository: 'TRESOAR' }] }, 'anna')
     const all = lines(withCase)
     expect(all.filter((line) => / REPO$/.test(line))).toEqual(['0 @R1@ REPO', '0 @R2@ REPO'])
     const result = writeGedcom(tables, { version: '5.5.1', now: NOW })
@@ -235,5 +235,20 @@ describe('the export', () => {
   it('writes coordinates with their hemisphere letters', () => {
     const all = lines(richTree())
     expect(all).toEqual(expect.arrayContaining(['4 LATI S33.9', '4 LONG E151.2']))
+  })
+})
+
+describe('reading the tree', () => {
+  it('walks a table in the order of its row ids as read, leaving out a row written between the two reads', async () => {
+    const db = {
+      query: async () => [],
+      queryRows: async (sql: string) => {
+        if (sql.startsWith('SELECT rowid FROM persons ORDER BY')) return [[2], [9], [1]]
+        if (sql.startsWith('SELECT rowid, id, sex')) return [[1, 'a', 'M'], [2, 'b', 'F'], [3, 'nieuw', 'F']]
+        return []
+      },
+    } as unknown as ExportSource
+    const tables = await readExportTables(db)
+    expect(tables.persons.map((row) => row[COLUMN.persons.id])).toEqual(['b', 'a'])
   })
 })

@@ -7,7 +7,7 @@ import { isProtected, type PrivacyRules } from '@/records/privacy/livingTest'
 import type { TreeDb } from '@/tree/TreeDb'
 import { GedcomWriter } from './GedcomWriter'
 import { ExportIndex } from './exportIndex'
-import { nonBlank, readExportTables, text, type ExportRow, type ExportTables } from './exportTables'
+import { COLUMN, nonBlank, readExportTables, text, type ExportRow, type ExportSource, type ExportTables } from './exportTables'
 import {
   coordinate,
   EVENT_TAGS,
@@ -25,6 +25,7 @@ import {
   SHORT_FORM_OF_MIME,
   writtenAge,
   writtenDate,
+  type WrittenDate,
 } from './exportValues'
 import { XrefPool } from './xrefPool'
 
@@ -80,6 +81,43 @@ interface WitnessEntry {
 
 const pointer = (xref: string) => `@${xref}@`
 
+const {
+  persons: PERSON,
+  names: NAME,
+  relationships: RELATIONSHIP,
+  parent_child: PARENT_CHILD,
+  facts: FACT,
+  fact_participants: PARTICIPANT,
+  sources: SOURCE,
+  citations: CITATION,
+  media: MEDIA,
+  media_links: MEDIA_LINK,
+  notes: NOTE,
+  links: LINK,
+  religions: RELIGION,
+  person_religions: PERSON_RELIGION,
+  extensions: EXTENSION,
+} = COLUMN
+
+/** Every table's id stands in the first column after the row id. */
+const ID = 1
+
+const NAME_PARTS: readonly (readonly [string, number])[] = [
+  ['NPFX', NAME.title], ['GIVN', NAME.given], ['NICK', NAME.nickname], ['SPFX', NAME.prefix], ['SURN', NAME.surname], ['NSFX', NAME.suffix], ['_PATR', NAME.patronymic],
+]
+
+const NO_ROWS: readonly ExportRow[] = []
+const NO_WITNESS_ENTRIES: readonly WitnessEntry[] = []
+
+function hasTag(extensions: readonly ExportRow[], tag: string): boolean {
+  for (const row of extensions) if (text(row[EXTENSION.tag]) === tag) return true
+  return false
+}
+
+const SOURCE_PARTS: readonly (readonly [string, number])[] = [
+  ['AUTH', SOURCE.author], ['PUBL', SOURCE.publisher], ['ABBR', SOURCE.abbreviation], ['TEXT', SOURCE.note],
+]
+
 function yearOf(date1: string): number | null {
   return /^\d{4}/.test(date1) ? Number(date1.slice(0, 4)) : null
 }
@@ -103,6 +141,8 @@ class GedcomExporter {
   private readonly protectedCache = new Map<string, boolean>()
   private readonly witnessEntries = new Map<string, WitnessEntry[]>()
   private readonly changeStamps = new Map<string, { date: string; time: string }>()
+  /** Written dates by kind, first part and second part. */
+  private readonly writtenDates = new Map<string, Map<string, Map<string, WrittenDate | null>>>()
   private exportedRelationships: ExportRow[] = []
   /** The exported relationships of each partner, by their sort order. */
   private readonly partnerships = new Map<string, ExportRow[]>()
@@ -130,7 +170,7 @@ class GedcomExporter {
     const submitter = this.storedSubmitter()
     this.writeHeader(submitter)
     for (const person of this.tables.persons) {
-      const kind = this.exported.get(text(person, 'id'))
+      const kind = this.exported.get(text(person[PERSON.id]))
       if (kind) this.writeIndividual(person, kind)
     }
     for (const relationship of this.exportedRelationships) this.writeFamily(relationship)
@@ -142,7 +182,7 @@ class GedcomExporter {
     const mediaFiles = this.writeMediaRecords()
     this.writeClosing(submitter)
     return {
-      text: this.w.lines.join('\r\n') + '\r\n',
+      text: this.w.text(),
       mediaFiles,
       persons: this.exported.size,
       families: this.exportedRelationships.length,
@@ -156,14 +196,14 @@ class GedcomExporter {
     let known = this.protectedCache.get(personId)
     if (known === undefined) {
       const person = this.index.personById.get(personId)
-      const living = person?.living
+      const living = person?.[PERSON.living]
       known =
         person !== undefined &&
         isProtected(
           {
-            privacy: text(person, 'privacy') || null,
+            privacy: text(person[PERSON.privacy]) || null,
             living: typeof living === 'number' ? living : null,
-            facts: this.index.factsOf('person', personId).map((fact) => ({ type: text(fact, 'type'), year: yearOf(text(fact, 'date1')) })),
+            facts: this.index.factsOf('person', personId).map((fact) => ({ type: text(fact[FACT.type]), year: yearOf(text(fact[FACT.date1])) })),
           },
           EXPORT_PRIVACY_RULES,
           this.now,
@@ -176,7 +216,7 @@ class GedcomExporter {
   private choosePersons(): void {
     const wanted = this.options.personIds ? new Set(this.options.personIds) : null
     for (const person of this.tables.persons) {
-      const id = text(person, 'id')
+      const id = text(person[PERSON.id])
       if (wanted && !wanted.has(id)) continue
       if (this.privacy === 'none' || !this.isProtectedPerson(id)) this.exported.set(id, 'full')
       else if (this.privacy === 'omit') this.omitted++
@@ -192,51 +232,51 @@ class GedcomExporter {
   private chooseRelationships(): void {
     // A family without partners belongs to the whole tree, and in a scope to its exported children.
     const withoutPartners = (relationship: ExportRow) =>
-      text(relationship, 'person1_id') === '' &&
-      text(relationship, 'person2_id') === '' &&
+      text(relationship[RELATIONSHIP.person1_id]) === '' &&
+      text(relationship[RELATIONSHIP.person2_id]) === '' &&
       (this.options.personIds === undefined ||
-        this.index.childRowsOf(text(relationship, 'id')).some((row) => this.exported.has(text(row, 'child_id'))))
+        this.index.childRowsOf(text(relationship[RELATIONSHIP.id])).some((row) => this.exported.has(text(row[PARENT_CHILD.child_id]))))
     this.exportedRelationships = this.tables.relationships.filter(
       (relationship) =>
-        this.exported.has(text(relationship, 'person1_id')) || this.exported.has(text(relationship, 'person2_id')) || withoutPartners(relationship),
+        this.exported.has(text(relationship[RELATIONSHIP.person1_id])) || this.exported.has(text(relationship[RELATIONSHIP.person2_id])) || withoutPartners(relationship),
     )
     for (const relationship of this.exportedRelationships) {
-      for (const partner of new Set([text(relationship, 'person1_id'), text(relationship, 'person2_id')])) {
+      for (const partner of new Set([text(relationship[RELATIONSHIP.person1_id]), text(relationship[RELATIONSHIP.person2_id])])) {
         let list = this.partnerships.get(partner)
         if (!list) this.partnerships.set(partner, (list = []))
         list.push(relationship)
       }
     }
     // A stable sort: relationships of the same order keep the order they were read in.
-    for (const list of this.partnerships.values()) list.sort((one, other) => Number(one.sort_order ?? 0) - Number(other.sort_order ?? 0))
+    for (const list of this.partnerships.values()) list.sort((one, other) => Number(one[RELATIONSHIP.sort_order] ?? 0) - Number(other[RELATIONSHIP.sort_order] ?? 0))
   }
 
   private giveIdentifiers(): void {
-    const persons = this.tables.persons.filter((person) => this.exported.has(text(person, 'id')))
+    const persons = this.tables.persons.filter((person) => this.exported.has(text(person[PERSON.id])))
     // Identifiers that records written from stored lines bring along stay theirs.
     this.xrefs.reserve(
       this.tables.extensions
-        .filter((row) => text(row, 'target_type') === 'tree')
-        .map((row) => RECORD_LINE.exec(text(row, 'raw_lines'))?.[1]?.slice(1, -1) ?? ''),
+        .filter((row) => text(row[EXTENSION.target_type]) === 'tree')
+        .map((row) => RECORD_LINE.exec(text(row[EXTENSION.raw_lines]))?.[1]?.slice(1, -1) ?? ''),
     )
-    const assign = (rows: readonly ExportRow[], letter: 'I' | 'F' | 'S', into: Map<string, string>) => {
-      this.xrefs.reserve(rows.map((row) => text(row, 'gedcom_xref').trim()))
-      for (const row of rows) into.set(text(row, 'id'), this.xrefs.claim(text(row, 'gedcom_xref'), letter))
+    const assign = (rows: readonly ExportRow[], xrefColumn: number, letter: 'I' | 'F' | 'S', into: Map<string, string>) => {
+      this.xrefs.reserve(rows.map((row) => text(row[xrefColumn]).trim()))
+      for (const row of rows) into.set(text(row[ID]), this.xrefs.claim(text(row[xrefColumn]), letter))
     }
-    assign(persons, 'I', this.personXref)
-    assign(this.exportedRelationships, 'F', this.relationshipXref)
-    assign(this.tables.sources, 'S', this.sourceXref)
+    assign(persons, PERSON.gedcom_xref, 'I', this.personXref)
+    assign(this.exportedRelationships, RELATIONSHIP.gedcom_xref, 'F', this.relationshipXref)
+    assign(this.tables.sources, SOURCE.gedcom_xref, 'S', this.sourceXref)
   }
 
   private collectMarriageWitnesses(): void {
     for (const relationship of this.exportedRelationships) {
-      const familyXref = this.relationshipXref.get(text(relationship, 'id'))!
-      for (const fact of this.index.factsOf('relationship', text(relationship, 'id'))) {
-        if (text(fact, 'type') !== 'MARR' || nonBlank(text(fact, 'custom_type'))) continue
-        for (const participant of this.index.participantsOf(text(fact, 'id'))) {
-          const personId = text(participant, 'person_id')
+      const familyXref = this.relationshipXref.get(text(relationship[RELATIONSHIP.id]))!
+      for (const fact of this.index.factsOf('relationship', text(relationship[RELATIONSHIP.id]))) {
+        if (text(fact[FACT.type]) !== 'MARR' || nonBlank(text(fact[FACT.custom_type]))) continue
+        for (const participant of this.index.participantsOf(text(fact[FACT.id]))) {
+          const personId = text(participant[PARTICIPANT.person_id])
           if (!this.exported.has(personId)) continue
-          const relation = text(participant, 'relation_text')
+          const relation = text(participant[PARTICIPANT.relation_text])
           let entries = this.witnessEntries.get(personId)
           if (!entries) this.witnessEntries.set(personId, (entries = []))
           entries.push({ familyXref, relation: nonBlank(relation) ? relation : 'civil' })
@@ -249,8 +289,8 @@ class GedcomExporter {
   }
 
   private storedSubmitter(): { xref: string; lines: string } | null {
-    const row = this.tables.extensions.find((each) => text(each, 'target_type') === 'tree' && text(each, 'tag') === 'SUBM')
-    return row ? { xref: text(row, 'value').replaceAll('@', ''), lines: text(row, 'raw_lines') } : null
+    const row = this.tables.extensions.find((each) => text(each[EXTENSION.target_type]) === 'tree' && text(each[EXTENSION.tag]) === 'SUBM')
+    return row ? { xref: text(row[EXTENSION.value]).replaceAll('@', ''), lines: text(row[EXTENSION.raw_lines]) } : null
   }
 
   // Header and closing records
@@ -284,12 +324,12 @@ class GedcomExporter {
     }
     let submitterSeen = false
     for (const row of this.tables.extensions) {
-      if (text(row, 'target_type') !== 'tree') continue
-      if (text(row, 'tag') === 'SUBM' && !submitterSeen) {
+      if (text(row[EXTENSION.target_type]) !== 'tree') continue
+      if (text(row[EXTENSION.tag]) === 'SUBM' && !submitterSeen) {
         submitterSeen = true
         continue
       }
-      this.writeStoredRecord(text(row, 'raw_lines'))
+      this.writeStoredRecord(text(row[EXTENSION.raw_lines]))
     }
     w.put(0, 'TRLR')
   }
@@ -313,41 +353,41 @@ class GedcomExporter {
 
   private writeNotes(level: number, type: string, id: string): void {
     for (const note of this.index.notesOf(type, id)) {
-      if (text(note, 'field') !== '') continue
-      this.w.put(level, 'NOTE', text(note, 'text'))
-      this.writeExtensions(level + 1, 'note', text(note, 'id'))
+      if (text(note[NOTE.field]) !== '') continue
+      this.w.put(level, 'NOTE', text(note[NOTE.text]))
+      this.writeExtensions(level + 1, 'note', text(note[NOTE.id]))
     }
   }
 
   private writeCitations(level: number, type: string, id: string): void {
     const { w } = this
     for (const citation of this.index.citationsOf(type, id)) {
-      const sourceXref = this.sourceXref.get(text(citation, 'source_id'))
+      const sourceXref = this.sourceXref.get(text(citation[CITATION.source_id]))
       if (!sourceXref) continue
       w.put(level, 'SOUR', pointer(sourceXref))
-      if (nonBlank(text(citation, 'page'))) w.put(level + 1, 'PAGE', text(citation, 'page'))
-      const quality = citation.quality
+      if (nonBlank(text(citation[CITATION.page]))) w.put(level + 1, 'PAGE', text(citation[CITATION.page]))
+      const quality = citation[CITATION.quality]
       if (quality !== null && quality !== undefined && (!this.v7 || ['0', '1', '2', '3'].includes(String(quality)))) {
         w.put(level + 1, 'QUAY', String(quality))
       }
-      const kind = text(citation, 'date_kind')
-      const date =
-        kind === 'text' ? null : writtenDate(genDateFromColumns({ date_kind: kind || 'none', date1: text(citation, 'date1') || null }), this.v7)
-      if (date || nonBlank(text(citation, 'text'))) {
+      const kind = text(citation[CITATION.date_kind])
+      // Citations keep no date text.
+      const date = kind === 'text' || kind === '' ? null : this.storedDate(kind, text(citation[CITATION.date1]), '', '')
+      if (date || nonBlank(text(citation[CITATION.text]))) {
         w.put(level + 1, 'DATA')
         if (date) w.put(level + 2, 'DATE', date.value)
-        if (nonBlank(text(citation, 'text'))) w.put(level + 2, 'TEXT', text(citation, 'text'))
+        if (nonBlank(text(citation[CITATION.text]))) w.put(level + 2, 'TEXT', text(citation[CITATION.text]))
       }
-      this.writeExtensions(level + 1, 'citation', text(citation, 'id'))
+      this.writeExtensions(level + 1, 'citation', text(citation[CITATION.id]))
     }
   }
 
   private writeMediaLinks(level: number, type: string, id: string): void {
     if (!this.media) return
     for (const link of this.index.mediaLinksOf(type, id)) {
-      const mediaId = text(link, 'media_id')
+      const mediaId = text(link[MEDIA_LINK.media_id])
       const media = this.index.mediaById.get(mediaId)
-      if (!media || text(media, 'publish') === '0') continue
+      if (!media || text(media[MEDIA.publish]) === '0') continue
       let xref = this.mediaXref.get(mediaId)
       if (!xref) {
         this.mediaXref.set(mediaId, (xref = this.xrefs.draw('M')))
@@ -358,10 +398,27 @@ class GedcomExporter {
   }
 
   private writeExtensions(level: number, type: string, id: string): void {
-    for (const row of this.index.extensionsOf(type, id)) this.w.raw(level, text(row, 'raw_lines'))
+    for (const row of this.index.extensionsOf(type, id)) this.w.raw(level, text(row[EXTENSION.raw_lines]))
   }
 
   // Facts and participants
+
+  /** A date as stored in its columns, written; trees repeat the same dates many times, so each is written once. */
+  private storedDate(kind: string, date1: string, date2: string, dateText: string): WrittenDate | null {
+    // A text date is its text alone; any other date its two parts.
+    const first = kind === 'text' ? dateText : date1
+    const second = kind === 'text' ? '' : date2
+    let ofKind = this.writtenDates.get(kind)
+    if (!ofKind) this.writtenDates.set(kind, (ofKind = new Map()))
+    let ofFirst = ofKind.get(first)
+    if (!ofFirst) ofKind.set(first, (ofFirst = new Map()))
+    let written = ofFirst.get(second)
+    if (written === undefined) {
+      written = writtenDate(genDateFromColumns({ date_kind: kind, date1, date2, date_text: dateText }), this.v7)
+      ofFirst.set(second, written)
+    }
+    return written
+  }
 
   private writeDate(level: number, written: { value: string; phrase: string | null }): void {
     this.w.put(level, 'DATE', written.value)
@@ -370,27 +427,27 @@ class GedcomExporter {
 
   private writeFact(level: number, fact: ExportRow, relationship: ExportRow | null): void {
     const { w, v7 } = this
-    const tag = text(fact, 'type')
-    const factId = text(fact, 'id')
-    const description = text(fact, 'description')
+    const tag = text(fact[FACT.type])
+    const factId = text(fact[FACT.id])
+    const description = text(fact[FACT.description])
     // A 7.0 event line carries only "Y"; its description goes into a note.
     const descriptionAsNote = v7 && Y_OR_EMPTY_7.has(tag) && nonBlank(description)
-    const start = w.lines.length
+    const start = w.lineCount
     w.put(level, tag, nonBlank(description) && !descriptionAsNote ? description : '')
 
-    const customType = text(fact, 'custom_type')
+    const customType = text(fact[FACT.custom_type])
     if (relationship && tag === 'MARR') {
-      w.put(level + 1, 'TYPE', customType === 'religious' ? 'religious' : marriageTypeWord(text(relationship, 'type')))
+      w.put(level + 1, 'TYPE', customType === 'religious' ? 'religious' : marriageTypeWord(text(relationship[RELATIONSHIP.type])))
     } else if (nonBlank(customType)) w.put(level + 1, 'TYPE', customType)
     else if (v7 && TYPED_7.has(tag)) w.put(level + 1, 'TYPE', factTypeByTag(tag)?.nl ?? tag)
 
-    const dateKind = text(fact, 'date_kind')
+    const dateKind = text(fact[FACT.date_kind])
     if (dateKind !== '' && dateKind !== 'none') {
-      const date = writtenDate(genDateFromColumns(fact as Record<string, string | null>), v7)
+      const date = this.storedDate(dateKind, text(fact[FACT.date1]), text(fact[FACT.date2]), text(fact[FACT.date_text]))
       if (date) this.writeDate(level + 1, date)
     }
 
-    const placeId = text(fact, 'place_id')
+    const placeId = text(fact[FACT.place_id])
     const place = placeId === '' ? null : this.index.place(placeId)
     if (placeId !== '') {
       w.put(level + 1, 'PLAC', place?.text ?? '')
@@ -401,8 +458,8 @@ class GedcomExporter {
       }
     }
 
-    const address = text(fact, 'address')
-    const postalCode = text(fact, 'postal_code')
+    const address = text(fact[FACT.address])
+    const postalCode = text(fact[FACT.postal_code])
     if (nonBlank(address) || nonBlank(postalCode)) {
       w.put(level + 1, 'ADDR', nonBlank(address) ? address : '')
       if (nonBlank(postalCode)) w.put(level + 2, 'POST', postalCode)
@@ -412,15 +469,15 @@ class GedcomExporter {
       if (parts?.country) w.put(level + 2, 'CTRY', parts.country)
     }
 
-    if (nonBlank(text(fact, 'cause'))) w.put(level + 1, 'CAUS', text(fact, 'cause'))
-    if (nonBlank(text(fact, 'age_text'))) this.writeAge(level + 1, text(fact, 'age_text'))
-    if (nonBlank(text(fact, 'time'))) w.put(level + 1, '_ALDFAER_TIME', text(fact, 'time'))
+    if (nonBlank(text(fact[FACT.cause]))) w.put(level + 1, 'CAUS', text(fact[FACT.cause]))
+    if (nonBlank(text(fact[FACT.age_text]))) this.writeAge(level + 1, text(fact[FACT.age_text]))
+    if (nonBlank(text(fact[FACT.time]))) w.put(level + 1, '_ALDFAER_TIME', text(fact[FACT.time]))
 
-    const movesAway = relationship
-      ? (participant: ExportRow) => tag === 'MARR' && !nonBlank(customType) && this.exported.has(text(participant, 'person_id'))
-      : (participant: ExportRow) => this.movesToRecord(participant, fact)
     for (const participant of this.index.participantsOf(factId)) {
-      if (!movesAway(participant)) this.writeParticipant(level + 1, participant)
+      const movesAway = relationship
+        ? tag === 'MARR' && !nonBlank(customType) && this.exported.has(text(participant[PARTICIPANT.person_id]))
+        : this.movesToRecord(participant, fact)
+      if (!movesAway) this.writeParticipant(level + 1, participant)
     }
 
     if (descriptionAsNote) w.put(level + 1, 'NOTE', description)
@@ -429,7 +486,7 @@ class GedcomExporter {
     this.writeMediaLinks(level + 1, 'fact', factId)
     this.writeExtensions(level + 1, 'fact', factId)
 
-    if (w.lines.length === start + 1 && !nonBlank(description) && EVENT_TAGS.has(tag)) w.replaceLast(`${level} ${tag} Y`)
+    if (w.lineCount === start + 1 && !nonBlank(description) && EVENT_TAGS.has(tag)) w.replaceLast(`${level} ${tag} Y`)
   }
 
   private writeAge(level: number, age: string): void {
@@ -441,21 +498,21 @@ class GedcomExporter {
   /** The display name of an exported person: primary name, else the first; given, prefix, surname. */
   private displayName(personId: string): string {
     const names = this.index.namesOf(personId)
-    const name = names.find((row) => Number(row.is_primary) === 1) ?? names[0]
-    return ['given', 'prefix', 'surname']
-      .map((column) => text(name, column).trim())
+    const name = names.find((row) => Number(row[NAME.is_primary]) === 1) ?? names[0]
+    return [NAME.given, NAME.prefix, NAME.surname]
+      .map((column) => text(name?.[column]).trim())
       .filter((part) => part !== '')
       .join(' ')
   }
 
   /** A participant's own name text, unless it would name a person that privacy leaves out. */
   private nameText(participant: ExportRow): string {
-    return this.isHidden(text(participant, 'person_id')) ? '' : text(participant, 'name_text')
+    return this.isHidden(text(participant[PARTICIPANT.person_id])) ? '' : text(participant[PARTICIPANT.name_text])
   }
 
   private writeParticipant(level: number, participant: ExportRow): void {
     const { w } = this
-    const personId = text(participant, 'person_id')
+    const personId = text(participant[PARTICIPANT.person_id])
     const exported = this.exported.has(personId)
     if (this.witn) {
       const name = exported ? this.displayName(personId) : this.nameText(participant)
@@ -474,12 +531,12 @@ class GedcomExporter {
         w.put(level + 1, 'PHRASE', name)
       }
     } else if (this.isHidden(personId)) return
-    this.writeExtensions(level + 1, 'fact_participant', text(participant, 'id'))
+    this.writeExtensions(level + 1, 'fact_participant', text(participant[PARTICIPANT.id]))
   }
 
   private writeRoleLines(level: number, participant: ExportRow): void {
-    const role = text(participant, 'role')
-    const relation = text(participant, 'relation_text')
+    const role = text(participant[PARTICIPANT.role])
+    const relation = text(participant[PARTICIPANT.relation_text])
     if (this.v7) {
       const code = roleCode(role)
       this.w.put(level, 'ROLE', code)
@@ -495,19 +552,19 @@ class GedcomExporter {
   /** 5.5.1 with linked witnesses: a registration participant of the subject's first fact of its kind stands on the subject's record. */
   private movesToRecord(participant: ExportRow, fact: ExportRow): boolean {
     if (this.v7 || this.witn) return false
-    const relation = text(participant, 'relation_text').toLowerCase()
-    if (!Object.hasOwn(REGISTRATION_FACTS, relation) || !this.exported.has(text(participant, 'person_id'))) return false
-    const first = this.firstFactOfRelation(text(fact, 'owner_id'), relation)
-    return first !== undefined && text(first, 'id') === text(fact, 'id')
+    const relation = text(participant[PARTICIPANT.relation_text]).toLowerCase()
+    if (!Object.hasOwn(REGISTRATION_FACTS, relation) || !this.exported.has(text(participant[PARTICIPANT.person_id]))) return false
+    const first = this.firstFactOfRelation(text(fact[FACT.owner_id]), relation)
+    return first !== undefined && text(first[FACT.id]) === text(fact[FACT.id])
   }
 
   private firstFactOfRelation(personId: string, relation: string): ExportRow | undefined {
     const { types, customEven } = REGISTRATION_FACTS[relation]
     const facts = this.index.factsOf('person', personId)
     const ofKind = (fact: ExportRow) =>
-      types.includes(text(fact, 'type')) ||
-      (customEven !== undefined && text(fact, 'type') === 'EVEN' && text(fact, 'custom_type').trim().toLowerCase() === customEven)
-    if (relation === 'baptize') return facts.find((fact) => text(fact, 'type') === 'CHR') ?? facts.find(ofKind)
+      types.includes(text(fact[FACT.type])) ||
+      (customEven !== undefined && text(fact[FACT.type]) === 'EVEN' && text(fact[FACT.custom_type]).trim().toLowerCase() === customEven)
+    if (relation === 'baptize') return facts.find((fact) => text(fact[FACT.type]) === 'CHR') ?? facts.find(ofKind)
     return facts.find(ofKind)
   }
 
@@ -515,14 +572,16 @@ class GedcomExporter {
 
   private writeName(name: ExportRow, index: number): void {
     const { w } = this
-    const surname = [text(name, 'prefix'), text(name, 'surname')].filter((part) => part !== '').join(' ')
-    const suffix = text(name, 'suffix')
-    w.put(1, 'NAME', `${text(name, 'given')} /${surname}/${nonBlank(suffix) ? ' ' + suffix : ''}`.trim())
-    const parts: [string, string][] = [
-      ['NPFX', 'title'], ['GIVN', 'given'], ['NICK', 'nickname'], ['SPFX', 'prefix'], ['SURN', 'surname'], ['NSFX', 'suffix'], ['_PATR', 'patronymic'],
-    ]
-    for (const [tag, column] of parts) if (nonBlank(text(name, column))) w.put(2, tag, text(name, column))
-    const type = text(name, 'type')
+    const prefix = text(name[NAME.prefix])
+    const surname = text(name[NAME.surname])
+    const fullSurname = prefix === '' ? surname : surname === '' ? prefix : `${prefix} ${surname}`
+    const suffix = text(name[NAME.suffix])
+    w.put(1, 'NAME', `${text(name[NAME.given])} /${fullSurname}/${nonBlank(suffix) ? ' ' + suffix : ''}`.trim())
+    for (const [tag, column] of NAME_PARTS) {
+      const part = text(name[column])
+      if (nonBlank(part)) w.put(2, tag, part)
+    }
+    const type = text(name[NAME.type])
     if (type !== 'birth' || index > 0) {
       if (!this.v7) w.put(2, 'TYPE', type)
       else {
@@ -531,7 +590,7 @@ class GedcomExporter {
         if (phrase !== null) w.put(3, 'PHRASE', phrase)
       }
     }
-    const id = text(name, 'id')
+    const id = text(name[NAME.id])
     this.writeNotes(2, 'name', id)
     this.writeCitations(2, 'name', id)
     this.writeExtensions(2, 'name', id)
@@ -550,99 +609,100 @@ class GedcomExporter {
 
   private writeIndividual(person: ExportRow, kind: Kind): void {
     const { w } = this
-    const id = text(person, 'id')
+    const id = text(person[PERSON.id])
     w.put(0, 'INDI', '', pointer(this.personXref.get(id)!))
     const names = this.index.namesOf(id)
-    names.forEach((name, i) => this.writeName(name, i))
+    for (let i = 0; i < names.length; i++) this.writeName(names[i], i)
     if (names.length === 0) w.put(1, 'NAME', '/ /')
-    w.put(1, 'SEX', sexCode(text(person, 'sex'), this.v7))
+    w.put(1, 'SEX', sexCode(text(person[PERSON.sex]), this.v7))
     if (kind === 'name') {
       w.put(1, 'NOTE', PRIVACY_NOTE)
-      this.writeChange('CHAN', text(person, 'updated_at'))
+      this.writeChange('CHAN', text(person[PERSON.updated_at]))
       return
     }
     const facts = this.index.factsOf('person', id)
     for (const fact of facts) this.writeFact(1, fact, null)
     this.writeReligions(id)
     for (const fact of facts) {
-      for (const participant of this.index.participantsOf(text(fact, 'id'))) {
+      for (const participant of this.index.participantsOf(text(fact[FACT.id]))) {
         if (!this.movesToRecord(participant, fact)) continue
-        const relation = text(participant, 'relation_text')
-        w.put(1, 'ASSO', pointer(this.personXref.get(text(participant, 'person_id'))!))
+        const relation = text(participant[PARTICIPANT.relation_text])
+        w.put(1, 'ASSO', pointer(this.personXref.get(text(participant[PARTICIPANT.person_id]))!))
         w.put(2, 'RELA', relation)
-        if (roleOfRelation(relation) !== text(participant, 'role')) w.put(2, '_ROLE', text(participant, 'role'))
-        this.writeExtensions(2, 'fact_participant', text(participant, 'id'))
+        if (roleOfRelation(relation) !== text(participant[PARTICIPANT.role])) w.put(2, '_ROLE', text(participant[PARTICIPANT.role]))
+        this.writeExtensions(2, 'fact_participant', text(participant[PARTICIPANT.id]))
       }
     }
-    for (const entry of this.witnessEntries.get(id) ?? []) {
+    for (const entry of this.witnessEntries.get(id) ?? NO_WITNESS_ENTRIES) {
       w.put(1, '_ASSO', pointer(entry.familyXref))
       w.put(2, 'TYPE', 'FAM')
       w.put(2, 'RELA', entry.relation)
     }
     this.writeNotes(1, 'person', id)
     for (const note of this.index.notesOf('person', id)) {
-      if (text(note, 'field') !== '') w.put(1, 'NOTE', `[${text(note, 'field')}] ${text(note, 'text')}`)
+      if (text(note[NOTE.field]) !== '') w.put(1, 'NOTE', `[${text(note[NOTE.field])}] ${text(note[NOTE.text])}`)
     }
     this.writeCitations(1, 'person', id)
     this.writeMediaLinks(1, 'person', id)
     // 7.0 has no web address on a person's record; the extension tag serves both versions.
-    for (const link of this.index.linksOf('person', id)) w.put(1, '_WWW', text(link, 'url'))
-    const families = new Set<string>()
-    for (const row of this.index.parentRowsOf(id)) {
-      const xref = this.relationshipXref.get(text(row, 'relationship_id'))
-      if (xref && !families.has(xref)) {
-        families.add(xref)
-        w.put(1, 'FAMC', pointer(xref))
-      }
+    for (const link of this.index.linksOf('person', id)) w.put(1, '_WWW', text(link[LINK.url]))
+    const parentRows = this.index.parentRowsOf(id)
+    for (let i = 0; i < parentRows.length; i++) {
+      const relationshipId = text(parentRows[i][PARENT_CHILD.relationship_id])
+      const xref = this.relationshipXref.get(relationshipId)
+      // Both parents' rows name the family: it is written once.
+      if (xref && !parentRows.slice(0, i).some((row) => text(row[PARENT_CHILD.relationship_id]) === relationshipId)) w.put(1, 'FAMC', pointer(xref))
     }
-    for (const relationship of this.partnerships.get(id) ?? []) w.put(1, 'FAMS', pointer(this.relationshipXref.get(text(relationship, 'id'))!))
+    for (const relationship of this.partnerships.get(id) ?? NO_ROWS) w.put(1, 'FAMS', pointer(this.relationshipXref.get(text(relationship[RELATIONSHIP.id]))!))
     if (this.tables.referencePersonId === id) w.put(1, '_REFERENCE')
     const extensions = this.index.extensionsOf('person', id)
     this.writeExtensions(1, 'person', id)
-    if (!extensions.some((row) => text(row, 'tag') === '_NEW')) this.writeChange('_NEW', text(person, 'created_at'))
-    this.writeChange('CHAN', text(person, 'updated_at'))
+    if (!hasTag(extensions, '_NEW')) this.writeChange('_NEW', text(person[PERSON.created_at]))
+    this.writeChange('CHAN', text(person[PERSON.updated_at]))
   }
 
   private writeReligions(personId: string): void {
     const { w } = this
     for (const row of this.index.religionsOf(personId)) {
-      const religion = this.index.religionById.get(text(row, 'religion_id'))
-      w.put(1, 'RELI', text(religion, 'name'))
-      const from = text(row, 'from_year')
-      const to = text(row, 'to_year')
+      const religion = this.index.religionById.get(text(row[PERSON_RELIGION.religion_id]))
+      w.put(1, 'RELI', text(religion?.[RELIGION.name]))
+      const from = text(row[PERSON_RELIGION.from_year])
+      const to = text(row[PERSON_RELIGION.to_year])
       const span = [from !== '' ? `FROM ${from}` : '', to !== '' ? `TO ${to}` : ''].filter((part) => part !== '').join(' ')
       if (span !== '') w.put(2, 'DATE', span)
-      this.writeNotes(2, 'person_religion', text(row, 'id'))
-      this.writeExtensions(2, 'person_religion', text(row, 'id'))
+      this.writeNotes(2, 'person_religion', text(row[PERSON_RELIGION.id]))
+      this.writeExtensions(2, 'person_religion', text(row[PERSON_RELIGION.id]))
     }
   }
 
   private writeFamily(relationship: ExportRow): void {
     const { w } = this
-    const id = text(relationship, 'id')
+    const id = text(relationship[RELATIONSHIP.id])
     w.put(0, 'FAM', '', pointer(this.relationshipXref.get(id)!))
-    for (const [tag, column] of [['HUSB', 'person1_id'], ['WIFE', 'person2_id']] as const) {
-      const personId = text(relationship, column)
+    for (const [tag, column] of [['HUSB', RELATIONSHIP.person1_id], ['WIFE', RELATIONSHIP.person2_id]] as const) {
+      const personId = text(relationship[column])
       if (this.exported.has(personId)) w.put(1, tag, pointer(this.personXref.get(personId)!))
     }
-    const certainty = (row: ExportRow) => (text(row, 'certainty') === '' ? 3 : Number(row.certainty))
-    if (certainty(relationship) < 3) w.put(2, '_QUAY', String(certainty(relationship)))
+    const certainty = (value: ExportRow[number]) => (text(value) === '' ? 3 : Number(value))
+    const quality = certainty(relationship[RELATIONSHIP.certainty])
+    if (quality < 3) w.put(2, '_QUAY', String(quality))
     const rows = this.index.childRowsOf(id)
     const children = new Set<string>()
     for (const row of rows) {
-      const childId = text(row, 'child_id')
+      const childId = text(row[PARENT_CHILD.child_id])
       if (children.has(childId) || !this.exported.has(childId)) continue
       children.add(childId)
       w.put(1, 'CHIL', pointer(this.personXref.get(childId)!))
       for (const link of rows) {
-        if (text(link, 'child_id') !== childId || certainty(link) >= 3) continue
-        w.put(2, text(link, 'parent_id') === text(relationship, 'person1_id') ? '_QUAYHUSB' : '_QUAYWIFE', String(certainty(link)))
+        const linkQuality = certainty(link[PARENT_CHILD.certainty])
+        if (text(link[PARENT_CHILD.child_id]) !== childId || linkQuality >= 3) continue
+        w.put(2, text(link[PARENT_CHILD.parent_id]) === text(relationship[RELATIONSHIP.person1_id]) ? '_QUAYHUSB' : '_QUAYWIFE', String(linkQuality))
       }
     }
     const facts = this.index.factsOf('relationship', id)
     for (const fact of facts) this.writeFact(1, fact, relationship)
-    if (!facts.some((fact) => text(fact, 'type') === 'MARR')) {
-      const word = marriageTypeWord(text(relationship, 'type'))
+    if (!facts.some((fact) => text(fact[FACT.type]) === 'MARR')) {
+      const word = marriageTypeWord(text(relationship[RELATIONSHIP.type]))
       if (word === 'civil') w.put(1, 'MARR', 'Y')
       else {
         w.put(1, 'MARR')
@@ -653,25 +713,25 @@ class GedcomExporter {
     this.writeCitations(1, 'relationship', id)
     this.writeMediaLinks(1, 'relationship', id)
     this.writeExtensions(1, 'relationship', id)
-    this.writeChange('CHAN', text(relationship, 'updated_at'))
+    this.writeChange('CHAN', text(relationship[RELATIONSHIP.updated_at]))
   }
 
   private writeSource(source: ExportRow): void {
     const { w } = this
-    const id = text(source, 'id')
+    const id = text(source[SOURCE.id])
     w.put(0, 'SOUR', '', pointer(this.sourceXref.get(id)!))
-    w.put(1, 'TITL', nonBlank(text(source, 'title')) ? text(source, 'title') : '')
-    for (const [tag, column] of [['AUTH', 'author'], ['PUBL', 'publisher'], ['ABBR', 'abbreviation'], ['TEXT', 'note']] as const) {
-      if (nonBlank(text(source, column))) w.put(1, tag, text(source, column))
+    w.put(1, 'TITL', nonBlank(text(source[SOURCE.title])) ? text(source[SOURCE.title]) : '')
+    for (const [tag, column] of SOURCE_PARTS) {
+      if (nonBlank(text(source[column]))) w.put(1, tag, text(source[column]))
     }
     // 7.0 has no web address on a source record either.
-    if (nonBlank(text(source, 'url'))) w.put(1, '_URL', text(source, 'url'))
-    const repository = text(source, 'repository')
+    if (nonBlank(text(source[SOURCE.url]))) w.put(1, '_URL', text(source[SOURCE.url]))
+    const repository = text(source[SOURCE.repository])
     if (nonBlank(repository)) {
       let xref = this.repositoryXref.get(repository)
       if (!xref) this.repositoryXref.set(repository, (xref = this.xrefs.draw('R')))
       w.put(1, 'REPO', pointer(xref))
-      if (nonBlank(text(source, 'archive_ref'))) w.put(2, 'CALN', text(source, 'archive_ref'))
+      if (nonBlank(text(source[SOURCE.archive_ref]))) w.put(2, 'CALN', text(source[SOURCE.archive_ref]))
     }
     this.writeNotes(1, 'source', id)
     this.writeMediaLinks(1, 'source', id)
@@ -682,15 +742,15 @@ class GedcomExporter {
     const { w } = this
     const files: MediaFile[] = []
     for (const media of this.mediaOrder) {
-      const id = text(media, 'id')
+      const id = text(media[MEDIA.id])
       w.put(0, 'OBJE', '', pointer(this.mediaXref.get(id)!))
-      const fileName = text(media, 'file_name')
-      const path = nonBlank(fileName) ? `media/${fileName}` : text(media, 'original_name')
+      const fileName = text(media[MEDIA.file_name])
+      const path = nonBlank(fileName) ? `media/${fileName}` : text(media[MEDIA.original_name])
       w.put(1, 'FILE', this.v7 ? encodeURI(path) : path)
-      const mime = text(media, 'mime')
+      const mime = text(media[MEDIA.mime])
       if (this.v7) w.put(2, 'FORM', mediaTypeOf(mime, path))
       else if (SHORT_FORM_OF_MIME[mime]) w.put(2, 'FORM', SHORT_FORM_OF_MIME[mime])
-      if (nonBlank(text(media, 'title'))) w.put(2, 'TITL', text(media, 'title'))
+      if (nonBlank(text(media[MEDIA.title]))) w.put(2, 'TITL', text(media[MEDIA.title]))
       this.writeNotes(1, 'media', id)
       this.writeExtensions(1, 'media', id)
       if (nonBlank(fileName)) files.push({ fileName, path })
@@ -705,7 +765,7 @@ export function writeGedcom(tables: ExportTables, options: ExportOptions): Expor
 }
 
 /** Reads the tree with one query per table and writes it; fails only when a query fails. */
-export async function exportGedcom(db: Pick<TreeDb, 'query'>, options: ExportOptions): Promise<ExportResult> {
+export async function exportGedcom(db: ExportSource, options: ExportOptions): Promise<ExportResult> {
   return writeGedcom(await readExportTables(db), options)
 }
 

@@ -2,12 +2,12 @@
 
 import { splitChain, type CityProvinceCountry } from '@/records/places/queries/placeCityProvinceCountry'
 import { pathAncestors, pathSeparator } from '@/records/places/placeChain'
-import { text, type ExportRow, type ExportTables } from './exportTables'
+import { COLUMN, text, type ExportRow, type ExportTables } from './exportTables'
 
-function groupBy(rows: readonly ExportRow[], key: (row: ExportRow) => string): Map<string, ExportRow[]> {
+function groupBy(rows: readonly ExportRow[], column: number): Map<string, ExportRow[]> {
   const groups = new Map<string, ExportRow[]>()
   for (const row of rows) {
-    const at = key(row)
+    const at = text(row[column])
     const group = groups.get(at)
     if (group) group.push(row)
     else groups.set(at, [row])
@@ -18,13 +18,13 @@ function groupBy(rows: readonly ExportRow[], key: (row: ExportRow) => string): M
 /** Rows by their target's type, then its id: two plain lookups, no key text made per lookup. */
 type ByTarget = Map<string, Map<string, ExportRow[]>>
 
-function groupByTarget(rows: readonly ExportRow[], typeColumn = 'target_type', idColumn = 'target_id'): ByTarget {
+function groupByTarget(rows: readonly ExportRow[], typeColumn: number, idColumn: number): ByTarget {
   const groups: ByTarget = new Map()
   for (const row of rows) {
-    const type = text(row, typeColumn)
+    const type = text(row[typeColumn])
     let ofType = groups.get(type)
     if (!ofType) groups.set(type, (ofType = new Map()))
-    const id = text(row, idColumn)
+    const id = text(row[idColumn])
     const group = ofType.get(id)
     if (group) group.push(row)
     else ofType.set(id, [row])
@@ -32,11 +32,17 @@ function groupByTarget(rows: readonly ExportRow[], typeColumn = 'target_type', i
   return groups
 }
 
+/** Every table's id stands in the first column after the row id. */
+const ID = 1
+
 function byId(rows: readonly ExportRow[]): Map<string, ExportRow> {
-  return new Map(rows.map((row) => [text(row, 'id'), row]))
+  const found = new Map<string, ExportRow>()
+  for (const row of rows) found.set(text(row[ID]), row)
+  return found
 }
 
-const NONE: readonly ExportRow[] = Object.freeze([])
+// Not frozen: loops over a frozen array take a slower path.
+const NONE: readonly ExportRow[] = []
 
 export interface PlaceText {
   text: string
@@ -44,6 +50,9 @@ export interface PlaceText {
   longitude: number | null
   parts: CityProvinceCountry
 }
+
+const { facts: FACT, names: NAME, person_religions: PERSON_RELIGION, fact_participants: PARTICIPANT, parent_child: PARENT_CHILD, places: PLACE } =
+  COLUMN
 
 export class ExportIndex {
   readonly personById: Map<string, ExportRow>
@@ -70,17 +79,17 @@ export class ExportIndex {
     this.mediaById = byId(tables.media)
     this.religionById = byId(tables.religions)
     this.placeById = byId(tables.places)
-    this.facts = groupByTarget(tables.facts, 'owner_type', 'owner_id')
-    this.names = groupBy(tables.names, (row) => text(row, 'person_id'))
-    this.personReligions = groupBy(tables.person_religions, (row) => text(row, 'person_id'))
-    this.participants = groupBy(tables.fact_participants, (row) => text(row, 'fact_id'))
-    this.citations = groupByTarget(tables.citations)
-    this.notes = groupByTarget(tables.notes)
-    this.mediaLinks = groupByTarget(tables.media_links)
-    this.links = groupByTarget(tables.links)
-    this.extensions = groupByTarget(tables.extensions)
-    this.childRows = groupBy(tables.parent_child, (row) => text(row, 'child_id'))
-    this.relationshipChildRows = groupBy(tables.parent_child, (row) => text(row, 'relationship_id'))
+    this.facts = groupByTarget(tables.facts, FACT.owner_type, FACT.owner_id)
+    this.names = groupBy(tables.names, NAME.person_id)
+    this.personReligions = groupBy(tables.person_religions, PERSON_RELIGION.person_id)
+    this.participants = groupBy(tables.fact_participants, PARTICIPANT.fact_id)
+    this.citations = groupByTarget(tables.citations, COLUMN.citations.target_type, COLUMN.citations.target_id)
+    this.notes = groupByTarget(tables.notes, COLUMN.notes.target_type, COLUMN.notes.target_id)
+    this.mediaLinks = groupByTarget(tables.media_links, COLUMN.media_links.target_type, COLUMN.media_links.target_id)
+    this.links = groupByTarget(tables.links, COLUMN.links.target_type, COLUMN.links.target_id)
+    this.extensions = groupByTarget(tables.extensions, COLUMN.extensions.target_type, COLUMN.extensions.target_id)
+    this.childRows = groupBy(tables.parent_child, PARENT_CHILD.child_id)
+    this.relationshipChildRows = groupBy(tables.parent_child, PARENT_CHILD.relationship_id)
   }
 
   factsOf(ownerType: string, ownerId: string): readonly ExportRow[] {
@@ -137,15 +146,15 @@ export class ExportIndex {
     if (!first) return null
     const chain: { name: string; type: string | null }[] = []
     for (let place: ExportRow | undefined = first; place && chain.length < pathAncestors; ) {
-      chain.push({ name: text(place, 'name'), type: text(place, 'type') || null })
-      const parent = text(place, 'parent_id')
+      chain.push({ name: text(place[PLACE.name]), type: text(place[PLACE.type]) || null })
+      const parent = text(place[PLACE.parent_id])
       place = parent === '' ? undefined : this.placeById.get(parent)
     }
-    const coordinate = (column: string) => (typeof first[column] === 'number' ? (first[column] as number) : null)
+    const coordinate = (column: number) => (typeof first[column] === 'number' ? (first[column] as number) : null)
     const written: PlaceText = {
       text: chain.map((link) => link.name).join(pathSeparator),
-      latitude: coordinate('latitude'),
-      longitude: coordinate('longitude'),
+      latitude: coordinate(PLACE.latitude),
+      longitude: coordinate(PLACE.longitude),
       parts: splitChain(chain),
     }
     this.placeTexts.set(placeId, written)

@@ -1,10 +1,11 @@
-// The tree as the export reads it: one query per table, every row held in memory.
+// The tree as the export reads it: each table's rows as arrays of their column
+// values, held in memory. No object per row: a large tree has a million rows.
 
 import type { SqlValue } from '@/tree/sql'
-import { queryPacked } from '@/tree/packedRows'
 import type { TreeDb } from '@/tree/TreeDb'
 
-export type ExportRow = Readonly<Record<string, SqlValue | undefined>>
+/** A row's values: the row id (0 where the walk has no order), then the table's columns in the order listed below. */
+export type ExportRow = readonly SqlValue[]
 
 /** Each table's columns and the order the export walks its rows in. */
 const TABLE_READS = {
@@ -45,34 +46,57 @@ export type ExportTable = keyof typeof TABLE_READS
 
 export const EXPORT_TABLES = Object.keys(TABLE_READS) as ExportTable[]
 
+type ColumnOf<T extends ExportTable> = (typeof TABLE_READS)[T]['columns'][number]
+
+/** Where each column stands in a row of its table. */
+export const COLUMN = Object.fromEntries(
+  EXPORT_TABLES.map((table) => [table, Object.fromEntries(TABLE_READS[table].columns.map((column, i) => [column, i + 1]))]),
+) as { readonly [T in ExportTable]: { readonly [C in ColumnOf<T>]: number } }
+
 export type ExportTables = Record<ExportTable, readonly ExportRow[]> & { referencePersonId: string | null }
 
+/** Rows as objects by column name, as an import model holds them. */
+export type ExportRowObjects = Partial<Record<ExportTable, readonly Readonly<Record<string, SqlValue | undefined>>[]>>
+
+/** Rows held as objects, in the order given, as the export reads them. */
+export function exportTablesOf(rows: ExportRowObjects, referencePersonId: string | null): ExportTables {
+  const tables = Object.fromEntries(
+    EXPORT_TABLES.map((table) => {
+      const { columns } = TABLE_READS[table]
+      return [table, (rows[table] ?? []).map((row) => [0, ...columns.map((column) => row[column] ?? null)])]
+    }),
+  ) as unknown as Record<ExportTable, ExportRow[]>
+  return { ...tables, referencePersonId }
+}
+
+/** What the export reads the tree through. */
+export type ExportSource = Pick<TreeDb, 'query' | 'queryRows'>
+
 /**
- * Reads one table as packed rows. The rank of the ordered walk travels with each
- * row, since the packing itself keeps no order. The ranks are sorted on row ids
- * alone, then joined to the rows: sorting whole rows costs several times as much.
+ * Reads one table. A table walked in order is read twice: its rows, and its row ids in
+ * that order. Sorting only the ids is far cheaper than sorting whole rows, and both
+ * reads are plain scans the page joins on the row id.
  */
-async function readTable(db: Pick<TreeDb, 'query'>, table: ExportTable): Promise<ExportRow[]> {
+async function readTable(db: ExportSource, table: ExportTable): Promise<ExportRow[]> {
   const { columns, order } = TABLE_READS[table]
-  const packed =
-    order === null
-      ? await queryPacked<SqlValue[]>(db, ['0', ...columns].join(', '), `FROM ${table}`)
-      : await queryPacked<SqlValue[]>(
-          db,
-          ['o.export_rank', ...columns.map((column) => `t.${column}`)].join(', '),
-          `FROM (SELECT rowid AS export_row, row_number() OVER (ORDER BY ${order}) AS export_rank FROM ${table}) o ` +
-            `JOIN ${table} t ON t.rowid = o.export_row`,
-        )
-  if (order !== null) packed.sort((one, other) => (one[0] as number) - (other[0] as number))
-  return packed.map((values) => {
-    const row: Record<string, SqlValue> = {}
-    for (let i = 0; i < columns.length; i++) row[columns[i]] = values[i + 1]
-    return row
-  })
+  if (order === null) return db.queryRows<SqlValue[]>(`SELECT 0, ${columns.join(', ')} FROM ${table}`)
+  const [rows, ranked] = await Promise.all([
+    db.queryRows<SqlValue[]>(`SELECT rowid, ${columns.join(', ')} FROM ${table}`),
+    db.queryRows<[number]>(`SELECT rowid FROM ${table} ORDER BY ${order}`),
+  ])
+  const byRowid = new Map<SqlValue, ExportRow>()
+  for (const row of rows) byRowid.set(row[0], row)
+  // The two reads are not one transaction: a row written between them is left out, as if read a moment earlier.
+  const ordered: ExportRow[] = []
+  for (const [rowid] of ranked) {
+    const row = byRowid.get(rowid)
+    if (row) ordered.push(row)
+  }
+  return ordered
 }
 
 /** Every table at once; fails with the first failing query. */
-export async function readExportTables(db: Pick<TreeDb, 'query'>): Promise<ExportTables> {
+export async function readExportTables(db: ExportSource): Promise<ExportTables> {
   const [reference, ...tables] = await Promise.all([
     db.query<{ value: string }>("SELECT value FROM meta WHERE key = 'reference_person_id'"),
     ...EXPORT_TABLES.map((table) => readTable(db, table)),
@@ -81,13 +105,12 @@ export async function readExportTables(db: Pick<TreeDb, 'query'>): Promise<Expor
   return { ...read, referencePersonId: (reference as { value: string }[])[0]?.value ?? null }
 }
 
-/** A column as text: a missing value reads as empty text. */
-export function text(row: ExportRow | undefined, column: string): string {
-  const value = row?.[column]
+/** A column value as text: a missing value reads as empty text. */
+export function text(value: SqlValue | undefined): string {
   if (typeof value === 'string') return value
   return value === null || value === undefined ? '' : String(value)
 }
 
 export function nonBlank(value: string): boolean {
-  return /\S/.test(value)
+  return value !== '' && /\S/.test(value)
 }

@@ -2,10 +2,9 @@
 // from file to rows to file without a tree.
 
 import type { ImportModel } from '../../import'
-import { EXPORT_TABLES, type ExportRow, type ExportTables } from '../exportTables'
+import { EXPORT_TABLES, exportTablesOf, type ExportRowObjects, type ExportTables } from '../exportTables'
 
-export function tablesOfModel(model: ImportModel, extra: Partial<Record<keyof ExportTables, ExportRow[]>> = {}): ExportTables {
-  const rows = model.rows as unknown as Record<string, ExportRow[]>
-  const tables = Object.fromEntries(EXPORT_TABLES.map((table) => [table, [...(rows[table] ?? []), ...(extra[table] ?? [])]]))
-  return { ...(tables as unknown as Omit<ExportTables, 'referencePersonId'>), referencePersonId: model.referencePersonId }
+export function tablesOfModel(model: ImportModel, extra: ExportRowObjects = {}): ExportTables {
+  const rows = model.rows as ExportRowObjects
+  return exportTablesOf(Object.fromEntries(EXPORT_TABLES.map((table) => [table, [...(rows[table] ?? []), ...(extra[table] ?? [])]])), model.referencePersonId)
 }

@@ -6,13 +6,18 @@
 import { FACT_TYPES } from '@/records/facts/factTypes'
 import { PARTICIPANT_ROLES } from '@/records/facts/participantRoles'
 import type { SqlValue } from '@/tree/sql'
-import { EXPORT_TABLES, type ExportRow, type ExportTable, type ExportTables } from '../exportTables'
+import { EXPORT_TABLES, exportTablesOf, type ExportTable, type ExportTables } from '../exportTables'
 
 type Rows = Record<ExportTable, Record<string, SqlValue>[]>
 
 const STAMP = '2020-05-06T07:08:09.000Z'
 
 export function richTree(): ExportTables {
+  return exportTablesOf(richTreeRows(), 'anna')
+}
+
+/** The rich tree's rows as objects, for tests that add to them. */
+export function richTreeRows(): Rows {
   const t = Object.fromEntries(EXPORT_TABLES.map((table) => [table, []])) as unknown as Rows
   let counter = 0
   const id = (prefix: string) => `${prefix}${++counter}`
@@ -121,5 +126,5 @@ export function richTree(): ExportTables {
   extension('tree', '', 'NOTE', '0 @N1@ NOTE Een losse notitie\n1 CONT tweede regel', '@N1@')
   extension('tree', '', 'ADDR', '0 ADDR Achtergebleven regel')
 
-  return { ...(t as unknown as Record<ExportTable, ExportRow[]>), referencePersonId: 'anna' }
+  return t
 }

@@ -1,0 +1,67 @@
+// The exact bytes of whole exports, as digests: reworking how the writer works
+// must not change one byte of what it writes.
+import { createHash } from 'node:crypto'
+import { describe, expect, it } from 'vitest'
+import { decodeGedcomBytes, parseGedcomLines } from '../gedcom'
+import { mapGedcomToRows } from '../import'
+import { corpusFiles, CORPORA } from '../testing/corpora'
+import { manyPersonsGedcom } from '../testing/manyPersonsGedcom'
+import { encodeGedcomText, writeGedcom, type ExportOptions } from './exportGedcom'
+import { tablesOfModel } from './testing/modelTables'
+import { richTree } from './testing/richTree'
+
+const NOW = new Date('2026-03-04T05:06:07Z')
+
+const VARIANTS: [string, ExportOptions][] = [
+  ['5.5.1', { version: '5.5.1', now: NOW, fileName: 'boom.ged', appVersion: '0.19.0' }],
+  ['7.0', { version: '7.0', now: NOW }],
+  ['5.5.1 name-only witn', { version: '5.5.1', now: NOW, privacy: 'name-only', witnessStyle: 'witn' }],
+  ['7.0 omit without media', { version: '7.0', now: NOW, privacy: 'omit', media: false }],
+]
+
+function digest(texts: string[], version: string): string {
+  const hash = createHash('sha256')
+  for (const text of texts) hash.update(encodeGedcomText(text, version))
+  return hash.digest('hex').slice(0, 16)
+}
+
+/** Rows of a file as an import makes them, with ids counted, not drawn. */
+function modelOf(text: string) {
+  let next = 0
+  return mapGedcomToRows(parseGedcomLines(text), { now: '2024-01-01T00:00:00.000Z', newId: () => `id${++next}` })
+}
+
+describe('the bytes of whole exports', { timeout: 60_000 }, () => {
+  it.each(VARIANTS)('of the rich tree stay the same (%s)', (variant, options) => {
+    expect(digest([writeGedcom(richTree(), options).text], options.version)).toBe(RICH[variant])
+  })
+
+  it.each(VARIANTS)('of a generated tree of many persons stay the same (%s)', (variant, options) => {
+    const tables = tablesOfModel(modelOf(manyPersonsGedcom(400)))
+    expect(digest([writeGedcom(tables, options).text], options.version)).toBe(MANY[variant])
+  })
+
+  it.skipIf(CORPORA === '').each(VARIANTS)('of every shared test file stay the same (%s)', (variant, options) => {
+    const texts = corpusFiles().map((file) => writeGedcom(tablesOfModel(modelOf(decodeGedcomBytes(file.bytes).text)), options).text)
+    expect(digest(texts, options.version)).toBe(CORPUS[variant])
+  })
+})
+
+const RICH: Record<string, string> = {
+  '5.5.1': 'a169c4806a5c2fec',
+  '7.0': '47576f7f22630db9',
+  '5.5.1 name-only witn': 'bfb5e81343347414',
+  '7.0 omit without media': '009eb2fd7eee1ec3',
+}
+const MANY: Record<string, string> = {
+  '5.5.1': 'bc6a92df0ca41eed',
+  '7.0': '773a19566ac100f8',
+  '5.5.1 name-only witn': '4f322a42e372d141',
+  '7.0 omit without media': '773a19566ac100f8',
+}
+const CORPUS: Record<string, string> = {
+  '5.5.1': '0f14054d00c3d726',
+  '7.0': 'b4a3f0a43c8f5997',
+  '5.5.1 name-only witn': 'a025d3645bc2204c',
+  '7.0 omit without media': 'b88b81cb23125ba2',
+}
