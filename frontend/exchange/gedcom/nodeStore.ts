@@ -28,7 +28,7 @@ export class NodeStore {
   tags = new Int32Array(FEWEST_SLOTS)
   lineNumbers = new Int32Array(FEWEST_SLOTS)
   lineCounts = new Int32Array(FEWEST_SLOTS)
-  firstChildren = new Int32Array(FEWEST_SLOTS)
+  /** A node's first child needs no slot: in file order it is the next node, when that lies deeper. */
   nextSiblings = new Int32Array(FEWEST_SLOTS)
   marks = new Uint8Array(FEWEST_SLOTS)
   /**
@@ -41,8 +41,9 @@ export class NodeStore {
   valueEnds = new Int32Array(FEWEST_SLOTS)
   private readonly joined = new Map<number, string>()
   readonly tagNames: string[] = []
-  /** Few nodes besides records carry an xref: a map, not a slot per node. */
-  readonly xrefs = new Map<number, string>()
+  /** 1 plus the node's place in `xrefList`, 0 without an xref: a look-up by number, not by key. */
+  xrefSlots = new Int32Array(FEWEST_SLOTS)
+  private readonly xrefList: string[] = []
   /** Made when the import mapping first notes a row on a node. */
   ownerTypes: (string | null)[] | null = null
   ownerIds: (string | null)[] | null = null
@@ -77,14 +78,24 @@ export class NodeStore {
     this.tags[index] = tag
     this.lineNumbers[index] = line
     this.lineCounts[index] = 1
-    this.firstChildren[index] = NO_NODE
     this.nextSiblings[index] = NO_NODE
     this.valueStarts[index] = valueStart
     this.valueEnds[index] = valueEnd
-    if (xref !== null) this.xrefs.set(index, xref)
+    if (xref !== null) this.xrefSlots[index] = this.xrefList.push(xref)
     if (previous !== NO_NODE) this.nextSiblings[previous] = index
-    else if (parent !== NO_NODE) this.firstChildren[parent] = index
+    else if (parent !== NO_NODE && parent !== index - 1) throw new Error('GEDCOM nodes must be added in file order')
     return index
+  }
+
+  /** With its at-signs, or null. */
+  xref(index: number): string | null {
+    const slot = this.xrefSlots[index]
+    return slot === 0 ? null : this.xrefList[slot - 1]
+  }
+
+  firstChild(index: number): number {
+    const next = index + 1
+    return next < this.count && this.levels[next] > this.levels[index] ? next : NO_NODE
   }
 
   value(index: number): string {
@@ -104,7 +115,7 @@ export class NodeStore {
   }
 
   children(index: number): GedcomNode[] {
-    let child = this.firstChildren[index]
+    let child = this.firstChild(index)
     if (child === NO_NODE) return NO_CHILDREN
     const list: GedcomNode[] = []
     for (; child !== NO_NODE; child = this.nextSiblings[child]) list.push(new GedcomNode(this, child))
@@ -151,7 +162,7 @@ export class NodeStore {
     this.tags = grown(this.tags, size)
     this.lineNumbers = grown(this.lineNumbers, size)
     this.lineCounts = grown(this.lineCounts, size)
-    this.firstChildren = grown(this.firstChildren, size)
+    this.xrefSlots = grown(this.xrefSlots, size)
     this.nextSiblings = grown(this.nextSiblings, size)
     this.marks = grown(this.marks, size)
     this.valueStarts = grown(this.valueStarts, size)
@@ -177,7 +188,7 @@ export class GedcomNode {
 
   /** With its at-signs as written, such as @I12@. */
   get xref(): string | null {
-    return this.store.xrefs.get(this.index) ?? null
+    return this.store.xref(this.index)
   }
 
   /** Upper-cased. */
@@ -195,11 +206,22 @@ export class GedcomNode {
     return this.store.children(this.index)
   }
 
+  /** With `nextSibling`, a walk over the children that makes no list. */
+  get firstChild(): GedcomNode | undefined {
+    const child = this.store.firstChild(this.index)
+    return child === NO_NODE ? undefined : new GedcomNode(this.store, child)
+  }
+
+  get nextSibling(): GedcomNode | undefined {
+    const next = this.store.nextSiblings[this.index]
+    return next === NO_NODE ? undefined : new GedcomNode(this.store, next)
+  }
+
   /** The children not yet consumed or stored; most often none, and then no handle is made. */
   get undoneChildren(): GedcomNode[] {
     const { store } = this
     let list = NO_CHILDREN
-    for (let child = store.firstChildren[this.index]; child !== NO_NODE; child = store.nextSiblings[child]) {
+    for (let child = store.firstChild(this.index); child !== NO_NODE; child = store.nextSiblings[child]) {
       if (store.isDone(child)) continue
       if (list === NO_CHILDREN) list = []
       list.push(new GedcomNode(store, child))
@@ -210,7 +232,7 @@ export class GedcomNode {
   /** The first child with this tag. */
   child(tag: string): GedcomNode | undefined {
     const { store } = this
-    for (let child = store.firstChildren[this.index]; child !== NO_NODE; child = store.nextSiblings[child]) {
+    for (let child = store.firstChild(this.index); child !== NO_NODE; child = store.nextSiblings[child]) {
       if (store.tagNames[store.tags[child]] === tag) return new GedcomNode(store, child)
     }
     return undefined

@@ -53,7 +53,7 @@ export function mapChildren(context: ImportContext, families: MappedFamily[]): v
   for (const { record, relationship } of families) {
     const relationshipId = relationship.id as string
     let childOrder = 0
-    for (const line of record.children) {
+    for (let line = record.firstChild; line; line = line.nextSibling) {
       if (line.tag !== 'CHIL' || line.done) continue
       context.consume(line)
       const xref = pointerId(line.value)

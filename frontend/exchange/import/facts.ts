@@ -113,7 +113,7 @@ export function addFact(context: ImportContext, node: GedcomNode, ownerType: str
   context.owns(node, 'fact', id)
 
   let timeUnderDate: string | null = null
-  for (const child of node.children) {
+  for (let child = node.firstChild; child; child = child.nextSibling) {
     if (child.done) continue
     const column = TEXT_COLUMNS[child.tag]
     if (column) {
@@ -135,7 +135,7 @@ export function addFact(context: ImportContext, node: GedcomNode, ownerType: str
   }
   if (fact.time === null) fact.time = timeUnderDate
 
-  for (const child of node.children) {
+  for (let child = node.firstChild; child; child = child.nextSibling) {
     if (child.done) continue
     if (child.tag === 'NOTE' || child.tag === 'SNOTE') addNote(context, 'fact', id, child)
     else if (child.tag === 'SOUR') addCitation(context, 'fact', id, child)

@@ -40,8 +40,8 @@ function partnerOf(context: ImportContext, line: GedcomNode | undefined): string
 }
 
 function hasContent(event: GedcomNode): boolean {
-  const value = event.value.trim()
-  return event.children.some((child) => child.tag !== 'TYPE') || !onlySaysItHappened(value)
+  for (let child = event.firstChild; child; child = child.nextSibling) if (child.tag !== 'TYPE') return true
+  return !onlySaysItHappened(event.value.trim())
 }
 
 function mapFamilyEvent(context: ImportContext, event: GedcomNode, id: string, kinds: Set<string>): void {
@@ -100,7 +100,7 @@ function mapFamily(context: ImportContext, family: GedcomNode, id: string, xref:
   }
 
   const kinds = new Set<string>()
-  for (const child of family.children) {
+  for (let child = family.firstChild; child; child = child.nextSibling) {
     if (child.done || child.tag === 'CHIL' || child.tag === 'NCHI') continue
     if (child.tag === 'NOTE' || child.tag === 'SNOTE') addNote(context, 'relationship', id, child)
     else if (child.tag === 'SOUR') addCitation(context, 'relationship', id, child)
@@ -137,7 +137,7 @@ export function orderPartners(context: ImportContext, individuals: GedcomNode[],
   for (const person of individuals) {
     const id = context.recordId(person)
     let position = 0
-    for (const line of person.children) {
+    for (let line = person.firstChild; line; line = line.nextSibling) {
       if (line.tag !== 'FAMS') continue
       const xref = pointerId(line.value)
       const relationship = xref === null ? undefined : byXref.get(xref)

@@ -84,7 +84,7 @@ export function mapIndividual(context: ImportContext, record: GedcomNode, id: st
   let associations: GedcomNode[] | null = null
   let names = 0
 
-  for (const child of record.children) {
+  for (let child = record.firstChild; child; child = child.nextSibling) {
     if (child.done) continue
     const tag = child.tag
     if (tag === 'SEX') {

@@ -42,7 +42,7 @@ export function mediaFromRecord(context: ImportContext, node: GedcomNode): strin
   else context.warn('media-no-file', 'Een mediarecord heeft geen bestandsnaam', node.line)
 
   context.owns(node, 'media', id)
-  for (const child of node.children) if (!child.done && child.tag === 'NOTE') addNote(context, 'media', id, child)
+  for (let child = node.firstChild; child; child = child.nextSibling) if (!child.done && child.tag === 'NOTE') addNote(context, 'media', id, child)
   context.storeRemainder(node, 'media', id)
   return id
 }

@@ -75,7 +75,7 @@ export function addName(context: ImportContext, node: GedcomNode, personId: stri
     sort_order: sortOrder,
   })
   context.owns(node, 'name', id)
-  for (const child of node.children) {
+  for (let child = node.firstChild; child; child = child.nextSibling) {
     if (child.done) continue
     if (child.tag === 'NOTE' || child.tag === 'SNOTE') addNote(context, 'name', id, child)
     else if (child.tag === 'SOUR') addCitation(context, 'name', id, child)

@@ -72,7 +72,7 @@ function mapSourceRecord(context: ImportContext, record: GedcomNode, id: string,
   if (!title && !text) context.warn('source-no-title', 'Een bron heeft geen titel', record.line)
   context.rows.sources.push(source)
 
-  for (const child of record.children) {
+  for (let child = record.firstChild; child; child = child.nextSibling) {
     if (child.done) continue
     if (child.tag === 'NOTE') addNote(context, 'source', id, child)
     else if (child.tag === 'OBJE') linkMedia(context, 'source', id, child)
