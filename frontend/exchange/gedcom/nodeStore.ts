@@ -44,6 +44,8 @@ export class NodeStore {
   /** 1 plus the node's place in `xrefList`, 0 without an xref: a look-up by number, not by key. */
   xrefSlots = new Int32Array(FEWEST_SLOTS)
   private readonly xrefList: string[] = []
+  /** The xrefs without at-signs, cut once when first asked for: pointers are looked up by them many times. */
+  private readonly xrefIdList: (string | undefined)[] = []
   /** Made when the import mapping first notes a row on a node. */
   ownerTypes: (string | null)[] | null = null
   ownerIds: (string | null)[] | null = null
@@ -91,6 +93,15 @@ export class NodeStore {
   xref(index: number): string | null {
     const slot = this.xrefSlots[index]
     return slot === 0 ? null : this.xrefList[slot - 1]
+  }
+
+  /** Without its at-signs, or null. */
+  xrefId(index: number): string | null {
+    const slot = this.xrefSlots[index]
+    if (slot === 0) return null
+    let id = this.xrefIdList[slot - 1]
+    if (id === undefined) this.xrefIdList[slot - 1] = id = this.xrefList[slot - 1].trim().slice(1, -1)
+    return id
   }
 
   firstChild(index: number): number {
@@ -189,6 +200,11 @@ export class GedcomNode {
   /** With its at-signs as written, such as @I12@. */
   get xref(): string | null {
     return this.store.xref(this.index)
+  }
+
+  /** The xref without its at-signs (@I12@ gives I12). */
+  get xrefId(): string | null {
+    return this.store.xrefId(this.index)
   }
 
   /** Upper-cased. */

@@ -27,6 +27,8 @@ export class ImportContext {
   readonly mediaRecords = new Map<string, GedcomNode>()
   readonly repositoryRecords = new Map<string, GedcomNode>()
   readonly mediaIds = new Map<string, string>()
+  /** The store indexes of records whose xref an earlier record of the same kind already has. */
+  readonly duplicateRecords = new Set<number>()
 
   /** The number of facts made for each person and family: the next one's sort order. */
   private readonly factCounts = new Map<string, number>()

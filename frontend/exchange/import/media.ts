@@ -5,7 +5,7 @@ import type { GedcomNode } from '../gedcom'
 import type { ImportContext } from './importContext'
 import type { TargetType } from './importModel'
 import { addNote } from './notes'
-import { firstChild, pointerId, trimmedOrNull, VOID_POINTER, xrefId } from './nodeValues'
+import { firstChild, pointerId, trimmedOrNull, VOID_POINTER } from './nodeValues'
 
 const MIME_BY_FORM: Readonly<Record<string, string>> = {
   jpeg: 'image/jpeg',
@@ -84,7 +84,7 @@ export function mapMediaRecords(context: ImportContext, records: GedcomNode[]): 
   for (const record of records) {
     if (record.tag !== 'OBJE' || !record.xref || record.done) continue
     const id = mediaFromRecord(context, record)
-    const xref = xrefId(record.xref)
+    const xref = record.xrefId!
     if (!context.mediaIds.has(xref)) context.mediaIds.set(xref, id)
   }
 }

@@ -41,9 +41,8 @@ export function sweepResidue(context: ImportContext, document: GedcomDocument): 
       passOverBelow = level
       continue
     }
-    const node = nodes.node(index)
-    ownerTypes[level] = (node.ownerType as TargetType | null) ?? ownerType
-    ownerIds[level] = node.ownerId ?? ownerId
+    ownerTypes[level] = (nodes.ownerTypes?.[index] as TargetType | null | undefined) ?? ownerType
+    ownerIds[level] = nodes.ownerIds?.[index] ?? ownerId
   }
 }
 
