@@ -54,7 +54,7 @@ export class ImportContext {
 
   constructor(options: ImportOptions = {}) {
     this.now = options.now ?? new Date().toISOString()
-    this.newId = options.newId ?? uuidV7
+    this.newId = options.newId ?? idsDrawnInBulk()
   }
 
   warn(code: string, message: string, line?: number): void {
@@ -151,3 +151,22 @@ export class ImportContext {
 }
 
 const NO_FACTS: readonly ImportRow[] = []
+
+const IDS_AT_ONCE = 256
+
+/**
+ * The tree's ids, drawn a few hundred at a time: a mapping draws about ten per
+ * person within one task, and reading the clock and making a text for each id
+ * was a large part of its time. Ids left over when the mapping ends are not used.
+ */
+function idsDrawnInBulk(): () => string {
+  let ids: string[] = []
+  let next = 0
+  return () => {
+    if (next === ids.length) {
+      ids = uuidV7.many(IDS_AT_ONCE)
+      next = 0
+    }
+    return ids[next++]
+  }
+}
