@@ -44,10 +44,11 @@ function hasContent(event: GedcomNode): boolean {
   return !onlySaysItHappened(event.value.trim())
 }
 
-function mapFamilyEvent(context: ImportContext, event: GedcomNode, id: string, kinds: Set<string>): void {
+/** Maps one family event; says whether it became a fact, the family's next one being number `sortOrder`. */
+function mapFamilyEvent(context: ImportContext, event: GedcomNode, id: string, kinds: Set<string>, sortOrder: number): boolean {
   if (event.tag !== 'MARR') {
-    addFact(context, event, 'relationship', id)
-    return
+    addFact(context, event, 'relationship', id, sortOrder)
+    return true
   }
   const type = firstChild(event, 'TYPE')
   const kind = type?.value.trim().toLowerCase() ?? ''
@@ -55,21 +56,22 @@ function mapFamilyEvent(context: ImportContext, event: GedcomNode, id: string, k
   if (UNMARRIED_KINDS.has(kind)) {
     kinds.add(kind)
     if (type) context.consume(type)
-    if (content) addFact(context, event, 'relationship', id)
+    if (content) addFact(context, event, 'relationship', id, sortOrder)
     else context.consume(event)
-    return
+    return content
   }
   const religious = kind === 'religious'
   kinds.add(religious ? 'religious' : 'civil')
   if (type && (religious || kind === 'civil')) context.consume(type)
   if (content || religious) {
-    const fact = addFact(context, event, 'relationship', id)
+    const fact = addFact(context, event, 'relationship', id, sortOrder)
     if (religious) fact.custom_type = 'religious'
-  } else {
-    context.consume(event)
-    context.owns(event, 'relationship', id)
-    context.storeRemainder(event, 'relationship', id)
+    return true
   }
+  context.consume(event)
+  context.owns(event, 'relationship', id)
+  context.storeRemainder(event, 'relationship', id)
+  return false
 }
 
 function mapFamily(context: ImportContext, family: GedcomNode, id: string, xref: string | null): ImportRow {
@@ -100,6 +102,7 @@ function mapFamily(context: ImportContext, family: GedcomNode, id: string, xref:
   }
 
   const kinds = new Set<string>()
+  let facts = 0
   for (let child = family.firstChild; child; child = child.nextSibling) {
     if (child.done || child.tag === 'CHIL' || child.tag === 'NCHI') continue
     if (child.tag === 'NOTE' || child.tag === 'SNOTE') addNote(context, 'relationship', id, child)
@@ -109,7 +112,7 @@ function mapFamily(context: ImportContext, family: GedcomNode, id: string, xref:
       context.consume(child)
       relationship.updated_at = readChangeTime(context, child) ?? relationship.updated_at
       context.storeRemainder(child, 'relationship', id)
-    } else if (FAMILY_EVENT_TAGS.has(child.tag)) mapFamilyEvent(context, child, id, kinds)
+    } else if (FAMILY_EVENT_TAGS.has(child.tag) && mapFamilyEvent(context, child, id, kinds, facts)) facts++
   }
   const onlyKind = kinds.size === 0 ? '' : kinds.size === 1 ? [...kinds][0] : 'several'
   relationship.type = TYPE_BY_KINDS[onlyKind] ?? 'marriage'

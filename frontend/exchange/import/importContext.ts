@@ -30,11 +30,6 @@ export class ImportContext {
   /** The store indexes of records whose xref an earlier record of the same kind already has. */
   readonly duplicateRecords = new Set<number>()
 
-  /** The number of facts made for each person and family: the next one's sort order. */
-  private readonly factCounts = new Map<string, number>()
-  /** The owner of the last fact counted and its count: an owner's facts are mostly made one after another. */
-  private lastFactOwner: string | null = null
-  private lastFactCount = 0
   readonly storedNoteRecords = new Set<string>()
   readonly storedRepositories = new Set<string>()
   readonly mediaLinkTargets = new Set<string>()
@@ -77,17 +72,10 @@ export class ImportContext {
     return this.factIndex.get(ownerId) ?? NO_FACTS
   }
 
-  /** Counts a new fact for its owner and gives its sort order; the fact row is added by its maker once filled. */
-  countFact(fact: ImportRow): number {
-    const ownerId = fact.owner_id as string
-    if (ownerId !== this.lastFactOwner) {
-      if (this.lastFactOwner !== null) this.factCounts.set(this.lastFactOwner, this.lastFactCount)
-      this.lastFactOwner = ownerId
-      this.lastFactCount = this.factCounts.get(ownerId) ?? 0
-    }
-    const count = this.lastFactCount++
+  /** Adds a filled fact row, also to the look-up of facts by owner once that is made. */
+  addFactRow(fact: ImportRow): void {
+    this.rows.facts.push(fact)
     if (this.factIndex !== null) this.indexFact(fact)
-    return count
   }
 
   private indexFact(fact: ImportRow): void {
