@@ -233,18 +233,6 @@ export class GedcomNode {
     return next === NO_NODE ? undefined : new GedcomNode(this.store, next)
   }
 
-  /** The children not yet consumed or stored; most often none, and then no handle is made. */
-  get undoneChildren(): GedcomNode[] {
-    const { store } = this
-    let list = NO_CHILDREN
-    for (let child = store.firstChild(this.index); child !== NO_NODE; child = store.nextSiblings[child]) {
-      if (store.isDone(child)) continue
-      if (list === NO_CHILDREN) list = []
-      list.push(new GedcomNode(store, child))
-    }
-    return list
-  }
-
   /** The first child with this tag. */
   child(tag: string): GedcomNode | undefined {
     const { store } = this

@@ -50,7 +50,8 @@ function addParentLink(context: ImportContext, linked: LinkedParents, line: Gedc
 
 export function mapChildren(context: ImportContext, families: MappedFamily[]): void {
   const linked: LinkedParents = new Map()
-  for (const { record, relationship } of families) {
+  for (let i = 0; i < families.length; i++) {
+    const { record, relationship } = families[i]
     const relationshipId = relationship.id as string
     let childOrder = 0
     for (let line = record.firstChild; line; line = line.nextSibling) {

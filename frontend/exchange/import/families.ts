@@ -122,7 +122,8 @@ function mapFamily(context: ImportContext, family: GedcomNode, id: string, xref:
 
 export function mapFamilies(context: ImportContext, records: GedcomNode[], xrefOf: (record: GedcomNode) => string | null): MappedFamily[] {
   const families: MappedFamily[] = []
-  for (const family of records) {
+  for (let i = 0; i < records.length; i++) {
+    const family = records[i]
     if (family.tag !== 'FAM' || !family.xref) continue
     const relationship = mapFamily(context, family, context.recordId(family), xrefOf(family))
     families.push({ record: family, relationship })
@@ -133,11 +134,13 @@ export function mapFamilies(context: ImportContext, records: GedcomNode[], xrefO
 /** Pass 5: a couple's order follows the FAMS lines of the husband, or of the wife without one. */
 export function orderPartners(context: ImportContext, individuals: GedcomNode[], families: MappedFamily[]): void {
   const byXref = new Map<string, ImportRow>()
-  for (const { relationship } of families) {
+  for (let i = 0; i < families.length; i++) {
+    const { relationship } = families[i]
     const xref = relationship.gedcom_xref as string | null
     if (xref !== null) byXref.set(xref, relationship)
   }
-  for (const person of individuals) {
+  for (let i = 0; i < individuals.length; i++) {
+    const person = individuals[i]
     const id = context.recordId(person)
     let position = 0
     for (let line = person.firstChild; line; line = line.nextSibling) {

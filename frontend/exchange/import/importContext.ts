@@ -1,7 +1,7 @@
 // The state of one mapping: row lists, indexes, counters and the three shared
 // operations (consume, store as extension, store the remainder).
 
-import { serializeGedcomNode, type GedcomNode } from '../gedcom'
+import { NO_NODE, serializeGedcomNode, type GedcomNode } from '../gedcom'
 import { genDateToColumns, parseGedcomDate, type DateColumns } from '@/records/dates'
 import { uuidV7 } from '@/tree/uuid'
 import { emptyRows, type ImportOptions, type ImportRow, type ImportRows, type ImportWarning, type MediaRef, type TargetType, type UnknownTag } from './importModel'
@@ -134,7 +134,11 @@ export class ImportContext {
   }
 
   storeRemainder(node: GedcomNode, type: TargetType, targetId: string): void {
-    for (const child of node.undoneChildren) this.storeExtension(child, type, targetId)
+    // By number, making a handle only for a line left over: most often there is none.
+    const { store } = node
+    for (let child = store.firstChild(node.index); child !== NO_NODE; child = store.nextSiblings[child]) {
+      if (!store.isDone(child)) this.storeExtension(store.node(child), type, targetId)
+    }
   }
 }
 

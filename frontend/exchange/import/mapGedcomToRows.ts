@@ -41,7 +41,8 @@ function indexRecords(context: ImportContext, records: GedcomNode[]): void {
     REPO: context.repositoryRecords,
   }
   const duplicates: GedcomNode[] = []
-  for (const record of records) {
+  for (let i = 0; i < records.length; i++) {
+    const record = records[i]
     if (!record.xref) continue
     if (Object.hasOwn(drawn, record.tag)) drawn[record.tag].records.push(record)
     else if (Object.hasOwn(kept, record.tag)) {
@@ -82,7 +83,8 @@ export function mapGedcomToRows(document: GedcomDocument, options: ImportOptions
   // would be held through every pass. Only persons with associations are set aside.
   const individuals: GedcomNode[] = []
   const setAside: SetAside[] = []
-  for (const record of records) {
+  for (let i = 0; i < records.length; i++) {
+    const record = records[i]
     if (record.tag !== 'INDI' || !record.xref) continue
     const id = context.recordId(record)
     individuals.push(record)
@@ -93,7 +95,7 @@ export function mapGedcomToRows(document: GedcomDocument, options: ImportOptions
   orderPartners(context, individuals, families)
   mapChildren(context, families)
   mapAssociations(context, setAside)
-  for (const record of individuals) context.storeRemainder(record, 'person', context.recordId(record))
+  for (let i = 0; i < individuals.length; i++) context.storeRemainder(individuals[i], 'person', context.recordId(individuals[i]))
   mapReligions(context)
   mapSourceRecords(context, records, ownXref)
   mapMediaRecords(context, records)

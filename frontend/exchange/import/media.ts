@@ -81,7 +81,8 @@ export function linkMedia(context: ImportContext, type: TargetType, targetId: st
 
 /** Pass 11: media records that no pointer used still become media rows. */
 export function mapMediaRecords(context: ImportContext, records: GedcomNode[]): void {
-  for (const record of records) {
+  for (let i = 0; i < records.length; i++) {
+    const record = records[i]
     if (record.tag !== 'OBJE' || !record.xref || record.done) continue
     const id = mediaFromRecord(context, record)
     const xref = record.xrefId!

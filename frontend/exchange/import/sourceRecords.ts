@@ -90,7 +90,8 @@ function mapSourceRecord(context: ImportContext, record: GedcomNode, id: string,
 }
 
 export function mapSourceRecords(context: ImportContext, records: GedcomNode[], xrefOf: (record: GedcomNode) => string | null): void {
-  for (const record of records) {
+  for (let i = 0; i < records.length; i++) {
+    const record = records[i]
     if (record.tag !== 'SOUR' || !record.xref) continue
     mapSourceRecord(context, record, context.recordId(record), xrefOf(record))
   }

@@ -7,7 +7,8 @@ import { TREE_TARGET, type LineAccounting, type TargetType } from './importModel
 
 /** Pass 12: HEAD and TRLR are read by the preview; every other unused record is kept on the tree. */
 export function sweepRecords(context: ImportContext, records: GedcomNode[]): void {
-  for (const record of records) {
+  for (let i = 0; i < records.length; i++) {
+    const record = records[i]
     if (record.tag === 'HEAD' || record.tag === 'TRLR') context.consumeAll(record)
     else if (!record.done) context.storeExtension(record, 'tree', '', record.tag === 'SUBM')
   }
