@@ -95,6 +95,11 @@ export class NodeStore {
     return slot === 0 ? null : this.xrefList[slot - 1]
   }
 
+  /** Upper-cased. */
+  tagOf(index: number): string {
+    return this.tagNames[this.tags[index]]
+  }
+
   /** Without its at-signs, or null. */
   xrefId(index: number): string | null {
     const slot = this.xrefSlots[index]

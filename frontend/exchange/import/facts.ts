@@ -1,11 +1,9 @@
 // Events and attributes of persons and families become fact rows.
 
 import type { GedcomNode } from '../gedcom'
-import { addCitation } from './citations'
+import { addAttachments } from './attachments'
 import type { ImportContext } from './importContext'
 import type { ImportRow } from './importModel'
-import { linkMedia } from './media'
-import { addNote } from './notes'
 import { firstChild, onlySaysItHappened, trimmedOrNull } from './nodeValues'
 import { addParticipant, participantFromAssociation } from './participants'
 import { placeFromText } from './places'
@@ -137,12 +135,7 @@ export function addFact(context: ImportContext, node: GedcomNode, ownerType: str
   }
   if (fact.time === null) fact.time = timeUnderDate
 
-  for (let child = node.firstChild; child; child = child.nextSibling) {
-    if (child.done) continue
-    if (child.tag === 'NOTE' || child.tag === 'SNOTE') addNote(context, 'fact', id, child)
-    else if (child.tag === 'SOUR') addCitation(context, 'fact', id, child)
-    else if (child.tag === 'OBJE') linkMedia(context, 'fact', id, child)
-  }
+  addAttachments(context, 'fact', id, node)
   context.addFactRow(fact)
   context.storeRemainder(node, 'fact', id)
   return fact

@@ -1,7 +1,7 @@
 // Pass 4: FAM records become relationships with their type and family events;
 // pass 5: the partner order of every person from its FAMS lines.
 
-import type { GedcomNode } from '../gedcom'
+import { NO_NODE, type GedcomNode } from '../gedcom'
 import { addCitation } from './citations'
 import { addFact } from './facts'
 import type { ImportContext } from './importContext'
@@ -143,9 +143,10 @@ export function orderPartners(context: ImportContext, individuals: GedcomNode[],
     const person = individuals[i]
     const id = context.recordId(person)
     let position = 0
-    for (let line = person.firstChild; line; line = line.nextSibling) {
-      if (line.tag !== 'FAMS') continue
-      const xref = pointerId(line.value)
+    const { store } = person
+    for (let line = store.firstChild(person.index); line !== NO_NODE; line = store.nextSiblings[line]) {
+      if (store.tagOf(line) !== 'FAMS') continue
+      const xref = pointerId(store.value(line))
       const relationship = xref === null ? undefined : byXref.get(xref)
       if (relationship && (relationship.person1_id === id || (relationship.person1_id === null && relationship.person2_id === id))) {
         relationship.sort_order = position
