@@ -63,6 +63,8 @@ export function createUuidV7(sources: UuidSources = webSources): UuidV7Generator
   const pool = new Uint8Array(poolSize)
   let used = poolSize
   const single = new Uint8Array(ID_LENGTH)
+  /** The codes of `many`, kept between calls: a new buffer each time costs more than filling it. */
+  let bulk = new Uint8Array(0)
 
   /** Moves the time and counter on for one id made at `clock`. */
   function advance(clock: number): void {
@@ -126,12 +128,12 @@ export function createUuidV7(sources: UuidSources = webSources): UuidV7Generator
 
   generate.many = (count) => {
     const clock = Math.floor(sources.now())
-    const codes = new Uint8Array(count * ID_LENGTH)
+    if (bulk.length < count * ID_LENGTH) bulk = new Uint8Array(count * ID_LENGTH)
     for (let id = 0; id < count; id++) {
       advance(clock)
-      write(codes, id * ID_LENGTH)
+      write(bulk, id * ID_LENGTH)
     }
-    const text = asciiDecoder.decode(codes)
+    const text = asciiDecoder.decode(bulk.subarray(0, count * ID_LENGTH))
     const ids: string[] = new Array(count)
     for (let id = 0; id < count; id++) ids[id] = text.slice(id * ID_LENGTH, (id + 1) * ID_LENGTH)
     return ids
