@@ -53,11 +53,10 @@ class TagTable {
     private readonly store: NodeStore,
   ) {}
 
-  at(start: number, end: number): number {
+  /** `hash` is the tag's hash from the line reader; equal tags as written have equal hashes. */
+  at(start: number, end: number, hash: number): number {
     const { text } = this
     const length = end - start
-    let hash = length
-    for (let i = start; i < end; i++) hash = (Math.imul(hash, 31) + text.charCodeAt(i)) | 0
     const mask = this.slots.length - 1
     for (let slot = hash & mask; ; slot = (slot + 1) & mask) {
       const entry = this.slots[slot] - 1
@@ -157,7 +156,7 @@ export function parseGedcomLines(text: string): GedcomDocument {
       continue
     }
     const level = readLevel(text, fields.levelStart, fields.levelEnd)
-    const tag = tags.at(fields.tagStart, fields.tagEnd)
+    const tag = tags.at(fields.tagStart, fields.tagEnd, fields.tagHash)
 
     if ((tag === cont || tag === conc) && depth > 0) {
       if (level > skippingBelow) {

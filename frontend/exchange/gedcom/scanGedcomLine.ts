@@ -46,6 +46,8 @@ export interface LineFields {
   xrefEnd: number
   tagStart: number
   tagEnd: number
+  /** A hash of the tag as written, made while it is read: tags are looked up by it. */
+  tagHash: number
   /** Past the single space after the tag; equal to `end` when there is no value. */
   valueStart: number
   /** The line end (a CR or LF) or the end of the text. */
@@ -53,7 +55,7 @@ export interface LineFields {
 }
 
 export function newLineFields(): LineFields {
-  return { levelStart: 0, levelEnd: 0, xrefStart: 0, xrefEnd: 0, tagStart: 0, tagEnd: 0, valueStart: 0, end: 0 }
+  return { levelStart: 0, levelEnd: 0, xrefStart: 0, xrefEnd: 0, tagStart: 0, tagEnd: 0, tagHash: 0, valueStart: 0, end: 0 }
 }
 
 /**
@@ -120,9 +122,11 @@ export function scanGedcomLine(text: string, position: number, fields: LineField
   } else fields.xrefEnd = at
 
   fields.tagStart = at
-  while (isTagCharacter(text.charCodeAt(at))) at++
+  let hash = 0
+  for (let code = text.charCodeAt(at); isTagCharacter(code); code = text.charCodeAt(++at)) hash = (Math.imul(hash, 31) + code) | 0
   if (at === fields.tagStart) return false
   fields.tagEnd = at
+  fields.tagHash = hash
 
   const next = text.charCodeAt(at)
   if (next === SPACE) {
