@@ -15,6 +15,15 @@ const EXT = 2
 /** Most nodes have no children; their handles share one frozen empty list. */
 const NO_CHILDREN: GedcomNode[] = Object.freeze([]) as unknown as GedcomNode[]
 
+/**
+ * The engine's own copy of a text, as it keeps the names of properties: the
+ * mapping compares each tag with literals and looks it up in tables millions of
+ * times, and such copies compare by identity instead of character by character.
+ */
+function asPropertyKey(text: string): string {
+  return Object.keys({ [text]: 0 })[0]
+}
+
 function grown<T extends Int32Array | Uint8Array>(array: T, size: number): T {
   const larger = new (array.constructor as new (size: number) => T)(size)
   larger.set(array)
@@ -63,7 +72,7 @@ export class NodeStore {
     let index = this.tagIndexes.get(tag)
     if (index === undefined) {
       index = this.tagNames.length
-      this.tagNames.push(tag)
+      this.tagNames.push(asPropertyKey(tag))
       this.tagIndexes.set(tag, index)
     }
     return index
