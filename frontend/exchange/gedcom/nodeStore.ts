@@ -55,9 +55,14 @@ export class NodeStore {
   private readonly xrefList: string[] = []
   /** The xrefs without at-signs, cut once when first asked for: pointers are looked up by them many times. */
   private readonly xrefIdList: (string | undefined)[] = []
-  /** Made when the import mapping first notes a row on a node. */
-  ownerTypes: (string | null)[] | null = null
-  ownerIds: (string | null)[] | null = null
+  /**
+   * The rows the import mapping noted on nodes: per node 1 plus its place in the
+   * two lists, 0 for none. A number per node and texts only for the nodes that
+   * became rows, not two lists of a slot per node. Made at the first note.
+   */
+  private ownerSlots: Int32Array | null = null
+  private readonly ownerTypeList: string[] = []
+  private readonly ownerIdList: string[] = []
   private readonly tagIndexes = new Map<string, number>()
 
   /** `source` holds the values; room for about `expected` nodes from the start, so a large file seldom grows the arrays. */
@@ -173,13 +178,26 @@ export class NodeStore {
     return (this.marks[index] & EXT) !== 0
   }
 
-  setOwner(index: number, type: string | null, id: string | null): void {
-    if (this.ownerTypes === null || this.ownerIds === null) {
-      this.ownerTypes = new Array<string | null>(this.count).fill(null)
-      this.ownerIds = new Array<string | null>(this.count).fill(null)
+  setOwner(index: number, type: string, id: string): void {
+    this.ownerSlots ??= new Int32Array(this.count)
+    const slot = this.ownerSlots[index]
+    if (slot === 0) {
+      this.ownerTypeList.push(type)
+      this.ownerSlots[index] = this.ownerIdList.push(id)
+    } else {
+      this.ownerTypeList[slot - 1] = type
+      this.ownerIdList[slot - 1] = id
     }
-    this.ownerTypes[index] = type
-    this.ownerIds[index] = id
+  }
+
+  ownerTypeOf(index: number): string | null {
+    const slot = this.ownerSlots === null ? 0 : this.ownerSlots[index]
+    return slot === 0 ? null : this.ownerTypeList[slot - 1]
+  }
+
+  ownerIdOf(index: number): string | null {
+    const slot = this.ownerSlots === null ? 0 : this.ownerSlots[index]
+    return slot === 0 ? null : this.ownerIdList[slot - 1]
   }
 
   private resize(size: number): void {
@@ -294,11 +312,11 @@ export class GedcomNode {
    * and id, where lines left below the node are kept.
    */
   get ownerType(): string | null {
-    return this.store.ownerTypes?.[this.index] ?? null
+    return this.store.ownerTypeOf(this.index)
   }
 
   get ownerId(): string | null {
-    return this.store.ownerIds?.[this.index] ?? null
+    return this.store.ownerIdOf(this.index)
   }
 
   setOwner(type: string, id: string): void {

@@ -42,8 +42,8 @@ export function sweepResidue(context: ImportContext, document: GedcomDocument): 
       passOverBelow = level
       continue
     }
-    ownerTypes[level] = (nodes.ownerTypes?.[index] as TargetType | null | undefined) ?? ownerType
-    ownerIds[level] = nodes.ownerIds?.[index] ?? ownerId
+    ownerTypes[level] = (nodes.ownerTypeOf(index) as TargetType | null) ?? ownerType
+    ownerIds[level] = nodes.ownerIdOf(index) ?? ownerId
   }
 }
 
