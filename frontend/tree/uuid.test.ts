@@ -88,6 +88,21 @@ describe('uuidV7', () => {
     expect(calls).toBeLessThan(10)
   })
 
+  it('draws many ids at once as the same ids one by one would be, in order with those before and after', () => {
+    const sources = () => {
+      let drawn = 0
+      return { now: () => 1_700_000_000_000, fillRandom: (bytes: Uint8Array) => bytes.forEach((_, i) => (bytes[i] = drawn++ & 0xff)) }
+    }
+    const oneByOne = createUuidV7(sources())
+    const inBulk = createUuidV7(sources())
+    const expected = Array.from({ length: 5000 }, () => oneByOne())
+    const drawn = [inBulk(), ...inBulk.many(4998), inBulk()]
+    expect(drawn).toEqual(expected)
+    expect(counterOf(drawn[4096])).toBe(0)
+    expect([...drawn].sort()).toEqual(drawn)
+    expect(inBulk.many(0)).toEqual([])
+  })
+
   it('starts counting from 0 again when the clock moves on', () => {
     const { clock, next } = generatorAt(1_700_000_000_000)
     next()

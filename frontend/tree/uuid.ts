@@ -23,6 +23,8 @@ const versionDigit = '7'.charCodeAt(0)
 const maxCounter = 0xfff
 /** Eight random bytes per id: one call of the random source per 512 ids. */
 const poolSize = 4096
+const ID_LENGTH = 36
+const asciiDecoder = new TextDecoder()
 
 /** Writes the six hex digits of a 24-bit `value` into `codes` from `at`. */
 function writeSixDigits(codes: Uint8Array, at: number, value: number): void {
@@ -31,6 +33,18 @@ function writeSixDigits(codes: Uint8Array, at: number, value: number): void {
     codes[digit] = hexDigits[rest & 0xf]
     rest >>>= 4
   }
+}
+
+/** Draws ids; made by `createUuidV7`. */
+export interface UuidV7Generator {
+  (): string
+  /**
+   * `count` ids at one reading of the clock, the same ids as `count` calls would
+   * give within that millisecond. For a synchronous job that draws very many,
+   * such as an import: the clock and the making of each text are the main cost
+   * of an id, and here the texts are cut from one text made for them all.
+   */
+  many(count: number): string[]
 }
 
 /**
@@ -42,14 +56,18 @@ function writeSixDigits(codes: Uint8Array, at: number, value: number): void {
  * together from shorter texts is stored as a chain of pieces, several times the
  * size of the flat text.
  */
-export function createUuidV7(sources: UuidSources = webSources): () => string {
+export function createUuidV7(sources: UuidSources = webSources): UuidV7Generator {
   let lastTime = -1
   let counter = 0
   const time = new Uint8Array(12)
   const pool = new Uint8Array(poolSize)
   let used = poolSize
-  return () => {
-    const clock = Math.floor(sources.now())
+  const single = new Uint8Array(ID_LENGTH)
+  /** The codes of `many`, kept between calls: a new buffer each time costs more than filling it. */
+  let bulk = new Uint8Array(0)
+
+  /** Moves the time and counter on for one id made at `clock`. */
+  function advance(clock: number): void {
     let next = lastTime
     if (clock <= lastTime) {
       counter += 1
@@ -67,23 +85,60 @@ export function createUuidV7(sources: UuidSources = webSources): () => string {
       writeSixDigits(time, 0, Math.floor(next / 0x1000000))
       writeSixDigits(time, 6, next % 0x1000000)
     }
+  }
+
+  /** Writes the character codes of the id of the current time and counter into `codes` from `at`. */
+  function write(codes: Uint8Array, at: number): void {
     if (used + 8 > poolSize) {
       sources.fillRandom(pool)
       used = 0
     }
-    const at = used
+    const random = used
     used += 8
-    const variant = 0x80 | (pool[at] & 0x3f)
-    return String.fromCharCode(
-      time[0], time[1], time[2], time[3], time[4], time[5], time[6], time[7], hyphen,
-      time[8], time[9], time[10], time[11], hyphen,
-      versionDigit, hexDigits[counter >> 8], hexDigits[(counter >> 4) & 0xf], hexDigits[counter & 0xf], hyphen,
-      highDigit[variant], lowDigit[variant], highDigit[pool[at + 1]], lowDigit[pool[at + 1]], hyphen,
-      highDigit[pool[at + 2]], lowDigit[pool[at + 2]], highDigit[pool[at + 3]], lowDigit[pool[at + 3]],
-      highDigit[pool[at + 4]], lowDigit[pool[at + 4]], highDigit[pool[at + 5]], lowDigit[pool[at + 5]],
-      highDigit[pool[at + 6]], lowDigit[pool[at + 6]], highDigit[pool[at + 7]], lowDigit[pool[at + 7]],
-    )
+    for (let digit = 0; digit < 8; digit++) codes[at + digit] = time[digit]
+    codes[at + 8] = hyphen
+    for (let digit = 8; digit < 12; digit++) codes[at + 1 + digit] = time[digit]
+    codes[at + 13] = hyphen
+    codes[at + 14] = versionDigit
+    codes[at + 15] = hexDigits[counter >> 8]
+    codes[at + 16] = hexDigits[(counter >> 4) & 0xf]
+    codes[at + 17] = hexDigits[counter & 0xf]
+    codes[at + 18] = hyphen
+    const variant = 0x80 | (pool[random] & 0x3f)
+    codes[at + 19] = highDigit[variant]
+    codes[at + 20] = lowDigit[variant]
+    codes[at + 21] = highDigit[pool[random + 1]]
+    codes[at + 22] = lowDigit[pool[random + 1]]
+    codes[at + 23] = hyphen
+    for (let byte = 2; byte < 8; byte++) {
+      codes[at + 20 + 2 * byte] = highDigit[pool[random + byte]]
+      codes[at + 21 + 2 * byte] = lowDigit[pool[random + byte]]
+    }
   }
+
+  const generate = (() => {
+    advance(Math.floor(sources.now()))
+    write(single, 0)
+    const c = single
+    return String.fromCharCode(
+      c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7], c[8], c[9], c[10], c[11], c[12], c[13], c[14], c[15], c[16], c[17],
+      c[18], c[19], c[20], c[21], c[22], c[23], c[24], c[25], c[26], c[27], c[28], c[29], c[30], c[31], c[32], c[33], c[34], c[35],
+    )
+  }) as UuidV7Generator
+
+  generate.many = (count) => {
+    const clock = Math.floor(sources.now())
+    if (bulk.length < count * ID_LENGTH) bulk = new Uint8Array(count * ID_LENGTH)
+    for (let id = 0; id < count; id++) {
+      advance(clock)
+      write(bulk, id * ID_LENGTH)
+    }
+    const text = asciiDecoder.decode(bulk.subarray(0, count * ID_LENGTH))
+    const ids: string[] = new Array(count)
+    for (let id = 0; id < count; id++) ids[id] = text.slice(id * ID_LENGTH, (id + 1) * ID_LENGTH)
+    return ids
+  }
+  return generate
 }
 
 /** A new record id. The only id generator of the front end's records. */

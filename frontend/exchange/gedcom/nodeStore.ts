@@ -15,6 +15,15 @@ const EXT = 2
 /** Most nodes have no children; their handles share one frozen empty list. */
 const NO_CHILDREN: GedcomNode[] = Object.freeze([]) as unknown as GedcomNode[]
 
+/**
+ * The engine's own copy of a text, as it keeps the names of properties: the
+ * mapping compares each tag with literals and looks it up in tables millions of
+ * times, and such copies compare by identity instead of character by character.
+ */
+function asPropertyKey(text: string): string {
+  return Object.keys({ [text]: 0 })[0]
+}
+
 function grown<T extends Int32Array | Uint8Array>(array: T, size: number): T {
   const larger = new (array.constructor as new (size: number) => T)(size)
   larger.set(array)
@@ -28,7 +37,7 @@ export class NodeStore {
   tags = new Int32Array(FEWEST_SLOTS)
   lineNumbers = new Int32Array(FEWEST_SLOTS)
   lineCounts = new Int32Array(FEWEST_SLOTS)
-  firstChildren = new Int32Array(FEWEST_SLOTS)
+  /** A node's first child needs no slot: in file order it is the next node, when that lies deeper. */
   nextSiblings = new Int32Array(FEWEST_SLOTS)
   marks = new Uint8Array(FEWEST_SLOTS)
   /**
@@ -41,11 +50,19 @@ export class NodeStore {
   valueEnds = new Int32Array(FEWEST_SLOTS)
   private readonly joined = new Map<number, string>()
   readonly tagNames: string[] = []
-  /** Few nodes besides records carry an xref: a map, not a slot per node. */
-  readonly xrefs = new Map<number, string>()
-  /** Made when the import mapping first notes a row on a node. */
-  ownerTypes: (string | null)[] | null = null
-  ownerIds: (string | null)[] | null = null
+  /** 1 plus the node's place in `xrefList`, 0 without an xref: a look-up by number, not by key. */
+  xrefSlots = new Int32Array(FEWEST_SLOTS)
+  private readonly xrefList: string[] = []
+  /** The xrefs without at-signs, cut once when first asked for: pointers are looked up by them many times. */
+  private readonly xrefIdList: (string | undefined)[] = []
+  /**
+   * The rows the import mapping noted on nodes: per node 1 plus its place in the
+   * two lists, 0 for none. A number per node and texts only for the nodes that
+   * became rows, not two lists of a slot per node. Made at the first note.
+   */
+  private ownerSlots: Int32Array | null = null
+  private readonly ownerTypeList: string[] = []
+  private readonly ownerIdList: string[] = []
   private readonly tagIndexes = new Map<string, number>()
 
   /** `source` holds the values; room for about `expected` nodes from the start, so a large file seldom grows the arrays. */
@@ -60,7 +77,7 @@ export class NodeStore {
     let index = this.tagIndexes.get(tag)
     if (index === undefined) {
       index = this.tagNames.length
-      this.tagNames.push(tag)
+      this.tagNames.push(asPropertyKey(tag))
       this.tagIndexes.set(tag, index)
     }
     return index
@@ -77,14 +94,38 @@ export class NodeStore {
     this.tags[index] = tag
     this.lineNumbers[index] = line
     this.lineCounts[index] = 1
-    this.firstChildren[index] = NO_NODE
     this.nextSiblings[index] = NO_NODE
     this.valueStarts[index] = valueStart
     this.valueEnds[index] = valueEnd
-    if (xref !== null) this.xrefs.set(index, xref)
+    if (xref !== null) this.xrefSlots[index] = this.xrefList.push(xref)
     if (previous !== NO_NODE) this.nextSiblings[previous] = index
-    else if (parent !== NO_NODE) this.firstChildren[parent] = index
+    else if (parent !== NO_NODE && parent !== index - 1) throw new Error('GEDCOM nodes must be added in file order')
     return index
+  }
+
+  /** With its at-signs, or null. */
+  xref(index: number): string | null {
+    const slot = this.xrefSlots[index]
+    return slot === 0 ? null : this.xrefList[slot - 1]
+  }
+
+  /** Upper-cased. */
+  tagOf(index: number): string {
+    return this.tagNames[this.tags[index]]
+  }
+
+  /** Without its at-signs, or null. */
+  xrefId(index: number): string | null {
+    const slot = this.xrefSlots[index]
+    if (slot === 0) return null
+    let id = this.xrefIdList[slot - 1]
+    if (id === undefined) this.xrefIdList[slot - 1] = id = this.xrefList[slot - 1].trim().slice(1, -1)
+    return id
+  }
+
+  firstChild(index: number): number {
+    const next = index + 1
+    return next < this.count && this.levels[next] > this.levels[index] ? next : NO_NODE
   }
 
   value(index: number): string {
@@ -104,7 +145,7 @@ export class NodeStore {
   }
 
   children(index: number): GedcomNode[] {
-    let child = this.firstChildren[index]
+    let child = this.firstChild(index)
     if (child === NO_NODE) return NO_CHILDREN
     const list: GedcomNode[] = []
     for (; child !== NO_NODE; child = this.nextSiblings[child]) list.push(new GedcomNode(this, child))
@@ -137,13 +178,26 @@ export class NodeStore {
     return (this.marks[index] & EXT) !== 0
   }
 
-  setOwner(index: number, type: string | null, id: string | null): void {
-    if (this.ownerTypes === null || this.ownerIds === null) {
-      this.ownerTypes = new Array<string | null>(this.count).fill(null)
-      this.ownerIds = new Array<string | null>(this.count).fill(null)
+  setOwner(index: number, type: string, id: string): void {
+    this.ownerSlots ??= new Int32Array(this.count)
+    const slot = this.ownerSlots[index]
+    if (slot === 0) {
+      this.ownerTypeList.push(type)
+      this.ownerSlots[index] = this.ownerIdList.push(id)
+    } else {
+      this.ownerTypeList[slot - 1] = type
+      this.ownerIdList[slot - 1] = id
     }
-    this.ownerTypes[index] = type
-    this.ownerIds[index] = id
+  }
+
+  ownerTypeOf(index: number): string | null {
+    const slot = this.ownerSlots === null ? 0 : this.ownerSlots[index]
+    return slot === 0 ? null : this.ownerTypeList[slot - 1]
+  }
+
+  ownerIdOf(index: number): string | null {
+    const slot = this.ownerSlots === null ? 0 : this.ownerSlots[index]
+    return slot === 0 ? null : this.ownerIdList[slot - 1]
   }
 
   private resize(size: number): void {
@@ -151,7 +205,7 @@ export class NodeStore {
     this.tags = grown(this.tags, size)
     this.lineNumbers = grown(this.lineNumbers, size)
     this.lineCounts = grown(this.lineCounts, size)
-    this.firstChildren = grown(this.firstChildren, size)
+    this.xrefSlots = grown(this.xrefSlots, size)
     this.nextSiblings = grown(this.nextSiblings, size)
     this.marks = grown(this.marks, size)
     this.valueStarts = grown(this.valueStarts, size)
@@ -177,7 +231,12 @@ export class GedcomNode {
 
   /** With its at-signs as written, such as @I12@. */
   get xref(): string | null {
-    return this.store.xrefs.get(this.index) ?? null
+    return this.store.xref(this.index)
+  }
+
+  /** The xref without its at-signs (@I12@ gives I12). */
+  get xrefId(): string | null {
+    return this.store.xrefId(this.index)
   }
 
   /** Upper-cased. */
@@ -195,22 +254,21 @@ export class GedcomNode {
     return this.store.children(this.index)
   }
 
-  /** The children not yet consumed or stored; most often none, and then no handle is made. */
-  get undoneChildren(): GedcomNode[] {
-    const { store } = this
-    let list = NO_CHILDREN
-    for (let child = store.firstChildren[this.index]; child !== NO_NODE; child = store.nextSiblings[child]) {
-      if (store.isDone(child)) continue
-      if (list === NO_CHILDREN) list = []
-      list.push(new GedcomNode(store, child))
-    }
-    return list
+  /** With `nextSibling`, a walk over the children that makes no list. */
+  get firstChild(): GedcomNode | undefined {
+    const child = this.store.firstChild(this.index)
+    return child === NO_NODE ? undefined : new GedcomNode(this.store, child)
+  }
+
+  get nextSibling(): GedcomNode | undefined {
+    const next = this.store.nextSiblings[this.index]
+    return next === NO_NODE ? undefined : new GedcomNode(this.store, next)
   }
 
   /** The first child with this tag. */
   child(tag: string): GedcomNode | undefined {
     const { store } = this
-    for (let child = store.firstChildren[this.index]; child !== NO_NODE; child = store.nextSiblings[child]) {
+    for (let child = store.firstChild(this.index); child !== NO_NODE; child = store.nextSiblings[child]) {
       if (store.tagNames[store.tags[child]] === tag) return new GedcomNode(store, child)
     }
     return undefined
@@ -254,11 +312,11 @@ export class GedcomNode {
    * and id, where lines left below the node are kept.
    */
   get ownerType(): string | null {
-    return this.store.ownerTypes?.[this.index] ?? null
+    return this.store.ownerTypeOf(this.index)
   }
 
   get ownerId(): string | null {
-    return this.store.ownerIds?.[this.index] ?? null
+    return this.store.ownerIdOf(this.index)
   }
 
   setOwner(type: string, id: string): void {

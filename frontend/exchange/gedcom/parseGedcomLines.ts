@@ -3,7 +3,7 @@
 
 import type { GedcomDocument, GedcomVersion, SkipReason, SkippedLine } from './gedcomNode'
 import { NO_NODE, NodeStore, type GedcomNode } from './nodeStore'
-import { isWhiteSpace, lineEnd, newLineFields, scanGedcomLine } from './scanGedcomLine'
+import { isWhiteSpace, LineEnds, newLineFields, scanGedcomLine } from './scanGedcomLine'
 
 /** Deeper lines are refused: no reader needs them and they only cost memory. */
 export const MAX_LEVEL = 255
@@ -27,36 +27,66 @@ export function gedcomVersionOf(head: GedcomNode | null): GedcomVersion {
   return 'unknown'
 }
 
-interface TagEntry {
-  written: string
-  index: number
+/** Whether `text` holds `written` from `start`; tags are short, and a loop beats a call. */
+function sameText(written: string, text: string, start: number): boolean {
+  for (let i = 0; i < written.length; i++) if (written.charCodeAt(i) !== text.charCodeAt(start + i)) return false
+  return true
 }
+
+/** Room for this many tags as written before the table grows; files hold a few dozen. */
+const FIRST_TAG_SLOTS = 256
 
 /**
  * The store's index of each tag as written, found from the characters in place:
- * a large file repeats a few dozen tags millions of times.
+ * a large file repeats a few dozen tags millions of times. Open addressing over
+ * a typed array, so a look-up makes no text and asks no map.
  */
 class TagTable {
-  private readonly byHash = new Map<number, TagEntry[]>()
+  /** 1 plus the entry, 0 for a free slot. */
+  private slots = new Int32Array(FIRST_TAG_SLOTS)
+  private readonly hashes: number[] = []
+  private readonly written: string[] = []
+  private readonly indexes: number[] = []
 
   constructor(
     private readonly text: string,
     private readonly store: NodeStore,
   ) {}
 
-  at(start: number, end: number): number {
+  /** `hash` is the tag's hash from the line reader; equal tags as written have equal hashes. */
+  at(start: number, end: number, hash: number): number {
     const { text } = this
-    let hash = end - start
-    for (let i = start; i < end; i++) hash = (Math.imul(hash, 31) + text.charCodeAt(i)) | 0
-    let entries = this.byHash.get(hash)
-    if (entries === undefined) this.byHash.set(hash, (entries = []))
-    for (const entry of entries) {
-      if (entry.written.length === end - start && text.startsWith(entry.written, start)) return entry.index
+    const length = end - start
+    const mask = this.slots.length - 1
+    for (let slot = hash & mask; ; slot = (slot + 1) & mask) {
+      const entry = this.slots[slot] - 1
+      if (entry < 0) return this.insert(start, end, hash)
+      if (this.hashes[entry] === hash && this.written[entry].length === length && sameText(this.written[entry], text, start)) return this.indexes[entry]
     }
-    const written = text.slice(start, end)
-    const entry = { written, index: this.store.tagIndex(written.toUpperCase()) }
-    entries.push(entry)
-    return entry.index
+  }
+
+  private insert(start: number, end: number, hash: number): number {
+    const written = this.text.slice(start, end)
+    const index = this.store.tagIndex(written.toUpperCase())
+    this.hashes.push(hash)
+    this.written.push(written)
+    this.indexes.push(index)
+    // Kept at most half full, so a search soon meets a free slot.
+    if (this.written.length * 2 > this.slots.length) this.rehash(this.slots.length * 2)
+    else this.place(this.written.length - 1)
+    return index
+  }
+
+  private rehash(size: number): void {
+    this.slots = new Int32Array(size)
+    for (let entry = 0; entry < this.written.length; entry++) this.place(entry)
+  }
+
+  private place(entry: number): void {
+    const mask = this.slots.length - 1
+    let slot = this.hashes[entry] & mask
+    while (this.slots[slot] !== 0) slot = (slot + 1) & mask
+    this.slots[slot] = entry + 1
   }
 }
 
@@ -86,6 +116,7 @@ export function parseGedcomLines(text: string): GedcomDocument {
   const cont = store.tagIndex('CONT')
   const conc = store.tagIndex('CONC')
   const fields = newLineFields()
+  const ends = new LineEnds(text)
   const records: GedcomNode[] = []
   const malformed: SkippedLine[] = []
   // Open nodes: open[0] is the open record; entries from depth on are stale.
@@ -106,8 +137,8 @@ export function parseGedcomLines(text: string): GedcomDocument {
   let position = 0
   for (let index = 0; position < text.length; index++) {
     const start = position
-    let matched = scanGedcomLine(text, position, fields)
-    const end = matched ? fields.end : lineEnd(text, position)
+    let matched = scanGedcomLine(text, position, fields, ends)
+    const end = matched ? fields.end : ends.from(position)
     position = text.charCodeAt(end) === CR && text.charCodeAt(end + 1) === LF ? end + 2 : end + 1
     if (end - start > MAX_LINE_LENGTH) matched = false
     if (!matched && isBlank(text, start, end)) continue
@@ -125,7 +156,7 @@ export function parseGedcomLines(text: string): GedcomDocument {
       continue
     }
     const level = readLevel(text, fields.levelStart, fields.levelEnd)
-    const tag = tags.at(fields.tagStart, fields.tagEnd)
+    const tag = tags.at(fields.tagStart, fields.tagEnd, fields.tagHash)
 
     if ((tag === cont || tag === conc) && depth > 0) {
       if (level > skippingBelow) {

@@ -64,6 +64,9 @@ const ODD_LINES: [string, string][] = [
   ['no line end at the end', '1 NOTE last'],
   // Aa and BB share a hash: the shared texts must still tell them apart.
   ['repeated values and values whose hashes clash', '1 NOTE Aa\n1 NOTE BB\n1 NOTE Aa\n1 NOTE BB\n1 _X Aa\n2 _Y BB'],
+  ['tags whose hashes clash', '1 Aa x\n1 BB y\n1 Aa z\n1 AaBB u\n1 BBAa v\n1 BB w'],
+  ['more tags than the first tag table holds', Array.from({ length: 700 }, (_, i) => `1 _T${i} v${i}\n1 _T${i % 7} w`).join('\n')],
+  ['CR and LF line ends far apart', '1 NOTE a\n'.repeat(50) + '1 NOTE b\r'.repeat(50) + '1 NOTE c\r\n' + '1 NOTE d\n'.repeat(50)],
 ]
 
 describe('the GEDCOM line reader', () => {

@@ -46,6 +46,8 @@ export interface LineFields {
   xrefEnd: number
   tagStart: number
   tagEnd: number
+  /** A hash of the tag as written, made while it is read: tags are looked up by it. */
+  tagHash: number
   /** Past the single space after the tag; equal to `end` when there is no value. */
   valueStart: number
   /** The line end (a CR or LF) or the end of the text. */
@@ -53,18 +55,38 @@ export interface LineFields {
 }
 
 export function newLineFields(): LineFields {
-  return { levelStart: 0, levelEnd: 0, xrefStart: 0, xrefEnd: 0, tagStart: 0, tagEnd: 0, valueStart: 0, end: 0 }
+  return { levelStart: 0, levelEnd: 0, xrefStart: 0, xrefEnd: 0, tagStart: 0, tagEnd: 0, tagHash: 0, valueStart: 0, end: 0 }
 }
 
-/** The first CR or LF from `from`, or the end of the text. */
-export function lineEnd(text: string, from: number): number {
-  let at = from
-  while (at < text.length) {
-    const code = text.charCodeAt(at)
-    if (code === LF || code === CR) break
-    at++
+/**
+ * The line ends of one text, found with the engine's own search, many times
+ * faster than a loop over the characters. The next LF and the next CR are
+ * remembered, so a file that has no CR is searched for one only once.
+ */
+export class LineEnds {
+  private lfFrom = 0
+  private lf = -1
+  private crFrom = 0
+  private cr = -1
+
+  constructor(private readonly text: string) {}
+
+  /** The first CR or LF from `from`, or the end of the text. */
+  from(from: number): number {
+    if (from < this.lfFrom || from > this.lf) {
+      this.lfFrom = from
+      this.lf = this.found(this.text.indexOf('\n', from))
+    }
+    if (from < this.crFrom || from > this.cr) {
+      this.crFrom = from
+      this.cr = this.found(this.text.indexOf('\r', from))
+    }
+    return this.lf < this.cr ? this.lf : this.cr
   }
-  return at
+
+  private found(at: number): number {
+    return at < 0 ? this.text.length : at
+  }
 }
 
 function skipInlineSpace(text: string, from: number): number {
@@ -79,7 +101,7 @@ function skipInlineSpace(text: string, from: number): number {
  * value, which runs to the line end. Fills `fields` and says whether the line
  * has that form.
  */
-export function scanGedcomLine(text: string, position: number, fields: LineFields): boolean {
+export function scanGedcomLine(text: string, position: number, fields: LineFields, ends: LineEnds): boolean {
   let at = skipInlineSpace(text, position)
   fields.levelStart = at
   while (isDigit(text.charCodeAt(at))) at++
@@ -100,14 +122,16 @@ export function scanGedcomLine(text: string, position: number, fields: LineField
   } else fields.xrefEnd = at
 
   fields.tagStart = at
-  while (isTagCharacter(text.charCodeAt(at))) at++
+  let hash = 0
+  for (let code = text.charCodeAt(at); isTagCharacter(code); code = text.charCodeAt(++at)) hash = (Math.imul(hash, 31) + code) | 0
   if (at === fields.tagStart) return false
   fields.tagEnd = at
+  fields.tagHash = hash
 
   const next = text.charCodeAt(at)
   if (next === SPACE) {
     fields.valueStart = at + 1
-    fields.end = lineEnd(text, at + 1)
+    fields.end = ends.from(at + 1)
   } else if (next === CR || next === LF || at >= text.length) {
     fields.valueStart = at
     fields.end = at

@@ -63,9 +63,9 @@ function placeAssociation(context: ImportContext, line: GedcomNode, personId: st
   let fact = facts.find(rule.find) ?? facts.find((each) => each.type === rule.fallback)
   if (!fact) {
     const [type, customType] = rule.make
-    fact = newFact(context, 'person', personId, type)
+    fact = newFact(context, 'person', personId, type, facts.length)
     fact.custom_type = customType
-    context.rows.facts.push(fact)
+    context.addFactRow(fact)
   }
   participantFromAssociation(context, line, fact.id as string)
 }

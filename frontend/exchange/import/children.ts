@@ -1,6 +1,6 @@
 // Pass 6: CHIL lines become one parent link per partner of the family.
 
-import type { GedcomNode } from '../gedcom'
+import { NO_NODE, type GedcomNode } from '../gedcom'
 import type { ImportContext } from './importContext'
 import type { MappedFamily } from './families'
 import { firstChild, pointerId, readQuality, VOID_POINTER } from './nodeValues'
@@ -50,11 +50,14 @@ function addParentLink(context: ImportContext, linked: LinkedParents, line: Gedc
 
 export function mapChildren(context: ImportContext, families: MappedFamily[]): void {
   const linked: LinkedParents = new Map()
-  for (const { record, relationship } of families) {
+  for (let i = 0; i < families.length; i++) {
+    const { record, relationship } = families[i]
     const relationshipId = relationship.id as string
     let childOrder = 0
-    for (const line of record.children) {
-      if (line.tag !== 'CHIL' || line.done) continue
+    const { store } = record
+    for (let index = store.firstChild(record.index); index !== NO_NODE; index = store.nextSiblings[index]) {
+      if (store.tagOf(index) !== 'CHIL' || store.isDone(index)) continue
+      const line = store.node(index)
       context.consume(line)
       const xref = pointerId(line.value)
       const childId = xref === null ? undefined : context.personIds.get(xref)

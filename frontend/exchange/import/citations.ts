@@ -46,7 +46,7 @@ export function addCitation(context: ImportContext, type: TargetType, targetId: 
     text: null,
     sort_order: context.rows.citations.length,
   }
-  for (const child of node.children) {
+  for (let child = node.firstChild; child; child = child.nextSibling) {
     if (child.done) continue
     if (child.tag === 'PAGE') {
       context.consume(child)

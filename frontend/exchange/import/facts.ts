@@ -1,20 +1,21 @@
 // Events and attributes of persons and families become fact rows.
 
 import type { GedcomNode } from '../gedcom'
-import { addCitation } from './citations'
+import { addAttachments } from './attachments'
 import type { ImportContext } from './importContext'
 import type { ImportRow } from './importModel'
-import { linkMedia } from './media'
-import { addNote } from './notes'
 import { firstChild, onlySaysItHappened, trimmedOrNull } from './nodeValues'
 import { addParticipant, participantFromAssociation } from './participants'
 import { placeFromText } from './places'
 
 const STORED_TYPE: Readonly<Record<string, string>> = { FACT: 'EVEN', MARL: 'MARB' }
 
-/** A new fact row with no data yet; its sort order counts the owner's facts. */
-export function newFact(context: ImportContext, ownerType: string, ownerId: string, type: string): ImportRow {
-  const fact: ImportRow = {
+/**
+ * A new fact row with no data yet; `sortOrder` counts the owner's facts made before,
+ * which its maker knows: a person's and a family's facts are made in one go.
+ */
+export function newFact(context: ImportContext, ownerType: string, ownerId: string, type: string, sortOrder: number): ImportRow {
+  return {
     id: context.newId(),
     owner_type: ownerType,
     owner_id: ownerId,
@@ -33,12 +34,10 @@ export function newFact(context: ImportContext, ownerType: string, ownerId: stri
     cause: null,
     age_text: null,
     certainty: 3,
-    sort_order: 0,
+    sort_order: sortOrder,
     created_at: context.now,
     updated_at: context.now,
   }
-  fact.sort_order = context.countFact(fact)
-  return fact
 }
 
 /**
@@ -104,16 +103,17 @@ const TEXT_COLUMNS: Readonly<Record<string, string>> = {
   TIME: 'time',
 }
 
-export function addFact(context: ImportContext, node: GedcomNode, ownerType: string, ownerId: string): ImportRow {
+/** The fact of an event or attribute line; `sortOrder` as for `newFact`. */
+export function addFact(context: ImportContext, node: GedcomNode, ownerType: string, ownerId: string, sortOrder: number): ImportRow {
   context.consume(node)
-  const fact = newFact(context, ownerType, ownerId, STORED_TYPE[node.tag] ?? node.tag)
+  const fact = newFact(context, ownerType, ownerId, STORED_TYPE[node.tag] ?? node.tag, sortOrder)
   const id = fact.id as string
   const value = node.value.trim()
   if (!onlySaysItHappened(value)) fact.description = node.value
   context.owns(node, 'fact', id)
 
   let timeUnderDate: string | null = null
-  for (const child of node.children) {
+  for (let child = node.firstChild; child; child = child.nextSibling) {
     if (child.done) continue
     const column = TEXT_COLUMNS[child.tag]
     if (column) {
@@ -135,13 +135,8 @@ export function addFact(context: ImportContext, node: GedcomNode, ownerType: str
   }
   if (fact.time === null) fact.time = timeUnderDate
 
-  for (const child of node.children) {
-    if (child.done) continue
-    if (child.tag === 'NOTE' || child.tag === 'SNOTE') addNote(context, 'fact', id, child)
-    else if (child.tag === 'SOUR') addCitation(context, 'fact', id, child)
-    else if (child.tag === 'OBJE') linkMedia(context, 'fact', id, child)
-  }
-  context.rows.facts.push(fact)
+  addAttachments(context, 'fact', id, node)
+  context.addFactRow(fact)
   context.storeRemainder(node, 'fact', id)
   return fact
 }

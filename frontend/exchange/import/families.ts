@@ -1,7 +1,7 @@
 // Pass 4: FAM records become relationships with their type and family events;
 // pass 5: the partner order of every person from its FAMS lines.
 
-import type { GedcomNode } from '../gedcom'
+import { NO_NODE, type GedcomNode } from '../gedcom'
 import { addCitation } from './citations'
 import { addFact } from './facts'
 import type { ImportContext } from './importContext'
@@ -40,14 +40,15 @@ function partnerOf(context: ImportContext, line: GedcomNode | undefined): string
 }
 
 function hasContent(event: GedcomNode): boolean {
-  const value = event.value.trim()
-  return event.children.some((child) => child.tag !== 'TYPE') || !onlySaysItHappened(value)
+  for (let child = event.firstChild; child; child = child.nextSibling) if (child.tag !== 'TYPE') return true
+  return !onlySaysItHappened(event.value.trim())
 }
 
-function mapFamilyEvent(context: ImportContext, event: GedcomNode, id: string, kinds: Set<string>): void {
+/** Maps one family event; says whether it became a fact, the family's next one being number `sortOrder`. */
+function mapFamilyEvent(context: ImportContext, event: GedcomNode, id: string, kinds: Set<string>, sortOrder: number): boolean {
   if (event.tag !== 'MARR') {
-    addFact(context, event, 'relationship', id)
-    return
+    addFact(context, event, 'relationship', id, sortOrder)
+    return true
   }
   const type = firstChild(event, 'TYPE')
   const kind = type?.value.trim().toLowerCase() ?? ''
@@ -55,21 +56,22 @@ function mapFamilyEvent(context: ImportContext, event: GedcomNode, id: string, k
   if (UNMARRIED_KINDS.has(kind)) {
     kinds.add(kind)
     if (type) context.consume(type)
-    if (content) addFact(context, event, 'relationship', id)
+    if (content) addFact(context, event, 'relationship', id, sortOrder)
     else context.consume(event)
-    return
+    return content
   }
   const religious = kind === 'religious'
   kinds.add(religious ? 'religious' : 'civil')
   if (type && (religious || kind === 'civil')) context.consume(type)
   if (content || religious) {
-    const fact = addFact(context, event, 'relationship', id)
+    const fact = addFact(context, event, 'relationship', id, sortOrder)
     if (religious) fact.custom_type = 'religious'
-  } else {
-    context.consume(event)
-    context.owns(event, 'relationship', id)
-    context.storeRemainder(event, 'relationship', id)
+    return true
   }
+  context.consume(event)
+  context.owns(event, 'relationship', id)
+  context.storeRemainder(event, 'relationship', id)
+  return false
 }
 
 function mapFamily(context: ImportContext, family: GedcomNode, id: string, xref: string | null): ImportRow {
@@ -100,7 +102,8 @@ function mapFamily(context: ImportContext, family: GedcomNode, id: string, xref:
   }
 
   const kinds = new Set<string>()
-  for (const child of family.children) {
+  let facts = 0
+  for (let child = family.firstChild; child; child = child.nextSibling) {
     if (child.done || child.tag === 'CHIL' || child.tag === 'NCHI') continue
     if (child.tag === 'NOTE' || child.tag === 'SNOTE') addNote(context, 'relationship', id, child)
     else if (child.tag === 'SOUR') addCitation(context, 'relationship', id, child)
@@ -109,7 +112,7 @@ function mapFamily(context: ImportContext, family: GedcomNode, id: string, xref:
       context.consume(child)
       relationship.updated_at = readChangeTime(context, child) ?? relationship.updated_at
       context.storeRemainder(child, 'relationship', id)
-    } else if (FAMILY_EVENT_TAGS.has(child.tag)) mapFamilyEvent(context, child, id, kinds)
+    } else if (FAMILY_EVENT_TAGS.has(child.tag) && mapFamilyEvent(context, child, id, kinds, facts)) facts++
   }
   const onlyKind = kinds.size === 0 ? '' : kinds.size === 1 ? [...kinds][0] : 'several'
   relationship.type = TYPE_BY_KINDS[onlyKind] ?? 'marriage'
@@ -119,7 +122,8 @@ function mapFamily(context: ImportContext, family: GedcomNode, id: string, xref:
 
 export function mapFamilies(context: ImportContext, records: GedcomNode[], xrefOf: (record: GedcomNode) => string | null): MappedFamily[] {
   const families: MappedFamily[] = []
-  for (const family of records) {
+  for (let i = 0; i < records.length; i++) {
+    const family = records[i]
     if (family.tag !== 'FAM' || !family.xref) continue
     const relationship = mapFamily(context, family, context.recordId(family), xrefOf(family))
     families.push({ record: family, relationship })
@@ -130,16 +134,19 @@ export function mapFamilies(context: ImportContext, records: GedcomNode[], xrefO
 /** Pass 5: a couple's order follows the FAMS lines of the husband, or of the wife without one. */
 export function orderPartners(context: ImportContext, individuals: GedcomNode[], families: MappedFamily[]): void {
   const byXref = new Map<string, ImportRow>()
-  for (const { relationship } of families) {
+  for (let i = 0; i < families.length; i++) {
+    const { relationship } = families[i]
     const xref = relationship.gedcom_xref as string | null
     if (xref !== null) byXref.set(xref, relationship)
   }
-  for (const person of individuals) {
+  for (let i = 0; i < individuals.length; i++) {
+    const person = individuals[i]
     const id = context.recordId(person)
     let position = 0
-    for (const line of person.children) {
-      if (line.tag !== 'FAMS') continue
-      const xref = pointerId(line.value)
+    const { store } = person
+    for (let line = store.firstChild(person.index); line !== NO_NODE; line = store.nextSiblings[line]) {
+      if (store.tagOf(line) !== 'FAMS') continue
+      const xref = pointerId(store.value(line))
       const relationship = xref === null ? undefined : byXref.get(xref)
       if (relationship && (relationship.person1_id === id || (relationship.person1_id === null && relationship.person2_id === id))) {
         relationship.sort_order = position

@@ -1,7 +1,7 @@
 // The state of one mapping: row lists, indexes, counters and the three shared
 // operations (consume, store as extension, store the remainder).
 
-import { serializeGedcomNode, type GedcomNode } from '../gedcom'
+import { NO_NODE, serializeGedcomNode, type GedcomNode } from '../gedcom'
 import { genDateToColumns, parseGedcomDate, type DateColumns } from '@/records/dates'
 import { uuidV7 } from '@/tree/uuid'
 import { emptyRows, type ImportOptions, type ImportRow, type ImportRows, type ImportWarning, type MediaRef, type TargetType, type UnknownTag } from './importModel'
@@ -27,12 +27,9 @@ export class ImportContext {
   readonly mediaRecords = new Map<string, GedcomNode>()
   readonly repositoryRecords = new Map<string, GedcomNode>()
   readonly mediaIds = new Map<string, string>()
+  /** The store indexes of records whose xref an earlier record of the same kind already has. */
+  readonly duplicateRecords = new Set<number>()
 
-  /** The number of facts made for each person and family: the next one's sort order. */
-  private readonly factCounts = new Map<string, number>()
-  /** The owner of the last fact counted and its count: an owner's facts are mostly made one after another. */
-  private lastFactOwner: string | null = null
-  private lastFactCount = 0
   readonly storedNoteRecords = new Set<string>()
   readonly storedRepositories = new Set<string>()
   readonly mediaLinkTargets = new Set<string>()
@@ -52,7 +49,7 @@ export class ImportContext {
 
   constructor(options: ImportOptions = {}) {
     this.now = options.now ?? new Date().toISOString()
-    this.newId = options.newId ?? uuidV7
+    this.newId = options.newId ?? idsDrawnInBulk()
   }
 
   warn(code: string, message: string, line?: number): void {
@@ -75,17 +72,10 @@ export class ImportContext {
     return this.factIndex.get(ownerId) ?? NO_FACTS
   }
 
-  /** Counts a new fact for its owner and gives its sort order; the fact row is added by its maker once filled. */
-  countFact(fact: ImportRow): number {
-    const ownerId = fact.owner_id as string
-    if (ownerId !== this.lastFactOwner) {
-      if (this.lastFactOwner !== null) this.factCounts.set(this.lastFactOwner, this.lastFactCount)
-      this.lastFactOwner = ownerId
-      this.lastFactCount = this.factCounts.get(ownerId) ?? 0
-    }
-    const count = this.lastFactCount++
+  /** Adds a filled fact row, also to the look-up of facts by owner once that is made. */
+  addFactRow(fact: ImportRow): void {
+    this.rows.facts.push(fact)
     if (this.factIndex !== null) this.indexFact(fact)
-    return count
   }
 
   private indexFact(fact: ImportRow): void {
@@ -144,8 +134,31 @@ export class ImportContext {
   }
 
   storeRemainder(node: GedcomNode, type: TargetType, targetId: string): void {
-    for (const child of node.undoneChildren) this.storeExtension(child, type, targetId)
+    // By number, making a handle only for a line left over: most often there is none.
+    const { store } = node
+    for (let child = store.firstChild(node.index); child !== NO_NODE; child = store.nextSiblings[child]) {
+      if (!store.isDone(child)) this.storeExtension(store.node(child), type, targetId)
+    }
   }
 }
 
 const NO_FACTS: readonly ImportRow[] = []
+
+const IDS_AT_ONCE = 256
+
+/**
+ * The tree's ids, drawn a few hundred at a time: a mapping draws about ten per
+ * person within one task, and reading the clock and making a text for each id
+ * was a large part of its time. Ids left over when the mapping ends are not used.
+ */
+function idsDrawnInBulk(): () => string {
+  let ids: string[] = []
+  let next = 0
+  return () => {
+    if (next === ids.length) {
+      ids = uuidV7.many(IDS_AT_ONCE)
+      next = 0
+    }
+    return ids[next++]
+  }
+}

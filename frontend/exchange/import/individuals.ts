@@ -83,8 +83,9 @@ export function mapIndividual(context: ImportContext, record: GedcomNode, id: st
   context.owns(record, 'person', id)
   let associations: GedcomNode[] | null = null
   let names = 0
+  let facts = 0
 
-  for (const child of record.children) {
+  for (let child = record.firstChild; child; child = child.nextSibling) {
     if (child.done) continue
     const tag = child.tag
     if (tag === 'SEX') {
@@ -122,7 +123,7 @@ export function mapIndividual(context: ImportContext, record: GedcomNode, id: st
         created_at: context.now,
       })
       context.storeExtension(child, 'person', id, true)
-    } else if (PERSON_FACT_TAGS.has(tag)) addFact(context, child, 'person', id)
+    } else if (PERSON_FACT_TAGS.has(tag)) addFact(context, child, 'person', id, facts++)
     else context.storeExtension(child, 'person', id)
   }
   context.rows.persons.push(person)

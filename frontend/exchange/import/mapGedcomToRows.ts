@@ -10,7 +10,6 @@ import { ImportContext } from './importContext'
 import type { ImportModel, ImportOptions, TargetType } from './importModel'
 import { mapIndividual } from './individuals'
 import { mapMediaRecords } from './media'
-import { xrefId } from './nodeValues'
 import { mapReligions } from './religions'
 import { mapSourceRecords } from './sourceRecords'
 import { accountLines, sweepRecords, sweepResidue } from './sweeps'
@@ -42,11 +41,12 @@ function indexRecords(context: ImportContext, records: GedcomNode[]): void {
     REPO: context.repositoryRecords,
   }
   const duplicates: GedcomNode[] = []
-  for (const record of records) {
+  for (let i = 0; i < records.length; i++) {
+    const record = records[i]
     if (!record.xref) continue
     if (Object.hasOwn(drawn, record.tag)) drawn[record.tag].records.push(record)
     else if (Object.hasOwn(kept, record.tag)) {
-      const xref = xrefId(record.xref)
+      const xref = record.xrefId!
       if (kept[record.tag].has(xref)) duplicates.push(record)
       else kept[record.tag].set(xref, record)
     }
@@ -55,11 +55,12 @@ function indexRecords(context: ImportContext, records: GedcomNode[]): void {
     for (const record of ofTag) {
       const id = context.newId()
       context.owns(record, target, id)
-      const xref = xrefId(record.xref!)
+      const xref = record.xrefId!
       if (ids.has(xref)) duplicates.push(record)
       else ids.set(xref, id)
     }
   }
+  for (const record of duplicates) context.duplicateRecords.add(record.index)
   duplicates.sort((one, other) => one.line - other.line)
   for (const record of duplicates) {
     context.warn(
@@ -76,29 +77,27 @@ export function mapGedcomToRows(document: GedcomDocument, options: ImportOptions
   const { records } = document
   indexRecords(context, records)
   /** The xref a row keeps: only the record that pointers reach has one. */
-  const ownXref = (record: GedcomNode, ids: Map<string, string>) => {
-    const xref = xrefId(record.xref!)
-    return ids.get(xref) === context.recordId(record) ? xref : null
-  }
+  const ownXref = (record: GedcomNode) => (context.duplicateRecords.has(record.index) ? null : record.xrefId)
 
   // The records themselves, their ids read back from them: an object per person
   // would be held through every pass. Only persons with associations are set aside.
   const individuals: GedcomNode[] = []
   const setAside: SetAside[] = []
-  for (const record of records) {
+  for (let i = 0; i < records.length; i++) {
+    const record = records[i]
     if (record.tag !== 'INDI' || !record.xref) continue
     const id = context.recordId(record)
     individuals.push(record)
-    const lines = mapIndividual(context, record, id, ownXref(record, context.personIds))
+    const lines = mapIndividual(context, record, id, ownXref(record))
     if (lines.length > 0) setAside.push({ personId: id, lines })
   }
-  const families = mapFamilies(context, records, (record) => ownXref(record, context.relationshipIds))
+  const families = mapFamilies(context, records, ownXref)
   orderPartners(context, individuals, families)
   mapChildren(context, families)
   mapAssociations(context, setAside)
-  for (const record of individuals) context.storeRemainder(record, 'person', context.recordId(record))
+  for (let i = 0; i < individuals.length; i++) context.storeRemainder(individuals[i], 'person', context.recordId(individuals[i]))
   mapReligions(context)
-  mapSourceRecords(context, records, (record) => ownXref(record, context.sourceIds))
+  mapSourceRecords(context, records, ownXref)
   mapMediaRecords(context, records)
   sweepRecords(context, records)
   sweepResidue(context, document)

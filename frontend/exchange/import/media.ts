@@ -5,7 +5,7 @@ import type { GedcomNode } from '../gedcom'
 import type { ImportContext } from './importContext'
 import type { TargetType } from './importModel'
 import { addNote } from './notes'
-import { firstChild, pointerId, trimmedOrNull, VOID_POINTER, xrefId } from './nodeValues'
+import { firstChild, pointerId, trimmedOrNull, VOID_POINTER } from './nodeValues'
 
 const MIME_BY_FORM: Readonly<Record<string, string>> = {
   jpeg: 'image/jpeg',
@@ -42,7 +42,7 @@ export function mediaFromRecord(context: ImportContext, node: GedcomNode): strin
   else context.warn('media-no-file', 'Een mediarecord heeft geen bestandsnaam', node.line)
 
   context.owns(node, 'media', id)
-  for (const child of node.children) if (!child.done && child.tag === 'NOTE') addNote(context, 'media', id, child)
+  for (let child = node.firstChild; child; child = child.nextSibling) if (!child.done && child.tag === 'NOTE') addNote(context, 'media', id, child)
   context.storeRemainder(node, 'media', id)
   return id
 }
@@ -81,10 +81,11 @@ export function linkMedia(context: ImportContext, type: TargetType, targetId: st
 
 /** Pass 11: media records that no pointer used still become media rows. */
 export function mapMediaRecords(context: ImportContext, records: GedcomNode[]): void {
-  for (const record of records) {
+  for (let i = 0; i < records.length; i++) {
+    const record = records[i]
     if (record.tag !== 'OBJE' || !record.xref || record.done) continue
     const id = mediaFromRecord(context, record)
-    const xref = xrefId(record.xref)
+    const xref = record.xrefId!
     if (!context.mediaIds.has(xref)) context.mediaIds.set(xref, id)
   }
 }

@@ -1,10 +1,8 @@
 // NAME lines of individuals become name rows.
 
 import type { GedcomNode } from '../gedcom'
-import { addCitation } from './citations'
+import { addAttachments } from './attachments'
 import type { ImportContext } from './importContext'
-import { linkMedia } from './media'
-import { addNote } from './notes'
 import { firstChild, trimmedOrNull } from './nodeValues'
 
 const NAME_TYPES: Readonly<Record<string, string>> = {
@@ -75,11 +73,6 @@ export function addName(context: ImportContext, node: GedcomNode, personId: stri
     sort_order: sortOrder,
   })
   context.owns(node, 'name', id)
-  for (const child of node.children) {
-    if (child.done) continue
-    if (child.tag === 'NOTE' || child.tag === 'SNOTE') addNote(context, 'name', id, child)
-    else if (child.tag === 'SOUR') addCitation(context, 'name', id, child)
-    else if (child.tag === 'OBJE') linkMedia(context, 'name', id, child)
-  }
+  addAttachments(context, 'name', id, node)
   context.storeRemainder(node, 'name', id)
 }

@@ -31,11 +31,6 @@ export function pointerId(value: string): string | null {
 /** GEDCOM 7 writes @VOID@ where a pointer is required but nothing is pointed to: no fault of the file. */
 export const VOID_POINTER = 'VOID'
 
-/** The xref id of a record's own xref. */
-export function xrefId(xref: string): string {
-  return xref.trim().slice(1, -1)
-}
-
 /** QUAY and its Aldfaer relatives: a whole number from 0 to 3 (an empty value reads as 0). */
 export function readQuality(value: string): number | null {
   const number = Number(value.trim())

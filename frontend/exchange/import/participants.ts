@@ -83,7 +83,7 @@ export function participantFromAssociation(context: ImportContext, node: GedcomN
   )
   const id = row.id as string
   context.owns(node, 'fact_participant', id)
-  for (const child of node.children) {
+  for (let child = node.firstChild; child; child = child.nextSibling) {
     if (!child.done && child.tag.startsWith('_QUAY')) context.storeExtension(child, 'fact_participant', id, true)
   }
   context.storeRemainder(node, 'fact_participant', id)

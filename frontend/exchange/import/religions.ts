@@ -60,9 +60,9 @@ export function addPersonReligion(context: ImportContext, node: GedcomNode, pers
     context.consume(date)
     if (!readYears(religion, date.value)) context.storeExtension(date, 'person_religion', id)
   }
-  for (const child of node.children) if (!child.done && child.tag === 'NOTE') addNote(context, 'person_religion', id, child)
+  for (let child = node.firstChild; child; child = child.nextSibling) if (!child.done && child.tag === 'NOTE') addNote(context, 'person_religion', id, child)
   context.rows.person_religions.push(religion)
-  for (const child of node.children) if (!child.done && child.tag === 'SOUR') addCitation(context, 'person', personId, child)
+  for (let child = node.firstChild; child; child = child.nextSibling) if (!child.done && child.tag === 'SOUR') addCitation(context, 'person', personId, child)
   context.storeRemainder(node, 'person_religion', id)
 }
 

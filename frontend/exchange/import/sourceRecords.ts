@@ -72,7 +72,7 @@ function mapSourceRecord(context: ImportContext, record: GedcomNode, id: string,
   if (!title && !text) context.warn('source-no-title', 'Een bron heeft geen titel', record.line)
   context.rows.sources.push(source)
 
-  for (const child of record.children) {
+  for (let child = record.firstChild; child; child = child.nextSibling) {
     if (child.done) continue
     if (child.tag === 'NOTE') addNote(context, 'source', id, child)
     else if (child.tag === 'OBJE') linkMedia(context, 'source', id, child)
@@ -90,7 +90,8 @@ function mapSourceRecord(context: ImportContext, record: GedcomNode, id: string,
 }
 
 export function mapSourceRecords(context: ImportContext, records: GedcomNode[], xrefOf: (record: GedcomNode) => string | null): void {
-  for (const record of records) {
+  for (let i = 0; i < records.length; i++) {
+    const record = records[i]
     if (record.tag !== 'SOUR' || !record.xref) continue
     mapSourceRecord(context, record, context.recordId(record), xrefOf(record))
   }

@@ -7,7 +7,8 @@ import { TREE_TARGET, type LineAccounting, type TargetType } from './importModel
 
 /** Pass 12: HEAD and TRLR are read by the preview; every other unused record is kept on the tree. */
 export function sweepRecords(context: ImportContext, records: GedcomNode[]): void {
-  for (const record of records) {
+  for (let i = 0; i < records.length; i++) {
+    const record = records[i]
     if (record.tag === 'HEAD' || record.tag === 'TRLR') context.consumeAll(record)
     else if (!record.done) context.storeExtension(record, 'tree', '', record.tag === 'SUBM')
   }
@@ -41,9 +42,8 @@ export function sweepResidue(context: ImportContext, document: GedcomDocument): 
       passOverBelow = level
       continue
     }
-    const node = nodes.node(index)
-    ownerTypes[level] = (node.ownerType as TargetType | null) ?? ownerType
-    ownerIds[level] = node.ownerId ?? ownerId
+    ownerTypes[level] = (nodes.ownerTypeOf(index) as TargetType | null) ?? ownerType
+    ownerIds[level] = nodes.ownerIdOf(index) ?? ownerId
   }
 }
 
