@@ -2,7 +2,8 @@
 // painted again with the rows of the new text, in Chromium against serve mode, on trees
 // of 10,000 and 100,000 persons. Each step types one more character of "jan vries1".
 // Run: npx vitest bench --run -c vitest.e2e.config.ts bench/person-list-filter-paint.bench.ts
-// (needs build/verdalin with the current front end: make build-test).
+// (needs build/verdalin with the current front end: make build-test; for the figures that count,
+// the release build: make build, then VERDALIN_BINARY=$PWD/build-release/verdalin).
 // Prints "person-list-filter-paint-<size>: N ms" (the median over the keystrokes) and
 // "person-list-filter-paint-<size>-max: N ms".
 import type { Page } from 'playwright-core'

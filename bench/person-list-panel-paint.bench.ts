@@ -2,7 +2,8 @@
 // rows, in Chromium against serve mode, on trees of 10,000 and 100,000 persons opened
 // from the start screen (the list then starts empty and reads its count and first page).
 // Run: npx vitest bench --run -c vitest.e2e.config.ts bench/person-list-panel-paint.bench.ts
-// (needs build/verdalin with the current front end: make build-test).
+// (needs build/verdalin with the current front end: make build-test; for the figures that count,
+// the release build: make build, then VERDALIN_BINARY=$PWD/build-release/verdalin).
 // Prints "person-list-panel-paint-<size>: N ms" (the median of 5 openings).
 import { bench, describe } from 'vitest'
 import { openMainPage } from '../tests/e2e/support/page'

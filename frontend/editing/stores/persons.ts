@@ -79,7 +79,8 @@ export const usePersonsStore = defineStore('persons', () => {
       version.value++
     } finally {
       inFlight.delete(page)
-      if (asked !== generation && wanted.has(page)) void loadPage(page)
+      // Still on screen after all this time: read again at once.
+      if (asked !== generation && wanted.has(page)) void loadPage(page, false)
     }
   }
 
@@ -103,9 +104,11 @@ export const usePersonsStore = defineStore('persons', () => {
     const ids = groupId.value === null ? undefined : await whileOpen(openDb, db, groupMemberIds(db, groupId.value))
     if (run !== generation || (groupId.value !== null && ids === undefined)) return
     scope = { generation: run, ids }
-    // A new filter, sort or group shows its first rows at once: read beside the count.
-    if (!keepPages) void loadPage(wanted.size > 0 ? Math.min(...wanted) : 0, false)
+    // A new filter, sort or group shows its first rows at once: read beside the count,
+    // and the count shown with them, so that the list is drawn once with both.
+    const firstRows = keepPages ? undefined : loadPage(wanted.size > 0 ? Math.min(...wanted) : 0, false)
     const count = await whileOpen(openDb, db, countPersons(db, filter.value, ids))
+    await firstRows
     if (run !== generation || count === undefined) return
     total.value = count
     version.value++

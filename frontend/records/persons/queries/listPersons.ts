@@ -3,13 +3,14 @@ import { genDateFromColumns, type GenDate } from '@/records/dates'
 import { VITAL_TYPES, type VitalKind } from '@/records/facts/vitalTypes'
 import type { Row } from '@/tree/sql'
 import type { TreeDb } from '@/tree/TreeDb'
-import { nameOrderedIds } from './nameOrderedPage'
+import { nameOrderedIdsSql } from './nameOrderedPage'
 import {
   birthPlaceJoin,
   childCount,
   defaultPersonSort,
   filterTerms,
   keyJoins,
+  listKeysJoin,
   listNameJoin,
   personFilter,
   personOrder,
@@ -57,8 +58,11 @@ export const personListFrom = `FROM persons p ${listNameJoin} ${vitalJoins} ${bi
 
 /** A page of the person list, filtered and sorted. */
 export async function listPersons(db: Pick<TreeDb, 'query'>, page: PersonListPage = {}): Promise<PersonListRow[]> {
+  const limit = page.limit ?? 100
+  const offset = page.offset ?? 0
+  if ((page.sort ?? defaultPersonSort).column === 'name') return (await nameOrderedRows(db, page, limit, offset)).map(personListRowOf)
   // The page's persons first, in order, from only what orders them; then their rows.
-  const ids = await orderedIds(db, page, page.limit ?? 100, page.offset ?? 0)
+  const ids = await orderedIds(db, page, limit, offset)
   if (ids.length === 0) return []
   const rows = await db.query(`SELECT ${rowColumns} ${personListFrom} WHERE p.id IN (SELECT value FROM json_each(?))`, [JSON.stringify(ids)])
   const byId = new Map(rows.map((row) => [String(row.id), row]))
@@ -68,8 +72,14 @@ export async function listPersons(db: Pick<TreeDb, 'query'>, page: PersonListPag
   })
 }
 
+// In name order the page's ids come from the keys alone, so one statement picks them and
+// reads their rows, ordered again by the same keys.
+function nameOrderedRows(db: Pick<TreeDb, 'query'>, page: PersonListPage, limit: number, offset: number): Promise<Row[]> {
+  const ids = nameOrderedIdsSql(page, limit, offset)
+  return db.query(`SELECT ${rowColumns} ${personListFrom} ${listKeysJoin} WHERE p.id IN (${ids.sql}) ORDER BY ${personOrder(page.sort)}`, ids.params)
+}
+
 async function orderedIds(db: Pick<TreeDb, 'query'>, page: PersonListPage, limit: number, offset: number): Promise<string[]> {
-  if ((page.sort ?? defaultPersonSort).column === 'name') return nameOrderedIds(db, page, limit, offset)
   const vital = vitalKindOfSort(page.sort)
   if (vital && filterTerms(page.filter).length === 0) return vitalOrderedIds(db, vital, page, limit, offset)
   const { where, params } = personFilter(page)

@@ -20,16 +20,19 @@ const keysTable = (scope: PersonListScope) => (hasWords(scope) ? 'person_list_ke
 
 const scopeOf = (scope: PersonListScope): SqlCondition => personFilter(scope, 'k.person_id')
 
-/** The ids of one page of the list in name order. */
-export async function nameOrderedIds(db: Pick<TreeDb, 'query'>, scope: PersonListScope, limit: number, offset: number): Promise<string[]> {
+/**
+ * The statement of the ids of one page of the list in name order, to be read inside a
+ * statement of the page's rows, so that a page costs one round trip.
+ */
+export function nameOrderedIdsSql(scope: PersonListScope, limit: number, offset: number): Condition {
   const dir = scope.sort?.dir === 'desc' ? 'DESC' : 'ASC'
   const { where, params } = scopeOf(scope)
-  const rows = await db.query<{ id: string }>(
-    `SELECT k.person_id AS id FROM ${keysTable(scope)} ${where} ` +
+  return {
+    sql:
+      `SELECT k.person_id AS id FROM ${keysTable(scope)} ${where} ` +
       `ORDER BY k.name_key COLLATE NOCASE ${dir}, k.given_key COLLATE NOCASE ${dir}, k.person_id LIMIT ? OFFSET ?`,
-    [...params, limit, offset],
-  )
-  return rows.map((row) => row.id)
+    params: [...params, limit, offset],
+  }
 }
 
 type OwnKeys = { k1: string | null; k2: string | null }
