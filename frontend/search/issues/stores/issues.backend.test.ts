@@ -10,6 +10,7 @@ import { addParent, removeParent } from '@/records/relationships/commands'
 import { insertRows } from '@/records/testing/recordRows'
 import { scratchFolder } from '@/tree/testing/backendTrees'
 import { useTreeStore } from '@/tree/stores/tree'
+import { useVersionStore } from '@/versions/stores/version'
 import { checkTree } from '../../checks/runChecks'
 import { oneViolationPerRule, sceneTables } from '../../checks/testing/oneViolationPerRule'
 import { ignoreFinding, unignoreFinding } from '../commands'
@@ -129,5 +130,20 @@ describe('the whole-tree check kept up to date', () => {
       expect(issues.tree).toEqual(await fresh())
     }
     expect(issues.tree.filter((f) => f.ruleId === 'cycle.detected').map((f) => f.personId)).toEqual(['X20', 'Y20'])
+  })
+
+  it('after switching branches equals a check from scratch of the branch switched to', async () => {
+    const version = useVersionStore()
+    await issues.validateAll()
+    expect(await version.newBranch('onderzoek')).not.toBeNull()
+    await treeStore.execute(upsertVital, { personId: 'P2', kind: 'birth', date: day(1895, 1, 1) })
+    await issues.validateAll()
+    const onBranch = await fresh()
+    expect(issues.tree).toEqual(onBranch)
+    expect(await version.goToBranch('main')).toBe(true)
+    await issues.validateAll()
+    const onMain = await fresh()
+    expect(onMain).not.toEqual(onBranch)
+    expect(issues.tree).toEqual(onMain)
   })
 })

@@ -162,7 +162,8 @@ export const useIssuesStore = defineStore('issues', () => {
   }
 
   function noteCommand({ commandId }: { commandId: string }): void {
-    if (pending.length >= incrementalLimit) pendingOverflow = true
+    // A change without a logged command (a branch switch, say) can have touched anything.
+    if (commandId === '' || pending.length >= incrementalLimit) pendingOverflow = true
     else pending.push(commandId)
     scheduleRefresh()
   }
