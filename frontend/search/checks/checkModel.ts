@@ -10,7 +10,7 @@ export interface CheckFact {
   custom: string | null
   date: DateInterval
   hasCitation: boolean
-  participantIds: string[]
+  participantIds: readonly string[]
 }
 
 export interface CheckPerson {

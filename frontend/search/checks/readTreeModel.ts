@@ -1,0 +1,203 @@
+// Reads the whole tree into the check model a part at a time. Persons come in id
+// order, each part with its chosen names and its dated facts already in list order,
+// so a part becomes model the moment it arrives: no table is held whole as rows, and
+// the next part is on its way while one is taken in.
+import type { SqlValue } from '@/tree/sql'
+import type { TreeDb } from '@/tree/TreeDb'
+import {
+  addLink,
+  addParticipants,
+  addRel,
+  byId,
+  checkLink,
+  exceptionSet,
+  factOf,
+  personOf,
+  relOrder,
+  relationshipOf,
+  setVitals,
+  sortPersons,
+  type FactLinks,
+  type OrderedRel,
+} from './assembleModel'
+import type { CheckFact, CheckLink, CheckModel, CheckPerson } from './checkModel'
+import { datedFacts, readCitedTargets, readExceptions, rowsPerPart, wholeTable, type LinkRow, type ParticipantRow, type PersonRow, type RelRow } from './checkRows'
+import { intervalReader } from './dateInterval'
+import type { Pacer } from './pacer'
+
+/** The rows come back in the order the query asks for. */
+type Db = Pick<TreeDb, 'query' | 'queryRows'>
+
+type OwnedFactRow = [id: string, ownerId: string, type: string, custom: string | null, dateKind: string | null, date1: string | null, date2: string | null]
+type ChosenNameRow = [personId: string, given: string | null, surname: string | null]
+
+// Each owner's facts in list order: sort order, then creation, then id.
+const ownedFactColumns = 'id, owner_id, type, custom_type, date_kind, date1, date2'
+const listOrder = 'ORDER BY owner_id, sort_order, created_at, id'
+
+/** The rows of a table with a text primary key, in key order, `rowsPerPart` at a time after the key `after`. */
+function keyPart<T extends readonly SqlValue[]>(db: Db, columns: string, table: string, after: string): Promise<T[]> {
+  return db.queryRows<T>(`SELECT ${columns} FROM ${table} WHERE id > ? ORDER BY id LIMIT ?`, [after, rowsPerPart])
+}
+
+/** The facts in list order whose owners' ids lie after `after` and up to `last`. */
+function factsOfOwners(db: Db, ownerType: 'person' | 'relationship', after: string, last: string): Promise<OwnedFactRow[]> {
+  // A relationship's first marriage or divorce fact names the field of its findings, dated or not.
+  const where = ownerType === 'person' ? `owner_type = 'person' AND ${datedFacts}` : "owner_type = 'relationship'"
+  return db.queryRows<OwnedFactRow>(`SELECT ${ownedFactColumns} FROM facts WHERE ${where} AND owner_id > ? AND owner_id <= ? ${listOrder}`, [after, last])
+}
+
+/**
+ * Parts of a table in key order, each with the rows that hang on its keys; a part is
+ * fetched while the one before is taken in. `hanging` gives those rows for the keys
+ * after `after` up to `last`.
+ */
+async function eachPart<T extends readonly [string, ...SqlValue[]], H>(
+  read: (after: string) => Promise<T[]>,
+  hanging: (after: string, last: string) => Promise<H>,
+  take: (rows: T[], hung: H) => Promise<void>,
+): Promise<void> {
+  const fetch = async (after: string) => {
+    const rows = await read(after)
+    if (rows.length === 0) return null
+    const last = rows[rows.length - 1][0]
+    return { rows, last, hung: await hanging(after, last), full: rows.length === rowsPerPart }
+  }
+  let coming = fetch('')
+  for (let part = await coming; part; part = await coming) {
+    coming = part.full ? fetch(part.last) : Promise.resolve(null)
+    await take(part.rows, part.hung)
+  }
+}
+
+/** Turns list-ordered fact rows into check facts, calling `owned` with each owner's run of them. */
+async function takeFacts(
+  rows: readonly OwnedFactRow[],
+  ownerType: string,
+  links: FactLinks,
+  intervalOf: ReturnType<typeof intervalReader>,
+  owned: (ownerId: string, facts: CheckFact[]) => void,
+  pacer: Pacer,
+): Promise<void> {
+  let start = 0
+  let sinceTurn = 0
+  while (start < rows.length) {
+    const ownerId = rows[start][1]
+    let end = start + 1
+    while (end < rows.length && rows[end][1] === ownerId) end++
+    const facts: CheckFact[] = []
+    for (let i = start; i < end; i++) {
+      const [id, , type, custom, kind, date1, date2] = rows[i]
+      facts.push(factOf(id, ownerType, ownerId, type, custom, intervalOf(kind, date1, date2), links))
+    }
+    owned(ownerId, facts)
+    sinceTurn += end - start
+    if (sinceTurn >= 4096) {
+      sinceTurn = 0
+      await pacer.turn()
+    }
+    start = end
+  }
+}
+
+async function readPersons(db: Db, m: CheckModel, citedPersons: ReadonlySet<string>, links: FactLinks, intervalOf: ReturnType<typeof intervalReader>, pacer: Pacer) {
+  await eachPart(
+    (after) => keyPart<PersonRow>(db, 'id, sex, living, exclude_from_checks', 'persons', after),
+    (after, last) =>
+      Promise.all([
+        db.queryRows<ChosenNameRow>('SELECT person_id, given, surname FROM names WHERE person_id > ? AND person_id <= ? ORDER BY person_id, is_primary DESC, sort_order, id', [after, last]),
+        factsOfOwners(db, 'person', after, last),
+      ]),
+    async (rows, [names, facts]) => {
+      const part = new Map<string, CheckPerson>()
+      for (const row of rows) {
+        const person = personOf(row, null, null, [], citedPersons.has(row[0]))
+        part.set(person.id, person)
+        m.persons.set(person.id, person)
+      }
+      // The first name of each person is the one that counts.
+      let previous: string | null = null
+      for (const [personId, given, surname] of names) {
+        if (personId === previous) continue
+        previous = personId
+        const person = part.get(personId)
+        if (person) {
+          person.given = given
+          person.surname = surname
+        }
+      }
+      await pacer.turn()
+      await takeFacts(facts, 'person', links, intervalOf, (ownerId, own) => {
+        const person = part.get(ownerId)
+        if (person) person.facts = own
+      }, pacer)
+      for (const person of part.values()) setVitals(person)
+      await pacer.turn()
+    },
+  )
+}
+
+async function readRelationships(db: Db, links: FactLinks, intervalOf: ReturnType<typeof intervalReader>, pacer: Pacer): Promise<OrderedRel[]> {
+  const rels: OrderedRel[] = []
+  await eachPart(
+    (after) => keyPart<RelRow>(db, 'id, person1_id, person2_id, type, sort_order', 'relationships', after),
+    (after, last) => factsOfOwners(db, 'relationship', after, last),
+    async (rows, facts) => {
+      const own = new Map<string, CheckFact[]>()
+      await takeFacts(facts, 'relationship', links, intervalOf, (ownerId, list) => own.set(ownerId, list), pacer)
+      for (const row of rows) rels.push(relationshipOf(row, own.get(row[0]) ?? []))
+      await pacer.turn()
+    },
+  )
+  return rels.sort(relOrder)
+}
+
+async function readLinks(db: Db, pacer: Pacer): Promise<CheckLink[]> {
+  const links: CheckLink[] = []
+  await eachPart(
+    (after) => keyPart<LinkRow>(db, 'id, child_id, parent_id, type, relationship_id', 'parent_child', after),
+    async () => undefined,
+    async (rows) => {
+      for (const row of rows) links.push(checkLink(row))
+      await pacer.turn()
+    },
+  )
+  return inIdOrder(links)
+}
+
+/** The database's key order is the model's id order for every id short of rare characters; those get sorted. */
+function inIdOrder<T extends { id: string }>(items: T[]): T[] {
+  for (let i = 1; i < items.length; i++) if (byId(items[i - 1], items[i]) > 0) return items.sort(byId)
+  return items
+}
+
+/** The whole tree's check model; `pacer` gives the page its turns while it is read. */
+export async function readTreeModel(db: Db, today: number, pacer: Pacer): Promise<CheckModel> {
+  const linksRead = readLinks(db, pacer)
+  const [cited, participantRows, exceptions] = await Promise.all([
+    readCitedTargets(db),
+    wholeTable<ParticipantRow>(db, 'fact_id, person_id', 'fact_participants', 'person_id IS NOT NULL'),
+    readExceptions(db),
+  ])
+  const citedFacts = new Set<string>()
+  const citedPersons = new Set<string>()
+  for (const [type, id] of cited) (type === 'fact' ? citedFacts : citedPersons).add(id)
+  const participants = new Map<string, string[]>()
+  addParticipants(participants, participantRows)
+  const factLinks: FactLinks = { citedFacts, participants }
+  const intervalOf = intervalReader()
+  const m: CheckModel = {
+    persons: new Map(),
+    rels: new Map(),
+    parentsOf: new Map(),
+    childrenOf: new Map(),
+    relsOf: new Map(),
+    exceptions: exceptionSet(exceptions),
+    today,
+  }
+  const [rels] = await Promise.all([readRelationships(db, factLinks, intervalOf, pacer), readPersons(db, m, citedPersons, factLinks, intervalOf, pacer)])
+  sortPersons(m)
+  for (const link of await linksRead) addLink(m, link)
+  for (const rel of rels) addRel(m, rel)
+  return m
+}
