@@ -35,9 +35,9 @@ type ChosenNameRow = [personId: string, given: string | null, surname: string | 
 const ownedFactColumns = 'id, owner_id, type, custom_type, date_kind, date1, date2'
 const listOrder = 'ORDER BY owner_id, sort_order, created_at, id'
 
-/** The rows of a table with a text primary key, in key order, `rowsPerPart` at a time after the key `after`. */
-function keyPart<T extends readonly SqlValue[]>(db: Db, columns: string, table: string, after: string): Promise<T[]> {
-  return db.queryRows<T>(`SELECT ${columns} FROM ${table} WHERE id > ? ORDER BY id LIMIT ?`, [after, rowsPerPart])
+/** The rows of a table with a text primary key, in key order, `size` of them after the key `after`. */
+function keyPart<T extends readonly SqlValue[]>(db: Db, columns: string, table: string, after: string, size: number): Promise<T[]> {
+  return db.queryRows<T>(`SELECT ${columns} FROM ${table} WHERE id > ? ORDER BY id LIMIT ?`, [after, size])
 }
 
 /** The facts in list order whose owners' ids lie after `after` and up to `last`. */
@@ -49,10 +49,11 @@ function factsOfOwners(db: Db, ownerType: 'person' | 'relationship', after: stri
 
 /**
  * Parts of a table in key order, each with the rows that hang on its keys; a part is
- * fetched while the one before is taken in. `hanging` gives those rows for the keys
- * after `after` up to `last`.
+ * fetched while the one before is taken in. `read` gives `size` rows after a key,
+ * `hanging` the rows for the keys after `after` up to `last`.
  */
 async function eachPart<T extends readonly [string, ...SqlValue[]], H>(
+  size: number,
   read: (after: string) => Promise<T[]>,
   hanging: (after: string, last: string) => Promise<H>,
   take: (rows: T[], hung: H) => Promise<void>,
@@ -61,7 +62,7 @@ async function eachPart<T extends readonly [string, ...SqlValue[]], H>(
     const rows = await read(after)
     if (rows.length === 0) return null
     const last = rows[rows.length - 1][0]
-    return { rows, last, hung: await hanging(after, last), full: rows.length === rowsPerPart }
+    return { rows, last, hung: await hanging(after, last), full: rows.length === size }
   }
   let coming = fetch('')
   for (let part = await coming; part; part = await coming) {
@@ -100,9 +101,19 @@ async function takeFacts(
   }
 }
 
-async function readPersons(db: Db, m: CheckModel, citedPersons: ReadonlySet<string>, links: FactLinks, intervalOf: ReturnType<typeof intervalReader>, pacer: Pacer) {
+/** What every reader of the parts shares. */
+interface Reading {
+  db: Db
+  size: number
+  links: FactLinks
+  intervalOf: ReturnType<typeof intervalReader>
+  pacer: Pacer
+}
+
+async function readPersons({ db, size, links, intervalOf, pacer }: Reading, m: CheckModel, citedPersons: ReadonlySet<string>) {
   await eachPart(
-    (after) => keyPart<PersonRow>(db, 'id, sex, living, exclude_from_checks', 'persons', after),
+    size,
+    (after) => keyPart<PersonRow>(db, 'id, sex, living, exclude_from_checks', 'persons', after, size),
     (after, last) =>
       Promise.all([
         db.queryRows<ChosenNameRow>('SELECT person_id, given, surname FROM names WHERE person_id > ? AND person_id <= ? ORDER BY person_id, is_primary DESC, sort_order, id', [after, last]),
@@ -137,10 +148,11 @@ async function readPersons(db: Db, m: CheckModel, citedPersons: ReadonlySet<stri
   )
 }
 
-async function readRelationships(db: Db, links: FactLinks, intervalOf: ReturnType<typeof intervalReader>, pacer: Pacer): Promise<OrderedRel[]> {
+async function readRelationships({ db, size, links, intervalOf, pacer }: Reading): Promise<OrderedRel[]> {
   const rels: OrderedRel[] = []
   await eachPart(
-    (after) => keyPart<RelRow>(db, 'id, person1_id, person2_id, type, sort_order', 'relationships', after),
+    size,
+    (after) => keyPart<RelRow>(db, 'id, person1_id, person2_id, type, sort_order', 'relationships', after, size),
     (after, last) => factsOfOwners(db, 'relationship', after, last),
     async (rows, facts) => {
       const own = new Map<string, CheckFact[]>()
@@ -152,10 +164,11 @@ async function readRelationships(db: Db, links: FactLinks, intervalOf: ReturnTyp
   return rels.sort(relOrder)
 }
 
-async function readLinks(db: Db, pacer: Pacer): Promise<CheckLink[]> {
+async function readLinks(db: Db, size: number, pacer: Pacer): Promise<CheckLink[]> {
   const links: CheckLink[] = []
   await eachPart(
-    (after) => keyPart<LinkRow>(db, 'id, child_id, parent_id, type, relationship_id', 'parent_child', after),
+    size,
+    (after) => keyPart<LinkRow>(db, 'id, child_id, parent_id, type, relationship_id', 'parent_child', after, size),
     async () => undefined,
     async (rows) => {
       for (const row of rows) links.push(checkLink(row))
@@ -171,9 +184,9 @@ function inIdOrder<T extends { id: string }>(items: T[]): T[] {
   return items
 }
 
-/** The whole tree's check model; `pacer` gives the page its turns while it is read. */
-export async function readTreeModel(db: Db, today: number, pacer: Pacer): Promise<CheckModel> {
-  const linksRead = readLinks(db, pacer)
+/** The whole tree's check model; `pacer` gives the page its turns while it is read, `size` rows make a part. */
+export async function readTreeModel(db: Db, today: number, pacer: Pacer, size = rowsPerPart): Promise<CheckModel> {
+  const linksRead = readLinks(db, size, pacer)
   const [cited, participantRows, exceptions] = await Promise.all([
     readCitedTargets(db),
     wholeTable<ParticipantRow>(db, 'fact_id, person_id', 'fact_participants', 'person_id IS NOT NULL'),
@@ -184,8 +197,7 @@ export async function readTreeModel(db: Db, today: number, pacer: Pacer): Promis
   for (const [type, id] of cited) (type === 'fact' ? citedFacts : citedPersons).add(id)
   const participants = new Map<string, string[]>()
   addParticipants(participants, participantRows)
-  const factLinks: FactLinks = { citedFacts, participants }
-  const intervalOf = intervalReader()
+  const reading: Reading = { db, size, links: { citedFacts, participants }, intervalOf: intervalReader(), pacer }
   const m: CheckModel = {
     persons: new Map(),
     rels: new Map(),
@@ -195,7 +207,7 @@ export async function readTreeModel(db: Db, today: number, pacer: Pacer): Promis
     exceptions: exceptionSet(exceptions),
     today,
   }
-  const [rels] = await Promise.all([readRelationships(db, factLinks, intervalOf, pacer), readPersons(db, m, citedPersons, factLinks, intervalOf, pacer)])
+  const [rels] = await Promise.all([readRelationships(reading), readPersons(reading, m, citedPersons)])
   sortPersons(m)
   for (const link of await linksRead) addLink(m, link)
   for (const rel of rels) addRel(m, rel)
