@@ -19,7 +19,9 @@ const VITAL_TAGS: Readonly<Record<VitalField, readonly string[]>> = {
   death: ['DEAT'],
   burial: ['BURI', 'CREM'],
 }
-const VITAL_FIELDS = Object.keys(VITAL_TAGS) as VitalField[]
+const VITAL_OF_TAG: ReadonlyMap<string, VitalField> = new Map(
+  (Object.keys(VITAL_TAGS) as VitalField[]).flatMap((field) => VITAL_TAGS[field].map((tag) => [tag, field] as const)),
+)
 
 // Facts in the order of their owner's list: sort order, then creation, then id.
 function factOrder(a: FactRow, b: FactRow): number {
@@ -41,8 +43,10 @@ export type OrderedRel = CheckRelationship & { sortOrder: number }
 
 /** Sets a person's vitals from its facts: the first fact of each group whose date has a bound. */
 export function setVitals(person: CheckPerson): void {
-  for (const field of VITAL_FIELDS) {
-    person[field] = person.facts.find((candidate) => VITAL_TAGS[field].includes(candidate.type) && hasBound(candidate.date))?.date
+  person.birth = person.baptism = person.death = person.burial = undefined
+  for (const fact of person.facts) {
+    const field = VITAL_OF_TAG.get(fact.type)
+    if (field && person[field] === undefined && hasBound(fact.date)) person[field] = fact.date
   }
 }
 

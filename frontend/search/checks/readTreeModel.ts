@@ -120,10 +120,10 @@ async function readPersons({ db, size, links, intervalOf, pacer }: Reading, m: C
         factsOfOwners(db, 'person', after, last),
       ]),
     async (rows, [names, facts]) => {
-      const part = new Map<string, CheckPerson>()
+      const part: CheckPerson[] = []
       for (const row of rows) {
         const person = personOf(row, null, null, [], citedPersons.has(row[0]))
-        part.set(person.id, person)
+        part.push(person)
         m.persons.set(person.id, person)
       }
       // The first name of each person is the one that counts.
@@ -131,18 +131,25 @@ async function readPersons({ db, size, links, intervalOf, pacer }: Reading, m: C
       for (const [personId, given, surname] of names) {
         if (personId === previous) continue
         previous = personId
-        const person = part.get(personId)
+        const person = m.persons.get(personId)
         if (person) {
           person.given = given
           person.surname = surname
         }
       }
       await pacer.turn()
-      await takeFacts(facts, 'person', links, intervalOf, (ownerId, own) => {
-        const person = part.get(ownerId)
-        if (person) person.facts = own
-      }, pacer)
-      for (const person of part.values()) setVitals(person)
+      await takeFacts(
+        facts,
+        'person',
+        links,
+        intervalOf,
+        (ownerId, own) => {
+          const person = m.persons.get(ownerId)
+          if (person) person.facts = own
+        },
+        pacer,
+      )
+      for (const person of part) setVitals(person)
       await pacer.turn()
     },
   )
