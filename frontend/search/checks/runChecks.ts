@@ -3,7 +3,7 @@
 import type { GenDate } from '@/records/dates'
 import type { TreeDb } from '@/tree/TreeDb'
 import { buildCheckModel } from './buildCheckModel'
-import { exceptionKey, type CheckModel, type CheckPerson, type EmittedFinding, type Finding, type VitalField } from './checkModel'
+import { exceptionKey, holdPerson, type CheckModel, type CheckPerson, type EmittedFinding, type Finding, type VitalField } from './checkModel'
 import { checkCustomRule } from './customRules'
 import { dateInterval, hasBound } from './dateInterval'
 import { Pacer } from './pacer'
@@ -91,15 +91,21 @@ export async function applyPlan(
       else results.set(person.id, [finding])
     },
   }
-  for (let i = 0; i < focus.length; i++) {
-    person = focus[i]
-    for (const test of tests) {
-      current = test
-      context.params = test.params
-      test.test(person, context)
+  try {
+    for (let i = 0; i < focus.length; i++) {
+      person = focus[i]
+      // Held while this person's tests run without a pause, so no other run sees it.
+      holdPerson(m, person.id)
+      for (const test of tests) {
+        current = test
+        context.params = test.params
+        test.test(person, context)
+      }
+      report(Math.floor(((i + 1) * total) / focus.length))
+      if (pacer && (i & 63) === 63) await pacer.turn()
     }
-    report(Math.floor(((i + 1) * total) / focus.length))
-    if (pacer && (i & 63) === 63) await pacer.turn()
+  } finally {
+    holdPerson(null)
   }
   report(total)
 }
