@@ -101,16 +101,35 @@ async function takeFacts(
   }
 }
 
-/** What every reader of the parts shares. */
+/** What a fact or a person takes from the small tables: citations and participants. */
+interface Lookups {
+  facts: FactLinks
+  citedPersons: ReadonlySet<string>
+}
+
+/** What every reader of the parts shares; the look-ups are still on their way while the first parts are read. */
 interface Reading {
   db: Db
   size: number
-  links: FactLinks
+  lookups: Promise<Lookups>
   intervalOf: ReturnType<typeof intervalReader>
   pacer: Pacer
 }
 
-async function readPersons({ db, size, links, intervalOf, pacer }: Reading, m: CheckModel, citedPersons: ReadonlySet<string>) {
+async function readLookups(db: Db): Promise<Lookups> {
+  const [cited, participantRows] = await Promise.all([
+    readCitedTargets(db),
+    wholeTable<ParticipantRow>(db, 'fact_id, person_id', 'fact_participants', 'person_id IS NOT NULL'),
+  ])
+  const citedFacts = new Set<string>()
+  const citedPersons = new Set<string>()
+  for (const [type, id] of cited) (type === 'fact' ? citedFacts : citedPersons).add(id)
+  const participants = new Map<string, string[]>()
+  addParticipants(participants, participantRows)
+  return { facts: { citedFacts, participants }, citedPersons }
+}
+
+async function readPersons({ db, size, lookups, intervalOf, pacer }: Reading, m: CheckModel) {
   await eachPart(
     size,
     (after) => keyPart<PersonRow>(db, 'id, sex, living, exclude_from_checks', 'persons', after, size),
@@ -120,6 +139,7 @@ async function readPersons({ db, size, links, intervalOf, pacer }: Reading, m: C
         factsOfOwners(db, 'person', after, last),
       ]),
     async (rows, [names, facts]) => {
+      const { facts: links, citedPersons } = await lookups
       const part: CheckPerson[] = []
       for (const row of rows) {
         const person = personOf(row, null, null, [], citedPersons.has(row[0]))
@@ -155,7 +175,7 @@ async function readPersons({ db, size, links, intervalOf, pacer }: Reading, m: C
   )
 }
 
-async function readRelationships({ db, size, links, intervalOf, pacer }: Reading): Promise<OrderedRel[]> {
+async function readRelationships({ db, size, lookups, intervalOf, pacer }: Reading): Promise<OrderedRel[]> {
   const rels: OrderedRel[] = []
   await eachPart(
     size,
@@ -163,7 +183,7 @@ async function readRelationships({ db, size, links, intervalOf, pacer }: Reading
     (after, last) => factsOfOwners(db, 'relationship', after, last),
     async (rows, facts) => {
       const own = new Map<string, CheckFact[]>()
-      await takeFacts(facts, 'relationship', links, intervalOf, (ownerId, list) => own.set(ownerId, list), pacer)
+      await takeFacts(facts, 'relationship', (await lookups).facts, intervalOf, (ownerId, list) => own.set(ownerId, list), pacer)
       for (const row of rows) rels.push(relationshipOf(row, own.get(row[0]) ?? []))
       await pacer.turn()
     },
@@ -193,30 +213,20 @@ function inIdOrder<T extends { id: string }>(items: T[]): T[] {
 
 /** The whole tree's check model; `pacer` gives the page its turns while it is read, `size` rows make a part. */
 export async function readTreeModel(db: Db, today: number, pacer: Pacer, size = rowsPerPart): Promise<CheckModel> {
-  const linksRead = readLinks(db, size, pacer)
-  const [cited, participantRows, exceptions] = await Promise.all([
-    readCitedTargets(db),
-    wholeTable<ParticipantRow>(db, 'fact_id, person_id', 'fact_participants', 'person_id IS NOT NULL'),
-    readExceptions(db),
-  ])
-  const citedFacts = new Set<string>()
-  const citedPersons = new Set<string>()
-  for (const [type, id] of cited) (type === 'fact' ? citedFacts : citedPersons).add(id)
-  const participants = new Map<string, string[]>()
-  addParticipants(participants, participantRows)
-  const reading: Reading = { db, size, links: { citedFacts, participants }, intervalOf: intervalReader(), pacer }
+  const reading: Reading = { db, size, lookups: readLookups(db), intervalOf: intervalReader(), pacer }
   const m: CheckModel = {
     persons: new Map(),
     rels: new Map(),
     parentsOf: new Map(),
     childrenOf: new Map(),
     relsOf: new Map(),
-    exceptions: exceptionSet(exceptions),
+    exceptions: new Set(),
     today,
   }
-  const [rels] = await Promise.all([readRelationships(reading), readPersons(reading, m, citedPersons)])
+  const [rels, links, exceptions] = await Promise.all([readRelationships(reading), readLinks(db, size, pacer), readExceptions(db), readPersons(reading, m), reading.lookups])
+  m.exceptions = exceptionSet(exceptions)
   sortPersons(m)
-  for (const link of await linksRead) addLink(m, link)
+  for (const link of links) addLink(m, link)
   for (const rel of rels) addRel(m, rel)
   return m
 }
