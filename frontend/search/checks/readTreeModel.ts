@@ -93,7 +93,7 @@ async function takeFacts(
     }
     owned(ownerId, facts)
     sinceTurn += end - start
-    if (sinceTurn >= 4096) {
+    if (sinceTurn >= 1024) {
       sinceTurn = 0
       await pacer.turn()
     }
@@ -145,10 +145,12 @@ async function readPersons({ db, size, lookups, intervalOf, pacer }: Reading, m:
         const person = personOf(row, null, null, [], citedPersons.has(row[0]))
         part.push(person)
         m.persons.set(person.id, person)
+        if ((part.length & 1023) === 0) await pacer.turn()
       }
       // The first name of each person is the one that counts.
       let previous: string | null = null
-      for (const [personId, given, surname] of names) {
+      for (let i = 0; i < names.length; i++) {
+        const [personId, given, surname] = names[i]
         if (personId === previous) continue
         previous = personId
         const person = m.persons.get(personId)
@@ -156,8 +158,8 @@ async function readPersons({ db, size, lookups, intervalOf, pacer }: Reading, m:
           person.given = given
           person.surname = surname
         }
+        if ((i & 1023) === 1023) await pacer.turn()
       }
-      await pacer.turn()
       await takeFacts(
         facts,
         'person',
@@ -169,7 +171,10 @@ async function readPersons({ db, size, lookups, intervalOf, pacer }: Reading, m:
         },
         pacer,
       )
-      for (const person of part) setVitals(person)
+      for (let i = 0; i < part.length; i++) {
+        setVitals(part[i])
+        if ((i & 1023) === 1023) await pacer.turn()
+      }
       await pacer.turn()
     },
   )
