@@ -45,7 +45,7 @@ describe('the whole tree read in parts', () => {
     expect(ids).toEqual([...ids].sort())
     expect(whole.persons.get('Q1')).toMatchObject({ given: 'Echt', facts: [{ id: 'q1-f2' }, { id: 'q1-f3' }, { id: 'q1-f1' }], birth: { lo: expect.any(Number) } })
 
-    const small = await readTreeModel(tree.db, today, new Pacer(), 2)
+    const small = await readTreeModel(tree.db, today, new Pacer(), { persons: 2, others: 2 })
     expect([...small.persons.keys()]).toEqual(ids)
     expect(small).toEqual(whole)
 

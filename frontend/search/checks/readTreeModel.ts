@@ -107,10 +107,20 @@ interface Lookups {
   citedPersons: ReadonlySet<string>
 }
 
+/** Rows per part: persons, and relationships and links. */
+export interface PartSizes {
+  persons: number
+  others: number
+}
+
+// A person brings a name and a few facts along, so its parts are smaller: each
+// answer, parsed in one go, stays near the size of the other parts.
+const partSizes: PartSizes = { persons: 4_000, others: rowsPerPart }
+
 /** What every reader of the parts shares; the look-ups are still on their way while the first parts are read. */
 interface Reading {
   db: Db
-  size: number
+  sizes: PartSizes
   lookups: Promise<Lookups>
   intervalOf: ReturnType<typeof intervalReader>
   pacer: Pacer
@@ -129,10 +139,10 @@ async function readLookups(db: Db): Promise<Lookups> {
   return { facts: { citedFacts, participants }, citedPersons }
 }
 
-async function readPersons({ db, size, lookups, intervalOf, pacer }: Reading, m: CheckModel) {
+async function readPersons({ db, sizes, lookups, intervalOf, pacer }: Reading, m: CheckModel) {
   await eachPart(
-    size,
-    (after) => keyPart<PersonRow>(db, 'id, sex, living, exclude_from_checks', 'persons', after, size),
+    sizes.persons,
+    (after) => keyPart<PersonRow>(db, 'id, sex, living, exclude_from_checks', 'persons', after, sizes.persons),
     (after, last) =>
       Promise.all([
         db.queryRows<ChosenNameRow>('SELECT person_id, given, surname FROM names WHERE person_id > ? AND person_id <= ? ORDER BY person_id, is_primary DESC, sort_order, id', [after, last]),
@@ -180,11 +190,11 @@ async function readPersons({ db, size, lookups, intervalOf, pacer }: Reading, m:
   )
 }
 
-async function readRelationships({ db, size, lookups, intervalOf, pacer }: Reading): Promise<OrderedRel[]> {
+async function readRelationships({ db, sizes, lookups, intervalOf, pacer }: Reading): Promise<OrderedRel[]> {
   const rels: OrderedRel[] = []
   await eachPart(
-    size,
-    (after) => keyPart<RelRow>(db, 'id, person1_id, person2_id, type, sort_order', 'relationships', after, size),
+    sizes.others,
+    (after) => keyPart<RelRow>(db, 'id, person1_id, person2_id, type, sort_order', 'relationships', after, sizes.others),
     (after, last) => factsOfOwners(db, 'relationship', after, last),
     async (rows, facts) => {
       const own = new Map<string, CheckFact[]>()
@@ -216,9 +226,9 @@ function inIdOrder<T extends { id: string }>(items: T[]): T[] {
   return items
 }
 
-/** The whole tree's check model; `pacer` gives the page its turns while it is read, `size` rows make a part. */
-export async function readTreeModel(db: Db, today: number, pacer: Pacer, size = rowsPerPart): Promise<CheckModel> {
-  const reading: Reading = { db, size, lookups: readLookups(db), intervalOf: intervalReader(), pacer }
+/** The whole tree's check model; `pacer` gives the page its turns while it is read. */
+export async function readTreeModel(db: Db, today: number, pacer: Pacer, sizes = partSizes): Promise<CheckModel> {
+  const reading: Reading = { db, sizes, lookups: readLookups(db), intervalOf: intervalReader(), pacer }
   const m: CheckModel = {
     persons: new Map(),
     rels: new Map(),
@@ -228,7 +238,7 @@ export async function readTreeModel(db: Db, today: number, pacer: Pacer, size = 
     exceptions: new Set(),
     today,
   }
-  const [rels, links, exceptions] = await Promise.all([readRelationships(reading), readLinks(db, size, pacer), readExceptions(db), readPersons(reading, m), reading.lookups])
+  const [rels, links, exceptions] = await Promise.all([readRelationships(reading), readLinks(db, sizes.others, pacer), readExceptions(db), readPersons(reading, m), reading.lookups])
   m.exceptions = exceptionSet(exceptions)
   sortPersons(m)
   for (const link of links) addLink(m, link)
