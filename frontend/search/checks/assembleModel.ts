@@ -9,8 +9,8 @@ import {
   type CheckRelationship,
   type VitalField,
 } from './checkModel'
-import type { CheckRows, ExceptionRow, FactRow, LinkRow, NameRow, RelRow } from './checkRows'
-import { hasBound, intervalReader } from './dateInterval'
+import type { CheckRows, ExceptionRow, FactRow, LinkRow, NameRow, ParticipantRow, PersonRow, RelRow } from './checkRows'
+import { hasBound, intervalReader, type DateInterval } from './dateInterval'
 import type { Pacer } from './pacer'
 
 const VITAL_TAGS: Readonly<Record<VitalField, readonly string[]>> = {
@@ -19,7 +19,9 @@ const VITAL_TAGS: Readonly<Record<VitalField, readonly string[]>> = {
   death: ['DEAT'],
   burial: ['BURI', 'CREM'],
 }
-const VITAL_FIELDS = Object.keys(VITAL_TAGS) as VitalField[]
+const VITAL_OF_TAG: ReadonlyMap<string, VitalField> = new Map(
+  (Object.keys(VITAL_TAGS) as VitalField[]).flatMap((field) => VITAL_TAGS[field].map((tag) => [tag, field] as const)),
+)
 
 // Facts in the order of their owner's list: sort order, then creation, then id.
 function factOrder(a: FactRow, b: FactRow): number {
@@ -31,25 +33,49 @@ function nameBefore(a: NameRow, b: NameRow): boolean {
   return b[3] - a[3] < 0 || (a[3] === b[3] && (a[4] < b[4] || (a[4] === b[4] && a[5] < b[5])))
 }
 
-const byId = (a: { id: string }, b: { id: string }) => (a.id < b.id ? -1 : a.id > b.id ? 1 : 0)
+export const byId = (a: { id: string }, b: { id: string }) => (a.id < b.id ? -1 : a.id > b.id ? 1 : 0)
 
-function relOrder(a: CheckRelationship & { sortOrder: number }, b: CheckRelationship & { sortOrder: number }): number {
+export function relOrder(a: CheckRelationship & { sortOrder: number }, b: CheckRelationship & { sortOrder: number }): number {
   return a.sortOrder - b.sortOrder || byId(a, b)
 }
 
-type OrderedRel = CheckRelationship & { sortOrder: number }
+export type OrderedRel = CheckRelationship & { sortOrder: number }
 
 /** Sets a person's vitals from its facts: the first fact of each group whose date has a bound. */
 export function setVitals(person: CheckPerson): void {
-  for (const field of VITAL_FIELDS) {
-    const fact = person.facts.find((candidate) => VITAL_TAGS[field].includes(candidate.type) && hasBound(candidate.date))
-    if (fact) person[field] = fact.date
-    else delete person[field]
+  person.birth = person.baptism = person.death = person.burial = undefined
+  for (const fact of person.facts) {
+    const field = VITAL_OF_TAG.get(fact.type)
+    if (field && person[field] === undefined && hasBound(fact.date)) person[field] = fact.date
   }
 }
 
 function firstDated(facts: readonly CheckFact[], type: string) {
   return facts.find((fact) => fact.type === type && hasBound(fact.date))?.date
+}
+
+/** What a fact takes from the rest of the tree: whether it is cited, and who takes part in it. */
+export interface FactLinks {
+  citedFacts: ReadonlySet<string>
+  participants: ReadonlyMap<string, readonly string[]>
+}
+
+const noParticipants: readonly string[] = Object.freeze([])
+
+export function addParticipants(into: Map<string, string[]>, rows: readonly ParticipantRow[]): void {
+  for (const [factId, personId] of rows) push(into, factId, personId)
+}
+
+export function factOf(
+  id: string,
+  ownerType: string,
+  ownerId: string,
+  type: string,
+  custom: string | null,
+  date: DateInterval,
+  links: FactLinks,
+): CheckFact {
+  return { id, ownerType, ownerId, type, custom, date, hasCitation: links.citedFacts.has(id), participantIds: links.participants.get(id) ?? noParticipants }
 }
 
 /** The facts of persons and of relationships, each owner's in list order, by owner id. */
@@ -62,20 +88,13 @@ async function checkFacts(rows: CheckRows, pacer?: Pacer): Promise<FactsByOwner>
   const citedFacts = new Set<string>()
   for (const [type, id] of rows.cited) if (type === 'fact') citedFacts.add(id)
   const participants = new Map<string, string[]>()
-  for (const [factId, personId] of rows.participants) {
-    const list = participants.get(factId)
-    if (list) list.push(personId)
-    else participants.set(factId, [personId])
-  }
+  addParticipants(participants, rows.participants)
+  const links: FactLinks = { citedFacts, participants }
   const rowsByOwner = { person: new Map<string, FactRow[]>(), relationship: new Map<string, FactRow[]>() }
   for (let i = 0; i < rows.facts.length; i++) {
     const row = rows.facts[i]
     const owners = row[1] === 'person' ? rowsByOwner.person : row[1] === 'relationship' ? rowsByOwner.relationship : undefined
-    if (owners) {
-      const list = owners.get(row[2])
-      if (list) list.push(row)
-      else owners.set(row[2], [row])
-    }
+    if (owners) push(owners, row[2], row)
     if (pacer && (i & 4095) === 4095) await pacer.turn()
   }
   const intervalOf = intervalReader()
@@ -86,21 +105,18 @@ async function checkFacts(rows: CheckRows, pacer?: Pacer): Promise<FactsByOwner>
       if (list.length > 1) list.sort(factOrder)
       facts[ownerType].set(
         ownerId,
-        list.map((row) => ({
-          id: row[0],
-          ownerType,
-          ownerId,
-          type: row[3],
-          custom: row[4],
-          date: intervalOf(row[5], row[6], row[7]),
-          hasCitation: citedFacts.has(row[0]),
-          participantIds: participants.get(row[0]) ?? [],
-        })),
+        list.map((row) => factOf(row[0], ownerType, ownerId, row[3], row[4], intervalOf(row[5], row[6], row[7]), links)),
       )
       if (pacer && (++done & 1023) === 0) await pacer.turn()
     }
   }
   return facts
+}
+
+/** A check person without its vitals; `setVitals` adds them once its facts are all in. */
+export function personOf([id, sex, living, exclude]: PersonRow, given: string | null, surname: string | null, facts: CheckFact[], hasSource: boolean): CheckPerson {
+  // Every person has every field, unknown vitals too: one shape keeps the rules' lookups quick.
+  return { id, sex: sex || 'U', living: living ?? null, exclude: !!exclude, given, surname, facts, hasSource, birth: undefined, baptism: undefined, death: undefined, burial: undefined }
 }
 
 async function checkPersons(rows: CheckRows, facts: FactsByOwner, pacer?: Pacer): Promise<CheckPerson[]> {
@@ -116,16 +132,7 @@ async function checkPersons(rows: CheckRows, facts: FactsByOwner, pacer?: Pacer)
   const persons: CheckPerson[] = []
   for (const [id, sex, living, exclude] of rows.persons) {
     const name = names.get(id)
-    const person: CheckPerson = {
-      id,
-      sex: sex || 'U',
-      living: living ?? null,
-      exclude: !!exclude,
-      given: name?.[1] ?? null,
-      surname: name?.[2] ?? null,
-      facts: facts.person.get(id) ?? [],
-      hasSource: cited.has(id),
-    }
+    const person = personOf([id, sex, living, exclude], name?.[1] ?? null, name?.[2] ?? null, facts.person.get(id) ?? [], cited.has(id))
     setVitals(person)
     persons.push(person)
     if (pacer && (persons.length & 1023) === 0) await pacer.turn()
@@ -133,17 +140,11 @@ async function checkPersons(rows: CheckRows, facts: FactsByOwner, pacer?: Pacer)
   return persons
 }
 
-function checkRelationship([id, p1, p2, type, sortOrder]: RelRow, facts: FactsByOwner): OrderedRel {
-  const own = facts.relationship.get(id) ?? []
-  const rel: OrderedRel = { id, p1, p2, type, facts: own, sortOrder }
-  const marriage = firstDated(own, 'MARR')
-  const divorce = firstDated(own, 'DIV')
-  if (marriage) rel.marriage = marriage
-  if (divorce) rel.divorce = divorce
-  return rel
+export function relationshipOf([id, p1, p2, type, sortOrder]: RelRow, own: CheckFact[]): OrderedRel {
+  return { id, p1, p2, type, facts: own, sortOrder, marriage: firstDated(own, 'MARR'), divorce: firstDated(own, 'DIV') }
 }
 
-function checkLink([id, childId, parentId, type, relId]: LinkRow): CheckLink {
+export function checkLink([id, childId, parentId, type, relId]: LinkRow): CheckLink {
   return { id, childId, parentId, type, relId }
 }
 
@@ -153,12 +154,12 @@ function push<V>(map: Map<string, V[]>, key: string, value: V): void {
   else map.set(key, [value])
 }
 
-function addLink(m: CheckModel, link: CheckLink): void {
+export function addLink(m: CheckModel, link: CheckLink): void {
   push(m.parentsOf, link.childId, link)
   push(m.childrenOf, link.parentId, link)
 }
 
-function addRel(m: CheckModel, rel: CheckRelationship): void {
+export function addRel(m: CheckModel, rel: CheckRelationship): void {
   m.rels.set(rel.id, rel)
   if (rel.p1) push(m.relsOf, rel.p1, rel)
   if (rel.p2 && rel.p2 !== rel.p1) push(m.relsOf, rel.p2, rel)
@@ -182,7 +183,7 @@ export async function assembleModel(rows: CheckRows, today: number, pacer?: Pace
   }
   for (const person of (await checkPersons(rows, facts, pacer)).sort(byId)) m.persons.set(person.id, person)
   for (const link of rows.links.map(checkLink).sort(byId)) addLink(m, link)
-  for (const rel of rows.rels.map((row) => checkRelationship(row, facts)).sort(relOrder)) addRel(m, rel)
+  for (const rel of rows.rels.map((row) => relationshipOf(row, facts.relationship.get(row[0]) ?? [])).sort(relOrder)) addRel(m, rel)
   return m
 }
 
@@ -225,7 +226,7 @@ export async function patchModel(m: CheckModel, personIds: ReadonlySet<string>, 
     addLink(m, link)
     touchedEnds.add(link.childId).add(link.parentId)
   }
-  for (const rel of rows.rels.map((row) => checkRelationship(row, facts))) {
+  for (const rel of rows.rels.map((row) => relationshipOf(row, facts.relationship.get(row[0]) ?? []))) {
     addRel(m, rel)
     for (const partner of [rel.p1, rel.p2]) if (partner) touchedEnds.add(partner)
   }
@@ -237,7 +238,7 @@ export async function patchModel(m: CheckModel, personIds: ReadonlySet<string>, 
 }
 
 // A person added anew goes to its place in id order, as a full read would put it.
-function sortPersons(m: CheckModel): void {
+export function sortPersons(m: CheckModel): void {
   const ids = [...m.persons.keys()]
   let sorted = true
   for (let i = 1; i < ids.length && sorted; i++) sorted = ids[i - 1] < ids[i]

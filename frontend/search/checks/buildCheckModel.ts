@@ -3,15 +3,16 @@
 import type { TreeDb } from '@/tree/TreeDb'
 import { assembleModel } from './assembleModel'
 import type { CheckModel } from './checkModel'
-import { readCircle, readExceptions, readParticipantIds, readPersonRows, readTreeRows } from './checkRows'
+import { readCircle, readExceptions, readParticipantIds, readPersonRows } from './checkRows'
 import { julianDayOf } from './dateInterval'
 import { Pacer } from './pacer'
+import { readTreeModel } from './readTreeModel'
 
-type Db = Pick<TreeDb, 'query'>
+type Db = Pick<TreeDb, 'query' | 'queryRows'>
 
 export async function buildCheckModel(db: Db, now: Date, personId: string | null): Promise<CheckModel> {
   const today = julianDayOf(now)
-  if (personId === null) return assembleModel(await readTreeRows(db), today, new Pacer())
+  if (personId === null) return readTreeModel(db, today, new Pacer())
   const [{ links, rels }, participantIds, exceptions] = await Promise.all([
     readCircle(db, [personId]),
     readParticipantIds(db, [personId]),

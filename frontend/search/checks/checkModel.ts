@@ -10,7 +10,7 @@ export interface CheckFact {
   custom: string | null
   date: DateInterval
   hasCitation: boolean
-  participantIds: string[]
+  participantIds: readonly string[]
 }
 
 export interface CheckPerson {
@@ -95,8 +95,7 @@ export function personName(person: CheckPerson | undefined): string {
   return parts.length > 0 ? parts.join(' ') : '?'
 }
 
-/** The parents by links "biological" or "unknown" that the model holds. */
-export function biologicalParents(m: CheckModel, id: string): readonly CheckPerson[] {
+function lookUpBiologicalParents(m: CheckModel, id: string): readonly CheckPerson[] {
   const links = parentLinks(m, id)
   if (links.length === 0) return noPersons
   const parents: CheckPerson[] = []
@@ -106,6 +105,23 @@ export function biologicalParents(m: CheckModel, id: string): readonly CheckPers
     if (parent) parents.push(parent)
   }
   return parents
+}
+
+// Seven rules in a row ask for the parents of the person under check: the runner
+// holds that person while its rules run, and the parents are looked up once.
+const held: { m: CheckModel | null; id: string; parents: readonly CheckPerson[] | null } = { m: null, id: '', parents: null }
+
+/** Marks the person whose rules run now, until the next call; `null` lets go of the model. */
+export function holdPerson(m: CheckModel | null, id = ''): void {
+  held.m = m
+  held.id = id
+  held.parents = null
+}
+
+/** The parents by links "biological" or "unknown" that the model holds. */
+export function biologicalParents(m: CheckModel, id: string): readonly CheckPerson[] {
+  if (held.m !== m || held.id !== id) return lookUpBiologicalParents(m, id)
+  return (held.parents ??= lookUpBiologicalParents(m, id))
 }
 
 /** A civil registration event: EVEN with "registration" in its custom type. */

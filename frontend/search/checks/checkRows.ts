@@ -1,5 +1,5 @@
-// The rows the checks read: the whole tree in one query per table, or the persons of
-// a given set with their links, relationships and what hangs on their facts, in parts.
+// The rows the checks read for the persons of a given set: their links, relationships
+// and what hangs on their facts, in parts; and the small tables the whole tree needs.
 import { chunked, placeholderList } from '@/tree/idChunks'
 import { queryPacked } from '@/tree/packedRows'
 import type { SqlValue } from '@/tree/sql'
@@ -30,7 +30,7 @@ export type ExceptionRow = [ruleId: string, targetType: string, targetId: string
 export interface CheckRows {
   persons: PersonRow[]
   names: NameRow[]
-  /** Facts of relationships, and those facts of persons whose date may have a bound (no rule looks at the others). */
+  /** Facts of relationships, and those facts of persons whose date may have a bound. */
   facts: FactRow[]
   rels: RelRow[]
   links: LinkRow[]
@@ -43,12 +43,15 @@ export interface CheckRows {
 const personColumns = 'id, sex, living, exclude_from_checks'
 const nameColumns = 'person_id, given, surname, is_primary, sort_order, id'
 const factColumns = 'id, owner_type, owner_id, type, custom_type, date_kind, date1, date2, sort_order, created_at'
-// A relationship's first marriage or divorce fact names the field of its findings, dated or not.
-// The unary + keeps SQLite from answering the OR through the owner index, one full index
-// scan per part, where the part's row number range is the cheap road.
-const checkedFacts = "(+owner_type = 'relationship' OR (+owner_type = 'person' AND date_kind NOT IN ('none', 'text') AND (date1 IS NOT NULL OR date2 IS NOT NULL)))"
+// No person rule looks at a fact whose date has no bound.
+export const datedFacts = "date_kind NOT IN ('none', 'text') AND (date1 IS NOT NULL OR date2 IS NOT NULL)"
 const relColumns = 'id, person1_id, person2_id, type, sort_order'
 const linkColumns = 'id, child_id, parent_id, type, relationship_id'
+
+/** Targets ("fact" or "person") that have at least one citation. */
+export function readCitedTargets(db: Db): Promise<TargetRow[]> {
+  return queryPacked<TargetRow>(db, 'target_type, target_id', "FROM (SELECT DISTINCT target_type, target_id FROM citations WHERE target_type IN ('fact', 'person'))")
+}
 
 export function readExceptions(db: Db): Promise<ExceptionRow[]> {
   return queryPacked<ExceptionRow>(db, 'rule_id, target_type, target_id', 'FROM validation_exceptions')
@@ -56,31 +59,16 @@ export function readExceptions(db: Db): Promise<ExceptionRow[]> {
 
 // Rows of a large table per read: each answer is parsed in one go, so parts keep
 // the page from waiting long on any one of them.
-const rowsPerPart = 10_000
+export const rowsPerPart = 10_000
 
 /** The whole table in parts by row number, the rows `where` holds; `table` and `where` are fixed SQL. */
-async function wholeTable<T extends readonly SqlValue[]>(db: Db, columns: string, table: string, where = 'TRUE'): Promise<T[]> {
+export async function wholeTable<T extends readonly SqlValue[]>(db: Db, columns: string, table: string, where = 'TRUE'): Promise<T[]> {
   const [{ last }] = await db.query<{ last: number | null }>(`SELECT max(rowid) AS last FROM ${table}`)
   const rows: T[] = []
   for (let from = 0; from < (last ?? 0); from += rowsPerPart) {
     for (const row of await queryPacked<T>(db, columns, `FROM ${table} WHERE rowid > ? AND rowid <= ? AND ${where}`, [from, from + rowsPerPart])) rows.push(row)
   }
   return rows
-}
-
-/** Every row the checks use: one query per table, the large ones in parts. */
-export async function readTreeRows(db: Db): Promise<CheckRows> {
-  const [persons, names, facts, rels, links, cited, participants, exceptions] = await Promise.all([
-    wholeTable<PersonRow>(db, personColumns, 'persons'),
-    wholeTable<NameRow>(db, nameColumns, 'names'),
-    wholeTable<FactRow>(db, factColumns, 'facts', checkedFacts),
-    wholeTable<RelRow>(db, relColumns, 'relationships'),
-    wholeTable<LinkRow>(db, linkColumns, 'parent_child'),
-    queryPacked<TargetRow>(db, 'target_type, target_id', "FROM (SELECT DISTINCT target_type, target_id FROM citations WHERE target_type IN ('fact', 'person'))"),
-    wholeTable<ParticipantRow>(db, 'fact_id, person_id', 'fact_participants', 'person_id IS NOT NULL'),
-    readExceptions(db),
-  ])
-  return { persons, names, facts, rels, links, cited, participants, exceptions }
 }
 
 /** The packed rows of `FROM … WHERE <column> IN (ids)`, a part of the ids per query. */
@@ -124,7 +112,7 @@ export async function readPersonRows(db: Db, personIds: readonly string[], relId
   const [persons, names, personFacts, relFacts] = await Promise.all([
     packedByIds<PersonRow>(db, personColumns, 'FROM persons WHERE id IN (?)', personIds),
     packedByIds<NameRow>(db, nameColumns, 'FROM names WHERE person_id IN (?)', personIds),
-    packedByIds<FactRow>(db, factColumns, `FROM facts WHERE owner_type = 'person' AND owner_id IN (?) AND ${checkedFacts}`, personIds),
+    packedByIds<FactRow>(db, factColumns, `FROM facts WHERE owner_type = 'person' AND owner_id IN (?) AND ${datedFacts}`, personIds),
     packedByIds<FactRow>(db, factColumns, "FROM facts WHERE owner_type = 'relationship' AND owner_id IN (?)", relIds),
   ])
   const facts = [...personFacts, ...relFacts]

@@ -1,12 +1,33 @@
 // Long runs on the page's one thread give it a turn now and then, so typing, clicks
 // and drawing never wait for them for long.
+
+// A turn goes through a message rather than a timer: a timer waits at least a
+// millisecond (browsers stretch nested ones to four), which over the thousand turns
+// of a large tree adds up to seconds of doing nothing.
+let channel: MessageChannel | undefined
+const waiting: (() => void)[] = []
+
+function nextTask(): Promise<void> {
+  if (typeof MessageChannel === 'undefined') return new Promise((resolve) => setTimeout(resolve, 0))
+  if (!channel) {
+    channel = new MessageChannel()
+    channel.port1.onmessage = () => waiting.shift()?.()
+    // Outside a page an idle port must not keep the process alive.
+    for (const port of [channel.port1, channel.port2]) (port as { unref?: () => void }).unref?.()
+  }
+  return new Promise((resolve) => {
+    waiting.push(resolve)
+    channel!.port2.postMessage(null)
+  })
+}
+
 export class Pacer {
   private last = performance.now()
   constructor(private readonly sliceMs = 8) {}
 
   async turn(): Promise<void> {
     if (performance.now() - this.last < this.sliceMs) return
-    await new Promise((resolve) => setTimeout(resolve, 0))
+    await nextTask()
     this.last = performance.now()
   }
 }

@@ -3,14 +3,14 @@
 import type { GenDate } from '@/records/dates'
 import type { TreeDb } from '@/tree/TreeDb'
 import { buildCheckModel } from './buildCheckModel'
-import { exceptionKey, type CheckModel, type CheckPerson, type EmittedFinding, type Finding, type VitalField } from './checkModel'
+import { exceptionKey, holdPerson, type CheckModel, type CheckPerson, type EmittedFinding, type Finding, type VitalField } from './checkModel'
 import { checkCustomRule } from './customRules'
 import { dateInterval, hasBound } from './dateInterval'
 import { Pacer } from './pacer'
 import type { RuleContext } from './rules/ruleDefinition'
 import { loadRuleSettings, resolveRuleSettings, type CheckSettings, type CustomRule, type ResolvedRule } from './ruleSettings'
 
-type Db = Pick<TreeDb, 'query'>
+type Db = Pick<TreeDb, 'query' | 'queryRows'>
 
 export interface RunOptions {
   settings?: CheckSettings
@@ -75,27 +75,37 @@ export async function applyPlan(
   const report = (due: number) => {
     for (; reported < due; reported++) onProgress?.(reported + 1, total)
   }
-  let found: Finding[] = []
+  let person: CheckPerson
   let current = tests[0]
   const context: RuleContext = {
     m,
     params: {},
     focus,
-    emit: (finding) => {
-      if (finding.personId) found.push({ ...finding, personId: finding.personId, ruleId: current.ruleId, level: current.level })
+    emit: ({ targetType, targetId, personId, field, params }) => {
+      if (!personId) return
+      // Built field by field: one shape for every finding keeps a large run quick.
+      const finding: Finding = { ruleId: current.ruleId, level: current.level, targetType, targetId, personId, params }
+      if (field !== undefined) finding.field = field
+      const found = results.get(person.id)
+      if (found) found.push(finding)
+      else results.set(person.id, [finding])
     },
   }
-  for (let i = 0; i < focus.length; i++) {
-    const person = focus[i]
-    found = results.get(person.id) ?? []
-    for (const test of tests) {
-      current = test
-      context.params = test.params
-      test.test(person, context)
+  try {
+    for (let i = 0; i < focus.length; i++) {
+      person = focus[i]
+      // Held while this person's tests run without a pause, so no other run sees it.
+      holdPerson(m, person.id)
+      for (const test of tests) {
+        current = test
+        context.params = test.params
+        test.test(person, context)
+      }
+      report(Math.floor(((i + 1) * total) / focus.length))
+      if (pacer && (i & 63) === 63) await pacer.turn()
     }
-    if (found.length > 0) results.set(person.id, found)
-    report(Math.floor(((i + 1) * total) / focus.length))
-    if (pacer && (i & 63) === 63) await pacer.turn()
+  } finally {
+    holdPerson(null)
   }
   report(total)
 }
@@ -157,8 +167,7 @@ function applyOverride(m: CheckModel, personId: string, override: NonNullable<Ru
   const person = m.persons.get(personId)
   if (!person) return
   const interval = dateInterval(override.date)
-  if (hasBound(interval)) person[override.field] = interval
-  else delete person[override.field]
+  person[override.field] = hasBound(interval) ? interval : undefined
 }
 
 export async function runChecks(db: Db, personId: string | null, options: RunOptions = {}): Promise<Finding[]> {

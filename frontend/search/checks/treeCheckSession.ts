@@ -2,17 +2,18 @@
 // person; after that each change re-reads and re-checks only the persons it touched
 // and those whose findings depend on them.
 import type { TreeDb } from '@/tree/TreeDb'
-import { assembleModel, exceptionSet, patchModel } from './assembleModel'
+import { exceptionSet, patchModel } from './assembleModel'
 import { childLinks, parentLinks, relationshipsOf, type CheckModel, type Finding } from './checkModel'
-import { readCircle, readExceptions, readPersonRows, readTreeRows } from './checkRows'
+import { readCircle, readExceptions, readPersonRows } from './checkRows'
 import { julianDayOf } from './dateInterval'
 import { cycleThrough } from './pedigreeWalks'
 import { Pacer } from './pacer'
+import { readTreeModel } from './readTreeModel'
 import { applyPlan, checkPlan, collectFindings, focusOf, type CheckPlan, type PersonFindings } from './runChecks'
 import type { CheckSettings } from './ruleSettings'
 import { ownersOfParticipations, readCommandChanges, touchedPersons, type TouchedByCommands } from './touchedPersons'
 
-type Db = Pick<TreeDb, 'query'>
+type Db = Pick<TreeDb, 'query' | 'queryRows'>
 
 /** The persons whose findings can change when these persons change: their children and partners, and themselves. */
 function dependants(m: CheckModel, personIds: Iterable<string>, into: Set<string>): void {
@@ -43,7 +44,7 @@ export class TreeCheckSession {
   /** Reads and checks the whole tree, giving the page a turn between parts. */
   static async start(db: Db, settings: CheckSettings, options: { now?: Date; onProgress?: (done: number, total: number) => void } = {}) {
     const pacer = new Pacer()
-    const m = await assembleModel(await readTreeRows(db), julianDayOf(options.now ?? new Date()), pacer)
+    const m = await readTreeModel(db, julianDayOf(options.now ?? new Date()), pacer)
     const plan = checkPlan(settings)
     const results: PersonFindings = new Map()
     await applyPlan(plan, m, focusOf(m, m.persons.keys()), results, options.onProgress, pacer)

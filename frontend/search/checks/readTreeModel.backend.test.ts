@@ -1,0 +1,60 @@
+import { describe, expect, it } from 'vitest'
+import { useBackend } from '../../../tests/support/channel'
+import { insertRows } from '@/records/testing/recordRows'
+import { useEngineTreePerTest } from '@/versions/testing/engineTrees'
+import { buildCheckModel } from './buildCheckModel'
+import { childLinks, parentLinks, relationshipsOf } from './checkModel'
+import { julianDayOf } from './dateInterval'
+import { Pacer } from './pacer'
+import { readTreeModel } from './readTreeModel'
+import { oneViolationPerRule, sceneTables } from './testing/oneViolationPerRule'
+
+const { home } = useBackend()
+const tree = useEngineTreePerTest(home)
+const now = new Date('2026-06-01T12:00:00Z')
+
+// Names and facts whose order is decided late: by primacy and sort order for names,
+// by creation and then id for facts of one sort order, rows written out of that order.
+const ordering = [
+  ['persons', [{ id: 'Q1', sex: 'F' }]],
+  [
+    'names',
+    [
+      { id: 'q1-n1', person_id: 'Q1', given: 'Bijnaam', surname: 'Anders', is_primary: 0, sort_order: 0 },
+      { id: 'q1-n3', person_id: 'Q1', given: 'Laat', surname: 'Q1', is_primary: 1, sort_order: 1 },
+      { id: 'q1-n2', person_id: 'Q1', given: 'Echt', surname: 'Q1', is_primary: 1, sort_order: 1 },
+    ],
+  ],
+  [
+    'facts',
+    [
+      { id: 'q1-f3', owner_type: 'person', owner_id: 'Q1', type: 'BIRT', date_kind: 'exact', date1: '1890-01-01', sort_order: 0, created_at: '2026-01-02T00:00:00.000Z' },
+      { id: 'q1-f2', owner_type: 'person', owner_id: 'Q1', type: 'BIRT', date_kind: 'exact', date1: '1891-01-01', sort_order: 0, created_at: '2026-01-02T00:00:00.000Z' },
+      { id: 'q1-f1', owner_type: 'person', owner_id: 'Q1', type: 'BIRT', date_kind: 'exact', date1: '1892-01-01', sort_order: 0, created_at: '2026-01-03T00:00:00.000Z' },
+      { id: 'q1-f0', owner_type: 'person', owner_id: 'Q1', type: 'OCCU', date_kind: 'none', sort_order: 0 },
+    ],
+  ],
+] as const
+
+describe('the whole tree read in parts', () => {
+  it('is the same whatever the part size, and each person, link and relationship is as a one-person read gives it', async () => {
+    await insertRows(tree.db, [...sceneTables(oneViolationPerRule()), ...ordering])
+    const today = julianDayOf(now)
+    const whole = await readTreeModel(tree.db, today, new Pacer())
+    const ids = [...whole.persons.keys()]
+    expect(ids).toEqual([...ids].sort())
+    expect(whole.persons.get('Q1')).toMatchObject({ given: 'Echt', facts: [{ id: 'q1-f2' }, { id: 'q1-f3' }, { id: 'q1-f1' }], birth: { lo: expect.any(Number) } })
+
+    const small = await readTreeModel(tree.db, today, new Pacer(), { persons: 2, others: 2 })
+    expect([...small.persons.keys()]).toEqual(ids)
+    expect(small).toEqual(whole)
+
+    for (const id of ids) {
+      const one = await buildCheckModel(tree.db, now, id)
+      expect(one.persons.get(id)).toEqual(whole.persons.get(id))
+      expect(parentLinks(one, id)).toEqual(parentLinks(whole, id))
+      expect(childLinks(one, id)).toEqual(childLinks(whole, id))
+      expect(relationshipsOf(one, id)).toEqual(relationshipsOf(whole, id))
+    }
+  })
+})
