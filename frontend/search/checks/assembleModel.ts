@@ -169,18 +169,15 @@ export function exceptionSet(rows: readonly ExceptionRow[]): Set<string> {
   return new Set(rows.map(([rule, type, id]) => exceptionKey(rule, type, id)))
 }
 
+/** A model with nothing in it yet, to be filled person by person. */
+export function emptyModel(today: number, exceptions = new Set<string>()): CheckModel {
+  return { persons: new Map(), rels: new Map(), parentsOf: new Map(), childrenOf: new Map(), relsOf: new Map(), exceptions, today }
+}
+
 /** Persons in id order; links and relationships of each person in a fixed order. `pacer` gives the page turns while a large tree is assembled. */
 export async function assembleModel(rows: CheckRows, today: number, pacer?: Pacer): Promise<CheckModel> {
   const facts = await checkFacts(rows, pacer)
-  const m: CheckModel = {
-    persons: new Map(),
-    rels: new Map(),
-    parentsOf: new Map(),
-    childrenOf: new Map(),
-    relsOf: new Map(),
-    exceptions: exceptionSet(rows.exceptions),
-    today,
-  }
+  const m = emptyModel(today, exceptionSet(rows.exceptions))
   for (const person of (await checkPersons(rows, facts, pacer)).sort(byId)) m.persons.set(person.id, person)
   for (const link of rows.links.map(checkLink).sort(byId)) addLink(m, link)
   for (const rel of rows.rels.map((row) => relationshipOf(row, facts.relationship.get(row[0]) ?? [])).sort(relOrder)) addRel(m, rel)

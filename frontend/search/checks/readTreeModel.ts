@@ -10,6 +10,7 @@ import {
   addRel,
   byId,
   checkLink,
+  emptyModel,
   exceptionSet,
   factOf,
   personOf,
@@ -229,15 +230,7 @@ function inIdOrder<T extends { id: string }>(items: T[]): T[] {
 /** The whole tree's check model; `pacer` gives the page its turns while it is read. */
 export async function readTreeModel(db: Db, today: number, pacer: Pacer, sizes = partSizes): Promise<CheckModel> {
   const reading: Reading = { db, sizes, lookups: readLookups(db), intervalOf: intervalReader(), pacer }
-  const m: CheckModel = {
-    persons: new Map(),
-    rels: new Map(),
-    parentsOf: new Map(),
-    childrenOf: new Map(),
-    relsOf: new Map(),
-    exceptions: new Set(),
-    today,
-  }
+  const m = emptyModel(today)
   const [rels, links, exceptions] = await Promise.all([readRelationships(reading), readLinks(db, sizes.others, pacer), readExceptions(db), readPersons(reading, m), reading.lookups])
   m.exceptions = exceptionSet(exceptions)
   sortPersons(m)
