@@ -22,7 +22,15 @@ const localNoon = (daysBack: number) => {
   return date.toISOString()
 }
 const older = new Date(2024, 2, 12, 10, 30).toISOString()
-const earlier = (minutes: number) => new Date(Date.now() - minutes * 60_000).toISOString()
+/**
+ * Some minutes ago, but never before today began: the panel groups by the local day, and
+ * just after midnight "some minutes ago" would be yesterday. The order of the times stays.
+ */
+const earlier = (minutes: number) => {
+  const today = new Date()
+  today.setHours(0, 0, 0, 0)
+  return new Date(Math.max(Date.now() - minutes * 60_000, today.getTime() + (60 - minutes) * 1000)).toISOString()
+}
 
 const jan = { id: 'p1', sex: 'M', created_at: stamp, updated_at: stamp }
 const name = { id: 'n1', person_id: 'p1', is_primary: 1, given: 'Jan', surname: 'Visser', sort_order: 0 }
@@ -33,7 +41,7 @@ const hoorn = { id: 'pl1', name: 'Hoorn' }
  * today and renamed to Enkhuizen today, that rename undone. Snapshots after the first
  * and the third.
  */
-const history: Statement[] = [
+const history = (): Statement[] => [
   ['INSERT INTO persons (id, sex, created_at, updated_at) VALUES (?, ?, ?, ?)', ['p1', 'M', stamp, stamp]],
   ['INSERT INTO names (id, person_id, is_primary, given, surname, sort_order) VALUES (?, ?, 1, ?, ?, 0)', ['n1', 'p1', 'Johannes', 'Visser']],
   ['INSERT INTO places (id, name) VALUES (?, ?)', ['pl1', 'Hoorn']],
@@ -61,7 +69,8 @@ async function openTree(name: string): Promise<{ page: Page; close: () => Promis
   const { context, page } = await openMainPage(session.browser, session.backend)
   await createTreeFromStart(page, session.backend, join(session.backend.home, 'Documents'), name)
   await page.locator('.dockview-theme-verdalin').waitFor()
-  await seedTree(page, history)
+  // Made as the test starts, so "today" is the day the panel shows.
+  await seedTree(page, history())
   return { page, close: () => context.close() }
 }
 
