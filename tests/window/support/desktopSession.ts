@@ -172,8 +172,9 @@ export function desktopSession() {
       console.log(`screenshots and the program's log are kept in ${shots}`)
       return
     }
-    rmSync(root, { recursive: true, force: true })
-    rmSync(shots, { recursive: true, force: true })
+    // The web view's helper processes can still be writing their caches for a moment after the program ends.
+    rmSync(root, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 })
+    rmSync(shots, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 })
   })
 
   return { home, copyOfHome, startWindow, openRecentTree, stopWindow, exited, signal, shoot, settled, untilChangedFrom, keepOnFailure }
