@@ -11,8 +11,6 @@ import { nameRowsAfter, nameRowsWithIds, type NameRowsDb } from './queries/nameR
 import { namesTouchedBy } from './queries/namesTouched'
 import { readNameVocabulary } from './queries/nameVocabulary'
 
-type VocabularyDb = NameRowsDb
-
 export interface VocabularyReading {
   /** Past this many name rows written, reading every name is about as quick as reading those. */
   rereadAfterNames: number
@@ -25,7 +23,7 @@ export interface VocabularyReading {
 const defaultReading: VocabularyReading = { rereadAfterNames: 5_000, rereadAfterMs: 500, rowsPerRead: 10_000 }
 
 interface Kept {
-  db: VocabularyDb
+  db: NameRowsDb
   /** The vocabulary with every change announced so far taken in, unless `stale`. */
   latest: Promise<KeptNameWords> | null
   /** The distinct names read while a whole read reads the rows, until a change comes after them. */
@@ -48,7 +46,7 @@ export class NameVocabularyCache {
   }
 
   /** The vocabulary of `db` with every announced change in; another tree replaces the kept one. */
-  async of(db: VocabularyDb): Promise<NameVocabulary> {
+  async of(db: NameRowsDb): Promise<NameVocabulary> {
     const kept = this.keep(db)
     for (;;) {
       if (kept.stale) this.readAll(kept)
@@ -61,13 +59,13 @@ export class NameVocabularyCache {
   }
 
   /** Reads the names of `db` after `delayMs`, unless a search asks for them sooner. */
-  readAhead(db: VocabularyDb, delayMs: number): void {
+  readAhead(db: NameRowsDb, delayMs: number): void {
     const kept = this.keep(db)
     if (kept.stale && kept.due === undefined) this.readLater(kept, delayMs)
   }
 
   /** Logged commands (executed, undone or redone) changed `db`; null when nothing tells what changed. */
-  changed(db: VocabularyDb, commandIds: readonly string[] | null): void {
+  changed(db: NameRowsDb, commandIds: readonly string[] | null): void {
     const kept = this.kept
     // A whole read still to come sees the change.
     if (kept?.db !== db || kept.stale) return
@@ -87,7 +85,7 @@ export class NameVocabularyCache {
     this.kept = null
   }
 
-  private keep(db: VocabularyDb): Kept {
+  private keep(db: NameRowsDb): Kept {
     if (this.kept?.db === db) return this.kept
     this.forget()
     this.kept = { db, latest: null, early: null, stale: true, pending: [], reads: 0 }
