@@ -59,6 +59,7 @@ describe('planImageTiles', () => {
     [0, 100],
     [100, -1],
     [Number.NaN, 100],
+    [Number.POSITIVE_INFINITY, 100],
   ])('refuses an image of %d by %d: it has no size', (width, height) => {
     expect(() => planImageTiles(width, height)).toThrow('image has no size')
   })

@@ -1,5 +1,6 @@
 // What the providers accept of an image, and how a large scan is cut into tiles
 // that each stay within those limits while keeping the writing legible.
+import type { AiImage } from '../redaction/sealedPayload'
 import { AiError } from './AiError'
 
 export interface AiImageLimitSet {
@@ -66,7 +67,7 @@ function scaledTile(source: ImageRect, scale: number): ImageTile {
 }
 
 export function planImageTiles(width: number, height: number, limits: AiImageLimitSet = AiImageLimits): TilePlan {
-  if (!(width > 0) || !(height > 0)) throw new Error('image has no size')
+  if (!(width > 0 && height > 0 && Number.isFinite(width * height))) throw new Error('image has no size')
   const whole = fitScale(width, height, limits)
   if (whole >= limits.minScale || limits.maxTiles <= 1) {
     return { tiles: [scaledTile({ x: 0, y: 0, width, height }, whole)], scale: whole, resized: whole < 1 }
@@ -102,16 +103,8 @@ export function base64ByteLength(text: string): number {
   return Math.floor((text.length * 3) / 4) - padding
 }
 
-export interface ImageToSend {
-  mediaType: string
-  /** Base64. */
-  data: string
-  width: number
-  height: number
-}
-
 /** Refuses a scan that a provider would refuse, before anything is sent. */
-export function assertImagesFit(scan: { tiles: readonly ImageToSend[] }, limits: AiImageLimitSet = AiImageLimits): void {
+export function assertImagesFit(scan: { tiles: readonly AiImage[] }, limits: AiImageLimitSet = AiImageLimits): void {
   const { tiles } = scan
   if (tiles.length === 0 || tiles.length > limits.maxTiles) throw new AiError('bad_request', `a scan goes as 1 to ${limits.maxTiles} images`)
   for (const tile of tiles) {

@@ -2,9 +2,8 @@
 // the `settings` table: not in the change log, not undone.
 import { getSetting, setSetting } from '@/tree/keyValues'
 import type { TreeDb } from '@/tree/TreeDb'
+import type { RedactionMode } from '../redaction/redactor'
 import { defaultModel } from './models'
-
-export type RedactionMode = 'pseudonym' | 'omit'
 
 export interface AiSettings {
   model: string

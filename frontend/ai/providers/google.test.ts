@@ -38,7 +38,7 @@ describe('googleModelPath', () => {
 
 describe('googleRequestBody', () => {
   it('sends inline images before the text, with room for thinking and the system instruction', () => {
-    expect(googleRequestBody(request({ images: [page] }))).toEqual({
+    expect(googleRequestBody(request({ images: [page], temperature: 0.3 }))).toEqual({
       contents: [{ role: 'user', parts: [{ inlineData: { mimeType: 'image/webp', data: 'UklGRg' } }, { text: 'Doopboek Ljouwert 1850' }] }],
       generationConfig: { maxOutputTokens: 1424 },
       systemInstruction: { parts: [{ text: 'Transcribe the record.' }] },

@@ -56,7 +56,7 @@ describe('isOpenaiReasoningModel', () => {
 
 describe('openaiRequestBody', () => {
   it('sends images as data addresses before the text, unstored, with room for reasoning', () => {
-    expect(openaiRequestBody(request({ images: [screenshot] }), 'gpt-5.4-mini')).toEqual({
+    expect(openaiRequestBody(request({ images: [screenshot], temperature: 0.3 }), 'gpt-5.4-mini')).toEqual({
       model: 'gpt-5.4-mini',
       input: [
         {
