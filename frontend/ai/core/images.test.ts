@@ -42,6 +42,26 @@ describe('planImageTiles', () => {
     expect(plan.tiles[3].source.y + plan.tiles[3].source.height).toBe(8000)
   })
 
+  it.each([
+    [3000, 2000],
+    [2001, 4000],
+    [5000, 3000],
+    [2000, 8000],
+    [1000, 40_000],
+  ])('covers all of a %i by %i scan with tiles that overlap and stay inside it', (width, height) => {
+    const plan = planImageTiles(width, height)
+    const along = height >= width ? ('y' as const) : ('x' as const)
+    const span = along === 'y' ? ('height' as const) : ('width' as const)
+    const long = along === 'y' ? height : width
+    const starts = plan.tiles.map((tile) => tile.source[along])
+    expect(starts[0]).toBe(0)
+    for (const [k, tile] of plan.tiles.entries()) {
+      expect(tile.source[along] + tile.source[span]).toBeLessThanOrEqual(long)
+      if (k > 0) expect(starts[k]).toBeLessThan(starts[k - 1] + plan.tiles[k - 1].source[span])
+    }
+    expect(starts.at(-1)! + plan.tiles.at(-1)!.source[span]).toBe(long)
+  })
+
   it('gives a very long scan four tiles even below half scale', () => {
     const plan = planImageTiles(1000, 40_000)
     expect(plan.tiles).toHaveLength(4)

@@ -81,7 +81,7 @@ export function planImageTiles(width: number, height: number, limits: AiImageLim
   let scale = 0
   for (; ; count++) {
     length = Math.ceil((long + overlap * (count - 1)) / count)
-    scale = alongHeight ? fitScale(short, length, limits) : fitScale(length, short, limits)
+    scale = fitScale(short, length, limits)
     if (scale >= limits.minScale || count >= limits.maxTiles) break
   }
   const tiles: ImageTile[] = []
