@@ -21,8 +21,8 @@ export type ReplyJudge = (status: number, body: string) => AiError | undefined
 
 /**
  * Sends through the transport until a reply passes `judge`. A failure of the
- * transport itself (no connection, no answer in time) ends the call at once: the
- * back end already waited its full time limit.
+ * transport itself (no key, no connection, no answer within the back end's 60 s)
+ * ends the call at once: only a provider that answered busy or broken is asked again.
  */
 export async function withAiRetries(
   transport: AiHttpTransport,
