@@ -1,0 +1,58 @@
+// The two ways text leaves for an AI provider: a structured payload about persons and
+// facts, or a feature's own text redacted as a whole. Both load the registry of the
+// whole tree afresh, so a name is caught wherever it stands.
+import { privacyRules, type PrivacyRules } from '@/records/privacy'
+import type { TreeDb } from '@/tree/TreeDb'
+import { emptyPayloadStats, type AiPayloadMapping, type AiPayloadStats } from './payloadMapping'
+import { emptyProtectionRegistry } from './protectionRegistry'
+import { loadPayloadRecords } from './queries/loadPayloadRecords'
+import { loadProtectionRegistry } from './queries/loadProtectionRegistry'
+import { Redactor, type RedactionMode } from './redactor'
+import { sealPayload, type SealedPayload } from './sealedPayload'
+import { structuredPayload } from './structuredPayload'
+
+export interface RedactionOptions {
+  mode?: RedactionMode
+  now?: Date
+  rules?: PrivacyRules
+}
+
+export interface RedactedPayload {
+  payload: SealedPayload
+  mapping: AiPayloadMapping
+  stats: AiPayloadStats
+}
+
+/** The thresholds of the living test for AI: given, or those of the report settings; redaction is never off. */
+export const privacyRulesForAi = privacyRules
+
+async function redactorFor(db: Pick<TreeDb, 'query'>, options: RedactionOptions): Promise<Redactor> {
+  const rules = await privacyRulesForAi(db, options)
+  const registry = await loadProtectionRegistry(db, rules, options.now ?? new Date())
+  return new Redactor(registry, options.mode)
+}
+
+export async function buildAiPayload(
+  db: Pick<TreeDb, 'query'>,
+  about: { personIds?: readonly string[]; factIds?: readonly string[] },
+  options: RedactionOptions = {},
+): Promise<RedactedPayload> {
+  const redactor = await redactorFor(db, options)
+  const records = await loadPayloadRecords(db, about.personIds ?? [], about.factIds ?? [])
+  const built = structuredPayload(records, redactor)
+  return {
+    payload: sealPayload(built.text),
+    mapping: { pseudonyms: Object.fromEntries(redactor.pseudonyms), persons: built.persons, facts: built.facts },
+    stats: built.stats,
+  }
+}
+
+/** The text with protected persons redacted; without a tree nobody is protected. */
+export async function redactText(db: Pick<TreeDb, 'query'> | null, text: string, options: RedactionOptions = {}): Promise<RedactedPayload> {
+  const redactor = db ? await redactorFor(db, options) : new Redactor(emptyProtectionRegistry(), options.mode)
+  return {
+    payload: sealPayload(redactor.scrub(text) ?? ''),
+    mapping: { pseudonyms: Object.fromEntries(redactor.pseudonyms), persons: {}, facts: {} },
+    stats: emptyPayloadStats(),
+  }
+}
