@@ -6,6 +6,7 @@ import type { Row } from '@/tree/sql'
 import { useEngineTreePerTest } from '@/versions/testing/engineTrees'
 import { buildAiPayload, redactText } from './aiPayload'
 import { loadProtectionRegistry } from './queries/loadProtectionRegistry'
+import { restorePseudonyms } from './restorePseudonyms'
 import { assertSealedPayload } from './sealedPayload'
 
 const { home } = useBackend()
@@ -127,7 +128,7 @@ describe('loadProtectionRegistry', () => {
     expect([...registry.protectedIds].sort()).toEqual(['anna', 'unnamed'])
   })
 
-  it('reads the names of protected persons in parts, whatever their number', async () => {
+  it('reads the names of however many protected persons there are', async () => {
     const count = 1_203
     const ids = Array.from({ length: count }, (_, i) => `p${String(i).padStart(4, '0')}`)
     await insertRows(tree.db, [
@@ -187,6 +188,8 @@ describe('buildAiPayload', () => {
       facts: { F1: 'klaas-birth', F2: 'klaas-death', F3: 'jan-birth', F4: 'anna-birth', F5: 'wedding-anna', F6: 'wedding-piet' },
     })
     expect(stats).toEqual({ persons: 3, protectedPersons: 2, omitted: 0, notesSkipped: 2 })
+    const answer = restorePseudonyms({ about: 'Persoon A, kleinzoon van P1, getuige bij het huwelijk met Persoon B in Plaats B' }, mapping)
+    expect(answer.about).toBe('Jan van Dijk, kleinzoon van P1, getuige bij het huwelijk met Anna Bos in Sneek')
   })
 
   it('leaves protected persons, their facts, witnesses and the sentences naming them out in mode omit', async () => {
