@@ -2,7 +2,7 @@ import { createServer, type IncomingHttpHeaders, type Server } from 'node:http'
 import type { AddressInfo } from 'node:net'
 import { afterAll, beforeAll, describe, expect, it } from 'vitest'
 import { useBackend } from '../../tests/support/channel'
-import { aiHttp, aiKeySet, type AiProviderName } from './backendCommands'
+import { aiHttp, aiKeyClear, aiKeySet, aiKeyStatus, type AiProviderName } from './backendCommands'
 
 useBackend()
 
@@ -55,5 +55,28 @@ describe('AI requests through the back end', () => {
   it('refuse a bad key before the provider name is looked at', async () => {
     await expect(aiKeySet('Anthropic' as AiProviderName, 'has blank')).rejects.toThrow(/^invalid API key$/)
     await expect(aiKeySet('Anthropic' as AiProviderName, 'sk-1')).rejects.toThrow(/^unknown AI provider Anthropic$/)
+  })
+})
+
+// Serve mode with test hooks keeps keys in memory, so the key commands can run here.
+describe('AI keys through the back end', () => {
+  it('are stored trimmed, reported present, and cleared', async () => {
+    expect(await aiKeyStatus('google')).toEqual({ present: false })
+    await aiKeySet('google', '  AIzaTEST  ')
+    expect(await aiKeyStatus('google')).toEqual({ present: true })
+    expect(await aiKeyStatus('openai')).toEqual({ present: false })
+    await aiKeyClear('google')
+    await aiKeyClear('google')
+    expect(await aiKeyStatus('google')).toEqual({ present: false })
+  })
+
+  it('are never sent to a local server', async () => {
+    await aiKeySet('openai', 'sk-proj-TEST')
+    try {
+      await aiHttp({ provider: 'openai', endpoint, path: '/v1/responses', body: {} })
+      expect(JSON.stringify(received.at(-1)!.headers)).not.toContain('sk-proj-TEST')
+    } finally {
+      await aiKeyClear('openai')
+    }
   })
 })
