@@ -18,16 +18,20 @@ std::expected<AiProvider, std::string> knownProvider(const std::string& name) {
   return std::unexpected("unknown AI provider " + name);
 }
 
-/// Holds a key read from the store and wipes it when done.
-struct ReadKey {
-  std::optional<std::string> value;
-  ReadKey() = default;
-  ReadKey(const ReadKey&) = delete;
-  ReadKey& operator=(const ReadKey&) = delete;
-  ~ReadKey() {
-    if (value) explicit_bzero(value->data(), value->size());
+/// A key held for one call, wiped from memory when the call is done.
+class Secret {
+ public:
+  explicit Secret(std::optional<std::string> value) : value_(std::move(value)) {}
+  ~Secret() {
+    if (value_) explicit_bzero(value_->data(), value_->size());
   }
-  std::optional<std::string_view> view() const { return value ? std::optional<std::string_view>(*value) : std::nullopt; }
+  Secret(const Secret&) = delete;
+  Secret& operator=(const Secret&) = delete;
+
+  std::optional<std::string_view> view() const { return value_ ? std::optional<std::string_view>(*value_) : std::nullopt; }
+
+ private:
+  std::optional<std::string> value_;
 };
 
 std::string serialised(const platform::Json& body) {
@@ -43,19 +47,17 @@ std::expected<AiKeyStatus, std::string> ai_key_status(const std::string& provide
   if (!known) return std::unexpected(known.error());
   auto stored = hub_client::credential_get(keyAccount(*known));
   if (!stored) return std::unexpected(stored.error());
-  bool present = stored->has_value();
-  if (present) explicit_bzero((*stored)->data(), (*stored)->size());
-  return AiKeyStatus{present};
+  Secret key(std::move(*stored));
+  return AiKeyStatus{key.view().has_value()};
 }
 
 std::expected<void, std::string> ai_key_set(const std::string& provider, const std::string& key) {
   auto checked = checkedApiKey(key);  // the key first: a bad key is refused whatever the provider
   if (!checked) return std::unexpected(checked.error());
+  Secret trimmed(std::move(*checked));
   auto known = knownProvider(provider);
-  auto stored = known ? hub_client::credential_set(keyAccount(*known), *checked)
-                      : std::expected<void, std::string>(std::unexpected(known.error()));
-  explicit_bzero(checked->data(), checked->size());
-  return stored;
+  if (!known) return std::unexpected(known.error());
+  return hub_client::credential_set(keyAccount(*known), *trimmed.view());
 }
 
 std::expected<void, std::string> ai_key_clear(const std::string& provider) {
@@ -68,13 +70,14 @@ std::expected<AiHttpReply, std::string> ai_http(const AiHttpRequest& request) {
   auto endpoint = request.endpoint ? std::optional<std::string_view>(*request.endpoint) : std::nullopt;
   auto target = ai_request_url(request.provider, endpoint, request.path);
   if (!target) return std::unexpected(target.error());
-  ReadKey key;
-  if (!target->local) {
-    auto stored = hub_client::credential_get(keyAccount(request.provider));
-    if (!stored) return std::unexpected(stored.error());
-    if (!*stored) return std::unexpected("no_key: no API key stored");
-    key.value = std::move(*stored);
+  std::optional<std::string> stored;
+  if (!target->local) {  // a local target never gets a key, so none is read
+    auto read = hub_client::credential_get(keyAccount(request.provider));
+    if (!read) return std::unexpected(read.error());
+    if (!*read) return std::unexpected("no_key: no API key stored");
+    stored = std::move(*read);
   }
+  Secret key(std::move(stored));
   auto headers = ai_request_headers(*target, key.view());
   if (!headers) return std::unexpected(headers.error());
   std::expected<AiHttpReply, std::string> reply;
