@@ -86,7 +86,8 @@ std::expected<AiHttpReply, std::string> ai_http(const AiHttpRequest& request) {
   } catch (const platform::Json::exception& error) {
     reply = std::unexpected(std::string("network: the request body cannot be written as JSON: ") + error.what());
   }
-  for (auto& header : *headers) explicit_bzero(header.value.data(), header.value.size());
+  for (auto& header : *headers)
+    if (header.sensitive) explicit_bzero(header.value.data(), header.value.size());
   if (reply) return reply;
   auto text = redact_ai_keys(reply.error(), key.view());
   platform::logWarn(kLogTarget, "ai_http failed: " + text);
