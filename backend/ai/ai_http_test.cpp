@@ -50,7 +50,7 @@ class LocalServer {
       record(req);
       res.set_chunked_content_provider("application/json", [this](std::size_t offset, httplib::DataSink& sink) {
         if (offset == 0) return sink.write("{\"partial\":", 11);
-        for (int i = 0; i < 100 && !stopping_; ++i) std::this_thread::sleep_for(20ms);
+        for (int i = 0; i < 500 && !stopping_; ++i) std::this_thread::sleep_for(20ms);
         sink.done();
         return true;
       });
@@ -205,7 +205,7 @@ TEST_F(AiHttp, NoAnswerInTimeIsATimeoutAndIsLogged) {
 
 TEST_F(AiHttp, ABodyStillArrivingAtTheLimitIsANetworkFailure) {
   LocalServer server;
-  setAiTimeLimitForTests(400ms);
+  setAiTimeLimitForTests(1500ms);  // the head comes at once; the rest of the body not within 10 s
   auto reply = ai_http(request(AiProvider::OpenAi, server.endpoint(), "/v1/slow-body"));
   ASSERT_FALSE(reply);
   EXPECT_TRUE(reply.error().starts_with("network: ")) << reply.error();
