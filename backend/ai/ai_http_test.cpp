@@ -55,6 +55,14 @@ class LocalServer {
         return true;
       });
     });
+    server_.Post("/v1/endless", [this](const httplib::Request& req, httplib::Response& res) {
+      record(req);
+      res.set_chunked_content_provider("text/plain", [this](std::size_t offset, httplib::DataSink& sink) {
+        static const std::string mebibyte(1 << 20, 'x');
+        if (stopping_ || offset > 2 * kAiAnswerCap) return false;
+        return sink.write(mebibyte.data(), mebibyte.size());
+      });
+    });
     port_ = server_.bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { server_.listen_after_bind(); });
     while (!server_.is_running()) std::this_thread::sleep_for(5ms);
@@ -209,6 +217,13 @@ TEST_F(AiHttp, ABodyStillArrivingAtTheLimitIsANetworkFailure) {
   auto reply = ai_http(request(AiProvider::OpenAi, server.endpoint(), "/v1/slow-body"));
   ASSERT_FALSE(reply);
   EXPECT_TRUE(reply.error().starts_with("network: ")) << reply.error();
+}
+
+TEST_F(AiHttp, AnAnswerPastTheCapIsANetworkFailure) {
+  LocalServer server;
+  auto reply = ai_http(request(AiProvider::OpenAi, server.endpoint(), "/v1/endless"));
+  ASSERT_FALSE(reply);
+  EXPECT_EQ(reply.error(), "network: the answer is larger than 64 MiB");
 }
 
 TEST_F(AiHttp, AClosedLocalPortIsANetworkFailure) {
