@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace verdalin::hub_client {
 namespace {
@@ -54,6 +56,27 @@ TEST_F(SecretServiceStoreTest, AnEmptySecretIsAnEntry) {
   ASSERT_TRUE(store.set(account, ""));
   EXPECT_EQ(read(account), std::optional<std::string>(""));
   ASSERT_TRUE(store.remove(account));
+}
+
+// Commands run side by side on the task pool, each calling the store from its own thread.
+TEST_F(SecretServiceStoreTest, CallsFromSeveralThreadsAtOnceKeepTheirOwnEntries) {
+  const std::string base = "ai:threads-" + std::to_string(::getpid()) + "-";
+  std::vector<std::thread> threads;
+  std::vector<std::string> failures(4);
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([&, t] {
+      auto account = base + std::to_string(t);
+      for (int round = 0; round < 5 && failures[t].empty(); ++round) {
+        auto secret = "sk-" + std::to_string(t) + "-" + std::to_string(round);
+        auto stored = store.set(account, secret);
+        auto read = store.get(account);
+        if (!stored || !read || *read != std::optional<std::string>(secret))
+          failures[t] = stored ? (read ? "read another value" : read.error()) : stored.error();
+      }
+      if (auto removed = store.remove(account); !removed && failures[t].empty()) failures[t] = removed.error();
+    });
+  for (auto& thread : threads) thread.join();
+  for (const auto& failure : failures) EXPECT_EQ(failure, "");
 }
 
 }  // namespace
