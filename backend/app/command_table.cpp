@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "backend/ai/ai_commands.hpp"
 #include "backend/db/backups.hpp"
 #include "backend/db/query.hpp"
 #include "backend/db/recent_trees.hpp"
@@ -206,10 +207,10 @@ constexpr std::array kCommands = std::to_array<CommandEntry>({
   {"hub_media_upload", Task, [](const Binder& with) -> Prepared { return with.unsupported(app, text("hubId"), text("treeId"), text("treePath"), text("fileName"), text("hash"), Optional<std::uint64_t>{"limitKib"}); }},
   {"hub_media_download", Task, [](const Binder& with) -> Prepared { return with.unsupported(app, text("hubId"), text("treeId"), text("treePath"), text("fileName"), text("hash"), Optional<std::uint64_t>{"limitKib"}); }},
   // AI
-  {"ai_key_status", Task, [](const Binder& with) -> Prepared { return with.unsupported(text("provider")); }},
-  {"ai_key_set", Task, [](const Binder& with) -> Prepared { return with.unsupported(text("provider"), text("key")); }},
-  {"ai_key_clear", Task, [](const Binder& with) -> Prepared { return with.unsupported(text("provider")); }},
-  {"ai_http", Task, [](const Binder& with) -> Prepared { return with.unsupported(record("request")); }},
+  {"ai_key_status", Task, [](const Binder& with) -> Prepared { return with(ai::ai_key_status, text("provider")); }},
+  {"ai_key_set", Task, [](const Binder& with) -> Prepared { return with(ai::ai_key_set, text("provider"), text("key")); }},
+  {"ai_key_clear", Task, [](const Binder& with) -> Prepared { return with(ai::ai_key_clear, text("provider")); }},
+  {"ai_http", Task, [](const Binder& with) -> Prepared { return with(ai::ai_http, Value<ai::AiHttpRequest>{"request"}); }},
   {"ai_cli_run", Task, [](const Binder& with) -> Prepared { return with.unsupported(text("kind"), Optional<Text>{"path"}, record("request")); }},
   {"ai_cli_status", Task, [](const Binder& with) -> Prepared { return with.unsupported(text("kind"), Optional<Text>{"path"}); }},
   // Online archives

@@ -16,6 +16,9 @@
 #include "backend/maps/map_downloads.hpp"
 #include "backend/maps/online_state.hpp"
 #include "dispatch.hpp"
+#ifdef VERDALIN_TEST_BUILD
+#include "hub-client/memory_credential_store.hpp"
+#endif
 #include "platform/core/app_builder.hpp"
 #include "platform/core/stack_thread.hpp"
 #include "platform/core/desktop_loader.hpp"
@@ -97,6 +100,11 @@ int run_app(const RunOptions& options) {
     if (!exitCode) platform::fatalError("error while running Verdalin: " + exitCode.error());
     return *exitCode;
   }
+#ifdef VERDALIN_TEST_BUILD
+  // Tests of the page keep their keys in memory, never in the keyring of whoever runs them.
+  std::optional<hub_client::MemoryCredentialStore> testCredentials;
+  if (options.testHooks) testCredentials.emplace();
+#endif
   return platform::runServeMode(*application, {options.port, options.testHooks});
 }
 

@@ -59,12 +59,13 @@ std::expected<WebAddress, std::string> WebAddress::parse(std::string_view text) 
   return address;
 }
 
-std::optional<WebAddress> WebAddress::resolve(std::string_view reference) const {
+std::expected<WebAddress, std::string> WebAddress::resolve(std::string_view reference) const {
   auto* handle = curl_url_dup(url(handle_.get()));
-  if (!handle) return std::nullopt;
+  if (!handle) return std::unexpected("out of memory");
   WebAddress resolved(handle);
   auto code = curl_url_set(handle, CURLUPART_URL, std::string(stripped(reference)).c_str(), CURLU_NON_SUPPORT_SCHEME);
-  if (code != CURLUE_OK || !normaliseHost(handle)) return std::nullopt;
+  if (code != CURLUE_OK) return std::unexpected(platform::lowerAscii(curl_url_strerror(code)));
+  if (auto host = normaliseHost(handle); !host) return std::unexpected(host.error());
   return resolved;
 }
 
@@ -85,6 +86,14 @@ std::uint16_t WebAddress::port() const {
   if (text.empty()) return scheme() == "https" ? 443 : 80;
   return static_cast<std::uint16_t>(std::stoul(text));
 }
+
+std::optional<std::uint16_t> WebAddress::explicitPort() const {
+  auto text = part(CURLUPART_PORT);
+  if (text.empty()) return std::nullopt;
+  return static_cast<std::uint16_t>(std::stoul(text));
+}
+
+bool WebAddress::hasUserInfo() const { return !part(CURLUPART_USER).empty() || !part(CURLUPART_PASSWORD).empty(); }
 
 std::optional<std::string> resolve_image_url(std::string_view pageUrl, std::string_view reference) {
   auto page = WebAddress::parse(pageUrl);

@@ -17,8 +17,8 @@ class WebAddress {
   static std::expected<WebAddress, std::string> parse(std::string_view text);
 
   /// A reference (absolute, scheme-relative, root-relative or relative) resolved
-  /// against this address; nothing when it does not resolve.
-  std::optional<WebAddress> resolve(std::string_view reference) const;
+  /// against this address; a failure answers the parser's description.
+  std::expected<WebAddress, std::string> resolve(std::string_view reference) const;
 
   std::string text() const;
   std::string scheme() const;
@@ -26,6 +26,10 @@ class WebAddress {
   std::string host() const;
   /// The explicit port, else 80 for http and 443 for https.
   std::uint16_t port() const;
+  /// The port as the address writes it; nothing when it names none.
+  std::optional<std::uint16_t> explicitPort() const;
+  /// True when the address carries a user name or a password.
+  bool hasUserInfo() const;
 
  private:
   struct Free {

@@ -1,0 +1,15 @@
+#pragma once
+#include "credential_store.hpp"
+
+namespace verdalin::hub_client {
+
+/// The desktop's Secret Service (GNOME Keyring, KWallet) through libsecret, in its
+/// default collection. Items carry the attributes "service" and "account".
+class SecretServiceStore final : public CredentialStore {
+ public:
+  std::expected<std::optional<std::string>, std::string> get(std::string_view account) override;
+  std::expected<void, std::string> set(std::string_view account, std::string_view secret) override;
+  std::expected<void, std::string> remove(std::string_view account) override;
+};
+
+}  // namespace verdalin::hub_client
