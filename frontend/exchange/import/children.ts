@@ -3,7 +3,7 @@
 import { NO_NODE, type GedcomNode } from '../gedcom'
 import type { ImportContext } from './importContext'
 import type { MappedFamily } from './families'
-import { firstChild, pointerId, readQuality, VOID_POINTER } from './nodeValues'
+import { firstChild, nodePointerId, readQuality, VOID_POINTER } from './nodeValues'
 
 /** _QUAYHUSB or _QUAYWIFE under a CHIL line: the certainty of the link to that parent, 3 without. */
 function certainty(context: ImportContext, line: GedcomNode, tag: string): number {
@@ -65,7 +65,7 @@ export function mapChildren(context: ImportContext, families: MappedFamily[]): v
       if (store.tagOf(index) !== 'CHIL' || store.isDone(index)) continue
       const line = store.node(index)
       context.consume(line)
-      const xref = pointerId(line.value)
+      const xref = nodePointerId(store, index)
       const childId = xref === null ? undefined : context.personIds.get(xref)
       if (!childId) {
         if (xref !== VOID_POINTER) context.warn('missing-person', `Kind ${line.value} bestaat niet`, line.line)
