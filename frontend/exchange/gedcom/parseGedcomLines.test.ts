@@ -39,8 +39,9 @@ describe('parseGedcomLines', () => {
   })
 
   it('tells apart tags that differ in one character, short and long, in any case', () => {
-    // Long tags that share their first and last characters, and many tags, so the tag table grows.
-    const tags = ['BIRT', 'BIRTH', 'BIRT1', '_SORTPARTNER', '_SORTXARTNER', '_XSORTPARTNER', '_ALDFAER_TIME', '_ALDFAER_TIMX']
+    // Two long tags whose packed characters are the same, so only their texts tell them apart,
+    // and many tags, so the tag table grows.
+    const tags = ['BIRT', 'BIRTH', 'BIRT1', '_SORCJQERRS', '_SORVVTB3_F', '_SORTPARTNER', '_ALDFAER_TIME', '_ALDFAER_TIMX']
     for (let i = 0; i < 300; i++) tags.push(`_T${i}`, `_LONGER_TAG_${i}_END`)
     const doc = parseGedcomLines(lines('0 @I1@ INDI', ...tags.map((tag) => `1 ${tag} ${tag}`), '1 birt lower'))
     expect(doc.records[0].children.map((child) => child.tag)).toEqual([...tags, 'BIRT'])

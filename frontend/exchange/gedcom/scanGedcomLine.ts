@@ -8,6 +8,8 @@ const SPACE = 32
 const AT = 64
 /** Characters of a tag packed into `tagHead`; `tagTail` holds the next four exactly, and is a hash beyond. */
 const TAG_HEAD = 4
+/** Above every tag character, so four of them fit exactly; odd, so every further character still counts. */
+const TAIL_BASE = 129
 /** Tags up to this long are known by their packed characters and length alone. */
 export const PACKED_TAG_LENGTH = 8
 
@@ -60,9 +62,9 @@ export interface LineFields {
   tagStart: number
   tagEnd: number
   /**
-   * The tag's first four characters and the rest as seven-bit codes, packed into
-   * two numbers while it is read: tags of up to eight characters are told apart
-   * by these alone, without comparing their texts.
+   * The tag's first four characters and the rest, packed into two numbers while
+   * it is read: tags of up to eight characters are told apart by these alone,
+   * without comparing their texts.
    */
   tagHead: number
   tagTail: number
@@ -145,7 +147,7 @@ export function scanGedcomLine(text: string, position: number, fields: LineField
   let tail = 0
   for (let code = text.charCodeAt(at); (classOf(code) & TAG_CHARACTER) !== 0; code = text.charCodeAt(++at)) {
     if (at - tagStart < TAG_HEAD) head = (head << 7) | code
-    else tail = (Math.imul(tail, 128) + code) | 0
+    else tail = (Math.imul(tail, TAIL_BASE) + code) | 0
   }
   if (at === tagStart) return false
   fields.tagStart = tagStart
