@@ -20,6 +20,14 @@ const highDigit = Uint8Array.from({ length: 256 }, (_, byte) => hexDigits[byte >
 const lowDigit = Uint8Array.from({ length: 256 }, (_, byte) => hexDigits[byte & 0xf])
 const hyphen = '-'.charCodeAt(0)
 const versionDigit = '7'.charCodeAt(0)
+/**
+ * Two characters as one 16-bit unit in the platform's byte order: an id is
+ * written a pair of characters at a time, half the stores of one at a time.
+ */
+const littleEndian = new Uint8Array(Uint16Array.of(1).buffer)[0] === 1
+const pair = (first: number, second: number) => (littleEndian ? first | (second << 8) : (first << 8) | second)
+/** Each byte's two hex digits as one pair. */
+const hexPair = Uint16Array.from({ length: 256 }, (_, byte) => pair(highDigit[byte], lowDigit[byte]))
 const maxCounter = 0xfff
 /** Eight random bytes per id: one call of the random source per 512 ids. */
 const poolSize = 4096
@@ -50,8 +58,9 @@ export interface UuidV7Generator {
 /**
  * Makes an independent generator; the page uses the one `uuidV7` below. An import
  * draws over a million ids, so the work per id is kept small: the twelve time
- * digits are written only when the millisecond changes, the random bytes are read
- * straight from a pool the source refills, and the text is made by one
+ * digits are worked out only when the millisecond changes, the characters are
+ * written two at a time, the random bytes are read straight from a pool the
+ * source refills, and the text is made by one
  * `String.fromCharCode` call. Made in one go the text is flat; one pieced
  * together from shorter texts is stored as a chain of pieces, several times the
  * size of the flat text.
@@ -60,11 +69,14 @@ export function createUuidV7(sources: UuidSources = webSources): UuidV7Generator
   let lastTime = -1
   let counter = 0
   const time = new Uint8Array(12)
+  /** The first 14 characters, the time with its hyphens, as pairs: the same for every id of a millisecond. */
+  const timePairs = new Uint16Array(7)
   const pool = new Uint8Array(poolSize)
   let used = poolSize
-  const single = new Uint8Array(ID_LENGTH)
+  const single = new Uint16Array(ID_LENGTH / 2)
+  const singleCodes = new Uint8Array(single.buffer)
   /** The codes of `many`, kept between calls: a new buffer each time costs more than filling it. */
-  let bulk = new Uint8Array(0)
+  let bulk = new Uint16Array(0)
 
   /** Moves the time and counter on for one id made at `clock`. */
   function advance(clock: number): void {
@@ -84,42 +96,35 @@ export function createUuidV7(sources: UuidSources = webSources): UuidV7Generator
       // Two 24-bit halves: bit operations work on 32 bits only.
       writeSixDigits(time, 0, Math.floor(next / 0x1000000))
       writeSixDigits(time, 6, next % 0x1000000)
+      for (let at = 0; at < 4; at++) timePairs[at] = pair(time[2 * at], time[2 * at + 1])
+      timePairs[4] = pair(hyphen, time[8])
+      timePairs[5] = pair(time[9], time[10])
+      timePairs[6] = pair(time[11], hyphen)
     }
   }
 
-  /** Writes the character codes of the id of the current time and counter into `codes` from `at`. */
-  function write(codes: Uint8Array, at: number): void {
+  /** Writes the id of the current time and counter as character pairs into `pairs` from `at`. */
+  function write(pairs: Uint16Array, at: number): void {
     if (used + 8 > poolSize) {
       sources.fillRandom(pool)
       used = 0
     }
     const random = used
     used += 8
-    for (let digit = 0; digit < 8; digit++) codes[at + digit] = time[digit]
-    codes[at + 8] = hyphen
-    for (let digit = 8; digit < 12; digit++) codes[at + 1 + digit] = time[digit]
-    codes[at + 13] = hyphen
-    codes[at + 14] = versionDigit
-    codes[at + 15] = hexDigits[counter >> 8]
-    codes[at + 16] = hexDigits[(counter >> 4) & 0xf]
-    codes[at + 17] = hexDigits[counter & 0xf]
-    codes[at + 18] = hyphen
+    for (let i = 0; i < 7; i++) pairs[at + i] = timePairs[i]
+    pairs[at + 7] = pair(versionDigit, hexDigits[counter >> 8])
+    pairs[at + 8] = hexPair[counter & 0xff]
     const variant = 0x80 | (pool[random] & 0x3f)
-    codes[at + 19] = highDigit[variant]
-    codes[at + 20] = lowDigit[variant]
-    codes[at + 21] = highDigit[pool[random + 1]]
-    codes[at + 22] = lowDigit[pool[random + 1]]
-    codes[at + 23] = hyphen
-    for (let byte = 2; byte < 8; byte++) {
-      codes[at + 20 + 2 * byte] = highDigit[pool[random + byte]]
-      codes[at + 21 + 2 * byte] = lowDigit[pool[random + byte]]
-    }
+    pairs[at + 9] = pair(hyphen, highDigit[variant])
+    pairs[at + 10] = pair(lowDigit[variant], highDigit[pool[random + 1]])
+    pairs[at + 11] = pair(lowDigit[pool[random + 1]], hyphen)
+    for (let byte = 2; byte < 8; byte++) pairs[at + 10 + byte] = hexPair[pool[random + byte]]
   }
 
   const generate = (() => {
     advance(Math.floor(sources.now()))
     write(single, 0)
-    const c = single
+    const c = singleCodes
     return String.fromCharCode(
       c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7], c[8], c[9], c[10], c[11], c[12], c[13], c[14], c[15], c[16], c[17],
       c[18], c[19], c[20], c[21], c[22], c[23], c[24], c[25], c[26], c[27], c[28], c[29], c[30], c[31], c[32], c[33], c[34], c[35],
@@ -128,12 +133,12 @@ export function createUuidV7(sources: UuidSources = webSources): UuidV7Generator
 
   generate.many = (count) => {
     const clock = Math.floor(sources.now())
-    if (bulk.length < count * ID_LENGTH) bulk = new Uint8Array(count * ID_LENGTH)
+    if (bulk.length < (count * ID_LENGTH) / 2) bulk = new Uint16Array((count * ID_LENGTH) / 2)
     for (let id = 0; id < count; id++) {
       advance(clock)
-      write(bulk, id * ID_LENGTH)
+      write(bulk, (id * ID_LENGTH) / 2)
     }
-    const text = asciiDecoder.decode(bulk.subarray(0, count * ID_LENGTH))
+    const text = asciiDecoder.decode(new Uint8Array(bulk.buffer, 0, count * ID_LENGTH))
     const ids: string[] = new Array(count)
     for (let id = 0; id < count; id++) ids[id] = text.slice(id * ID_LENGTH, (id + 1) * ID_LENGTH)
     return ids

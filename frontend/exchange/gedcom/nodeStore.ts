@@ -133,6 +133,11 @@ export class NodeStore {
     return end === JOINED ? this.joined.get(index)! : this.source.slice(this.valueStarts[index], end)
   }
 
+  /** Whether the value was joined from several lines, and so does not lie in the source as one piece. */
+  isJoined(index: number): boolean {
+    return this.valueEnds[index] === JOINED
+  }
+
   /** A CONT or CONC line joined into the node's value. */
   continueValue(index: number, text: string): void {
     this.joined.set(index, this.value(index) + text)

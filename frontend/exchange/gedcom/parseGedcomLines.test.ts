@@ -38,6 +38,16 @@ describe('parseGedcomLines', () => {
     expect(parseGedcomLines('0 NOTE  two').records[0].value).toBe(' two')
   })
 
+  it('tells apart tags that differ in one character, short and long, in any case', () => {
+    // Two long tags whose packed characters are the same, so only their texts tell them apart,
+    // and many tags, so the tag table grows.
+    const tags = ['BIRT', 'BIRTH', 'BIRT1', '_SORCJQERRS', '_SORVVTB3_F', '_SORTPARTNER', '_ALDFAER_TIME', '_ALDFAER_TIMX']
+    for (let i = 0; i < 300; i++) tags.push(`_T${i}`, `_LONGER_TAG_${i}_END`)
+    const doc = parseGedcomLines(lines('0 @I1@ INDI', ...tags.map((tag) => `1 ${tag} ${tag}`), '1 birt lower'))
+    expect(doc.records[0].children.map((child) => child.tag)).toEqual([...tags, 'BIRT'])
+    expect(doc.records[0].children.every((child) => child.tag === child.value.toUpperCase() || child.value === 'lower')).toBe(true)
+  })
+
   it('joins CONT and CONC into the value they continue', () => {
     const doc = parseGedcomLines(lines('0 @N1@ NOTE a', '1 CONT b', '1 CONC c', '1 CONT'))
     expect(doc.records[0].value).toBe('a\nbc\n')

@@ -3,7 +3,7 @@
 
 import type { GedcomDocument, GedcomVersion, SkipReason, SkippedLine } from './gedcomNode'
 import { NO_NODE, NodeStore, type GedcomNode } from './nodeStore'
-import { isWhiteSpace, LineEnds, newLineFields, scanGedcomLine } from './scanGedcomLine'
+import { isWhiteSpace, LineEnds, newLineFields, PACKED_TAG_LENGTH, scanGedcomLine } from './scanGedcomLine'
 
 /** Deeper lines are refused: no reader needs them and they only cost memory. */
 export const MAX_LEVEL = 255
@@ -39,12 +39,14 @@ const FIRST_TAG_SLOTS = 256
 /**
  * The store's index of each tag as written, found from the characters in place:
  * a large file repeats a few dozen tags millions of times. Open addressing over
- * a typed array, so a look-up makes no text and asks no map.
+ * a typed array, so a look-up makes no text and asks no map; a tag of up to
+ * eight characters is known by its packed characters, without reading it again.
  */
 class TagTable {
   /** 1 plus the entry, 0 for a free slot. */
   private slots = new Int32Array(FIRST_TAG_SLOTS)
-  private readonly hashes: number[] = []
+  private readonly heads: number[] = []
+  private readonly tails: number[] = []
   private readonly written: string[] = []
   private readonly indexes: number[] = []
 
@@ -53,22 +55,24 @@ class TagTable {
     private readonly store: NodeStore,
   ) {}
 
-  /** `hash` is the tag's hash from the line reader; equal tags as written have equal hashes. */
-  at(start: number, end: number, hash: number): number {
-    const { text } = this
+  /** `head` and `tail` are the tag's packed characters from the line reader. */
+  at(start: number, end: number, head: number, tail: number): number {
     const length = end - start
     const mask = this.slots.length - 1
-    for (let slot = hash & mask; ; slot = (slot + 1) & mask) {
+    for (let slot = slotOf(head, tail, length) & mask; ; slot = (slot + 1) & mask) {
       const entry = this.slots[slot] - 1
-      if (entry < 0) return this.insert(start, end, hash)
-      if (this.hashes[entry] === hash && this.written[entry].length === length && sameText(this.written[entry], text, start)) return this.indexes[entry]
+      if (entry < 0) return this.insert(start, end, head, tail)
+      if (this.heads[entry] === head && this.tails[entry] === tail && this.written[entry].length === length) {
+        if (length <= PACKED_TAG_LENGTH || sameText(this.written[entry], this.text, start)) return this.indexes[entry]
+      }
     }
   }
 
-  private insert(start: number, end: number, hash: number): number {
+  private insert(start: number, end: number, head: number, tail: number): number {
     const written = this.text.slice(start, end)
     const index = this.store.tagIndex(written.toUpperCase())
-    this.hashes.push(hash)
+    this.heads.push(head)
+    this.tails.push(tail)
     this.written.push(written)
     this.indexes.push(index)
     // Kept at most half full, so a search soon meets a free slot.
@@ -84,10 +88,16 @@ class TagTable {
 
   private place(entry: number): void {
     const mask = this.slots.length - 1
-    let slot = this.hashes[entry] & mask
+    let slot = slotOf(this.heads[entry], this.tails[entry], this.written[entry].length) & mask
     while (this.slots[slot] !== 0) slot = (slot + 1) & mask
     this.slots[slot] = entry + 1
   }
+}
+
+/** Mixes the packed characters, so that the low bits the table uses differ for tags that differ. */
+function slotOf(head: number, tail: number, length: number): number {
+  const mixed = Math.imul(head, 0x9e3779b1) ^ Math.imul(tail + length, 0x85ebca6b)
+  return mixed ^ (mixed >>> 15)
 }
 
 function readLevel(text: string, start: number, end: number): number {
@@ -102,16 +112,24 @@ function isBlank(text: string, start: number, end: number): boolean {
   return true
 }
 
-/** The lines of the text, as many as it can have nodes: the store is made at its size at once. */
-function countLines(text: string): number {
+/** How much of the text is read to tell how long its lines are. */
+const SAMPLE_LENGTH = 1 << 20
+
+/**
+ * About as many lines as the text has, from the lines of its first part with a
+ * tenth to spare: the store is made at about its size at once, without reading
+ * the whole text for it. A store that proves too small grows.
+ */
+function expectedLines(text: string): number {
   const separator = text.includes('\n') ? '\n' : '\r'
+  const sample = Math.min(text.length, SAMPLE_LENGTH)
   let lines = 1
-  for (let at = text.indexOf(separator); at >= 0; at = text.indexOf(separator, at + 1)) lines++
-  return lines
+  for (let at = text.indexOf(separator); at >= 0 && at < sample; at = text.indexOf(separator, at + 1)) lines++
+  return Math.ceil((lines * text.length * 1.1) / Math.max(sample, 1))
 }
 
 export function parseGedcomLines(text: string): GedcomDocument {
-  const store = new NodeStore(text, countLines(text))
+  const store = new NodeStore(text, expectedLines(text))
   const tags = new TagTable(text, store)
   const cont = store.tagIndex('CONT')
   const conc = store.tagIndex('CONC')
@@ -156,7 +174,7 @@ export function parseGedcomLines(text: string): GedcomDocument {
       continue
     }
     const level = readLevel(text, fields.levelStart, fields.levelEnd)
-    const tag = tags.at(fields.tagStart, fields.tagEnd, fields.tagHash)
+    const tag = tags.at(fields.tagStart, fields.tagEnd, fields.tagHead, fields.tagTail)
 
     if ((tag === cont || tag === conc) && depth > 0) {
       if (level > skippingBelow) {

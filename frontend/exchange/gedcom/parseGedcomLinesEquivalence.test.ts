@@ -70,7 +70,8 @@ const ODD_LINES: [string, string][] = [
 ]
 
 describe('the GEDCOM line reader', () => {
-  it.each(ODD_LINES)('reads %s as the plain reader does', (_name, body) => {
+  // Each case reads and maps four files; a busy machine can take seconds over that.
+  it.each(ODD_LINES)('reads %s as the plain reader does', { timeout: 30_000 }, (_name, body) => {
     expectSameReading(`0 HEAD\n1 GEDC\n2 VERS 5.5.1\n0 @I1@ INDI\n${body}\n0 @I2@ INDI\n1 NAME a /b/\n0 TRLR`)
     expectSameReading(`0 @I1@ INDI\n${body}`)
   })

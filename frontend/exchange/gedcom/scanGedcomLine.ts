@@ -6,6 +6,12 @@ const CR = 13
 const LF = 10
 const SPACE = 32
 const AT = 64
+/** Characters of a tag packed into `tagHead`; `tagTail` holds the next four exactly, and is a hash beyond. */
+const TAG_HEAD = 4
+/** Above every tag character, so four of them fit exactly; odd, so every further character still counts. */
+const TAIL_BASE = 129
+/** Tags up to this long are known by their packed characters and length alone. */
+export const PACKED_TAG_LENGTH = 8
 
 /** White space as JavaScript's \s knows it. */
 export function isWhiteSpace(code: number): boolean {
@@ -24,17 +30,26 @@ export function isWhiteSpace(code: number): boolean {
   )
 }
 
+const DIGIT = 1
+const TAG_CHARACTER = 2
 /** White space that does not end a line. */
-function isInlineSpace(code: number): boolean {
-  return code !== CR && code !== LF && isWhiteSpace(code)
-}
+const INLINE_SPACE = 4
 
-function isDigit(code: number): boolean {
-  return code >= 48 && code <= 57
-}
+/** The classes above of the first 256 codes: one look-up per character read, not a row of comparisons. */
+const CLASSES = new Uint8Array(256).map((_, code) => {
+  const digit = code >= 48 && code <= 57
+  const letter = (code >= 65 && code <= 90) || (code >= 97 && code <= 122)
+  return (
+    (digit ? DIGIT : 0) |
+    (digit || letter || code === 95 ? TAG_CHARACTER : 0) |
+    (code !== CR && code !== LF && isWhiteSpace(code) ? INLINE_SPACE : 0)
+  )
+})
 
-function isTagCharacter(code: number): boolean {
-  return (code >= 65 && code <= 90) || (code >= 97 && code <= 122) || isDigit(code) || code === 95
+/** The classes of a character code; past the end of the text the code is NaN, which has none. */
+function classOf(code: number): number {
+  if (code < 256) return CLASSES[code]
+  return isWhiteSpace(code) ? INLINE_SPACE : 0
 }
 
 /** Offsets into the text; one object reused for every line. */
@@ -46,8 +61,13 @@ export interface LineFields {
   xrefEnd: number
   tagStart: number
   tagEnd: number
-  /** A hash of the tag as written, made while it is read: tags are looked up by it. */
-  tagHash: number
+  /**
+   * The tag's first four characters and the rest, packed into two numbers while
+   * it is read: tags of up to eight characters are told apart by these alone,
+   * without comparing their texts.
+   */
+  tagHead: number
+  tagTail: number
   /** Past the single space after the tag; equal to `end` when there is no value. */
   valueStart: number
   /** The line end (a CR or LF) or the end of the text. */
@@ -55,7 +75,7 @@ export interface LineFields {
 }
 
 export function newLineFields(): LineFields {
-  return { levelStart: 0, levelEnd: 0, xrefStart: 0, xrefEnd: 0, tagStart: 0, tagEnd: 0, tagHash: 0, valueStart: 0, end: 0 }
+  return { levelStart: 0, levelEnd: 0, xrefStart: 0, xrefEnd: 0, tagStart: 0, tagEnd: 0, tagHead: 0, tagTail: 0, valueStart: 0, end: 0 }
 }
 
 /**
@@ -91,7 +111,7 @@ export class LineEnds {
 
 function skipInlineSpace(text: string, from: number): number {
   let at = from
-  while (isInlineSpace(text.charCodeAt(at))) at++
+  while ((classOf(text.charCodeAt(at)) & INLINE_SPACE) !== 0) at++
   return at
 }
 
@@ -103,9 +123,10 @@ function skipInlineSpace(text: string, from: number): number {
  */
 export function scanGedcomLine(text: string, position: number, fields: LineFields, ends: LineEnds): boolean {
   let at = skipInlineSpace(text, position)
-  fields.levelStart = at
-  while (isDigit(text.charCodeAt(at))) at++
-  if (at === fields.levelStart || !isInlineSpace(text.charCodeAt(at))) return false
+  const levelStart = at
+  while ((classOf(text.charCodeAt(at)) & DIGIT) !== 0) at++
+  if (at === levelStart || (classOf(text.charCodeAt(at)) & INLINE_SPACE) === 0) return false
+  fields.levelStart = levelStart
   fields.levelEnd = at
   at = skipInlineSpace(text, at)
 
@@ -116,17 +137,23 @@ export function scanGedcomLine(text: string, position: number, fields: LineField
     while (at < text.length && text.charCodeAt(at) !== AT && !isWhiteSpace(text.charCodeAt(at))) at++
     if (at === idStart || text.charCodeAt(at) !== AT) return false
     at++
-    if (!isInlineSpace(text.charCodeAt(at))) return false
+    if ((classOf(text.charCodeAt(at)) & INLINE_SPACE) === 0) return false
     fields.xrefEnd = at
     at = skipInlineSpace(text, at)
   } else fields.xrefEnd = at
 
-  fields.tagStart = at
-  let hash = 0
-  for (let code = text.charCodeAt(at); isTagCharacter(code); code = text.charCodeAt(++at)) hash = (Math.imul(hash, 31) + code) | 0
-  if (at === fields.tagStart) return false
+  const tagStart = at
+  let head = 0
+  let tail = 0
+  for (let code = text.charCodeAt(at); (classOf(code) & TAG_CHARACTER) !== 0; code = text.charCodeAt(++at)) {
+    if (at - tagStart < TAG_HEAD) head = (head << 7) | code
+    else tail = (Math.imul(tail, TAIL_BASE) + code) | 0
+  }
+  if (at === tagStart) return false
+  fields.tagStart = tagStart
   fields.tagEnd = at
-  fields.tagHash = hash
+  fields.tagHead = head
+  fields.tagTail = tail
 
   const next = text.charCodeAt(at)
   if (next === SPACE) {

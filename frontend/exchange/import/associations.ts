@@ -5,7 +5,7 @@ import type { GedcomNode } from '../gedcom'
 import { newFact } from './facts'
 import type { ImportContext } from './importContext'
 import type { ImportRow } from './importModel'
-import { firstChild, pointerId } from './nodeValues'
+import { firstChild, nodePointerId } from './nodeValues'
 import { addParticipant, participantFromAssociation } from './participants'
 
 export interface SetAside {
@@ -33,7 +33,7 @@ function keyOf(line: GedcomNode): string {
 }
 
 function placeMarriageWitness(context: ImportContext, line: GedcomNode, personId: string): void {
-  const xref = pointerId(line.value)
+  const xref = nodePointerId(line.store, line.index)
   const relationshipId = xref === null ? undefined : context.relationshipIds.get(xref)
   const marriage = relationshipId
     ? context.factsOf(relationshipId).find((fact) => fact.type === 'MARR' && fact.custom_type === null)

@@ -3,7 +3,7 @@
 import type { GedcomNode } from '../gedcom'
 import type { ImportContext } from './importContext'
 import type { ImportRow, TargetType } from './importModel'
-import { firstChild, pointerId, readQuality, trimmedOrNull, VOID_POINTER } from './nodeValues'
+import { firstChild, nodePointerId, readQuality, trimmedOrNull, VOID_POINTER } from './nodeValues'
 
 const UNTITLED = '(zonder titel)'
 
@@ -21,7 +21,7 @@ function inlineSourceId(context: ImportContext, value: string): string {
 export function addCitation(context: ImportContext, type: TargetType, targetId: string, node: GedcomNode): void {
   context.consume(node)
   let sourceId: string
-  const xref = pointerId(node.value)
+  const xref = nodePointerId(node.store, node.index)
   if (xref !== null) {
     const known = context.sourceIds.get(xref)
     if (!known) {

@@ -9,7 +9,7 @@ import type { ImportRow } from './importModel'
 import { readChangeTime } from './individuals'
 import { linkMedia } from './media'
 import { addNote } from './notes'
-import { firstChild, onlySaysItHappened, pointerId, readQuality, VOID_POINTER } from './nodeValues'
+import { firstChild, nodePointerId, onlySaysItHappened, readQuality, VOID_POINTER } from './nodeValues'
 
 export const FAMILY_EVENT_TAGS: ReadonlySet<string> = new Set([
   'MARR', 'MARB', 'MARL', 'MARC', 'MARS', 'ENGA', 'DIV', 'DIVF', 'ANUL', 'EVEN', 'FACT', 'CENS', 'RESI',
@@ -32,7 +32,7 @@ export interface MappedFamily {
 
 function partnerOf(context: ImportContext, line: GedcomNode | undefined): string | null {
   if (!line) return null
-  const xref = pointerId(line.value)
+  const xref = nodePointerId(line.store, line.index)
   const personId = xref === null ? undefined : context.personIds.get(xref)
   if (personId) return personId
   if (xref !== VOID_POINTER) context.warn('missing-person', `Persoon ${line.value} bestaat niet`, line.line)
@@ -146,7 +146,7 @@ export function orderPartners(context: ImportContext, individuals: GedcomNode[],
     const { store } = person
     for (let line = store.firstChild(person.index); line !== NO_NODE; line = store.nextSiblings[line]) {
       if (store.tagOf(line) !== 'FAMS') continue
-      const xref = pointerId(store.value(line))
+      const xref = nodePointerId(store, line)
       const relationship = xref === null ? undefined : byXref.get(xref)
       if (relationship && (relationship.person1_id === id || (relationship.person1_id === null && relationship.person2_id === id))) {
         relationship.sort_order = position

@@ -5,7 +5,7 @@ import type { GedcomNode } from '../gedcom'
 import type { ImportContext } from './importContext'
 import type { TargetType } from './importModel'
 import { addNote } from './notes'
-import { firstChild, pointerId, trimmedOrNull, VOID_POINTER } from './nodeValues'
+import { firstChild, nodePointerId, trimmedOrNull, VOID_POINTER } from './nodeValues'
 
 const MIME_BY_FORM: Readonly<Record<string, string>> = {
   jpeg: 'image/jpeg',
@@ -50,7 +50,7 @@ export function mediaFromRecord(context: ImportContext, node: GedcomNode): strin
 export function linkMedia(context: ImportContext, type: TargetType, targetId: string, node: GedcomNode): void {
   context.consume(node)
   let mediaId: string
-  const xref = pointerId(node.value)
+  const xref = nodePointerId(node.store, node.index)
   if (xref !== null) {
     const known = context.mediaIds.get(xref)
     if (known) mediaId = known

@@ -1,6 +1,6 @@
 // Small readers of node values shared by the record mappings.
 
-import { isWhiteSpace, type GedcomNode } from '../gedcom'
+import { isWhiteSpace, type GedcomNode, type NodeStore } from '../gedcom'
 
 export function firstChild(node: GedcomNode, tag: string): GedcomNode | undefined {
   return node.child(tag)
@@ -18,14 +18,25 @@ const AT = 64
  * pointer; read by index, as a file holds a pointer or more per person.
  */
 export function pointerId(value: string): string | null {
-  const pointer = value.trim()
-  const last = pointer.length - 1
-  if (last < 2 || pointer.charCodeAt(0) !== AT || pointer.charCodeAt(last) !== AT) return null
-  for (let i = 1; i < last; i++) {
-    const code = pointer.charCodeAt(i)
+  return pointerIn(value, 0, value.length)
+}
+
+/** `pointerId` of a node's value, read where the value lies, without cutting the value out first. */
+export function nodePointerId(store: NodeStore, index: number): string | null {
+  return store.isJoined(index) ? pointerId(store.value(index)) : pointerIn(store.source, store.valueStarts[index], store.valueEnds[index])
+}
+
+function pointerIn(text: string, start: number, end: number): string | null {
+  let first = start
+  let last = end - 1
+  while (first <= last && isWhiteSpace(text.charCodeAt(first))) first++
+  while (last > first && isWhiteSpace(text.charCodeAt(last))) last--
+  if (last - first < 2 || text.charCodeAt(first) !== AT || text.charCodeAt(last) !== AT) return null
+  for (let i = first + 1; i < last; i++) {
+    const code = text.charCodeAt(i)
     if (code === AT || isWhiteSpace(code)) return null
   }
-  return pointer.slice(1, last)
+  return text.slice(first + 1, last)
 }
 
 /** GEDCOM 7 writes @VOID@ where a pointer is required but nothing is pointed to: no fault of the file. */

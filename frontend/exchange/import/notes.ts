@@ -3,12 +3,12 @@
 import type { GedcomNode } from '../gedcom'
 import type { ImportContext } from './importContext'
 import type { TargetType } from './importModel'
-import { pointerId, VOID_POINTER } from './nodeValues'
+import { nodePointerId, VOID_POINTER } from './nodeValues'
 
 export function addNote(context: ImportContext, type: TargetType, targetId: string, node: GedcomNode): void {
   context.consume(node)
   let text: string
-  const xref = pointerId(node.value)
+  const xref = nodePointerId(node.store, node.index)
   if (xref !== null) {
     const record = context.noteRecords.get(xref)
     if (!record) {

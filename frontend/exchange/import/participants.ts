@@ -5,7 +5,7 @@ import type { GedcomNode } from '../gedcom'
 import type { ParticipantRole } from '@/records/facts'
 import type { ImportContext } from './importContext'
 import type { ImportRow } from './importModel'
-import { firstChild, pointerId, trimmedOrNull, VOID_POINTER } from './nodeValues'
+import { firstChild, nodePointerId, trimmedOrNull, VOID_POINTER } from './nodeValues'
 
 const ROLE_BY_GEDCOM_ROLE: Readonly<Record<string, ParticipantRole>> = {
   GODP: 'godparent',
@@ -43,7 +43,7 @@ export function addParticipant(
   if ('personId' in source) row.person_id = source.personId
   else {
     const { node } = source
-    const xref = pointerId(node.value)
+    const xref = nodePointerId(node.store, node.index)
     if (xref === VOID_POINTER) row.name_text = source.nameText ?? null
     else if (xref !== null) {
       const personId = context.personIds.get(xref)
@@ -67,7 +67,7 @@ export function participantFromAssociation(context: ImportContext, node: GedcomN
   const relation = firstChild(node, 'RELA')
   const role = firstChild(node, 'ROLE')
   const ownRole = firstChild(node, '_ROLE')
-  const isVoid = pointerId(node.value) === VOID_POINTER
+  const isVoid = nodePointerId(node.store, node.index) === VOID_POINTER
   // Under @VOID@ the PHRASE beside ROLE names the person; the relation is the PHRASE under ROLE.
   const namePhrase = isVoid ? firstChild(node, 'PHRASE') : undefined
   const phrase = (role && firstChild(role, 'PHRASE')) ?? (isVoid ? undefined : firstChild(node, 'PHRASE'))

@@ -5,7 +5,7 @@ import type { ImportContext } from './importContext'
 import type { ImportRow } from './importModel'
 import { linkMedia } from './media'
 import { addNote } from './notes'
-import { firstChild, pointerId, trimmedOrNull } from './nodeValues'
+import { firstChild, nodePointerId, trimmedOrNull } from './nodeValues'
 
 const TITLE_FROM_TEXT_LENGTH = 80
 
@@ -17,7 +17,7 @@ function titleOf(title: GedcomNode | undefined, text: GedcomNode | undefined): s
 
 function readRepository(context: ImportContext, source: ImportRow, repo: GedcomNode): void {
   context.consume(repo)
-  const xref = pointerId(repo.value)
+  const xref = nodePointerId(repo.store, repo.index)
   if (xref === null) {
     source.repository = trimmedOrNull(repo.value)
   } else {
