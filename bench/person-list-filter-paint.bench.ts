@@ -20,7 +20,8 @@ const lines: string[] = []
 
 /**
  * Sets the filter to `text` as a keystroke does and answers the time until the rows on
- * screen are all loaded and the first one holds every word of it, painted.
+ * screen are all loaded and the first one holds every word of it, painted. Rows kept from
+ * the previous text until then are marked busy.
  */
 function keystroke(page: Page, text: string): Promise<number> {
   return page.evaluate(

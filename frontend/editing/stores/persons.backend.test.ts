@@ -1,5 +1,6 @@
 import { createPinia, setActivePinia } from 'pinia'
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
+import { watch } from 'vue'
 import { useBackend } from '../../../tests/support/channel'
 import { createGroup, deleteGroup } from '@/records/groups/commands'
 import { createPerson } from '@/records/persons/commands'
@@ -45,10 +46,22 @@ async function seed(count: number): Promise<void> {
   await persons.reload()
 }
 
-/** The row at the index once its page has been read (asking for it keeps the page wanted). */
+/** The row at the index once its page has been read for the current list (asking for it keeps the page wanted). */
 async function loadedRow(index: number) {
-  await expect.poll(() => persons.rowAt(index), { timeout: 5000 }).not.toBeNull()
+  await expect.poll(() => persons.rowAt(index) !== null && !persons.pending(index), { timeout: 5000 }).toBe(true)
   return persons.rowAt(index)!
+}
+
+/** The filters of the counts the list reads from now on. */
+function countReads(): unknown[][] {
+  const counts: unknown[][] = []
+  const db = treeStore.tree!.db
+  const query = db.query.bind(db)
+  vi.spyOn(db, 'query').mockImplementation((sql, params) => {
+    if (/COUNT\(\*\) AS n FROM/.test(sql)) counts.push(params ?? [])
+    return query(sql, params)
+  })
+  return counts
 }
 
 /** The offsets of the pages the list reads from now on. */
@@ -93,6 +106,42 @@ describe('person list store', () => {
     expect(persons.total).toBe(0)
     await persons.setFilter('')
     expect(persons.total).toBe(30)
+  })
+
+  it('shows a new filter’s rows before its count, and counts only the text typing rests on', async () => {
+    await seed(450)
+    await loadedRow(0)
+    const counts = countReads()
+    // Typed on before the rows of "p" arrived: neither "p" nor "pi" is counted.
+    void persons.setFilter('p')
+    void persons.setFilter('pi')
+    const typed = persons.setFilter('pie')
+    // The rows of the earlier text stay on screen, pending, until the fresh ones arrive.
+    expect(persons.rowAt(0)).not.toBeNull()
+    expect(persons.pending(0)).toBe(true)
+    await loadedRow(0)
+    expect(persons.total).toBe(450)
+    await typed
+    expect(persons.total).toBe(225)
+    expect(counts).toEqual([['%pie%']])
+    expect((await loadedRow(0)).name.given).toBe('Piet')
+  })
+
+  it('takes the count from a first page that ends the list, and reads no count', async () => {
+    await seed(450)
+    const counts = countReads()
+    await persons.setFilter('jan vries')
+    expect(persons.total).toBe(75)
+    await persons.setFilter('qqqq')
+    expect(persons.total).toBe(0)
+    expect(counts).toEqual([])
+    // Widened again past one page: at least the page's rows at once, then the count
+    // ("jan" is found in Jansen too).
+    const totals: number[] = []
+    const stop = watch(() => persons.total, (total) => totals.push(total), { flush: 'sync' })
+    await persons.setFilter('jan')
+    stop()
+    expect(totals).toEqual([100, 375])
   })
 
   it('sorts by birth with undated persons last both ways, and saves the sort for the tree', async () => {

@@ -29,10 +29,12 @@ export function useVirtualRows(
   const totalHeight = ref(0)
   const width = ref(0)
 
+  // Kept as a plain number: a new count lays out every row again, asking each its size.
+  let size = rowHeight.value
   const virtualizer = new Virtualizer<HTMLElement, HTMLElement>({
     count: count.value,
     getScrollElement: () => scroller.value,
-    estimateSize: () => rowHeight.value,
+    estimateSize: () => size,
     ...(rowKey ? { getItemKey: rowKey } : {}),
     overscan,
     observeElementRect: (instance, report) =>
@@ -50,9 +52,13 @@ export function useVirtualRows(
     totalHeight.value = virtualizer.getTotalSize()
   }
 
-  watch([count, rowHeight], () => {
-    virtualizer.setOptions({ ...virtualizer.options, count: count.value })
-    virtualizer.measure()
+  watch([count, rowHeight], ([rowCount, height]) => {
+    virtualizer.setOptions({ ...virtualizer.options, count: rowCount })
+    // A new count alone is laid out by the virtualizer itself; sizes change only with the height.
+    if (height !== size) {
+      size = height
+      virtualizer.measure()
+    }
     virtualizer._willUpdate()
     publish()
   })
