@@ -239,16 +239,19 @@ describe('the export', () => {
 })
 
 describe('reading the tree', () => {
-  it('walks a table in the order of its row ids as read, leaving out a row written between the two reads', async () => {
+  it('takes each table in one query, in the order it is walked, and the reference person', async () => {
+    const sqls: string[] = []
     const db = {
-      query: async () => [],
+      query: async () => [{ value: 'b' }],
       queryRows: async (sql: string) => {
-        if (sql.startsWith('SELECT rowid FROM persons ORDER BY')) return [[2], [9], [1]]
-        if (sql.startsWith('SELECT rowid, id, sex')) return [[1, 'a', 'M'], [2, 'b', 'F'], [3, 'nieuw', 'F']]
-        return []
+        sqls.push(sql)
+        return sql.startsWith('SELECT id, sex') ? [['b', 'F'], ['a', 'M']] : []
       },
     } as unknown as ExportSource
     const tables = await readExportTables(db)
     expect(tables.persons.map((row) => row[COLUMN.persons.id])).toEqual(['b', 'a'])
+    expect(tables.referencePersonId).toBe('b')
+    expect(sqls).toHaveLength(16)
+    expect(sqls.find((sql) => sql.includes('FROM persons'))).toMatch(/ORDER BY created_at, gedcom_xref, id$/)
   })
 })

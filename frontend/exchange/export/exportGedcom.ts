@@ -99,8 +99,8 @@ const {
   extensions: EXTENSION,
 } = COLUMN
 
-/** Every table's id stands in the first column after the row id. */
-const ID = 1
+/** Every table's id stands in the first column. */
+const ID = 0
 
 const NAME_PARTS: readonly (readonly [string, number])[] = [
   ['NPFX', NAME.title], ['GIVN', NAME.given], ['NICK', NAME.nickname], ['SPFX', NAME.prefix], ['SURN', NAME.surname], ['NSFX', NAME.suffix], ['_PATR', NAME.patronymic],

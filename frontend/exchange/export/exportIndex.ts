@@ -32,8 +32,8 @@ function groupByTarget(rows: readonly ExportRow[], typeColumn: number, idColumn:
   return groups
 }
 
-/** Every table's id stands in the first column after the row id. */
-const ID = 1
+/** Every table's id stands in the first column. */
+const ID = 0
 
 function byId(rows: readonly ExportRow[]): Map<string, ExportRow> {
   const found = new Map<string, ExportRow>()
