@@ -771,10 +771,6 @@ export async function exportGedcom(db: ExportSource, options: ExportOptions): Pr
 
 /** UTF-8; a 5.5.1 file begins with a byte-order mark, a 7.0 file without one. */
 export function encodeGedcomText(value: string, version: string): Uint8Array {
-  const body = new TextEncoder().encode(value)
-  if (version === '7.0') return body
-  const bytes = new Uint8Array(body.length + 3)
-  bytes.set([0xef, 0xbb, 0xbf])
-  bytes.set(body, 3)
-  return bytes
+  // The mark is the UTF-8 form of U+FEFF: encoded along with the text, the bytes are not copied again.
+  return new TextEncoder().encode(version === '7.0' ? value : '\uFEFF' + value)
 }
