@@ -116,6 +116,17 @@ describe('the export', () => {
     expect(all).toContain('0 @M1@ _X bewaard')
   })
 
+  it('gives a record of another kind a drawn identifier that an earlier record already carries, and keeps one not drawn yet', () => {
+    const all = lines(
+      tree({
+        // a is drawn I2: I1 is stored on b. The families store identifiers of persons.
+        persons: [person('a'), person('b', { gedcom_xref: 'I1' })],
+        relationships: [family('r1', 'a', 'b'), { ...family('r2', 'a', null), gedcom_xref: 'I2' }, { ...family('r3', 'b', null), gedcom_xref: 'I1' }, { ...family('r4', 'b', null), gedcom_xref: 'I9' }],
+      }),
+    )
+    expect(all.filter((line) => / (INDI|FAM)$/.test(line))).toEqual(['0 @I2@ INDI', '0 @I1@ INDI', '0 @F1@ FAM', '0 @F2@ FAM', '0 @F3@ FAM', '0 @I9@ FAM'])
+  })
+
   it('writes "Y" for an event with nothing under it and a text date in parentheses unless it is a period', () => {
     const all = lines(
       tree({
