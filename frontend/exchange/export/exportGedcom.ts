@@ -132,6 +132,8 @@ class GedcomExporter {
   private readonly witn: boolean
   private readonly xrefs: XrefPool
   private readonly exported = new Map<string, Kind>()
+  /** The exported persons in the order they are written. */
+  private readonly exportedPersons: { person: ExportRow; kind: Kind }[] = []
   private readonly personXref = new Map<string, string>()
   private readonly relationshipXref = new Map<string, string>()
   private readonly sourceXref = new Map<string, string>()
@@ -169,10 +171,7 @@ class GedcomExporter {
     this.collectMarriageWitnesses()
     const submitter = this.storedSubmitter()
     this.writeHeader(submitter)
-    for (const person of this.tables.persons) {
-      const kind = this.exported.get(text(person[PERSON.id]))
-      if (kind) this.writeIndividual(person, kind)
-    }
+    for (const { person, kind } of this.exportedPersons) this.writeIndividual(person, kind)
     for (const relationship of this.exportedRelationships) this.writeFamily(relationship)
     for (const source of this.tables.sources) this.writeSource(source)
     for (const [repository, xref] of this.repositoryXref) {
@@ -218,9 +217,12 @@ class GedcomExporter {
     for (const person of this.tables.persons) {
       const id = text(person[PERSON.id])
       if (wanted && !wanted.has(id)) continue
-      if (this.privacy === 'none' || !this.isProtectedPerson(id)) this.exported.set(id, 'full')
-      else if (this.privacy === 'omit') this.omitted++
-      else this.exported.set(id, 'name')
+      const kind: Kind | null = this.privacy === 'none' || !this.isProtectedPerson(id) ? 'full' : this.privacy === 'omit' ? null : 'name'
+      if (kind === null) this.omitted++
+      else {
+        this.exported.set(id, kind)
+        this.exportedPersons.push({ person, kind })
+      }
     }
   }
 
@@ -252,7 +254,7 @@ class GedcomExporter {
   }
 
   private giveIdentifiers(): void {
-    const persons = this.tables.persons.filter((person) => this.exported.has(text(person[PERSON.id])))
+    const persons = this.exportedPersons.map((each) => each.person)
     // Identifiers that records written from stored lines bring along stay theirs.
     this.xrefs.reserve(
       this.tables.extensions

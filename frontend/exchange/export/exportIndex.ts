@@ -77,7 +77,7 @@ const { facts: FACT, names: NAME, person_religions: PERSON_RELIGION, fact_partic
   COLUMN
 
 export class ExportIndex {
-  readonly personById: Map<string, ExportRow>
+  private personRows: Map<string, ExportRow> | undefined
   readonly sourceById: Map<string, ExportRow>
   readonly mediaById: Map<string, ExportRow>
   readonly religionById: Map<string, ExportRow>
@@ -96,7 +96,6 @@ export class ExportIndex {
   private readonly placeTexts = new Map<string, PlaceText>()
 
   constructor(readonly tables: ExportTables) {
-    this.personById = byId(tables.persons)
     this.sourceById = byId(tables.sources)
     this.mediaById = byId(tables.media)
     this.religionById = byId(tables.religions)
@@ -112,6 +111,11 @@ export class ExportIndex {
     this.extensions = groupByTarget(tables.extensions, COLUMN.extensions.target_type, COLUMN.extensions.target_id)
     this.childRows = groupBy(tables.parent_child, PARENT_CHILD.child_id)
     this.relationshipChildRows = groupBy(tables.parent_child, PARENT_CHILD.relationship_id)
+  }
+
+  /** Made on first use: only the privacy test looks persons up by id. */
+  get personById(): Map<string, ExportRow> {
+    return (this.personRows ??= byId(this.tables.persons))
   }
 
   factsOf(ownerType: string, ownerId: string): readonly ExportRow[] {
