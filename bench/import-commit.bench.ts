@@ -2,7 +2,8 @@
 // serve mode: the row batches, then the bulk marker with the search-index rebuild.
 // Run: npx vitest bench --run --project backend bench/import-commit.bench.ts (against the
 // release build: VERDALIN_BINARY=$PWD/build-release/verdalin; the test build is unoptimised).
-// BENCH_PERSONS=N measures that one size. Prints per size "import-commit-N: ms" with its two phases and the rows written per second.
+// BENCH_PERSONS=N measures that one size. Prints per size "import-commit-N: ms" with its two phases and the rows written per second,
+// and of the finish the secondary indexes built again after the rows (large imports only) and the bulk marker with the search-index rebuild.
 import { createPinia, setActivePinia } from 'pinia'
 import { bench } from 'vitest'
 import { strToU8 } from 'fflate'
@@ -25,6 +26,17 @@ async function measure(persons: number): Promise<void> {
   setActivePinia(createPinia())
   const db = await engineTree(home)
   const bus = new CommandBus(db, createTreeEvents())
+  const spent = { indexes: 0, marker: 0 }
+  const execute = db.executeBatch.bind(db)
+  db.executeBatch = async (statements) => {
+    const started = performance.now()
+    try {
+      return await execute(statements)
+    } finally {
+      const kind = statements.some((statement) => statement.sql.startsWith('DROP TABLE search_index')) ? 'marker' : statements.every((statement) => statement.sql.startsWith('CREATE INDEX')) ? 'indexes' : null
+      if (kind) spent[kind] += performance.now() - started
+    }
+  }
   let rows = 0
   let written = 0
   const started = performance.now()
@@ -39,6 +51,8 @@ async function measure(persons: number): Promise<void> {
   lines.push(`import-commit-${persons}: ${Math.round(ended - started)} ms`)
   lines.push(`import-commit-${persons}-rows: ${Math.round(written - started)} ms`)
   lines.push(`import-commit-${persons}-finish: ${Math.round(ended - written)} ms`)
+  lines.push(`import-commit-${persons}-finish-indexes: ${Math.round(spent.indexes)} ms`)
+  lines.push(`import-commit-${persons}-finish-marker: ${Math.round(spent.marker)} ms`)
   lines.push(`import-commit-${persons}-rate: ${Math.round((rows * 1000) / (ended - started))} rows/s`)
   await treeHost.close(db)
 }

@@ -46,8 +46,8 @@ describe.skipIf(CORPORA === '')('exporting a tree from the database', { timeout:
     const queries = db.queries
     const second = await exportGedcom(db, { version: '5.5.1', now: NOW })
     expect(encodeGedcomText(second.text, '5.5.1')).toEqual(encodeGedcomText(first.text, '5.5.1'))
-    // The reference person, then each table: those walked in order twice (rows, and row ids in order).
-    expect(queries).toBe(30)
+    // The reference person, then one query per table.
+    expect(queries).toBe(17)
     expect([first.persons, first.families]).toEqual([model.stats.persons, model.stats.families])
     const again = mapGedcomToRows(parseGedcomLines(first.text))
     expect([again.stats.persons, again.stats.families, again.stats.facts]).toEqual([model.stats.persons, model.stats.families, model.stats.facts])

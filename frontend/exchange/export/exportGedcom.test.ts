@@ -116,6 +116,17 @@ describe('the export', () => {
     expect(all).toContain('0 @M1@ _X bewaard')
   })
 
+  it('gives a record of another kind a drawn identifier that an earlier record already carries, and keeps one not drawn yet', () => {
+    const all = lines(
+      tree({
+        // a is drawn I2: I1 is stored on b. The families store identifiers of persons.
+        persons: [person('a'), person('b', { gedcom_xref: 'I1' })],
+        relationships: [family('r1', 'a', 'b'), { ...family('r2', 'a', null), gedcom_xref: 'I2' }, { ...family('r3', 'b', null), gedcom_xref: 'I1' }, { ...family('r4', 'b', null), gedcom_xref: 'I9' }],
+      }),
+    )
+    expect(all.filter((line) => / (INDI|FAM)$/.test(line))).toEqual(['0 @I2@ INDI', '0 @I1@ INDI', '0 @F1@ FAM', '0 @F2@ FAM', '0 @F3@ FAM', '0 @I9@ FAM'])
+  })
+
   it('writes "Y" for an event with nothing under it and a text date in parentheses unless it is a period', () => {
     const all = lines(
       tree({
@@ -239,16 +250,19 @@ describe('the export', () => {
 })
 
 describe('reading the tree', () => {
-  it('walks a table in the order of its row ids as read, leaving out a row written between the two reads', async () => {
+  it('takes each table in one query, in the order it is walked, and the reference person', async () => {
+    const sqls: string[] = []
     const db = {
-      query: async () => [],
+      query: async () => [{ value: 'b' }],
       queryRows: async (sql: string) => {
-        if (sql.startsWith('SELECT rowid FROM persons ORDER BY')) return [[2], [9], [1]]
-        if (sql.startsWith('SELECT rowid, id, sex')) return [[1, 'a', 'M'], [2, 'b', 'F'], [3, 'nieuw', 'F']]
-        return []
+        sqls.push(sql)
+        return sql.startsWith('SELECT id, sex') ? [['b', 'F'], ['a', 'M']] : []
       },
     } as unknown as ExportSource
     const tables = await readExportTables(db)
     expect(tables.persons.map((row) => row[COLUMN.persons.id])).toEqual(['b', 'a'])
+    expect(tables.referencePersonId).toBe('b')
+    expect(sqls).toHaveLength(16)
+    expect(sqls.find((sql) => sql.includes('FROM persons'))).toMatch(/ORDER BY created_at, gedcom_xref, id$/)
   })
 })

@@ -99,8 +99,8 @@ const {
   extensions: EXTENSION,
 } = COLUMN
 
-/** Every table's id stands in the first column after the row id. */
-const ID = 1
+/** Every table's id stands in the first column. */
+const ID = 0
 
 const NAME_PARTS: readonly (readonly [string, number])[] = [
   ['NPFX', NAME.title], ['GIVN', NAME.given], ['NICK', NAME.nickname], ['SPFX', NAME.prefix], ['SURN', NAME.surname], ['NSFX', NAME.suffix], ['_PATR', NAME.patronymic],
@@ -132,6 +132,8 @@ class GedcomExporter {
   private readonly witn: boolean
   private readonly xrefs: XrefPool
   private readonly exported = new Map<string, Kind>()
+  /** The exported persons in the order they are written. */
+  private readonly exportedPersons: { person: ExportRow; kind: Kind }[] = []
   private readonly personXref = new Map<string, string>()
   private readonly relationshipXref = new Map<string, string>()
   private readonly sourceXref = new Map<string, string>()
@@ -169,10 +171,7 @@ class GedcomExporter {
     this.collectMarriageWitnesses()
     const submitter = this.storedSubmitter()
     this.writeHeader(submitter)
-    for (const person of this.tables.persons) {
-      const kind = this.exported.get(text(person[PERSON.id]))
-      if (kind) this.writeIndividual(person, kind)
-    }
+    for (const { person, kind } of this.exportedPersons) this.writeIndividual(person, kind)
     for (const relationship of this.exportedRelationships) this.writeFamily(relationship)
     for (const source of this.tables.sources) this.writeSource(source)
     for (const [repository, xref] of this.repositoryXref) {
@@ -218,9 +217,12 @@ class GedcomExporter {
     for (const person of this.tables.persons) {
       const id = text(person[PERSON.id])
       if (wanted && !wanted.has(id)) continue
-      if (this.privacy === 'none' || !this.isProtectedPerson(id)) this.exported.set(id, 'full')
-      else if (this.privacy === 'omit') this.omitted++
-      else this.exported.set(id, 'name')
+      const kind: Kind | null = this.privacy === 'none' || !this.isProtectedPerson(id) ? 'full' : this.privacy === 'omit' ? null : 'name'
+      if (kind === null) this.omitted++
+      else {
+        this.exported.set(id, kind)
+        this.exportedPersons.push({ person, kind })
+      }
     }
   }
 
@@ -252,7 +254,7 @@ class GedcomExporter {
   }
 
   private giveIdentifiers(): void {
-    const persons = this.tables.persons.filter((person) => this.exported.has(text(person[PERSON.id])))
+    const persons = this.exportedPersons.map((each) => each.person)
     // Identifiers that records written from stored lines bring along stay theirs.
     this.xrefs.reserve(
       this.tables.extensions
@@ -771,10 +773,6 @@ export async function exportGedcom(db: ExportSource, options: ExportOptions): Pr
 
 /** UTF-8; a 5.5.1 file begins with a byte-order mark, a 7.0 file without one. */
 export function encodeGedcomText(value: string, version: string): Uint8Array {
-  const body = new TextEncoder().encode(value)
-  if (version === '7.0') return body
-  const bytes = new Uint8Array(body.length + 3)
-  bytes.set([0xef, 0xbb, 0xbf])
-  bytes.set(body, 3)
-  return bytes
+  // The mark is the UTF-8 form of U+FEFF: encoded along with the text, the bytes are not copied again.
+  return new TextEncoder().encode(version === '7.0' ? value : '\uFEFF' + value)
 }

@@ -4,13 +4,22 @@ import { splitChain, type CityProvinceCountry } from '@/records/places/queries/p
 import { pathAncestors, pathSeparator } from '@/records/places/placeChain'
 import { COLUMN, text, type ExportRow, type ExportTables } from './exportTables'
 
+// Most tables are read grouped already, so a row usually joins the group of the row
+// before it without a lookup; any order still groups right.
+
 function groupBy(rows: readonly ExportRow[], column: number): Map<string, ExportRow[]> {
   const groups = new Map<string, ExportRow[]>()
+  let last: string | undefined
+  let group: ExportRow[] = []
   for (const row of rows) {
     const at = text(row[column])
-    const group = groups.get(at)
-    if (group) group.push(row)
-    else groups.set(at, [row])
+    if (at !== last) {
+      last = at
+      const known = groups.get(at)
+      if (known) group = known
+      else groups.set(at, (group = []))
+    }
+    group.push(row)
   }
   return groups
 }
@@ -20,20 +29,33 @@ type ByTarget = Map<string, Map<string, ExportRow[]>>
 
 function groupByTarget(rows: readonly ExportRow[], typeColumn: number, idColumn: number): ByTarget {
   const groups: ByTarget = new Map()
+  let lastType: string | undefined
+  let lastId: string | undefined
+  let ofType = new Map<string, ExportRow[]>()
+  let group: ExportRow[] = []
   for (const row of rows) {
     const type = text(row[typeColumn])
-    let ofType = groups.get(type)
-    if (!ofType) groups.set(type, (ofType = new Map()))
     const id = text(row[idColumn])
-    const group = ofType.get(id)
-    if (group) group.push(row)
-    else ofType.set(id, [row])
+    if (type !== lastType) {
+      lastType = type
+      lastId = undefined
+      const known = groups.get(type)
+      if (known) ofType = known
+      else groups.set(type, (ofType = new Map()))
+    }
+    if (id !== lastId) {
+      lastId = id
+      const known = ofType.get(id)
+      if (known) group = known
+      else ofType.set(id, (group = []))
+    }
+    group.push(row)
   }
   return groups
 }
 
-/** Every table's id stands in the first column after the row id. */
-const ID = 1
+/** Every table's id stands in the first column. */
+const ID = 0
 
 function byId(rows: readonly ExportRow[]): Map<string, ExportRow> {
   const found = new Map<string, ExportRow>()
@@ -55,7 +77,7 @@ const { facts: FACT, names: NAME, person_religions: PERSON_RELIGION, fact_partic
   COLUMN
 
 export class ExportIndex {
-  readonly personById: Map<string, ExportRow>
+  private personRows: Map<string, ExportRow> | undefined
   readonly sourceById: Map<string, ExportRow>
   readonly mediaById: Map<string, ExportRow>
   readonly religionById: Map<string, ExportRow>
@@ -74,7 +96,6 @@ export class ExportIndex {
   private readonly placeTexts = new Map<string, PlaceText>()
 
   constructor(readonly tables: ExportTables) {
-    this.personById = byId(tables.persons)
     this.sourceById = byId(tables.sources)
     this.mediaById = byId(tables.media)
     this.religionById = byId(tables.religions)
@@ -90,6 +111,11 @@ export class ExportIndex {
     this.extensions = groupByTarget(tables.extensions, COLUMN.extensions.target_type, COLUMN.extensions.target_id)
     this.childRows = groupBy(tables.parent_child, PARENT_CHILD.child_id)
     this.relationshipChildRows = groupBy(tables.parent_child, PARENT_CHILD.relationship_id)
+  }
+
+  /** Made on first use: only the privacy test looks persons up by id. */
+  get personById(): Map<string, ExportRow> {
+    return (this.personRows ??= byId(this.tables.persons))
   }
 
   factsOf(ownerType: string, ownerId: string): readonly ExportRow[] {
