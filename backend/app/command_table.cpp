@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "backend/ai_cli/cli_commands.hpp"
 #include "backend/db/backups.hpp"
 #include "backend/db/query.hpp"
 #include "backend/db/recent_trees.hpp"
@@ -145,6 +146,9 @@ Result<files::ImportPackage> unpackImport(platform::App* a, const Text& path) {
   return files::unpack_import(a->folders().temp, path);
 }
 Result<void> discardImport(platform::App* a, const Text& dir) { return files::discard_import(a->folders().temp, dir); }
+Result<platform::JsonText> aiCliStatus(platform::App* a, const Text& kind, const std::optional<Text>& path) {
+  return ai_cli::ai_cli_status(a->folders().temp, kind, path);
+}
 
 // clang-format off
 constexpr std::array kCommands = std::to_array<CommandEntry>({
@@ -211,7 +215,7 @@ constexpr std::array kCommands = std::to_array<CommandEntry>({
   {"ai_key_clear", Task, [](const Binder& with) -> Prepared { return with.unsupported(text("provider")); }},
   {"ai_http", Task, [](const Binder& with) -> Prepared { return with.unsupported(record("request")); }},
   {"ai_cli_run", Task, [](const Binder& with) -> Prepared { return with.unsupported(text("kind"), Optional<Text>{"path"}, record("request")); }},
-  {"ai_cli_status", Task, [](const Binder& with) -> Prepared { return with.unsupported(text("kind"), Optional<Text>{"path"}); }},
+  {"ai_cli_status", Task, [](const Binder& with) -> Prepared { return with(aiCliStatus, app, text("kind"), Optional<Text>{"path"}); }},
   // Online archives
   {"archive_get", Task, [](const Binder& with) -> Prepared { return with.unsupported(app, record("request")); }},
   // Feedback, updates and diagnostics
