@@ -10,7 +10,7 @@
 
 #include "backend/db/scratch_folder.hpp"
 #include "cli_text.hpp"
-#include "fake_program.hpp"
+#include "cli_test_support.hpp"
 #include "work_folder.hpp"
 
 namespace verdalin::ai_cli {

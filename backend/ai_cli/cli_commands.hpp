@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "cli_request.hpp"
 #include "platform/core/command_answer.hpp"
 
 namespace verdalin::ai_cli {
@@ -13,5 +14,12 @@ namespace verdalin::ai_cli {
 std::expected<platform::JsonText, std::string> ai_cli_status(const std::filesystem::path& tempFolder,
                                                              const std::string& kind,
                                                              const std::optional<std::string>& path);
+
+/// Command `ai_cli_run`: runs one request with the program of `kind` (or the file at
+/// `path`) and answers CliRunResult.
+std::expected<platform::JsonText, std::string> ai_cli_run(const std::filesystem::path& tempFolder,
+                                                          const std::string& kind,
+                                                          const std::optional<std::string>& path,
+                                                          const CliRunRequest& request);
 
 }  // namespace verdalin::ai_cli

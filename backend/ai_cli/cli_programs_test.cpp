@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "backend/db/scratch_folder.hpp"
-#include "fake_program.hpp"
+#include "cli_test_support.hpp"
 
 namespace verdalin::ai_cli {
 namespace {

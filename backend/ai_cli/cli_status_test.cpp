@@ -2,15 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include "backend/app/test_app.hpp"
 #include "backend/db/scratch_folder.hpp"
-#include "fake_program.hpp"
+#include "cli_test_support.hpp"
 
 namespace verdalin::ai_cli {
 namespace {
 
 namespace fs = std::filesystem;
 using testing::contentOf;
+using testing::TestApp;
 using testing::writeProgram;
 
 /// What a fake program answers to "--version" and to its login check.
@@ -145,25 +145,6 @@ TEST_F(CliStatusTest, AGivenPathIsCheckedInsteadOfTheSearch) {
 
 using platform::Json;
 
-/// Keeps the variables the test application points at a folder it removes, and puts
-/// them back, so the tests that follow in this process find their folders.
-class SavedEnvironment {
- public:
-  SavedEnvironment() {
-    for (const char* name : {"HOME", "TMPDIR", "XDG_DATA_HOME", "XDG_STATE_HOME", "XDG_CONFIG_HOME"}) {
-      const char* value = std::getenv(name);
-      saved_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
-    }
-  }
-  ~SavedEnvironment() {
-    for (const auto& [name, value] : saved_) value ? ::setenv(name, value->c_str(), 1) : ::unsetenv(name);
-  }
-
- private:
-  std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
-};
-
-class TestApp : private SavedEnvironment, public app::TestApp {};
 
 TEST(AiCliStatusCommand, AnswersTheStatusOfTheChosenProgram) {
   TestApp test;
