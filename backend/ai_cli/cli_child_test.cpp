@@ -1,11 +1,13 @@
 #include "cli_child.hpp"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <future>
 #include <thread>
 
 #include "backend/db/scratch_folder.hpp"
@@ -110,14 +112,35 @@ TEST_F(CliChildTest, ProviderKeysAreWithheldFromTheChild) {
   EXPECT_NE(output->standardOutput.find("VERDALIN_KEPT=kept\n"), std::string::npos);
 }
 
+TEST_F(CliChildTest, TheChildHoldsNoOtherFileOfOursNorAnotherChildsPipes) {
+  // A descriptor opened without close-on-exec, as a library might, and another run under way.
+  fs::path secret = scratch.path() / "secret.sqlite";
+  std::ofstream(secret) << "x";
+  int leaked = ::open(secret.c_str(), O_RDONLY);
+  ASSERT_GE(leaked, 0);
+  auto other = std::async(std::launch::async, [&] { return run(program("sleep 2", "other"), {}, std::string("in")); });
+  auto output = run(program("for f in /proc/$$/fd/*; do readlink \"$f\"; done"));
+  ASSERT_TRUE(output) << output.error();
+  ::close(leaked);
+  EXPECT_EQ(output->standardOutput.find("secret.sqlite"), std::string::npos) << output->standardOutput;
+  std::size_t pipes = 0;
+  for (std::size_t at = output->standardOutput.find("pipe:"); at != std::string::npos;
+       at = output->standardOutput.find("pipe:", at + 1))
+    ++pipes;
+  EXPECT_EQ(pipes, 2u) << output->standardOutput;
+  EXPECT_TRUE(other.get());
+}
+
 TEST_F(CliChildTest, AHangingChildAndWhatItStartedAreKilledAtTheLimit) {
   auto file = program("sleep 300 & echo $! > helper.pid; exec sleep 300");
   auto started = Clock::now();
-  auto output = run(file, {}, std::nullopt, 1s);
+  auto output = run(file, {}, std::nullopt, 3s);
   ASSERT_FALSE(output);
-  EXPECT_EQ(output.error(), "timeout: no answer within 1 s");
+  EXPECT_EQ(output.error(), "timeout: no answer within 3 s");
   EXPECT_LT(Clock::now() - started, 30s);
-  pid_t helper = std::stoi(contentOf(scratch.path() / "helper.pid"));
+  std::string noted = contentOf(scratch.path() / "helper.pid");
+  ASSERT_FALSE(noted.empty());
+  pid_t helper = std::stoi(noted);
   EXPECT_TRUE(endsWithin(helper, 10s));
 }
 
