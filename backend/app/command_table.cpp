@@ -4,6 +4,7 @@
 #include <array>
 
 #include "backend/ai/ai_commands.hpp"
+#include "backend/ai_cli/cli_commands.hpp"
 #include "backend/db/backups.hpp"
 #include "backend/db/query.hpp"
 #include "backend/db/recent_trees.hpp"
@@ -146,6 +147,13 @@ Result<files::ImportPackage> unpackImport(platform::App* a, const Text& path) {
   return files::unpack_import(a->folders().temp, path);
 }
 Result<void> discardImport(platform::App* a, const Text& dir) { return files::discard_import(a->folders().temp, dir); }
+Result<platform::JsonText> aiCliRun(platform::App* a, const Text& kind, const std::optional<Text>& path,
+                                    const ai_cli::CliRunRequest& request) {
+  return ai_cli::ai_cli_run(a->folders().temp, kind, path, request);
+}
+Result<platform::JsonText> aiCliStatus(platform::App* a, const Text& kind, const std::optional<Text>& path) {
+  return ai_cli::ai_cli_status(a->folders().temp, kind, path);
+}
 
 // clang-format off
 constexpr std::array kCommands = std::to_array<CommandEntry>({
@@ -211,8 +219,8 @@ constexpr std::array kCommands = std::to_array<CommandEntry>({
   {"ai_key_set", Task, [](const Binder& with) -> Prepared { return with(ai::ai_key_set, text("provider"), text("key")); }},
   {"ai_key_clear", Task, [](const Binder& with) -> Prepared { return with(ai::ai_key_clear, text("provider")); }},
   {"ai_http", Task, [](const Binder& with) -> Prepared { return with(ai::ai_http, Value<ai::AiHttpRequest>{"request"}); }},
-  {"ai_cli_run", Task, [](const Binder& with) -> Prepared { return with.unsupported(text("kind"), Optional<Text>{"path"}, record("request")); }},
-  {"ai_cli_status", Task, [](const Binder& with) -> Prepared { return with.unsupported(text("kind"), Optional<Text>{"path"}); }},
+  {"ai_cli_run", Task, [](const Binder& with) -> Prepared { return with(aiCliRun, app, text("kind"), Optional<Text>{"path"}, Value<ai_cli::CliRunRequest>{"request"}); }},
+  {"ai_cli_status", Task, [](const Binder& with) -> Prepared { return with(aiCliStatus, app, text("kind"), Optional<Text>{"path"}); }},
   // Online archives
   {"archive_get", Task, [](const Binder& with) -> Prepared { return with.unsupported(app, record("request")); }},
   // Feedback, updates and diagnostics

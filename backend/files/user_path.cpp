@@ -14,7 +14,7 @@ namespace {
 namespace fs = std::filesystem;
 
 /// Names that refuse a path wherever they stand as a whole component.
-constexpr std::array<std::string_view, 28> kRefusedNames = {
+constexpr std::array<std::string_view, 34> kRefusedNames = {
     ".ssh",         ".aws",          ".kube",         ".gnupg",       ".netrc",         ".npmrc",
     ".zshrc",       ".docker",       ".config",       ".zshenv",      ".zlogin",        ".bashrc",
     ".zprofile",    "keychains",     ".gitconfig",    ".git-credentials", ".zsh_sessions", ".zsh_history",
@@ -22,12 +22,17 @@ constexpr std::array<std::string_view, 28> kRefusedNames = {
     "launchagents",
     // Browser and mail profiles, and the NSS key store, of Linux desktops.
     ".mozilla",     ".thunderbird",  ".pki",
+    // The logins of Claude Code and Codex, and the folders the back end runs programs
+    // from: a page that could write there could choose what runs.
+    ".claude",      ".codex",        ".nvm",          ".volta",       ".bun",           ".npm-global",
 };
 
 /// Runs of components that refuse a path wherever they stand.
-const std::array<std::vector<std::string_view>, 7> kRefusedRuns = {{
+const std::array<std::vector<std::string_view>, 9> kRefusedRuns = {{
     {".local", "share", "keyrings"},
     {".local", "bin"},
+    {".local", "share", "claude"},
+    {"n", "bin"},
     // Browser profiles kept by Flatpak and Snap apps, and by GNOME Web.
     {".var", "app"},
     {".local", "share", "epiphany"},

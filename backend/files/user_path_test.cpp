@@ -43,6 +43,14 @@ INSTANTIATE_TEST_SUITE_P(
                       PathCase{"/home/someone/.local/share/epiphany/cookies.sqlite", true},
                       PathCase{"/home/someone/.local/share/Epiphany", true},
                       PathCase{"/home/someone/.local/share/epiphany-notes/x", false},
+                      PathCase{"/home/someone/.claude/.credentials.json", true},
+                      PathCase{"/home/someone/.codex/auth.json", true},
+                      PathCase{"/home/someone/.claude/local/claude", true},
+                      PathCase{"/home/someone/.nvm/versions/node/v20.1.0/bin/codex", true},
+                      PathCase{"/home/someone/.npm-global/bin/claude", true},
+                      PathCase{"/home/someone/.local/share/claude/bin/claude", true},
+                      PathCase{"/home/someone/n/bin/codex", true}, PathCase{"/home/someone/n/notes.txt", false},
+                      PathCase{"/home/someone/Documents/claude/notes.txt", false},
                       PathCase{std::string("/home/someone/a\0b", 17), true}));
 
 TEST(CheckUserPathTest, AMissingTailIsResolvedThroughTheDeepestExistingFolder) {

@@ -1,0 +1,108 @@
+#include "claude_run.hpp"
+
+#include "cli_errors.hpp"
+#include "cli_text.hpp"
+#include "output_events.hpp"
+#include "work_folder.hpp"
+
+namespace verdalin::ai_cli {
+namespace {
+
+using platform::Json;
+
+constexpr std::size_t kMaxModelBytes = 80;
+constexpr const char* kDefaultSystemPrompt = "You are a helpful assistant.";
+
+bool isAsciiAlphanumeric(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
+
+/// A model name cannot be taken for an option or carry anything but a name.
+bool isSafeModelName(std::string_view model) {
+  if (model.empty() || model.size() > kMaxModelBytes || !isAsciiAlphanumeric(model.front())) return false;
+  for (char c : model)
+    if (!isAsciiAlphanumeric(c) && c != '-' && c != '.' && c != '[' && c != ']' && c != '_') return false;
+  return true;
+}
+
+std::string compact(const Json& value) { return value.dump(-1, ' ', false, Json::error_handler_t::replace); }
+
+}  // namespace
+
+std::expected<std::vector<std::string>, std::string> claude_arguments(const CliRunRequest& request) {
+  std::vector<std::string> arguments = {"-p",
+                                        "--input-format",
+                                        "stream-json",
+                                        "--output-format",
+                                        "stream-json",
+                                        "--verbose",
+                                        "--tools",
+                                        "",
+                                        "--no-session-persistence",
+                                        "--disable-slash-commands",
+                                        "--setting-sources",
+                                        "",
+                                        "--strict-mcp-config",
+                                        "--system-prompt",
+                                        has_visible_text(request.system) ? request.system : kDefaultSystemPrompt};
+  if (request.model && !request.model->empty()) {
+    if (!isSafeModelName(*request.model)) return std::unexpected("bad_request: invalid model name " + *request.model);
+    arguments.insert(arguments.end(), {"--model", *request.model});
+  }
+  if (request.schema) arguments.insert(arguments.end(), {"--json-schema", compact(*request.schema)});
+  return arguments;
+}
+
+std::string claude_input(const CliRunRequest& request) {
+  Json content = Json::array();
+  for (const auto& image : request.images)
+    content.push_back(
+        {{"type", "image"}, {"source", {{"type", "base64"}, {"media_type", image.mediaType}, {"data", image.data}}}});
+  content.push_back({{"type", "text"}, {"text", request.text}});
+  Json line = {{"type", "user"}, {"message", {{"role", "user"}, {"content", std::move(content)}}}};
+  return compact(line) + "\n";
+}
+
+std::expected<CliRunResult, std::string> read_claude_output(const CliChildOutput& output) {
+  std::optional<Json> result;
+  read_output_events(output.standardOutput, [&](const Json& event) {
+    if (text_field(event, "type") != "result") return true;
+    result = event;
+    return false;
+  });
+  if (!result) return std::unexpected(stopped_answer(output));
+
+  std::string text = text_field(*result, "result").value_or("");
+  if (auto failed = result->find("is_error"); failed != result->end() && *failed == true) {
+    std::optional<std::uint64_t> status;
+    if (auto code = result->find("api_error_status");
+        code != result->end() && (code->is_number_unsigned() || (code->is_number_integer() && *code >= 0)))
+      status = code->get<std::uint64_t>();
+    return std::unexpected(classify_cli_error(text, status));
+  }
+
+  CliRunResult answer;
+  answer.text = std::move(text);
+  if (auto structured = result->find("structured_output"); structured != result->end()) answer.structured = *structured;
+  // Keys of a JSON object are held in byte order: the first is the one wanted.
+  if (auto usage = result->find("modelUsage"); usage != result->end() && usage->is_object() && !usage->empty())
+    answer.model = usage->begin().key();
+  Json usage = result->value("usage", Json::object());
+  for (const char* key : {"input_tokens", "cache_creation_input_tokens", "cache_read_input_tokens"}) {
+    std::uint64_t count = count_field(usage, key);
+    answer.inputTokens = count > UINT64_MAX - answer.inputTokens ? UINT64_MAX : answer.inputTokens + count;
+  }
+  answer.outputTokens = count_field(usage, "output_tokens");
+  answer.stopReason = text_field(*result, "stop_reason").value_or("unknown");
+  return answer;
+}
+
+std::expected<CliRunResult, std::string> run_claude(const std::filesystem::path& tempFolder,
+                                                    const std::filesystem::path& program,
+                                                    const CliRunRequest& request, std::chrono::seconds timeLimit) {
+  auto arguments = claude_arguments(request);
+  if (!arguments) return std::unexpected(arguments.error());
+  auto output = run_cli_in_work_folder(tempFolder, program, *arguments, claude_input(request), timeLimit);
+  if (!output) return std::unexpected(output.error());
+  return read_claude_output(*output);
+}
+
+}  // namespace verdalin::ai_cli
