@@ -9,14 +9,16 @@ import { createTreeFromStart } from './support/newTree'
 import { openMainPage } from './support/page'
 import { screenshot } from './support/screens'
 import { useSession } from './support/session'
-import { queryTree } from './support/treeData'
+import { person, queryTree, seedTree } from './support/treeData'
 
 const session = useSession()
 
 const testText = 'Reply with the single word OK.'
 
-/** Stands in for the back end's key and provider commands; gives the bodies sent to `ai_http`. */
-async function fakeProvider(page: Page): Promise<unknown[]> {
+const okReply = { content: [{ type: 'text', text: 'OK' }], usage: { input_tokens: 14, output_tokens: 1 }, stop_reason: 'end_turn' }
+
+/** Stands in for the back end's key and provider commands, answering `reply`; gives the bodies sent to `ai_http`. */
+async function fakeProvider(page: Page, reply: unknown = okReply): Promise<unknown[]> {
   const sent: unknown[] = []
   await page.route(
     (url) => url.pathname.endsWith('/ipc/ai_key_status'),
@@ -26,23 +28,24 @@ async function fakeProvider(page: Page): Promise<unknown[]> {
     (url) => url.pathname.endsWith('/ipc/ai_http'),
     async (route: Route) => {
       sent.push(JSON.parse(route.request().postData() ?? '{}').request)
-      const reply = { content: [{ type: 'text', text: 'OK' }], usage: { input_tokens: 14, output_tokens: 1 }, stop_reason: 'end_turn' }
       await route.fulfill({ status: 200, contentType: 'application/json', body: JSON.stringify({ status: 200, body: JSON.stringify(reply) }) })
     },
   )
   return sent
 }
 
-/** Switches AI on for the user and the open tree, and starts the connection test without waiting for it. */
-async function switchOnAndTest(page: Page, first: boolean): Promise<void> {
-  await page.evaluate(async (first) => {
+/** Switches AI on for the user and the open tree, as the settings page does. */
+async function switchOn(page: Page): Promise<void> {
+  await page.evaluate(async () => {
     const ai = (document.querySelector('#app') as any).__vue_app__.config.globalProperties.$pinia._s.get('ai')
-    if (first) {
-      ai.globalEnabled = true
-      await ai.setTreeEnabled(true)
-    }
-    void ai.testConnection()
-  }, first)
+    ai.globalEnabled = true
+    await ai.setTreeEnabled(true)
+  })
+}
+
+/** Starts the settings page's connection test without waiting for it. */
+async function testConnection(page: Page): Promise<void> {
+  await page.evaluate(() => void (document.querySelector('#app') as any).__vue_app__.config.globalProperties.$pinia._s.get('ai').testConnection())
 }
 
 describe('the payload preview', () => {
@@ -52,7 +55,8 @@ describe('the payload preview', () => {
     await createTreeFromStart(page, session.backend, join(session.backend.home, 'Documents'), 'Familie Smit')
     await page.locator('.dockview-theme-verdalin').waitFor()
 
-    await switchOnAndTest(page, true)
+    await switchOn(page)
+    await testConnection(page)
     const dialog = page.getByRole('dialog', { name: 'Dit wordt verstuurd' })
     await dialog.waitFor()
     expect(await dialog.locator('[data-preview-payload]').textContent()).toBe(testText)
@@ -65,14 +69,14 @@ describe('the payload preview', () => {
     await dialog.getByRole('button', { name: 'Annuleren' }).click()
     await dialog.waitFor({ state: 'hidden' })
 
-    await switchOnAndTest(page, false)
+    await testConnection(page)
     await dialog.waitFor()
     await page.keyboard.press('Escape')
     await dialog.waitFor({ state: 'hidden' })
     expect(sent).toEqual([])
     expect(await queryTree(page, 'SELECT * FROM ai_usage')).toEqual([])
 
-    await switchOnAndTest(page, false)
+    await testConnection(page)
     await dialog.getByRole('button', { name: 'Versturen' }).click()
     await page.getByText('De verbinding met de AI-aanbieder werkt').waitFor()
     expect(sent).toMatchObject([{ path: '/v1/messages', body: { model: 'claude-sonnet-5-5', max_tokens: 10 } }])
@@ -86,6 +90,60 @@ describe('the payload preview', () => {
         payload_json: null,
       },
     ])
+    await context.close()
+  })
+
+  it('turns a sentence into the query being edited after the sentence preview; the search runs only from the builder', async () => {
+    const { context, page } = await openMainPage(session.browser, session.backend)
+    const answer = {
+      content: [
+        {
+          type: 'tool_use',
+          name: 'answer',
+          input: { match: 'all', conditions: [{ field: 'sex', op: 'eq', value: 'F' }], untranslated: ['liefst rijk'], explanation: 'Alle vrouwen.' },
+        },
+      ],
+      usage: { input_tokens: 1200, output_tokens: 60 },
+      stop_reason: 'tool_use',
+    }
+    const sent = await fakeProvider(page, answer)
+    await createTreeFromStart(page, session.backend, join(session.backend.home, 'Documents'), 'Familie Bakker')
+    await page.locator('.dockview-theme-verdalin').waitFor()
+    await seedTree(page, [...person('anna', 'Anna', 'Bakker'), ...person('jan', 'Jan', 'Bakker'), ['UPDATE persons SET sex = ? WHERE id = ?', ['F', 'anna']]])
+    await switchOn(page)
+
+    const panel = page.locator('[data-panel=search]')
+    await page.getByRole('button', { name: 'Bewerken', exact: true }).click()
+    await page.getByRole('menuitem', { name: 'Zoeken Ctrl+F', exact: true }).click()
+    await panel.getByRole('tab', { name: 'Zoekopdracht' }).click()
+    const sentence = panel.getByRole('textbox', { name: 'Zoeken in gewone taal' })
+    const translate = panel.getByRole('button', { name: 'Vertaal naar zoekopdracht' })
+    await sentence.fill('   ')
+    expect(await translate.isDisabled()).toBe(true)
+    await sentence.fill('alle  vrouwen, liefst rijk')
+    await translate.click()
+
+    const dialog = page.getByRole('dialog', { name: 'Dit wordt verstuurd' })
+    await dialog.waitFor()
+    expect(await dialog.locator('[data-preview-payload]').textContent()).toBe('{\n  "sentence": "alle vrouwen, liefst rijk"\n}')
+    await dialog.getByText('Deze zin gaat ongewijzigd naar de AI-aanbieder.', { exact: false }).waitFor()
+    await screenshot(page, 'ai-sentence-preview.png')
+    await dialog.getByRole('button', { name: 'Versturen' }).click()
+
+    const result = panel.locator('[data-testid=nl-search] [role=status]')
+    await result.getByText('Zo is de zin vertaald: Alle vrouwen.').waitFor()
+    expect(await result.innerText()).toContain("Kon niet vertalen: 'liefst rijk'")
+    expect(await result.innerText()).toContain('Controleer de voorwaarden hierboven')
+    const condition = panel.locator('[data-query-condition]')
+    expect(await condition.count()).toBe(1)
+    expect(await condition.getByLabel('Veld', { exact: true }).inputValue()).toBe('sex')
+    expect(await panel.getByTestId('search-query-count').count()).toBe(0)
+    await screenshot(page, 'ai-sentence-translated.png')
+
+    await panel.getByRole('button', { name: 'Zoeken', exact: true }).click()
+    await panel.getByTestId('search-query-count').getByText('1 resultaten').waitFor()
+    expect(sent).toHaveLength(1)
+    expect(await queryTree(page, 'SELECT feature, status FROM ai_runs')).toEqual([{ feature: 'nlSearch', status: 'done' }])
     await context.close()
   })
 })
