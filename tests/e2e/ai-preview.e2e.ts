@@ -146,4 +146,37 @@ describe('the payload preview', () => {
     expect(await queryTree(page, 'SELECT feature, status FROM ai_runs')).toEqual([{ feature: 'nlSearch', status: 'done' }])
     await context.close()
   })
+
+  it('shows a screenshot going along with a question, and stops asking once the user ticks the box', async () => {
+    const { context, page } = await openMainPage(session.browser, session.backend)
+    await fakeProvider(page)
+    await createTreeFromStart(page, session.backend, join(session.backend.home, 'Documents'), 'Familie Dijkstra')
+    await page.locator('.dockview-theme-verdalin').waitFor()
+    await switchOn(page)
+    const ask = () =>
+      page.evaluate(() => {
+        const ai = (document.querySelector('#app') as any).__vue_app__.config.globalProperties.$pinia._s.get('ai')
+        // A white pixel as a screenshot.
+        const pixel = 'iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8/5+hHgAHggJ/PchI7wAAAABJRU5ErkJggg=='
+        const estimate = { model: 'claude-sonnet-5-5', inputTokens: 900, outputTokens: 500, costEur: 0.01 }
+        const images = [{ mediaType: 'image/png', data: pixel, width: 1, height: 1 }]
+        return ai.confirmAssistant('assistant', { payload: 'Wat zie ik hier?', estimate, aboveLimit: false, step: 'answer', images }) as Promise<boolean>
+      })
+
+    const first = ask()
+    const dialog = page.getByRole('dialog', { name: 'Dit wordt verstuurd' })
+    await dialog.getByRole('img', { name: 'Afbeelding 1 die wordt verstuurd' }).waitFor()
+    await dialog.getByText('Er gaat een schermafbeelding mee', { exact: false }).waitFor()
+    await dialog.getByRole('checkbox', { name: 'Niet meer vragen bij een schermafbeelding' }).check()
+    await screenshot(page, 'ai-image-preview.png')
+    await dialog.getByRole('button', { name: 'Versturen' }).click()
+    expect(await first).toBe(true)
+    await dialog.waitFor({ state: 'hidden' })
+
+    // Asked again: it goes without a preview, and the choice is kept for the next start.
+    expect(await ask()).toBe(true)
+    expect(await dialog.count()).toBe(0)
+    expect(JSON.parse((await page.evaluate(() => localStorage.getItem('verdalin.ai.v1'))) ?? '{}')).toMatchObject({ enabled: true, skipImagePreview: true })
+    await context.close()
+  })
 })
