@@ -156,7 +156,7 @@ describe('the payload preview', () => {
     const ask = () =>
       page.evaluate(() => {
         const ai = (document.querySelector('#app') as any).__vue_app__.config.globalProperties.$pinia._s.get('ai')
-        // A white pixel as a screenshot.
+        // A one-pixel picture as the screenshot.
         const pixel = 'iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8/5+hHgAHggJ/PchI7wAAAABJRU5ErkJggg=='
         const estimate = { model: 'claude-sonnet-5-5', inputTokens: 900, outputTokens: 500, costEur: 0.01 }
         const images = [{ mediaType: 'image/png', data: pixel, width: 1, height: 1 }]
