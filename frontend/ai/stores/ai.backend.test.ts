@@ -15,6 +15,7 @@ import { sha256Hex } from '../core/sha256Hex'
 import { sealPayload } from '../redaction/sealedPayload'
 import { aiPrefsKey, type AiPrefs } from './aiPrefs'
 import { useAiStore } from './ai'
+import { useNlSearchStore } from './nlSearch'
 
 const { home } = useBackend()
 
@@ -255,5 +256,39 @@ describe('a single request', () => {
     expect(ai.preview).toMatchObject({ feature: 'second', warning: 'ai.sentenceWarning' })
     ai.preview!.resolve(true)
     expect(await second).toBe(true)
+  })
+})
+
+describe('the plain-language search', () => {
+  const toolAnswer = (input: unknown) => ({
+    status: 200,
+    body: JSON.stringify({ content: [{ type: 'tool_use', name: 'answer', input }], usage: { input_tokens: 1200, output_tokens: 40 }, stop_reason: 'tool_use' }),
+  })
+
+  it('runs one translation at a time, keeps the last result, and shows an unusable answer as a toast with its detail', async () => {
+    storePrefs({})
+    await openTree()
+    const ai = useAiStore()
+    await ai.loadTree()
+    await ai.setTreeEnabled(true)
+    const nlSearch = useNlSearchStore()
+    fake.replies.push(toolAnswer({ match: 'all', conditions: [{ field: 'sex', op: 'eq', value: 'F' }], untranslated: [], explanation: 'Vrouwen.' }))
+
+    const first = nlSearch.translate('alle vrouwen')
+    await vi.waitFor(() => expect(ai.preview).toMatchObject({ feature: 'nlSearch', warning: 'ai.sentenceWarning' }))
+    expect(nlSearch.busy).toBe(true)
+    expect(await nlSearch.translate('alle mannen')).toBeNull()
+    ai.preview!.resolve(true)
+    expect(await first).toMatchObject({ status: 'done', ast: { conditions: [{ field: 'sex' }] }, explanation: 'Vrouwen.' })
+    expect(nlSearch.busy).toBe(false)
+    expect(ai.spent).toBeGreaterThan(0)
+
+    fake.replies.push(toolAnswer({ match: 'all', conditions: [{ field: 'descendantOf', op: 'is', value: 'p1' }], untranslated: [], explanation: '' }))
+    const second = nlSearch.translate('nazaten van Jan')
+    await vi.waitFor(() => expect(ai.preview).not.toBeNull())
+    ai.preview!.resolve(true)
+    expect(await second).toBeNull()
+    expect(toastError).toHaveBeenCalledWith('Het antwoord van de AI-aanbieder was niet bruikbaar. (invalid query: field not allowed)', expect.anything())
+    expect(nlSearch.last?.explanation).toBe('Vrouwen.')
   })
 })
