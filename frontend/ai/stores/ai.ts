@@ -46,6 +46,8 @@ export interface AiFeatureContext {
 }
 
 export interface AiPlanConfirmation {
+  /** A plan may say what its payloads are about (the duplicate review's pairs); the preview shows the payloads only. */
+  pairs?: readonly unknown[]
   payloads: readonly string[]
   estimate: AiCostEstimate
   aboveLimit: boolean
