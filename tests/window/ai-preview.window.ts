@@ -1,0 +1,81 @@
+// The payload preview in the real desktop window on a virtual display: a sentence in
+// the search panel's plain-language form opens the preview of what would be sent.
+// AI is switched on for the tree in Chromium and for the user in the web view's own
+// local storage. VERDALIN_SCREENSHOTS=<folder> keeps the screenshots.
+import { execFileSync } from 'node:child_process'
+import { readdirSync, statSync } from 'node:fs'
+import { join } from 'node:path'
+import { describe, expect, it } from 'vitest'
+import { createTreeFromStart } from '../e2e/support/newTree'
+import { person, seedTree } from '../e2e/support/treeData'
+import * as x11 from '../support/x11'
+import { centreOf, desktopSession } from './support/desktopSession'
+import { inServedPage } from './support/servePage'
+
+const { home, startWindow, stopWindow, openRecentTree, settled, untilChangedFrom, keepOnFailure } = desktopSession()
+
+async function prepare() {
+  return inServedPage(home, async ({ page, backend }) => {
+    await createTreeFromStart(page, backend, join(home, 'Documents'), 'Familie Bakker')
+    await page.locator('.dockview-theme-verdalin').waitFor()
+    await seedTree(page, [...person('anna', 'Anna', 'Bakker'), ...person('jan', 'Jan', 'Bakker')])
+    await page.evaluate(async () => {
+      const ai = (document.querySelector('#app') as any).__vue_app__.config.globalProperties.$pinia._s.get('ai')
+      ai.globalEnabled = true
+      await ai.setTreeEnabled(true)
+    })
+    await page.getByRole('button', { name: 'Bestand', exact: true }).click()
+    await page.getByRole('menuitem', { name: 'Stamboom sluiten' }).click()
+    const recentEntry = page.getByRole('button', { name: /Familie Bakker\.verdalin/ })
+    const recent = await centreOf(recentEntry)
+    await recentEntry.click()
+    await page.locator('.dockview-theme-verdalin').waitFor()
+    await page.keyboard.press('Control+f')
+    const panel = page.locator('[data-panel=search]')
+    const modeTab = panel.getByRole('tab', { name: 'Zoekopdracht' })
+    const mode = await centreOf(modeTab)
+    await modeTab.click()
+    const sentence = await centreOf(panel.getByRole('textbox', { name: 'Zoeken in gewone taal' }))
+    const translate = await centreOf(panel.getByRole('button', { name: 'Vertaal naar zoekopdracht' }))
+    return { recent, mode, sentence, translate }
+  })
+}
+
+/** Every local-storage database of the web view under `folder`. */
+function storageFiles(folder: string): string[] {
+  return readdirSync(folder).flatMap((name) => {
+    const path = join(folder, name)
+    if (statSync(path).isDirectory()) return storageFiles(path)
+    return name.endsWith('.localstorage') ? [path] : []
+  })
+}
+
+/** Switches AI on for the user the way the settings page would, in the web view's storage. */
+function switchOnForUser(): void {
+  const files = storageFiles(join(home, '.local/state'))
+  expect(files.length).toBeGreaterThan(0)
+  const utf16 = Buffer.from(JSON.stringify({ enabled: true }), 'utf16le').toString('hex')
+  for (const file of files) execFileSync('sqlite3', [file, `UPDATE ItemTable SET value = X'${utf16}' WHERE key = 'verdalin.ai.v1'`])
+}
+
+describe('the payload preview in the desktop window', () => {
+  it('shows the sentence that would be sent', async () => {
+    keepOnFailure()
+    const at = await prepare()
+    const first = await startWindow()
+    await settled(first, 'first-start')
+    await stopWindow()
+    switchOnForUser()
+
+    const { main, opened } = await openRecentTree(at.recent)
+    x11.pressKeys(main, 'ctrl+f')
+    const panel = await untilChangedFrom(main, opened, 'search-panel')
+    x11.clickAt(main, at.mode.x, at.mode.y)
+    const queryMode = await untilChangedFrom(main, panel, 'query-mode')
+    x11.clickAt(main, at.sentence.x, at.sentence.y)
+    x11.typeText(main, 'alle vrouwen die voor hun twintigste in Friesland trouwden')
+    x11.clickAt(main, at.translate.x, at.translate.y)
+    const preview = await untilChangedFrom(main, queryMode, 'ai-preview')
+    expect(x11.difference(preview, queryMode)).toBeGreaterThan(0.01)
+  })
+})
