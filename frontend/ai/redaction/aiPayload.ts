@@ -2,11 +2,10 @@
 // facts, or a feature's own text redacted as a whole. Both load the registry of the
 // whole tree afresh, so a name is caught wherever it stands.
 import { privacyRules, type PrivacyRules } from '@/records/privacy'
-import type { TreeDb } from '@/tree/TreeDb'
 import { emptyPayloadStats, type AiPayloadMapping, type AiPayloadStats } from './payloadMapping'
 import { emptyProtectionRegistry } from './protectionRegistry'
 import { loadPayloadRecords } from './queries/loadPayloadRecords'
-import { loadProtectionRegistry } from './queries/loadProtectionRegistry'
+import { loadProtectionRegistry, type RegistryDb } from './queries/loadProtectionRegistry'
 import { Redactor, type RedactionMode } from './redactor'
 import { sealPayload, type SealedPayload } from './sealedPayload'
 import { structuredPayload } from './structuredPayload'
@@ -26,14 +25,14 @@ export interface RedactedPayload {
 /** The thresholds of the living test for AI: given, or those of the report settings; redaction is never off. */
 export const privacyRulesForAi = privacyRules
 
-async function redactorFor(db: Pick<TreeDb, 'query'>, options: RedactionOptions): Promise<Redactor> {
+async function redactorFor(db: RegistryDb, options: RedactionOptions): Promise<Redactor> {
   const rules = await privacyRulesForAi(db, options)
   const registry = await loadProtectionRegistry(db, rules, options.now ?? new Date())
   return new Redactor(registry, options.mode)
 }
 
 export async function buildAiPayload(
-  db: Pick<TreeDb, 'query'>,
+  db: RegistryDb,
   about: { personIds?: readonly string[]; factIds?: readonly string[] },
   options: RedactionOptions = {},
 ): Promise<RedactedPayload> {
@@ -48,7 +47,7 @@ export async function buildAiPayload(
 }
 
 /** The text with protected persons redacted; without a tree nobody is protected. */
-export async function redactText(db: Pick<TreeDb, 'query'> | null, text: string, options: RedactionOptions = {}): Promise<RedactedPayload> {
+export async function redactText(db: RegistryDb | null, text: string, options: RedactionOptions = {}): Promise<RedactedPayload> {
   const redactor = db ? await redactorFor(db, options) : new Redactor(emptyProtectionRegistry(), options.mode)
   return {
     payload: sealPayload(redactor.scrub(text) ?? ''),

@@ -1,7 +1,7 @@
 export { protectedPersonIds } from '@/records/privacy'
 export * from './aiPayload'
 export * from './payloadMapping'
-export { loadProtectionRegistry } from './queries/loadProtectionRegistry'
+export { loadProtectionRegistry, type RegistryDb } from './queries/loadProtectionRegistry'
 export * from './protectionRegistry'
 export * from './pseudonymLetters'
 export * from './redactor'

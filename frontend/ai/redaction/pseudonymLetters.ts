@@ -1,5 +1,5 @@
 // Letters of pseudonyms: A to Z, then AA, AB … AZ, BA … ZZ, then AAA (bijective base 26),
-// so every count gets a distinct, short label and none is a prefix-with-digits of another.
+// so every count gets a short label of its own.
 
 const alphabet = 'ABCDEFGHIJKLMNOPQRSTUVWXYZ'
 

@@ -57,9 +57,7 @@ export class Redactor {
     const hits = this.matcher.matches(text)
     if (hits.length === 0) return text
     if (this.mode === 'omit') return withoutSentences(text, hits)
-    return replaceMatches(text, hits, (hit) => {
-      const personId = this.registry.forms.get(hit.form)
-      return personId === undefined ? text.slice(hit.start, hit.end) : this.personPseudonym(personId)
-    })
+    // The matcher knows only the registry's forms, so every hit names a person.
+    return replaceMatches(text, hits, (hit) => this.personPseudonym(this.registry.forms.get(hit.form)!))
   }
 }

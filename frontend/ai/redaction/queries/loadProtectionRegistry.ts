@@ -1,26 +1,47 @@
 import { protectedPersonIds, type PrivacyRules } from '@/records/privacy'
-import { queryByIds } from '@/tree/idChunks'
+import { queryPacked } from '@/tree/packedRows'
 import type { TreeDb } from '@/tree/TreeDb'
 import { protectionRegistryOf, type RegistryNameRow, type RegistryParticipantRow } from '../protectionRegistry'
 
+type Text = string | null
+type NameColumns = [person_id: string, is_primary: number, sort_order: number, given: Text, nickname: Text, prefix: Text, surname: Text, suffix: Text, patronymic: Text]
+
+// Each person's names together, the preferred one first: primary, then by its place.
+function byPersonAndPreference(a: NameColumns, b: NameColumns): number {
+  return byPerson(a, b) || b[1] - a[1] || a[2] - b[2]
+}
+
+function byPerson(a: readonly [string, ...unknown[]], b: readonly [string, ...unknown[]]): number {
+  return a[0] < b[0] ? -1 : a[0] > b[0] ? 1 : 0
+}
+
+export type RegistryDb = Pick<TreeDb, 'query'> & Partial<Pick<TreeDb, 'queryRows'>>
+
 /**
- * The registry of the whole tree: the living test runs inside the database, then the
- * names and the participant records of the protected persons are read in parts.
+ * The registry of the whole tree in three reads: the living test runs inside the
+ * database, then the names and the participant records of the protected persons
+ * follow, their ids bound as one JSON list (no cap on its length), the rows packed.
+ * Rows are put in order here, as packed rows come in no order of their own; of two
+ * persons sharing a form, the one whose id sorts last keeps it.
  */
-export async function loadProtectionRegistry(db: Pick<TreeDb, 'query'>, rules: PrivacyRules, now: Date) {
+export async function loadProtectionRegistry(db: RegistryDb, rules: PrivacyRules, now: Date) {
   const protectedIds = await protectedPersonIds(db, { rules, now })
-  const ids = [...protectedIds].sort()
-  const nameRows = await queryByIds<RegistryNameRow & Record<string, string | null>>(
+  const ids = [JSON.stringify([...protectedIds])]
+  const names = await queryPacked<NameColumns>(
     db,
+    'person_id, is_primary, sort_order, given, nickname, prefix, surname, suffix, patronymic',
+    'FROM names WHERE person_id IN (SELECT value FROM json_each(?))',
     ids,
-    (list) => `SELECT person_id, given, nickname, prefix, surname, suffix, patronymic FROM names
-      WHERE person_id IN (${list}) ORDER BY person_id, is_primary DESC, sort_order, id`,
   )
-  const participantRows = await queryByIds<RegistryParticipantRow & Record<string, string | null>>(
+  const participants = await queryPacked<[person_id: string, name_text: string]>(
     db,
+    'person_id, name_text',
+    'FROM fact_participants WHERE person_id IN (SELECT value FROM json_each(?)) AND name_text IS NOT NULL',
     ids,
-    (list) => `SELECT person_id, name_text FROM fact_participants
-      WHERE person_id IN (${list}) AND name_text IS NOT NULL ORDER BY person_id, sort_order, id`,
   )
-  return protectionRegistryOf(protectedIds, nameRows, participantRows)
+  return protectionRegistryOf(
+    protectedIds,
+    names.sort(byPersonAndPreference).map(([person_id, , , given, nickname, prefix, surname, suffix, patronymic]): RegistryNameRow => ({ person_id, given, nickname, prefix, surname, suffix, patronymic })),
+    participants.sort(byPerson).map(([person_id, name_text]): RegistryParticipantRow => ({ person_id, name_text })),
+  )
 }
