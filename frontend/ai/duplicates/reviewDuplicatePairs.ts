@@ -143,7 +143,8 @@ export async function reviewDuplicatePairs(context: AiFeatureContext, options: R
         const answer = await provider.complete(pair.request)
         const { inputTokens, outputTokens } = answer.usage
         const cost = aiCostEur(model, inputTokens, outputTokens)
-        await recordAiUsage(db, { runId, feature: duplicatesFeature, model, inputTokens, outputTokens, costEur: cost, payload: pair.request.payload, keepPayload: settings.keepPayloads, now })
+        const usage = { runId, feature: duplicatesFeature, model, inputTokens, outputTokens, costEur: cost }
+        await recordAiUsage(db, { ...usage, payload: pair.request.payload, keepPayload: settings.keepPayloads, now })
         totals.inputTokens += inputTokens
         totals.outputTokens += outputTokens
         result.costEur += cost
