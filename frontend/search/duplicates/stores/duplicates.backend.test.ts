@@ -112,7 +112,9 @@ describe('AI verdicts on the listed pairs', () => {
     const first = duplicates.review()
     const second = duplicates.review()
     await Promise.all([first, second])
-    expect(failure).toHaveBeenCalledTimes(1)
+    // The store may report other things (such as a key check) the same way; count only the review's failure.
+    const text = useAiStore().errorText(new AiError('auth', 'bad key'))
+    expect(failure.mock.calls.filter(([message]) => message === text)).toHaveLength(1)
     expect(duplicates.reviewing).toBeNull()
     expect(duplicates.verdicts.size).toBe(0)
   })
