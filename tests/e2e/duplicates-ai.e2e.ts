@@ -1,6 +1,7 @@
 // The AI judging duplicates as a person meets it: the judge button sends the pair after
 // the payload preview, the verdict shows under the pair, and merging from the verdict
-// accepts its proposal; one undo brings back both persons and the open proposal.
+// accepts its proposal; one undo brings back both persons and the open proposal, and a
+// merge with the sides swapped stores the proposal as edited.
 import { join } from 'node:path'
 import type { Page } from 'playwright-core'
 import { describe, expect, it } from 'vitest'
@@ -68,6 +69,16 @@ describe('AI verdicts in the duplicates panel', () => {
     await menu(page, 'Bewerken', /^Ongedaan maken/)
     await expect.poll(async () => queryTree(page, 'SELECT id FROM persons ORDER BY id')).toEqual([{ id: 'j1' }, { id: 'j2' }])
     expect(await queryTree(page, 'SELECT status, decided_at FROM ai_proposals')).toEqual([{ status: 'open', decided_at: null }])
+
+    // Swapped sides are an edit of the proposal: stored as the user merged.
+    await page.getByRole('button', { name: 'Opnieuw zoeken' }).click()
+    await page.locator('[data-panel=duplicates] li').getByRole('button', { name: 'Vergelijken' }).click()
+    await dialog.getByRole('button', { name: 'Wissel' }).click()
+    await dialog.getByRole('button', { name: 'Samenvoegen' }).click()
+    await expect.poll(async () => queryTree(page, 'SELECT id FROM persons')).toEqual([{ id: 'j1' }])
+    const [edited] = await queryTree(page, 'SELECT status, payload_json FROM ai_proposals')
+    expect(edited.status).toBe('edited')
+    expect(JSON.parse(String(edited.payload_json))).toMatchObject({ keepId: 'j1', dropId: 'j2', action: 'merge' })
     await context.close()
   })
 })
