@@ -3,7 +3,7 @@
 // whole tree afresh, so a name is caught wherever it stands.
 import { privacyRules, type PrivacyRules } from '@/records/privacy'
 import { emptyPayloadStats, type AiPayloadMapping, type AiPayloadStats } from './payloadMapping'
-import { emptyProtectionRegistry } from './protectionRegistry'
+import { emptyProtectionRegistry, type ProtectionRegistry } from './protectionRegistry'
 import { loadPayloadRecords } from './queries/loadPayloadRecords'
 import { loadProtectionRegistry, type RegistryDb } from './queries/loadProtectionRegistry'
 import { Redactor, type RedactionMode } from './redactor'
@@ -25,10 +25,21 @@ export interface RedactedPayload {
 /** The thresholds of the living test for AI: given, or those of the report settings; redaction is never off. */
 export const privacyRulesForAi = privacyRules
 
-async function redactorFor(db: RegistryDb, options: RedactionOptions): Promise<Redactor> {
+async function registryFor(db: RegistryDb, options: RedactionOptions): Promise<ProtectionRegistry> {
   const rules = await privacyRulesForAi(db, options)
-  const registry = await loadProtectionRegistry(db, rules, options.now ?? new Date())
-  return new Redactor(registry, options.mode)
+  return loadProtectionRegistry(db, rules, options.now ?? new Date())
+}
+
+async function redactorFor(db: RegistryDb, options: RedactionOptions): Promise<Redactor> {
+  return new Redactor(await registryFor(db, options), options.mode)
+}
+
+function scrubbed(redactor: Redactor, text: string): RedactedPayload {
+  return {
+    payload: sealPayload(redactor.scrub(text) ?? ''),
+    mapping: { pseudonyms: Object.fromEntries(redactor.pseudonyms), persons: {}, facts: {} },
+    stats: emptyPayloadStats(),
+  }
 }
 
 export async function buildAiPayload(
@@ -49,9 +60,11 @@ export async function buildAiPayload(
 /** The text with protected persons redacted; without a tree nobody is protected. */
 export async function redactText(db: RegistryDb | null, text: string, options: RedactionOptions = {}): Promise<RedactedPayload> {
   const redactor = db ? await redactorFor(db, options) : new Redactor(emptyProtectionRegistry(), options.mode)
-  return {
-    payload: sealPayload(redactor.scrub(text) ?? ''),
-    mapping: { pseudonyms: Object.fromEntries(redactor.pseudonyms), persons: {}, facts: {} },
-    stats: emptyPayloadStats(),
-  }
+  return scrubbed(redactor, text)
+}
+
+/** Each text redacted on its own, with pseudonyms of its own, against one reading of the tree. */
+export async function redactTexts(db: RegistryDb, texts: readonly string[], options: RedactionOptions = {}): Promise<RedactedPayload[]> {
+  const registry = await registryFor(db, options)
+  return texts.map((text) => scrubbed(new Redactor(registry, options.mode), text))
 }

@@ -3,6 +3,10 @@ import { createPinia, setActivePinia } from 'pinia'
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { toast } from 'vue-sonner'
 import { useBackend } from '../../../../tests/support/channel'
+import { AiError } from '@/ai/core/AiError'
+import { defaultAiSettings } from '@/ai/core/settings'
+import { fakeProvider } from '@/ai/providers/testing/fakeProvider'
+import { useAiStore } from '@/ai/stores/ai'
 import { useSelectionStore } from '@/editing/stores/selection'
 import { addName } from '@/records/persons/commands'
 import { insertRows } from '@/records/testing/recordRows'
@@ -61,5 +65,57 @@ describe('the duplicate hint', () => {
     // The hint looks after the command; its few reads are long done by then.
     await new Promise((resolve) => setTimeout(resolve, 1000))
     expect(hint).not.toHaveBeenCalled()
+  })
+})
+
+describe('AI verdicts on the listed pairs', () => {
+  const birth = (owner: string, date: string) => ({ id: `b-${owner}`, owner_type: 'person', owner_id: owner, type: 'BIRT', date_kind: 'exact', date1: date })
+  const same = { verdict: 'same', confidence: 0.9, explanation: 'Zelfde geboorte.', decisiveFacts: [] }
+
+  /** Jan j1/j2 born long ago, and Piet p1/p2 born in 2001, protected as living; AI on with a scripted provider. */
+  async function judgedTree(answers: unknown[]) {
+    const db = treeStore.tree!.db
+    const people = [['j1', 'Jan', '1850-03-01'], ['j2', 'Jan', '1850-03-01'], ['p1', 'Piet', '2001-01-04'], ['p2', 'Piet', '2001-01-04']]
+    await insertRows(db, [
+      ['persons', people.map(([id]) => ({ id, sex: 'M' }))],
+      ['names', people.map(([id, given]) => ({ id: `n-${id}`, person_id: id, given, surname: 'Visser', is_primary: 1 }))],
+      ['facts', people.map(([id, , date]) => birth(id, date))],
+    ])
+    const ai = useAiStore()
+    ai.globalEnabled = true
+    await ai.setTreeEnabled(true)
+    vi.spyOn(ai, 'featureContext').mockImplementation(() => ({ db, bus: treeStore.bus!, provider: fakeProvider(answers), settings: defaultAiSettings, now: new Date() }))
+    vi.spyOn(ai, 'confirmPlan').mockResolvedValue(true)
+    const duplicates = useDuplicatesStore()
+    await duplicates.scan()
+    return duplicates
+  }
+
+  it('marks protected pairs, stores a verdict per judged pair and says what a review did', async () => {
+    const success = vi.spyOn(toast, 'success').mockImplementation(() => 0)
+    const info = vi.spyOn(toast, 'info').mockImplementation(() => 0)
+    const duplicates = await judgedTree([same])
+    expect([...duplicates.living]).toEqual(['p1|p2'])
+
+    await duplicates.review()
+    expect(success).toHaveBeenCalledWith('1 paren beoordeeld. Zie de voorstellen.')
+    expect(duplicates.reviewing).toBeNull()
+    expect(duplicates.verdicts.get('j1|j2')).toMatchObject({ status: 'open', confidence: 0.9 })
+
+    await duplicates.review()
+    expect(info).toHaveBeenCalledWith('Geen nieuwe paren om te beoordelen.')
+  })
+
+  it('shows an error toast when the first request fails, and a second review while one runs is ignored', async () => {
+    const failure = vi.spyOn(toast, 'error').mockImplementation(() => 0)
+    const duplicates = await judgedTree([new AiError('auth', 'bad key')])
+    const first = duplicates.review()
+    const second = duplicates.review()
+    await Promise.all([first, second])
+    // The store may report other things (such as a key check) the same way; count only the review's failure.
+    const text = useAiStore().errorText(new AiError('auth', 'bad key'))
+    expect(failure.mock.calls.filter(([message]) => message === text)).toHaveLength(1)
+    expect(duplicates.reviewing).toBeNull()
+    expect(duplicates.verdicts.size).toBe(0)
   })
 })

@@ -1,16 +1,23 @@
 // The list of the duplicates panel and the hint after a person or name was entered
-// that looks like somebody already in the tree.
+// that looks like somebody already in the tree. While AI is on, the AI's verdicts on
+// the listed pairs and a review that asks for more.
 import { defineStore } from 'pinia'
 import { ref, shallowRef, watch } from 'vue'
 import { toast } from 'vue-sonner'
+import { normalizeDuplicatePayload, reviewDuplicatePairs, type DuplicatePair, type ReviewResult } from '@/ai/duplicates'
+import { listAiProposals, type AiProposalRow } from '@/ai/proposals'
+import { protectedPersonIds } from '@/ai/redaction'
+import { useAiStore } from '@/ai/stores/ai'
 import { useSelectionStore } from '@/editing/stores/selection'
 import { i18n } from '@/i18n'
 import { personSummaries } from '@/records/persons/queries/personSummaries'
 import { useUiStore } from '@/shell/stores/ui'
+import { errorToast } from '@/shell/toasts'
+import { dataChangeEvents } from '@/tree/events/treeEvents'
 import { useTreeStore } from '@/tree/stores/tree'
 import type { CommandEvent } from '@/versions/command'
 import { defaultMinScore, findDuplicates, findDuplicatesFor } from '../findDuplicates'
-import type { DuplicateCandidate } from '../scorePair'
+import { pairKey, type DuplicateCandidate } from '../scorePair'
 
 /** The panel lists at most this many pairs, best first. */
 export const listLimit = 500
@@ -19,10 +26,26 @@ export const hintMinScore = 75
 
 const hintedCommands = new Set(['person.create', 'name.add', 'name.update'])
 
+/** Judging the top pairs asks for this many. */
+export const reviewTopPairs = 10
+
+export interface ReviewProgress {
+  done: number
+  total: number
+}
+
 export const useDuplicatesStore = defineStore('duplicates', () => {
   const treeStore = useTreeStore()
+  const ai = useAiStore()
+  const { t } = i18n.global
   const list = shallowRef<DuplicateCandidate[]>([])
   const busy = ref(false)
+  /** Keys of the listed pairs with a protected person. */
+  const living = shallowRef(new Set<string>())
+  /** Per pair key the newest verdict proposal that is not stale. */
+  const verdicts = shallowRef(new Map<string, AiProposalRow>())
+  const reviewing = ref<ReviewProgress | null>(null)
+  let reviewAbort: AbortController | null = null
   let scans = 0
 
   /** Scans may overlap; each sets the list, so the last to finish shows. A failure leaves the list. */
@@ -33,9 +56,69 @@ export const useDuplicatesStore = defineStore('duplicates', () => {
     busy.value = true
     try {
       list.value = await findDuplicates(db, { minScore, limit: listLimit })
+      if (ai.active) await loadVerdicts()
     } finally {
       if (--scans === 0) busy.value = false
     }
+  }
+
+  async function loadVerdicts(): Promise<void> {
+    const db = treeStore.tree?.db
+    if (!db) return
+    const pairs = list.value
+    const [protectedIds, proposals] = await Promise.all([protectedPersonIds(db), listAiProposals(db, { kind: 'duplicate' })])
+    if (treeStore.tree?.db !== db) return
+    living.value = new Set(pairs.filter((pair) => protectedIds.has(pair.a) || protectedIds.has(pair.b)).map((pair) => pairKey(pair.a, pair.b)))
+    const newest = new Map<string, AiProposalRow>()
+    for (const row of proposals) {
+      if (row.status === 'stale') continue
+      const { keepId, dropId } = normalizeDuplicatePayload(JSON.parse(row.payload_json))
+      const key = pairKey(keepId, dropId)
+      if (!newest.has(key)) newest.set(key, row)
+    }
+    verdicts.value = newest
+  }
+
+  function reportReview(result: ReviewResult): void {
+    if (result.status === 'declined') return
+    if (result.status === 'budget') toast.warning(t('duplicates.ai.stoppedBudget'))
+    else if (result.status === 'cancelled') toast.info(t('duplicates.ai.cancelled'))
+    else if (result.reviewed === 0 && (result.skippedLiving.length > 0 || result.skippedKnown > 0)) toast.info(t('duplicates.ai.nothingNew'))
+    else toast.success(t('duplicates.ai.done', { n: result.reviewed }))
+  }
+
+  /** Judges the given pairs, or the best new ones; one review at a time. */
+  async function review(pairs?: readonly DuplicatePair[], maxPairs = reviewTopPairs): Promise<void> {
+    if (reviewing.value) return
+    reviewing.value = { done: 0, total: 0 }
+    const controller = new AbortController()
+    reviewAbort = controller
+    let result: ReviewResult | null = null
+    try {
+      result = await reviewDuplicatePairs(ai.featureContext(), {
+        pairs,
+        maxPairs,
+        signal: controller.signal,
+        confirm: (plan) => {
+          reviewing.value = { done: 0, total: plan.pairs }
+          return ai.confirmPlan('duplicates', plan)
+        },
+        onProgress: (done, total) => (reviewing.value = { done, total }),
+      })
+    } catch (failure) {
+      errorToast(ai.errorText(failure))
+    } finally {
+      reviewing.value = null
+      reviewAbort = null
+      await ai.afterFeatureRun()
+      await loadVerdicts()
+    }
+    if (result) reportReview(result)
+  }
+
+  /** What was judged so far stays. */
+  function cancelReview(): void {
+    reviewAbort?.abort()
   }
 
   async function hint(event: CommandEvent): Promise<void> {
@@ -46,18 +129,26 @@ export const useDuplicatesStore = defineStore('duplicates', () => {
     if (!best) return
     const other = (await personSummaries(db, [best.b])).get(best.b)
     if (!other) return
-    const { t } = i18n.global
     toast.message(t('duplicates.hint', { name: other.displayName }), {
       action: { label: t('duplicates.compare'), onClick: () => (useUiStore().mergeRequest = { a: personId, b: best.b }) },
     })
   }
   treeStore.events.on('command.executed', (event) => void hint(event))
+  for (const event of dataChangeEvents) {
+    treeStore.events.on(event, () => {
+      if (ai.active && list.value.length > 0) void loadVerdicts()
+    })
+  }
 
   // Another tree starts with an empty list.
   watch(
     () => treeStore.tree?.db,
-    () => (list.value = []),
+    () => {
+      list.value = []
+      living.value = new Set()
+      verdicts.value = new Map()
+    },
   )
 
-  return { list, busy, scan }
+  return { list, busy, living, verdicts, reviewing, scan, loadVerdicts, review, cancelReview }
 })

@@ -1,0 +1,3 @@
+export * from './acceptProposal'
+export * from './laterProposal'
+export * from './rejectProposal'

@@ -1,0 +1,36 @@
+// AI in browser flows: switched on as the settings page does, with the provider
+// answered by the test itself in place of the back end's key and request commands.
+import type { Page, Route } from 'playwright-core'
+
+/** Answers every provider request with `reply` (an Anthropic message); gives the bodies sent to `ai_http`. */
+export async function fakeAiProvider(page: Page, reply: unknown): Promise<unknown[]> {
+  const sent: unknown[] = []
+  await page.route(
+    (url) => url.pathname.endsWith('/ipc/ai_key_status'),
+    (route: Route) => route.fulfill({ status: 200, contentType: 'application/json', body: JSON.stringify({ present: true }) }),
+  )
+  await page.route(
+    (url) => url.pathname.endsWith('/ipc/ai_http'),
+    async (route: Route) => {
+      sent.push(JSON.parse(route.request().postData() ?? '{}').request)
+      await route.fulfill({ status: 200, contentType: 'application/json', body: JSON.stringify({ status: 200, body: JSON.stringify(reply) }) })
+    },
+  )
+  return sent
+}
+
+/** An Anthropic answer through the answer tool, as a request with a schema gets it. */
+export const toolAnswer = (input: unknown, usage = { input_tokens: 900, output_tokens: 80 }) => ({
+  content: [{ type: 'tool_use', name: 'answer', input }],
+  usage,
+  stop_reason: 'tool_use',
+})
+
+/** Switches AI on for the user and the open tree. */
+export async function switchAiOn(page: Page): Promise<void> {
+  await page.evaluate(async () => {
+    const ai = (document.querySelector('#app') as any).__vue_app__.config.globalProperties.$pinia._s.get('ai')
+    ai.globalEnabled = true
+    await ai.setTreeEnabled(true)
+  })
+}
