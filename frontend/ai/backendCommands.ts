@@ -1,6 +1,6 @@
 // The back end's AI commands: it keeps the provider keys (the page never sees one) and
 // sends every provider request, with the stored key, on the page's behalf.
-import { invoke, type Json } from '@/shell/platform/channel'
+import { invoke } from '@/shell/platform/channel'
 
 export type AiProviderName = 'anthropic' | 'openai' | 'google'
 
@@ -11,7 +11,8 @@ export interface AiHttpRequest {
   endpoint?: string | null
   /** The API path under the provider's version prefix, such as "/v1/messages". */
   path: string
-  body: Json
+  /** Sent as JSON. */
+  body: unknown
 }
 
 /** Any HTTP answer, also 3xx, 4xx and 5xx: judging the status is the caller's work. */

@@ -20,7 +20,8 @@ import { aiErrorText } from '../errorText'
 import { formatEuro } from '../euro'
 import type { AiProviderAdapter } from '../providers/AiProviderAdapter'
 import { redactText } from '../redaction/aiPayload'
-import { aiCliStatus, aiKeyClear, aiKeyPresent, aiKeySet, type AiCliStatus } from '../transports/aiCommands'
+import { aiKeyClear, aiKeySet, aiKeyStatus } from '../backendCommands'
+import { aiCliStatus, type AiCliStatus } from '../transports/aiCommands'
 import { aiHttpTransport } from '../transports/aiHttpTransport'
 import { apiProviderOf, effectiveModelOf, isCliConnection, loadAiPrefs, saveAiPrefs, type AiPrefs } from './aiPrefs'
 import { connectionAdapter } from './connectionAdapter'
@@ -46,8 +47,6 @@ export interface AiFeatureContext {
 }
 
 export interface AiPlanConfirmation {
-  /** A plan may say what its payloads are about (the duplicate review's pairs); the preview shows the payloads only. */
-  pairs?: readonly unknown[]
   payloads: readonly string[]
   estimate: AiCostEstimate
   aboveLimit: boolean
@@ -103,7 +102,7 @@ export const useAiStore = defineStore('ai', () => {
     }
     let present = false
     try {
-      present = await aiKeyPresent(provider)
+      present = (await aiKeyStatus(provider)).present === true
     } catch (failure) {
       errorToast(errorText(failure))
     }
