@@ -80,6 +80,9 @@ export const useAiStore = defineStore('ai', () => {
   const euro = (amount: number): string => formatEuro(amount, interfaceLanguage(i18n.global.locale.value))
   const errorText = (error: unknown): string => aiErrorText(error, t)
 
+  // Counts the switch's writes, so a read begun before one cannot undo it.
+  let switchWrites = 0
+
   // Reading again after a tree switch: an answer for a tree no longer open is dropped.
   async function loadTree(): Promise<void> {
     const open = db.value
@@ -87,9 +90,10 @@ export const useAiStore = defineStore('ai', () => {
       treeEnabled.value = false
       return
     }
+    const writesBefore = switchWrites
     const [enabled, loaded, spentNow] = await Promise.all([isAiEnabledForTree(open), loadAiSettings(open), aiSpentThisMonth(open)])
     if (db.value !== open) return
-    treeEnabled.value = enabled
+    if (switchWrites === writesBefore) treeEnabled.value = enabled
     settings.value = loaded
     spent.value = spentNow
   }
@@ -152,6 +156,7 @@ export const useAiStore = defineStore('ai', () => {
   async function setTreeEnabled(on: boolean): Promise<void> {
     const open = db.value
     if (!open) return
+    switchWrites++
     await setAiEnabledForTree(open, on)
     treeEnabled.value = on
   }
