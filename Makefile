@@ -2,6 +2,8 @@
 # make test: install what is missing, build everything and run every test.
 SHELL := /bin/bash
 JOBS ?= $(shell nproc)
+# The desktop window tests mostly wait for the web view to paint; this many run at once.
+WINDOW_JOBS ?= $(JOBS)
 RELEASE_DIR := build-release
 TEST_DIR := build
 
@@ -24,8 +26,13 @@ build-test: frontend
 	cmake -S . -B $(TEST_DIR) -DVERDALIN_TEST_BUILD=ON >/dev/null
 	cmake --build $(TEST_DIR) -j $(JOBS)
 
+# The window tests run after the others, by their label, so the processes they wait on
+# do not compete with the short tests for the cores.
 test-backend: build-test
-	cd $(TEST_DIR) && ctest -j $(JOBS) --output-on-failure
+	@status=0; cd $(TEST_DIR) || exit 1; \
+	ctest -j $(JOBS) --output-on-failure -LE window || status=1; \
+	ctest -j $(WINDOW_JOBS) --output-on-failure -L window || status=1; \
+	exit $$status
 
 test-frontend: build-test
 	npm run --silent typecheck
