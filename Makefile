@@ -34,9 +34,9 @@ test-backend: build-test
 	ctest -j $(WINDOW_JOBS) --output-on-failure -L window || status=1; \
 	exit $$status
 
+# The whole Vitest run takes in the catalogue check (npm run i18n:check runs part of it alone).
 test-frontend: build-test
 	npm run --silent typecheck
-	npm run --silent i18n:check
 	npx vitest run
 
 test-e2e: build-test
