@@ -2,8 +2,10 @@
 # make test: install what is missing, build everything and run every test.
 SHELL := /bin/bash
 JOBS ?= $(shell nproc)
-# The desktop window tests mostly wait for the web view to paint; this many run at once.
-WINDOW_JOBS ?= $(JOBS)
+# Desktop window tests run at once: each keeps about three processes busy (X server, web
+# process, test runner), so one per three cores. Two at once on two cores took half the
+# time but now and then failed on a loaded machine, where a click landed too early.
+WINDOW_JOBS ?= $(shell echo $$(( $(JOBS) / 3 > 1 ? $(JOBS) / 3 : 1 )))
 RELEASE_DIR := build-release
 TEST_DIR := build
 
