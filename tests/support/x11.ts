@@ -1,11 +1,13 @@
 // The desktop windows on the test's X display: finding, clicking, typing, screenshots
 // and the close request of a title bar. Needs xdotool, ImageMagick and python3.
 import { execFileSync } from 'node:child_process'
-import { readFileSync, writeFileSync } from 'node:fs'
+import { existsSync, readFileSync, writeFileSync } from 'node:fs'
 import { fileURLToPath } from 'node:url'
 
 const closeRequestHelper = fileURLToPath(new URL('./x11_close_request.py', import.meta.url))
 const grabHelper = fileURLToPath(new URL('./x11_grab.py', import.meta.url))
+// The system's own Python: a version manager's shim in the path can take a second to start, longer than the grab.
+const python = existsSync('/usr/bin/python3') ? '/usr/bin/python3' : 'python3'
 
 const run = (tool: string, args: string[]) => execFileSync(tool, args, { encoding: 'utf8', stdio: ['ignore', 'pipe', 'pipe'] }).trim()
 
@@ -91,7 +93,7 @@ export function resizeWindow(window: string, width: number, height: number): voi
 export function screenshot(window: string, file: string): void {
   const { x, y, width, height } = geometry(window)
   // -S: the helper needs nothing beyond the standard library, and site set-up costs more than the grab.
-  const pixels = execFileSync('python3', ['-S', grabHelper, String(x), String(y), String(width), String(height)], {
+  const pixels = execFileSync(python, ['-S', grabHelper, String(x), String(y), String(width), String(height)], {
     stdio: ['ignore', 'pipe', 'pipe'],
     maxBuffer: 64 * 1024 * 1024,
   })
