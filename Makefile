@@ -2,6 +2,10 @@
 # make test: install what is missing, build everything and run every test.
 SHELL := /bin/bash
 JOBS ?= $(shell nproc)
+# Desktop window tests run at once: each keeps about three processes busy (X server, web
+# process, test runner), so one per three cores. Two at once on two cores took half the
+# time but now and then failed on a loaded machine, where a click landed too early.
+WINDOW_JOBS ?= $(shell echo $$(( $(JOBS) / 3 > 1 ? $(JOBS) / 3 : 1 )))
 RELEASE_DIR := build-release
 TEST_DIR := build
 
@@ -24,12 +28,17 @@ build-test: frontend
 	cmake -S . -B $(TEST_DIR) -DVERDALIN_TEST_BUILD=ON >/dev/null
 	cmake --build $(TEST_DIR) -j $(JOBS)
 
+# The window tests run after the others, by their label, so the processes they wait on
+# do not compete with the short tests for the cores.
 test-backend: build-test
-	cd $(TEST_DIR) && ctest -j $(JOBS) --output-on-failure
+	@status=0; cd $(TEST_DIR) || exit 1; \
+	ctest -j $(JOBS) --output-on-failure -LE window || status=1; \
+	ctest -j $(WINDOW_JOBS) --output-on-failure -L window || status=1; \
+	exit $$status
 
+# The whole Vitest run takes in the catalogue check (npm run i18n:check runs part of it alone).
 test-frontend: build-test
 	npm run --silent typecheck
-	npm run --silent i18n:check
 	npx vitest run
 
 test-e2e: build-test

@@ -6,7 +6,7 @@ set -u
 
 binary=$(realpath "${1:?usage: gtk_desktop_window.sh path/to/verdalin tests/window/<file>.window.ts}")
 file=${2:?usage: gtk_desktop_window.sh path/to/verdalin tests/window/<file>.window.ts}
-for tool in xvfb-run xdotool xwininfo import compare python3 sqlite3; do
+for tool in xvfb-run xdotool xwininfo convert python3 sqlite3; do
   command -v "$tool" >/dev/null || { echo "missing $tool"; exit 1; }
 done
 cd "$(dirname "$0")/.." || exit 1

@@ -1,10 +1,13 @@
 // The desktop windows on the test's X display: finding, clicking, typing, screenshots
 // and the close request of a title bar. Needs xdotool, ImageMagick and python3.
 import { execFileSync } from 'node:child_process'
-import { readFileSync, writeFileSync } from 'node:fs'
+import { existsSync, readFileSync, writeFileSync } from 'node:fs'
 import { fileURLToPath } from 'node:url'
 
 const closeRequestHelper = fileURLToPath(new URL('./x11_close_request.py', import.meta.url))
+const grabHelper = fileURLToPath(new URL('./x11_grab.py', import.meta.url))
+// The system's own Python: a version manager's shim in the path can take a second to start, longer than the grab.
+const python = existsSync('/usr/bin/python3') ? '/usr/bin/python3' : 'python3'
 
 const run = (tool: string, args: string[]) => execFileSync(tool, args, { encoding: 'utf8', stdio: ['ignore', 'pipe', 'pipe'] }).trim()
 
@@ -89,7 +92,8 @@ export function resizeWindow(window: string, width: number, height: number): voi
  */
 export function screenshot(window: string, file: string): void {
   const { x, y, width, height } = geometry(window)
-  const pixels = execFileSync('import', ['-window', 'root', '-crop', `${width}x${height}+${x}+${y}`, '+repage', '-depth', '8', 'rgb:-'], {
+  // -S: the helper needs nothing beyond the standard library, and site set-up costs more than the grab.
+  const pixels = execFileSync(python, ['-S', grabHelper, String(x), String(y), String(width), String(height)], {
     stdio: ['ignore', 'pipe', 'pipe'],
     maxBuffer: 64 * 1024 * 1024,
   })
@@ -114,16 +118,14 @@ function readPicture(file: string): Picture {
   return { width: Number(header[1]), height: Number(header[2]), rgb: bytes.subarray(header[0].length) }
 }
 
-/** Lightness of each pixel, 0 to 255, weighted as the eye sees the three colours. */
-function* lightness({ rgb }: Picture): Generator<number> {
-  for (let i = 0; i + 2 < rgb.length; i += 3) yield 0.2126 * rgb[i]! + 0.7152 * rgb[i + 1]! + 0.0722 * rgb[i + 2]!
-}
-
 function lightnessSpread(file: string): { mean: number; deviation: number } {
+  const { rgb } = readPicture(file)
   let count = 0
   let sum = 0
   let squares = 0
-  for (const value of lightness(readPicture(file))) {
+  // Lightness of each pixel, 0 to 255, weighted as the eye sees the three colours.
+  for (let i = 0; i + 2 < rgb.length; i += 3) {
+    const value = 0.2126 * rgb[i]! + 0.7152 * rgb[i + 1]! + 0.0722 * rgb[i + 2]!
     count++
     sum += value
     squares += value * value

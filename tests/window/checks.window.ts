@@ -69,7 +69,7 @@ async function changedFrom(window: string, earlier: string | null, name: string)
 async function fromToolsMenu(window: string, menu: { x: number; y: number }, item: { x: number; y: number }): Promise<void> {
   const closed = session.shoot(window, 'menu-closed')
   x11.clickAt(window, menu.x, menu.y)
-  await expect.poll(() => x11.difference(closed, session.shoot(window, 'menu-open')) > 0.002, { timeout: 10_000, interval: 300 }).toBe(true)
+  await expect.poll(() => x11.difference(closed, session.shoot(window, 'menu-open')) > 0.002, { timeout: 30_000, interval: 300 }).toBe(true)
   await pause(300)
   x11.clickAt(window, item.x, item.y)
 }

@@ -68,14 +68,14 @@ describe('pop-out groups in the desktop window', () => {
     x11.clickAt(main, at.viewMenu.x, at.viewMenu.y)
     await pause(500)
     x11.clickAt(main, at.toggleTheme.x, at.toggleTheme.y)
-    await expect.poll(() => x11.meanLightness(shoot(popout, 'popout-dark')), { timeout: 10_000 }).toBeLessThan(0.4)
+    await expect.poll(() => x11.meanLightness(shoot(popout, 'popout-dark')), { timeout: 30_000 }).toBeLessThan(0.4)
     const darkPopout = await settled(popout, 'popout-dark')
     expect(x11.meanLightness(darkPopout)).toBeLessThan(0.4)
 
     // The window's own close button: the group returns to the main window.
     const mainDark = await settled(main, 'main-dark-without-group')
     x11.requestClose(popout)
-    await expect.poll(() => popouts(main).length, { timeout: 10_000 }).toBe(0)
+    await expect.poll(() => popouts(main).length, { timeout: 30_000 }).toBe(0)
     await untilChangedFrom(main, mainDark, 'group-back')
 
     // Out again, then left where only 50 px of it lie on the one monitor: as good as gone.

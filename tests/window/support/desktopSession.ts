@@ -80,10 +80,11 @@ export function desktopSession() {
         }
       })
     })
-    await expect.poll(() => x11.windowsTitled(windowTitle).length, { timeout: 10_000 }).toBe(1)
+    await expect.poll(() => x11.windowsTitled(windowTitle).length, { timeout: 30_000 }).toBe(1)
     const window = x11.windowsTitled(windowTitle)[0]!
-    // The page has booted before the web view first paints it.
-    await expect.poll(() => x11.isBlank(shoot(window, 'first-paint')), { timeout: 30_000, interval: 500 }).toBe(false)
+    // The page has booted before the web view first paints it; on a busy machine that first
+    // paint can take half a minute.
+    await expect.poll(() => x11.isBlank(shoot(window, 'first-paint')), { timeout: 90_000, interval: 500 }).toBe(false)
     return window
   }
 
