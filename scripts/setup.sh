@@ -9,7 +9,7 @@ packages=(
   libsqlite3-dev libcurl4-openssl-dev nlohmann-json3-dev libssl-dev libzip-dev zlib1g-dev
   libbrotli-dev libsodium-dev libsecret-1-dev libgtk-3-dev libwebkit2gtk-4.1-dev libcpp-httplib-dev
   googletest libgtest-dev
-  chromium xvfb xauth x11-utils xdotool imagemagick python3 curl dbus-x11 gnome-keyring
+  chromium xvfb xauth x11-utils xdotool imagemagick python3 curl dbus-x11 gnome-keyring sqlite3
   # Example files written by Gramps, read by the import tests
   gramps
 )

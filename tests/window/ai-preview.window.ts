@@ -55,7 +55,7 @@ function switchOnForUser(): void {
   const files = storageFiles(join(home, '.local/state'))
   expect(files.length).toBeGreaterThan(0)
   const utf16 = Buffer.from(JSON.stringify({ enabled: true }), 'utf16le').toString('hex')
-  for (const file of files) execFileSync('sqlite3', [file, `UPDATE ItemTable SET value = X'${utf16}' WHERE key = 'verdalin.ai.v1'`])
+  for (const file of files) execFileSync('sqlite3', [file, `INSERT OR REPLACE INTO ItemTable (key, value) VALUES ('verdalin.ai.v1', X'${utf16}')`])
 }
 
 describe('the payload preview in the desktop window', () => {
