@@ -50,12 +50,15 @@ function storageFiles(folder: string): string[] {
   })
 }
 
-/** Switches AI on for the user the way the settings page would, in the web view's storage. */
+/**
+ * Switches AI on for the user the way the settings page would, in the web view's storage.
+ * The web view's storage process may still hold the file a moment after the window closed.
+ */
 function switchOnForUser(): void {
   const files = storageFiles(join(home, '.local/state'))
   expect(files.length).toBeGreaterThan(0)
   const utf16 = Buffer.from(JSON.stringify({ enabled: true }), 'utf16le').toString('hex')
-  for (const file of files) execFileSync('sqlite3', [file, `INSERT OR REPLACE INTO ItemTable (key, value) VALUES ('verdalin.ai.v1', X'${utf16}')`])
+  for (const file of files) execFileSync('sqlite3', ['-cmd', '.timeout 20000', file, `INSERT OR REPLACE INTO ItemTable (key, value) VALUES ('verdalin.ai.v1', X'${utf16}')`])
 }
 
 describe('the payload preview in the desktop window', () => {

@@ -39,6 +39,9 @@ export function environmentFor(home: string): NodeJS.ProcessEnv {
     XDG_STATE_HOME: join(home, '.local/state'),
     XDG_CONFIG_HOME: join(home, '.config'),
     XDG_CACHE_HOME: join(home, '.cache'),
+    // The web view's helper processes outlive the program by a moment while they write
+    // their shader cache, which then races the removal of the test's folders.
+    MESA_SHADER_CACHE_DISABLE: 'true',
   }
 }
 
@@ -174,8 +177,13 @@ export function desktopSession() {
       return
     }
     // The web view's helper processes can still be writing their caches for a moment after the program ends.
-    rmSync(root, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 })
-    rmSync(shots, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 })
+    for (const folder of [root, shots]) {
+      try {
+        rmSync(folder, { recursive: true, force: true, maxRetries: 20, retryDelay: 200 })
+      } catch (failure) {
+        console.warn(`could not remove ${folder}: ${(failure as Error).message}`)
+      }
+    }
   })
 
   return { home, copyOfHome, startWindow, openRecentTree, stopWindow, exited, signal, shoot, settled, untilChangedFrom, keepOnFailure }
