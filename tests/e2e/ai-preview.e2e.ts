@@ -3,8 +3,9 @@
 // nothing, sending books the request. The provider is answered by the test itself.
 import { createHash } from 'node:crypto'
 import { join } from 'node:path'
-import type { Page, Route } from 'playwright-core'
+import type { Page } from 'playwright-core'
 import { describe, expect, it } from 'vitest'
+import { fakeAiProvider, switchAiOn } from './support/aiProvider'
 import { createTreeFromStart } from './support/newTree'
 import { openMainPage } from './support/page'
 import { screenshot } from './support/screens'
@@ -17,31 +18,7 @@ const testText = 'Reply with the single word OK.'
 
 const okReply = { content: [{ type: 'text', text: 'OK' }], usage: { input_tokens: 14, output_tokens: 1 }, stop_reason: 'end_turn' }
 
-/** Stands in for the back end's key and provider commands, answering `reply`; gives the bodies sent to `ai_http`. */
-async function fakeProvider(page: Page, reply: unknown = okReply): Promise<unknown[]> {
-  const sent: unknown[] = []
-  await page.route(
-    (url) => url.pathname.endsWith('/ipc/ai_key_status'),
-    (route: Route) => route.fulfill({ status: 200, contentType: 'application/json', body: JSON.stringify({ present: true }) }),
-  )
-  await page.route(
-    (url) => url.pathname.endsWith('/ipc/ai_http'),
-    async (route: Route) => {
-      sent.push(JSON.parse(route.request().postData() ?? '{}').request)
-      await route.fulfill({ status: 200, contentType: 'application/json', body: JSON.stringify({ status: 200, body: JSON.stringify(reply) }) })
-    },
-  )
-  return sent
-}
-
-/** Switches AI on for the user and the open tree, as the settings page does. */
-async function switchOn(page: Page): Promise<void> {
-  await page.evaluate(async () => {
-    const ai = (document.querySelector('#app') as any).__vue_app__.config.globalProperties.$pinia._s.get('ai')
-    ai.globalEnabled = true
-    await ai.setTreeEnabled(true)
-  })
-}
+const fakeProvider = (page: Page, reply: unknown = okReply) => fakeAiProvider(page, reply)
 
 /** Starts the settings page's connection test without waiting for it. */
 async function testConnection(page: Page): Promise<void> {
@@ -55,7 +32,7 @@ describe('the payload preview', () => {
     await createTreeFromStart(page, session.backend, join(session.backend.home, 'Documents'), 'Familie Smit')
     await page.locator('.dockview-theme-verdalin').waitFor()
 
-    await switchOn(page)
+    await switchAiOn(page)
     await testConnection(page)
     const dialog = page.getByRole('dialog', { name: 'Dit wordt verstuurd' })
     await dialog.waitFor()
@@ -110,7 +87,7 @@ describe('the payload preview', () => {
     await createTreeFromStart(page, session.backend, join(session.backend.home, 'Documents'), 'Familie Bakker')
     await page.locator('.dockview-theme-verdalin').waitFor()
     await seedTree(page, [...person('anna', 'Anna', 'Bakker'), ...person('jan', 'Jan', 'Bakker'), ['UPDATE persons SET sex = ? WHERE id = ?', ['F', 'anna']]])
-    await switchOn(page)
+    await switchAiOn(page)
 
     const panel = page.locator('[data-panel=search]')
     await page.getByRole('button', { name: 'Bewerken', exact: true }).click()
@@ -152,7 +129,7 @@ describe('the payload preview', () => {
     await fakeProvider(page)
     await createTreeFromStart(page, session.backend, join(session.backend.home, 'Documents'), 'Familie Dijkstra')
     await page.locator('.dockview-theme-verdalin').waitFor()
-    await switchOn(page)
+    await switchAiOn(page)
     const ask = () =>
       page.evaluate(() => {
         const ai = (document.querySelector('#app') as any).__vue_app__.config.globalProperties.$pinia._s.get('ai')
