@@ -2,7 +2,7 @@
 import { defineStore } from 'pinia'
 import { ref, shallowRef } from 'vue'
 import { errorToast } from '@/shell/toasts'
-import { runNlSearch, nlSearchFeature, type NlSearchResult } from '../features/nlSearch/runNlSearch'
+import { runNlSearch, nlSearchFeature, type NlSearchResult } from '../features/nlSearch'
 import { useAiStore } from './ai'
 
 export const useNlSearchStore = defineStore('nlSearch', () => {
