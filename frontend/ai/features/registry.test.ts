@@ -12,7 +12,7 @@ describe('the AI feature registry', () => {
   })
 
   it('names every feature with a text of each language', () => {
-    for (const locale of ['nl', 'en', 'fy']) {
+    for (const locale of ['nl', 'en', 'fy'] as const) {
       for (const feature of aiFeatures()) expect(i18n.global.te(feature.labelKey, locale), `${feature.labelKey} ${locale}`).toBe(true)
     }
   })
