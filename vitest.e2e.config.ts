@@ -10,7 +10,9 @@ export default defineConfig({
     environment: 'node',
     testTimeout: 60_000,
     hookTimeout: 60_000,
-    fileParallelism: false,
+    // Two files at once: a flow mostly waits on the back end and Chromium, so two of them
+    // share two cores well. Each file has its own back end, home folder and browser.
+    maxWorkers: 2,
     // A loaded machine can take seconds over a step that takes milliseconds on a quiet one.
     expect: { poll: { timeout: 15_000 } },
   },
