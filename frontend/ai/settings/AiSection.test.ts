@@ -140,7 +140,7 @@ describe('the AI page', () => {
 
     await codexRadio().trigger('click')
     expect(ai.connection).toBe('openai')
-    expect((codexRadio().element as HTMLInputElement).checked).toBe(false)
+    expect(wrapper.findAll<HTMLInputElement>('input[type=radio]').map((radio) => radio.element.checked)).toEqual([false, true, false, false, false])
     expect(card(wrapper, 'codexCli').find('[data-testid=codex-warning]').exists()).toBe(true)
     await buttonNamed(wrapper, 'Annuleren')!.trigger('click')
     expect(card(wrapper, 'codexCli').find('[data-testid=codex-warning]').exists()).toBe(false)
@@ -151,6 +151,7 @@ describe('the AI page', () => {
     await card(wrapper, 'google').get('input[type=radio]').trigger('click')
     expect(ai.connection).toBe('google')
     expect(card(wrapper, 'codexCli').find('[data-testid=codex-warning]').exists()).toBe(false)
+    expect(wrapper.findAll<HTMLInputElement>('input[type=radio]').map((radio) => radio.element.checked)).toEqual([false, false, true, false, false])
 
     cliAnswer = { found: false, path: null, version: null, loggedIn: null, detail: null }
     await codexRadio().trigger('click')
