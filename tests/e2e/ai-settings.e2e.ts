@@ -115,7 +115,7 @@ describe('the AI settings page', () => {
     const program = fakeClaudeProgram(session.backend.home)
     await queueDialogAnswers(session.backend, [program])
     await section.getByRole('button', { name: 'Pad kiezen' }).click()
-    await expect.poll(() => status.innerText()).toBe(`Gevonden: versie 9.9.9 (Claude Code) (${program})\nIngelogd.\nEigen pad: ${program}`)
+    await expect.poll(() => status.locator('p').allInnerTexts()).toEqual([`Gevonden: versie 9.9.9 (Claude Code) (${program})`, 'Ingelogd.', `Eigen pad: ${program}`])
     expect(await section.getByLabel('Maandbudget (€)').count()).toBe(0)
     expect(await section.locator('#ai-tree-model').count()).toBe(0)
     expect(await section.getByTestId('ai-spent').innerText()).toBe('Via je abonnement: geen kosten per vraag en geen maandbudget.')
