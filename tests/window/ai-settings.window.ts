@@ -1,5 +1,5 @@
 // The AI page of the settings window in the real desktop window on a virtual display:
-// opened from the File menu, AI switched on there, and Claude Code chosen as the
+// opened with its shortcut, AI switched on there, and OpenAI chosen as the
 // connection; each step drawn and different from the one before. Where to click is
 // measured in Chromium on the same page at the window's size.
 // VERDALIN_SCREENSHOTS=<folder> keeps the screenshots.
@@ -24,19 +24,16 @@ async function prepare() {
     await recentEntry.click()
     await page.locator('.dockview-theme-verdalin').waitFor()
 
-    const menu = await centreOf(fileMenu)
-    await fileMenu.click()
-    const settingsItem = page.getByRole('menuitem', { name: 'Instellingen…' })
-    const settings = await centreOf(settingsItem)
-    await settingsItem.click()
+    await page.keyboard.press('Control+,')
     const aiPage = page.locator('[data-tour=settings-window] nav').getByRole('button', { name: 'AI', exact: true })
     const aiNav = await centreOf(aiPage)
     await aiPage.click()
     const globalSwitch = page.getByLabel('AI gebruiken in Verdalin')
     const global = await centreOf(globalSwitch)
     await globalSwitch.check()
-    const claudeCode = await centreOf(page.locator('[data-connection=claudeCli]').getByRole('radio'))
-    return { recent, menu, settings, aiNav, global, claudeCode }
+    // The first cards below the open one are what the window shows without scrolling.
+    const openai = await centreOf(page.locator('[data-connection=openai]').getByRole('radio'))
+    return { recent, aiNav, global, openai }
   })
 }
 
@@ -63,12 +60,11 @@ describe('the AI settings page in the desktop window', () => {
     const at = await prepare()
     session.keepOnFailure()
     const { main, opened } = await session.openRecentTree(at.recent)
-    const menuOpen = await clickAndSettle(main, at.menu, opened, 'file-menu')
-    await pause(300)
-    const settings = await clickAndSettle(main, at.settings, menuOpen, 'settings')
+    x11.pressKeys(main, 'ctrl+comma')
+    const settings = await changedFrom(main, opened, 'settings')
     const aiOff = await clickAndSettle(main, at.aiNav, settings, 'ai-settings-off')
     const aiOn = await clickAndSettle(main, at.global, aiOff, 'ai-settings-on')
-    const claudeCode = await clickAndSettle(main, at.claudeCode, aiOn, 'ai-settings-claude-code')
-    expect(x11.difference(claudeCode, aiOn)).toBeGreaterThan(0.005)
+    const openai = await clickAndSettle(main, at.openai, aiOn, 'ai-settings-openai')
+    expect(x11.difference(openai, aiOn)).toBeGreaterThan(0.005)
   })
 })
