@@ -41,6 +41,10 @@ export function chooseSavePath(title: string, defaultPath: string, extension: st
   return save(title, defaultPath, [{ name: extension.toUpperCase(), extensions: [extension] }])
 }
 
+export function chooseFile(title: string): Promise<string | null> {
+  return openOne(title, { directory: false })
+}
+
 export function chooseFolder(title: string): Promise<string | null> {
   return openOne(title, { directory: true })
 }

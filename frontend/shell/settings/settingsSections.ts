@@ -18,7 +18,7 @@ export const settingsSections: readonly SettingsSection[] = [
   { id: 'map', icon: Map },
   { id: 'shortcuts', icon: Keyboard, page: () => import('./ShortcutsSection.vue') },
   { id: 'feedback', icon: MessageSquare },
-  { id: 'ai', icon: Sparkles },
+  { id: 'ai', icon: Sparkles, page: () => import('@/ai/settings/AiSection.vue') },
   { id: 'hub', icon: Users },
 ]
 

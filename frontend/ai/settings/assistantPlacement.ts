@@ -1,0 +1,11 @@
+// Where the help assistant shows once its form is chosen: as a window it opens in the
+// workspace at once; as a bubble its window leaves the workspace.
+import { dockHandle, openPanel } from '@/shell/workspace/dockHandle'
+import type { AssistantMode } from '../stores/aiPrefs'
+
+export const assistantPanelId = 'assistant'
+
+export function showAssistantAs(mode: AssistantMode): void {
+  if (mode === 'panel') openPanel(assistantPanelId)
+  else dockHandle.value?.getPanel(assistantPanelId)?.api.close()
+}
