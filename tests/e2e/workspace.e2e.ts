@@ -54,15 +54,15 @@ describe('the docking workspace', () => {
   it('keeps the arrangement over a reload, moves a group into a window of its own and back', async () => {
     const { context, page } = await openMainPage(session.browser, session.backend)
     await openTree(page, 'Familie Dekker')
-    expect(await tabTitles(page)).toEqual(standard)
+    await expect.poll(() => tabTitles(page)).toEqual(standard)
 
     await openSettings(page)
-    expect(await tabTitles(page)).toEqual(withSettings)
+    await expect.poll(() => tabTitles(page)).toEqual(withSettings)
     await expect.poll(async () => (await storedPrefs(page)).lastLayout?.panels?.settings?.id).toBe('settings')
 
     await reloadAndReopen(page, 'Familie Dekker')
     await settingsWindow(page).waitFor()
-    expect(await tabTitles(page)).toEqual(withSettings)
+    await expect.poll(() => tabTitles(page)).toEqual(withSettings)
 
     // Into a window of its own: the main dock no longer shows it; the window follows the theme.
     const [popout] = await Promise.all([page.waitForEvent('popup'), dock(page).locator('.dv-groupview', { has: settingsWindow(page) }).getByRole('button', { name: 'Eigen venster' }).click()])
@@ -80,10 +80,10 @@ describe('the docking workspace', () => {
 
     // Closed, and after a reload still closed.
     await dock(page).locator('.dv-tab', { hasText: 'Instellingen' }).getByRole('button', { name: 'Sluiten' }).click()
-    expect(await tabTitles(page)).toEqual(standard)
+    await expect.poll(() => tabTitles(page)).toEqual(standard)
     await expect.poll(async () => (await storedPrefs(page)).lastLayout?.panels?.settings).toBeUndefined()
     await reloadAndReopen(page, 'Familie Dekker')
-    expect(await tabTitles(page)).toEqual(standard)
+    await expect.poll(() => tabTitles(page)).toEqual(standard)
     await context.close()
   })
 
@@ -94,15 +94,16 @@ describe('the docking workspace', () => {
       // Written while no tree is open, so no dock saves over it when the page unloads.
       await page.getByRole('button', { name: 'Bestand', exact: true }).click()
       await page.getByRole('menuitem', { name: 'Stamboom sluiten' }).click()
+      await dock(page).waitFor({ state: 'detached' })
       await page.evaluate((lastLayout) => {
         const prefs = JSON.parse(localStorage.getItem('verdalin.prefs.v1') ?? '{}')
         localStorage.setItem('verdalin.prefs.v1', JSON.stringify({ ...prefs, lastLayout: JSON.parse(lastLayout) }))
       }, broken)
       await reloadAndReopen(page, 'Familie Visser')
-      expect(await tabTitles(page)).toEqual(standard)
+      await expect.poll(() => tabTitles(page)).toEqual(standard)
       // The page works on: the settings open as ever.
       await openSettings(page)
-      expect(await tabTitles(page)).toEqual(withSettings)
+      await expect.poll(() => tabTitles(page)).toEqual(withSettings)
     }
     await context.close()
   })
@@ -119,7 +120,7 @@ describe('the docking workspace', () => {
 
     await showWorkspace(page, 'invoeren')
     await settingsWindow(page).waitFor()
-    expect(await tabTitles(page)).toEqual(withSettings)
+    await expect.poll(() => tabTitles(page)).toEqual(withSettings)
     expect(Object.keys((await storedPrefs(page)).workspaceLayouts).sort()).toEqual(['boom', 'invoeren'])
     await context.close()
   })
@@ -129,7 +130,7 @@ describe('the docking workspace', () => {
     await openTree(page, 'Familie Smit')
     await openSettings(page)
     await page.getByRole('button', { name: 'Indeling', exact: true }).click()
-    expect(await page.getByText('Nog geen eigen indelingen.').count()).toBe(1)
+    await page.getByText('Nog geen eigen indelingen.').waitFor()
 
     const name = page.getByLabel('Naam van de indeling')
     await name.fill('  Werkplek  ')
@@ -146,13 +147,13 @@ describe('the docking workspace', () => {
     // The loaded layout holds the settings panel, made anew at the page last asked for: none, so the first.
     await saved.first().getByRole('button', { name: 'Laden' }).click()
     await settingsWindow(page).getByRole('heading', { name: 'Modus' }).waitFor()
-    expect(await tabTitles(page)).toEqual(withSettings)
+    await expect.poll(() => tabTitles(page)).toEqual(withSettings)
     await page.getByRole('button', { name: 'Indeling', exact: true }).click()
 
     await saved.first().getByRole('button', { name: 'Verwijderen' }).click()
     await saved.first().getByRole('button', { name: 'Verwijderen' }).click()
     await page.getByText('Nog geen eigen indelingen.').waitFor()
-    expect(await tabTitles(page)).toEqual(withSettings)
+    await expect.poll(() => tabTitles(page)).toEqual(withSettings)
     await context.close()
   })
 })
