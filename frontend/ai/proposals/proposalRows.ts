@@ -103,3 +103,8 @@ export async function countAiProposalsByStatus(db: Pick<TreeDb, 'query'>): Promi
 export function proposalPayload(row: AiProposalRow, edited?: unknown): unknown {
   return edited === undefined ? JSON.parse(row.payload_json) : edited
 }
+
+/** The stored evidence; null when the proposal has none. */
+export function proposalEvidence(row: AiProposalRow): unknown {
+  return row.evidence_json === null ? null : JSON.parse(row.evidence_json)
+}
