@@ -2,7 +2,7 @@
 // AI decided on, and a merge verdict accepted through the merge dialog.
 import { useUiStore } from '@/shell/stores/ui'
 import type { ProposalKindView } from '../proposals/panel/proposalKindViews'
-import { proposalEvidence } from '../proposals/proposalRows'
+import { shownJson } from '../proposals/proposalRows'
 import { normalizeDuplicatePayload } from './duplicatePayload'
 import { mergeRequestOfProposal } from './mergeRequest'
 
@@ -20,9 +20,11 @@ export function duplicateEvidence(evidence: unknown): DuplicateEvidence {
 
 export const duplicateProposalView: ProposalKindView = {
   body: () => import('./components/DuplicateProposalBody.vue'),
-  evidenceLines: (proposal) => duplicateEvidence(proposalEvidence(proposal)).decisiveFacts,
+  evidenceLines: (proposal) => duplicateEvidence(shownJson(proposal.evidence_json)).decisiveFacts,
+  // A payload without its pair is accepted directly, where it fails with its own error.
   acceptInstead(proposal) {
-    if (normalizeDuplicatePayload(JSON.parse(proposal.payload_json)).action !== 'merge') return false
+    const { keepId, dropId, action } = normalizeDuplicatePayload(shownJson(proposal.payload_json))
+    if (action !== 'merge' || typeof keepId !== 'string' || typeof dropId !== 'string') return false
     useUiStore().mergeRequest = mergeRequestOfProposal(proposal)
     return true
   },

@@ -104,7 +104,15 @@ export function proposalPayload(row: AiProposalRow, edited?: unknown): unknown {
   return edited === undefined ? JSON.parse(row.payload_json) : edited
 }
 
-/** The stored evidence; null when the proposal has none. */
-export function proposalEvidence(row: AiProposalRow): unknown {
-  return row.evidence_json === null ? null : JSON.parse(row.evidence_json)
+/**
+ * Stored JSON for showing: a tree file may hold text that is no JSON, which then shows
+ * as nothing rather than breaking the list. Accepting reads the payload strictly.
+ */
+export function shownJson(text: string | null): unknown {
+  if (text === null) return null
+  try {
+    return JSON.parse(text)
+  } catch {
+    return null
+  }
 }

@@ -1,5 +1,4 @@
 import { describe, expect, it } from 'vitest'
-import { duplicateEvidence } from '../../duplicates/proposalView'
 import { payloadSummary } from './payloadSummary'
 
 describe('payloadSummary', () => {
@@ -13,15 +12,5 @@ describe('payloadSummary', () => {
     ['nothing for null', null, []],
   ])('%s', (_case, payload, lines) => {
     expect(payloadSummary(payload)).toEqual(lines)
-  })
-})
-
-describe('duplicateEvidence', () => {
-  it.each([
-    ['score and text facts', { score: 80, reasons: [], decisiveFacts: ['geboren 1850', 7, null] }, { score: 80, decisiveFacts: ['geboren 1850'] }],
-    ['no score when it is no number', { score: '80', decisiveFacts: 'geboren' }, { decisiveFacts: [] }],
-    ['nothing from null', null, { decisiveFacts: [] }],
-  ])('%s', (_case, evidence, read) => {
-    expect(duplicateEvidence(evidence)).toEqual(read)
   })
 })

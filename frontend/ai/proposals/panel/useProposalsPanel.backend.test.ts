@@ -91,6 +91,17 @@ describe('the proposals panel', () => {
     expect(await statusOf(id)).toBe('open')
   })
 
+  it('shows an error for a verdict whose payload cannot be read, and leaves it open', async () => {
+    const failure = vi.spyOn(toast, 'error').mockImplementation(() => 0)
+    const [id] = await propose(duplicateDraft('merge'))
+    await treeStore.tree!.db.executeBatch([{ sql: "UPDATE ai_proposals SET payload_json = '{\"keepId\":'", params: [] }])
+    const panel = await openPanel()
+    await panel.accept(panel.proposals.value[0])
+    expect(useUiStore().mergeRequest).toBeNull()
+    expect(failure).toHaveBeenCalledWith(expect.stringMatching(/^Er ging iets mis: .*JSON/), expect.anything())
+    expect(await statusOf(id)).toBe('open')
+  })
+
   it('tells the user when accepting found the target changed', async () => {
     const info = vi.spyOn(toast, 'info').mockImplementation(() => 0)
     const [id] = await propose(sexToMale)
