@@ -10,4 +10,5 @@ registerAiFeature({ id: 'duplicates', labelKey: 'ai.features.duplicates', run: r
 
 export * from './commands/rejectAsNotSame'
 export * from './duplicatePayload'
+export * from './mergeRequest'
 export * from './reviewDuplicatePairs'

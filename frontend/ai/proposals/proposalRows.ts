@@ -103,3 +103,16 @@ export async function countAiProposalsByStatus(db: Pick<TreeDb, 'query'>): Promi
 export function proposalPayload(row: AiProposalRow, edited?: unknown): unknown {
   return edited === undefined ? JSON.parse(row.payload_json) : edited
 }
+
+/**
+ * Stored JSON for showing: a tree file may hold text that is no JSON, which then shows
+ * as nothing rather than breaking the list. Accepting reads the payload strictly.
+ */
+export function shownJson(text: string | null): unknown {
+  if (text === null) return null
+  try {
+    return JSON.parse(text)
+  } catch {
+    return null
+  }
+}

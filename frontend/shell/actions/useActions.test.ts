@@ -2,6 +2,7 @@
 import { createPinia, setActivePinia } from 'pinia'
 import { beforeEach, describe, expect, it, vi } from 'vitest'
 import { toast } from 'vue-sonner'
+import { useAiStore } from '@/ai/stores/ai'
 import { useSelectionStore } from '@/editing/stores/selection'
 import { useTreeStore, type Viewing } from '@/tree/stores/tree'
 import type { OpenTree } from '@/tree/manager/TreeManager'
@@ -86,6 +87,31 @@ describe('enabled rules', () => {
     const { isEnabled } = useActions()
     expect(isEnabled('history.snapshot')).toBe(false)
     expect(isEnabled('window.snapshots')).toBe(true)
+  })
+})
+
+describe('the AI proposals', () => {
+  it.each([
+    ['without an open tree', false, true, true, false],
+    ['while AI is off for the user', true, false, true, false],
+    ['while AI is off for the tree', true, true, false, false],
+    ['while AI is on for the user and the open tree', true, true, true, true],
+  ])('are offered %s', async (_case, open, user, tree, enabled) => {
+    await arrange({ open, undo: null, redo: null })
+    const ai = useAiStore()
+    await settled()
+    ai.globalEnabled = user
+    ai.treeEnabled = tree
+    expect(useActions().isEnabled('window.proposals')).toBe(enabled)
+  })
+
+  it('open the panel through the docking area', () => {
+    const heard: string[] = []
+    const onOpen = (event: Event) => heard.push((event as CustomEvent).detail)
+    window.addEventListener('verdalin:open-panel', onOpen)
+    useActions().run('window.proposals')
+    window.removeEventListener('verdalin:open-panel', onOpen)
+    expect(heard).toEqual(['proposals'])
   })
 })
 

@@ -35,6 +35,6 @@ describe('the tree line of the menu bar', () => {
     setInterfaceLanguage('en')
     const wrapper = mount(MenuBar, { global: { plugins: [i18n] } })
     expect(wrapper.text()).not.toContain('.verdalin')
-    expect(wrapper.findAll('[data-tour^=menu-]').map((trigger) => trigger.text())).toEqual(['File', 'Edit', 'View', 'Person', 'Go to', 'Tools', 'Window', 'Help'])
+    expect(wrapper.findAll('[data-tour^=menu-]').map((trigger) => trigger.text())).toEqual(['File', 'Edit', 'View', 'Person', 'Go to', 'Tools', 'AI', 'Window', 'Help'])
   })
 })

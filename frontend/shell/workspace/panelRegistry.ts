@@ -122,7 +122,12 @@ export const panelRegistry = {
     owner: 'shell',
     view: () => import('../settings/SettingsWindow.vue'),
   },
-  proposals: { component: 'proposalsPanel', title: 'ai.proposalsTitle', owner: 'ai' },
+  proposals: {
+    component: 'proposalsPanel',
+    title: 'ai.proposalsTitle',
+    owner: 'ai',
+    view: () => import('@/ai/proposals/panel/ProposalsPanel.vue'),
+  },
   research: { component: 'researchPanel', title: 'research.title', owner: 'ai' },
   assistant: { component: 'assistantPanel', title: 'assistant.title', owner: 'ai' },
 } as const satisfies Record<string, PanelEntry>

@@ -2,8 +2,12 @@
 // answered by the test itself in place of the back end's key and request commands.
 import type { Page, Route } from 'playwright-core'
 
-/** Answers every provider request with `reply` (an Anthropic message); gives the bodies sent to `ai_http`. */
+/**
+ * Answers every provider request with `reply` (an Anthropic message), or with what
+ * `reply` gives for the request when it is a function; gives the bodies sent to `ai_http`.
+ */
 export async function fakeAiProvider(page: Page, reply: unknown): Promise<unknown[]> {
+  const answerTo = typeof reply === 'function' ? (reply as (request: unknown) => unknown) : () => reply
   const sent: unknown[] = []
   await page.route(
     (url) => url.pathname.endsWith('/ipc/ai_key_status'),
@@ -12,8 +16,10 @@ export async function fakeAiProvider(page: Page, reply: unknown): Promise<unknow
   await page.route(
     (url) => url.pathname.endsWith('/ipc/ai_http'),
     async (route: Route) => {
-      sent.push(JSON.parse(route.request().postData() ?? '{}').request)
-      await route.fulfill({ status: 200, contentType: 'application/json', body: JSON.stringify({ status: 200, body: JSON.stringify(reply) }) })
+      const request = JSON.parse(route.request().postData() ?? '{}').request
+      sent.push(request)
+      const body = JSON.stringify(answerTo(request))
+      await route.fulfill({ status: 200, contentType: 'application/json', body: JSON.stringify({ status: 200, body }) })
     },
   )
   return sent

@@ -1,0 +1,144 @@
+// The AI proposals in the real desktop window on a virtual display: the proposals panel
+// with every status, the duplicates panel with the AI's verdict lines, and the merge
+// dialog opened from a verdict. AI is switched on for the tree in Chromium and for the
+// user in the web view's own local storage; where to click is measured in Chromium at
+// the window's size. VERDALIN_SCREENSHOTS=<folder> keeps the screenshots.
+import { join } from 'node:path'
+import { describe, expect, it } from 'vitest'
+import { switchAiOn } from '../e2e/support/aiProvider'
+import { createTreeFromStart } from '../e2e/support/newTree'
+import { bornTwins } from '../e2e/support/duplicatePairs'
+import { seedTree, type Statement } from '../e2e/support/treeData'
+import * as x11 from '../support/x11'
+import { switchAiOnForUser } from './support/aiForUser'
+import { centreOf, desktopSession, type Point } from './support/desktopSession'
+import { inServedPage } from './support/servePage'
+
+const session = desktopSession()
+
+interface SeededProposal {
+  id: string
+  kind: string
+  target: string
+  payload: object
+  evidence?: object
+  confidence?: number
+  explanation?: string
+  status?: string
+  reason?: string
+}
+
+const proposal = (row: SeededProposal, createdAt: string): Statement => [
+  'INSERT INTO ai_proposals (id, kind, target_type, target_id, payload_json, evidence_json, confidence, explanation, status, reject_reason, created_at) ' +
+    "VALUES (?, ?, 'person', ?, ?, ?, ?, ?, ?, ?, ?)",
+  [
+    row.id,
+    row.kind,
+    row.target,
+    JSON.stringify(row.payload),
+    row.evidence ? JSON.stringify(row.evidence) : null,
+    row.confidence ?? null,
+    row.explanation ?? null,
+    row.status ?? 'open',
+    row.reason ?? null,
+    createdAt,
+  ],
+]
+
+/** One proposal of each look: a merge verdict, a set-aside verdict, a rejected field and an outdated kind without a view. */
+const proposals: SeededProposal[] = [
+  {
+    id: 'a1',
+    kind: 'duplicate',
+    target: 'j1',
+    payload: { keepId: 'j1', dropId: 'j2', verdict: 'same', action: 'merge', choices: { primaryName: 'keep', vitals: { death: 'drop' } } },
+    evidence: { score: 80, reasons: [], decisiveFacts: ['geboren 1-3-1850 in beide', 'zelfde ouders'] },
+    confidence: 0.92,
+    explanation: 'Zelfde naam, geboortedatum en ouders.',
+  },
+  {
+    id: 'a2',
+    kind: 'duplicate',
+    target: 'p1',
+    payload: { keepId: 'p1', dropId: 'p2', verdict: 'different', action: 'notSame' },
+    evidence: { score: 80, reasons: [], decisiveFacts: ['andere vader'] },
+    confidence: 0.7,
+    explanation: 'De vaders verschillen.',
+    status: 'later',
+  },
+  {
+    id: 'a3',
+    kind: 'field',
+    target: 'j1',
+    payload: { table: 'persons', id: 'j1', column: 'sex', before: 'U', value: 'M' },
+    explanation: 'Vader van drie zonen.',
+    status: 'rejected',
+    reason: 'Klopt niet',
+  },
+  { id: 'a4', kind: 'archive', target: 'p1', payload: { part: 'source', title: 'Doopboek Leeuwarden 1850' }, confidence: 0.6, status: 'stale' },
+]
+
+const seed: Statement[] = [
+  ...bornTwins('j', 'Jan', 'Visser'),
+  ...bornTwins('p', 'Piet', 'Bakker'),
+  ...proposals.map((row, index) => proposal(row, `2026-05-01T10:00:0${index}Z`)),
+]
+
+/** Makes the tree in serve mode and measures the menus, the filter "All" and the verdict's "Compare". */
+async function prepare(): Promise<Record<string, Point>> {
+  return inServedPage(session.home, async ({ page, backend }) => {
+    await createTreeFromStart(page, backend, join(session.home, 'Documents'), 'Familie Visser')
+    await page.locator('.dockview-theme-verdalin').waitFor()
+    await seedTree(page, seed)
+    await switchAiOn(page)
+    await page.getByRole('button', { name: 'Bestand', exact: true }).click()
+    await page.getByRole('menuitem', { name: 'Stamboom sluiten' }).click()
+    const recent = page.getByRole('button', { name: /Familie Visser\.verdalin/ })
+    const points: Record<string, Point> = { recent: await centreOf(recent) }
+    await recent.click()
+    await page.locator('.dockview-theme-verdalin').waitFor()
+    const ai = page.getByRole('button', { name: 'AI', exact: true })
+    points.ai = await centreOf(ai)
+    points.tools = await centreOf(page.getByRole('button', { name: 'Extra', exact: true }))
+    await ai.click()
+    await page.getByRole('menuitem', { name: 'AI-voorstellen' }).click()
+    const all = page.locator('[data-panel=proposals] [data-filter=all]')
+    points.all = await centreOf(all)
+    await all.click()
+    await page.getByRole('button', { name: 'Extra', exact: true }).click()
+    await page.getByRole('menuitem', { name: 'Dubbelen', exact: true }).click()
+    const visser = page.locator('[data-panel=duplicates] li').filter({ hasText: 'Jan Visser' })
+    await visser.locator('[data-testid=ai-verdict]').waitFor()
+    points.compare = await centreOf(visser.getByRole('button', { name: 'Vergelijken' }))
+    return points
+  })
+}
+
+/** Opens the menu, types the item's name and takes it; gives the settled look of what it opened. */
+async function fromMenu(window: string, menu: Point, item: string, before: string, name: string): Promise<string> {
+  x11.clickAt(window, menu.x, menu.y)
+  await session.untilChangedFrom(window, before, `${name}-menu`)
+  x11.typeText(window, item)
+  x11.pressKeys(window, 'Return')
+  return session.untilChangedFrom(window, before, name)
+}
+
+describe('AI proposals in the desktop window', () => {
+  it('shows the proposals panel, the verdict lines of the duplicates panel and the merge dialog of a verdict', async () => {
+    session.keepOnFailure()
+    const at = await prepare()
+    const first = await session.startWindow()
+    await session.settled(first, 'first-start')
+    await session.stopWindow()
+    switchAiOnForUser(session.home)
+
+    const { main, opened } = await session.openRecentTree(at.recent)
+    const panel = await fromMenu(main, at.ai, 'AI-voorstellen', opened, 'proposals-open')
+    x11.clickAt(main, at.all.x, at.all.y)
+    const all = await session.untilChangedFrom(main, panel, 'proposals-all')
+    const duplicates = await fromMenu(main, at.tools, 'Dubbelen', all, 'duplicates-verdicts')
+    x11.clickAt(main, at.compare.x, at.compare.y)
+    const dialog = await session.untilChangedFrom(main, duplicates, 'merge-dialog')
+    expect(x11.difference(dialog, duplicates)).toBeGreaterThan(0.01)
+  })
+})
