@@ -176,7 +176,8 @@ export const useAiStore = defineStore('ai', () => {
 
   const transports: ConnectionTransports = {
     http: aiHttpTransport,
-    cli: (kind) => aiCliTransport(kind, () => programPath.value),
+    // Each program its own path, also when the connection changes while a run waits.
+    cli: (kind) => aiCliTransport(kind, () => (kind === 'codex' ? prefs.codexPath : prefs.cliPath)),
   }
   const adapterFor = (model: string): AiProviderAdapter => connectionAdapter(prefs, model, transports)
 
