@@ -264,7 +264,7 @@ std::expected<CliChildOutput, std::string> run_cli_child(const std::filesystem::
     case Stop::TimedOut:
       return std::unexpected("timeout: no answer within " + std::to_string(timeLimit.count()) + " s");
     case Stop::TooLarge:
-      return std::unexpected("too_large: the program wrote more than " + std::to_string(kMaxCliOutputBytes) +
+      return std::unexpected("bad_response: the program wrote more than " + std::to_string(kMaxCliOutputBytes) +
                              " bytes");
     case Stop::Ended:
       break;

@@ -18,8 +18,9 @@ struct CliChildOutput {
   std::optional<std::int32_t> exitCode;
 };
 
-/// Standard output beyond this ends the run as "too_large": no answer of the
-/// programs comes near it, and a runaway child must not fill the memory.
+/// Standard output beyond this ends the run as an unusable answer ("bad_response", a
+/// kind the page knows): no answer of the programs comes near it, and a runaway child
+/// must not fill the memory.
 inline constexpr std::size_t kMaxCliOutputBytes = 32u << 20;
 /// Of standard error only the end is kept; the callers read only its tail.
 inline constexpr std::size_t kKeptCliErrorBytes = 1u << 20;

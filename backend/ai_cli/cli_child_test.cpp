@@ -160,7 +160,7 @@ TEST_F(CliChildTest, FloodedOutputIsCutOffAndTheChildKilled) {
   auto started = Clock::now();
   auto output = run(program("exec yes flood"));
   ASSERT_FALSE(output);
-  EXPECT_EQ(output.error(), "too_large: the program wrote more than " + std::to_string(kMaxCliOutputBytes) + " bytes");
+  EXPECT_EQ(output.error(), "bad_response: the program wrote more than " + std::to_string(kMaxCliOutputBytes) + " bytes");
   EXPECT_LT(Clock::now() - started, 50s);
 }
 

@@ -17,8 +17,6 @@ export const aiErrorCodes = [
   'budget',
   'cli_missing',
   'cli_login',
-  /** The connection through a command-line program is not built into this version. */
-  'cli_unavailable',
 ] as const
 
 export type AiErrorCode = (typeof aiErrorCodes)[number]

@@ -10,7 +10,7 @@ import { setTransport, type Json } from '@/shell/platform/channel'
 import { openPanelEvent } from '@/shell/workspace/dockHandle'
 import { useAiStore } from '../stores/ai'
 import { aiPrefsKey } from '../stores/aiPrefs'
-import type { AiCliStatus } from '../transports/aiCommands'
+import type { AiCliStatus } from '../backendCommands'
 import AiSection from './AiSection.vue'
 
 interface Call {

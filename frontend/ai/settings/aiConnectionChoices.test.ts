@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest'
-import type { AiCliStatus } from '../transports/aiCommands'
+import type { AiCliStatus } from '../backendCommands'
 import { amountOf, cliStatusLines, connectionReady, modelsOf } from './aiConnectionChoices'
 
 const status = (fields: Partial<AiCliStatus>): AiCliStatus => ({ found: true, path: '/usr/bin/claude', version: '2.1.0', loggedIn: null, detail: null, ...fields })

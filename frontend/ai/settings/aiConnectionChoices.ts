@@ -3,7 +3,7 @@
 import { AiModelCatalogue, type AiModel } from '../core/models'
 import type { AiProviderName } from '../core/transport'
 import type { AiConnection } from '../stores/aiPrefs'
-import type { AiCliStatus } from '../transports/aiCommands'
+import type { AiCliStatus } from '../backendCommands'
 
 export interface ConnectionChoice {
   id: AiConnection

@@ -20,11 +20,11 @@ import { aiErrorText } from '../errorText'
 import { formatEuro } from '../euro'
 import type { AiProviderAdapter } from '../providers/AiProviderAdapter'
 import { redactText } from '../redaction/aiPayload'
-import { aiKeyClear, aiKeySet, aiKeyStatus } from '../backendCommands'
-import { aiCliStatus, type AiCliStatus } from '../transports/aiCommands'
+import { aiCliStatus, aiKeyClear, aiKeySet, aiKeyStatus, type AiCliStatus } from '../backendCommands'
+import { aiCliTransport } from '../transports/aiCliTransport'
 import { aiHttpTransport } from '../transports/aiHttpTransport'
 import { apiProviderOf, effectiveModelOf, isCliConnection, loadAiPrefs, saveAiPrefs, type AiPrefs } from './aiPrefs'
-import { connectionAdapter } from './connectionAdapter'
+import { connectionAdapter, type ConnectionTransports } from './connectionAdapter'
 import {
   assistantPreview,
   imageDataUrl,
@@ -174,7 +174,12 @@ export const useAiStore = defineStore('ai', () => {
     if (open) spent.value = await aiSpentThisMonth(open)
   }
 
-  const adapterFor = (model: string): AiProviderAdapter => connectionAdapter(prefs.connection, model, aiHttpTransport)
+  const transports: ConnectionTransports = {
+    http: aiHttpTransport,
+    // Each program its own path, also when the connection changes while a run waits.
+    cli: (kind) => aiCliTransport(kind, () => (kind === 'codex' ? prefs.codexPath : prefs.cliPath)),
+  }
+  const adapterFor = (model: string): AiProviderAdapter => connectionAdapter(prefs, model, transports)
 
   /** At most one preview is open: a newer one answers the older with false. */
   function openPreview(

@@ -1,34 +1,33 @@
-// The adapter behind the user's chosen connection. Connections through a command-line
-// program are offered in the preferences but not built into this version: their
-// adapter refuses every request with a message that says so.
-import { AiError } from '../core/AiError'
-import type { AiHttpTransport } from '../core/transport'
+// The adapter behind the user's chosen connection.
+import type { AiCliKind, AiCliTransport, AiHttpTransport } from '../core/transport'
 import type { AiProviderAdapter } from '../providers/AiProviderAdapter'
 import { anthropicProvider } from '../providers/anthropic'
+import { cliProvider } from '../providers/cliProvider'
 import { googleProvider } from '../providers/google'
 import { openaiProvider } from '../providers/openai'
-import type { AiConnection } from './aiPrefs'
+import type { AiPrefs } from './aiPrefs'
 
-function unavailableCliAdapter(connection: 'claudeCli' | 'codexCli'): AiProviderAdapter {
-  const codex = connection === 'codexCli'
-  return {
-    id: codex ? 'codex-cli' : 'claude-cli',
-    label: codex ? 'Codex' : 'Claude Code',
-    capabilities: { vision: false, jsonSchema: false, maxInputTokens: 0 },
-    complete: () => Promise.reject(new AiError('cli_unavailable')),
-  }
+export interface ConnectionTransports {
+  http: AiHttpTransport
+  cli: (kind: AiCliKind) => AiCliTransport
 }
 
-export function connectionAdapter(connection: AiConnection, model: string, transport: AiHttpTransport): AiProviderAdapter {
-  switch (connection) {
+/** `model` is the model of the API connections; a program gets the user's Claude Code model or none. */
+export function connectionAdapter(
+  prefs: Pick<AiPrefs, 'connection' | 'cliModel'>,
+  model: string,
+  transports: ConnectionTransports,
+): AiProviderAdapter {
+  switch (prefs.connection) {
     case 'claudeCli':
+      return cliProvider({ kind: 'claude', transport: transports.cli('claude'), model: prefs.cliModel || undefined })
     case 'codexCli':
-      return unavailableCliAdapter(connection)
+      return cliProvider({ kind: 'codex', transport: transports.cli('codex') })
     case 'openai':
-      return openaiProvider({ transport, model })
+      return openaiProvider({ transport: transports.http, model })
     case 'google':
-      return googleProvider({ transport, model })
+      return googleProvider({ transport: transports.http, model })
     default:
-      return anthropicProvider({ transport, model })
+      return anthropicProvider({ transport: transports.http, model })
   }
 }

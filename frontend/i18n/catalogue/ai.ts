@@ -91,8 +91,6 @@ export default defineNamespace({
         'Het programma (Claude Code of Codex) is niet gevonden op deze computer. Controleer de verbinding bij Instellingen → AI.',
       cli_login:
         'Het programma (Claude Code of Codex) is niet aangemeld of je abonnement werkt niet. Meld je aan vanuit een terminal: claude, of codex login.',
-      cli_unavailable:
-        'Verbinden via Claude Code of Codex kan in deze versie nog niet. Kies bij Instellingen → AI een API-sleutel.',
     },
     features: {
       duplicates: 'Dubbelen beoordelen',
@@ -278,8 +276,6 @@ export default defineNamespace({
         'The program (Claude Code or Codex) was not found on this computer. Check the connection under Settings → AI.',
       cli_login:
         'The program (Claude Code or Codex) is not logged in or your subscription does not work. Log in from a terminal: claude, or codex login.',
-      cli_unavailable:
-        'Connecting through Claude Code or Codex is not available in this version yet. Choose an API key in Settings → AI.',
     },
     features: {
       duplicates: 'Judge duplicates',
@@ -463,8 +459,6 @@ export default defineNamespace({
         'It programma (Claude Code of Codex) is net fûn op dizze kompjûter. Kontrolearje de ferbining by Ynstellingen → AI.',
       cli_login:
         'It programma (Claude Code of Codex) is net oanmeld of dyn abonnemint wurket net. Meld dy oan fanút in terminal: claude, of codex login.',
-      cli_unavailable:
-        'Ferbine fia Claude Code of Codex kin yn dizze ferzje noch net. Kies by Ynstellingen → AI in API-kaai.',
     },
     features: {
       duplicates: 'Dûbelen beoardielje',

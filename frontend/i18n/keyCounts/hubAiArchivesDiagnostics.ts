@@ -3,7 +3,7 @@
 export default {
   sync: 156,
   share: 60,
-  ai: 155,
+  ai: 154,
   assistant: 18,
   noteFields: 26,
   research: 62,
