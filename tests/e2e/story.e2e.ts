@@ -51,10 +51,10 @@ describe('the life story tab', () => {
     ])
     await selectPerson(page, 'jan')
     // The tab is there only while AI is on for the tree.
-    await page.getByRole('tab', { name: 'Persoon' }).waitFor()
-    expect(await page.getByRole('tab', { name: 'Levensverhaal' }).count()).toBe(0)
+    await page.getByRole('tab', { name: 'Persoon', exact: true }).waitFor()
+    expect(await page.getByRole('tab', { name: 'Levensverhaal', exact: true }).count()).toBe(0)
     await switchAiOn(page)
-    await page.getByRole('tab', { name: 'Levensverhaal' }).click()
+    await page.getByRole('tab', { name: 'Levensverhaal', exact: true }).click()
     const panel = page.locator('[data-tab=story]')
     await panel.getByText('Het verhaal wordt alleen geschreven uit de feiten en bronnen van deze persoon', { exact: false }).waitFor()
 
