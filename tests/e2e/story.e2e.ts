@@ -1,7 +1,8 @@
 // The life story tab as a person meets it: the story is written after the payload
 // preview and shown as a draft with clickable references; saving it makes the person's
 // AI story note (one undo brings the draft back), the saved story can be edited by
-// hand, the AI's text never becomes markup, and living persons get no story.
+// hand, a later draft can be discarded, the AI's text never becomes markup, and living
+// persons get no story.
 import { join } from 'node:path'
 import type { Page } from 'playwright-core'
 import { describe, expect, it } from 'vitest'
@@ -107,10 +108,19 @@ describe('the life story tab', () => {
     await saved.getByRole('button', { name: 'Verwijzing F9 tonen' }).click()
     await saved.getByText('Deze verwijzing staat niet in de lijst van het verhaal.').waitFor()
 
+    // A second story leaves the saved one alone, and discarding it rejects the draft.
+    await panel.getByRole('button', { name: 'Levensverhaal schrijven' }).click()
+    await preview.getByRole('button', { name: 'Versturen' }).click()
+    await draft.waitFor()
+    expect(await storyNotes(page)).toEqual([{ text: 'Jan was smid. [F1, F9]' }])
+    await draft.getByRole('button', { name: 'Weggooien' }).click()
+    await expect.poll(() => draft.count()).toBe(0)
+    expect(await queryTree(page, 'SELECT status FROM ai_proposals ORDER BY created_at')).toEqual([{ status: 'accepted' }, { status: 'rejected' }])
+
     await selectPerson(page, 'piet')
     await panel.getByText('Voor levende of privépersonen wordt geen levensverhaal geschreven.').waitFor()
     expect(await panel.getByRole('button', { name: 'Levensverhaal schrijven' }).count()).toBe(0)
-    expect(sent).toHaveLength(1)
+    expect(sent).toHaveLength(2)
     await context.close()
   })
 })
