@@ -2,13 +2,14 @@ import { describe, expect, it } from 'vitest'
 import { i18n } from '@/i18n'
 import '@/ai/duplicates'
 import '@/ai/features/nlSearch'
+import '@/ai/story'
 import { aiFeature, aiFeatures } from './registry'
 
 describe('the AI feature registry', () => {
   it('holds each loaded feature once, under the id its runs are booked with', () => {
-    expect(aiFeatures().map((feature) => feature.id)).toEqual(['duplicates', 'nlSearch'])
+    expect(aiFeatures().map((feature) => feature.id)).toEqual(['duplicates', 'nlSearch', 'story'])
     expect(aiFeature('nlSearch')?.bulk).toBeFalsy()
-    expect(aiFeature('story')).toBeUndefined()
+    expect(aiFeature('transcribe')).toBeUndefined()
   })
 
   it('names every feature with a text of each language', () => {

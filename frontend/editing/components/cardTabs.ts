@@ -1,8 +1,10 @@
 // The panels of the person card's tabs besides the person tab: label, what fills it and
 // the count after the label. A tab appears on the card once it has an entry here.
 import type { Component } from 'vue'
+import StoryPanel from '@/ai/story/components/StoryPanel.vue'
 import type { PersonDetail } from '@/records/persons/queries'
 import type { CardTabId } from '@/shell/prefs/preferences'
+import type { AiCardTabId } from '../cardTabOrder'
 import HistoryPanel from '@/versions/components/HistoryPanel.vue'
 import MarriageTab from './MarriageTab.vue'
 import MediaTab from './MediaTab.vue'
@@ -21,7 +23,7 @@ export interface CardTabPanel {
   count?: (person: PersonDetail) => number
 }
 
-export const cardTabPanels: Partial<Record<Exclude<CardTabId, 'person'>, CardTabPanel>> = {
+export const cardTabPanels: Partial<Record<Exclude<CardTabId, 'person'> | AiCardTabId, CardTabPanel>> = {
   marriage: { label: 'tabs.marriage', panel: MarriageTab },
   religion: { label: 'tabs.religion', panel: ReligionTab },
   sources: { label: 'tabs.sources', panel: SourcesTab, count: (person) => person.counts.sources },
@@ -29,4 +31,5 @@ export const cardTabPanels: Partial<Record<Exclude<CardTabId, 'person'>, CardTab
   notes: { label: 'tabs.notes', panel: NotesTab, count: (person) => person.counts.notes },
   history: { label: 'tabs.history', panel: HistoryPanel, props: (person) => ({ personId: person.id }) },
   misc: { label: 'tabs.misc', panel: MiscTab, count: (person) => person.todos.length },
+  story: { label: 'story.tab', panel: StoryPanel, props: (person) => ({ personId: person.id }) },
 }

@@ -31,7 +31,8 @@ export async function openFact(page: Page, factId: string) {
 }
 
 export async function undo(page: Page): Promise<void> {
-  await page.getByRole('button', { name: 'Bewerken', exact: true }).click()
+  // The main menu's, not a card's own edit button.
+  await page.getByRole('navigation', { name: 'Hoofdmenu' }).getByRole('button', { name: 'Bewerken', exact: true }).click()
   await page.getByRole('menuitem', { name: /^Ongedaan maken/ }).click()
 }
 

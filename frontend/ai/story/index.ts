@@ -1,0 +1,16 @@
+// The AI life story of a deceased person: the feature, the applier of its proposals and
+// the stored story text.
+import { registerAiFeature } from '../features/registry'
+import { registerProposalApplier } from '../proposals/appliers'
+import { storyApplier } from './storyApplier'
+import { storyFeature, writeLifeStory } from './writeLifeStory'
+
+registerProposalApplier('story', storyApplier)
+registerAiFeature({ id: storyFeature, labelKey: 'ai.features.story', run: writeLifeStory })
+
+export * from './checkStory'
+export * from './storyApplier'
+export * from './storyRegister'
+export * from './storyRequest'
+export * from './storyText'
+export * from './writeLifeStory'
