@@ -8,6 +8,8 @@ export const canonicalCardTabs: readonly CardTabId[] = ['person', 'religion', 'm
 /** Tabs shown only while AI is on; they follow the others and are never dragged or stored. */
 export const aiCardTabs = ['research', 'story'] as const
 
+export type AiCardTabId = (typeof aiCardTabs)[number]
+
 const isCardTab = (id: string): id is CardTabId => (cardTabIds as readonly string[]).includes(id)
 
 /** The stored order with unknown and repeated ids dropped and every missing tab put back after its canonical predecessor. */

@@ -3,6 +3,8 @@
 import type { Component } from 'vue'
 import type { PersonDetail } from '@/records/persons/queries'
 import type { CardTabId } from '@/shell/prefs/preferences'
+import ResearchPanel from '@/ai/research/components/ResearchPanel.vue'
+import type { AiCardTabId } from '../cardTabOrder'
 import HistoryPanel from '@/versions/components/HistoryPanel.vue'
 import MarriageTab from './MarriageTab.vue'
 import MediaTab from './MediaTab.vue'
@@ -21,7 +23,7 @@ export interface CardTabPanel {
   count?: (person: PersonDetail) => number
 }
 
-export const cardTabPanels: Partial<Record<Exclude<CardTabId, 'person'>, CardTabPanel>> = {
+export const cardTabPanels: Partial<Record<Exclude<CardTabId, 'person'> | AiCardTabId, CardTabPanel>> = {
   marriage: { label: 'tabs.marriage', panel: MarriageTab },
   religion: { label: 'tabs.religion', panel: ReligionTab },
   sources: { label: 'tabs.sources', panel: SourcesTab, count: (person) => person.counts.sources },
@@ -29,4 +31,5 @@ export const cardTabPanels: Partial<Record<Exclude<CardTabId, 'person'>, CardTab
   notes: { label: 'tabs.notes', panel: NotesTab, count: (person) => person.counts.notes },
   history: { label: 'tabs.history', panel: HistoryPanel, props: (person) => ({ personId: person.id }) },
   misc: { label: 'tabs.misc', panel: MiscTab, count: (person) => person.todos.length },
+  research: { label: 'research.tab', panel: ResearchPanel, props: (person) => ({ personId: person.id }) },
 }

@@ -1,6 +1,7 @@
 // Every action the frame offers, in registry order: what it needs to be enabled and
 // what it does. Each one reads the stores when it is asked, never a copy of them.
 import { toast } from 'vue-sonner'
+import { useAiStore } from '@/ai/stores/ai'
 import { actionMenuPoint, goToRelative, relativesOf } from '@/editing/family/relativeNavigation'
 import { relativeKinds } from '@/editing/family/relatives'
 import { useFavoritesStore } from '@/editing/stores/favorites'
@@ -37,6 +38,7 @@ const treeOpen = () => useTreeStore().isOpen
 const personShown = () => treeOpen() && useSelectionStore().currentId !== null
 const copyToTreeAllowed = () => personShown() && useCopyToTreeStore().canCopyToTree
 const treeWritable = () => treeOpen() && useTreeStore().viewing === null
+const aiActive = () => treeOpen() && useAiStore().active
 
 // The panel may only now be mounting; it listens from its first render on.
 function focusSearch(): void {
@@ -106,6 +108,7 @@ export function registeredActions(): Action[] {
     ...layoutIds.map((id) => ({ id: `layout.${id}`, enabled: treeOpen, run: () => usePrefsStore().requestLayout(id) })),
     { id: 'window.resetLayout', enabled: treeOpen, run: () => window.dispatchEvent(new Event(resetLayoutEvent)) },
     ...panelWindowActions(),
+    { id: 'window.research', enabled: aiActive, run: () => openPanel('research') },
     { id: 'help.shortcuts', run: () => (useUiStore().shortcutsOpen = true) },
     { id: 'help.docs', run: () => invokePlugin('opener', 'open_url', { url: documentationAddress }) },
   ]

@@ -123,7 +123,12 @@ export const panelRegistry = {
     view: () => import('../settings/SettingsWindow.vue'),
   },
   proposals: { component: 'proposalsPanel', title: 'ai.proposalsTitle', owner: 'ai' },
-  research: { component: 'researchPanel', title: 'research.title', owner: 'ai' },
+  research: {
+    component: 'researchPanel',
+    title: 'research.title',
+    owner: 'ai',
+    view: () => import('@/ai/research/components/ResearchPanel.vue'),
+  },
   assistant: { component: 'assistantPanel', title: 'assistant.title', owner: 'ai' },
 } as const satisfies Record<string, PanelEntry>
 
