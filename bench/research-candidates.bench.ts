@@ -4,6 +4,7 @@
 // Run: npx vitest bench --run --project backend bench/research-candidates.bench.ts
 // Prints "research-candidates-<persons>: N ms" and the number of candidates for 10,000 and 100,000 persons.
 
+import { createPinia, setActivePinia } from 'pinia'
 import { bench } from 'vitest'
 import { useBackend } from '../tests/support/channel'
 import { findResearchCandidates } from '@/ai/research/findResearchCandidates'
@@ -19,6 +20,7 @@ const lines: string[] = []
 bench(
   'research-candidates',
   async () => {
+    setActivePinia(createPinia())
     for (const persons of SIZES) {
       const db = await benchFamilyTree(home, persons)
       let found = 0

@@ -2,13 +2,12 @@
 // the search panel's plain-language form opens the preview of what would be sent.
 // AI is switched on for the tree in Chromium and for the user in the web view's own
 // local storage. VERDALIN_SCREENSHOTS=<folder> keeps the screenshots.
-import { execFileSync } from 'node:child_process'
-import { readdirSync, statSync } from 'node:fs'
 import { join } from 'node:path'
 import { describe, expect, it } from 'vitest'
 import { createTreeFromStart } from '../e2e/support/newTree'
 import { person, seedTree } from '../e2e/support/treeData'
 import * as x11 from '../support/x11'
+import { switchAiOnForUser } from './support/aiForUser'
 import { centreOf, desktopSession } from './support/desktopSession'
 import { inServedPage } from './support/servePage'
 
@@ -41,26 +40,6 @@ async function prepare() {
   })
 }
 
-/** Every local-storage database of the web view under `folder`. */
-function storageFiles(folder: string): string[] {
-  return readdirSync(folder).flatMap((name) => {
-    const path = join(folder, name)
-    if (statSync(path).isDirectory()) return storageFiles(path)
-    return name.endsWith('.localstorage') ? [path] : []
-  })
-}
-
-/**
- * Switches AI on for the user the way the settings page would, in the web view's storage.
- * The web view's storage process may still hold the file a moment after the window closed.
- */
-function switchOnForUser(): void {
-  const files = storageFiles(join(home, '.local/state'))
-  expect(files.length).toBeGreaterThan(0)
-  const utf16 = Buffer.from(JSON.stringify({ enabled: true }), 'utf16le').toString('hex')
-  for (const file of files) execFileSync('sqlite3', ['-cmd', '.timeout 20000', file, `INSERT OR REPLACE INTO ItemTable (key, value) VALUES ('verdalin.ai.v1', X'${utf16}')`])
-}
-
 describe('the payload preview in the desktop window', () => {
   it('shows the sentence that would be sent', async () => {
     keepOnFailure()
@@ -68,7 +47,7 @@ describe('the payload preview in the desktop window', () => {
     const first = await startWindow()
     await settled(first, 'first-start')
     await stopWindow()
-    switchOnForUser()
+    switchAiOnForUser(home)
 
     const { main, opened } = await openRecentTree(at.recent)
     x11.pressKeys(main, 'ctrl+f')
