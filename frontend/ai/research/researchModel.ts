@@ -1,6 +1,8 @@
 // Everything the research detectors read, loaded from the tree in one pass: one query
 // per table, then indexes in memory, so a detector never asks the database per row.
 import { displayName } from '@/records/names/nameForms'
+import { queryPacked } from '@/tree/packedRows'
+import type { SqlValue } from '@/tree/sql'
 import type { TreeDb } from '@/tree/TreeDb'
 
 export interface ResearchFact {
@@ -97,17 +99,36 @@ export interface ResearchRows {
   participants: { id: string; fact_id: string; person_id: string | null; name_text: string | null; relation_text: string | null }[]
 }
 
-/** One query per table; the rows come in the order the model keeps. */
+/**
+ * The rows of one table read packed, in the given order: the rank travels along, as a
+ * packed read keeps no order of its own.
+ */
+async function packedInOrder<T extends readonly SqlValue[]>(db: Pick<TreeDb, 'query'>, columns: string, table: string, orderBy: string): Promise<T[]> {
+  const rows = await queryPacked<[...T, number]>(db, `${columns}, ROW_NUMBER() OVER (ORDER BY ${orderBy})`, `FROM ${table}`)
+  const rank = (row: readonly SqlValue[]) => Number(row[row.length - 1])
+  return rows.sort((a, b) => rank(a) - rank(b)) as unknown as T[]
+}
+
+type Text = string | null
+
+/** One packed read per table, so a large tree crosses the channel as six values. */
 export async function loadResearchRows(db: Pick<TreeDb, 'query'>): Promise<ResearchRows> {
   const [facts, persons, names, relationships, parentLinks, participants] = await Promise.all([
-    db.query<ResearchRows['facts'][number]>('SELECT id, owner_type, owner_id, type, date1, place_id, age_text FROM facts ORDER BY sort_order, sort_date, id'),
-    db.query<ResearchRows['persons'][number]>('SELECT id, sex FROM persons ORDER BY id'),
-    db.query<ResearchRows['names'][number]>('SELECT person_id, given, prefix, surname, suffix FROM names ORDER BY person_id, is_primary DESC, sort_order, id'),
-    db.query<ResearchRows['relationships'][number]>('SELECT id, person1_id, person2_id FROM relationships ORDER BY sort_order, id'),
-    db.query<ResearchRows['parentLinks'][number]>('SELECT child_id, parent_id, relationship_id FROM parent_child ORDER BY child_order, id'),
-    db.query<ResearchRows['participants'][number]>('SELECT id, fact_id, person_id, name_text, relation_text FROM fact_participants ORDER BY sort_order, id'),
+    packedInOrder<[string, string, string, string, Text, Text, Text]>(db, 'id, owner_type, owner_id, type, date1, place_id, age_text', 'facts', 'sort_order, sort_date, id'),
+    packedInOrder<[string, Text]>(db, 'id, sex', 'persons', 'id'),
+    packedInOrder<[string, Text, Text, Text, Text]>(db, 'person_id, given, prefix, surname, suffix', 'names', 'person_id, is_primary DESC, sort_order, id'),
+    packedInOrder<[string, Text, Text]>(db, 'id, person1_id, person2_id', 'relationships', 'sort_order, id'),
+    packedInOrder<[string, string, Text]>(db, 'child_id, parent_id, relationship_id', 'parent_child', 'child_order, id'),
+    packedInOrder<[string, string, Text, Text, Text]>(db, 'id, fact_id, person_id, name_text, relation_text', 'fact_participants', 'sort_order, id'),
   ])
-  return { facts, persons, names, relationships, parentLinks, participants }
+  return {
+    facts: facts.map(([id, owner_type, owner_id, type, date1, place_id, age_text]) => ({ id, owner_type, owner_id, type, date1, place_id, age_text })),
+    persons: persons.map(([id, sex]) => ({ id, sex })),
+    names: names.map(([person_id, given, prefix, surname, suffix]) => ({ person_id, given, prefix, surname, suffix })),
+    relationships: relationships.map(([id, person1_id, person2_id]) => ({ id, person1_id, person2_id })),
+    parentLinks: parentLinks.map(([child_id, parent_id, relationship_id]) => ({ child_id, parent_id, relationship_id })),
+    participants: participants.map(([id, fact_id, person_id, name_text, relation_text]) => ({ id, fact_id, person_id, name_text, relation_text })),
+  }
 }
 
 export async function buildResearchModel(db: Pick<TreeDb, 'query'>, now: Date = new Date()): Promise<ResearchModel> {
