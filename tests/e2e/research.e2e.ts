@@ -68,7 +68,12 @@ describe('the research assistant', () => {
     await page.getByRole('button', { name: 'AI', exact: true }).click()
     await page.getByRole('menuitem', { name: 'Onderzoeksassistent' }).click()
     await page.locator('.dv-tab', { hasText: 'Onderzoeksassistent' }).waitFor()
-    await expect.poll(() => page.locator('[data-panel=research]').count()).toBe(2)
+    // It joins the card's group, so the card (and its research tab) steps aside.
+    const dock = page.locator('[data-panel=research]')
+    await expect.poll(() => dock.count()).toBe(1)
+    expect(await page.locator('[data-tour=person-card]').count()).toBe(0)
+    await expect.poll(() => dock.locator('[data-testid=research-proposal]').count()).toBe(2)
+    expect(await dock.getByText('Kandidaten (0)').count()).toBe(1)
     await context.close()
   })
 })
