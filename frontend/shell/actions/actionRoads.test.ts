@@ -3,6 +3,7 @@
 // where a profile binds it, run by its key under both profiles.
 import { createPinia, setActivePinia } from 'pinia'
 import { beforeEach, describe, expect, it, vi } from 'vitest'
+import { useAiStore } from '@/ai/stores/ai'
 import { useFamilyStore } from '@/editing/stores/family'
 import { useSelectionStore } from '@/editing/stores/selection'
 import { useCopyToTreeStore } from '@/exchange/copy/stores/copyToTree'
@@ -46,6 +47,11 @@ beforeEach(async () => {
     siblings: [{ person: relative('s', 'M'), half: false, deathCause: null }],
   }
   useCopyToTreeStore().canCopyToTree = true
+  // AI on for the user and the tree, after the store's own first read of the tree's switch.
+  const ai = useAiStore()
+  await new Promise((resolve) => setTimeout(resolve, 0))
+  ai.globalEnabled = true
+  ai.treeEnabled = true
 })
 
 const keyNames: Record<string, string> = { Left: 'ArrowLeft', Right: 'ArrowRight', Up: 'ArrowUp', Down: 'ArrowDown', Esc: 'Escape', Space: ' ' }
