@@ -1,6 +1,7 @@
 // The panels of the person card's tabs besides the person tab: label, what fills it and
 // the count after the label. A tab appears on the card once it has an entry here.
 import type { Component } from 'vue'
+import ResearchPanel from '@/ai/research/components/ResearchPanel.vue'
 import StoryPanel from '@/ai/story/components/StoryPanel.vue'
 import type { PersonDetail } from '@/records/persons/queries'
 import type { CardTabId } from '@/shell/prefs/preferences'
@@ -32,4 +33,5 @@ export const cardTabPanels: Partial<Record<Exclude<CardTabId, 'person'> | AiCard
   history: { label: 'tabs.history', panel: HistoryPanel, props: (person) => ({ personId: person.id }) },
   misc: { label: 'tabs.misc', panel: MiscTab, count: (person) => person.todos.length },
   story: { label: 'story.tab', panel: StoryPanel, props: (person) => ({ personId: person.id }) },
+  research: { label: 'research.tab', panel: ResearchPanel, props: (person) => ({ personId: person.id }) },
 }

@@ -109,6 +109,7 @@ export function registeredActions(): Action[] {
     { id: 'window.resetLayout', enabled: treeOpen, run: () => window.dispatchEvent(new Event(resetLayoutEvent)) },
     ...panelWindowActions(),
     { id: 'window.proposals', enabled: aiActive, run: () => openPanel('proposals') },
+    { id: 'window.research', enabled: aiActive, run: () => openPanel('research') },
     { id: 'help.shortcuts', run: () => (useUiStore().shortcutsOpen = true) },
     { id: 'help.docs', run: () => invokePlugin('opener', 'open_url', { url: documentationAddress }) },
   ]

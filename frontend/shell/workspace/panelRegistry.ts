@@ -128,7 +128,12 @@ export const panelRegistry = {
     owner: 'ai',
     view: () => import('@/ai/proposals/panel/ProposalsPanel.vue'),
   },
-  research: { component: 'researchPanel', title: 'research.title', owner: 'ai' },
+  research: {
+    component: 'researchPanel',
+    title: 'research.title',
+    owner: 'ai',
+    view: () => import('@/ai/research/components/ResearchPanel.vue'),
+  },
   assistant: { component: 'assistantPanel', title: 'assistant.title', owner: 'ai' },
 } as const satisfies Record<string, PanelEntry>
 
