@@ -84,3 +84,12 @@ export function readArchivePayload(value: unknown): ArchiveProposalPayload | nul
   read.witness = text(payload.witness) ? payload.witness : ''
   return read
 }
+
+/** A stored payload text; one that does not parse reads as nothing, like one out of shape. */
+export function readStoredArchivePayload(json: string): ArchiveProposalPayload | null {
+  try {
+    return readArchivePayload(JSON.parse(json))
+  } catch {
+    return null
+  }
+}
