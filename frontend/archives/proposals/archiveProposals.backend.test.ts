@@ -111,7 +111,7 @@ describe('proposeArchiveRecord', () => {
       ['witness', 'DEAT'],
     ])
     expect(JSON.parse((await proposals())[0].payload_json)).toMatchObject({ asName: 'J. Visser', role: 'Overledene' })
-    await proposeArchiveRecord(tree.db, 'jan', baptism({ id: 'other', persons: [] }), { asName: 'Jan Visser' })
+    await proposeArchiveRecord(tree.db, 'jan', baptism({ id: 'other', persons: [] }), { asName: 'Jan Visser', now: new Date('2026-12-17T11:00:00Z') })
     expect((await parts()).map((part) => part.part)).toEqual(['source', 'fact', 'witness', 'source'])
   })
 
@@ -222,7 +222,7 @@ describe('accepting archive parts', () => {
 
   it('marks a part stale when the person is gone or the payload is out of shape', async () => {
     const { ids } = await propose(baptism())
-    expect(await accept(ids[0], )).toMatchObject({ applied: true })
+    expect(await accept(ids[0])).toMatchObject({ applied: true })
     await tree.db.executeBatch([{ sql: "DELETE FROM persons WHERE id = 'jan'", params: [] }])
     expect(await accept(ids[1])).toEqual({ applied: false, status: 'stale' })
     await insertRows(tree.db, [['persons', [{ id: 'jan', sex: 'M' }]]])
