@@ -8,16 +8,13 @@
 #include <atomic>
 #include <cstring>
 #include <memory>
-#include <mutex>
 
+#include "backend/net/curl_transfer.hpp"
+#include "backend/net/test_route.hpp"
 #include "platform/core/utf8.hpp"
 
 namespace verdalin::ai {
 namespace {
-
-struct EasyFree {
-  void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
-};
 
 /// The header lines hold the key: they are wiped before they are freed.
 struct WipedListFree {
@@ -27,14 +24,11 @@ struct WipedListFree {
   }
 };
 
-using Easy = std::unique_ptr<CURL, EasyFree>;
 using HeaderList = std::unique_ptr<curl_slist, WipedListFree>;
 
 #ifdef VERDALIN_TEST_BUILD
 std::atomic<long> timeLimitMsForTests{0};
-std::mutex routeMutex;
-std::string routeHostAndPort;
-std::string routeCaFile;
+net::TestRoute providerRoute;
 #endif
 
 long timeLimitMs() {
@@ -42,33 +36,6 @@ long timeLimitMs() {
   if (auto shortened = timeLimitMsForTests.load()) return shortened;
 #endif
   return kAiTimeLimitSeconds * 1000L;
-}
-
-struct Transfer {
-  CURL* handle;
-  std::string body;
-  bool answered = false;
-  bool overCap = false;
-};
-
-std::size_t onHeader(char* data, std::size_t, std::size_t size, void* user) {
-  auto& transfer = *static_cast<Transfer*>(user);
-  std::string_view line(data, size);
-  if (line != "\r\n" && line != "\n") return size;
-  long status = 0;
-  curl_easy_getinfo(transfer.handle, CURLINFO_RESPONSE_CODE, &status);
-  if (status >= 200 || status < 100) transfer.answered = true;  // 1xx heads are interim
-  return size;
-}
-
-std::size_t onBody(char* data, std::size_t, std::size_t size, void* user) {
-  auto& transfer = *static_cast<Transfer*>(user);
-  if (transfer.body.size() + size > kAiAnswerCap) {
-    transfer.overCap = true;
-    return 0;
-  }
-  transfer.body.append(data, size);
-  return size;
 }
 
 bool isLoopbackSocket(const sockaddr* address) {
@@ -109,24 +76,6 @@ std::expected<HeaderList, std::string> headerLines(const std::vector<AiHeader>& 
   return list;
 }
 
-#ifdef VERDALIN_TEST_BUILD
-using SlistHolder = std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)>;
-
-/// A provider's host answered by a local stand-in, trusted through a test authority.
-SlistHolder applyTestRoute(CURL* handle, const AiRequestTarget& target) {
-  SlistHolder connectTo(nullptr, curl_slist_free_all);
-  if (target.local) return connectTo;
-  std::lock_guard lock(routeMutex);
-  if (routeHostAndPort.empty()) return connectTo;
-  auto entry = std::string(defaultApiHost(target.provider)) + ":443:" + routeHostAndPort;
-  connectTo.reset(curl_slist_append(nullptr, entry.c_str()));
-  curl_easy_setopt(handle, CURLOPT_CONNECT_TO, connectTo.get());
-  curl_easy_setopt(handle, CURLOPT_CAINFO, routeCaFile.c_str());
-  curl_easy_setopt(handle, CURLOPT_PROXY, "");
-  return connectTo;
-}
-#endif
-
 }  // namespace
 
 void to_json(platform::Json& out, const AiHttpReply& reply) {
@@ -135,13 +84,11 @@ void to_json(platform::Json& out, const AiHttpReply& reply) {
 
 std::expected<AiHttpReply, std::string> postJson(const AiRequestTarget& target, const std::vector<AiHeader>& headers,
                                                  std::string_view body) {
-  Easy easy(curl_easy_init());
+  net::Easy easy(curl_easy_init());
   if (!easy) return std::unexpected("network: the HTTP client could not be started");
   auto* handle = easy.get();
   auto lines = headerLines(headers);
   if (!lines) return std::unexpected(lines.error());
-  Transfer transfer{handle, {}, false, false};
-  char errorText[CURL_ERROR_SIZE] = {};
   curl_easy_setopt(handle, CURLOPT_URL, target.url.c_str());
   curl_easy_setopt(handle, CURLOPT_POST, 1L);
   curl_easy_setopt(handle, CURLOPT_POSTFIELDS, body.data());
@@ -151,11 +98,6 @@ std::expected<AiHttpReply, std::string> postJson(const AiRequestTarget& target, 
   curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 0L);
   curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, timeLimitMs());
-  curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, errorText);
-  curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, onHeader);
-  curl_easy_setopt(handle, CURLOPT_HEADERDATA, &transfer);
-  curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, onBody);
-  curl_easy_setopt(handle, CURLOPT_WRITEDATA, &transfer);
   if (target.local) {
     curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(handle, CURLOPT_PROXY, "");  // a proxy would carry a local request elsewhere
@@ -164,27 +106,23 @@ std::expected<AiHttpReply, std::string> postJson(const AiRequestTarget& target, 
     curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "https");
   }
 #ifdef VERDALIN_TEST_BUILD
-  auto testRoute = applyTestRoute(handle, target);
+  net::CurlList testRoute;
+  if (!target.local) testRoute = providerRoute.apply(handle, defaultApiHost(target.provider));
 #endif
-  auto code = curl_easy_perform(handle);
-  if (code == CURLE_OK) {
-    long status = 0;
-    curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
-    return AiHttpReply{status, platform::withReplacementCharacters(transfer.body)};
-  }
-  if (code == CURLE_OPERATION_TIMEDOUT && !transfer.answered)
+  auto answer = net::performCollecting(handle, kAiAnswerCap);
+  if (answer) return AiHttpReply{answer->status, platform::withReplacementCharacters(answer->body)};
+  using Kind = net::TransferFailure::Kind;
+  if (answer.error().kind == Kind::TimedOut && !answer.error().answered)
     return std::unexpected("timeout: no answer within " + std::to_string(kAiTimeLimitSeconds) + " s");
-  if (transfer.overCap) return std::unexpected("network: the answer is larger than 64 MiB");
-  return std::unexpected(std::string("network: ") + (errorText[0] ? errorText : curl_easy_strerror(code)));
+  if (answer.error().kind == Kind::OverCap) return std::unexpected("network: the answer is larger than 64 MiB");
+  return std::unexpected("network: " + answer.error().text);
 }
 
 #ifdef VERDALIN_TEST_BUILD
 void setAiTimeLimitForTests(std::chrono::milliseconds limit) { timeLimitMsForTests = static_cast<long>(limit.count()); }
 
 void setProviderRouteForTests(std::string hostAndPort, std::string caFile) {
-  std::lock_guard lock(routeMutex);
-  routeHostAndPort = std::move(hostAndPort);
-  routeCaFile = std::move(caFile);
+  providerRoute.set(std::move(hostAndPort), std::move(caFile));
 }
 #endif
 

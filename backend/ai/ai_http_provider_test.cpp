@@ -1,15 +1,11 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
-#include <openssl/err.h>
-#include <openssl/pem.h>
-#include <openssl/x509v3.h>
-
-#include <cstdio>
 #include <mutex>
 #include <thread>
 
 #include "ai_commands.hpp"
 #include "backend/db/scratch_folder.hpp"
+#include "backend/net/test_authority.hpp"
 #include "hub-client/memory_credential_store.hpp"
 
 namespace verdalin::ai {
@@ -18,66 +14,8 @@ namespace {
 using namespace std::chrono_literals;
 using platform::Json;
 
-struct KeyFree {
-  void operator()(EVP_PKEY* key) const { EVP_PKEY_free(key); }
-};
-struct CertificateFree {
-  void operator()(X509* certificate) const { X509_free(certificate); }
-};
-using Key = std::unique_ptr<EVP_PKEY, KeyFree>;
-using Certificate = std::unique_ptr<X509, CertificateFree>;
-
-void addExtension(X509* certificate, X509* issuer, int nid, const char* value) {
-  X509V3_CTX context;
-  X509V3_set_ctx_nodb(&context);
-  X509V3_set_ctx(&context, issuer, certificate, nullptr, nullptr, 0);
-  X509_EXTENSION* extension = X509V3_EXT_conf_nid(nullptr, &context, nid, value);
-  ASSERT_NE(extension, nullptr) << value;
-  X509_add_ext(certificate, extension, -1);
-  X509_EXTENSION_free(extension);
-}
-
-/// A certificate authority of its own, and a server certificate it signed for the
-/// providers' hosts: the test's stand-in for the public ones.
-struct TestAuthority {
-  Key caKey{EVP_EC_gen("P-256")};
-  Certificate ca{X509_new()};
-  Key serverKey{EVP_EC_gen("P-256")};
-  Certificate server{X509_new()};
-
-  explicit TestAuthority(const char* name = "Verdalin test authority") {
-    ERR_clear_error();  // what earlier handshakes on this thread left behind
-    fill(ca.get(), caKey.get(), name, ca.get());
-    addExtension(ca.get(), ca.get(), NID_basic_constraints, "critical,CA:TRUE");
-    addExtension(ca.get(), ca.get(), NID_key_usage, "critical,keyCertSign,cRLSign");
-    addExtension(ca.get(), ca.get(), NID_subject_key_identifier, "hash");
-    X509_sign(ca.get(), caKey.get(), EVP_sha256());
-    fill(server.get(), serverKey.get(), "api.anthropic.com", ca.get());
-    addExtension(server.get(), ca.get(), NID_subject_alt_name,
-                 "DNS:api.anthropic.com,DNS:api.openai.com,DNS:generativelanguage.googleapis.com");
-    X509_sign(server.get(), caKey.get(), EVP_sha256());
-    while (auto error = ERR_get_error()) ADD_FAILURE() << ERR_error_string(error, nullptr);
-  }
-
-  static void fill(X509* certificate, EVP_PKEY* key, const char* commonName, X509* issuer) {
-    static long serial = 1;
-    X509_set_version(certificate, 2);
-    ASN1_INTEGER_set(X509_get_serialNumber(certificate), serial++);
-    X509_gmtime_adj(X509_getm_notBefore(certificate), -3600);
-    X509_gmtime_adj(X509_getm_notAfter(certificate), 86400);
-    X509_set_pubkey(certificate, key);
-    X509_NAME_add_entry_by_txt(X509_get_subject_name(certificate), "CN", MBSTRING_ASC,
-                               reinterpret_cast<const unsigned char*>(commonName), -1, -1, 0);
-    X509_set_issuer_name(certificate, X509_get_subject_name(issuer));
-  }
-
-  void writeAuthority(const std::string& file) const {
-    std::FILE* out = std::fopen(file.c_str(), "w");
-    ASSERT_NE(out, nullptr);
-    PEM_write_X509(out, ca.get());
-    std::fclose(out);
-  }
-};
+/// The providers' hosts, which the stand-in's certificate names.
+constexpr const char* kProviderHosts = "DNS:api.anthropic.com,DNS:api.openai.com,DNS:generativelanguage.googleapis.com";
 
 /// What the stand-in provider saw of one request.
 struct Seen {
@@ -89,7 +27,7 @@ struct Seen {
 /// A provider's API over TLS on 127.0.0.1, with a certificate of the test authority.
 class StandInProvider {
  public:
-  explicit StandInProvider(const TestAuthority& authority) : server_(authority.server.get(), authority.serverKey.get()) {
+  explicit StandInProvider(const net::TestAuthority& authority) : server_(authority.server.get(), authority.serverKey.get()) {
     server_.Post(R"(/v1.*)", [this](const httplib::Request& req, httplib::Response& res) {
       {
         std::lock_guard lock(mutex_);
@@ -133,7 +71,7 @@ class ProviderRequests : public ::testing::Test {
 
   hub_client::MemoryCredentialStore store;
   testing::ScratchFolder folder;
-  TestAuthority authority;
+  net::TestAuthority authority{kProviderHosts};
   StandInProvider provider{authority};
 };
 
@@ -191,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& testCase) { return testCase.param.name; });
 
 TEST_F(ProviderRequests, AHostWhoseCertificateIsNotTrustedGetsNothing) {
-  TestAuthority stranger("Another authority");
+  net::TestAuthority stranger(kProviderHosts, "Another authority");
   stranger.writeAuthority(folder / "stranger.pem");
   setProviderRouteForTests(provider.address(), folder / "stranger.pem");
   auto reply = ai_http(AiHttpRequest{AiProvider::Anthropic, std::nullopt, "/v1/messages", Json::object()});

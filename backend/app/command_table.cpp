@@ -5,6 +5,7 @@
 
 #include "backend/ai/ai_commands.hpp"
 #include "backend/ai_cli/cli_commands.hpp"
+#include "backend/archive/archive_get.hpp"
 #include "backend/db/backups.hpp"
 #include "backend/db/query.hpp"
 #include "backend/db/recent_trees.hpp"
@@ -154,6 +155,11 @@ Result<platform::JsonText> aiCliRun(platform::App* a, const Text& kind, const st
 Result<platform::JsonText> aiCliStatus(platform::App* a, const Text& kind, const std::optional<Text>& path) {
   return ai_cli::ai_cli_status(a->folders().temp, kind, path);
 }
+Result<platform::JsonText> archiveGet(platform::App* a, const archive::ArchiveRequest& request) {
+  auto answer = archive::archive_get(archive::archive_cache(a->folders()), request);
+  if (!answer) return std::unexpected(answer.error());
+  return net::answerJson(*answer);
+}
 
 // clang-format off
 constexpr std::array kCommands = std::to_array<CommandEntry>({
@@ -222,7 +228,7 @@ constexpr std::array kCommands = std::to_array<CommandEntry>({
   {"ai_cli_run", Task, [](const Binder& with) -> Prepared { return with(aiCliRun, app, text("kind"), Optional<Text>{"path"}, Value<ai_cli::CliRunRequest>{"request"}); }},
   {"ai_cli_status", Task, [](const Binder& with) -> Prepared { return with(aiCliStatus, app, text("kind"), Optional<Text>{"path"}); }},
   // Online archives
-  {"archive_get", Task, [](const Binder& with) -> Prepared { return with.unsupported(app, record("request")); }},
+  {"archive_get", Task, [](const Binder& with) -> Prepared { return with(archiveGet, app, Value<archive::ArchiveRequest>{"request"}); }},
   // Feedback, updates and diagnostics
   {"check_update", Task, [](const Binder& with) -> Prepared { return with.unsupported(app, text("channel"), Optional<Text>{"base"}); }},
   {"install_update", Task, [](const Binder& with) -> Prepared { return with.unsupported(app, text("channel"), platform::arg::Progress{"onProgress"}); }},
