@@ -65,6 +65,8 @@ async function openDialog(page: Page, name: string) {
   return dialog
 }
 
+const toasts = (page: Page) => page.getByRole('region', { name: /^Notifications/ })
+
 const tablesWithoutProvenance = async (page: Page) => ({ ...(await everyTable(page)), ai_provenance: [] })
 
 describe('the archive dialog', () => {
@@ -72,7 +74,7 @@ describe('the archive dialog', () => {
     const { page, close } = await openCard(session, 'Familie Visser', rows, 'jan', 'Persoon')
     const { sent, opened } = await standInArchive(page, goodArchive)
     const dialog = await openDialog(page, 'Jan Visser')
-    expect(await dialog.getByLabel('Naam').inputValue()).toBe('Jan Visser')
+    await expect.poll(() => dialog.getByLabel('Naam').inputValue()).toBe('Jan Visser')
     expect(await dialog.getByLabel('Vanaf jaar').inputValue()).toBe('1849')
     expect(await dialog.getByLabel('Tot jaar').inputValue()).toBe('1920')
     expect(await dialog.getByLabel('Plaats').inputValue()).toBe('')
@@ -104,7 +106,9 @@ describe('the archive dialog', () => {
     await expect.poll(() => opened).toEqual(['https://www.openarchieven.nl/frl:a1b2', 'https://www.wiewaswie.nl/nl/zoeken/?q=Jan+Visser'])
 
     await dialog.getByRole('button', { name: 'Overnemen als bron' }).click()
-    await page.getByText('Voorstellen gemaakt; accepteer hieronder elk deel.').waitFor()
+    await toasts(page).getByText('Voorstellen gemaakt; accepteer hieronder elk deel.').waitFor()
+    // The status bar names the last change, so every view has heard of the new proposals.
+    await page.getByTestId('status-row').getByText('Voorstellen gemaakt;', { exact: false }).waitFor()
     expect(sent[1]).toEqual({ path: '/1.1/records/show.json', query: [['archive', 'frl'], ['identifier', 'a1b2'], ['lang', 'nl']] })
     const parts = dialog.locator('[data-archive-part]')
     await expect.poll(() => parts.allInnerTexts()).toEqual([
@@ -115,7 +119,7 @@ describe('the archive dialog', () => {
     await screenshot(page, 'archive-dialog.png')
 
     await dialog.getByRole('button', { name: 'Overnemen als bron' }).click()
-    await page.getByText('Voor deze akte zijn er al voorstellen.').waitFor()
+    await toasts(page).getByText('Voor deze akte zijn er al voorstellen.').waitFor()
     expect(await queryTree(page, "SELECT COUNT(*) AS n FROM ai_proposals WHERE kind = 'archive'")).toEqual([{ n: 3 }])
 
     // Source first, then the fact, then its witness: each one change that one undo takes back.
@@ -144,11 +148,12 @@ describe('the archive dialog', () => {
   })
 
   it('fills nothing in for a protected person and shows failures in the dialog, keeping earlier results', async () => {
-    const { page, close } = await openCard(session, 'Familie Visser', rows, 'anna', 'Persoon')
+    const { page, close } = await openCard(session, 'Familie Visser beschermd', rows, 'anna', 'Persoon')
     const answers: Partial<Record<string, Answer>> = { ...goodArchive }
     const { sent } = await standInArchive(page, answers)
     const dialog = await openDialog(page, 'Anna Visser')
     await dialog.getByText('Deze persoon is levend of beschermd', { exact: false }).waitFor()
+    await expect.poll(() => dialog.getByLabel('Plaats').getAttribute('placeholder')).toBe('')
     for (const label of ['Naam', 'Vanaf jaar', 'Tot jaar']) expect(await dialog.getByLabel(label).inputValue()).toBe('')
     const search = dialog.getByRole('button', { name: 'Zoeken', exact: true })
     expect(await search.isDisabled()).toBe(true)
@@ -174,7 +179,7 @@ describe('the archive dialog', () => {
   })
 
   it('shows markup in an answer as text', async () => {
-    const { page, close } = await openCard(session, 'Familie Visser', rows, 'jan', 'Persoon')
+    const { page, close } = await openCard(session, 'Familie Visser opmaak', rows, 'jan', 'Persoon')
     const hostile = { response: { number_found: 1, docs: [{ identifier: 'x', eventtype: '<img src=x onerror="window.hacked=1">', personname: '<b>Jan</b>' }] } }
     await standInArchive(page, { '/1.1/records/search.json': { status: 200, body: JSON.stringify(hostile) } })
     const dialog = await openDialog(page, 'Jan Visser')
