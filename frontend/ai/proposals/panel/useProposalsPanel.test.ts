@@ -1,0 +1,9 @@
+import { describe, expect, it } from 'vitest'
+import { proposalApplier } from '../appliers'
+import './useProposalsPanel'
+
+describe('the proposals panel', () => {
+  it('can accept every kind the features and the archive make, whichever was used first', () => {
+    for (const kind of ['field', 'fact', 'duplicate', 'link', 'research', 'story', 'archive']) expect(() => proposalApplier(kind), kind).not.toThrow()
+  })
+})
