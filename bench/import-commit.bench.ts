@@ -3,7 +3,8 @@
 // Run: npx vitest bench --run --project backend bench/import-commit.bench.ts (against the
 // release build: VERDALIN_BINARY=$PWD/build-release/verdalin; the test build is unoptimised).
 // BENCH_PERSONS=N measures that one size. Prints per size "import-commit-N: ms" with its two phases and the rows written per second,
-// and of the finish the secondary indexes built again after the rows (large imports only) and the bulk marker with the search-index rebuild.
+// and of the finish the secondary indexes built again after the rows (large imports only) and the bulk marker with the search-index rebuild;
+// then the back end's processor time during the commit (telling on a busy machine) and its peak memory so far.
 import { createPinia, setActivePinia } from 'pinia'
 import { bench } from 'vitest'
 import { strToU8 } from 'fflate'
@@ -16,9 +17,10 @@ import { commitImport } from '@/exchange/commit'
 import { manyPersonsGedcom } from '@/exchange/testing/manyPersonsGedcom'
 import { treeHost } from '@/tree/treeHost'
 import { runOnce } from './support/benchRun'
+import { processCpuMs, processPeakMegabytes } from './support/processUse'
 
 const SIZES = process.env.BENCH_PERSONS ? [Number(process.env.BENCH_PERSONS)] : [10_000, 100_000]
-const { home } = useBackend()
+const { home, pid } = useBackend()
 const lines: string[] = []
 
 async function measure(persons: number): Promise<void> {
@@ -39,6 +41,7 @@ async function measure(persons: number): Promise<void> {
   }
   let rows = 0
   let written = 0
+  const cpuAtStart = processCpuMs(pid)
   const started = performance.now()
   await commitImport(db, bus, model, {
     mode: 'new',
@@ -48,12 +51,15 @@ async function measure(persons: number): Promise<void> {
     },
   })
   const ended = performance.now()
+  const commitCpu = processCpuMs(pid) - cpuAtStart
   lines.push(`import-commit-${persons}: ${Math.round(ended - started)} ms`)
   lines.push(`import-commit-${persons}-rows: ${Math.round(written - started)} ms`)
   lines.push(`import-commit-${persons}-finish: ${Math.round(ended - written)} ms`)
   lines.push(`import-commit-${persons}-finish-indexes: ${Math.round(spent.indexes)} ms`)
   lines.push(`import-commit-${persons}-finish-marker: ${Math.round(spent.marker)} ms`)
   lines.push(`import-commit-${persons}-rate: ${Math.round((rows * 1000) / (ended - started))} rows/s`)
+  lines.push(`import-commit-${persons}-backend-cpu: ${commitCpu} ms`)
+  lines.push(`import-commit-${persons}-backend-peak: ${processPeakMegabytes(pid)} MB`)
   await treeHost.close(db)
 }
 

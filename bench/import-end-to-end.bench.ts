@@ -10,7 +10,7 @@
 // after the other, and "channel-stream-rows: N rows/s" for the same rows as an import
 // sends them: batches of 5,000 through a write stream, four under way at once.
 
-import { readFileSync, writeFileSync } from 'node:fs'
+import { writeFileSync } from 'node:fs'
 import { join } from 'node:path'
 import type { Page } from 'playwright-core'
 import { bench, describe } from 'vitest'
@@ -19,22 +19,14 @@ import { openMainPage, queueDialogAnswers } from '../tests/e2e/support/page'
 import { useSession } from '../tests/e2e/support/session'
 import { queryTree } from '../tests/e2e/support/treeData'
 import { runOnce } from './support/benchRun'
+import { processCpuMs, processPeakMegabytes } from './support/processUse'
 
 const SIZES = process.env.BENCH_PERSONS ? [Number(process.env.BENCH_PERSONS)] : [10_000, 100_000]
 const session = useSession()
 const lines: string[] = []
 
-/** The processor time the back end has used so far, in ms (a fair figure on a busy machine). */
-function backendCpuMs(): number {
-  const fields = readFileSync(`/proc/${session.backend.process.pid}/stat`, 'utf8').split(') ')[1].split(' ')
-  return (Number(fields[11]) + Number(fields[12])) * 10
-}
-
-/** The peak resident memory of the back end so far, from the kernel. */
-function backendPeakMegabytes(): number {
-  const status = readFileSync(`/proc/${session.backend.process.pid}/status`, 'utf8')
-  return Math.round(Number(/VmHWM:\s+(\d+)/.exec(status)![1]) / 1024)
-}
+const backendCpuMs = () => processCpuMs(session.backend.process.pid!)
+const backendPeakMegabytes = () => processPeakMegabytes(session.backend.process.pid!)
 
 async function importThroughWizard(page: Page, file: string, folder: string): Promise<{ analysed: number; done: number; commitCpu: number }> {
   await page.getByTestId('start-import').click()

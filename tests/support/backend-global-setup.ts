@@ -7,7 +7,7 @@ let running: RunningBackend | undefined
 
 export async function setup(project: TestProject) {
   running = await startBackend()
-  project.provide('backend', { base: running.base, token: running.token, home: running.home })
+  project.provide('backend', { base: running.base, token: running.token, home: running.home, pid: running.process.pid! })
 }
 
 export async function teardown() {
@@ -16,6 +16,7 @@ export async function teardown() {
 
 declare module 'vitest' {
   export interface ProvidedContext {
-    backend: { base: string; token: string; home: string }
+    /** `pid` lets benchmarks read the back end's processor time and memory. */
+    backend: { base: string; token: string; home: string; pid: number }
   }
 }

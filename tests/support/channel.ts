@@ -3,9 +3,9 @@ import { inject } from 'vitest'
 import { serveTransport, setTransport } from '@/shell/platform/channel'
 import { loopbackFetch } from './loopbackFetch'
 
-export function useBackend(): { home: string } {
+export function useBackend(): { home: string; pid: number } {
   const backend = inject('backend')
   // Calls from Node carry no Origin header; the back end checks Host and the token.
   setTransport(serveTransport({ base: backend.base, token: backend.token }, loopbackFetch as typeof fetch))
-  return { home: backend.home }
+  return { home: backend.home, pid: backend.pid }
 }

@@ -1,0 +1,16 @@
+// What a process of the run (the back end) has used so far, read from the kernel: on a
+// busy machine its processor time is a fairer figure than the time on the clock.
+import { readFileSync } from 'node:fs'
+
+/** The processor time, user and system, the process has used so far, in ms. */
+export function processCpuMs(pid: number): number {
+  const fields = readFileSync(`/proc/${pid}/stat`, 'utf8').split(') ')[1].split(' ')
+  // utime and stime, in clock ticks of 10 ms.
+  return (Number(fields[11]) + Number(fields[12])) * 10
+}
+
+/** The peak resident memory of the process so far, in MB. */
+export function processPeakMegabytes(pid: number): number {
+  const status = readFileSync(`/proc/${pid}/status`, 'utf8')
+  return Math.round(Number(/VmHWM:\s+(\d+)/.exec(status)![1]) / 1024)
+}
