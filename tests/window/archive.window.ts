@@ -9,9 +9,11 @@ import { createTreeFromStart } from '../e2e/support/newTree'
 import { person, place, seedTree } from '../e2e/support/treeData'
 import * as x11 from '../support/x11'
 import { centreOf, desktopSession } from './support/desktopSession'
+import { measureFavouriteCard, walkToFavouriteCard } from './support/favouriteCard'
 import { inServedPage } from './support/servePage'
 
-const { home, openRecentTree, settled, untilChangedFrom, keepOnFailure } = desktopSession()
+const session = desktopSession()
+const { home, untilChangedFrom, keepOnFailure } = session
 
 const stamp = '2026-01-01T00:00:00Z'
 const vital = (id: string, type: string, date1: string) =>
@@ -56,29 +58,12 @@ async function prepare() {
       proposal('x3', { part: 'witness', factType: 'BAPM', witness: 'Anna de Vries' }, 'Getuige'),
       ['INSERT INTO meta (key, value) VALUES (?, ?)', ['favorite_person_ids', '["p1"]']],
     ])
-    await page.getByRole('button', { name: 'Bestand', exact: true }).click()
-    await page.getByRole('menuitem', { name: 'Stamboom sluiten' }).click()
-    const recent = page.getByRole('button', { name: /Familie Jansen\.verdalin/ })
-    const points = { recent: await centreOf(recent) }
-    await recent.click()
-    await page.locator('[data-tour=person-card]').waitFor()
-    const windowMenu = page.getByRole('button', { name: 'Venster', exact: true })
-    const windowMenuPoint = await centreOf(windowMenu)
-    await windowMenu.click()
-    const favouritesItem = page.getByRole('menuitem', { name: 'Favorieten', exact: true })
-    const favouritesPoint = await centreOf(favouritesItem)
-    await favouritesItem.click()
-    const row = page.locator('[data-panel=favorites]').getByRole('button', { name: /Jan Jansen/ })
-    const rowPoint = await centreOf(row)
-    await row.click()
-    const cardTab = page.locator('.dv-tab', { hasText: 'Persoonskaart' })
-    const cardTabPoint = await centreOf(cardTab)
-    await cardTab.click()
+    const points = await measureFavouriteCard(page, 'Familie Jansen', /Jan Jansen/, [])
     const button = page.locator('[data-archive-button]')
-    const buttonPoint = await centreOf(button)
+    points.button = await centreOf(button)
     await button.click()
     await page.locator('[data-archive-part]').nth(2).waitFor()
-    return { ...points, windowMenu: windowMenuPoint, favourites: favouritesPoint, row: rowPoint, cardTab: cardTabPoint, button: buttonPoint }
+    return points
   })
 }
 
@@ -86,16 +71,7 @@ describe('the archive dialog in the desktop window', () => {
   it('opens from the person card with the search filled in and the parts to decide on', async () => {
     keepOnFailure()
     const at = await prepare()
-    const { main, opened } = await openRecentTree(at.recent)
-    x11.clickAt(main, at.windowMenu.x, at.windowMenu.y)
-    const menu = await untilChangedFrom(main, opened, 'window-menu')
-    x11.clickAt(main, at.favourites.x, at.favourites.y)
-    await untilChangedFrom(main, menu, 'favourites')
-    // Choosing the row may change no more than its mark: the card behind it takes the person.
-    x11.clickAt(main, at.row.x, at.row.y)
-    const chosen = await settled(main, 'favourite-chosen')
-    x11.clickAt(main, at.cardTab.x, at.cardTab.y)
-    const card = await untilChangedFrom(main, chosen, 'person-card')
+    const { main, shown: card } = await walkToFavouriteCard(session, at)
     x11.clickAt(main, at.button.x, at.button.y)
     await untilChangedFrom(main, card, 'archive-dialog')
   })
