@@ -1,17 +1,16 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <mutex>
-#include <thread>
 
 #include "ai_commands.hpp"
 #include "backend/db/scratch_folder.hpp"
 #include "backend/net/test_authority.hpp"
+#include "backend/net/tls_stand_in.hpp"
 #include "hub-client/memory_credential_store.hpp"
 
 namespace verdalin::ai {
 namespace {
 
-using namespace std::chrono_literals;
 using platform::Json;
 
 /// The providers' hosts, which the stand-in's certificate names.
@@ -27,35 +26,27 @@ struct Seen {
 /// A provider's API over TLS on 127.0.0.1, with a certificate of the test authority.
 class StandInProvider {
  public:
-  explicit StandInProvider(const net::TestAuthority& authority) : server_(authority.server.get(), authority.serverKey.get()) {
-    server_.Post(R"(/v1.*)", [this](const httplib::Request& req, httplib::Response& res) {
+  explicit StandInProvider(const net::TestAuthority& authority) : tls_(authority) {
+    tls_.server().Post(R"(/v1.*)", [this](const httplib::Request& req, httplib::Response& res) {
       {
         std::lock_guard lock(mutex_);
         seen_.push_back({req.path, req.headers, req.body});
       }
       res.set_content(R"({"id":"answer"})", "application/json");
     });
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-    while (!server_.is_running()) std::this_thread::sleep_for(5ms);
-  }
-  ~StandInProvider() {
-    server_.stop();
-    thread_.join();
+    tls_.start();
   }
 
-  std::string address() const { return "127.0.0.1:" + std::to_string(port_); }
+  std::string address() const { return tls_.address(); }
   std::vector<Seen> seen() {
     std::lock_guard lock(mutex_);
     return seen_;
   }
 
  private:
-  httplib::SSLServer server_;
-  int port_ = 0;
-  std::thread thread_;
   std::mutex mutex_;
   std::vector<Seen> seen_;
+  net::TlsStandIn tls_;  // last: it stops before what its handler uses goes
 };
 
 class ProviderRequests : public ::testing::Test {

@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "backend/net/test_authority.hpp"
+#include "backend/net/tls_stand_in.hpp"
 
 namespace verdalin::archive {
 
@@ -28,8 +28,7 @@ struct Seen {
 /// bytes, its first one invalid UTF-8 when "bad" is given). Otherwise it counts answers.
 class StandInArchive {
  public:
-  explicit StandInArchive(const net::TestAuthority& authority)
-      : server_(authority.server.get(), authority.serverKey.get()) {
+  explicit StandInArchive(const net::TestAuthority& authority) : tls_(authority) {
     auto answer = [this](const httplib::Request& req, httplib::Response& res) {
       {
         std::lock_guard lock(mutex_);
@@ -65,32 +64,24 @@ class StandInArchive {
         res.set_content("{\"answer\":" + std::to_string(++count_) + "}", "application/json");
       }
     };
-    server_.Get(kSearch, answer);
-    server_.Get(kShow, answer);
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-    while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    tls_.server().Get(kSearch, answer);
+    tls_.server().Get(kShow, answer);
+    tls_.start();
   }
-  ~StandInArchive() {
-    stopping_ = true;
-    server_.stop();
-    thread_.join();
-  }
+  ~StandInArchive() { stopping_ = true; }
 
-  std::string address() const { return "127.0.0.1:" + std::to_string(port_); }
+  std::string address() const { return tls_.address(); }
   std::vector<Seen> seen() {
     std::lock_guard lock(mutex_);
     return seen_;
   }
 
  private:
-  httplib::SSLServer server_;
-  int port_ = 0;
-  std::thread thread_;
   std::mutex mutex_;
   std::vector<Seen> seen_;
   std::atomic<int> count_{0};
   std::atomic<bool> stopping_{false};
+  net::TlsStandIn tls_;  // last: it stops before what its handlers use goes
 };
 
 }  // namespace verdalin::archive
