@@ -9,7 +9,7 @@ WINDOW_JOBS ?= $(shell echo $$(( $(JOBS) / 3 > 1 ? $(JOBS) / 3 : 1 )))
 RELEASE_DIR := build-release
 TEST_DIR := build
 
-.PHONY: setup frontend build build-test run test test-backend test-frontend test-e2e clean
+.PHONY: setup frontend build build-test run test test-backend test-frontend test-e2e backend-suites frontend-suites e2e-suites clean
 
 setup:
 	@scripts/setup.sh
@@ -28,27 +28,38 @@ build-test: frontend
 	cmake -S . -B $(TEST_DIR) -DVERDALIN_TEST_BUILD=ON >/dev/null
 	cmake --build $(TEST_DIR) -j $(JOBS)
 
+# The suites alone, on what is built; each test-… target builds first, and `test` builds
+# once for all three (building again would rebuild the front end and relink every test).
 # The window tests run after the others, by their label, so the processes they wait on
 # do not compete with the short tests for the cores.
-test-backend: build-test
+backend-suites:
 	@status=0; cd $(TEST_DIR) || exit 1; \
 	ctest -j $(JOBS) --output-on-failure -LE window || status=1; \
 	ctest -j $(WINDOW_JOBS) --output-on-failure -L window || status=1; \
 	exit $$status
 
 # The whole Vitest run takes in the catalogue check (npm run i18n:check runs part of it alone).
-test-frontend: build-test
+frontend-suites:
 	npm run --silent typecheck
 	npx vitest run
 
-test-e2e: build-test
+e2e-suites:
 	npx vitest run -c vitest.e2e.config.ts
+
+test-backend: build-test
+	@$(MAKE) --no-print-directory backend-suites
+
+test-frontend: build-test
+	@$(MAKE) --no-print-directory frontend-suites
+
+test-e2e: build-test
+	@$(MAKE) --no-print-directory e2e-suites
 
 test: build-test
 	@status=0; \
-	$(MAKE) --no-print-directory test-backend || status=1; \
-	$(MAKE) --no-print-directory test-frontend || status=1; \
-	$(MAKE) --no-print-directory test-e2e || status=1; \
+	$(MAKE) --no-print-directory backend-suites || status=1; \
+	$(MAKE) --no-print-directory frontend-suites || status=1; \
+	$(MAKE) --no-print-directory e2e-suites || status=1; \
 	exit $$status
 
 clean:
