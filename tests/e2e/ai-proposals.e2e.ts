@@ -1,13 +1,16 @@
 // The AI proposals panel as a person meets it: the verdicts of a duplicate review show
 // up as open proposals with their counts; accepting one applies it and one undo brings
 // it back open, rejecting keeps the reason, setting aside makes a todo and leaves
-// Accept and Reject, and accepting a merge verdict goes through the merge dialog.
+// Accept and Reject, and accepting a merge verdict goes through the merge dialog. The
+// research assistant's verdicts and a life story show up with their own bodies.
 import { join } from 'node:path'
 import type { Locator, Page } from 'playwright-core'
 import { describe, expect, it } from 'vitest'
 import { fakeAiProvider, switchAiOn, toolAnswer } from './support/aiProvider'
 import { createTreeFromStart } from './support/newTree'
 import { openMainPage } from './support/page'
+import { selectPerson } from './support/personCard'
+import { researchRows } from './support/researchTree'
 import { screenshot } from './support/screens'
 import { useSession } from './support/session'
 import { bornTwins } from './support/duplicatePairs'
@@ -105,6 +108,66 @@ describe('the AI proposals panel', () => {
       { verdict: 'unsure', status: 'accepted', reject_reason: null },
     ])
     await screenshot(page, 'ai-proposals-decided.png')
+    await context.close()
+  })
+})
+
+/** A research verdict for each clue, and a story of Klaas told by the request's purpose. */
+const researchAndStory = (request: unknown) =>
+  toolAnswer(
+    JSON.stringify(request).includes('You write the life story')
+      ? {
+          sentences: [
+            { text: 'Klaas Visser werd in 1830 geboren.', refs: ['F2'], paragraph: true },
+            { text: 'Zijn ouders waren Jan Visser en Grietje Bakker.', refs: ['F1'] },
+            { text: 'Later verhuisde hij naar Harlingen.', refs: ['F2'], paragraph: true },
+          ],
+          unknown: [],
+        }
+      : { verdict: 'likely', confidence: 0.8, explanation: 'Jan Visser is als vader bekend.', evidence: ['vader van Klaas'] },
+  )
+
+describe('research and story proposals in the panel', () => {
+  it('shows a research verdict by its clue and a life story by its opening', async () => {
+    const { context, page } = await openMainPage(session.browser, session.backend)
+    await fakeAiProvider(page, researchAndStory)
+    await createTreeFromStart(page, session.backend, join(session.backend.home, 'Documents'), 'Onderzoek Visser')
+    await page.locator('.dockview-theme-verdalin').waitFor()
+    await seedTree(page, researchRows)
+    await switchAiOn(page)
+    await selectPerson(page, 'klaas')
+
+    await page.getByRole('tab', { name: 'Onderzoek' }).click()
+    const research = page.locator('[data-tour=person-card] [data-panel=research]')
+    await research.getByRole('button', { name: '2 beoordelen met AI' }).click()
+    const preview = page.getByRole('dialog', { name: 'Dit wordt verstuurd' })
+    await preview.getByRole('button', { name: 'Versturen' }).click()
+    await page.getByText('2 kandidaten beoordeeld').first().waitFor()
+
+    await page.getByRole('tab', { name: 'Levensverhaal', exact: true }).click()
+    await page.locator('[data-tab=story]').getByRole('button', { name: 'Levensverhaal schrijven' }).click()
+    await preview.getByRole('button', { name: 'Versturen' }).click()
+    await page.locator('[data-testid=story-draft]').waitFor()
+
+    await menu(page, 'AI', 'AI-voorstellen')
+    const entries = page.locator('[data-panel=proposals] [data-proposal]')
+    await expect.poll(() => entries.count()).toBe(3)
+    const link = entries.and(page.locator('[data-kind=link]'))
+    await expect.poll(() => link.innerText()).toMatch(
+      /^Verband\s+80% zeker\s+Open\s+Getuige Jan Visser is de vader van Klaas Visser · waarschijnlijk\s+gekoppeld bij Doop zonder relatie; is de vader · gebeurtenis 1830\s+Jan Visser is als vader bekend\.\s+vader van Klaas\s/i,
+    )
+    expect(await entries.and(page.locator('[data-kind=research]')).getByTestId('research-proposal-body').innerText()).toBe(
+      'Tegenstrijdige datums bij Klaas Visser · waarschijnlijk\n\nGeboorte twee keer: 1830 en 1831',
+    )
+    // The story's first paragraph only, without its references.
+    expect(await entries.and(page.locator('[data-kind=story]')).getByTestId('story-proposal').innerText()).toBe(
+      'Klaas Visser werd in 1830 geboren. Zijn ouders waren Jan Visser en Grietje Bakker.',
+    )
+    await screenshot(page, 'ai-proposals-research-story.png')
+
+    // Accepting the story from the panel saves it as the person's story note.
+    await entries.and(page.locator('[data-kind=story]')).getByRole('button', { name: 'Accepteren' }).click()
+    await expect.poll(() => queryTree(page, "SELECT count(*) AS n FROM notes WHERE field = 'ai:story'")).toEqual([{ n: 1 }])
     await context.close()
   })
 })

@@ -1,5 +1,5 @@
 // The AI proposals in the real desktop window on a virtual display: the proposals panel
-// with every status, the duplicates panel with the AI's verdict lines, and the merge
+// with every status and the set-aside research, story and archive bodies, the duplicates panel with the AI's verdict lines, and the merge
 // dialog opened from a verdict. AI is switched on for the tree in Chromium and for the
 // user in the web view's own local storage; where to click is measured in Chromium at
 // the window's size. VERDALIN_SCREENSHOTS=<folder> keeps the screenshots.
@@ -76,6 +76,51 @@ const proposals: SeededProposal[] = [
     reason: 'Klopt niet',
   },
   { id: 'a4', kind: 'archive', target: 'p1', payload: { part: 'source', title: 'Doopboek Leeuwarden 1850' }, confidence: 0.6, status: 'stale' },
+  {
+    id: 'a5',
+    kind: 'link',
+    target: 'j1',
+    payload: {
+      key: 'witnessRelative|w1',
+      detector: 'witnessRelative',
+      personIds: ['j1', 'p1'],
+      action: { type: 'linkWitness', participantId: 'w1', personId: 'p1', relation: 'father', beforePersonId: 'p1', beforeRelation: null },
+    },
+    evidence: { score: 80, signals: [{ key: 'factYear', params: { year: 1850 } }], verdict: 'unsure', evidence: ['zelfde dorp'] },
+    confidence: 0.55,
+    explanation: 'De getuige kan de vader zijn, maar de leeftijd past krap.',
+    status: 'later',
+  },
+  {
+    id: 'a6',
+    kind: 'story',
+    target: 'j1',
+    payload: {
+      personId: 'j1',
+      text:
+        'Gegenereerd door Claude op 1 mei 2026; niet geverifieerd.\n\nJan Visser werd op 1 maart 1850 geboren. [F1] Hij werd smid in Leeuwarden, zoals zijn vader. [F2] [zonder onderbouwing] ' +
+        'Later trok hij met zijn gezin naar Harlingen, waar hij tot zijn dood bleef werken aan de haven en de schepen. [F3]\n\nVerwijzingen:\n[F1] Geboorte',
+      options: {},
+    },
+    confidence: 0.67,
+    status: 'later',
+  },
+  {
+    id: 'a7',
+    kind: 'archive',
+    target: 'j1',
+    payload: {
+      part: 'witness',
+      personId: 'j1',
+      record: { archive: 'openarchives', holder: 'Tresoar', id: 'rec-1', url: 'https://example.org/rec-1', type: 'Doop', date: { year: 1850 } },
+      asName: 'Jan Visser',
+      role: 'Dopeling',
+      factType: 'BAPM',
+      witness: 'Sjoerd Hoekstra',
+    },
+    explanation: 'Peter',
+    status: 'later',
+  },
 ]
 
 const seed: Statement[] = [
@@ -104,6 +149,7 @@ async function prepare(): Promise<Record<string, Point>> {
     await page.getByRole('menuitem', { name: 'AI-voorstellen' }).click()
     const all = page.locator('[data-panel=proposals] [data-filter=all]')
     points.all = await centreOf(all)
+    points.later = await centreOf(page.locator('[data-panel=proposals] [data-filter=later]'))
     await all.click()
     await page.getByRole('button', { name: 'Extra', exact: true }).click()
     await page.getByRole('menuitem', { name: 'Dubbelen', exact: true }).click()
@@ -124,7 +170,7 @@ async function fromMenu(window: string, menu: Point, item: string, before: strin
 }
 
 describe('AI proposals in the desktop window', () => {
-  it('shows the proposals panel, the verdict lines of the duplicates panel and the merge dialog of a verdict', async () => {
+  it('shows the proposals panel with the bodies of each kind, the verdict lines of the duplicates panel and the merge dialog of a verdict', async () => {
     session.keepOnFailure()
     const at = await prepare()
     const first = await session.startWindow()
@@ -136,7 +182,9 @@ describe('AI proposals in the desktop window', () => {
     const panel = await fromMenu(main, at.ai, 'AI-voorstellen', opened, 'proposals-open')
     x11.clickAt(main, at.all.x, at.all.y)
     const all = await session.untilChangedFrom(main, panel, 'proposals-all')
-    const duplicates = await fromMenu(main, at.tools, 'Dubbelen', all, 'duplicates-verdicts')
+    x11.clickAt(main, at.later.x, at.later.y)
+    const later = await session.untilChangedFrom(main, all, 'proposals-later')
+    const duplicates = await fromMenu(main, at.tools, 'Dubbelen', later, 'duplicates-verdicts')
     x11.clickAt(main, at.compare.x, at.compare.y)
     const dialog = await session.untilChangedFrom(main, duplicates, 'merge-dialog')
     expect(x11.difference(dialog, duplicates)).toBeGreaterThan(0.01)

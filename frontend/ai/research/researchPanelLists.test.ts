@@ -61,6 +61,21 @@ describe('research panel lists', () => {
   it('reads the evidence keeping only well-formed signals and texts', () => {
     expect(researchProposalOf(row('a', 'open', 1))).toMatchObject({ verdict: 'likely', evidence: ['a'], signals: [{ key: 'gap' }] })
   })
+
+  // Rows come from tree files: nothing stored may make reading them throw.
+  it.each<[string, Pick<AiProposalRow, 'payload_json'> | Pick<AiProposalRow, 'evidence_json'>, object | null]>([
+    ['a payload that is no JSON', { payload_json: '{"key":' }, null],
+    ['a payload of null', { payload_json: 'null' }, null],
+    ['evidence that is no JSON', { evidence_json: '{"verdict":' }, { verdict: null, evidence: [], signals: [] }],
+    ['evidence of null', { evidence_json: 'null' }, { verdict: null, evidence: [], signals: [] }],
+    ['evidence that is a list', { evidence_json: '["likely"]' }, { verdict: null, evidence: [], signals: [] }],
+    ['no evidence', { evidence_json: null }, { verdict: null, evidence: [], signals: [] }],
+    ['evidence of the wrong shapes', { evidence_json: '{"verdict":1,"evidence":"a","signals":{"key":"gap"}}' }, { verdict: null, evidence: [], signals: [] }],
+  ])('reads a row with %s', (_name, stored, read) => {
+    const proposal = researchProposalOf({ ...row('a', 'open', 1), ...stored })
+    if (read === null) expect(proposal).toBeNull()
+    else expect(proposal).toMatchObject(read)
+  })
 })
 
 describe('reading a research payload', () => {

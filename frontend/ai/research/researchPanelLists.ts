@@ -1,6 +1,6 @@
 // What the research panel lists under its filter: the candidates of the chosen kind,
 // the keys that "Judge with AI" would send, and the proposals that pass.
-import type { AiProposalRow } from '../proposals/proposalRows'
+import { shownJson, type AiProposalRow } from '../proposals/proposalRows'
 import type { ResearchCandidate, ResearchDetector, ResearchSignal } from './candidate'
 import { readResearchPayload, type ResearchProposalPayload } from './researchPayload'
 
@@ -23,16 +23,17 @@ export interface ResearchProposal {
   evidence: string[]
 }
 
-/** The stored evidence read without trusting it. */
+/** The stored payload and evidence read without trusting them: a tree file may hold anything. */
 export function researchProposalOf(row: AiProposalRow): ResearchProposal | null {
-  const payload = readResearchPayload(JSON.parse(row.payload_json))
+  const payload = readResearchPayload(shownJson(row.payload_json))
   if (!payload) return null
-  const raw = (row.evidence_json ? JSON.parse(row.evidence_json) : {}) as Record<string, unknown>
+  const evidence = shownJson(row.evidence_json)
+  const raw = (typeof evidence === 'object' && evidence !== null ? evidence : {}) as Record<string, unknown>
   const signals = Array.isArray(raw.signals)
     ? raw.signals.filter((signal): signal is ResearchSignal => typeof signal === 'object' && signal !== null && typeof (signal as ResearchSignal).key === 'string')
     : []
-  const evidence = Array.isArray(raw.evidence) ? raw.evidence.filter((item): item is string => typeof item === 'string') : []
-  return { row, payload, signals, verdict: typeof raw.verdict === 'string' ? raw.verdict : null, evidence }
+  const facts = Array.isArray(raw.evidence) ? raw.evidence.filter((item): item is string => typeof item === 'string') : []
+  return { row, payload, signals, verdict: typeof raw.verdict === 'string' ? raw.verdict : null, evidence: facts }
 }
 
 export interface ResearchLists {

@@ -4,7 +4,8 @@ import type { ProposalApplier } from '../proposals/appliers'
 
 export const storyNoteField = 'ai:story'
 
-function storyPayload(payload: unknown): { personId: string; text: string } | null {
+/** Null for a payload without a person or without text. */
+export function readStoryPayload(payload: unknown): { personId: string; text: string } | null {
   if (typeof payload !== 'object' || payload === null) return null
   const { personId, text } = payload as Record<string, unknown>
   if (typeof personId !== 'string' || typeof text !== 'string' || text.trim() === '') return null
@@ -13,11 +14,11 @@ function storyPayload(payload: unknown): { personId: string; text: string } | nu
 
 export const storyApplier: ProposalApplier = {
   async validate(_row, payload, tx) {
-    const story = storyPayload(payload)
+    const story = readStoryPayload(payload)
     return story !== null && (await tx.get('persons', story.personId)) !== null
   },
   async apply(_row, payload, tx) {
-    const { personId, text } = storyPayload(payload)!
+    const { personId, text } = readStoryPayload(payload)!
     await setNote.run({ targetType: 'person', targetId: personId, field: storyNoteField, text }, tx)
   },
 }

@@ -145,3 +145,10 @@ export function readStoryText(text: string): ReadStory {
   })
   return story
 }
+
+/** The text of the first story paragraph without its references and marks, blanks collapsed; empty without one. */
+export function storyOpening(text: string): string {
+  const first = readStoryText(text).paragraphs.find((paragraph) => paragraph.kind === 'story')
+  const words = first?.segments.flatMap((segment) => (segment.kind === 'text' ? [segment.text] : [])) ?? []
+  return words.join(' ').replace(/\s+/g, ' ').trim()
+}

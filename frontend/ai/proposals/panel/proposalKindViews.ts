@@ -1,7 +1,10 @@
 // How the proposals panel shows and accepts each kind of proposal. A feature adds its
 // kind here; a kind without an entry gets the generic body and is accepted directly.
 import { defineAsyncComponent, type Component } from 'vue'
+import { archiveProposalView } from '@/archives/proposals/proposalView'
 import { duplicateProposalView } from '../../duplicates/proposalView'
+import { researchProposalView } from '../../research/proposalView'
+import { storyProposalView } from '../../story/proposalView'
 import type { AiProposalRow } from '../proposalRows'
 
 /** Loads a body component; it gets the proposal as the prop `proposal`. */
@@ -20,6 +23,10 @@ const genericView: ProposalKindView = { body: () => import('./GenericProposalBod
 
 const kindViews: Readonly<Record<string, ProposalKindView>> = {
   duplicate: duplicateProposalView,
+  link: researchProposalView,
+  research: researchProposalView,
+  story: storyProposalView,
+  archive: archiveProposalView,
 }
 
 export function proposalKindView(kind: string): ProposalKindView {
