@@ -138,6 +138,9 @@ Result<void> restoreBackup(TreesPtr open, const Text& treePath, const Text& back
 }
 Result<void> deleteTree(TreesPtr open, const Text& path) { return finder::delete_tree(*open, path); }
 Result<Texts> listRecent(platform::App* a) { return db::list_recent(*a); }
+Result<platform::JsonText> hubRegister(platform::App* a, const Text& url, const Text& name, const Text& confirmText) {
+  return hub::hub_register(*a, url, name, confirmText);
+}
 Result<platform::JsonText> hubLogin(platform::App* a, const Text& hubId, const LoginKind& kind, const JsonRecord& fields) {
   return hub::hub_login(*a, hubId, kind.value, fields.value);
 }
@@ -217,7 +220,7 @@ constexpr std::array kCommands = std::to_array<CommandEntry>({
   {"gazetteer_lookup", Task, [](const Binder& with) -> Prepared { return with.unsupported(app, texts("keys")); }},
   {"geocode_online", Task, [](const Binder& with) -> Prepared { return with.unsupported(app, text("provider"), text("query")); }},
   // Hub
-  {"hub_register", Task, [](const Binder& with) -> Prepared { return with.unsupported(app, text("url"), text("name"), text("confirmText")); }},
+  {"hub_register", Task, [](const Binder& with) -> Prepared { return with(hubRegister, app, text("url"), text("name"), text("confirmText")); }},
   {"hub_list", Task, [](const Binder& with) -> Prepared { return with(hubList, app); }},
   {"hub_status", Task, [](const Binder& with) -> Prepared { return with(hubStatus, app, text("hubId")); }},
   {"hub_login", Task, [](const Binder& with) -> Prepared { return with(hubLogin, app, text("hubId"), Value<LoginKind>{"kind"}, record("fields")); }},

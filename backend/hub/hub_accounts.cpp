@@ -1,7 +1,11 @@
 #include "hub_accounts.hpp"
 
+#include <future>
+
+#include "backend/db/record_id.hpp"
 #include "hub-client/hub_credentials.hpp"
 #include "hub-client/hub_request.hpp"
+#include "hub-client/white_space.hpp"
 #include "platform/core/app.hpp"
 
 namespace verdalin::hub {
@@ -27,6 +31,10 @@ std::expected<Json, std::string> loginBody(const std::string& kind, const Json& 
   return body;
 }
 
+platform::JsonText jsonText(const nlohmann::ordered_json& value) {
+  return {value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace)};
+}
+
 const char* loginPath(const std::string& kind) {
   if (kind == "redeem") return "/v1/invites/redeem";
   if (kind == "setup") return "/v1/setup";
@@ -40,6 +48,24 @@ std::expected<hub_client::HubContext, std::string> commandContext(const platform
   const auto& appData = app.folders().appData;
   if (appData.empty()) return std::unexpected("hub register: the app data folder is unknown");
   return hub_client::HubContext{hub_client::credentialStore(), resolver, appData / "hubs.json"};
+}
+
+std::expected<platform::JsonText, std::string> registerHub(const hub_client::HubContext& context,
+                                                           const std::string& url, const std::string& name,
+                                                           const std::string& confirmText, const Confirm& confirm) {
+  auto checked = hub_client::check_hub_address(context, url);
+  if (!checked) return std::unexpected(checked.error());
+  auto answer = [&](const std::string& hubId) {
+    return jsonText(nlohmann::ordered_json{{"hubId", hubId}, {"url", checked->url}});
+  };
+  if (checked->existing) return answer(*checked->existing);
+  auto confirmed = confirm(hub_client::firstCharacters(confirmText, 500) + "\n\n" + checked->url);
+  if (!confirmed) return std::unexpected(confirmed.error());
+  if (!*confirmed) return std::unexpected("cancelled: the address was not confirmed");
+  auto hubId = db::newRecordId();
+  if (auto added = hub_client::register_add_entry(context, hubId, checked->url, name); !added)
+    return std::unexpected(added.error());
+  return answer(hubId);
 }
 
 std::expected<HubUser, std::string> login(const hub_client::HubContext& context, const std::string& hubId,
@@ -90,13 +116,23 @@ nlohmann::ordered_json listEntryJson(const hub_client::HubListEntry& entry) {
                                 {"linked", entry.linked}, {"user", userJson(entry.user)}};
 }
 
-namespace {
-
-platform::JsonText jsonText(const nlohmann::ordered_json& value) {
-  return {value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace)};
+std::expected<platform::JsonText, std::string> hub_register(platform::App& app, const std::string& url,
+                                                            const std::string& name, const std::string& confirmText) {
+  auto made = commandContext(app);
+  if (!made) return std::unexpected(made.error());
+  // The box answers on the window thread; this task waits for it there.
+  auto confirm = [&app](const std::string& message) {
+    auto answered = std::make_shared<std::promise<std::expected<bool, std::string>>>();
+    auto result = answered->get_future();
+    platform::MessageRequest request;
+    request.title = "Verdalin Hub";
+    request.message = message;
+    request.withCancel = true;
+    app.windows().showMessage(request, [answered](std::expected<bool, std::string> ok) { answered->set_value(ok); });
+    return result.get();
+  };
+  return registerHub(*made, url, name, confirmText, confirm);
 }
-
-}  // namespace
 
 std::expected<platform::JsonText, std::string> hub_login(platform::App& app, const std::string& hubId, const std::string& kind,
                                            const Json& fields) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <expected>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,15 @@ namespace verdalin::hub {
 /// credential store and the system's resolver.
 std::expected<hub_client::HubContext, std::string> commandContext(const platform::App& app);
 
+/// Asks the person to confirm the message; true for OK.
+using Confirm = std::function<std::expected<bool, std::string>(const std::string& message)>;
+
+/// Adds the hub after the person confirmed its address; an address already registered
+/// answers its hub at once, unchanged and without asking. Answers {hubId, url}.
+std::expected<platform::JsonText, std::string> registerHub(const hub_client::HubContext& context,
+                                                           const std::string& url, const std::string& name,
+                                                           const std::string& confirmText, const Confirm& confirm);
+
 /// Signs in at the hub ("login", "redeem" with an invitation code, "setup" of a new hub)
 /// and keeps the session token in the credential store, never in the register.
 std::expected<hub_client::HubUser, std::string> login(const hub_client::HubContext& context, const std::string& hubId,
@@ -31,6 +41,8 @@ std::expected<platform::JsonText, std::string> listJson(const hub_client::HubCon
 nlohmann::ordered_json listEntryJson(const hub_client::HubListEntry& entry);
 nlohmann::ordered_json userJson(const std::optional<hub_client::HubUser>& user);
 
+std::expected<platform::JsonText, std::string> hub_register(platform::App& app, const std::string& url,
+                                                            const std::string& name, const std::string& confirmText);
 std::expected<platform::JsonText, std::string> hub_login(platform::App& app, const std::string& hubId,
                                                      const std::string& kind, const platform::Json& fields);
 std::expected<void, std::string> hub_logout(platform::App& app, const std::string& hubId);

@@ -134,6 +134,37 @@ TEST_F(HubAccounts, ALoginTheHubRefusesOrAnswersBadlyStoresNothing) {
             hub_client::kNotRegistered);
 }
 
+TEST_F(HubAccounts, RegisteringAsksOnceAndKeepsAHubAlreadyKnown) {
+  resolver_.names["hub.test"] = std::vector<std::string>{"203.0.113.5"};
+  std::vector<std::string> asked;
+  bool accept = false;
+  Confirm confirm = [&](const std::string& message) -> std::expected<bool, std::string> {
+    asked.push_back(message);
+    return accept;
+  };
+  std::string confirmText;
+  for (int i = 0; i < 600; ++i) confirmText += "\xC3\xA9";
+  auto cancelled = registerHub(context(), "https://hub.test/base", "  Family  ", confirmText, confirm);
+  EXPECT_EQ(cancelled.error(), "cancelled: the address was not confirmed");
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0], confirmText.substr(0, 1000) + "\n\nhttps://hub.test/base/");
+
+  accept = true;
+  auto added = registerHub(context(), "https://hub.test/base", "  Family  ", "Add?", confirm);
+  ASSERT_TRUE(added) << added.error();
+  auto hubId = Json::parse(added->text)["hubId"].get<std::string>();
+  EXPECT_EQ(added->text, "{\"hubId\":\"" + hubId + "\",\"url\":\"https://hub.test/base/\"}");
+  EXPECT_EQ(hub_client::register_entry(file(), hubId)->name, "Family");
+
+  auto again = registerHub(context(), "https://HUB.test/base/", "Other", "Add?", confirm);
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->text, added->text);
+  EXPECT_EQ(asked.size(), 2u);
+  EXPECT_EQ(hub_client::register_entry(file(), hubId)->name, "Family");
+  EXPECT_EQ(registerHub(context(), "http://hub.test/", "", "Add?", confirm).error(),
+            "refused: http:// is only allowed inside your own network; hub.test is a public address, use https://");
+}
+
 TEST_F(HubAccounts, ForgettingSignsOutFirstAndKeepsTheHubWhenThatFails) {
   ASSERT_TRUE(hub_client::register_set_user(file(), "h", HubUser{"u1", "ann"}));
   store_.set(hub_client::hub_credential_key("h", "u1"), "t1");
