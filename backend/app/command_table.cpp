@@ -22,6 +22,7 @@
 #include "backend/finder/delete_tree.hpp"
 #include "backend/finder/finder.hpp"
 #include "backend/finder/finder_scan.hpp"
+#include "backend/hub/hub_accounts.hpp"
 #include "backend/maps/map_downloads.hpp"
 #include "backend/maps/online_state.hpp"
 
@@ -137,6 +138,16 @@ Result<void> restoreBackup(TreesPtr open, const Text& treePath, const Text& back
 }
 Result<void> deleteTree(TreesPtr open, const Text& path) { return finder::delete_tree(*open, path); }
 Result<Texts> listRecent(platform::App* a) { return db::list_recent(*a); }
+Result<platform::JsonText> hubRegister(platform::App* a, const Text& url, const Text& name, const Text& confirmText) {
+  return hub::hub_register(*a, url, name, confirmText);
+}
+Result<platform::JsonText> hubLogin(platform::App* a, const Text& hubId, const LoginKind& kind, const JsonRecord& fields) {
+  return hub::hub_login(*a, hubId, kind.value, fields.value);
+}
+Result<void> hubLogout(platform::App* a, const Text& hubId) { return hub::hub_logout(*a, hubId); }
+Result<void> hubForget(platform::App* a, const Text& hubId) { return hub::hub_forget(*a, hubId); }
+Result<platform::JsonText> hubList(platform::App* a) { return hub::hub_list(*a); }
+Result<platform::JsonText> hubStatus(platform::App* a, const Text& hubId) { return hub::hub_status(*a, hubId); }
 Result<void> addRecent(platform::App* a, const Text& path) { return db::add_recent(*a, path); }
 Result<std::vector<finder::FinderEntry>> finderScan(platform::App* a, std::shared_ptr<finder::FinderScan> scan) {
   return finder::finder_scan(*a, *scan);
@@ -209,12 +220,12 @@ constexpr std::array kCommands = std::to_array<CommandEntry>({
   {"gazetteer_lookup", Task, [](const Binder& with) -> Prepared { return with.unsupported(app, texts("keys")); }},
   {"geocode_online", Task, [](const Binder& with) -> Prepared { return with.unsupported(app, text("provider"), text("query")); }},
   // Hub
-  {"hub_register", Task, [](const Binder& with) -> Prepared { return with.unsupported(app, text("url"), text("name"), text("confirmText")); }},
-  {"hub_list", Task, [](const Binder& with) -> Prepared { return with.unsupported(app); }},
-  {"hub_status", Task, [](const Binder& with) -> Prepared { return with.unsupported(app, text("hubId")); }},
-  {"hub_login", Task, [](const Binder& with) -> Prepared { return with.unsupported(app, text("hubId"), Value<LoginKind>{"kind"}, record("fields")); }},
-  {"hub_logout", Task, [](const Binder& with) -> Prepared { return with.unsupported(app, text("hubId")); }},
-  {"hub_forget", Task, [](const Binder& with) -> Prepared { return with.unsupported(app, text("hubId")); }},
+  {"hub_register", Task, [](const Binder& with) -> Prepared { return with(hubRegister, app, text("url"), text("name"), text("confirmText")); }},
+  {"hub_list", Task, [](const Binder& with) -> Prepared { return with(hubList, app); }},
+  {"hub_status", Task, [](const Binder& with) -> Prepared { return with(hubStatus, app, text("hubId")); }},
+  {"hub_login", Task, [](const Binder& with) -> Prepared { return with(hubLogin, app, text("hubId"), Value<LoginKind>{"kind"}, record("fields")); }},
+  {"hub_logout", Task, [](const Binder& with) -> Prepared { return with(hubLogout, app, text("hubId")); }},
+  {"hub_forget", Task, [](const Binder& with) -> Prepared { return with(hubForget, app, text("hubId")); }},
   {"hub_request", Task, [](const Binder& with) -> Prepared { return with.unsupported(app, text("hubId"), text("method"), text("path"), Optional<Pairs>{"query"}, Optional<Json>{"body"}); }},
   {"hub_media_hash", Task, [](const Binder& with) -> Prepared { return with.unsupported(text("treePath"), text("fileName")); }},
   {"hub_media_present", Inline, [](const Binder& with) -> Prepared { return with.unsupported(text("treePath"), texts("names")); }},

@@ -78,6 +78,7 @@ std::string WebAddress::part(int which, unsigned flags) const {
 }
 
 std::string WebAddress::text() const { return part(CURLUPART_URL); }
+std::string WebAddress::textWithoutDefaultPort() const { return part(CURLUPART_URL, CURLU_NO_DEFAULT_PORT); }
 std::string WebAddress::scheme() const { return platform::lowerAscii(part(CURLUPART_SCHEME)); }
 std::string WebAddress::host() const { return part(CURLUPART_HOST); }
 
@@ -94,6 +95,17 @@ std::optional<std::uint16_t> WebAddress::explicitPort() const {
 }
 
 bool WebAddress::hasUserInfo() const { return !part(CURLUPART_USER).empty() || !part(CURLUPART_PASSWORD).empty(); }
+
+std::string WebAddress::path() const { return part(CURLUPART_PATH); }
+
+std::expected<WebAddress, std::string> WebAddress::withQuery(std::string_view encodedQuery) const {
+  auto* handle = curl_url_dup(url(handle_.get()));
+  if (!handle) return std::unexpected("out of memory");
+  WebAddress changed(handle);
+  auto code = curl_url_set(handle, CURLUPART_QUERY, std::string(encodedQuery).c_str(), 0);
+  if (code != CURLUE_OK) return std::unexpected(platform::lowerAscii(curl_url_strerror(code)));
+  return changed;
+}
 
 std::optional<std::string> resolve_image_url(std::string_view pageUrl, std::string_view reference) {
   auto page = WebAddress::parse(pageUrl);

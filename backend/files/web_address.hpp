@@ -21,6 +21,8 @@ class WebAddress {
   std::expected<WebAddress, std::string> resolve(std::string_view reference) const;
 
   std::string text() const;
+  /// The text as browsers write it, without a port that is the scheme's default.
+  std::string textWithoutDefaultPort() const;
   std::string scheme() const;
   /// IPv6 hosts keep their brackets.
   std::string host() const;
@@ -30,6 +32,10 @@ class WebAddress {
   std::optional<std::uint16_t> explicitPort() const;
   /// True when the address carries a user name or a password.
   bool hasUserInfo() const;
+  /// The path as written, "/" at least.
+  std::string path() const;
+  /// A copy with this query (already encoded) in place of any other.
+  std::expected<WebAddress, std::string> withQuery(std::string_view encodedQuery) const;
 
  private:
   struct Free {

@@ -53,6 +53,7 @@ std::expected<RawAnswer, TransferFailure> performCollecting(CURL* handle, std::s
   TransferFailure failure;
   failure.answered = transfer.answered;
   failure.text = errorText[0] ? errorText : curl_easy_strerror(code);
+  failure.code = code;
   if (transfer.overCap)
     failure.kind = TransferFailure::Kind::OverCap;
   else if (code == CURLE_OPERATION_TIMEDOUT)

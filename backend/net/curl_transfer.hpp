@@ -29,8 +29,9 @@ struct TransferFailure {
   Kind kind = Kind::Failed;
   /// A final answer head had come before the failure (1xx heads do not count).
   bool answered = false;
-  /// libcurl's own words for the failure.
+  /// libcurl's own words for the failure, and its code.
   std::string text;
+  CURLcode code = CURLE_OK;
 };
 
 /// Runs a handle whose request options are set, collecting the body. A body longer

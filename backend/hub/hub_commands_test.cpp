@@ -1,0 +1,36 @@
+#include <gtest/gtest.h>
+
+#include "backend/app/test_app.hpp"
+#include "hub-client/memory_credential_store.hpp"
+
+namespace verdalin::hub {
+namespace {
+
+using app::errorOf;
+using platform::Json;
+
+/// The account commands as the page calls them, through the real dispatcher.
+class HubCommands : public ::testing::Test {
+ protected:
+  std::string text(const std::string& command, Json args = Json::object()) {
+    auto result = test.call(command, std::move(args));
+    if (auto* written = std::get_if<platform::JsonText>(&result)) return written->text;
+    if (auto* json = std::get_if<Json>(&result)) return json->dump();
+    return errorOf(result);
+  }
+
+  hub_client::MemoryCredentialStore store;
+  app::TestApp test;
+};
+
+TEST_F(HubCommands, AnswerFromTheRegisterInTheAppDataFolder) {
+  EXPECT_EQ(text("hub_list"), "[]");
+  EXPECT_EQ(text("hub_status", {{"hubId", "h"}}), "not_registered: this hub is not registered on this device");
+  EXPECT_EQ(text("hub_logout", {{"hubId", "h"}}), "not_registered: this hub is not registered on this device");
+  EXPECT_EQ(text("hub_forget", {{"hubId", "h"}}), "null");
+  EXPECT_NE(text("hub_login", {{"hubId", "h"}, {"kind", "steal"}, {"fields", Json::object()}}).find("unknown variant"),
+            std::string::npos);
+}
+
+}  // namespace
+}  // namespace verdalin::hub

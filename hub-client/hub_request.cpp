@@ -1,0 +1,177 @@
+#include "hub_request.hpp"
+
+#include <arpa/inet.h>
+
+#include <array>
+#include <utility>
+
+#include "backend/net/curl_transfer.hpp"
+#include "hub_credentials.hpp"
+#include "hub_register.hpp"
+#include "platform/core/log.hpp"
+#include "platform/core/utf8.hpp"
+
+namespace verdalin::hub_client {
+namespace {
+
+constexpr std::string_view kTooLarge = "too_large: the hub's answer is too large";
+
+bool isAllowedMethod(std::string_view method) {
+  return method == "GET" || method == "PUT" || method == "POST" || method == "PATCH" || method == "DELETE";
+}
+
+/// "Bearer {token}", unless a control byte would let the token break out of its header.
+std::expected<std::string, std::string> bearerHeader(std::string_view token) {
+  std::string header = "Authorization: Bearer " + std::string(token);
+  for (unsigned char c : token)
+    if ((c < 0x20 && c != '\t') || c == 0x7F) return std::unexpected("refused: token not valid");
+  return header;
+}
+
+bool isConnectFailure(CURLcode code) {
+  switch (code) {
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+    case CURLE_SSL_INVALIDCERTSTATUS:
+    case CURLE_SSL_CRL_BADFILE:
+      return true;
+    default:
+      return false;
+  }
+}
+
+std::string requestErrorText(const net::TransferFailure& failure, std::chrono::seconds timeout) {
+  if (failure.kind == net::TransferFailure::Kind::TimedOut)
+    return "timeout: the hub did not answer within " + std::to_string(timeout.count()) + " s";
+  if (isConnectFailure(failure.code)) return "network: the hub cannot be reached";
+  return "network: the connection to the hub failed";
+}
+
+std::string logRequestFailure(const std::optional<std::string>& token, std::string_view failure) {
+  auto redacted = redact_secret(failure, token);
+  platform::logWarn(kRequestLogTarget, "hub request failed: " + redacted);
+  return redacted;
+}
+
+/// "host:port:ip,ip" for libcurl's resolve list, which pins the name to these addresses.
+std::string pinnedResolve(const std::string& host, const std::vector<CheckedAddress>& addresses) {
+  std::string entry = host + ":" + std::to_string(addresses.front().port) + ":";
+  for (std::size_t i = 0; i < addresses.size(); ++i) {
+    if (i > 0) entry += ",";
+    entry += addresses[i].socket.ss_family == AF_INET6 ? "[" + addresses[i].ip + "]" : addresses[i].ip;
+  }
+  return entry;
+}
+
+bool isIpLiteral(std::string_view host) { return host.starts_with('[') || host.find_first_not_of("0123456789.") == std::string_view::npos; }
+
+}  // namespace
+
+std::string redact_secret(std::string_view text, const std::optional<std::string>& secret) {
+  if (!secret || secret->empty()) return std::string(text);
+  std::string out;
+  std::size_t from = 0;
+  for (auto at = text.find(*secret); at != std::string_view::npos; at = text.find(*secret, from)) {
+    out.append(text.substr(from, at - from)).append("[redacted]");
+    from = at + secret->size();
+  }
+  out.append(text.substr(from));
+  return out;
+}
+
+std::expected<HubReply, std::string> hub_request_send(const HubContext& context, const HubEntry& entry,
+                                                      std::string_view method, std::string_view path,
+                                                      const QueryPairs& query, const std::optional<std::string>& token,
+                                                      const std::optional<platform::Json>& body) {
+  auto hub = WebAddress::parse(entry.url);
+  if (!hub) return std::unexpected(std::string(kRegisterDamaged));
+  auto address = join_hub_path(*hub, path, query);
+  if (!address) return std::unexpected(address.error());
+  auto checked = resolve_hub_addresses(*address, context.resolver);
+  if (!checked) return std::unexpected(checked.error());
+  if (!isAllowedMethod(method)) return std::unexpected("refused: method " + std::string(method) + " is not allowed");
+
+  net::Easy handle(curl_easy_init());
+  if (!handle) return std::unexpected(logRequestFailure(token, "network: the connection to the hub failed"));
+  CURL* curl = handle.get();
+  auto url = address->text();
+  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(context.requestTimeout.count() * 1000));
+  curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(context.answerCap));
+  curl_easy_setopt(curl, CURLOPT_FORBID_REUSE, 1L);
+  net::CurlList pinned;
+  auto host = address->host();
+  if (!isIpLiteral(host)) {
+    pinned.reset(curl_slist_append(nullptr, pinnedResolve(host, *checked).c_str()));
+    curl_easy_setopt(curl, CURLOPT_RESOLVE, pinned.get());
+  }
+
+  net::CurlList headers;
+  auto addHeader = [&](const std::string& line) { headers.reset(curl_slist_append(headers.release(), line.c_str())); };
+  if (token) {
+    auto bearer = bearerHeader(*token);
+    if (!bearer) return std::unexpected(logRequestFailure(token, bearer.error()));
+    addHeader(*bearer);
+  }
+  std::string bodyText;
+  bool sendsBody = body && !body->is_null();
+  if (sendsBody) {
+    try {
+      bodyText = body->dump();
+    } catch (const nlohmann::json::exception&) {
+      return std::unexpected(logRequestFailure(token, "refused: body not valid"));
+    }
+    addHeader("Content-Type: application/json");
+  } else if (method == "POST") {
+    addHeader("Content-Type:");  // libcurl would declare a form for the empty body
+  }
+  if (method == "POST" || sendsBody) {
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(bodyText.size()));
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, bodyText.c_str());
+  }
+  std::string methodText(method);
+  if (method != "GET" && method != "POST") curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, methodText.c_str());
+  else if (method == "GET" && sendsBody) curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, "GET");
+  if (headers) curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.get());
+
+  auto answer = net::performCollecting(curl, context.answerCap);
+  if (!answer) {
+    bool tooLarge = answer.error().kind == net::TransferFailure::Kind::OverCap ||
+                    answer.error().code == CURLE_FILESIZE_EXCEEDED;
+    return std::unexpected(logRequestFailure(
+        token, tooLarge ? std::string(kTooLarge) : requestErrorText(answer.error(), context.requestTimeout)));
+  }
+  if (answer->status >= 300 && answer->status <= 399)
+    return std::unexpected(logRequestFailure(token, "redirect: the hub answered with a redirect (" +
+                                                        std::to_string(answer->status) + "), which is not followed"));
+  if (!platform::isValidUtf8(answer->body))
+    return std::unexpected(logRequestFailure(token, "network: the hub's answer is not text"));
+  return HubReply{static_cast<std::uint16_t>(answer->status), std::move(answer->body)};
+}
+
+std::expected<void, std::string> hub_logout_session(const HubContext& context, const std::string& hubId) {
+  auto entry = register_entry(context.registerPath, hubId);
+  if (!entry) return std::unexpected(entry.error());
+  if (!entry->user) return {};
+  auto token = read_hub_token(context, hubId, *entry);
+  if (!token) return std::unexpected(token.error());
+  // The hub may be gone for good: its answer, or its silence, does not keep the
+  // session alive on this computer.
+  if (*token) (void)hub_request_send(context, *entry, "POST", "/v1/logout", {}, *token, std::nullopt);
+  if (auto removed = context.credentials.remove(hub_credential_key(hubId, entry->user->id)); !removed)
+    return std::unexpected(removed.error());
+  return register_set_user(context.registerPath, hubId, std::nullopt);
+}
+
+}  // namespace verdalin::hub_client
