@@ -4,7 +4,8 @@
 // release build: VERDALIN_BINARY=$PWD/build-release/verdalin; the test build is unoptimised).
 // BENCH_PERSONS=N measures that one size. Prints per size "import-commit-N: ms" with its two phases and the rows written per second,
 // and of the finish the secondary indexes built again after the rows (large imports only) and the bulk marker with the search-index rebuild;
-// then the back end's processor time during the commit (telling on a busy machine) and its peak memory so far.
+// then the back end's processor time during the commit (telling on a busy machine), of which the rows took the part
+// in brackets, and its peak memory so far.
 import { createPinia, setActivePinia } from 'pinia'
 import { bench } from 'vitest'
 import { strToU8 } from 'fflate'
@@ -42,12 +43,14 @@ async function measure(persons: number): Promise<void> {
   let rows = 0
   let written = 0
   const cpuAtStart = processCpuMs(pid)
+  let cpuAtWritten = cpuAtStart
   const started = performance.now()
   await commitImport(db, bus, model, {
     mode: 'new',
     onProgress: (done) => {
       rows = done
       written = performance.now()
+      cpuAtWritten = processCpuMs(pid)
     },
   })
   const ended = performance.now()
@@ -58,7 +61,7 @@ async function measure(persons: number): Promise<void> {
   lines.push(`import-commit-${persons}-finish-indexes: ${Math.round(spent.indexes)} ms`)
   lines.push(`import-commit-${persons}-finish-marker: ${Math.round(spent.marker)} ms`)
   lines.push(`import-commit-${persons}-rate: ${Math.round((rows * 1000) / (ended - started))} rows/s`)
-  lines.push(`import-commit-${persons}-backend-cpu: ${commitCpu} ms`)
+  lines.push(`import-commit-${persons}-backend-cpu: ${commitCpu} ms (rows ${cpuAtWritten - cpuAtStart} ms)`)
   lines.push(`import-commit-${persons}-backend-peak: ${processPeakMegabytes(pid)} MB`)
   await treeHost.close(db)
 }

@@ -26,16 +26,28 @@ fresh_tree() {
   echo "$tree"
 }
 
-# Writes an execute_batch body of `rows` single-row INSERTs for the tree.
+# Writes an execute_batch body of `rows` INSERTs for the tree: one statement per row,
+# or with a fourth argument `compact` one statement with all the rows.
 batch_body() {
-  python3 - "$1" "$2" >"$3" <<'PY'
+  python3 - "$1" "$2" "${4:-params}" >"$3" <<'PY'
 import json, sys
-tree, rows = sys.argv[1], int(sys.argv[2])
-statements = [{"sql": "INSERT INTO person (id, given, surname, born) VALUES (?, ?, ?, ?)",
-               "params": ["p%06d" % i, "Given %d" % i, "Surname %d" % (i % 977), 1800 + i % 200]}
-              for i in range(rows)]
+tree, rows, form = sys.argv[1], int(sys.argv[2]), sys.argv[3]
+sql = "INSERT INTO person (id, given, surname, born) VALUES (?, ?, ?, ?)"
+values = [["p%06d" % i, "Given %d" % i, "Surname %d" % (i % 977), 1800 + i % 200] for i in range(rows)]
+if form == "compact":
+    statements = [{"sql": sql, "rows": values}]
+else:
+    statements = [{"sql": sql, "params": params} for params in values]
 json.dump({"tree": tree, "statements": statements}, sys.stdout)
 PY
 }
 
 now_ns() { date +%s%N; }
+
+# The processor time, user and system, serve mode has used so far, in ms (clock
+# ticks of 10 ms): on a busy machine a fairer figure than the time on the clock.
+serve_cpu_ms() {
+  local fields
+  read -ra fields <<<"$(cut -d')' -f2- "/proc/$serve_pid/stat")"
+  echo $(( (fields[11] + fields[12]) * 10 ))
+}

@@ -37,6 +37,8 @@ using Pairs = std::vector<std::pair<std::string, std::string>>;
 template <class T>
 using Value = platform::arg::Value<T>;
 template <class T>
+using Moved = platform::arg::Moved<T>;
+template <class T>
 using Optional = platform::arg::Optional<T>;
 
 constexpr platform::arg::AppHandle app{};
@@ -180,10 +182,10 @@ constexpr std::array kCommands = std::to_array<CommandEntry>({
   {"close_tree", Task, [](const Binder& with) -> Prepared { return with(closeTree, trees, text("tree")); }},
   {"query", Task, [](const Binder& with) -> Prepared { return with(query, trees, text("tree"), text("sql"), Value<std::vector<Json>>{"params"}); }},
   {"query_rows", Task, [](const Binder& with) -> Prepared { return with(queryRows, trees, text("tree"), text("sql"), Value<std::vector<Json>>{"params"}); }},
-  {"execute_batch", OrderedTask, [](const Binder& with) -> Prepared { return with(executeBatch, trees, text("tree"), Value<std::vector<db::Statement>>{"statements"}); }},
+  {"execute_batch", OrderedTask, [](const Binder& with) -> Prepared { return with(executeBatch, trees, text("tree"), Moved<std::vector<db::Statement>>{"statements"}); }},
   // Batches several under way at once: numbered, run in their order, each its own transaction.
   {"open_write_stream", Task, [](const Binder& with) -> Prepared { return with(openWriteStream, streams, trees, text("tree"), caller); }},
-  {"write_stream_batch", Task, [](const Binder& with) -> Prepared { return with(writeStreamBatch, streams, trees, text("stream"), unsignedInt("seq"), Value<std::vector<db::Statement>>{"statements"}, caller); }},
+  {"write_stream_batch", Task, [](const Binder& with) -> Prepared { return with(writeStreamBatch, streams, trees, text("stream"), unsignedInt("seq"), Moved<std::vector<db::Statement>>{"statements"}, caller); }},
   {"close_write_stream", Task, [](const Binder& with) -> Prepared { return with(closeWriteStream, streams, text("stream"), caller); }},
   {"backup_tree", Task, [](const Binder& with) -> Prepared { return with(backupTree, trees, text("tree"), text("destPath")); }},
   {"restore_backup", Task, [](const Binder& with) -> Prepared { return with(restoreBackup, trees, text("treePath"), text("backupPath")); }},

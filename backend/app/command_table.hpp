@@ -18,7 +18,7 @@ enum class CommandMode {
 
 /// Binds a command's name to the reading of its arguments.
 struct CommandBinder {
-  const platform::CommandCall& call;
+  platform::CommandCall& call;
   std::string_view name;
 
   template <class Body, class... Specs>

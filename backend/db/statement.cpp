@@ -3,26 +3,36 @@
 namespace verdalin::platform {
 namespace {
 
-std::expected<db::Statement, std::string> fromParts(const Json& sql, const Json* params) {
+/// The statement's SQL, moved out of the call's arguments.
+std::expected<std::string, std::string> takeSql(Json& sql) {
   if (!sql.is_string()) return std::unexpected(describeMismatch(sql, "a string"));
-  db::Statement statement{sql.get<std::string>(), {}};
+  return std::move(sql.get_ref<std::string&>());
+}
+
+std::expected<db::Statement, std::string> fromParts(Json& sql, Json* params) {
+  auto text = takeSql(sql);
+  if (!text) return std::unexpected(text.error());
+  db::Statement statement{std::move(*text), {}};
   if (params == nullptr) return statement;
-  auto values = FromJson<std::vector<Json>>::read(*params);
+  auto values = takeFromJson<std::vector<Json>>(std::move(*params));
   if (!values) return std::unexpected(values.error());
   statement.params = std::move(*values);
   return statement;
 }
 
-std::expected<db::Statement, std::string> compactForm(const Json& sql, const Json& rows) {
-  if (!sql.is_string()) return std::unexpected(describeMismatch(sql, "a string"));
-  auto values = FromJson<std::vector<std::vector<Json>>>::read(rows);
+std::expected<db::Statement, std::string> compactForm(Json& sql, Json& rows) {
+  auto text = takeSql(sql);
+  if (!text) return std::unexpected(text.error());
+  auto values = takeFromJson<std::vector<std::vector<Json>>>(std::move(rows));
   if (!values) return std::unexpected(values.error());
-  return db::Statement{sql.get<std::string>(), {}, std::move(*values), true};
+  return db::Statement{std::move(*text), {}, std::move(*values), true};
 }
 
 }  // namespace
 
-std::expected<db::Statement, std::string> FromJson<db::Statement>::read(const Json& value) {
+std::expected<db::Statement, std::string> FromJson<db::Statement>::read(const Json& value) { return take(Json(value)); }
+
+std::expected<db::Statement, std::string> FromJson<db::Statement>::take(Json&& value) {
   if (value.is_object()) {
     auto sql = value.find("sql");
     if (sql == value.end()) return std::unexpected("missing field `sql`");

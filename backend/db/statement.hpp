@@ -18,8 +18,10 @@ struct Statement {
 }  // namespace verdalin::db
 
 /// A statement arrives as {"sql": text, "params": [...]}, as [sql, params?], or in
-/// the compact form {"sql": text, "rows": [[...], ...]}.
+/// the compact form {"sql": text, "rows": [[...], ...]}. Taken from the call's
+/// arguments, the texts and values are moved out of them, not copied.
 template <>
 struct verdalin::platform::FromJson<verdalin::db::Statement> {
   static std::expected<verdalin::db::Statement, std::string> read(const Json& value);
+  static std::expected<verdalin::db::Statement, std::string> take(Json&& value);
 };

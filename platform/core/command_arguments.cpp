@@ -3,10 +3,14 @@
 namespace verdalin::platform {
 
 std::expected<const Json*, std::string> ArgumentReader::lookup(std::string_view key) const {
+  return lookupToMove(key);
+}
+
+std::expected<Json*, std::string> ArgumentReader::lookupToMove(std::string_view key) const {
   if (!std::holds_alternative<Json>(call_.payload))
     return std::unexpected(invalid(key, "command " + std::string(command_) + " expected a value for key " +
                                             std::string(key) + " but the IPC call used a bytes payload"));
-  const auto& args = std::get<Json>(call_.payload);
+  auto& args = std::get<Json>(call_.payload);
   if (!args.is_object()) return nullptr;
   auto found = args.find(key);
   if (found == args.end()) return nullptr;

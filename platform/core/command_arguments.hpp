@@ -22,17 +22,20 @@ namespace verdalin::platform {
 /// receives it: "invalid args `key` for command `name`: reason".
 class ArgumentReader {
  public:
-  ArgumentReader(const CommandCall& call, std::string_view command) : call_(call), command_(command) {}
+  ArgumentReader(CommandCall& call, std::string_view command) : call_(call), command_(command) {}
 
   /// The value under `key`; nothing when absent. A bytes payload fails.
   std::expected<const Json*, std::string> lookup(std::string_view key) const;
+  /// As `lookup`, for a reader that moves the value out of the call instead of
+  /// copying it; the call is read once, so nothing looks at it afterwards.
+  std::expected<Json*, std::string> lookupToMove(std::string_view key) const;
   std::string invalid(std::string_view key, std::string_view reason) const;
   std::string missing(std::string_view key) const;
   const CommandCall& call() const { return call_; }
   std::string_view command() const { return command_; }
 
  private:
-  const CommandCall& call_;
+  CommandCall& call_;
   std::string_view command_;
 };
 
@@ -73,9 +76,18 @@ struct FromJson<std::uint32_t> {
   }
 };
 
+/// Reads T from a value the caller gives up: a reader with `take` moves the parts
+/// it keeps out of the value instead of copying them.
+template <class T>
+std::expected<T, std::string> takeFromJson(Json&& value) {
+  if constexpr (requires { FromJson<T>::take(std::move(value)); }) return FromJson<T>::take(std::move(value));
+  else return FromJson<T>::read(value);
+}
+
 template <>
 struct FromJson<Json> {
   static std::expected<Json, std::string> read(const Json& value) { return value; }
+  static std::expected<Json, std::string> take(Json&& value) { return std::move(value); }
 };
 
 /// A record argument whose fields its owner reads; it must be a JSON object.
@@ -107,11 +119,27 @@ struct FromJson<std::pair<std::string, std::string>> {
 template <class T>
 struct FromJson<std::vector<T>> {
   static std::expected<std::vector<T>, std::string> read(const Json& value) {
+    return readEach(value, [](const Json& element) { return FromJson<T>::read(element); });
+  }
+
+  static std::expected<std::vector<T>, std::string> take(Json&& value) {
+    // A list of plain values is the array the parser built, handed over whole.
+    if constexpr (std::is_same_v<T, Json>) {
+      if (!value.is_array()) return std::unexpected(describeMismatch(value, "a sequence"));
+      return std::move(value.get_ref<Json::array_t&>());
+    } else {
+      return readEach(value, [](Json& element) { return takeFromJson<T>(std::move(element)); });
+    }
+  }
+
+ private:
+  template <class Value, class ReadElement>
+  static std::expected<std::vector<T>, std::string> readEach(Value& value, ReadElement readElement) {
     if (!value.is_array()) return std::unexpected(describeMismatch(value, "a sequence"));
     std::vector<T> out;
     out.reserve(value.size());
-    for (const auto& element : value) {
-      auto item = FromJson<T>::read(element);
+    for (auto& element : value) {
+      auto item = readElement(element);
       if (!item) return std::unexpected(item.error());
       out.push_back(std::move(*item));
     }
@@ -133,6 +161,13 @@ struct Shared {
 /// A JSON argument under `key`, converted to T.
 template <class T>
 struct Value {
+  std::string_view key;
+};
+
+/// A JSON argument under `key`, moved out of the call into T: for large arguments,
+/// whose values are then not copied a second time.
+template <class T>
+struct Moved {
   std::string_view key;
 };
 
@@ -165,14 +200,27 @@ std::expected<std::shared_ptr<State>, std::string> extract(const ArgumentReader&
   return state;
 }
 
+/// The argument `found` under `key` as `read` makes it; an absent one fails as missing.
+template <class Found, class Read>
+auto readRequired(const ArgumentReader& reader, std::string_view key, std::expected<Found*, std::string> found,
+                  Read read) -> decltype(read(**found)) {
+  if (!found) return std::unexpected(found.error());
+  if (*found == nullptr) return std::unexpected(reader.invalid(key, reader.missing(key)));
+  auto value = read(**found);
+  if (!value) return std::unexpected(reader.invalid(key, value.error()));
+  return value;
+}
+
 template <class T>
 std::expected<T, std::string> extract(const ArgumentReader& reader, Value<T> wanted) {
-  auto found = reader.lookup(wanted.key);
-  if (!found) return std::unexpected(found.error());
-  if (*found == nullptr) return std::unexpected(reader.invalid(wanted.key, reader.missing(wanted.key)));
-  auto value = FromJson<T>::read(**found);
-  if (!value) return std::unexpected(reader.invalid(wanted.key, value.error()));
-  return value;
+  return readRequired(reader, wanted.key, reader.lookup(wanted.key),
+                      [](const Json& value) { return FromJson<T>::read(value); });
+}
+
+template <class T>
+std::expected<T, std::string> extract(const ArgumentReader& reader, Moved<T> wanted) {
+  return readRequired(reader, wanted.key, reader.lookupToMove(wanted.key),
+                      [](Json& value) { return takeFromJson<T>(std::move(value)); });
 }
 
 template <class T>
@@ -231,7 +279,7 @@ using detail::PreparedCall;
 /// Reads the arguments in the order given, stopping at the first failure, and binds
 /// them to the body; the body runs when the prepared call is run.
 template <class Body, class... Specs>
-std::expected<PreparedCall, ErrorText> prepareCall(const CommandCall& call, std::string_view command, const Body& body,
+std::expected<PreparedCall, ErrorText> prepareCall(CommandCall& call, std::string_view command, const Body& body,
                                                    const Specs&... specs) {
   ArgumentReader reader(call, command);
   return detail::extractThen(reader, body, std::tuple<>{}, specs...);

@@ -13,7 +13,7 @@ CommandCall callWith(Json args) {
 }
 
 template <class Spec>
-std::string failureOf(const CommandCall& call, const Spec& wanted) {
+std::string failureOf(CommandCall call, const Spec& wanted) {
   ArgumentReader reader(call, "cmd");
   auto value = arg::extract(reader, wanted);
   return value ? std::string("<ok>") : value.error();
