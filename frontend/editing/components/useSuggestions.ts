@@ -1,6 +1,9 @@
 // What the search pickers share: the open list, the highlighted row, searches of which
 // only the latest answer counts, the arrow keys, and closing a moment after the field
 // loses the focus so a click on a row still lands.
+//
+// A typed letter often finds the rows already shown; such an answer keeps the highlight,
+// so arrow keys pressed while it was on its way are not undone when it lands.
 import { onBeforeUnmount, ref, shallowRef, type Ref, type ShallowRef } from 'vue'
 
 /** A picker list closes this long after its field lost the focus. */
@@ -27,6 +30,10 @@ export interface Suggestions<T> {
   keydown: (event: KeyboardEvent, count: number, choose: (index: number) => void) => void
 }
 
+function sameRows<T>(shown: T[], found: T[]): boolean {
+  return shown.length === found.length && JSON.stringify(shown) === JSON.stringify(found)
+}
+
 export function useSuggestions<T>(): Suggestions<T> {
   const open = ref(false)
   const results = shallowRef<T[]>([]) as ShallowRef<T[]>
@@ -38,6 +45,7 @@ export function useSuggestions<T>(): Suggestions<T> {
     const run = ++latest
     const found = await find()
     if (run !== latest) return
+    if (sameRows(results.value, found)) return
     results.value = found
     highlighted.value = 0
   }
