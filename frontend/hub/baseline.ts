@@ -20,8 +20,8 @@ export interface BuiltBlock {
   next: BlockCursor | null
 }
 
-export const baselineBlockBytes = 4 * 1024 * 1024
-export const baselineReadRows = 500
+const baselineBlockBytes = 4 * 1024 * 1024
+const baselineReadRows = 500
 
 // Quoted with a blank so it can never be one of the table's own columns.
 const rowNumberColumn = 'storage row'
