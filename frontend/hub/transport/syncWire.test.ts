@@ -130,6 +130,11 @@ describe('reading the answers of synchronisation', () => {
     expect(readBaselinePage({ schemaVersion: 12, hubSeq: 40, tables: {}, cursor: '' }).cursor).toBeNull()
     expect(readBaselinePage({ schemaVersion: 12, hubSeq: 40, tables: {} }).cursor).toBeNull()
     expect(readUploadId({ uploadId: 'up-1' })).toBe('up-1')
+
+    const odd = readBaselinePage(JSON.parse('{"schemaVersion":1,"hubSeq":0,"tables":{"__proto__":[{"__proto__":1}]}}'))
+    expect(Object.getPrototypeOf(odd.tables)).toBe(Object.prototype)
+    expect(Object.keys(odd.tables)).toEqual(['__proto__'])
+    expect(Object.getOwnPropertyDescriptor(odd.tables.__proto__[0], '__proto__')?.value).toBe(1)
   })
 
   it.each([

@@ -207,19 +207,20 @@ function readBaselineValue(value: unknown, where: string): BaselineValue {
   throw outOfShape(where)
 }
 
+// Names come from the hub: fromEntries makes even "__proto__" a plain own member.
 function readBaselineBlock(object: WireObject, where: string): BaselineBlock {
   const tables = wireMember(object, 'tables', where)
-  const block: BaselineBlock = {}
-  for (const table of Object.keys(tables)) {
-    block[table] = wireList(tables, table, 'tables', (row, rowWhere) => {
-      const columns = wireObject(row, rowWhere)
-      const read: Record<string, BaselineValue> = {}
-      for (const column of Object.keys(columns))
-        read[column] = readBaselineValue(ownValue(columns, column), `${rowWhere}.${column}`)
-      return read
-    })
-  }
-  return block
+  return Object.fromEntries(
+    Object.keys(tables).map((table) => [
+      table,
+      wireList(tables, table, 'tables', (row, rowWhere) => {
+        const columns = wireObject(row, rowWhere)
+        return Object.fromEntries(
+          Object.keys(columns).map((column) => [column, readBaselineValue(ownValue(columns, column), `${rowWhere}.${column}`)]),
+        )
+      }),
+    ]),
+  )
 }
 
 export function readBaselinePage(value: unknown): BaselinePage {
