@@ -213,6 +213,11 @@ describe('the hub transport through the back end', () => {
     expect(await syncFailure(transport.pull(tree, 0))).toMatchObject({ kind: 'server', message: 'hub answer out of shape: commands[0].hubSeq' })
 
     expect(await syncFailure(new HubTransport('not-a-hub').listTrees())).toMatchObject({ kind: 'auth', message: 'not_registered: this hub is not registered on this device' })
+    await queueDialogAnswers([true])
+    const gone = (await hubAccounts.register('http://127.0.0.1:1/', 'Gone', 'Add this hub?')).hubId
+    expect(await syncFailure(new HubTransport(gone).listTrees())).toMatchObject({ kind: 'offline', message: 'network: the hub cannot be reached' })
+    await hubAccounts.forget(gone)
+
     await hubAccounts.logout(hubId)
     expect(await syncFailure(transport.listTrees())).toMatchObject({ kind: 'auth', message: 'hub answered 401 token' })
     expect(hub.heard.at(-1)!.authorization).toBeUndefined()
