@@ -46,7 +46,7 @@ export interface BranchPushBody extends PushBody {
   create?: { name: string; forkedAtHubSeq: number }
 }
 
-/** The protocol and schema go first, as every hub reads them before the rest. */
+/** What this program speaks, first in every body the hub must check it on. */
 function versioned<T extends object>(body: T) {
   return { protocol: hubProtocol, schemaVersion: hubSchemaVersion, ...body }
 }

@@ -23,7 +23,7 @@ export interface MediaFile {
   hash: string
 }
 
-export function mediaStatusError(status: number): SyncError {
+function mediaStatusError(status: number): SyncError {
   return new SyncError(status === 401 ? 'auth' : 'server', `hub answered ${status}`)
 }
 

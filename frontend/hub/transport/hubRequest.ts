@@ -35,7 +35,7 @@ function parsedBody(reply: HubReply): unknown {
 }
 
 /** The failure a status outside 2xx stands for. */
-export function statusError(status: number, value: unknown): SyncError {
+function statusError(status: number, value: unknown): SyncError {
   const code = ownMember(ownMember(value, 'error'), 'code')
   const message = typeof code === 'string' && code !== '' ? `hub answered ${status} ${code}` : `hub answered ${status}`
   if (status === 401) return new SyncError('auth', message)

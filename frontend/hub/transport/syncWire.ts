@@ -105,7 +105,7 @@ export interface CreatedHubTree {
 
 export type HubBranchStatus = 'open' | 'review' | 'merged' | 'discarded'
 
-export const hubBranchStatuses: readonly HubBranchStatus[] = ['open', 'review', 'merged', 'discarded']
+const hubBranchStatuses: readonly HubBranchStatus[] = ['open', 'review', 'merged', 'discarded']
 
 export interface HubBranch {
   id: string
@@ -140,7 +140,7 @@ function readChangeRow(value: unknown, where: string): HubChangeRow {
   }
 }
 
-export function readPulledCommand(value: unknown, where: string): PulledHubCommand {
+function readPulledCommand(value: unknown, where: string): PulledHubCommand {
   const command = wireObject(value, where)
   const deviceId = nullableText(command, 'deviceId', where)
   return {

@@ -47,7 +47,7 @@ export function wireId(object: WireObject, key: string, where: string): string {
   return value
 }
 
-export function isWireCount(value: unknown): value is number {
+function isWireCount(value: unknown): value is number {
   return typeof value === 'number' && Number.isSafeInteger(value) && value >= 0
 }
 
