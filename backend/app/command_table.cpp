@@ -23,6 +23,7 @@
 #include "backend/finder/finder.hpp"
 #include "backend/finder/finder_scan.hpp"
 #include "backend/hub/hub_accounts.hpp"
+#include "backend/hub/hub_request_command.hpp"
 #include "backend/maps/map_downloads.hpp"
 #include "backend/maps/online_state.hpp"
 
@@ -150,6 +151,10 @@ Result<void> hubLogout(platform::App* a, const Text& hubId) { return hub::hub_lo
 Result<void> hubForget(platform::App* a, const Text& hubId) { return hub::hub_forget(*a, hubId); }
 Result<platform::JsonText> hubList(platform::App* a) { return hub::hub_list(*a); }
 Result<platform::JsonText> hubStatus(platform::App* a, const Text& hubId) { return hub::hub_status(*a, hubId); }
+Result<platform::JsonText> hubRequest(platform::App* a, const Text& hubId, const Text& method, const Text& path,
+                                      const std::optional<Pairs>& query, const std::optional<Json>& body) {
+  return hub::hub_request(*a, hubId, method, path, query, body);
+}
 Result<void> addRecent(platform::App* a, const Text& path) { return db::add_recent(*a, path); }
 Result<std::vector<finder::FinderEntry>> finderScan(platform::App* a, std::shared_ptr<finder::FinderScan> scan) {
   return finder::finder_scan(*a, *scan);
@@ -228,7 +233,7 @@ constexpr std::array kCommands = std::to_array<CommandEntry>({
   {"hub_login", Task, [](const Binder& with) -> Prepared { return with(hubLogin, app, text("hubId"), Value<LoginKind>{"kind"}, record("fields")); }},
   {"hub_logout", Task, [](const Binder& with) -> Prepared { return with(hubLogout, app, text("hubId")); }},
   {"hub_forget", Task, [](const Binder& with) -> Prepared { return with(hubForget, app, text("hubId")); }},
-  {"hub_request", Task, [](const Binder& with) -> Prepared { return with.unsupported(app, text("hubId"), text("method"), text("path"), Optional<Pairs>{"query"}, Optional<Json>{"body"}); }},
+  {"hub_request", Task, [](const Binder& with) -> Prepared { return with(hubRequest, app, text("hubId"), text("method"), text("path"), Optional<Pairs>{"query"}, Optional<Json>{"body"}); }},
   {"hub_media_hash", Task, [](const Binder& with) -> Prepared { return with.unsupported(text("treePath"), text("fileName")); }},
   {"hub_media_present", Inline, [](const Binder& with) -> Prepared { return with.unsupported(text("treePath"), texts("names")); }},
   {"hub_media_upload", Task, [](const Binder& with) -> Prepared { return with.unsupported(app, text("hubId"), text("treeId"), text("treePath"), text("fileName"), text("hash"), Optional<std::uint64_t>{"limitKib"}); }},

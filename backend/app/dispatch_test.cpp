@@ -54,12 +54,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Dispatcher, OptionalArgumentsAbsentOrNullLetTheCommandRun) {
   TestApp test;
-  // The body is not in this build: it is reached, which shows the arguments passed.
+  // Each body is reached, which shows the arguments passed; the first is not in this build.
   EXPECT_EQ(errorOf(test.call("check_update", Json{{"channel", "stable"}, {"base", nullptr}})),
             "unsupported: check_update");
   EXPECT_EQ(errorOf(test.call("hub_request", Json{{"hubId", "h"}, {"method", "GET"}, {"path", "/v1/trees"},
                                                   {"query", nullptr}, {"body", nullptr}})),
-            "unsupported: hub_request");
+            "not_registered: this hub is not registered on this device");
 }
 
 TEST(Dispatcher, CommandsWithoutJsonArgumentsIgnoreWhatTheObjectHolds) {

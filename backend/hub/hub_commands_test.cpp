@@ -32,5 +32,17 @@ TEST_F(HubCommands, AnswerFromTheRegisterInTheAppDataFolder) {
             std::string::npos);
 }
 
+TEST_F(HubCommands, ARequestReadsItsArgumentsBeforeLookingForTheHub) {
+  Json request{{"hubId", "h"}, {"method", "GET"}, {"path", "/v1/trees"}, {"query", nullptr}, {"body", nullptr}};
+  EXPECT_EQ(text("hub_request", request), "not_registered: this hub is not registered on this device");
+  request.erase("query");
+  request.erase("body");
+  EXPECT_EQ(text("hub_request", request), "not_registered: this hub is not registered on this device");
+  request["query"] = Json::array({Json::array({"after"})});
+  EXPECT_EQ(text("hub_request", request).rfind("invalid args `query` for command `hub_request`", 0), 0u);
+  request["query"] = Json::array({Json::array({"after", 5})});
+  EXPECT_EQ(text("hub_request", request).rfind("invalid args `query` for command `hub_request`", 0), 0u);
+}
+
 }  // namespace
 }  // namespace verdalin::hub
