@@ -1,23 +1,23 @@
 import { describe, expect, it } from 'vitest'
-import type { HubCommand, HubCommandRow } from './HubCommand'
+import type { HubChangeRow, HubCommand } from './transport/syncWire'
 import { splitCommandRows } from './commandParts'
 import { jsonByteSize } from './wireSize'
 
 const MiB = 1024 * 1024
 
 /** A note insert whose JSON text is `bytes` long (within one character), written with `char`. */
-function rowOf(id: string, bytes: number, char = 'x'): HubCommandRow {
-  const row: HubCommandRow = { table_name: 'notes', row_id: id, op: 'insert', before_json: null, after_json: '' }
+function rowOf(id: string, bytes: number, char = 'x'): HubChangeRow {
+  const row: HubChangeRow = { table_name: 'notes', row_id: id, op: 'insert', before_json: null, after_json: '' }
   const charBytes = jsonByteSize(char) - 2
   row.after_json = char.repeat(Math.floor((bytes - jsonByteSize(row)) / charBytes))
   return row
 }
 
-function commandWith(rows: HubCommandRow[]): HubCommand {
+function commandWith(rows: HubChangeRow[]): HubCommand {
   return { commandId: 'c1', type: 'note.create', label: 'Notitie', ts: '2026-12-17T08:00:00.000Z', deviceId: 'd1', authorId: 'a1', baseHubSeq: 3, rows }
 }
 
-const ids = (parts: HubCommandRow[][]) => parts.map((part) => part.map((row) => row.row_id))
+const ids = (parts: HubChangeRow[][]) => parts.map((part) => part.map((row) => row.row_id))
 
 describe('cutting a command into parts', () => {
   it.each([

@@ -119,11 +119,11 @@ describe('the results of a push on the change log', () => {
     ])
     await tree.db.executeBatch(
       pushResultStatements([
-        { commandId: 'a', status: 'accepted', hubSeq: 50 },
-        { commandId: 'rights-back', status: 'accepted', hubSeq: 51 },
-        { commandId: 'again-refused', status: 'rejected', reason: 'rights' },
-        { commandId: 'clash', status: 'rejected', reason: 'conflict' },
-        { commandId: 'unknown-here', status: 'accepted', hubSeq: 52 },
+        { commandId: 'a', status: 'accepted', hubSeq: 50, reason: null },
+        { commandId: 'rights-back', status: 'accepted', hubSeq: 51, reason: null },
+        { commandId: 'again-refused', status: 'rejected', hubSeq: null, reason: 'rights' },
+        { commandId: 'clash', status: 'rejected', hubSeq: null, reason: 'conflict' },
+        { commandId: 'unknown-here', status: 'accepted', hubSeq: 52, reason: null },
       ]),
     )
     expect(await tree.db.query('SELECT command_id, table_name, sync_state, hub_seq FROM changes ORDER BY seq')).toEqual([

@@ -3,7 +3,7 @@
 // a row undone here never travels.
 import type { Row } from '@/tree/sql'
 import type { TreeDb } from '@/tree/TreeDb'
-import type { HubCommand, HubCommandRow, HubRowOp } from './HubCommand'
+import type { ChangeOp, HubChangeRow, HubCommand } from './transport/syncWire'
 import { mainBranch } from './syncColumns'
 
 interface WaitingRow {
@@ -16,7 +16,7 @@ interface WaitingRow {
   base_hub_seq: number | null
   table_name: string
   row_id: string
-  op: HubRowOp
+  op: ChangeOp
   before_json: string | null
   after_json: string | null
 }
@@ -38,7 +38,7 @@ function commandOf(first: WaitingRow): HubCommand {
   }
 }
 
-function rowOf(row: WaitingRow): HubCommandRow {
+function rowOf(row: WaitingRow): HubChangeRow {
   return { table_name: row.table_name, row_id: row.row_id, op: row.op, before_json: row.before_json, after_json: row.after_json }
 }
 

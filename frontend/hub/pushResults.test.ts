@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest'
 import { pushResultStatements } from './pushResults'
-import type { PushResult } from './PushResult'
+import type { PushResult } from './transport/syncWire'
 import { SyncError } from './SyncError'
 import { SyncStateError } from './syncStates'
 

@@ -1,7 +1,7 @@
 // What the hub's answer to a push does to the change rows of each command.
 import { ownValue } from '@/shell/lib/ownValue'
 import type { Statement } from '@/tree/sql'
-import type { PushResult } from './PushResult'
+import type { PushResult } from './transport/syncWire'
 import { SyncError } from './SyncError'
 import { nextSyncState, type SyncEvent } from './syncStates'
 
