@@ -32,5 +32,17 @@ TEST_F(HubCommands, AnswerFromTheRegisterInTheAppDataFolder) {
             std::string::npos);
 }
 
+TEST_F(HubCommands, MediaCommandsAnswerThroughTheDispatcher) {
+  // A name that is no media name answers no hash before the tree folder is looked at.
+  EXPECT_EQ(text("hub_media_hash", {{"treePath", "relative"}, {"fileName", "a..b"}}), R"({"hash":null})");
+  EXPECT_EQ(text("hub_media_present", {{"treePath", "relative"}, {"names", Json::array()}}),
+            "not an allowed path: relative");
+  Json transfer{{"hubId", "h"}, {"treeId", "t"}, {"treePath", "/tmp/none.verdalin"}, {"fileName", "a.jpg"},
+                {"hash", std::string(64, 'a')}, {"limitKib", -1}};
+  EXPECT_NE(text("hub_media_download", transfer).find("limitKib"), std::string::npos);
+  transfer["limitKib"] = nullptr;
+  EXPECT_EQ(text("hub_media_upload", transfer), "not_registered: this hub is not registered on this device");
+}
+
 }  // namespace
 }  // namespace verdalin::hub
