@@ -11,6 +11,7 @@
 #include <cstring>
 #include <vector>
 
+#include "download_guard.hpp"
 #include "folder_entry.hpp"
 #include "media_checks.hpp"
 #include "media_client.hpp"
@@ -187,6 +188,7 @@ std::expected<HubReply, std::string> download_media(const MediaTarget& target, c
   if (!media_name_allowed(fileName)) return std::unexpected(std::string(kMediaNameRefused));
   if (!is_media_hash(hash)) return std::unexpected("hash: the media record has no valid hash");
   auto partName = part_file_name(fileName, hash);
+  DownloadGuard guard(folders.parts, fileName);
   sweepPartFolder(folders.parts, partName, fileName);
   MediaClient client(target);
 

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <functional>
@@ -75,6 +76,7 @@ class MediaHub {
     put_ = std::move(answer);
   }
   std::string url() const { return "http://hub.test:" + std::to_string(port_) + "/"; }
+  std::string ipUrl() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
   std::vector<Seen> seen() {
     std::lock_guard lock(mutex_);
     return seen_;
@@ -225,6 +227,34 @@ TEST_F(HubMedia, ABrokenTransferKeepsItsPartForTheNextCall) {
   EXPECT_EQ(replyText(download(hash)), "200 ");
   EXPECT_EQ(hub_.seen().back().header("Range"), "bytes=3000-");
   EXPECT_EQ(readAll(media()), content);
+}
+
+TEST_F(HubMedia, TwoDownloadsOfOneFileTakeTurns) {
+  auto content = bytesOf(20'000);
+  auto hash = files::sha256Hex(content);
+  std::atomic<int> active = 0, most = 0;
+  hub_.onGet([&](const httplib::Request&, httplib::Response& res) {
+    most = std::max(most.load(), ++active);
+    res.set_content_provider(content.size(), "application/octet-stream",
+                             [&](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                               std::this_thread::sleep_for(10ms);
+                               auto piece = std::min<std::size_t>(2000, content.size() - offset);
+                               if (offset + piece == content.size()) --active;
+                               return sink.write(content.data() + offset, piece);
+                             });
+  });
+  // Named by its IP, the hub needs no lookup from the two threads.
+  ASSERT_TRUE(hub_client::register_insert_entry(folder_ / "hubs.json", "ip", HubEntry{hub_.ipUrl(), "Hub", std::nullopt}));
+  auto byIp = transfer(hash);
+  byIp.hubId = "ip";
+  std::expected<HubReply, std::string> first, second;
+  std::thread other([&] { first = downloadMedia(context(), byIp); });
+  second = downloadMedia(context(), byIp);
+  other.join();
+  EXPECT_EQ(replyText(first), "200 ");
+  EXPECT_EQ(replyText(second), "200 ");
+  EXPECT_EQ(readAll(media()), content);
+  EXPECT_EQ(most.load(), 1);
 }
 
 TEST_F(HubMedia, AWrongHashIsRefusedAndItsPartRemoved) {
