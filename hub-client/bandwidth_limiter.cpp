@@ -32,6 +32,8 @@ std::uint64_t limit_from_kib(std::optional<std::uint64_t> limitKib) {
   return *limitKib * 1024;
 }
 
-void store_bandwidth_limit(std::optional<std::uint64_t> limitKib) { mediaBandwidth().store_limit(limit_from_kib(limitKib)); }
+void store_bandwidth_limit(std::optional<std::uint64_t> limitKib) {
+  mediaBandwidth().store_limit(limit_from_kib(limitKib));
+}
 
 }  // namespace verdalin::hub_client

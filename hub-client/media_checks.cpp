@@ -29,9 +29,13 @@ bool hub_tree_id_allowed(std::string_view treeId) {
   return std::ranges::all_of(treeId, [](char c) { return isAsciiAlnum(c) || c == '-'; });
 }
 
-bool is_media_hash(std::string_view text) { return text.size() == kHashDigits && std::ranges::all_of(text, isHexDigit); }
+bool is_media_hash(std::string_view text) {
+  return text.size() == kHashDigits && std::ranges::all_of(text, isHexDigit);
+}
 
-bool same_media_hash(std::string_view a, std::string_view b) { return platform::lowerAscii(a) == platform::lowerAscii(b); }
+bool same_media_hash(std::string_view a, std::string_view b) {
+  return platform::lowerAscii(a) == platform::lowerAscii(b);
+}
 
 std::string hex_lower(std::span<const unsigned char> bytes) {
   static constexpr char digits[] = "0123456789abcdef";

@@ -108,8 +108,8 @@ MediaExchange MediaClient::get(const std::string& url, const std::vector<std::st
   return perform(handle.get(), url, headers, reader);
 }
 
-MediaExchange MediaClient::put(const std::string& url, const std::vector<std::string>& headers,
-                               std::uint64_t bodySize, const BodySource& body, AnswerReader& reader) const {
+MediaExchange MediaClient::put(const std::string& url, const std::vector<std::string>& headers, std::uint64_t bodySize,
+                               const BodySource& body, AnswerReader& reader) const {
   net::Easy handle(curl_easy_init());
   if (!handle) return {std::nullopt, net::TransferFailure{}};
   CURL* curl = handle.get();

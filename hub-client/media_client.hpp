@@ -58,7 +58,8 @@ class MediaClient {
 
 /// Adds the Authorization header when there is a token; a token with a control byte is
 /// refused with "refused: token not valid".
-std::expected<void, std::string> with_bearer(std::vector<std::string>& headers, const std::optional<std::string>& token);
+std::expected<void, std::string> with_bearer(std::vector<std::string>& headers,
+                                             const std::optional<std::string>& token);
 
 /// The text of a failed media request, the token redacted, also logged at warn.
 std::string media_failure_text(const net::TransferFailure& failure, const std::optional<std::string>& token);

@@ -57,8 +57,8 @@ void sweepPartFolder(int parts, const std::string& ownPart, std::string_view fil
     std::string name = entry->d_name;
     if (name == "." || name == ".." || name == ownPart) continue;
     struct stat info {};
-    bool stale = ::fstatat(parts, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
-                 info.st_mtime < now - kLeftoverAgeSeconds;
+    bool stale =
+        ::fstatat(parts, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && info.st_mtime < now - kLeftoverAgeSeconds;
     if (stale || isPartOfSameFile(platform::withReplacementCharacters(name), fileName)) doomed.push_back(name);
   }
   ::closedir(folder);
@@ -195,7 +195,8 @@ std::expected<HubReply, std::string> download_media(const MediaTarget& target, c
   // One restart at most: it asks no range, and only an answer to a range restarts.
   for (bool restarted = false;; restarted = true) {
     auto kept = restarted ? KeptPart{} : readKeptPart(folders.parts, partName);
-    if (kept.offset > 0 && same_media_hash(kept.hash.hexDigest(), hash)) return moveIntoPlace(folders, partName, fileName);
+    if (kept.offset > 0 && same_media_hash(kept.hash.hexDigest(), hash))
+      return moveIntoPlace(folders, partName, fileName);
     std::vector<std::string> headers;
     if (auto added = with_bearer(headers, target.token); !added) return std::unexpected(added.error());
     if (kept.offset > 0) headers.push_back("Range: bytes=" + std::to_string(kept.offset) + "-");
@@ -207,7 +208,9 @@ std::expected<HubReply, std::string> download_media(const MediaTarget& target, c
       removePart();
       return std::unexpected(std::string(text));
     };
-    auto shortReply = [&] { return HubReply{static_cast<std::uint16_t>(reader.status()), reader.shortAnswer().text(target.token)}; };
+    auto shortReply = [&] {
+      return HubReply{static_cast<std::uint16_t>(reader.status()), reader.shortAnswer().text(target.token)};
+    };
     switch (reader.outcome()) {
       case DownloadReader::Outcome::Pending:  // no head came
         return std::unexpected(media_failure_text(exchange.failure.value_or(net::TransferFailure{}), target.token));
@@ -232,7 +235,8 @@ std::expected<HubReply, std::string> download_media(const MediaTarget& target, c
     if (!flushed) return removedWith(kFolderUnwritable);
     // A broken transfer keeps its part file for the next call to resume.
     if (exchange.failure) return std::unexpected(media_failure_text(*exchange.failure, target.token));
-    if (!same_media_hash(kept.hash.hexDigest(), hash)) return removedWith("hash: the downloaded file does not match its hash");
+    if (!same_media_hash(kept.hash.hexDigest(), hash))
+      return removedWith("hash: the downloaded file does not match its hash");
     return moveIntoPlace(folders, partName, fileName);
   }
 }

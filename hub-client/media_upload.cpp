@@ -64,7 +64,8 @@ std::expected<HubReply, std::string> upload_media(const MediaTarget& target, int
                                                   BandwidthLimiter& limiter) {
   auto actual = hash_media_file(file);
   if (!actual) return std::unexpected(actual.error());
-  if (!same_media_hash(*actual, hash)) return std::unexpected("hash: the file on this computer differs from its record");
+  if (!same_media_hash(*actual, hash))
+    return std::unexpected("hash: the file on this computer differs from its record");
   struct stat info {};
   if (::fstat(file, &info) != 0) return std::unexpected(std::string(kMediaUnreadable));
   auto size = static_cast<std::uint64_t>(info.st_size);
@@ -86,7 +87,8 @@ std::expected<HubReply, std::string> upload_media(const MediaTarget& target, int
                         std::to_string(size));
     ShortAnswer answer;
     auto exchange = client.put(url, headers, size - offset, pacedFileStream(file, offset, limiter), answer);
-    if (!exchange.head) return std::unexpected(media_failure_text(exchange.failure.value_or(net::TransferFailure{}), target.token));
+    if (!exchange.head)
+      return std::unexpected(media_failure_text(exchange.failure.value_or(net::TransferFailure{}), target.token));
     auto status = exchange.head->status;
     if (status >= 300 && status <= 399)
       return std::unexpected("redirect: the hub answered with a redirect, which is not followed");

@@ -54,8 +54,10 @@ class MediaHub {
         seen_.push_back({req.method, req.path, req.body, req.headers});
         answer = req.method == "PUT" ? put_ : get_;
       }
-      if (answer) answer(req, res);
-      else res.status = 404;
+      if (answer)
+        answer(req, res);
+      else
+        res.status = 404;
     };
     server_.Get(".*", handle);
     server_.Put(".*", handle);
@@ -102,9 +104,7 @@ std::string readAll(const fs::path& file) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-void writeAll(const fs::path& file, std::string_view bytes) {
-  std::ofstream(file, std::ios::binary) << bytes;
-}
+void writeAll(const fs::path& file, std::string_view bytes) { std::ofstream(file, std::ios::binary) << bytes; }
 
 /// Answers the whole file, or from the asked byte on with a fitting Content-Range.
 MediaHub::Answer servesRanges(std::string content) {
@@ -113,9 +113,8 @@ MediaHub::Answer servesRanges(std::string content) {
     if (range.empty()) return res.set_content(content, "application/octet-stream");
     auto from = std::stoull(range.substr(6));
     res.status = 206;
-    res.set_header("Content-Range",
-                   "bytes " + std::to_string(from) + "-" + std::to_string(content.size() - 1) + "/" +
-                       std::to_string(content.size()));
+    res.set_header("Content-Range", "bytes " + std::to_string(from) + "-" + std::to_string(content.size() - 1) + "/" +
+                                        std::to_string(content.size()));
     res.set_content(content.substr(from), "application/octet-stream");
   };
 }
@@ -146,15 +145,17 @@ class HubMedia : public ::testing::Test {
 
   fs::path tree() const { return folder_ / "Family.verdalin"; }
   fs::path media(const std::string& name = "photo.jpg") const { return tree() / "media" / name; }
-  fs::path part(const std::string& hash) const {
-    return tree() / "media-part" / ("photo.jpg." + hash + ".part");
-  }
+  fs::path part(const std::string& hash) const { return tree() / "media-part" / ("photo.jpg." + hash + ".part"); }
   hub_client::HubContext context() { return {store_, resolver_, folder_ / "hubs.json"}; }
   MediaTransfer transfer(std::string hash, std::string fileName = "photo.jpg", std::string treeId = "tree-1") const {
     return {"h", std::move(treeId), tree().string(), std::move(fileName), std::move(hash)};
   }
-  std::expected<HubReply, std::string> download(const std::string& hash) { return downloadMedia(context(), transfer(hash)); }
-  std::expected<HubReply, std::string> upload(const std::string& hash) { return uploadMedia(context(), transfer(hash)); }
+  std::expected<HubReply, std::string> download(const std::string& hash) {
+    return downloadMedia(context(), transfer(hash));
+  }
+  std::expected<HubReply, std::string> upload(const std::string& hash) {
+    return uploadMedia(context(), transfer(hash));
+  }
   void keepPart(const std::string& hash, std::string_view bytes) {
     fs::create_directories(tree() / "media-part");
     writeAll(part(hash), bytes);
@@ -244,7 +245,8 @@ TEST_F(HubMedia, TwoDownloadsOfOneFileTakeTurns) {
                              });
   });
   // Named by its IP, the hub needs no lookup from the two threads.
-  ASSERT_TRUE(hub_client::register_insert_entry(folder_ / "hubs.json", "ip", HubEntry{hub_.ipUrl(), "Hub", std::nullopt}));
+  ASSERT_TRUE(
+      hub_client::register_insert_entry(folder_ / "hubs.json", "ip", HubEntry{hub_.ipUrl(), "Hub", std::nullopt}));
   auto byIp = transfer(hash);
   byIp.hubId = "ip";
   std::expected<HubReply, std::string> first, second;
@@ -370,11 +372,13 @@ TEST_F(HubMedia, TheSweepRemovesOtherPartsOfTheFileAndOldLeftovers) {
 
 TEST_F(HubMedia, RefusesNamesAndHashesBeforeAnyRequest) {
   auto hash = files::sha256Hex("x");
-  for (const auto& name : std::vector<std::string>{"..", "../escape.jpg", "a/b.jpg", std::string("a\0b.jpg", 7), ".hidden", ""}) {
+  for (const auto& name :
+       std::vector<std::string>{"..", "../escape.jpg", "a/b.jpg", std::string("a\0b.jpg", 7), ".hidden", ""}) {
     EXPECT_EQ(replyText(downloadMedia(context(), transfer(hash, name))), "refused: media name not allowed") << name;
     EXPECT_EQ(replyText(uploadMedia(context(), transfer(hash, name))), "refused: media name not allowed") << name;
   }
-  EXPECT_EQ(replyText(downloadMedia(context(), transfer(hash, "photo.jpg", "tree_1"))), "refused: media name not allowed");
+  EXPECT_EQ(replyText(downloadMedia(context(), transfer(hash, "photo.jpg", "tree_1"))),
+            "refused: media name not allowed");
   EXPECT_EQ(replyText(download(std::string(63, 'a'))), "hash: the media record has no valid hash");
   EXPECT_EQ(replyText(downloadMedia(context(), {"h", "tree-1", "relative/tree", "photo.jpg", hash})),
             "not an allowed path: relative/tree");
@@ -456,9 +460,18 @@ TEST_F(HubMedia, UploadsResumeOnlyFromAnOffsetInsideTheFile) {
     std::uint64_t from;
   };
   const Case cases[] = {
-      {R"({"offset":1000})", 1000}, {R"({"offset":0})", 0},     {R"({"offset":5000})", 0},
-      {R"({"offset":9000})", 0},    {R"({"offset":-5})", 0},    {R"({"offset":"1000"})", 0},
-      {R"({"offset":1000.5})", 0},  {"not json", 0},            {R"([1000])", 0},
+      {R"({"offset":1000})", 1000},
+      {R"({"offset":0})", 0},
+      {R"({"offset":5000})", 0},
+      {R"({"offset":9000})", 0},
+      {R"({"offset":-5})", 0},
+      {R"({"offset":"1000"})", 0},
+      {R"({"offset":1000.5})", 0},
+      {"not json", 0},
+      {R"([1000])", 0},
+      // Only the exact text "exists" ends the upload.
+      {R"({"status":"Exists","offset":1000})", 1000},
+      {R"({"status":true})", 0},
   };
   for (const auto& [status, from] : cases) {
     hub_.onGet(answers(200, status));
@@ -493,14 +506,16 @@ TEST_F(HubMedia, AnUploadRefusedAtItsOffsetIsSentWholeOnce) {
 
 TEST_F(HubMedia, AnUploadChecksTheFileAgainstItsRecordFirst) {
   writeAll(media(), "changed since");
-  EXPECT_EQ(replyText(upload(files::sha256Hex("as recorded"))), "hash: the file on this computer differs from its record");
+  EXPECT_EQ(replyText(upload(files::sha256Hex("as recorded"))),
+            "hash: the file on this computer differs from its record");
   fs::remove(media());
   EXPECT_EQ(replyText(upload(files::sha256Hex("as recorded"))), "file: the media file cannot be read");
   EXPECT_TRUE(hub_.seen().empty());
 
   writeAll(media(), "");
   hub_.onPut(answers(302, ""));
-  EXPECT_EQ(replyText(upload(files::sha256Hex(""))), "redirect: the hub answered with a redirect, which is not followed");
+  EXPECT_EQ(replyText(upload(files::sha256Hex(""))),
+            "redirect: the hub answered with a redirect, which is not followed");
   EXPECT_EQ(hub_.seen().back().header("Content-Length"), "0");
 }
 
