@@ -18,7 +18,6 @@
 #include "media_hash.hpp"
 #include "platform/core/file_descriptor.hpp"
 #include "platform/core/log.hpp"
-#include "platform/core/utf8.hpp"
 
 namespace verdalin::hub_client {
 namespace {
@@ -59,7 +58,7 @@ void sweepPartFolder(int parts, const std::string& ownPart, std::string_view fil
     struct stat info {};
     bool stale =
         ::fstatat(parts, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && info.st_mtime < now - kLeftoverAgeSeconds;
-    if (stale || isPartOfSameFile(platform::withReplacementCharacters(name), fileName)) doomed.push_back(name);
+    if (stale || isPartOfSameFile(name, fileName)) doomed.push_back(name);
   }
   ::closedir(folder);
   for (const auto& name : doomed) removeInFolder(parts, name);

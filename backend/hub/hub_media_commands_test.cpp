@@ -360,6 +360,9 @@ TEST_F(HubMedia, TheSweepRemovesOtherPartsOfTheFileAndOldLeftovers) {
   auto recent = parts / ("other.png." + std::string(64, 'd') + ".part");
   for (const auto& file : {otherHash, otherFile, old, recent}) writeAll(file, "x");
   fs::last_write_time(old, fs::file_time_type::clock::now() - std::chrono::hours(24 * 8));
+  auto almostWeek = parts / "almost-a-week";
+  writeAll(almostWeek, "x");
+  fs::last_write_time(almostWeek, fs::file_time_type::clock::now() - std::chrono::hours(24 * 7) + 1min);
   fs::last_write_time(parts / "folder.part", fs::file_time_type::clock::now() - std::chrono::hours(24 * 8));
   hub_.onGet(servesRanges(content));
   EXPECT_EQ(replyText(download(hash)), "200 ");
@@ -367,6 +370,7 @@ TEST_F(HubMedia, TheSweepRemovesOtherPartsOfTheFileAndOldLeftovers) {
   EXPECT_FALSE(fs::exists(old));
   EXPECT_TRUE(fs::exists(otherFile));  // a part of another media file whose name goes on
   EXPECT_TRUE(fs::exists(recent));
+  EXPECT_TRUE(fs::exists(almostWeek));
   EXPECT_TRUE(fs::is_directory(parts / "folder.part"));
 }
 
