@@ -1,7 +1,9 @@
 #include "hub_media_commands.hpp"
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -389,6 +391,40 @@ TEST_F(HubMedia, RefusesNamesAndHashesBeforeAnyRequest) {
   auto unknown = transfer(hash);
   unknown.hubId = "nobody";
   EXPECT_EQ(replyText(downloadMedia(context(), unknown)), "not_registered: this hub is not registered on this device");
+  EXPECT_TRUE(hub_.seen().empty());
+}
+
+TEST_F(HubMedia, AHubThatCannotBeReachedOrATokenThatCannotBeSentEndsTheTransfer) {
+  auto content = bytesOf(1000);
+  auto hash = files::sha256Hex(content);
+  writeAll(media(), content);
+  keepPart(hash, content.substr(0, 10));
+
+  // A port that was free a moment ago: nothing listens there.
+  int closedPort = 0;
+  {
+    int probe = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(::bind(probe, reinterpret_cast<sockaddr*>(&address), length), 0);
+    ASSERT_EQ(::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    closedPort = ntohs(address.sin_port);
+    ::close(probe);
+  }
+  ASSERT_TRUE(hub_client::register_insert_entry(
+      folder_ / "hubs.json", "gone",
+      HubEntry{"http://127.0.0.1:" + std::to_string(closedPort) + "/", "Gone", std::nullopt}));
+  auto gone = transfer(hash);
+  gone.hubId = "gone";
+  EXPECT_EQ(replyText(downloadMedia(context(), gone)), "network: the hub cannot be reached");
+  EXPECT_EQ(replyText(uploadMedia(context(), gone)), "network: the hub cannot be reached");
+  EXPECT_EQ(readAll(part(hash)), content.substr(0, 10));
+
+  ASSERT_TRUE(store_.set(hub_client::hub_credential_key("h", "u1"), "bad\r\nX-Injected: 1"));
+  EXPECT_EQ(replyText(download(hash)), "refused: token not valid");
+  EXPECT_EQ(replyText(upload(hash)), "refused: token not valid");
   EXPECT_TRUE(hub_.seen().empty());
 }
 
