@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "backend/app/test_app.hpp"
+#include "hub-client/bandwidth_limiter.hpp"
 #include "hub-client/memory_credential_store.hpp"
 
 namespace verdalin::hub {
@@ -40,8 +41,13 @@ TEST_F(HubCommands, MediaCommandsAnswerThroughTheDispatcher) {
   Json transfer{{"hubId", "h"}, {"treeId", "t"}, {"treePath", "/tmp/none.verdalin"}, {"fileName", "a.jpg"},
                 {"hash", std::string(64, 'a')}, {"limitKib", -1}};
   EXPECT_NE(text("hub_media_download", transfer).find("limitKib"), std::string::npos);
+  // The limit holds for every transfer of the process, also when the call that set it failed.
+  transfer["limitKib"] = 64;
+  EXPECT_EQ(text("hub_media_download", transfer), "not_registered: this hub is not registered on this device");
+  EXPECT_EQ(hub_client::mediaBandwidth().limit(), 65536u);
   transfer["limitKib"] = nullptr;
   EXPECT_EQ(text("hub_media_upload", transfer), "not_registered: this hub is not registered on this device");
+  EXPECT_EQ(hub_client::mediaBandwidth().limit(), 0u);
 }
 
 }  // namespace
