@@ -1,13 +1,11 @@
 #include "hub_request.hpp"
 
-#include <arpa/inet.h>
-
-#include <array>
 #include <utility>
 
 #include "backend/net/curl_transfer.hpp"
 #include "hub_credentials.hpp"
 #include "hub_register.hpp"
+#include "pinned_connection.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/utf8.hpp"
 
@@ -18,34 +16,6 @@ constexpr std::string_view kTooLarge = "too_large: the hub's answer is too large
 
 bool isAllowedMethod(std::string_view method) {
   return method == "GET" || method == "PUT" || method == "POST" || method == "PATCH" || method == "DELETE";
-}
-
-/// "Bearer {token}", unless a control byte would let the token break out of its header.
-std::expected<std::string, std::string> bearerHeader(std::string_view token) {
-  std::string header = "Authorization: Bearer " + std::string(token);
-  for (unsigned char c : token)
-    if ((c < 0x20 && c != '\t') || c == 0x7F) return std::unexpected("refused: token not valid");
-  return header;
-}
-
-bool isConnectFailure(CURLcode code) {
-  switch (code) {
-    case CURLE_COULDNT_CONNECT:
-    case CURLE_COULDNT_RESOLVE_HOST:
-    case CURLE_COULDNT_RESOLVE_PROXY:
-    case CURLE_SSL_CONNECT_ERROR:
-    case CURLE_PEER_FAILED_VERIFICATION:
-    case CURLE_SSL_CERTPROBLEM:
-    case CURLE_SSL_CIPHER:
-    case CURLE_SSL_CACERT_BADFILE:
-    case CURLE_SSL_ISSUER_ERROR:
-    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
-    case CURLE_SSL_INVALIDCERTSTATUS:
-    case CURLE_SSL_CRL_BADFILE:
-      return true;
-    default:
-      return false;
-  }
 }
 
 std::string requestErrorText(const net::TransferFailure& failure, std::chrono::seconds timeout) {
@@ -60,18 +30,6 @@ std::string logRequestFailure(const std::optional<std::string>& token, std::stri
   platform::logWarn(kRequestLogTarget, "hub request failed: " + redacted);
   return redacted;
 }
-
-/// "host:port:ip,ip" for libcurl's resolve list, which pins the name to these addresses.
-std::string pinnedResolve(const std::string& host, const std::vector<CheckedAddress>& addresses) {
-  std::string entry = host + ":" + std::to_string(addresses.front().port) + ":";
-  for (std::size_t i = 0; i < addresses.size(); ++i) {
-    if (i > 0) entry += ",";
-    entry += addresses[i].socket.ss_family == AF_INET6 ? "[" + addresses[i].ip + "]" : addresses[i].ip;
-  }
-  return entry;
-}
-
-bool isIpLiteral(std::string_view host) { return host.starts_with('[') || host.find_first_not_of("0123456789.") == std::string_view::npos; }
 
 }  // namespace
 
@@ -110,12 +68,7 @@ std::expected<HubReply, std::string> hub_request_send(const HubContext& context,
   curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(context.requestTimeout.count() * 1000));
   curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(context.answerCap));
   curl_easy_setopt(curl, CURLOPT_FORBID_REUSE, 1L);
-  net::CurlList pinned;
-  auto host = address->host();
-  if (!isIpLiteral(host)) {
-    pinned.reset(curl_slist_append(nullptr, pinnedResolve(host, *checked).c_str()));
-    curl_easy_setopt(curl, CURLOPT_RESOLVE, pinned.get());
-  }
+  auto pinned = pinToCheckedAddresses(curl, *address, *checked);
 
   net::CurlList headers;
   auto addHeader = [&](const std::string& line) { headers.reset(curl_slist_append(headers.release(), line.c_str())); };

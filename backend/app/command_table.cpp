@@ -24,6 +24,7 @@
 #include "backend/finder/finder_scan.hpp"
 #include "backend/hub/hub_accounts.hpp"
 #include "backend/hub/hub_request_command.hpp"
+#include "backend/hub/hub_media_commands.hpp"
 #include "backend/maps/map_downloads.hpp"
 #include "backend/maps/online_state.hpp"
 
@@ -155,6 +156,14 @@ Result<platform::JsonText> hubRequest(platform::App* a, const Text& hubId, const
                                       const std::optional<Pairs>& query, const std::optional<Json>& body) {
   return hub::hub_request(*a, hubId, method, path, query, body);
 }
+Result<platform::JsonText> hubMediaUpload(platform::App* a, const Text& hubId, const Text& treeId, const Text& treePath,
+                                          const Text& fileName, const Text& hash, const std::optional<std::uint64_t>& limitKib) {
+  return hub::hub_media_upload(*a, {hubId, treeId, treePath, fileName, hash}, limitKib);
+}
+Result<platform::JsonText> hubMediaDownload(platform::App* a, const Text& hubId, const Text& treeId, const Text& treePath,
+                                            const Text& fileName, const Text& hash, const std::optional<std::uint64_t>& limitKib) {
+  return hub::hub_media_download(*a, {hubId, treeId, treePath, fileName, hash}, limitKib);
+}
 Result<void> addRecent(platform::App* a, const Text& path) { return db::add_recent(*a, path); }
 Result<std::vector<finder::FinderEntry>> finderScan(platform::App* a, std::shared_ptr<finder::FinderScan> scan) {
   return finder::finder_scan(*a, *scan);
@@ -234,10 +243,10 @@ constexpr std::array kCommands = std::to_array<CommandEntry>({
   {"hub_logout", Task, [](const Binder& with) -> Prepared { return with(hubLogout, app, text("hubId")); }},
   {"hub_forget", Task, [](const Binder& with) -> Prepared { return with(hubForget, app, text("hubId")); }},
   {"hub_request", Task, [](const Binder& with) -> Prepared { return with(hubRequest, app, text("hubId"), text("method"), text("path"), Optional<Pairs>{"query"}, Optional<Json>{"body"}); }},
-  {"hub_media_hash", Task, [](const Binder& with) -> Prepared { return with.unsupported(text("treePath"), text("fileName")); }},
-  {"hub_media_present", Inline, [](const Binder& with) -> Prepared { return with.unsupported(text("treePath"), texts("names")); }},
-  {"hub_media_upload", Task, [](const Binder& with) -> Prepared { return with.unsupported(app, text("hubId"), text("treeId"), text("treePath"), text("fileName"), text("hash"), Optional<std::uint64_t>{"limitKib"}); }},
-  {"hub_media_download", Task, [](const Binder& with) -> Prepared { return with.unsupported(app, text("hubId"), text("treeId"), text("treePath"), text("fileName"), text("hash"), Optional<std::uint64_t>{"limitKib"}); }},
+  {"hub_media_hash", Task, [](const Binder& with) -> Prepared { return with(hub::hub_media_hash, text("treePath"), text("fileName")); }},
+  {"hub_media_present", Inline, [](const Binder& with) -> Prepared { return with(hub::hub_media_present, text("treePath"), texts("names")); }},
+  {"hub_media_upload", Task, [](const Binder& with) -> Prepared { return with(hubMediaUpload, app, text("hubId"), text("treeId"), text("treePath"), text("fileName"), text("hash"), Optional<std::uint64_t>{"limitKib"}); }},
+  {"hub_media_download", Task, [](const Binder& with) -> Prepared { return with(hubMediaDownload, app, text("hubId"), text("treeId"), text("treePath"), text("fileName"), text("hash"), Optional<std::uint64_t>{"limitKib"}); }},
   // AI
   {"ai_key_status", Task, [](const Binder& with) -> Prepared { return with(ai::ai_key_status, text("provider")); }},
   {"ai_key_set", Task, [](const Binder& with) -> Prepared { return with(ai::ai_key_set, text("provider"), text("key")); }},

@@ -48,6 +48,10 @@ std::expected<void, std::string> copyUserFile(const std::filesystem::path& from,
   return platform::copyAll(source->get(), target->get());
 }
 
+std::expected<platform::FileDescriptor, std::string> openUserFolder(const std::filesystem::path& folder) {
+  return platform::openFolderToRead(folder, userPlaceCheck(folder));
+}
+
 std::expected<void, std::string> makeFolders(const std::filesystem::path& folder) {
   return platform::makeFoldersChecked(folder, userPlaceCheck(folder));
 }

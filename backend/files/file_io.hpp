@@ -32,6 +32,9 @@ std::expected<void, std::string> writeUserFile(const std::filesystem::path& file
 /// Copies the content of `from` over `to`, creating `to` when missing.
 std::expected<void, std::string> copyUserFile(const std::filesystem::path& from, const std::filesystem::path& to);
 
+/// An existing folder opened to work inside it with the *at() calls.
+std::expected<platform::FileDescriptor, std::string> openUserFolder(const std::filesystem::path& folder);
+
 /// Creates the folder with every missing one above it.
 std::expected<void, std::string> makeFolders(const std::filesystem::path& folder);
 

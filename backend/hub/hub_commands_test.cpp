@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "backend/app/test_app.hpp"
+#include "hub-client/bandwidth_limiter.hpp"
 #include "hub-client/memory_credential_store.hpp"
 
 namespace verdalin::hub {
@@ -42,6 +43,23 @@ TEST_F(HubCommands, ARequestReadsItsArgumentsBeforeLookingForTheHub) {
   EXPECT_EQ(text("hub_request", request).rfind("invalid args `query` for command `hub_request`", 0), 0u);
   request["query"] = Json::array({Json::array({"after", 5})});
   EXPECT_EQ(text("hub_request", request).rfind("invalid args `query` for command `hub_request`", 0), 0u);
+}
+
+TEST_F(HubCommands, MediaCommandsAnswerThroughTheDispatcher) {
+  // A name that is no media name answers no hash before the tree folder is looked at.
+  EXPECT_EQ(text("hub_media_hash", {{"treePath", "relative"}, {"fileName", "a..b"}}), R"({"hash":null})");
+  EXPECT_EQ(text("hub_media_present", {{"treePath", "relative"}, {"names", Json::array()}}),
+            "not an allowed path: relative");
+  Json transfer{{"hubId", "h"}, {"treeId", "t"}, {"treePath", "/tmp/none.verdalin"}, {"fileName", "a.jpg"},
+                {"hash", std::string(64, 'a')}, {"limitKib", -1}};
+  EXPECT_NE(text("hub_media_download", transfer).find("limitKib"), std::string::npos);
+  // The limit holds for every transfer of the process, also when the call that set it failed.
+  transfer["limitKib"] = 64;
+  EXPECT_EQ(text("hub_media_download", transfer), "not_registered: this hub is not registered on this device");
+  EXPECT_EQ(hub_client::mediaBandwidth().limit(), 65536u);
+  transfer["limitKib"] = nullptr;
+  EXPECT_EQ(text("hub_media_upload", transfer), "not_registered: this hub is not registered on this device");
+  EXPECT_EQ(hub_client::mediaBandwidth().limit(), 0u);
 }
 
 }  // namespace
