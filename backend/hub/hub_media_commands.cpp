@@ -6,6 +6,7 @@
 
 #include "backend/files/file_io.hpp"
 #include "backend/files/user_path.hpp"
+#include "backend/hub/hub_request_command.hpp"
 #include "hub-client/bandwidth_limiter.hpp"
 #include "hub-client/folder_entry.hpp"
 #include "hub-client/media_checks.hpp"
@@ -44,11 +45,6 @@ std::expected<platform::JsonText, std::string> written(const std::expected<HubRe
 }
 
 }  // namespace
-
-platform::JsonText serialize_hub_reply(const HubReply& reply) {
-  nlohmann::ordered_json out{{"status", reply.status}, {"body", reply.body}};
-  return {out.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace)};
-}
 
 std::expected<HubReply, std::string> downloadMedia(const hub_client::HubContext& context,
                                                    const MediaTransfer& transfer) {

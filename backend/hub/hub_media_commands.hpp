@@ -25,9 +25,6 @@ struct MediaTransfer {
   std::string hash;
 };
 
-/// {"status", "body"}, in that order.
-platform::JsonText serialize_hub_reply(const hub_client::HubReply& reply);
-
 /// The bodies of the transfer commands, for a context the caller built.
 std::expected<hub_client::HubReply, std::string> downloadMedia(const hub_client::HubContext& context,
                                                                const MediaTransfer& transfer);

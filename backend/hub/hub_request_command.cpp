@@ -7,6 +7,11 @@
 
 namespace verdalin::hub {
 
+platform::JsonText serialize_hub_reply(const hub_client::HubReply& reply) {
+  nlohmann::ordered_json out{{"status", reply.status}, {"body", reply.body}};
+  return {out.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace)};
+}
+
 std::expected<platform::JsonText, std::string> sendHubRequest(const hub_client::HubContext& context,
                                                               const std::string& hubId, const std::string& method,
                                                               const std::string& path,
@@ -19,8 +24,7 @@ std::expected<platform::JsonText, std::string> sendHubRequest(const hub_client::
   auto reply = hub_client::hub_request_send(context, *entry, method, path, query.value_or(hub_client::QueryPairs{}),
                                             *token, body);
   if (!reply) return std::unexpected(reply.error());
-  nlohmann::ordered_json answer{{"status", reply->status}, {"body", std::move(reply->body)}};
-  return platform::JsonText{answer.dump()};
+  return serialize_hub_reply(*reply);
 }
 
 std::expected<platform::JsonText, std::string> hub_request(platform::App& app, const std::string& hubId,

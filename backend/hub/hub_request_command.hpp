@@ -5,6 +5,7 @@
 
 #include "hub-client/hub_address.hpp"
 #include "hub-client/hub_context.hpp"
+#include "hub-client/hub_request.hpp"
 #include "platform/core/command_answer.hpp"
 
 namespace verdalin::platform {
@@ -12,6 +13,9 @@ class App;
 }
 
 namespace verdalin::hub {
+
+/// {"status", "body"}, in that order, as every hub command answers a reply.
+platform::JsonText serialize_hub_reply(const hub_client::HubReply& reply);
 
 /// One REST call to a registered hub with the stored token of its account (none while
 /// nobody is signed in). Every answer that is not a redirect is {status, body}: judging
