@@ -29,6 +29,7 @@ describe('the sync columns of a new change row', () => {
     ['an unlinked tree', unlinked, 'main', 'persons', false, [null, null, 'local']],
     ['a person on the linked main line', linked, 'main', 'persons', false, ['acc', 41, 'pending']],
     ['meta on the linked main line', linked, 'main', 'meta', false, ['acc', null, 'local']],
+    ['an AI proposal on the linked main line', linked, 'main', 'ai_proposals', false, ['acc', null, 'local']],
     ['a person on a private branch', linked, 'b1', 'persons', false, ['acc', null, 'local']],
     ['a person on a shared branch', linked, 'b1', 'persons', true, ['acc', null, 'pending']],
     ['meta on a shared branch', linked, 'b1', 'meta', true, ['acc', null, 'local']],
