@@ -1,0 +1,121 @@
+// Sends a shared branch's waiting commands to the hub: in pushes of at most 200 commands
+// and the byte limit, a command too large for a push in parts, and the first push of a
+// branch the hub does not know yet creating it there.
+import { chunked, placeholderList, queryByIds } from '@/tree/idChunks'
+import { readMeta } from '@/tree/keyValues'
+import { undoStatement } from '@/tree/replay'
+import { branchStatusAgreedKey } from '@/tree/schema/keys'
+import type { SqlValue, Statement } from '@/tree/sql'
+import type { TreeDb } from '@/tree/TreeDb'
+import { searchIndexRebuildStatements } from '@/search/searchIndexStatements'
+import type { Branch } from '@/versions/branchRecord'
+import type { ChangeLogRow } from '@/versions/changeLog'
+import { splitCommandRows } from '../commandParts'
+import type { HubCommand } from '../HubCommand'
+import { pendingCommands } from '../pendingCommands'
+import { pushResultStatements } from '../pushResults'
+import { jsonByteSize } from '../wireSize'
+import type { PushAnswer } from './branchWire'
+import { checkWireVersion, type SharedBranchContext } from './sharedBranchContext'
+
+const commandsPerPush = 200
+
+export function agreedStatusStatement(branchId: string, status: string): Statement {
+  return {
+    sql: 'INSERT INTO meta (key, value) VALUES (?, ?) ON CONFLICT(key) DO UPDATE SET value = excluded.value',
+    params: [branchStatusAgreedKey(branchId), status],
+  }
+}
+
+/** Whether the hub has acknowledged the branch: only then is a status agreed for it. */
+export async function isBranchKnown(db: Pick<TreeDb, 'query'>, branchId: string): Promise<boolean> {
+  return (await readMeta(db, branchStatusAgreedKey(branchId))) !== null
+}
+
+/** Gives whether the tables changed: only when the branch is active and the hub refused something. */
+export async function pushSharedBranch(ctx: SharedBranchContext, branch: Branch, active: boolean): Promise<boolean> {
+  const hubBranchId = branch.hubBranchId ?? branch.id
+  let known = await isBranchKnown(ctx.db, branch.id)
+  const refused: string[] = []
+
+  async function record(answer: PushAnswer): Promise<void> {
+    checkWireVersion(answer)
+    const statements = pushResultStatements(answer.results)
+    if (!known) statements.push(agreedStatusStatement(branch.id, 'open'))
+    if (statements.length > 0) await ctx.db.executeBatch(statements)
+    known = true
+    for (const result of answer.results) if (result.status !== 'accepted') refused.push(result.commandId)
+  }
+
+  let batch: HubCommand[] = []
+  let batchBytes = 0
+  async function flush(forced: boolean): Promise<void> {
+    if (batch.length === 0 && !(forced && !known)) return
+    const create = known ? {} : { create: { name: branch.name, forkedAtHubSeq: branch.forkedAtHubSeq ?? 0 } }
+    const commands = batch
+    batch = []
+    batchBytes = 0
+    await record(await ctx.transport.pushBranch(ctx.hubTreeId, hubBranchId, { ...create, commands }))
+  }
+
+  async function pushInParts(command: HubCommand): Promise<void> {
+    const parts = splitCommandRows(command, ctx.partBytes)
+    let uploadId: string | null = null
+    for (const [index, rows] of parts.entries()) {
+      const answer = await ctx.transport.pushBranchPart(ctx.hubTreeId, hubBranchId, {
+        uploadId,
+        index,
+        count: parts.length,
+        command: { ...command, rows },
+      })
+      uploadId = answer.uploadId
+      if (answer.done && answer.final) await record(answer.final)
+    }
+  }
+
+  for (const command of await pendingCommands(ctx.db, branch.id)) {
+    const size = jsonByteSize(command)
+    if (size > ctx.pushBytes) {
+      await flush(true)
+      await pushInParts(command)
+      continue
+    }
+    if (batchBytes + size > ctx.pushBytes || batch.length >= commandsPerPush) await flush(false)
+    batch.push(command)
+    batchBytes += size
+  }
+  await flush(true)
+
+  if (refused.length === 0) return false
+  if (active) {
+    await ctx.exclusive(() => revertRefusedCommands(ctx, branch.id, refused))
+    return true
+  }
+  // An inactive branch's rows are not in the tables: marking them undone is enough.
+  await ctx.db.executeBatch(markUndone(branch.id, refused))
+  return false
+}
+
+function markUndone(branchId: string, commandIds: readonly string[]): Statement[] {
+  return chunked(commandIds).map((ids) => ({
+    sql: `UPDATE changes SET undone = 1 WHERE branch_id = ? AND command_id IN (${placeholderList(ids.length)})`,
+    params: [branchId, ...ids],
+  }))
+}
+
+/** Takes the refused commands of the active branch back out of the tables, newest row first. */
+export async function revertRefusedCommands(ctx: SharedBranchContext, branchId: string, commandIds: readonly string[]): Promise<void> {
+  const rows = await queryByIds<ChangeLogRow & Record<string, SqlValue>>(
+    ctx.db,
+    commandIds,
+    (list) => `SELECT * FROM changes WHERE branch_id = ? AND undone = 0 AND command_id IN (${list})`,
+    [branchId],
+  )
+  rows.sort((a, b) => b.seq - a.seq)
+  const statements: Statement[] = []
+  for (const row of rows) {
+    const statement = undoStatement(row)
+    if (statement) statements.push(statement)
+  }
+  await ctx.db.executeBatch([...statements, ...markUndone(branchId, commandIds), ...searchIndexRebuildStatements()])
+}

@@ -1,0 +1,18 @@
+// Whether a linked tree downloads the hub's media files by itself or only when asked.
+import { readMeta } from '@/tree/keyValues'
+import type { TreeDb } from '@/tree/TreeDb'
+
+export type MediaMode = 'auto' | 'request'
+
+export async function readMediaMode(db: Pick<TreeDb, 'query'>): Promise<MediaMode> {
+  return (await readMeta(db, 'media_download')) === 'request' ? 'request' : 'auto'
+}
+
+export async function writeMediaMode(db: Pick<TreeDb, 'executeBatch'>, mode: MediaMode): Promise<void> {
+  await db.executeBatch([
+    {
+      sql: "INSERT INTO meta (key, value) VALUES ('media_download', ?) ON CONFLICT(key) DO UPDATE SET value = excluded.value",
+      params: [mode],
+    },
+  ])
+}
