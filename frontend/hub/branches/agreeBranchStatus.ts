@@ -4,7 +4,7 @@ import { readMeta } from '@/tree/keyValues'
 import { branchStatusAgreedKey } from '@/tree/schema/keys'
 import type { Branch } from '@/versions/branchRecord'
 import { SyncError } from '../SyncError'
-import type { HubBranch, HubBranchStatus } from './branchWire'
+import type { HubBranch, HubBranchStatus } from '../transport/syncWire'
 import { agreedStatusStatement } from './pushSharedBranch'
 import type { SharedBranchContext } from './sharedBranchContext'
 

@@ -9,11 +9,9 @@ import { keyWhereClause, upsertStatement } from '@/tree/statements'
 import { checkIdentifier, keyColumns } from '@/tree/tables'
 import type { TreeDb } from '@/tree/TreeDb'
 import type { Branch } from '@/versions/branchRecord'
-import type { HubCommand, HubCommandRow } from '../HubCommand'
+import type { HubChangeRow, HubCommand, PulledHubCommand } from '../transport/syncWire'
 import { syncTables } from '../syncTables'
 import { checkWireVersion, type SharedBranchContext } from './sharedBranchContext'
-
-type PulledCommand = HubCommand & { hubSeq: number }
 
 const travelling = new Set(syncTables)
 
@@ -38,7 +36,7 @@ function keyValuesOf(table: string, rowId: string): SqlValue[] | null {
 const rowKeyText = (table: string, rowId: string) => `${table}\u0000${rowId}`
 
 /** The rows already in the tables under the keys the pulled inserts name, read a table at a time. */
-async function existingRows(db: Pick<TreeDb, 'query'>, inserts: readonly HubCommandRow[]): Promise<Map<string, Row>> {
+async function existingRows(db: Pick<TreeDb, 'query'>, inserts: readonly HubChangeRow[]): Promise<Map<string, Row>> {
   const found = new Map<string, Row>()
   const byTable = new Map<string, string[]>()
   for (const row of inserts) byTable.set(row.table_name, [...(byTable.get(row.table_name) ?? []), row.row_id])
@@ -58,7 +56,7 @@ async function existingRows(db: Pick<TreeDb, 'query'>, inserts: readonly HubComm
   return found
 }
 
-function pulledChangeStatement(branchId: string, command: PulledCommand, row: HubCommandRow): Statement {
+function pulledChangeStatement(branchId: string, command: PulledHubCommand, row: HubChangeRow): Statement {
   return {
     sql: `INSERT INTO changes (branch_id, command_id, command_type, command_label, ts, device_id, author_id, base_hub_seq,
             table_name, row_id, op, before_json, after_json, undone, sync_state, hub_seq)
@@ -82,7 +80,7 @@ function pulledChangeStatement(branchId: string, command: PulledCommand, row: Hu
   }
 }
 
-function applyStatement(row: HubCommandRow): Statement | null {
+function applyStatement(row: HubChangeRow): Statement | null {
   if (row.op === 'insert') {
     const after: unknown = row.after_json === null ? null : JSON.parse(row.after_json)
     return after !== null && typeof after === 'object' && !Array.isArray(after) ? upsertStatement(row.table_name, after as Row) : null
@@ -97,7 +95,7 @@ function applyStatement(row: HubCommandRow): Statement | null {
 export async function recordPulledBranchCommands(
   db: Pick<TreeDb, 'query'>,
   branchId: string,
-  commands: readonly PulledCommand[],
+  commands: readonly PulledHubCommand[],
   apply: boolean,
 ): Promise<{ statements: Statement[]; recorded: number }> {
   const ids = [...new Set(commands.map((command) => command.commandId).filter((id) => id !== ''))]
@@ -106,7 +104,7 @@ export async function recordPulledBranchCommands(
       (row) => row.command_id,
     ),
   )
-  const fresh: PulledCommand[] = []
+  const fresh: PulledHubCommand[] = []
   for (const command of commands) {
     if (command.commandId === '' || command.rows.length === 0 || held.has(command.commandId)) continue
     held.add(command.commandId)
@@ -122,7 +120,7 @@ export async function recordPulledBranchCommands(
     for (const pulled of command.rows) {
       // An insert of a row that is here already is kept as an update, so leaving the branch restores it.
       const before = pulled.op === 'insert' ? existing.get(rowKeyText(pulled.table_name, pulled.row_id)) : undefined
-      const row: HubCommandRow = before ? { ...pulled, op: 'update', before_json: JSON.stringify(before) } : pulled
+      const row: HubChangeRow = before ? { ...pulled, op: 'update', before_json: JSON.stringify(before) } : pulled
       statements.push(pulledChangeStatement(branchId, command, row))
       if (apply) {
         const change = applyStatement(pulled)

@@ -11,11 +11,11 @@ import { searchIndexRebuildStatements } from '@/search/searchIndexStatements'
 import type { Branch } from '@/versions/branchRecord'
 import type { ChangeLogRow } from '@/versions/changeLog'
 import { splitCommandRows } from '../commandParts'
-import type { HubCommand } from '../HubCommand'
+import type { HubCommand } from '../transport/syncWire'
 import { pendingCommands } from '../pendingCommands'
 import { pushResultStatements } from '../pushResults'
 import { jsonByteSize } from '../wireSize'
-import type { PushAnswer } from './branchWire'
+import type { PushAnswer } from '../transport/syncWire'
 import { checkWireVersion, type SharedBranchContext } from './sharedBranchContext'
 
 const commandsPerPush = 200

@@ -1,10 +1,14 @@
 // What every shared-branch routine works with: the tree, the hub transport and the
 // hub tree, the command bus's exclusive section, and the size limits of a push.
 import type { TreeDb } from '@/tree/TreeDb'
-import { latestSchemaVersion } from '@/tree/schema/migrations'
 import { partBytes as defaultPartBytes } from '../commandParts'
 import { SyncError } from '../SyncError'
-import type { BranchTransport, WireVersion } from './branchWire'
+import { hubProtocol, hubSchemaVersion } from '../transport/protocol'
+import type { HubTransport } from '../transport/HubTransport'
+import type { WireVersion } from '../transport/wireRead'
+
+/** What the shared-branch routines ask of the hub. */
+export type BranchTransport = Pick<HubTransport, 'listBranches' | 'pushBranch' | 'pushBranchPart' | 'pullBranch' | 'setBranchStatus'>
 
 export interface SharedBranchOptions {
   now?: () => string
@@ -45,7 +49,7 @@ export function sharedBranchContext(
 
 /** An answer in another protocol or schema stops the routine; what was written before stays. */
 export function checkWireVersion(answer: WireVersion): void {
-  if (answer.protocol === 1 && answer.schemaVersion === latestSchemaVersion) return
+  if (answer.protocol === hubProtocol && answer.schemaVersion === hubSchemaVersion) return
   throw new SyncError('version', 'protocol or schema differ', {
     protocol: answer.protocol,
     schemaVersion: answer.schemaVersion,

@@ -1,23 +1,24 @@
 import { beforeEach, describe, expect, it } from 'vitest'
 import { useBackend } from '../../../tests/support/channel'
 import { createTreeEvents } from '@/tree/events/treeEvents'
-import { latestSchemaVersion } from '@/tree/schema/migrations'
+import { hubSchemaVersion } from '../transport/protocol'
 import { personRow } from '@/tree/testing/backendTrees'
 import { getBranch, listBranches, type Branch } from '@/versions/branchRecord'
 import { createBranch, setBranchReview } from '@/versions/branches'
 import type { Command } from '@/versions/command'
 import { CommandBus } from '@/versions/CommandBus'
 import { linkToHub, useEngineTreePerTest } from '@/versions/testing/engineTrees'
-import type { HubCommand } from '../HubCommand'
+import type { HubCommand } from '../transport/syncWire'
 import { SyncError } from '../SyncError'
-import type { BranchPullAnswer, BranchTransport, HubBranch, HubBranchStatus, PushAnswer } from './branchWire'
+import type { BranchPullAnswer, HubBranch, HubBranchStatus, PushAnswer } from '../transport/syncWire'
+import type { BranchTransport } from './sharedBranchContext'
 import { countRefused, shareBranch } from './shareBranch'
 import { cycleSharedBranch, syncSharedBranches } from './sharedBranchSync'
 
 const { home } = useBackend()
 const tree = useEngineTreePerTest(home)
 const hubTree = 'hub-tree-1'
-const version = { protocol: 1, schemaVersion: latestSchemaVersion, hubVersion: '1.0' }
+const version = { protocol: 1, schemaVersion: hubSchemaVersion, hubVersion: '1.0' }
 
 /** A hub holding branches and their logs in memory; it notes every request. */
 class BranchHub implements BranchTransport {
@@ -38,7 +39,7 @@ class BranchHub implements BranchTransport {
       ...this.answerVersion,
       results: commands.map((command) => {
         const reason = this.refuse.get(command.commandId)
-        return reason ? { commandId: command.commandId, status: 'rejected', reason } : { commandId: command.commandId, status: 'accepted', hubSeq: ++this.seq }
+        return reason ? { commandId: command.commandId, status: 'rejected', hubSeq: null, reason } : { commandId: command.commandId, status: 'accepted', hubSeq: ++this.seq, reason: null }
       }),
     }
   }
@@ -155,7 +156,7 @@ describe('pushing a shared branch', () => {
 
   it('stops at an answer in another protocol or schema', async () => {
     await sharedBranch()
-    hub.answerVersion = { ...version, schemaVersion: latestSchemaVersion + 1 }
+    hub.answerVersion = { ...version, schemaVersion: hubSchemaVersion + 1 }
     const failure = await syncSharedBranches(tree.db, hub, hubTree).catch((error: unknown) => error)
     expect(failure).toBeInstanceOf(SyncError)
     expect((failure as SyncError).kind).toBe('version')

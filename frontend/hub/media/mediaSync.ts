@@ -2,6 +2,7 @@
 // Change rows carry the records; the files follow here, after the records reached the hub.
 import type { TreeDb } from '@/tree/TreeDb'
 import { SyncError } from '../SyncError'
+import type { HubTransport } from '../transport/HubTransport'
 import { readMediaMode, type MediaMode } from './mediaMode'
 
 export type MediaRecord = {
@@ -28,11 +29,7 @@ export interface MediaProgress {
 }
 
 /** The hub's side of the files: its listing and the two transfers. */
-export interface MediaTransport {
-  listMedia(tree: string, after: string | null): Promise<{ files: { name: string }[]; next: string | null }>
-  putMedia(tree: string, fileName: string, hash: string): Promise<'stored' | 'exists' | 'not_accepted'>
-  getMedia(tree: string, fileName: string, hash: string): Promise<'stored' | 'unavailable'>
-}
+export type MediaTransport = Pick<HubTransport, 'listMedia' | 'putMedia' | 'getMedia'>
 
 /** This computer's side: which files the media folder holds, and a file's hash. */
 export interface LocalMedia {
