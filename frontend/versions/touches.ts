@@ -1,15 +1,11 @@
 // The rows a replay of change rows touches, for the refresh of the data derived from them.
 import type { TouchedRow } from '@/search/searchIndexStatements'
 import { chunked, idChunkSize, placeholderList } from '@/tree/idChunks'
-import type { ChangeRow } from '@/tree/replay'
+import { changeImage, type ChangeRow } from '@/tree/replay'
 import { parseRowKey, rowKeyValues } from '@/tree/rowKeys'
 import type { Row, SqlValue } from '@/tree/sql'
 import { checkIdentifier, keyColumns } from '@/tree/tables'
 import type { TreeDb } from '@/tree/TreeDb'
-
-function image(json: string | null | undefined): Row | null {
-  return json ? (JSON.parse(json) as Row) : null
-}
 
 // Key values compared as text, as the change log holds them.
 function keyText(values: readonly SqlValue[]): string {
@@ -48,8 +44,8 @@ export async function touches(db: Pick<TreeDb, 'query'>, rows: readonly ChangeRo
   for (const change of rows) {
     const table = change.table_name
     let row: Row | null = null
-    if (change.op === 'insert') row = image(change.after_json)
-    else if (change.op === 'delete') row = image(change.before_json)
+    if (change.op === 'insert') row = changeImage(change.after_json)
+    else if (change.op === 'delete') row = changeImage(change.before_json)
     else if (change.op === 'update') row = stored.get(table)?.get(keyText(parseRowKey(table, change.row_id))) ?? null
     if (row) touched.push({ table, row })
   }
