@@ -246,6 +246,20 @@ describe('a local command that no longer fits', () => {
     expect((await changeRows(db)).filter((row) => row.command_id === b).map((row) => [row.sync_state, row.undone])).toEqual([['pending', 0]])
   })
 
+  const variant = (id: string): Row => ({ id, kind: 'given', canonical: 'jan', variant: 'jean', is_builtin: 0 })
+
+  it.each([
+    ['had been sent before', 'synced', ['v1']],
+    ['waits to be sent: it is passed over', 'pending', ['v2']],
+  ])('keeps a name variant that both devices added once, when this device’s %s', async (_case, state, ids) => {
+    const b = await run({ inserts: [['name_variants', variant('v1')]] })
+    await setState(b, state, state === 'synced' ? 6 : null)
+    const result = await mergeAndRun([theirs('c', 11, [inserted('name_variants', 'v2', variant('v2'))])])
+    expect(result.conflicts).toEqual([])
+    expect((await db.query("SELECT id FROM name_variants WHERE variant = 'jean'")).map((row) => row.id)).toEqual(ids)
+    expect((await changeRows(db)).filter((row) => row.command_id === b).map((row) => [row.sync_state, row.undone])).toEqual([[state, 0]])
+  })
+
   it('becomes a conflict when it names a person the pull deleted', async () => {
     await settled({ inserts: [['persons', person('p2')]] }, 6)
     const b = await run({ inserts: [['names', name('n2', 'p2', 'Piet')]] })

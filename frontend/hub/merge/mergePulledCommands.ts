@@ -129,10 +129,19 @@ class Rebase {
   async applyOther(command: PulledCommand): Promise<void> {
     this.applied++
     for (const row of command.rows) {
-      await applyPulled(this.cache, row)
-      this.add(row.op === 'insert' ? upsertStatement(row.table_name, changeImage(row.after_json)!) : redoStatement(row))
+      if (!(await this.variantTwice(row))) {
+        await applyPulled(this.cache, row)
+        this.add(row.op === 'insert' ? upsertStatement(row.table_name, changeImage(row.after_json)!) : redoStatement(row))
+      }
       this.add(insertStatement('changes', this.pulledChangeRow(command, row)))
     }
+  }
+
+  // The tree holds each name variant once; two devices can each have added the same
+  // one, and its second insert would fail the merge at every pull from then on.
+  private async variantTwice(row: HubCommandRow): Promise<boolean> {
+    if (row.op !== 'insert' || row.table_name !== 'name_variants') return false
+    return variantTaken(this.db, this.cache, changeImage(row.after_json)!)
   }
 
   private pulledChangeRow(command: PulledCommand, row: HubCommandRow): Row {

@@ -60,6 +60,7 @@ describe('a pulled command is refused', () => {
     ['with an insert without its key', [row({ after_json: '{"person_id":"p1"}' })], 'has no id'],
     ['with an image of another row', [row({ after_json: '{"id":"n2","person_id":"p1"}' })], 'does not match its image'],
     ['with a malformed composite id', [row({ table_name: 'group_members', row_id: 'g1', op: 'delete', after_json: null })], 'malformed id'],
+    ['with a composite id holding no plain values', [row({ table_name: 'group_members', row_id: '[{"a":1},"p1"]', op: 'delete', after_json: null })], 'malformed id'],
     ['without a row id', [row({ row_id: '' })], 'has no id'],
     ['on a setting that stays on this computer', [row({ table_name: 'settings', row_id: 'ai.enabled', op: 'update', after_json: '{"value":"true"}' })], 'settings ai.enabled does not travel'],
     ['on a built-in religion', [row({ table_name: 'religions', row_id: 'r1', after_json: '{"id":"r1","name":"x","is_builtin":1}' })], 'religions r1 does not travel'],

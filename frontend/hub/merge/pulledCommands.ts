@@ -38,6 +38,14 @@ function refuse(commandId: unknown, problem: string): never {
   throw new PulledCommandError(`pulled command ${isText(commandId) ? commandId : '?'}: ${problem}`)
 }
 
+function keyIsWellFormed(table: string, rowId: string): boolean {
+  try {
+    return parseRowKey(table, rowId).every((value) => typeof value === 'string' || typeof value === 'number')
+  } catch {
+    return false
+  }
+}
+
 function checkImage(commandId: string, table: string, columns: ReadonlySet<string>, json: unknown): Row | null {
   if (json === null || json === undefined) return null
   if (!isText(json)) refuse(commandId, `an image of ${table} is not text`)
@@ -62,12 +70,8 @@ function checkRow(commandId: string, value: unknown, schema: SyncColumns): HubCo
   if (!isText(table) || !columns || columns.size === 0) refuse(commandId, `unknown table ${String(table)}`)
   if (!isText(op) || !operations.has(op)) refuse(commandId, `unknown operation ${String(op)}`)
   if (!isText(rowId) || rowId === '') refuse(commandId, `a row of ${table} has no id`)
-  let keyValues
-  try {
-    keyValues = parseRowKey(table, rowId)
-  } catch {
-    refuse(commandId, `a row of ${table} has a malformed id`)
-  }
+  if (!keyIsWellFormed(table, rowId)) refuse(commandId, `a row of ${table} has a malformed id`)
+  const keyValues = parseRowKey(table, rowId)
   const keyRow: Row = Object.fromEntries(keyColumns(table).map((column, i) => [column, keyValues[i]]))
   const before = checkImage(commandId, table, columns, value.before_json)
   const after = checkImage(commandId, table, columns, value.after_json)
