@@ -260,6 +260,15 @@ describe('a local command that no longer fits', () => {
     expect((await changeRows(db)).filter((row) => row.command_id === b).map((row) => [row.sync_state, row.undone])).toEqual([[state, 0]])
   })
 
+  it('keeps a parent link that both devices added once', async () => {
+    await settled({ inserts: [['persons', person('p2')]] }, 6)
+    const link = (id: string): Row => ({ id, child_id: 'p2', parent_id: 'p1' })
+    const b = await run({ inserts: [['parent_child', link('pc1')]] })
+    await setState(b, 'synced', 7)
+    await mergeAndRun([theirs('c', 11, [inserted('parent_child', 'pc2', link('pc2'))])])
+    expect((await db.query('SELECT id FROM parent_child')).map((row) => row.id)).toEqual(['pc1'])
+  })
+
   it('becomes a conflict when it names a person the pull deleted', async () => {
     await settled({ inserts: [['persons', person('p2')]] }, 6)
     const b = await run({ inserts: [['names', name('n2', 'p2', 'Piet')]] })

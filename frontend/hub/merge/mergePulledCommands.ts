@@ -15,10 +15,11 @@ import { mainBranch } from '../syncColumns'
 import { nextSyncState, type SyncState } from '../syncStates'
 import { syncTables } from '../syncTables'
 import { checkPulledCommands, readSyncColumns, type PulledCommand } from './pulledCommands'
-import { applyBackward, applyForward, applyPulled, variantTaken } from './cacheSteps'
+import { applyBackward, applyForward, applyPulled } from './cacheSteps'
 import { readUnsettledCommands, type LocalCommandGroup, type LoggedRow } from './localCommands'
 import { replayCommand } from './replayCommand'
 import { RowCache } from './RowCache'
+import { takenByAnother } from './uniqueTwins'
 
 export interface MergeResult {
   /** To run as one batch. */
@@ -129,7 +130,7 @@ class Rebase {
   async applyOther(command: PulledCommand): Promise<void> {
     this.applied++
     for (const row of command.rows) {
-      if (!(await this.variantTwice(row))) {
+      if (!(await this.standsAlready(row))) {
         await applyPulled(this.cache, row)
         this.add(row.op === 'insert' ? upsertStatement(row.table_name, changeImage(row.after_json)!) : redoStatement(row))
       }
@@ -137,11 +138,9 @@ class Rebase {
     }
   }
 
-  // The tree holds each name variant once; two devices can each have added the same
-  // one, and its second insert would fail the merge at every pull from then on.
-  private async variantTwice(row: HubCommandRow): Promise<boolean> {
-    if (row.op !== 'insert' || row.table_name !== 'name_variants') return false
-    return variantTaken(this.db, this.cache, changeImage(row.after_json)!)
+  // A row this tree holds already under another id is taken in once.
+  private async standsAlready(row: HubCommandRow): Promise<boolean> {
+    return row.op === 'insert' && takenByAnother(this.db, this.cache, row.table_name, changeImage(row.after_json)!)
   }
 
   private pulledChangeRow(command: PulledCommand, row: HubCommandRow): Row {
@@ -200,7 +199,7 @@ class Rebase {
     if (row.op !== 'insert') return false
     if (current) return true
     const after = changeImage(row.after_json)
-    return row.table_name === 'name_variants' && after !== null && (await variantTaken(this.db, this.cache, after))
+    return after !== null && (await takenByAnother(this.db, this.cache, row.table_name, after))
   }
 
   /** AI provenance follows the change rows it belongs to. */

@@ -6,8 +6,8 @@ import type { TreeDb } from '@/tree/TreeDb'
 import type { ChangeLogRow } from '@/versions/changeLog'
 import { linkTables } from '../syncTables'
 import { brokenReference, type DeletedRow, type WrittenRow } from './brokenReference'
-import { variantTaken } from './cacheSteps'
 import type { RowCache } from './RowCache'
+import { takenByAnother } from './uniqueTwins'
 import { editedConflict, fieldConflict } from './valueTests'
 
 export interface ReplayOutcome {
@@ -32,7 +32,7 @@ async function replayRow(db: Pick<TreeDb, 'query'>, cache: RowCache, change: Cha
   if (change.op === 'insert') {
     if (!after) return 'failed'
     if (current) return linkTables.includes(table) ? 'skipped' : 'failed'
-    if (table === 'name_variants' && (await variantTaken(db, cache, after))) return 'skipped'
+    if (await takenByAnother(db, cache, table, after)) return 'skipped'
     await cache.set(table, rowId, after)
     notes.written.push({ table, rowId, columns: Object.keys(after) })
     return 'applied'
