@@ -169,6 +169,16 @@ describe('merging another device’s commands', () => {
     expect(await lastPulled()).toBe('12')
   })
 
+  it('puts back this device’s accepted command also when another device made the same link before it', async () => {
+    await settled({ inserts: [['groups', { id: 'g1', name: 'Friesland' }]] }, 6)
+    const a = await run({ inserts: [['group_members', { group_id: 'g1', person_id: 'p1' }]] })
+    await setState(a, 'synced', 12)
+    const c = theirs('c', 11, [inserted('group_members', '["g1","p1"]', { group_id: 'g1', person_id: 'p1' })])
+    await mergeAndRun([c, await returned(a, 12)])
+    expect(await value('SELECT COUNT(*) FROM group_members')).toBe(1)
+    expect((await changeRows(db)).filter((row) => row.command_id === a).map((row) => [row.sync_state, row.hub_seq])).toEqual([['synced', 12]])
+  })
+
   it('passes over a pulled command that is already in the log', async () => {
     const c = theirs('c', 11, [inserted('persons', 'p3', person('p3'))])
     await mergeAndRun([c])

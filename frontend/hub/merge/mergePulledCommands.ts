@@ -121,8 +121,10 @@ class Rebase {
   /** This device's own command, now accepted by the hub. */
   async applyOwn(group: LocalCommandGroup, hubSeq: number): Promise<void> {
     for (const row of group.rows) {
-      await applyForward(this.cache, row)
-      this.add(redoStatement(row))
+      if (!(await this.alreadyApplied(row))) {
+        await applyForward(this.cache, row)
+        this.add(redoStatement(row))
+      }
       this.reinsert(row, row.sync_state === 'local' ? { undone: 0 } : { undone: 0, sync_state: 'synced', hub_seq: hubSeq })
     }
   }
@@ -192,7 +194,7 @@ class Rebase {
     for (const row of group.rows) this.reinsert(row)
   }
 
-  // A command the hub accepted may already have been applied by a pull of another path.
+  // Another device may have made the same change first: a link or a unique row added twice, a row deleted twice.
   private async alreadyApplied(row: ChangeRow): Promise<boolean> {
     const current = await this.cache.get(row.table_name, row.row_id)
     if (row.op === 'delete') return current === null
