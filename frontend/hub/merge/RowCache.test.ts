@@ -9,8 +9,7 @@ function storedTree() {
   const db = {
     query: async <T extends Row>(_sql: string, params: SqlValue[] = []) => {
       reads.push(params)
-      const row = stored[String(params[0])]
-      return (row ? [row] : []) as T[]
+      return params.map((id) => stored[String(id)]).filter(Boolean) as T[]
     },
   }
   return { db, reads }
@@ -25,6 +24,19 @@ describe('the row cache of a merge', () => {
     expect(await cache.get('names', 'n9')).toBeNull()
     expect(await cache.get('names', 'n9')).toBeNull()
     expect(reads).toEqual([['n1'], ['n9']])
+  })
+
+  it('reads many rows in one query ahead, and then none of them again', async () => {
+    const { db, reads } = storedTree()
+    const cache = new RowCache(db)
+    await cache.get('names', 'n1')
+    await cache.preload('names', ['n1', 'n2', 'n9', 'n2'])
+    expect(reads).toEqual([['n1'], ['n2', 'n9']])
+    expect(await cache.get('names', 'n2')).toEqual({ id: 'n2', given: 'Piet' })
+    expect(await cache.get('names', 'n9')).toBeNull()
+    expect(reads).toHaveLength(2)
+    await cache.preload('group_members', ['g1'])
+    expect(reads).toHaveLength(2)
   })
 
   it('gives null for a row id that is no key of the table, without reading', async () => {

@@ -3,8 +3,9 @@
 // command's replay be taken back whole when it does not fit.
 import type { TouchedRow } from '@/search/searchIndexStatements'
 import { parseRowKey } from '@/tree/rowKeys'
-import type { Row } from '@/tree/sql'
+import type { Row, SqlValue } from '@/tree/sql'
 import { keyWhereClause } from '@/tree/statements'
+import { keyText, storedRows } from '@/tree/storedRows'
 import { checkIdentifier } from '@/tree/tables'
 import type { TreeDb } from '@/tree/TreeDb'
 
@@ -35,6 +36,22 @@ export class RowCache {
     const row = found[0] ?? null
     this.rows.set(key, [table, row])
     return row
+  }
+
+  /** Reads the rows not cached yet in a few queries instead of one each; gives the same as `get` would. */
+  async preload(table: string, rowIds: readonly string[]): Promise<void> {
+    const wanted = new Map<string, SqlValue[]>()
+    for (const rowId of rowIds) {
+      if (this.rows.has(cacheKey(table, rowId))) continue
+      try {
+        wanted.set(rowId, parseRowKey(table, rowId))
+      } catch {
+        // Not cached, as `get` leaves it.
+      }
+    }
+    if (wanted.size === 0) return
+    const found = await storedRows(this.db, table, [...wanted.values()])
+    for (const [rowId, key] of wanted) this.rows.set(cacheKey(table, rowId), [table, found.get(keyText(key)) ?? null])
   }
 
   async set(table: string, rowId: string, row: Row | null): Promise<void> {

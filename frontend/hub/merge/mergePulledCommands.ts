@@ -78,6 +78,18 @@ async function highestSeq(db: Pick<TreeDb, 'query'>): Promise<number> {
   return Number(rows[0]?.top ?? 0)
 }
 
+/** Every row the changes name, read table by table before the rebase asks for them one by one. */
+async function preloadRows(cache: RowCache, changes: readonly ChangeRow[]): Promise<void> {
+  const byTable = new Map<string, string[]>()
+  for (const change of changes) {
+    if (change.op === 'bulk') continue
+    const ids = byTable.get(change.table_name)
+    if (ids) ids.push(change.row_id)
+    else byTable.set(change.table_name, [change.row_id])
+  }
+  for (const [table, ids] of byTable) await cache.preload(table, ids)
+}
+
 /** The statements and numbering of one rebase, built step by step. */
 class Rebase {
   readonly statements: Statement[] = [{ sql: 'PRAGMA defer_foreign_keys = ON', params: [] }]
@@ -266,7 +278,9 @@ export async function mergePulledCommands(db: Pick<TreeDb, 'query'>, pulled: rea
     db,
     kept.filter((command) => !byId.has(command.commandId)).map((command) => command.commandId),
   )
-  const rebase = new Rebase(db, new RowCache(db))
+  const cache = new RowCache(db)
+  await preloadRows(cache, [...groups.flatMap((group) => group.rows), ...kept.flatMap((command) => command.rows)])
+  const rebase = new Rebase(db, cache)
   await rebase.takeBack(groups)
   rebase.numberFrom(await highestSeq(db))
   const returned = new Set<string>()
