@@ -179,6 +179,15 @@ describe('merging another device’s commands', () => {
     expect((await changeRows(db)).filter((row) => row.command_id === a).map((row) => [row.sync_state, row.hub_seq])).toEqual([['synced', 12]])
   })
 
+  it('applies pulled changes of one row in hub order, under the local change of another field', async () => {
+    const b = await run({ updates: [['names', 'n1', { given: 'Johan' }]] })
+    const rename = (id: string, hubSeq: number, from: string, to: string) => theirs(id, hubSeq, [updated('names', 'n1', { id: 'n1', surname: from }, { id: 'n1', surname: to })])
+    const result = await mergeAndRun([rename('c1', 11, 'Visser', 'de Vries'), rename('c2', 12, 'de Vries', 'Fisher')])
+    expect(result).toMatchObject({ applied: 2, conflicts: [] })
+    expect(await db.query("SELECT given, surname FROM names WHERE id = 'n1'")).toEqual([{ given: 'Johan', surname: 'Fisher' }])
+    expect((await db.query("SELECT command_id FROM changes WHERE command_id IN ('c1', 'c2', ?) ORDER BY seq", [b])).map((row) => row.command_id)).toEqual(['c1', 'c2', b])
+  })
+
   it('passes over a pulled command that is already in the log', async () => {
     const c = theirs('c', 11, [inserted('persons', 'p3', person('p3'))])
     await mergeAndRun([c])
