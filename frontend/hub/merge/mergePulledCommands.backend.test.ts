@@ -215,6 +215,15 @@ describe('merging another device’s commands', () => {
     expect(await value("SELECT forked_at_seq FROM branches WHERE id = 'b1'")).toBe(first - 1)
   })
 
+  it('never gives a change row the number of a row deleted before', async () => {
+    await run({ updates: [['names', 'n1', { given: 'Johan' }]] })
+    const gone = await run({ inserts: [['places', { id: 'pl1', name: 'Ee' }]] })
+    const goneSeq = Number(await value('SELECT MAX(seq) FROM changes'))
+    await db.executeBatch([{ sql: 'DELETE FROM changes WHERE command_id = ?', params: [gone] }])
+    await mergeAndRun([theirs('c', 11, [inserted('persons', 'p3', person('p3'))])])
+    expect(await value("SELECT MIN(seq) FROM changes WHERE command_id = 'c'")).toBe(goneSeq + 1)
+  })
+
   it('rebuilds the whole search index when more than 500 rows were touched', async () => {
     await run({ updates: [['names', 'n1', { given: 'Johan' }]] })
     const rows = Array.from({ length: 300 }, (_, i) => [inserted('persons', `q${i}`, person(`q${i}`)), inserted('names', `m${i}`, name(`m${i}`, `q${i}`, `Kind${i}`))]).flat()
