@@ -47,6 +47,7 @@ describe('a pulled command is refused', () => {
     ['on a table that does not travel', [row({ table_name: 'meta', row_id: 'hub_tree_id', after_json: '{"key":"hub_tree_id","value":"x"}' })], 'unknown table meta'],
     ['on the change log', [row({ table_name: 'changes' })], 'unknown table changes'],
     ['on a table name made to break SQL', [row({ table_name: 'names; DROP TABLE persons' })], 'unknown table'],
+    ['on a table name that would break a log line', [row({ table_name: 'x\nERROR forged' })], 'unknown table x?ERROR forged'],
     ['on a table name every object has', [row({ table_name: '__proto__' })], 'unknown table __proto__'],
     ['with an unknown column', [row({ after_json: '{"id":"n1","person_id":"p1","nickname":"J"}' })], 'unknown column names.nickname'],
     ['with a column name made to break SQL', [row({ after_json: '{"id":"n1","given = 1 --":"x"}' })], 'unknown column names.given = 1 --'],

@@ -34,8 +34,10 @@ const isText = (value: unknown): value is string => typeof value === 'string'
 const isScalar = (value: unknown) =>
   value === null || typeof value === 'string' || typeof value === 'boolean' || (typeof value === 'number' && Number.isFinite(value))
 
+// The message quotes what the hub sent: kept short and on one line, as it may be logged.
 function refuse(commandId: unknown, problem: string): never {
-  throw new PulledCommandError(`pulled command ${isText(commandId) ? commandId : '?'}: ${problem}`)
+  const message = `pulled command ${isText(commandId) ? commandId : '?'}: ${problem}`
+  throw new PulledCommandError(message.replace(/\p{Cc}/gu, '?').slice(0, 300))
 }
 
 function keyIsWellFormed(table: string, rowId: string): boolean {
