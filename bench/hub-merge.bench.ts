@@ -7,7 +7,7 @@
 import { bench } from 'vitest'
 import { useBackend } from '../tests/support/channel'
 import { mergePulledCommands } from '@/hub/merge/mergePulledCommands'
-import type { PulledCommand } from '@/hub/merge/pulledCommands'
+import type { PulledHubCommand } from '@/hub/transport/syncWire'
 import { upsertStatement } from '@/tree/statements'
 import { treeHost } from '@/tree/treeHost'
 import { benchPersonTree, insertInBatches } from './personTrees'
@@ -33,7 +33,7 @@ function localRename(i: number) {
   ]
 }
 
-function pulledRename(i: number): PulledCommand {
+function pulledRename(i: number): PulledHubCommand {
   const id = `n${LOCAL + i}`
   return {
     commandId: `other${i}`,

@@ -9,9 +9,9 @@ import type { Command } from '@/versions/command'
 import { CommandBus } from '@/versions/CommandBus'
 import { derivedRebuildStatements } from '@/versions/derivedRows'
 import { changeRows, engineTree, everyTable, linkToHub } from '@/versions/testing/engineTrees'
-import type { HubCommandRow } from '../HubCommand'
+import type { HubChangeRow, PulledHubCommand } from '../transport/syncWire'
 import { mergePulledCommands } from './mergePulledCommands'
-import { PulledCommandError, type PulledCommand } from './pulledCommands'
+import { PulledCommandError } from './pulledCommands'
 
 const { home } = useBackend()
 
@@ -46,7 +46,7 @@ async function settled(args: Parameters<typeof write.run>[0], hubSeq: number): P
 }
 
 /** This device's command as the hub gives it back. */
-async function returned(commandId: string, hubSeq: number): Promise<PulledCommand> {
+async function returned(commandId: string, hubSeq: number): Promise<PulledHubCommand> {
   const rows = await db.query('SELECT * FROM changes WHERE command_id = ? ORDER BY seq', [commandId])
   return {
     commandId,
@@ -60,7 +60,7 @@ async function returned(commandId: string, hubSeq: number): Promise<PulledComman
     rows: rows.map((row) => ({
       table_name: String(row.table_name),
       row_id: String(row.row_id),
-      op: row.op as HubCommandRow['op'],
+      op: row.op as HubChangeRow['op'],
       before_json: row.before_json as string | null,
       after_json: row.after_json as string | null,
     })),
@@ -68,16 +68,16 @@ async function returned(commandId: string, hubSeq: number): Promise<PulledComman
 }
 
 const json = (row: Row | null) => (row ? JSON.stringify(row) : null)
-const inserted = (table: string, rowId: string, after: Row): HubCommandRow => ({ table_name: table, row_id: rowId, op: 'insert', before_json: null, after_json: json(after) })
-const updated = (table: string, rowId: string, before: Row, after: Row): HubCommandRow => ({ table_name: table, row_id: rowId, op: 'update', before_json: json(before), after_json: json(after) })
-const deleted = (table: string, rowId: string, before: Row | null = null): HubCommandRow => ({ table_name: table, row_id: rowId, op: 'delete', before_json: json(before), after_json: null })
+const inserted = (table: string, rowId: string, after: Row): HubChangeRow => ({ table_name: table, row_id: rowId, op: 'insert', before_json: null, after_json: json(after) })
+const updated = (table: string, rowId: string, before: Row, after: Row): HubChangeRow => ({ table_name: table, row_id: rowId, op: 'update', before_json: json(before), after_json: json(after) })
+const deleted = (table: string, rowId: string, before: Row | null = null): HubChangeRow => ({ table_name: table, row_id: rowId, op: 'delete', before_json: json(before), after_json: null })
 
 /** A command of another device. */
-function theirs(commandId: string, hubSeq: number, rows: HubCommandRow[]): PulledCommand {
+function theirs(commandId: string, hubSeq: number, rows: HubChangeRow[]): PulledHubCommand {
   return { commandId, type: 'test.other', label: 'Op de andere computer', ts, deviceId: 'device-2', authorId: 'account-2', baseHubSeq: 10, hubSeq, rows }
 }
 
-async function mergeAndRun(pulled: readonly PulledCommand[]) {
+async function mergeAndRun(pulled: readonly PulledHubCommand[]) {
   const result = await mergePulledCommands(db, pulled)
   if (result.statements.length > 0) await db.executeBatch(result.statements)
   return result

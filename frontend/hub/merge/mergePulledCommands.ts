@@ -9,8 +9,9 @@ import { upsertStatement } from '@/tree/statements'
 import type { TreeDb } from '@/tree/TreeDb'
 import { readHubMeta } from '../hubMeta'
 import { mainBranch } from '../syncColumns'
+import type { PulledHubCommand } from '../transport/syncWire'
 import { readUnsettledCommands, type LocalCommandGroup } from './localCommands'
-import { checkPulledCommands, readSyncColumns, type PulledCommand } from './pulledCommands'
+import { checkPulledCommands, readSyncColumns } from './pulledCommands'
 import { highestSeq, preloadRows, Rebase } from './rebase'
 import { RowCache } from './RowCache'
 
@@ -31,7 +32,7 @@ function markStatement(lastPulled: number): Statement {
   return upsertStatement('meta', { key: 'last_pulled_hub_seq', value: String(lastPulled) })
 }
 
-function settledStatement(command: PulledCommand): Statement {
+function settledStatement(command: PulledHubCommand): Statement {
   return {
     sql:
       "UPDATE changes SET sync_state = 'synced', hub_seq = ? WHERE branch_id = ? AND command_id = ? " +
@@ -41,7 +42,7 @@ function settledStatement(command: PulledCommand): Statement {
 }
 
 /** Whether the pull brings exactly this device's oldest unsettled commands, in the same order and all standing. */
-function isOwnReturn(pulled: readonly PulledCommand[], groups: readonly LocalCommandGroup[]): boolean {
+function isOwnReturn(pulled: readonly PulledHubCommand[], groups: readonly LocalCommandGroup[]): boolean {
   return (
     pulled.length <= groups.length &&
     pulled.every((command, k) => command.commandId === groups[k].id && groups[k].rows.every((row) => row.undone === 0))
@@ -58,9 +59,9 @@ async function commandsInLog(db: Pick<TreeDb, 'query'>, ids: readonly string[]):
  * in the command bus's exclusive section, so that the local commands it reads stay
  * as they are until the batch is written.
  */
-export async function mergePulledCommands(db: Pick<TreeDb, 'query'>, pulled: readonly unknown[]): Promise<MergeResult> {
+export async function mergePulledCommands(db: Pick<TreeDb, 'query'>, commands: readonly PulledHubCommand[]): Promise<MergeResult> {
   const meta = await readHubMeta(db)
-  const commands = pulled.length === 0 ? [] : checkPulledCommands(pulled, await readSyncColumns(db))
+  if (commands.length > 0) checkPulledCommands(commands, await readSyncColumns(db))
   const oldMark = meta.lastPulledHubSeq ?? 0
   const lastPulled = Math.max(oldMark, ...commands.map((command) => command.hubSeq))
   // Another device's command without rows changes nothing; the mark still passes it.

@@ -7,13 +7,12 @@ import type { Row, SqlValue, Statement } from '@/tree/sql'
 import { insertStatement, upsertStatement } from '@/tree/statements'
 import type { TreeDb } from '@/tree/TreeDb'
 import { derivedRebuildStatements, derivedUpdateStatements } from '@/versions/derivedRows'
-import type { HubCommandRow } from '../HubCommand'
 import { mainBranch } from '../syncColumns'
 import { nextSyncState, type SyncState } from '../syncStates'
 import { syncTables } from '../syncTables'
+import type { HubChangeRow, PulledHubCommand } from '../transport/syncWire'
 import { applyBackward, applyForward, applyPulled } from './cacheSteps'
 import type { LocalCommandGroup, LoggedRow } from './localCommands'
-import type { PulledCommand } from './pulledCommands'
 import { replayCommand } from './replayCommand'
 import type { RowCache } from './RowCache'
 import { takenByAnother } from './uniqueTwins'
@@ -99,7 +98,7 @@ export class Rebase {
     }
   }
 
-  async applyOther(command: PulledCommand): Promise<void> {
+  async applyOther(command: PulledHubCommand): Promise<void> {
     this.applied++
     for (const row of command.rows) {
       if (!(await this.standsAlready(row))) {
@@ -111,11 +110,11 @@ export class Rebase {
   }
 
   // A row this tree holds already under another id is taken in once.
-  private async standsAlready(row: HubCommandRow): Promise<boolean> {
+  private async standsAlready(row: HubChangeRow): Promise<boolean> {
     return row.op === 'insert' && takenByAnother(this.db, this.cache, row.table_name, changeImage(row.after_json)!)
   }
 
-  private pulledChangeRow(command: PulledCommand, row: HubCommandRow): Row {
+  private pulledChangeRow(command: PulledHubCommand, row: HubChangeRow): Row {
     return {
       seq: ++this.lastSeq,
       branch_id: mainBranch,

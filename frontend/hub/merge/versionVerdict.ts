@@ -1,6 +1,6 @@
 // Whether this program and a hub speak the same protocol and row shapes, and if
 // not, which of the two must be updated.
-import { hubProtocol, hubSchemaVersion } from '../hubProtocol'
+import { hubProtocol, hubSchemaVersion } from '../transport/protocol'
 
 export interface VersionVerdict {
   update: 'app' | 'hub'
