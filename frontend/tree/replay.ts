@@ -14,13 +14,14 @@ export interface ChangeRow {
   after_json?: string | null
 }
 
-function image(json: string | null | undefined): Row | null {
+/** A before or after image of a change row as a row, or null when there is none. */
+export function changeImage(json: string | null | undefined): Row | null {
   return json ? (JSON.parse(json) as Row) : null
 }
 
 /** The statement that applies the change again, or null when there is none to make. */
 export function redoStatement(change: ChangeRow): Statement | null {
-  const after = image(change.after_json)
+  const after = changeImage(change.after_json)
   switch (change.op) {
     case 'insert':
       return after && insertStatement(change.table_name, after)
@@ -35,7 +36,7 @@ export function redoStatement(change: ChangeRow): Statement | null {
 
 /** The statement that takes the change back, or null when there is none to make. */
 export function undoStatement(change: ChangeRow): Statement | null {
-  const before = image(change.before_json)
+  const before = changeImage(change.before_json)
   switch (change.op) {
     case 'insert':
       return deleteStatement(change.table_name, change.row_id)
