@@ -1,14 +1,10 @@
 #include "hub_address.hpp"
 
 #include <arpa/inet.h>
-#include <netdb.h>
 
-#include <array>
-#include <cstring>
-#include <memory>
-
+#include "backend/files/local_addresses.hpp"
+#include "backend/net/unicode_text.hpp"
 #include "platform/core/ascii.hpp"
-#include "white_space.hpp"
 
 namespace verdalin::hub_client {
 namespace {
@@ -18,7 +14,7 @@ std::string pathLeavesHub(std::string_view path) { return "refused: path " + std
 
 /// Control characters and the white space the URL parser would drop or split on.
 bool isRefusedCharacter(char32_t c) {
-  return c <= 0x1F || (c >= 0x7F && c <= 0x9F) || isWhiteSpace(c);
+  return c <= 0x1F || (c >= 0x7F && c <= 0x9F) || net::isWhiteSpace(c);
 }
 
 /// A segment that a server may take for "." or "..", however its dots are encoded.
@@ -75,38 +71,15 @@ std::optional<CheckedAddress> socketAddress(const std::string& ip, std::uint16_t
   return std::nullopt;
 }
 
-bool isOwnIpv4(const unsigned char* octet) {
-  return octet[0] == 10 || octet[0] == 127 || (octet[0] == 100 && octet[1] >= 64 && octet[1] <= 127) ||
-         (octet[0] == 172 && octet[1] >= 16 && octet[1] <= 31) || (octet[0] == 192 && octet[1] == 168);
-}
-
-struct AddressListFree {
-  void operator()(addrinfo* list) const { freeaddrinfo(list); }
-};
-
 }  // namespace
 
 std::expected<std::vector<std::string>, std::string> SystemHostResolver::resolve(const std::string& host,
                                                                                  std::uint16_t port) {
-  addrinfo hints{};
-  hints.ai_socktype = SOCK_STREAM;
-  addrinfo* found = nullptr;
-  int code = getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found);
-  if (code != 0) return std::unexpected("network: " + host + " cannot be found (" + gai_strerror(code) + ")");
-  std::unique_ptr<addrinfo, AddressListFree> owner(found);
-  std::vector<std::string> addresses;
-  for (auto* entry = found; entry; entry = entry->ai_next) {
-    std::array<char, INET6_ADDRSTRLEN> text{};
-    const void* address = nullptr;
-    if (entry->ai_family == AF_INET) address = &reinterpret_cast<const sockaddr_in*>(entry->ai_addr)->sin_addr;
-    if (entry->ai_family == AF_INET6) address = &reinterpret_cast<const sockaddr_in6*>(entry->ai_addr)->sin6_addr;
-    if (address && inet_ntop(entry->ai_family, address, text.data(), text.size())) addresses.emplace_back(text.data());
-  }
-  return addresses;
+  return files::lookUpHost(host, port);
 }
 
 std::expected<WebAddress, std::string> parse_hub_address(std::string_view text) {
-  auto trimmed = trimWhiteSpace(text);
+  auto trimmed = net::trimWhiteSpace(text);
   auto address = WebAddress::parse(trimmed);
   if (!address || !files::schemeOf(trimmed)) return std::unexpected("refused: that is not a web address");
   auto scheme = address->scheme();
@@ -129,7 +102,7 @@ std::expected<void, std::string> check_api_path(std::string_view path) {
   if (!path.starts_with("/v1/")) return refused;
   if (path.find("..") != std::string_view::npos || path.find("//") != std::string_view::npos) return refused;
   if (path.find_first_of("#?@\\") != std::string_view::npos) return refused;
-  auto decoded = decodeUtf8(path);
+  auto decoded = net::decodeUtf8(path);
   if (!decoded) return refused;
   for (char32_t c : *decoded)
     if (isRefusedCharacter(c)) return refused;
@@ -206,16 +179,7 @@ std::expected<std::vector<CheckedAddress>, std::string> resolve_hub_addresses(co
 }
 
 bool is_own_network(const CheckedAddress& address) {
-  if (address.socket.ss_family == AF_INET) {
-    auto* v4 = reinterpret_cast<const sockaddr_in*>(&address.socket);
-    return isOwnIpv4(reinterpret_cast<const unsigned char*>(&v4->sin_addr));
-  }
-  if (address.socket.ss_family != AF_INET6) return false;
-  const auto* bytes = reinterpret_cast<const sockaddr_in6*>(&address.socket)->sin6_addr.s6_addr;
-  static constexpr std::array<unsigned char, 16> kLoopback{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1};
-  if (std::memcmp(bytes, kLoopback.data(), 16) == 0) return true;
-  static constexpr std::array<unsigned char, 12> kMappedPrefix{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF};
-  return std::memcmp(bytes, kMappedPrefix.data(), 12) == 0 && isOwnIpv4(bytes + 12);
+  return files::isOwnNetworkAddress(reinterpret_cast<const sockaddr*>(&address.socket));
 }
 
 }  // namespace verdalin::hub_client

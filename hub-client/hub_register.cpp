@@ -12,8 +12,8 @@
 
 #include "hub_credentials.hpp"
 #include "platform/core/atomic_file.hpp"
+#include "backend/net/unicode_text.hpp"
 #include "platform/core/json.hpp"
-#include "white_space.hpp"
 
 namespace verdalin::hub_client {
 namespace {
@@ -241,8 +241,8 @@ std::expected<void, std::string> register_insert_entry(const std::filesystem::pa
 
 std::expected<void, std::string> register_add_entry(const HubContext& context, const std::string& hubId,
                                                     std::string_view url, std::string_view name) {
-  auto trimmed = trimWhiteSpace(name);
-  auto shown = firstCharacters(trimmed.empty() ? url : trimmed, kHubNameLimit);
+  auto trimmed = net::trimWhiteSpace(name);
+  std::string shown(net::firstCharacters(trimmed.empty() ? url : trimmed, kHubNameLimit));
   return register_insert_entry(context.registerPath, hubId, HubEntry{std::string(url), shown, std::nullopt});
 }
 

@@ -1,10 +1,7 @@
 #include "hub_request.hpp"
 
-#include <arpa/inet.h>
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -12,6 +9,7 @@
 #include <sstream>
 #include <thread>
 
+#include "backend/net/silent_port.hpp"
 #include "fake_host_resolver.hpp"
 #include "hub_credentials.hpp"
 #include "hub_register.hpp"
@@ -22,6 +20,7 @@ namespace verdalin::hub_client {
 namespace {
 
 using namespace std::chrono_literals;
+using net::SilentPort;
 namespace fs = std::filesystem;
 
 struct Seen {
@@ -100,30 +99,6 @@ class StandInHub {
   std::mutex mutex_;
   std::vector<Seen> seen_;
   std::atomic<bool> stopping_{false};
-};
-
-/// A loopback port that takes connections and never answers.
-class SilentPort {
- public:
-  SilentPort() {
-    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (::bind(fd_, reinterpret_cast<sockaddr*>(&address), length) != 0 || ::listen(fd_, 8) != 0 ||
-        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-      ADD_FAILURE() << "no silent port";
-    port_ = ntohs(address.sin_port);
-  }
-  ~SilentPort() { ::close(fd_); }
-  SilentPort(const SilentPort&) = delete;
-  SilentPort& operator=(const SilentPort&) = delete;
-  int port() const { return port_; }
-
- private:
-  int fd_ = -1;
-  int port_ = 0;
 };
 
 constexpr std::size_t kSmallCap = 4096;

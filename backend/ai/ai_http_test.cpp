@@ -1,10 +1,5 @@
-#include <arpa/inet.h>
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <fstream>
@@ -14,6 +9,7 @@
 
 #include "ai_commands.hpp"
 #include "backend/db/scratch_folder.hpp"
+#include "backend/net/silent_port.hpp"
 #include "hub-client/memory_credential_store.hpp"
 #include "platform/core/log.hpp"
 
@@ -21,6 +17,7 @@ namespace verdalin::ai {
 namespace {
 
 using namespace std::chrono_literals;
+using net::SilentPort;
 using platform::Json;
 
 /// What the stand-in server saw of one request.
@@ -92,39 +89,6 @@ class LocalServer {
   std::mutex mutex_;
   std::vector<Seen> seen_;
   std::atomic<bool> stopping_{false};
-};
-
-/// A port that takes connections into its queue and never answers them.
-class SilentPort {
- public:
-  SilentPort() {
-    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (::bind(fd_, reinterpret_cast<sockaddr*>(&address), length) != 0 || ::listen(fd_, 8) != 0 ||
-        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-      ADD_FAILURE() << "no silent port";
-    port_ = ntohs(address.sin_port);
-    ::fcntl(fd_, F_SETFL, O_NONBLOCK);
-  }
-  ~SilentPort() { ::close(fd_); }
-  SilentPort(const SilentPort&) = delete;
-  SilentPort& operator=(const SilentPort&) = delete;
-
-  int port() const { return port_; }
-  /// Whether anybody connected (taking the connection off the queue).
-  bool wasReached() {
-    int connection = ::accept(fd_, nullptr, nullptr);
-    if (connection < 0) return false;
-    ::close(connection);
-    return true;
-  }
-
- private:
-  int fd_ = -1;
-  int port_ = 0;
 };
 
 class AiHttp : public ::testing::Test {

@@ -1,6 +1,6 @@
 #include "api_key.hpp"
 
-#include "unicode_classes.hpp"
+#include "backend/net/unicode_text.hpp"
 
 namespace verdalin::ai {
 namespace {
@@ -17,9 +17,9 @@ std::expected<std::string, std::string> checkedApiKey(std::string_view key) {
   std::size_t end = 0;
   bool inside = false;
   for (std::size_t at = 0; at < key.size();) {
-    auto character = charAt(key, at);
+    auto character = net::charAt(key, at);
     if (!character) return invalid();
-    if (!isWhiteSpace(character->point)) {
+    if (!net::isWhiteSpace(character->point)) {
       if (!inside) begin = at;
       inside = true;
       end = at + character->length;
@@ -29,8 +29,8 @@ std::expected<std::string, std::string> checkedApiKey(std::string_view key) {
   auto trimmed = key.substr(begin, end - begin);
   if (trimmed.empty() || trimmed.size() > kMaxApiKeyBytes) return invalid();
   for (std::size_t at = 0; at < trimmed.size();) {
-    auto character = charAt(trimmed, at);
-    if (isWhiteSpace(character->point) || isControl(character->point)) return invalid();
+    auto character = net::charAt(trimmed, at);
+    if (net::isWhiteSpace(character->point) || isControl(character->point)) return invalid();
     at += character->length;
   }
   return std::string(trimmed);

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "backend/net/unicode_text.hpp"
 #include "unicode_classes.hpp"
 
 namespace verdalin::ai {
@@ -19,13 +20,13 @@ void replaceEvery(std::string& text, std::string_view key) {
 /// Where a key-like word that starts at `from` ends: at white space, a quote, a comma or a semicolon.
 std::size_t wordEnd(std::string_view text, std::size_t from) {
   while (from < text.size()) {
-    auto character = charAt(text, from);
+    auto character = net::charAt(text, from);
     if (!character) {
       ++from;
       continue;
     }
     auto point = character->point;
-    if (isWhiteSpace(point) || point == '"' || point == '\'' || point == ',' || point == ';') return from;
+    if (net::isWhiteSpace(point) || point == '"' || point == '\'' || point == ',' || point == ';') return from;
     from += character->length;
   }
   return from;
@@ -33,7 +34,7 @@ std::size_t wordEnd(std::string_view text, std::size_t from) {
 
 void redactWordsStartingWith(std::string& text, std::string_view prefix) {
   for (auto at = text.find(prefix); at != std::string::npos;) {
-    auto before = charBefore(text, at);
+    auto before = net::charBefore(text, at);
     if (before && isAlphanumeric(before->point)) {
       at = text.find(prefix, at + prefix.size());
       continue;

@@ -2,8 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "backend/db/scratch_folder.hpp"
-#include "cli_run.hpp"
+#include "cli_run_test_support.hpp"
 #include "cli_test_support.hpp"
 
 namespace verdalin::ai_cli {
@@ -13,7 +12,9 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using platform::Json;
 using testing::contentOf;
+using testing::printed;
 using testing::recordedArguments;
+using testing::runRequest;
 using testing::writeProgram;
 using testing::writeRecordingProgram;
 using Arguments = std::vector<std::string>;
@@ -27,18 +28,11 @@ Arguments plus(Arguments arguments, const Arguments& more) {
   return arguments;
 }
 
-CliRunRequest request(std::string system, std::string text) {
-  CliRunRequest made;
-  made.system = std::move(system);
-  made.text = std::move(text);
-  return made;
-}
-
 TEST(ClaudeArguments, CarryTheSystemPromptAndOnlyTheModelAndSchemaGiven) {
-  auto plain = request("Be brief.", "hi");
+  auto plain = runRequest("Be brief.", "hi");
   EXPECT_EQ(claude_arguments(plain), plus(kFixedArguments, {"Be brief."}));
   for (const char* blank : {"", " \n\t"})
-    EXPECT_EQ(claude_arguments(request(blank, "hi")), plus(kFixedArguments, {"You are a helpful assistant."}));
+    EXPECT_EQ(claude_arguments(runRequest(blank, "hi")), plus(kFixedArguments, {"You are a helpful assistant."}));
 
   auto full = plain;
   full.model = "sonnet";
@@ -52,14 +46,14 @@ TEST(ClaudeArguments, CarryTheSystemPromptAndOnlyTheModelAndSchemaGiven) {
 
 TEST(ClaudeArguments, ModelNamesAreLimitedToSafeCharacters) {
   for (std::string model : {std::string("claude-sonnet-4-5_v2.1[1m]"), std::string("9b"), std::string(80, 'm')}) {
-    auto asked = request("s", "t");
+    auto asked = runRequest("s", "t");
     asked.model = model;
     ASSERT_TRUE(claude_arguments(asked)) << model;
     EXPECT_EQ(claude_arguments(asked), plus(kFixedArguments, {"s", "--model", model}));
   }
   for (std::string model : {std::string(81, 'm'), std::string("-rf"), std::string("--tools=Bash"), std::string("a b"),
                             std::string("a/b"), std::string("[x]"), std::string("é"), std::string("a\nb")}) {
-    auto asked = request("s", "t");
+    auto asked = runRequest("s", "t");
     asked.model = model;
     auto refused = claude_arguments(asked);
     ASSERT_FALSE(refused) << model;
@@ -68,7 +62,7 @@ TEST(ClaudeArguments, ModelNamesAreLimitedToSafeCharacters) {
 }
 
 TEST(ClaudeInput, IsOneLineWithTheImagesBeforeTheText) {
-  auto asked = request("s", "Wie is \"dit\"?\nTwee regels.");
+  auto asked = runRequest("s", "Wie is \"dit\"?\nTwee regels.");
   asked.images = {{"image/png", "iVBORw0KGgo="}, {"image/jpeg", "/9j/4AAQ"}};
   std::string line = claude_input(asked);
   ASSERT_TRUE(line.ends_with('\n'));
@@ -81,10 +75,6 @@ TEST(ClaudeInput, IsOneLineWithTheImagesBeforeTheText) {
                        {{"type", "image"}, {"source", {{"type", "base64"}, {"media_type", "image/jpeg"}, {"data", "/9j/4AAQ"}}}},
                        {{"type", "text"}, {"text", "Wie is \"dit\"?\nTwee regels."}}}}}}};
   EXPECT_EQ(Json::parse(line), expected);
-}
-
-CliChildOutput printed(std::string output, std::optional<std::int32_t> exitCode = 0, std::string error = "") {
-  return CliChildOutput{std::move(output), std::move(error), exitCode};
 }
 
 TEST(ClaudeOutput, TheFirstResultEventIsTheAnswer) {
@@ -131,19 +121,12 @@ TEST(ClaudeOutput, WithoutAResultTheProgramStopped) {
   EXPECT_EQ(answer.error(), "bad_response: the CLI stopped (exit 1): Error: no network");
 }
 
-class ClaudeRunTest : public ::testing::Test {
- protected:
-  verdalin::testing::ScratchFolder scratch;
-  fs::path temp = scratch.path() / "temp";
-  fs::path records = scratch.path() / "records";
-  CliSearchEnvironment environment{(scratch.path() / "home").string(), std::nullopt, std::nullopt,
-                                   (scratch.path() / "bin").string()};
-};
+class ClaudeRunTest : public testing::CliRunTest {};
 
 TEST_F(ClaudeRunTest, TheFoundProgramGetsTheArgumentsAndTheInputLine) {
   writeRecordingProgram(scratch.path() / "bin" / "claude", records,
                         "banner\n" R"({"type":"result","result":"Antwoord","stop_reason":"end_turn"})" "\n");
-  auto asked = request("", "Vraag");
+  auto asked = runRequest("", "Vraag");
   asked.model = "opus";
   auto answer = run_cli_request(temp, environment, "claude", std::nullopt, asked, 60s);
   ASSERT_TRUE(answer) << answer.error();
@@ -155,7 +138,7 @@ TEST_F(ClaudeRunTest, TheFoundProgramGetsTheArgumentsAndTheInputLine) {
 
 TEST_F(ClaudeRunTest, ARefusedModelStartsNothing) {
   writeRecordingProgram(scratch.path() / "bin" / "claude", records, "");
-  auto asked = request("s", "t");
+  auto asked = runRequest("s", "t");
   asked.model = "--dangerously-skip-permissions";
   auto answer = run_cli_request(temp, environment, "claude", std::nullopt, asked, 60s);
   ASSERT_FALSE(answer);
@@ -164,17 +147,17 @@ TEST_F(ClaudeRunTest, ARefusedModelStartsNothing) {
 }
 
 TEST_F(ClaudeRunTest, MissingHangingAndSilentProgramsGiveTheirErrors) {
-  auto missing = run_cli_request(temp, environment, "claude", std::nullopt, request("s", "t"), 60s);
+  auto missing = run_cli_request(temp, environment, "claude", std::nullopt, runRequest("s", "t"), 60s);
   ASSERT_FALSE(missing);
   EXPECT_EQ(missing.error(), "cli_missing: the program was not found");
 
   writeProgram(scratch.path() / "bin" / "claude", "exec sleep 300");
-  auto hung = run_cli_request(temp, environment, "claude", std::nullopt, request("s", "t"), 1s);
+  auto hung = run_cli_request(temp, environment, "claude", std::nullopt, runRequest("s", "t"), 1s);
   ASSERT_FALSE(hung);
   EXPECT_EQ(hung.error(), "timeout: no answer within 1 s");
 
   writeProgram(scratch.path() / "bin" / "claude", "echo 'cannot reach the API' >&2; exit 1");
-  auto silent = run_cli_request(temp, environment, "claude", std::nullopt, request("s", "t"), 60s);
+  auto silent = run_cli_request(temp, environment, "claude", std::nullopt, runRequest("s", "t"), 60s);
   ASSERT_FALSE(silent);
   EXPECT_EQ(silent.error(), "bad_response: the CLI stopped (exit 1): cannot reach the API");
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "backend/net/unicode_text.hpp"
 #include "cli_text.hpp"
 #include "platform/core/ascii.hpp"
 
@@ -24,7 +25,7 @@ bool saysAny(std::string_view text, const std::array<std::string_view, N>& words
 }  // namespace
 
 std::string classify_cli_error(std::string_view text, std::optional<std::uint64_t> status) {
-  std::string message(first_characters(text, kMessageCharacters));
+  std::string message(net::firstCharacters(text, kMessageCharacters));
   std::string lower = platform::lowerAscii(message);
   if (saysAny(lower, kLoginWords) || status == 401 || status == 403) return "cli_login: " + message;
   if (saysAny(lower, kLimitWords)) return "rate_limit: " + message;

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdlib>
 
+#include "backend/net/unicode_text.hpp"
 #include "cli_text.hpp"
 #include "platform/core/ascii.hpp"
 
@@ -97,7 +98,7 @@ std::expected<std::optional<fs::path>, std::string> find_cli_program(const CliSe
   std::string_view name = cli_kind_name(*known);
 
   if (givenPath && has_visible_text(*givenPath)) {
-    fs::path chosen(std::string(trim_white_space(*givenPath)));
+    fs::path chosen(std::string(net::trimWhiteSpace(*givenPath)));
     auto misnamed = std::unexpected("bad_request: the file must be called " + std::string(name));
     // Past a NUL the system would read a different path than the one whose name was checked.
     if (chosen.native().find('\0') != std::string::npos || !namedAfter(chosen, name)) return misnamed;

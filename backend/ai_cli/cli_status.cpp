@@ -1,5 +1,6 @@
 #include "cli_status.hpp"
 
+#include "backend/net/unicode_text.hpp"
 #include "cli_text.hpp"
 #include "platform/core/ascii.hpp"
 #include "platform/core/json.hpp"
@@ -70,7 +71,7 @@ std::expected<CliStatus, std::string> cli_status(const std::filesystem::path& te
     status.detail = kDoesNotStart;
     return status;
   }
-  status.version = std::string(trim_white_space(withReplacementCharacters(version->standardOutput)));
+  status.version = std::string(net::trimWhiteSpace(withReplacementCharacters(version->standardOutput)));
   if (*cli_kind(kind) == CliKind::Codex) {
     LoginState state = codex_login_state(tempFolder, **program);
     if (state != LoginState::Unknown) status.loggedIn = state == LoginState::LoggedIn;

@@ -3,20 +3,16 @@
 #include <string>
 #include <string_view>
 
+#include "backend/net/unicode_text.hpp"
+
 namespace verdalin::ai_cli {
 
 // Helpers for the text the command-line programs print. Their input is valid UTF-8
 // (run bytes through platform::withReplacementCharacters first); counts are in
 // Unicode scalar values, not bytes.
 
-/// The text without Unicode white space at either end.
-std::string_view trim_white_space(std::string_view text);
-
 /// True when the text holds at least one character that is not white space.
-inline bool has_visible_text(std::string_view text) { return !trim_white_space(text).empty(); }
-
-/// The first `count` characters of the text (all of it when it is shorter).
-std::string_view first_characters(std::string_view text, std::size_t count);
+inline bool has_visible_text(std::string_view text) { return !net::trimWhiteSpace(text).empty(); }
 
 /// The last `count` characters of the text (all of it when it is shorter).
 std::string_view last_characters(std::string_view text, std::size_t count);

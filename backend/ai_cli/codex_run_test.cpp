@@ -2,8 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "backend/db/scratch_folder.hpp"
-#include "cli_run.hpp"
+#include "cli_run_test_support.hpp"
 #include "cli_test_support.hpp"
 
 namespace verdalin::ai_cli {
@@ -13,7 +12,9 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using platform::Json;
 using testing::contentOf;
+using testing::printed;
 using testing::recordedArguments;
+using testing::runRequest;
 using testing::writeRecordingProgram;
 using Arguments = std::vector<std::string>;
 
@@ -31,13 +32,6 @@ Arguments expectedArguments(const Arguments& images) {
   return arguments;
 }
 
-CliRunRequest request(std::string system, std::string text) {
-  CliRunRequest made;
-  made.system = std::move(system);
-  made.text = std::move(text);
-  return made;
-}
-
 TEST(CodexArguments, NameTheImagesInOrderBeforeTheSafetyOptions) {
   EXPECT_EQ(codex_image_name(0, "image/png"), "img-0.png");
   EXPECT_EQ(codex_image_name(1, "image/bmp"), "img-1.jpg");
@@ -51,17 +45,13 @@ TEST(CodexArguments, NameTheImagesInOrderBeforeTheSafetyOptions) {
 
 TEST(CodexInput, HoldsTheSystemTextOnlyWhenThereIsOneAndTheSchemaOnlyWhenAsked) {
   std::string stay = "Answer from the text below only. Do not use any tool, search or command.";
-  EXPECT_EQ(codex_input(request("  ", "Vraag")), stay + "\n\nVraag");
-  auto full = request("Wees kort.", "Vraag");
+  EXPECT_EQ(codex_input(runRequest("  ", "Vraag")), stay + "\n\nVraag");
+  auto full = runRequest("Wees kort.", "Vraag");
   full.model = "gpt-5";
   full.schema = Json{{"type", "object"}};
   EXPECT_EQ(codex_input(full), "Wees kort.\n\n" + stay + "\n\nVraag\n\n"
                                "Reply with a single JSON object that matches the following JSON schema and nothing "
                                "else (no code fence, no explanation):\n{\"type\":\"object\"}");
-}
-
-CliChildOutput printed(std::string output, std::optional<std::int32_t> exitCode = 0, std::string error = "") {
-  return CliChildOutput{std::move(output), std::move(error), exitCode};
 }
 
 TEST(CodexOutput, TheLastAgentMessageAnswersEvenAfterAFailure) {
@@ -99,14 +89,9 @@ TEST(CodexOutput, WithoutAnAnswerTheLastErrorIsClassified) {
   EXPECT_EQ(failed(""), "bad_response: the CLI stopped (exit 1): tail");
 }
 
-class CodexRunTest : public ::testing::Test {
+class CodexRunTest : public testing::CliRunTest {
  protected:
-  verdalin::testing::ScratchFolder scratch;
-  fs::path temp = scratch.path() / "temp";
-  fs::path records = scratch.path() / "records";
   fs::path program = scratch.path() / "bin" / "codex";
-  CliSearchEnvironment environment{(scratch.path() / "home").string(), std::nullopt, std::nullopt,
-                                   (scratch.path() / "bin").string()};
 
   void fakeCodex(const std::string& loginAnswer, int loginExit = 0) {
     writeRecordingProgram(program, records,
@@ -127,7 +112,7 @@ class CodexRunTest : public ::testing::Test {
 
 TEST_F(CodexRunTest, ImagesAreWrittenIntoAFolderOfTheRunThatIsGoneAfterwards) {
   fakeCodex("Logged in using ChatGPT");
-  auto asked = request("", "Lees dit");
+  auto asked = runRequest("", "Lees dit");
   asked.model = "ignored-model";
   asked.images = {{"image/png", "cG5nLWJ5dGVz"}, {"image/bmp", "Ym1w"}, {"image/webp", "d2VicA=="}};
   auto answer = run_cli_request(temp, environment, "codex", std::nullopt, asked, 60s);
@@ -150,7 +135,7 @@ TEST_F(CodexRunTest, ImagesAreWrittenIntoAFolderOfTheRunThatIsGoneAfterwards) {
 
 TEST_F(CodexRunTest, AnImageThatIsNotBase64StopsTheRunAndLeavesNoFolder) {
   fakeCodex("Logged in");
-  auto asked = request("s", "t");
+  auto asked = runRequest("s", "t");
   asked.images = {{"image/png", "cG5n"}, {"image/png", "not base64!"}};
   auto answer = run_cli_request(temp, environment, "codex", std::nullopt, asked, 60s);
   ASSERT_FALSE(answer);
@@ -161,19 +146,19 @@ TEST_F(CodexRunTest, AnImageThatIsNotBase64StopsTheRunAndLeavesNoFolder) {
 
 TEST_F(CodexRunTest, CodexThatIsNotLoggedInIsNotAsked) {
   fakeCodex("Not logged in", 1);
-  auto answer = run_cli_request(temp, environment, "codex", std::nullopt, request("s", "t"), 60s);
+  auto answer = run_cli_request(temp, environment, "codex", std::nullopt, runRequest("s", "t"), 60s);
   ASSERT_FALSE(answer);
   EXPECT_EQ(answer.error(), "cli_login: Codex is not logged in");
   EXPECT_FALSE(fs::exists(records / "args"));
 
   // When the login cannot be told, the run goes on.
   fakeCodex("something else", 2);
-  EXPECT_TRUE(run_cli_request(temp, environment, "codex", std::nullopt, request("s", "t"), 60s));
+  EXPECT_TRUE(run_cli_request(temp, environment, "codex", std::nullopt, runRequest("s", "t"), 60s));
 }
 
 TEST_F(CodexRunTest, AHangingRunIsKilledAndItsFolderRemoved) {
   testing::writeProgram(program, "[ \"$1\" = login ] && { echo 'Logged in'; exit 0; }; exec sleep 300");
-  auto answer = run_cli_request(temp, environment, "codex", std::nullopt, request("s", "t"), 1s);
+  auto answer = run_cli_request(temp, environment, "codex", std::nullopt, runRequest("s", "t"), 1s);
   ASSERT_FALSE(answer);
   EXPECT_EQ(answer.error(), "timeout: no answer within 1 s");
   EXPECT_TRUE(runFoldersLeft().empty());

@@ -1,5 +1,6 @@
 #include "output_events.hpp"
 
+#include "backend/net/unicode_text.hpp"
 #include "cli_text.hpp"
 #include "platform/core/utf8.hpp"
 
@@ -13,7 +14,7 @@ void read_output_events(std::string_view standardOutput, const std::function<boo
     std::string_view line = rest.substr(0, end);
     rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
     if (line.ends_with('\r')) line.remove_suffix(1);
-    line = trim_white_space(line);
+    line = net::trimWhiteSpace(line);
     if (line.empty()) continue;
     // Read with the depth limit of page JSON: the output is not ours either.
     auto event = platform::parsePageJson(line);

@@ -14,6 +14,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 
 #include "platform/core/ascii.hpp"
 
@@ -47,16 +48,24 @@ constexpr std::array<Ipv4Range, 13> kLocalIpv4 = {{
     {ipv4(224, 0, 0, 0), 3},      // multicast, reserved and broadcast (224/4 and 240/4)
 }};
 
-bool inRange(std::uint32_t address, const Ipv4Range& range) {
-  auto mask = range.prefix == 0 ? 0u : ~0u << (32 - range.prefix);
-  return (address & mask) == (range.network & mask);
+constexpr std::array<Ipv4Range, 5> kOwnNetworkIpv4 = {{
+    {ipv4(10, 0, 0, 0), 8},
+    {ipv4(100, 64, 0, 0), 10},
+    {ipv4(127, 0, 0, 0), 8},
+    {ipv4(172, 16, 0, 0), 12},
+    {ipv4(192, 168, 0, 0), 16},
+}};
+
+bool inAnyRange(std::uint32_t address, std::span<const Ipv4Range> ranges) {
+  return std::ranges::any_of(ranges, [address](const Ipv4Range& range) {
+    auto mask = range.prefix == 0 ? 0u : ~0u << (32 - range.prefix);
+    return (address & mask) == (range.network & mask);
+  });
 }
 
 bool isLocalIpv4(std::uint32_t address) {
   if (loopbackAllowed && (address >> 24) == 127) return false;
-  for (const auto& range : kLocalIpv4)
-    if (inRange(address, range)) return true;
-  return false;
+  return inAnyRange(address, kLocalIpv4);
 }
 
 std::uint32_t ipv4At(const Ipv6Bytes& bytes, std::size_t offset) {
@@ -68,11 +77,14 @@ bool startsWith(const Ipv6Bytes& bytes, std::initializer_list<unsigned char> pre
   return std::equal(prefix.begin(), prefix.end(), bytes.begin());
 }
 
+constexpr Ipv6Bytes kIpv6Loopback = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1};
+
+bool isIpv4Mapped(const Ipv6Bytes& bytes) { return startsWith(bytes, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xff, 0xff}); }
+
 bool isLocalIpv6(const Ipv6Bytes& bytes) {
-  constexpr Ipv6Bytes kLoopback = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1};
-  if (bytes == kLoopback) return !loopbackAllowed;
+  if (bytes == kIpv6Loopback) return !loopbackAllowed;
   // Forms that carry an IPv4 address are judged by that address.
-  if (startsWith(bytes, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xff, 0xff})) return isLocalIpv4(ipv4At(bytes, 12));  // mapped
+  if (isIpv4Mapped(bytes)) return isLocalIpv4(ipv4At(bytes, 12));
   if (startsWith(bytes, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0})) return isLocalIpv4(ipv4At(bytes, 12));  // compatible, ::
   if (startsWith(bytes, {0, 0x64, 0xff, 0x9b, 0, 0, 0, 0, 0, 0, 0, 0})) return isLocalIpv4(ipv4At(bytes, 12));  // NAT64
   if (startsWith(bytes, {0x20, 0x02})) return isLocalIpv4(ipv4At(bytes, 2));  // 6to4
@@ -102,6 +114,16 @@ std::optional<bool> localIfAddress(const std::string& text) {
   return std::nullopt;
 }
 
+Ipv6Bytes ipv6BytesOf(const sockaddr* address) {
+  Ipv6Bytes bytes;
+  std::memcpy(bytes.data(), &reinterpret_cast<const sockaddr_in6*>(address)->sin6_addr, bytes.size());
+  return bytes;
+}
+
+std::uint32_t ipv4Of(const sockaddr* address) {
+  return ntohl(reinterpret_cast<const sockaddr_in*>(address)->sin_addr.s_addr);
+}
+
 struct AddressListFree {
   void operator()(addrinfo* list) const { freeaddrinfo(list); }
 };
@@ -111,14 +133,16 @@ struct AddressListFree {
 bool is_local_ip(std::string_view address) { return localIfAddress(std::string(address)).value_or(false); }
 
 bool isLocalSocketAddress(const sockaddr* address) {
-  if (address->sa_family == AF_INET)
-    return isLocalIpv4(ntohl(reinterpret_cast<const sockaddr_in*>(address)->sin_addr.s_addr));
-  if (address->sa_family == AF_INET6) {
-    Ipv6Bytes bytes;
-    std::memcpy(bytes.data(), &reinterpret_cast<const sockaddr_in6*>(address)->sin6_addr, bytes.size());
-    return isLocalIpv6(bytes);
-  }
+  if (address->sa_family == AF_INET) return isLocalIpv4(ipv4Of(address));
+  if (address->sa_family == AF_INET6) return isLocalIpv6(ipv6BytesOf(address));
   return true;
+}
+
+bool isOwnNetworkAddress(const sockaddr* address) {
+  if (address->sa_family == AF_INET) return inAnyRange(ipv4Of(address), kOwnNetworkIpv4);
+  if (address->sa_family != AF_INET6) return false;
+  auto bytes = ipv6BytesOf(address);
+  return bytes == kIpv6Loopback || (isIpv4Mapped(bytes) && inAnyRange(ipv4At(bytes, 12), kOwnNetworkIpv4));
 }
 
 bool is_local_host(std::string_view host) {
@@ -135,7 +159,7 @@ std::mutex namesLock;
 std::map<std::string, std::vector<std::string>, std::less<>> namesForTests;
 #endif
 
-/// The host's addresses as text (IPv6 without brackets); empty when the look-up fails.
+/// The host's addresses as text; empty when the look-up fails.
 std::vector<std::string> lookUp(const std::string& host, std::uint16_t port) {
 #ifdef VERDALIN_TEST_BUILD
   {
@@ -143,11 +167,18 @@ std::vector<std::string> lookUp(const std::string& host, std::uint16_t port) {
     if (auto known = namesForTests.find(host); known != namesForTests.end()) return known->second;
   }
 #endif
+  return lookUpHost(host, port).value_or(std::vector<std::string>{});
+}
+
+}  // namespace
+
+std::expected<std::vector<std::string>, std::string> lookUpHost(const std::string& host, std::uint16_t port) {
   addrinfo hints{};
   hints.ai_family = AF_UNSPEC;
   hints.ai_socktype = SOCK_STREAM;
   addrinfo* found = nullptr;
-  if (getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found) != 0) return {};
+  int code = getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found);
+  if (code != 0) return std::unexpected("network: " + host + " cannot be found (" + gai_strerror(code) + ")");
   std::unique_ptr<addrinfo, AddressListFree> owner(found);
   std::vector<std::string> addresses;
   for (auto* entry = found; entry; entry = entry->ai_next) {
@@ -159,8 +190,6 @@ std::vector<std::string> lookUp(const std::string& host, std::uint16_t port) {
   }
   return addresses;
 }
-
-}  // namespace
 
 std::expected<std::vector<std::string>, std::string> publicAddresses(std::string_view host, std::uint16_t port) {
   auto refused = std::unexpected(std::string(kLocalAddressRefusal));

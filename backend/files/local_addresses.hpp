@@ -22,6 +22,11 @@ bool is_local_ip(std::string_view address);
 /// The same rule for the address a socket is about to connect to.
 bool isLocalSocketAddress(const sockaddr* address);
 
+/// True for an address inside a home or office network: loopback, private and shared
+/// (CGNAT) blocks, also as IPv4-mapped IPv6. Narrower than the local rule: link-local,
+/// multicast and the like are no one's own network.
+bool isOwnNetworkAddress(const sockaddr* address);
+
 /// A host is local by its text alone: a local address (brackets allowed), or
 /// "localhost" and names ending in ".localhost", ".local" or ".internal".
 bool is_local_host(std::string_view host);
@@ -30,6 +35,10 @@ bool is_local_host(std::string_view host);
 /// public; a host that is local by its text, does not resolve or has any local
 /// address is refused with `kLocalAddressRefusal`.
 std::expected<std::vector<std::string>, std::string> publicAddresses(std::string_view host, std::uint16_t port);
+
+/// The host's addresses as text (IPv6 without brackets), as the system resolver
+/// answers now: nothing is cached.
+std::expected<std::vector<std::string>, std::string> lookUpHost(const std::string& host, std::uint16_t port);
 
 #ifdef VERDALIN_TEST_BUILD
 /// Lets 127.0.0.0/8 and ::1 through, so tests can serve pages on loopback.

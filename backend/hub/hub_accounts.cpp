@@ -3,9 +3,9 @@
 #include <future>
 
 #include "backend/db/record_id.hpp"
+#include "backend/net/unicode_text.hpp"
 #include "hub-client/hub_credentials.hpp"
 #include "hub-client/hub_request.hpp"
-#include "hub-client/white_space.hpp"
 #include "platform/core/app.hpp"
 
 namespace verdalin::hub {
@@ -59,7 +59,7 @@ std::expected<platform::JsonText, std::string> registerHub(const hub_client::Hub
     return jsonText(nlohmann::ordered_json{{"hubId", hubId}, {"url", checked->url}});
   };
   if (checked->existing) return answer(*checked->existing);
-  auto confirmed = confirm(hub_client::firstCharacters(confirmText, 500) + "\n\n" + checked->url);
+  auto confirmed = confirm(std::string(net::firstCharacters(confirmText, 500)) + "\n\n" + checked->url);
   if (!confirmed) return std::unexpected(confirmed.error());
   if (!*confirmed) return std::unexpected("cancelled: the address was not confirmed");
   auto hubId = db::newRecordId();

@@ -1,9 +1,7 @@
 #include "hub_media_commands.hpp"
 
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +12,7 @@
 #include <thread>
 
 #include "backend/files/content_hash.hpp"
+#include "backend/net/silent_port.hpp"
 #include "hub-client/bandwidth_limiter.hpp"
 #include "hub-client/fake_host_resolver.hpp"
 #include "hub-client/hub_credentials.hpp"
@@ -403,15 +402,8 @@ TEST_F(HubMedia, AHubThatCannotBeReachedOrATokenThatCannotBeSentEndsTheTransfer)
   // A port that was free a moment ago: nothing listens there.
   int closedPort = 0;
   {
-    int probe = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    ASSERT_EQ(::bind(probe, reinterpret_cast<sockaddr*>(&address), length), 0);
-    ASSERT_EQ(::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length), 0);
-    closedPort = ntohs(address.sin_port);
-    ::close(probe);
+    net::SilentPort gone;
+    closedPort = gone.port();
   }
   ASSERT_TRUE(hub_client::register_insert_entry(
       folder_ / "hubs.json", "gone",

@@ -1,8 +1,6 @@
 // The panels of the person card's tabs besides the person tab: label, what fills it and
 // the count after the label. A tab appears on the card once it has an entry here.
-import type { Component } from 'vue'
-import ResearchPanel from '@/ai/research/components/ResearchPanel.vue'
-import StoryPanel from '@/ai/story/components/StoryPanel.vue'
+import { defineAsyncComponent, type Component } from 'vue'
 import type { PersonDetail } from '@/records/persons/queries'
 import type { CardTabId } from '@/shell/prefs/preferences'
 import type { AiCardTabId } from '../cardTabOrder'
@@ -13,6 +11,10 @@ import MiscTab from './MiscTab.vue'
 import NotesTab from './NotesTab.vue'
 import ReligionTab from './ReligionTab.vue'
 import SourcesTab from './SourcesTab.vue'
+
+// The AI panels load when their tab first opens: the card's own code leaves the AI code out.
+const StoryPanel = defineAsyncComponent(() => import('@/ai/story/components/StoryPanel.vue'))
+const ResearchPanel = defineAsyncComponent(() => import('@/ai/research/components/ResearchPanel.vue'))
 
 export interface CardTabPanel {
   /** Message key of the tab's label. */
