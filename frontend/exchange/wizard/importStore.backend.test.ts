@@ -1,26 +1,16 @@
 import { writeFileSync } from 'node:fs'
 import { join } from 'node:path'
 import { createPinia, setActivePinia } from 'pinia'
-import { afterEach, beforeEach, describe, expect, inject, it } from 'vitest'
+import { afterEach, beforeEach, describe, expect, it } from 'vitest'
 import { useBackend } from '../../../tests/support/channel'
 import { scratchFolder } from '@/tree/testing/backendTrees'
 import { useTreeStore } from '@/tree/stores/tree'
 import { treeState } from '@/versions/testing/engineTrees'
 import { manyPersonsGedcom } from '../testing/manyPersonsGedcom'
 import { useImportStore } from './importStore'
+import { queueDialogAnswers } from '../../../tests/support/dialogAnswers'
 
 const { home } = useBackend()
-const backend = inject('backend')
-
-/** The answers the next file and folder pickers give. */
-async function queueDialogAnswers(answers: unknown[]): Promise<void> {
-  const response = await fetch(`${backend.base}/test/dialog-answers`, {
-    method: 'POST',
-    headers: { Authorization: `Bearer ${backend.token}`, 'Content-Type': 'application/json' },
-    body: JSON.stringify(answers),
-  })
-  if (!response.ok) throw new Error(`dialog answers refused: ${response.status}`)
-}
 
 beforeEach(() => setActivePinia(createPinia()))
 afterEach(() => useTreeStore().close())

@@ -10,20 +10,9 @@ import { checkIdentifier, keyColumns } from '@/tree/tables'
 import type { TreeDb } from '@/tree/TreeDb'
 import type { Branch } from '@/versions/branchRecord'
 import type { HubChangeRow, HubCommand, PulledHubCommand } from '../transport/syncWire'
-import { syncTables } from '../syncTables'
-import { checkWireVersion, type SharedBranchContext } from './sharedBranchContext'
-
-const travelling = new Set(syncTables)
-
-/**
- * Only the tables that travel may be written from the hub: a hub naming `meta`,
- * `branches` or the log itself would otherwise rewrite what this device keeps for itself.
- */
-function checkPulledTable(table: string): string {
-  checkIdentifier(table)
-  if (!travelling.has(table)) throw new Error(`table does not travel: ${table}`)
-  return table
-}
+import { checkPulledCommands, readSyncColumns } from '../merge/pulledCommands'
+import { checkVersion } from '../merge/versionVerdict'
+import type { SharedBranchContext } from './sharedBranchContext'
 
 function keyValuesOf(table: string, rowId: string): SqlValue[] | null {
   try {
@@ -98,6 +87,7 @@ export async function recordPulledBranchCommands(
   commands: readonly PulledHubCommand[],
   apply: boolean,
 ): Promise<{ statements: Statement[]; recorded: number }> {
+  if (commands.length > 0) checkPulledCommands(commands, await readSyncColumns(db))
   const ids = [...new Set(commands.map((command) => command.commandId).filter((id) => id !== ''))]
   const held = new Set(
     (await queryByIds<{ command_id: string }>(db, ids, (list) => `SELECT DISTINCT command_id FROM changes WHERE branch_id = ? AND command_id IN (${list})`, [branchId])).map(
@@ -108,7 +98,6 @@ export async function recordPulledBranchCommands(
   for (const command of commands) {
     if (command.commandId === '' || command.rows.length === 0 || held.has(command.commandId)) continue
     held.add(command.commandId)
-    for (const row of command.rows) checkPulledTable(row.table_name)
     fresh.push(command)
   }
   const existing = await existingRows(
@@ -138,7 +127,7 @@ export async function pullSharedBranch(ctx: SharedBranchContext, branch: Branch,
   let count = 0
   for (;;) {
     const answer = await ctx.transport.pullBranch(ctx.hubTreeId, branch.hubBranchId ?? branch.id, after)
-    checkWireVersion(answer)
+    checkVersion(answer)
     const last = answer.commands.at(-1)?.hubSeq
     count += await ctx.exclusive(async () => {
       const { statements, recorded } = await recordPulledBranchCommands(ctx.db, branch.id, answer.commands, apply)

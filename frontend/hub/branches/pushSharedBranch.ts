@@ -10,13 +10,12 @@ import type { TreeDb } from '@/tree/TreeDb'
 import { searchIndexRebuildStatements } from '@/search/searchIndexStatements'
 import type { Branch } from '@/versions/branchRecord'
 import type { ChangeLogRow } from '@/versions/changeLog'
-import { splitCommandRows } from '../commandParts'
-import type { HubCommand } from '../transport/syncWire'
 import { pendingCommands } from '../pendingCommands'
+import { pushInBatches } from '../pushBatches'
 import { pushResultStatements } from '../pushResults'
-import { jsonByteSize } from '../wireSize'
 import type { PushAnswer } from '../transport/syncWire'
-import { checkWireVersion, type SharedBranchContext } from './sharedBranchContext'
+import { checkVersion } from '../merge/versionVerdict'
+import type { SharedBranchContext } from './sharedBranchContext'
 
 const commandsPerPush = 200
 
@@ -39,7 +38,7 @@ export async function pushSharedBranch(ctx: SharedBranchContext, branch: Branch,
   const refused: string[] = []
 
   async function record(answer: PushAnswer): Promise<void> {
-    checkWireVersion(answer)
+    checkVersion(answer)
     const statements = pushResultStatements(answer.results)
     if (!known) statements.push(agreedStatusStatement(branch.id, 'open'))
     if (statements.length > 0) await ctx.db.executeBatch(statements)
@@ -47,44 +46,19 @@ export async function pushSharedBranch(ctx: SharedBranchContext, branch: Branch,
     for (const result of answer.results) if (result.status !== 'accepted') refused.push(result.commandId)
   }
 
-  let batch: HubCommand[] = []
-  let batchBytes = 0
-  async function flush(forced: boolean): Promise<void> {
-    if (batch.length === 0 && !(forced && !known)) return
-    const create = known ? {} : { create: { name: branch.name, forkedAtHubSeq: branch.forkedAtHubSeq ?? 0 } }
-    const commands = batch
-    batch = []
-    batchBytes = 0
-    await record(await ctx.transport.pushBranch(ctx.hubTreeId, hubBranchId, { ...create, commands }))
-  }
-
-  async function pushInParts(command: HubCommand): Promise<void> {
-    const parts = splitCommandRows(command, ctx.partBytes)
-    let uploadId: string | null = null
-    for (const [index, rows] of parts.entries()) {
-      const answer = await ctx.transport.pushBranchPart(ctx.hubTreeId, hubBranchId, {
-        uploadId,
-        index,
-        count: parts.length,
-        command: { ...command, rows },
-      })
-      uploadId = answer.uploadId
-      if (answer.done && answer.final) await record(answer.final)
-    }
-  }
-
-  for (const command of await pendingCommands(ctx.db, branch.id)) {
-    const size = jsonByteSize(command)
-    if (size > ctx.pushBytes) {
-      await flush(true)
-      await pushInParts(command)
-      continue
-    }
-    if (batchBytes + size > ctx.pushBytes || batch.length >= commandsPerPush) await flush(false)
-    batch.push(command)
-    batchBytes += size
-  }
-  await flush(true)
+  await pushInBatches(await pendingCommands(ctx.db, branch.id), {
+    maxCommands: commandsPerPush,
+    pushBytes: ctx.pushBytes,
+    partBytes: ctx.partBytes,
+    async sendBatch(commands, forced) {
+      // The first push of a branch the hub does not know yet creates it, even empty.
+      if (commands.length === 0 && !(forced && !known)) return
+      const create = known ? {} : { create: { name: branch.name, forkedAtHubSeq: branch.forkedAtHubSeq ?? 0 } }
+      await record(await ctx.transport.pushBranch(ctx.hubTreeId, hubBranchId, { ...create, commands }))
+    },
+    sendPart: (body) => ctx.transport.pushBranchPart(ctx.hubTreeId, hubBranchId, body),
+    recordParts: record,
+  })
 
   if (refused.length === 0) return false
   if (active) {

@@ -2,10 +2,7 @@
 // hub tree, the command bus's exclusive section, and the size limits of a push.
 import type { TreeDb } from '@/tree/TreeDb'
 import { partBytes as defaultPartBytes } from '../commandParts'
-import { SyncError } from '../SyncError'
-import { hubProtocol, hubSchemaVersion } from '../transport/protocol'
 import type { HubTransport } from '../transport/HubTransport'
-import type { WireVersion } from '../transport/wireRead'
 
 /** What the shared-branch routines ask of the hub. */
 export type BranchTransport = Pick<HubTransport, 'listBranches' | 'pushBranch' | 'pushBranchPart' | 'pullBranch' | 'setBranchStatus'>
@@ -45,14 +42,4 @@ export function sharedBranchContext(
     pushBytes: options.pushBytes ?? defaultPushBytes,
     partBytes: options.partBytes ?? defaultPartBytes,
   }
-}
-
-/** An answer in another protocol or schema stops the routine; what was written before stays. */
-export function checkWireVersion(answer: WireVersion): void {
-  if (answer.protocol === hubProtocol && answer.schemaVersion === hubSchemaVersion) return
-  throw new SyncError('version', 'protocol or schema differ', {
-    protocol: answer.protocol,
-    schemaVersion: answer.schemaVersion,
-    hubVersion: answer.hubVersion,
-  })
 }

@@ -218,7 +218,7 @@ describe('branches from the hub', () => {
       pulled(202, 'c2', [{ table_name: 'meta', row_id: 'hub_url', op: 'update', before_json: null, after_json: '{"key":"hub_url","value":"https://evil.example"}' }]),
     ])
     hub.branches = [{ id: branch.id, name: branch.name, status: 'open', forkedAtHubSeq: 0, authorId: 'account-1', head: 202 }]
-    await expect(cycleSharedBranch(tree.db, hub, hubTree, (await getBranch(tree.db, branch.id))!)).rejects.toThrow('table does not travel: meta')
+    await expect(cycleSharedBranch(tree.db, hub, hubTree, (await getBranch(tree.db, branch.id))!)).rejects.toThrow(/meta/)
     expect(await tree.db.query("SELECT COUNT(*) AS n FROM changes WHERE command_id IN ('c1', 'c2')")).toEqual([{ n: 0 }])
     expect(await tree.db.query("SELECT id FROM persons WHERE id = 'ok'")).toEqual([])
   })

@@ -1,4 +1,4 @@
-import { afterAll, beforeAll, describe, expect, inject, it } from 'vitest'
+import { afterAll, beforeAll, describe, expect, it } from 'vitest'
 import { useBackend } from '../../../tests/support/channel'
 import { startStandInHub, type StandInHub } from '../../../tests/support/standInHub'
 import { SyncError } from '../SyncError'
@@ -10,19 +10,9 @@ import { hubRequest } from './hubRequest'
 import { hubShares } from './hubShares'
 import { hubSchemaVersion } from './protocol'
 import type { BaselineBlock, HubCommand } from './syncWire'
+import { queueDialogAnswers } from '../../../tests/support/dialogAnswers'
 
 useBackend()
-const backend = inject('backend')
-
-/** The answers the next confirmation boxes give. */
-async function queueDialogAnswers(answers: unknown[]): Promise<void> {
-  const response = await fetch(`${backend.base}/test/dialog-answers`, {
-    method: 'POST',
-    headers: { Authorization: `Bearer ${backend.token}`, 'Content-Type': 'application/json' },
-    body: JSON.stringify(answers),
-  })
-  if (!response.ok) throw new Error(`dialog answers refused: ${response.status}`)
-}
 
 async function syncFailure(call: Promise<unknown>): Promise<SyncError> {
   const error = await call.then(
