@@ -1,6 +1,11 @@
 #include "json.hpp"
 
+#include <simdjson.h>
+
 #include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <optional>
 
 namespace verdalin::platform {
 namespace {
@@ -31,12 +36,61 @@ std::size_t nestingDepth(std::string_view text, std::size_t limit) {
   return deepest;
 }
 
+/// The value as the JSON library reads it: integers from zero up are unsigned, the
+/// later of two equal keys wins. The nesting is bounded before this recursion runs.
+Json toJson(simdjson::dom::element element) {
+  using Type = simdjson::dom::element_type;
+  switch (element.type()) {
+    case Type::ARRAY: {
+      simdjson::dom::array items = element.get_array().value_unsafe();
+      Json::array_t array;
+      array.reserve(items.size());
+      for (auto item : items) array.push_back(toJson(item));
+      return Json(std::move(array));
+    }
+    case Type::OBJECT: {
+      Json object(Json::value_t::object);
+      auto& fields = object.get_ref<Json::object_t&>();
+      simdjson::dom::object members = element.get_object().value_unsafe();
+      for (auto member : members) fields.insert_or_assign(std::string(member.key), toJson(member.value));
+      return object;
+    }
+    case Type::INT64: {
+      std::int64_t value = element.get_int64().value_unsafe();
+      return value >= 0 ? Json(static_cast<std::uint64_t>(value)) : Json(value);
+    }
+    case Type::UINT64: return Json(element.get_uint64().value_unsafe());
+    case Type::DOUBLE: return Json(element.get_double().value_unsafe());
+    case Type::STRING: return Json(std::string(element.get_string().value_unsafe()));
+    case Type::BOOL: return Json(element.get_bool().value_unsafe());
+    case Type::NULL_VALUE: return Json(nullptr);
+  }
+  return Json();
+}
+
+/// A parser per thread keeps its buffers for the next call, unless a very large
+/// call grew them: those are given back.
+constexpr std::size_t kKeptParserBytes = 16 * 1024 * 1024;
+
+std::optional<Json> parseFast(std::string_view text) {
+  thread_local auto parser = std::make_unique<simdjson::dom::parser>();
+  auto parsed = parser->parse(text.data(), text.size());
+  std::optional<Json> value;
+  if (!parsed.error()) value = toJson(parsed.value_unsafe());
+  if (parser->capacity() > kKeptParserBytes) parser = std::make_unique<simdjson::dom::parser>();
+  return value;
+}
+
 }  // namespace
 
 std::expected<Json, std::string> parsePageJson(std::string_view text) {
   if (nestingDepth(text, kMaxPageJsonDepth) > kMaxPageJsonDepth)
     return std::unexpected("invalid args: the arguments nest deeper than " + std::to_string(kMaxPageJsonDepth) +
                            " levels");
+  // Large batches arrive here: the fast reader takes what it can; text it refuses
+  // (numbers past 64 bits, a byte order mark, faults) goes to the JSON library,
+  // whose verdict stands.
+  if (auto value = parseFast(text)) return std::move(*value);
   auto parsed = Json::parse(text, nullptr, false);
   if (parsed.is_discarded()) return std::unexpected(std::string("invalid args: the arguments are not JSON"));
   return parsed;

@@ -40,5 +40,43 @@ TEST(PageJson, TextThatIsNotJsonIsRefused) {
     EXPECT_EQ(parsePageJson(text).error(), "invalid args: the arguments are not JSON") << text;
 }
 
+// The fast reader must give what the JSON library gives: the same value of the same
+// type, and no text taken that the library refuses. "-0" is the one exception: the
+// library reads it as a signed zero, the fast reader as an unsigned one, the same value.
+TEST(PageJson, ReadsAsTheJsonLibraryDoes) {
+  const std::string_view texts[] = {
+      R"json({"tree":"t","statements":[{"sql":"INSERT INTO r VALUES (?, ?)","rows":[["a",1],["b",-2],[null,2.5]]}]})json",
+      "0", "-1", "1.0", "-0.0", "1e-400", "0.1", "1E2", "2.2250738585072011e-308",
+      "18446744073709551615", "18446744073709551616", "-9223372036854775808", "-9223372036854775809",
+      R"({"a":1,"a":2})", R"("\u0000")", R"(["\ud83d\ude00"])", R"(["\/"])", "[\"\xc3\xa9\"]", "\xef\xbb\xbf[1]",
+      " [1] ", "[true,false,null]", "{}", "[]",
+      // Refused by both.
+      "1e400", R"(["\ud800"])", R"(["\udc00"])", "[\"a\nb\"]", "\"\xff\"", R"(["\x"])", "[1] x", "1 2", "01", "1.",
+      ".5", "+1", "NaN", R"({"a" 1})", "   ",
+  };
+  for (auto text : texts) {
+    auto expected = Json::parse(text, nullptr, false);
+    auto parsed = parsePageJson(text);
+    if (expected.is_discarded()) {
+      EXPECT_FALSE(parsed) << text;
+      continue;
+    }
+    ASSERT_TRUE(parsed) << text << ": " << parsed.error();
+    EXPECT_EQ(*parsed, expected) << text;
+    EXPECT_EQ(parsed->type(), expected.type()) << text;
+  }
+  EXPECT_EQ(*parsePageJson("-0"), Json(0));
+}
+
+TEST(PageJson, ALargeBatchIsReadWhole) {
+  std::string rows;
+  for (int i = 0; i < 20'000; ++i)
+    rows += (i ? "," : "") + std::string(R"(["id-)") + std::to_string(i) + R"(",)" + std::to_string(i) + "]";
+  auto parsed = parsePageJson(R"({"rows":[)" + rows + "]}");
+  ASSERT_TRUE(parsed) << parsed.error();
+  EXPECT_EQ((*parsed)["rows"].size(), 20'000u);
+  EXPECT_EQ((*parsed)["rows"][19'999], Json::parse(R"(["id-19999",19999])"));
+}
+
 }  // namespace
 }  // namespace verdalin::platform

@@ -117,7 +117,8 @@ void CallChannel::receive(const std::string& label, JSCValue* value, WebKitScrip
   if (!message.is_object() || !message.contains("command") || !message["command"].is_string() ||
       !message.contains("body") || !message["body"].is_string())
     return call.respond(ErrorText{"invalid args: the call is malformed"});
-  auto payload = parsePageJson(message["body"].get<std::string>());
+  // Read in place: a batch's body is the bulk of the call.
+  auto payload = parsePageJson(message["body"].get_ref<const std::string&>());
   if (!payload) return call.respond(ErrorText{std::move(payload.error())});
 
   // A pop-out's page runs on its opener's content manager, so its calls arrive here;

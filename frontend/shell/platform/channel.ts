@@ -64,11 +64,25 @@ function collectChannels(value: unknown, found: Channel<any>[]): void {
   else for (const item of Object.values(value)) collectChannels(item, found)
 }
 
+/** From this length on a call's text goes out as a Blob; below it, as text. */
+const BLOB_BODY_FROM = 64 * 1024
+
+/**
+ * The page's fetch. Chromium uploads a large text body several times slower than the
+ * same bytes in a Blob (a 418 KB batch: 120–175 ms as text, 40–55 ms as a Blob), while
+ * small calls are quicker as text.
+ */
+export const pageFetch: typeof fetch = (input, init) => {
+  const body = init?.body
+  if (typeof body === 'string' && body.length >= BLOB_BODY_FROM) return fetch(input, { ...init, body: new Blob([body]) })
+  return fetch(input, init)
+}
+
 /**
  * Serve mode: POST /ipc/{command} with the bearer token; progress arrives as NDJSON lines.
  * `send` is the page's fetch; tests in Node pass a lighter one for loopback.
  */
-export function serveTransport(endpoint: ServeEndpoint, send: typeof fetch = (...args) => fetch(...args)): Transport {
+export function serveTransport(endpoint: ServeEndpoint, send: typeof fetch = pageFetch): Transport {
   return {
     async call(command, args, channels) {
       const headers: Record<string, string> = {
