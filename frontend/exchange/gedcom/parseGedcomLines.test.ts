@@ -126,6 +126,32 @@ describe('parseGedcomLines', () => {
   })
 })
 
+describe('the node store of a parsed file', () => {
+  it('finds the xref of every node that has one, records and lines below them', () => {
+    const doc = parseGedcomLines(lines('0 HEAD', '0 @I1@ INDI', '1 @N1@ NOTE a', '1 NAME Jan', '0 @I2@ INDI', '0 TRLR'))
+    const [head, first, second, trailer] = doc.records
+    expect([head.xref, first.xref, second.xref, trailer.xref]).toEqual([null, '@I1@', '@I2@', null])
+    expect(first.children.map((child) => child.xref)).toEqual(['@N1@', null])
+    expect(second.xrefId).toBe('I2')
+    expect(first.xref).toBe('@I1@')
+  })
+
+  it('counts the lines of a value joined from more continuations than a byte holds', () => {
+    const continuations = Array.from({ length: 300 }, (_, i) => `1 CONT ${i}`)
+    const doc = parseGedcomLines(lines('0 @N1@ NOTE a', ...continuations, '0 TRLR'))
+    expect(doc.records[0].lines).toBe(301)
+    expect(doc.records[1].line).toBe(302)
+  })
+
+  it('keeps tags apart when a file has more of them than the narrow tag array holds', () => {
+    const tags = Array.from({ length: 70_000 }, (_, i) => `_T${i}`)
+    const doc = parseGedcomLines(lines('0 @I1@ INDI', ...tags.map((tag) => `1 ${tag}`)))
+    const read = doc.records[0].children.map((child) => child.tag)
+    expect(read).toHaveLength(tags.length)
+    expect(read.every((tag, i) => tag === tags[i])).toBe(true)
+  })
+})
+
 describe('serializeGedcomNode', () => {
   it('writes a subtree from level 0 with its value lines as CONT', () => {
     const doc = parseGedcomLines(lines('0 @I1@ INDI', '1 BIRT', '2 NOTE a', '3 CONT b', '3 _X y'))
