@@ -70,6 +70,13 @@ export class NodeStore {
   valueStarts = new Int32Array(FEWEST_SLOTS)
   valueEnds = new Int32Array(FEWEST_SLOTS)
   private readonly joined = new Map<number, string>()
+  /**
+   * The value being joined and its pieces so far, made into one text when it is
+   * first read or another value is joined: a text added to line by line is kept
+   * as a chain of pieces, several times the size of the text.
+   */
+  private joining = NO_NODE
+  private readonly pieces: string[] = []
   readonly tagNames: string[] = []
   /**
    * The nodes that have an xref, in file order, with their xrefs: nearly only
@@ -84,15 +91,14 @@ export class NodeStore {
   private lastXrefNode = NO_NODE
   private lastXrefSlot = 0
   /**
-   * The rows the import mapping noted on nodes: per node 1 plus its place in the
-   * two lists, 0 for none. A number per node and texts only for the nodes that
-   * became rows, not two lists of a slot per node. Made at the first note. The
-   * types, a handful of texts, are kept as their places in `ownerTypeNames`.
+   * The rows the import mapping noted on nodes, by node, made at the first note,
+   * when every node is in: the type as 1 plus its place in `ownerTypeNames`, a
+   * handful of texts, 0 for none, and the row id. Slots for every node at once,
+   * as a list grown a row at a time would be copied again and again.
    */
-  private ownerSlots: Int32Array | null = null
-  private ownerTypes = new Uint8Array(FEWEST_SLOTS)
+  private ownerTypes: Uint8Array | null = null
+  private ownerIds: (string | undefined)[] = []
   private readonly ownerTypeNames: string[] = []
-  private readonly ownerIdList: string[] = []
   private readonly tagIndexes = new Map<string, number>()
 
   /** `source` holds the values; room for about `expected` nodes from the start, so a large file seldom grows the arrays. */
@@ -186,7 +192,9 @@ export class NodeStore {
 
   value(index: number): string {
     const end = this.valueEnds[index]
-    return end === JOINED ? this.joined.get(index)! : this.source.slice(this.valueStarts[index], end)
+    if (end !== JOINED) return this.source.slice(this.valueStarts[index], end)
+    if (index === this.joining) this.finishJoining()
+    return this.joined.get(index)!
   }
 
   /** Whether the value was joined from several lines, and so does not lie in the source as one piece. */
@@ -196,9 +204,21 @@ export class NodeStore {
 
   /** A CONT or CONC line joined into the node's value. */
   continueValue(index: number, text: string): void {
-    this.joined.set(index, this.value(index) + text)
-    this.valueEnds[index] = JOINED
+    if (index !== this.joining) {
+      this.finishJoining()
+      this.pieces.push(this.value(index))
+      this.joining = index
+      this.valueEnds[index] = JOINED
+    }
+    this.pieces.push(text)
     this.setLineCount(index, this.lineCount(index) + 1)
+  }
+
+  private finishJoining(): void {
+    if (this.joining === NO_NODE) return
+    this.joined.set(this.joining, this.pieces.join(''))
+    this.pieces.length = 0
+    this.joining = NO_NODE
   }
 
   /** The lines the node takes in the file: 1 plus the CONT and CONC lines joined into its value. */
@@ -251,32 +271,26 @@ export class NodeStore {
   }
 
   setOwner(index: number, type: string, id: string): void {
-    this.ownerSlots ??= new Int32Array(this.count)
-    let code = this.ownerTypeNames.indexOf(type)
-    if (code < 0) {
-      if (this.ownerTypeNames.length > 0xff) throw new Error('More owner types than a byte holds')
-      code = this.ownerTypeNames.push(type) - 1
+    if (this.ownerTypes === null) {
+      this.ownerTypes = new Uint8Array(this.count)
+      this.ownerIds = new Array(this.count)
     }
-    const slot = this.ownerSlots[index]
-    if (slot === 0) {
-      const added = this.ownerIdList.length
-      if (added === this.ownerTypes.length) this.ownerTypes = grown(this.ownerTypes, added * 2)
-      this.ownerTypes[added] = code
-      this.ownerSlots[index] = this.ownerIdList.push(id)
-    } else {
-      this.ownerTypes[slot - 1] = code
-      this.ownerIdList[slot - 1] = id
+    let code = this.ownerTypeNames.indexOf(type) + 1
+    if (code === 0) {
+      if (this.ownerTypeNames.length === 0xff) throw new Error('More owner types than a byte holds')
+      code = this.ownerTypeNames.push(type)
     }
+    this.ownerTypes[index] = code
+    this.ownerIds[index] = id
   }
 
   ownerTypeOf(index: number): string | null {
-    const slot = this.ownerSlots === null ? 0 : this.ownerSlots[index]
-    return slot === 0 ? null : this.ownerTypeNames[this.ownerTypes[slot - 1]]
+    const code = this.ownerTypes === null ? 0 : this.ownerTypes[index]
+    return code === 0 ? null : this.ownerTypeNames[code - 1]
   }
 
   ownerIdOf(index: number): string | null {
-    const slot = this.ownerSlots === null ? 0 : this.ownerSlots[index]
-    return slot === 0 ? null : this.ownerIdList[slot - 1]
+    return this.ownerIds[index] ?? null
   }
 
   private resize(size: number): void {
