@@ -2,8 +2,10 @@
 // Run: npx vitest bench --run --project unit bench/gedcom-import.bench.ts
 // Prints "gedcom-import-10000: N ms", "gedcom-import-100000: N ms" (decoding,
 // parsing and mapping of the file's bytes, then each of the three), the processor time of the same work
-// (telling on a busy machine) and the peak resident memory of the process after
-// each, which includes what the test runner itself holds.
+// (telling on a busy machine), the pages of fresh memory the work touched (where
+// a page is slow to come by, as in a virtual machine, these take much of the time,
+// and their count does not change with the load) and the peak resident memory of
+// the process after each, which includes what the test runner itself holds.
 
 import { bench } from 'vitest'
 import { decodeGedcomBytes, parseGedcomLines } from '@/exchange/gedcom'
@@ -16,9 +18,11 @@ const lines: string[] = []
 let measured = false
 
 const peakMegabytes = () => Math.round(process.resourceUsage().maxRSS / 1024)
+const pageFaults = () => process.resourceUsage().minorPageFault
 
 function measure(persons: number): void {
   const bytes = new TextEncoder().encode(manyPersonsGedcom(persons))
+  const faults = pageFaults()
   const started = performance.now()
   const processor = process.cpuUsage()
   const { text } = decodeGedcomBytes(bytes)
@@ -28,6 +32,7 @@ function measure(persons: number): void {
   const model = mapGedcomToRows(document)
   const ms = Math.round(performance.now() - started)
   const { user, system } = process.cpuUsage(processor)
+  const fresh = pageFaults() - faults
   const expected = manyPersonsCounts(persons)
   if (model.stats.persons !== expected.persons || model.stats.families !== expected.families) {
     throw new Error(`mapped ${model.stats.persons} persons and ${model.stats.families} families`)
@@ -37,6 +42,7 @@ function measure(persons: number): void {
   lines.push(`gedcom-import-${persons}-parse: ${Math.round(parsed - decoded)} ms`)
   lines.push(`gedcom-import-${persons}-map: ${Math.round(performance.now() - parsed)} ms`)
   lines.push(`gedcom-import-${persons}-cpu: ${Math.round((user + system) / 1000)} ms`)
+  lines.push(`gedcom-import-${persons}-page-faults: ${fresh}`)
   lines.push(`gedcom-import-${persons}-file: ${(bytes.length / 1e6).toFixed(1)} MB`)
   lines.push(`gedcom-import-${persons}-peak-rss: ${peakMegabytes()} MB`)
 }

@@ -32,7 +32,6 @@ const maxCounter = 0xfff
 /** Eight random bytes per id: one call of the random source per 512 ids. */
 const poolSize = 4096
 const ID_LENGTH = 36
-const asciiDecoder = new TextDecoder()
 
 /** Writes the six hex digits of a 24-bit `value` into `codes` from `at`. */
 function writeSixDigits(codes: Uint8Array, at: number, value: number): void {
@@ -49,8 +48,7 @@ export interface UuidV7Generator {
   /**
    * `count` ids at one reading of the clock, the same ids as `count` calls would
    * give within that millisecond. For a synchronous job that draws very many,
-   * such as an import: the clock and the making of each text are the main cost
-   * of an id, and here the texts are cut from one text made for them all.
+   * such as an import: reading the clock is a large part of the cost of an id.
    */
   many(count: number): string[]
 }
@@ -75,8 +73,6 @@ export function createUuidV7(sources: UuidSources = webSources): UuidV7Generator
   let used = poolSize
   const single = new Uint16Array(ID_LENGTH / 2)
   const singleCodes = new Uint8Array(single.buffer)
-  /** The codes of `many`, kept between calls: a new buffer each time costs more than filling it. */
-  let bulk = new Uint16Array(0)
 
   /** Moves the time and counter on for one id made at `clock`. */
   function advance(clock: number): void {
@@ -103,44 +99,43 @@ export function createUuidV7(sources: UuidSources = webSources): UuidV7Generator
     }
   }
 
-  /** Writes the id of the current time and counter as character pairs into `pairs` from `at`. */
-  function write(pairs: Uint16Array, at: number): void {
+  /** The id of the current time and counter, written as character pairs and made into one flat text. */
+  function make(): string {
     if (used + 8 > poolSize) {
       sources.fillRandom(pool)
       used = 0
     }
     const random = used
     used += 8
-    for (let i = 0; i < 7; i++) pairs[at + i] = timePairs[i]
-    pairs[at + 7] = pair(versionDigit, hexDigits[counter >> 8])
-    pairs[at + 8] = hexPair[counter & 0xff]
+    const pairs = single
+    for (let i = 0; i < 7; i++) pairs[i] = timePairs[i]
+    pairs[7] = pair(versionDigit, hexDigits[counter >> 8])
+    pairs[8] = hexPair[counter & 0xff]
     const variant = 0x80 | (pool[random] & 0x3f)
-    pairs[at + 9] = pair(hyphen, highDigit[variant])
-    pairs[at + 10] = pair(lowDigit[variant], highDigit[pool[random + 1]])
-    pairs[at + 11] = pair(lowDigit[pool[random + 1]], hyphen)
-    for (let byte = 2; byte < 8; byte++) pairs[at + 10 + byte] = hexPair[pool[random + byte]]
-  }
-
-  const generate = (() => {
-    advance(Math.floor(sources.now()))
-    write(single, 0)
+    pairs[9] = pair(hyphen, highDigit[variant])
+    pairs[10] = pair(lowDigit[variant], highDigit[pool[random + 1]])
+    pairs[11] = pair(lowDigit[pool[random + 1]], hyphen)
+    for (let byte = 2; byte < 8; byte++) pairs[10 + byte] = hexPair[pool[random + byte]]
+    // One text from the codes: a text cut from a longer one would keep a slice and that text both.
     const c = singleCodes
     return String.fromCharCode(
       c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7], c[8], c[9], c[10], c[11], c[12], c[13], c[14], c[15], c[16], c[17],
       c[18], c[19], c[20], c[21], c[22], c[23], c[24], c[25], c[26], c[27], c[28], c[29], c[30], c[31], c[32], c[33], c[34], c[35],
     )
+  }
+
+  const generate = (() => {
+    advance(Math.floor(sources.now()))
+    return make()
   }) as UuidV7Generator
 
   generate.many = (count) => {
     const clock = Math.floor(sources.now())
-    if (bulk.length < (count * ID_LENGTH) / 2) bulk = new Uint16Array((count * ID_LENGTH) / 2)
+    const ids: string[] = new Array(count)
     for (let id = 0; id < count; id++) {
       advance(clock)
-      write(bulk, (id * ID_LENGTH) / 2)
+      ids[id] = make()
     }
-    const text = asciiDecoder.decode(new Uint8Array(bulk.buffer, 0, count * ID_LENGTH))
-    const ids: string[] = new Array(count)
-    for (let id = 0; id < count; id++) ids[id] = text.slice(id * ID_LENGTH, (id + 1) * ID_LENGTH)
     return ids
   }
   return generate

@@ -43,8 +43,8 @@ export function documentFromNodes(specs: NodeSpec[], version: GedcomDocument['ve
     values.push(value)
     valuesLength += value.length
     lastChild[node] = NO_NODE
-    store.lineCounts[node] = 1 + (value.match(/\n/g)?.length ?? 0)
-    counter += store.lineCounts[node]
+    store.setLineCount(node, 1 + (value.match(/\n/g)?.length ?? 0))
+    counter += store.lineCount(node)
     if (parent === NO_NODE) records.push(store.node(node))
     else lastChild[parent] = node
     const children = spec.children.filter(isNode)

@@ -11,6 +11,13 @@ const JOINED = -1
 /** Marks of the import mapping: the node was consumed or stored, and stored as an extension. */
 const DONE = 1
 const EXT = 2
+/** Set by the parse on a node with an xref: most nodes have none, and are told so without a search. */
+const HAS_XREF = 4
+/** The largest level and tag index the narrow arrays hold; a larger one widens them. */
+const NARROW_LEVEL = 0xff
+const NARROW_TAG = 0xffff
+/** A line count this large or larger is kept beside the narrow array. */
+const MANY_LINES = 0xff
 
 /** Most nodes have no children; their handles share one frozen empty list. */
 const NO_CHILDREN: GedcomNode[] = Object.freeze([]) as unknown as GedcomNode[]
@@ -24,19 +31,33 @@ function asPropertyKey(text: string): string {
   return Object.keys({ [text]: 0 })[0]
 }
 
-function grown<T extends Int32Array | Uint8Array>(array: T, size: number): T {
+type NodeArray = Int32Array | Uint16Array | Uint8Array
+
+function grown<T extends NodeArray>(array: T, size: number): T {
   const larger = new (array.constructor as new (size: number) => T)(size)
   larger.set(array)
   return larger
 }
 
-/** The nodes of one document, in file order (every node before the nodes below it). */
+function widened(array: NodeArray): Int32Array {
+  return array instanceof Int32Array ? array : Int32Array.from(array)
+}
+
+/**
+ * The nodes of one document, in file order (every node before the nodes below
+ * it). The arrays are as narrow as their contents allow: a large file has
+ * millions of nodes, and the memory they take is much of the cost of a read.
+ */
 export class NodeStore {
   count = 0
-  levels = new Int32Array(FEWEST_SLOTS)
-  tags = new Int32Array(FEWEST_SLOTS)
+  /** Narrow unless a converted tree lies deeper than a parsed file may. */
+  levels: Uint8Array | Int32Array = new Uint8Array(FEWEST_SLOTS)
+  /** Narrow unless a file has more tags than fit. */
+  tags: Uint16Array | Int32Array = new Uint16Array(FEWEST_SLOTS)
   lineNumbers = new Int32Array(FEWEST_SLOTS)
-  lineCounts = new Int32Array(FEWEST_SLOTS)
+  /** 1 plus the joined CONT and CONC lines; a count of MANY_LINES or more is kept in `manyLineCounts`. */
+  private lineCounts = new Uint8Array(FEWEST_SLOTS)
+  private readonly manyLineCounts = new Map<number, number>()
   /** A node's first child needs no slot: in file order it is the next node, when that lies deeper. */
   nextSiblings = new Int32Array(FEWEST_SLOTS)
   marks = new Uint8Array(FEWEST_SLOTS)
@@ -49,20 +70,35 @@ export class NodeStore {
   valueStarts = new Int32Array(FEWEST_SLOTS)
   valueEnds = new Int32Array(FEWEST_SLOTS)
   private readonly joined = new Map<number, string>()
+  /**
+   * The value being joined and its pieces so far, made into one text when it is
+   * first read or another value is joined: a text added to line by line is kept
+   * as a chain of pieces, several times the size of the text.
+   */
+  private joining = NO_NODE
+  private readonly pieces: string[] = []
   readonly tagNames: string[] = []
-  /** 1 plus the node's place in `xrefList`, 0 without an xref: a look-up by number, not by key. */
-  xrefSlots = new Int32Array(FEWEST_SLOTS)
+  /**
+   * The nodes that have an xref, in file order, with their xrefs: nearly only
+   * records have one, so a slot per node would be mostly empty. Found by a
+   * binary search, after the HAS_XREF mark says there is one to find.
+   */
+  private xrefNodes = new Int32Array(FEWEST_SLOTS)
   private readonly xrefList: string[] = []
   /** The xrefs without at-signs, cut once when first asked for: pointers are looked up by them many times. */
   private readonly xrefIdList: (string | undefined)[] = []
+  /** The node and place of the last xref found: a record's xref is asked for several times in a row. */
+  private lastXrefNode = NO_NODE
+  private lastXrefSlot = 0
   /**
-   * The rows the import mapping noted on nodes: per node 1 plus its place in the
-   * two lists, 0 for none. A number per node and texts only for the nodes that
-   * became rows, not two lists of a slot per node. Made at the first note.
+   * The rows the import mapping noted on nodes, by node, made at the first note,
+   * when every node is in: the type as 1 plus its place in `ownerTypeNames`, a
+   * handful of texts, 0 for none, and the row id. Slots for every node at once,
+   * as a list grown a row at a time would be copied again and again.
    */
-  private ownerSlots: Int32Array | null = null
-  private readonly ownerTypeList: string[] = []
-  private readonly ownerIdList: string[] = []
+  private ownerTypes: Uint8Array | null = null
+  private ownerIds: (string | undefined)[] = []
+  private readonly ownerTypeNames: string[] = []
   private readonly tagIndexes = new Map<string, number>()
 
   /** `source` holds the values; room for about `expected` nodes from the start, so a large file seldom grows the arrays. */
@@ -89,7 +125,9 @@ export class NodeStore {
    */
   add(level: number, xref: string | null, tag: number, valueStart: number, valueEnd: number, line: number, parent: number, previous: number): number {
     const index = this.count++
-    if (index === this.levels.length) this.resize(index * 2)
+    if (index === this.lineNumbers.length) this.resize(index * 2)
+    if (level > NARROW_LEVEL) this.levels = widened(this.levels)
+    if (tag > NARROW_TAG) this.tags = widened(this.tags)
     this.levels[index] = level
     this.tags[index] = tag
     this.lineNumbers[index] = line
@@ -97,16 +135,40 @@ export class NodeStore {
     this.nextSiblings[index] = NO_NODE
     this.valueStarts[index] = valueStart
     this.valueEnds[index] = valueEnd
-    if (xref !== null) this.xrefSlots[index] = this.xrefList.push(xref)
+    if (xref !== null) this.addXref(index, xref)
     if (previous !== NO_NODE) this.nextSiblings[previous] = index
     else if (parent !== NO_NODE && parent !== index - 1) throw new Error('GEDCOM nodes must be added in file order')
     return index
   }
 
+  private addXref(index: number, xref: string): void {
+    const slot = this.xrefList.length
+    if (slot === this.xrefNodes.length) this.xrefNodes = grown(this.xrefNodes, slot * 2)
+    this.xrefNodes[slot] = index
+    this.xrefList.push(xref)
+    this.marks[index] |= HAS_XREF
+  }
+
+  /** The place of the node's xref in `xrefList`, or -1. */
+  private xrefSlot(index: number): number {
+    if ((this.marks[index] & HAS_XREF) === 0) return -1
+    if (index === this.lastXrefNode) return this.lastXrefSlot
+    let low = 0
+    let high = this.xrefList.length - 1
+    while (low < high) {
+      const middle = (low + high) >>> 1
+      if (this.xrefNodes[middle] < index) low = middle + 1
+      else high = middle
+    }
+    this.lastXrefNode = index
+    this.lastXrefSlot = low
+    return low
+  }
+
   /** With its at-signs, or null. */
   xref(index: number): string | null {
-    const slot = this.xrefSlots[index]
-    return slot === 0 ? null : this.xrefList[slot - 1]
+    const slot = this.xrefSlot(index)
+    return slot < 0 ? null : this.xrefList[slot]
   }
 
   /** Upper-cased. */
@@ -116,10 +178,10 @@ export class NodeStore {
 
   /** Without its at-signs, or null. */
   xrefId(index: number): string | null {
-    const slot = this.xrefSlots[index]
-    if (slot === 0) return null
-    let id = this.xrefIdList[slot - 1]
-    if (id === undefined) this.xrefIdList[slot - 1] = id = this.xrefList[slot - 1].trim().slice(1, -1)
+    const slot = this.xrefSlot(index)
+    if (slot < 0) return null
+    let id = this.xrefIdList[slot]
+    if (id === undefined) this.xrefIdList[slot] = id = this.xrefList[slot].trim().slice(1, -1)
     return id
   }
 
@@ -130,7 +192,9 @@ export class NodeStore {
 
   value(index: number): string {
     const end = this.valueEnds[index]
-    return end === JOINED ? this.joined.get(index)! : this.source.slice(this.valueStarts[index], end)
+    if (end !== JOINED) return this.source.slice(this.valueStarts[index], end)
+    if (index === this.joining) this.finishJoining()
+    return this.joined.get(index)!
   }
 
   /** Whether the value was joined from several lines, and so does not lie in the source as one piece. */
@@ -140,9 +204,32 @@ export class NodeStore {
 
   /** A CONT or CONC line joined into the node's value. */
   continueValue(index: number, text: string): void {
-    this.joined.set(index, this.value(index) + text)
-    this.valueEnds[index] = JOINED
-    this.lineCounts[index]++
+    if (index !== this.joining) {
+      this.finishJoining()
+      this.pieces.push(this.value(index))
+      this.joining = index
+      this.valueEnds[index] = JOINED
+    }
+    this.pieces.push(text)
+    this.setLineCount(index, this.lineCount(index) + 1)
+  }
+
+  private finishJoining(): void {
+    if (this.joining === NO_NODE) return
+    this.joined.set(this.joining, this.pieces.join(''))
+    this.pieces.length = 0
+    this.joining = NO_NODE
+  }
+
+  /** The lines the node takes in the file: 1 plus the CONT and CONC lines joined into its value. */
+  lineCount(index: number): number {
+    const count = this.lineCounts[index]
+    return count === MANY_LINES ? this.manyLineCounts.get(index)! : count
+  }
+
+  setLineCount(index: number, count: number): void {
+    if (count >= MANY_LINES) this.manyLineCounts.set(index, count)
+    this.lineCounts[index] = Math.min(count, MANY_LINES)
   }
 
   node(index: number): GedcomNode {
@@ -184,25 +271,26 @@ export class NodeStore {
   }
 
   setOwner(index: number, type: string, id: string): void {
-    this.ownerSlots ??= new Int32Array(this.count)
-    const slot = this.ownerSlots[index]
-    if (slot === 0) {
-      this.ownerTypeList.push(type)
-      this.ownerSlots[index] = this.ownerIdList.push(id)
-    } else {
-      this.ownerTypeList[slot - 1] = type
-      this.ownerIdList[slot - 1] = id
+    if (this.ownerTypes === null) {
+      this.ownerTypes = new Uint8Array(this.count)
+      this.ownerIds = new Array(this.count)
     }
+    let code = this.ownerTypeNames.indexOf(type) + 1
+    if (code === 0) {
+      if (this.ownerTypeNames.length === 0xff) throw new Error('More owner types than a byte holds')
+      code = this.ownerTypeNames.push(type)
+    }
+    this.ownerTypes[index] = code
+    this.ownerIds[index] = id
   }
 
   ownerTypeOf(index: number): string | null {
-    const slot = this.ownerSlots === null ? 0 : this.ownerSlots[index]
-    return slot === 0 ? null : this.ownerTypeList[slot - 1]
+    const code = this.ownerTypes === null ? 0 : this.ownerTypes[index]
+    return code === 0 ? null : this.ownerTypeNames[code - 1]
   }
 
   ownerIdOf(index: number): string | null {
-    const slot = this.ownerSlots === null ? 0 : this.ownerSlots[index]
-    return slot === 0 ? null : this.ownerIdList[slot - 1]
+    return this.ownerIds[index] ?? null
   }
 
   private resize(size: number): void {
@@ -210,7 +298,6 @@ export class NodeStore {
     this.tags = grown(this.tags, size)
     this.lineNumbers = grown(this.lineNumbers, size)
     this.lineCounts = grown(this.lineCounts, size)
-    this.xrefSlots = grown(this.xrefSlots, size)
     this.nextSiblings = grown(this.nextSiblings, size)
     this.marks = grown(this.marks, size)
     this.valueStarts = grown(this.valueStarts, size)
@@ -286,7 +373,7 @@ export class GedcomNode {
 
   /** 1 plus the CONT and CONC lines joined into the value. */
   get lines(): number {
-    return this.store.lineCounts[this.index]
+    return this.store.lineCount(this.index)
   }
 
   /** Set by the import mapping: the node was consumed or stored. */

@@ -54,6 +54,12 @@ describe('parseGedcomLines', () => {
     expect(doc.records[0].lines).toBe(4)
   })
 
+  it('joins a continuation that comes back to a value after a line below it', () => {
+    const doc = parseGedcomLines(lines('0 @N1@ NOTE a', '1 CONT b', '1 _X y', '2 CONC z', '1 CONT c', '0 @N2@ NOTE d', '1 CONC e'))
+    const [first, second] = doc.records
+    expect([first.value, first.lines, first.children[0].value, second.value]).toEqual(['a\nb\nc', 3, 'yz', 'de'])
+  })
+
   it('gives the same tree for every kind of line end and a missing last one', () => {
     const body = ['0 HEAD', '1 GEDC', '2 VERS 5.5.1', '0 @I1@ INDI', '1 NOTE a', '2 CONT b', '0 TRLR']
     const trees = [body.join('\r\n') + '\r\n', body.join('\r'), body.join('\n') + '\n', body.join('\n')].map((text) =>
@@ -123,6 +129,33 @@ describe('parseGedcomLines', () => {
 
   it('reads no version without GEDC', () => {
     expect(parseGedcomLines('0 HEAD').version).toBe('unknown')
+  })
+})
+
+describe('the node store of a parsed file', () => {
+  it('finds the xref of every node that has one, records and lines below them', () => {
+    const doc = parseGedcomLines(lines('0 HEAD', '0 @I1@ INDI', '1 @N1@ NOTE a', '1 NAME Jan', '0 @I2@ INDI', '0 TRLR'))
+    const [head, first, second, trailer] = doc.records
+    expect([head.xref, first.xref, second.xref, trailer.xref]).toEqual([null, '@I1@', '@I2@', null])
+    expect(first.children.map((child) => child.xref)).toEqual(['@N1@', null])
+    expect(second.xrefId).toBe('I2')
+    expect(first.xref).toBe('@I1@')
+  })
+
+  it('counts the lines of a value joined from more continuations than a byte holds', () => {
+    const continuations = Array.from({ length: 300 }, (_, i) => `1 CONT ${i}`)
+    const doc = parseGedcomLines(lines('0 @N1@ NOTE a', ...continuations, '0 TRLR'))
+    expect(doc.records[0].lines).toBe(301)
+    expect(doc.records[1].line).toBe(302)
+  })
+
+  // Each new tag costs a little; ample time for tens of thousands on a loaded machine.
+  it('keeps tags apart when a file has more of them than the narrow tag array holds', { timeout: 30_000 }, () => {
+    const tags = Array.from({ length: 70_000 }, (_, i) => `_T${i}`)
+    const doc = parseGedcomLines(lines('0 @I1@ INDI', ...tags.map((tag) => `1 ${tag}`)))
+    const read = doc.records[0].children.map((child) => child.tag)
+    expect(read).toHaveLength(tags.length)
+    expect(read.every((tag, i) => tag === tags[i])).toBe(true)
   })
 })
 

@@ -2,6 +2,7 @@
 
 import { NO_NODE, type GedcomNode } from '../gedcom'
 import type { ImportContext } from './importContext'
+import type { ImportRow } from './importModel'
 import type { MappedFamily } from './families'
 import { firstChild, nodePointerId, readQuality, VOID_POINTER } from './nodeValues'
 
@@ -14,48 +15,53 @@ function certainty(context: ImportContext, line: GedcomNode, tag: string): numbe
 }
 
 /**
- * The parents a child is already linked to in this import: one parent as a
- * plain id, more as a list; nearly every child has one or two, and a list per
- * child would be held through the whole pass.
+ * The parents a child is already linked to in this import: the family that
+ * linked it first, whose partners are those parents, and a list of parent ids
+ * once a second family links it. Nearly every child has one family, and a
+ * list per child would be held through the whole pass.
  */
-type LinkedParents = string | string[] | undefined
+type LinkedParents = ImportRow | string[]
 
-/**
- * Adds the link of a child to one parent unless the child has it already; gives
- * the child's parents with this one. A child's links to both partners are made
- * together, so the parents are looked up and noted once per child.
- */
+function isLinked(parents: LinkedParents | undefined, parentId: string): boolean {
+  if (parents === undefined) return false
+  if (Array.isArray(parents)) return parents.includes(parentId)
+  return parents.person1_id === parentId || parents.person2_id === parentId
+}
+
+function parentIds(parents: LinkedParents): string[] {
+  if (Array.isArray(parents)) return parents
+  return [parents.person1_id, parents.person2_id].filter((id) => typeof id === 'string')
+}
+
+/** Adds the link of a child to one parent, a partner of `relationship`, unless the child has it already; says whether it was added. */
 function addParentLink(
   context: ImportContext,
   line: GedcomNode,
-  parents: LinkedParents,
+  linked: boolean,
   childId: string,
   parentId: string,
-  relationshipId: string,
+  relationship: ImportRow,
   certainty: number,
   childOrder: number,
-): LinkedParents {
-  if (parents === parentId || (Array.isArray(parents) && parents.includes(parentId))) {
+): boolean {
+  if (linked) {
     context.warn('duplicate-parent-link', 'Een kind staat twee keer bij dezelfde ouder', line.line)
-    return parents
+    return false
   }
   context.rows.parent_child.push({
     id: context.newId(),
     child_id: childId,
     parent_id: parentId,
     type: 'biological',
-    relationship_id: relationshipId,
+    relationship_id: relationship.id,
     certainty,
     child_order: childOrder,
   })
-  if (parents === undefined) return parentId
-  if (typeof parents === 'string') return [parents, parentId]
-  parents.push(parentId)
-  return parents
+  return true
 }
 
 export function mapChildren(context: ImportContext, families: MappedFamily[]): void {
-  const linked = new Map<string, string | string[]>()
+  const linked = new Map<string, LinkedParents>()
   for (let i = 0; i < families.length; i++) {
     const { record, relationship } = families[i]
     const relationshipId = relationship.id as string
@@ -76,10 +82,18 @@ export function mapChildren(context: ImportContext, families: MappedFamily[]): v
       const father = relationship.person1_id as string | null
       const mother = relationship.person2_id as string | null
       const before = linked.get(childId)
-      let parents = before
-      if (father !== null) parents = addParentLink(context, line, parents, childId, father, relationshipId, fatherCertainty, childOrder)
-      if (mother !== null) parents = addParentLink(context, line, parents, childId, mother, relationshipId, motherCertainty, childOrder)
-      if (parents !== before) linked.set(childId, parents!)
+      const fatherAdded = father !== null && addParentLink(context, line, isLinked(before, father), childId, father, relationship, fatherCertainty, childOrder)
+      const motherAdded =
+        mother !== null &&
+        addParentLink(context, line, isLinked(before, mother) || (fatherAdded && mother === father), childId, mother, relationship, motherCertainty, childOrder)
+      // The partners of this family stand for the parents of a child no family linked before.
+      if (before === undefined) linked.set(childId, relationship)
+      else if (fatherAdded || motherAdded) {
+        const parents = parentIds(before)
+        if (fatherAdded) parents.push(father!)
+        if (motherAdded) parents.push(mother!)
+        linked.set(childId, parents)
+      }
       context.storeRemainder(line, 'relationship', relationshipId)
       childOrder++
     }

@@ -65,6 +65,35 @@ describe('families', () => {
     expect(extensionsOf(model)).toEqual([['relationship', 'NCHI', '0 NCHI 2']])
   })
 
+  it('links a child of several families to each parent once, whichever family names the parent again', () => {
+    const model = mapLines(
+      ...HEAD,
+      ...['I1', 'I2', 'I3', 'I4', 'I5'].map((id) => `0 @${id}@ INDI`),
+      ...['0 @F1@ FAM', '1 HUSB @I1@', '1 WIFE @I2@', '1 CHIL @I5@'],
+      ...['0 @F2@ FAM', '1 HUSB @I3@', '1 WIFE @I2@', '1 CHIL @I5@'],
+      ...['0 @F3@ FAM', '1 HUSB @I1@', '1 WIFE @I4@', '1 CHIL @I5@'],
+      ...['0 @F4@ FAM', '1 HUSB @I3@', '1 WIFE @I4@', '1 CHIL @I5@'],
+      ...['0 @F5@ FAM', '1 HUSB @I4@', '1 WIFE @I4@', '1 CHIL @I3@'],
+      '0 TRLR',
+    )
+    const [one, two, three, four, child] = model.rows.persons.map((p) => p.id)
+    const families = model.rows.relationships.map((r) => r.id)
+    expect(pick(model, 'parent_child', 'child_id', 'parent_id', 'relationship_id')).toEqual([
+      { child_id: child, parent_id: one, relationship_id: families[0] },
+      { child_id: child, parent_id: two, relationship_id: families[0] },
+      { child_id: child, parent_id: three, relationship_id: families[1] },
+      { child_id: child, parent_id: four, relationship_id: families[2] },
+      { child_id: three, parent_id: four, relationship_id: families[4] },
+    ])
+    expect(model.warnings.map((w) => [w.code, w.line])).toEqual([
+      ['duplicate-parent-link', 16],
+      ['duplicate-parent-link', 20],
+      ['duplicate-parent-link', 24],
+      ['duplicate-parent-link', 24],
+      ['duplicate-parent-link', 28],
+    ])
+  })
+
   it('orders the partners of a person by the FAMS lines', () => {
     const model = mapLines(
       ...HEAD,

@@ -51,8 +51,8 @@ export function accountLines(document: GedcomDocument): LineAccounting {
   const { nodes } = document
   const accounting: LineAccounting = { total: document.totalLines, mapped: 0, extensions: 0, skipped: document.malformed.length }
   for (let index = 0; index < nodes.count; index++) {
-    if (nodes.isExt(index)) accounting.extensions += nodes.lineCounts[index]
-    else accounting.mapped += nodes.lineCounts[index]
+    if (nodes.isExt(index)) accounting.extensions += nodes.lineCount(index)
+    else accounting.mapped += nodes.lineCount(index)
   }
   return accounting
 }
