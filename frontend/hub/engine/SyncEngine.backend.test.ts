@@ -1,8 +1,7 @@
 import { createPinia, setActivePinia } from 'pinia'
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest'
+import { afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest'
 import { useBackend } from '../../../tests/support/channel'
-import { queueDialogAnswers } from '../../../tests/support/dialogAnswers'
-import { startStandInHub, type StandInHub } from '../../../tests/support/standInHub'
+import type { StandInHub } from '../../../tests/support/standInHub'
 import { createTreeEvents, type TreeEvents } from '@/tree/events/treeEvents'
 import type { TreeDb } from '@/tree/TreeDb'
 import { treeHost } from '@/tree/treeHost'
@@ -12,29 +11,19 @@ import { CommandBus } from '@/versions/CommandBus'
 import { engineTree } from '@/versions/testing/engineTrees'
 import { SyncError } from '../SyncError'
 import { HubTransport } from '../transport/HubTransport'
-import { hubAccounts } from '../transport/hubAccounts'
 import { hubSchemaVersion } from '../transport/protocol'
+import { useSignedInHub } from '../testing/signedInHub'
 import { SyncEngine } from './SyncEngine'
 
 const { home } = useBackend()
 
+const signedIn = useSignedInHub({ pageSize: 3, sliceRows: 1 })
 let hub: StandInHub
 let hubId = ''
-
-beforeAll(async () => {
-  hub = await startStandInHub({ schemaVersion: hubSchemaVersion, pageSize: 3, sliceRows: 1 })
-  await queueDialogAnswers([true])
-  hubId = (await hubAccounts.register(hub.url, 'Stand-in', 'Add this hub?')).hubId
-  const login = await hubAccounts.login(hubId, 'setup', { username: 'ann', password: 'pw-ann', code: 'setup', deviceName: 'Desk' })
-  accountId = login.id
-})
-
-afterAll(async () => {
-  await hubAccounts.forget(hubId)
-  await hub.close()
-})
-
 let accountId = ''
+beforeAll(() => {
+  ;({ hub, hubId, accountId } = signedIn)
+})
 
 /** One computer's copy of the hub tree: its database, command bus, events and engine. */
 interface Device {

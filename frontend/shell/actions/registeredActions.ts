@@ -7,6 +7,8 @@ import { relativeKinds } from '@/editing/family/relatives'
 import { useFavoritesStore } from '@/editing/stores/favorites'
 import { useSelectionStore } from '@/editing/stores/selection'
 import { useCopyToTreeStore } from '@/exchange/copy/stores/copyToTree'
+import { useSyncStore } from '@/hub/stores/sync'
+import { mainBranch } from '@/hub/syncColumns'
 import { focusSearchEvent } from '@/search/text/focusSearch'
 import { i18n } from '@/i18n'
 import { useTreeStore } from '@/tree/stores/tree'
@@ -38,6 +40,11 @@ const treeOpen = () => useTreeStore().isOpen
 const personShown = () => treeOpen() && useSelectionStore().currentId !== null
 const copyToTreeAllowed = () => personShown() && useCopyToTreeStore().canCopyToTree
 const treeWritable = () => treeOpen() && useTreeStore().viewing === null
+/** A live tree on a branch, linked to a hub whose account may write. */
+const mayShareBranch = () => {
+  const sync = useSyncStore()
+  return treeWritable() && useTreeStore().activeBranch !== mainBranch && sync.linked && sync.role !== 'viewer'
+}
 const aiActive = () => treeOpen() && useAiStore().active
 
 // The panel may only now be mounting; it listens from its first render on.
@@ -78,6 +85,7 @@ export function registeredActions(): Action[] {
     { id: 'file.close', enabled: treeOpen, run: () => useTreeStore().close() },
     { id: 'file.backup', enabled: treeOpen, run: backup },
     { id: 'history.snapshot', enabled: treeWritable, run: () => (useVersionStore().snapshotOpen = true) },
+    { id: 'branch.share', enabled: mayShareBranch, run: () => useVersionStore().share(useTreeStore().activeBranch) },
     { id: 'file.rename', enabled: treeOpen, run: () => (useUiStore().renameDialogOpen = true) },
     { id: 'file.importGedcom', run: () => (useUiStore().importOpen = true) },
     { id: 'file.exportGedcom', enabled: treeOpen, run: () => (useUiStore().exportOpen = true) },

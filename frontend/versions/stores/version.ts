@@ -6,6 +6,8 @@ import { toast } from 'vue-sonner'
 import { i18n } from '@/i18n'
 import { messageOf } from '@/shell/lib/messageOf'
 import { errorToast } from '@/shell/toasts'
+import { acknowledgeRefused, shareBranch } from '@/hub/branches/shareBranch'
+import { useSyncStore } from '@/hub/stores/sync'
 import { mainBranch } from '@/hub/syncColumns'
 import { appVersion, useTreeStore } from '@/tree/stores/tree'
 import type { TreeDb } from '@/tree/TreeDb'
@@ -17,7 +19,7 @@ import { BranchError, SharedUndoError } from '../errors'
 import { historyRestoreCommand, type Moment } from '../restore'
 import { createSnapshot, type Snapshot } from '../snapshots'
 
-export type ReloadNotice = 'branch.create' | 'branch.switch' | 'branch.discard' | 'branch.review'
+export type ReloadNotice = 'branch.create' | 'branch.switch' | 'branch.discard' | 'branch.review' | 'branch.share' | 'branch.acknowledge'
 
 export const useVersionStore = defineStore('version', () => {
   const { t } = i18n.global
@@ -123,7 +125,29 @@ export const useVersionStore = defineStore('version', () => {
       notify('branch.review', t(on ? 'version.reviewAsked' : 'version.reviewWithdrawn'))
       return true
     })
+    if (done === true) void useSyncStore().syncNow()
     return done === true
+  }
+
+  /** Shares the branch with the hub; its changes go at the cycle this starts. */
+  async function share(id: string): Promise<boolean> {
+    const shared = await attempt(async (db) => {
+      const branch = await shareBranch(db, id)
+      const text = t('version.branchShared', { name: branch.name })
+      notify('branch.share', text)
+      toast.success(text)
+      return branch
+    })
+    if (shared) void useSyncStore().syncNow()
+    return shared !== null
+  }
+
+  /** The user has seen that the hub refused changes of the branch; they stop being counted. */
+  async function acknowledge(id: string): Promise<void> {
+    const db = writableDb()
+    if (!db) return
+    await acknowledgeRefused(db, id)
+    notify('branch.acknowledge', t('version.refusedSeen'))
   }
 
   async function merge(id: string, choices: MergeChoices): Promise<boolean> {
@@ -156,6 +180,8 @@ export const useVersionStore = defineStore('version', () => {
     goToBranch,
     drop,
     review,
+    share,
+    acknowledge,
     merge,
   }
 })

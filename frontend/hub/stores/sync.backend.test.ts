@@ -1,0 +1,93 @@
+import { createPinia, setActivePinia } from 'pinia'
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
+import { useBackend } from '../../../tests/support/channel'
+import { createPerson } from '@/records/persons/commands'
+import { useTreeStore } from '@/tree/stores/tree'
+import { scratchFolder } from '@/tree/testing/backendTrees'
+import { useVersionStore } from '@/versions/stores/version'
+import { useSignedInHub } from '../testing/signedInHub'
+import { HubTransport } from '../transport/HubTransport'
+import { changeDelayMs, useSyncStore } from './sync'
+
+const { home } = useBackend()
+const signedIn = useSignedInHub()
+
+let trees: ReturnType<typeof useTreeStore>
+let sync: ReturnType<typeof useSyncStore>
+beforeEach(async () => {
+  setActivePinia(createPinia())
+  trees = useTreeStore()
+  sync = useSyncStore()
+  expect(await trees.create(scratchFolder(home), 'Familie Visser')).toBe(true)
+})
+afterEach(async () => {
+  vi.useRealTimers()
+  await trees.close()
+})
+
+/** Links the open tree to a new hub tree and opens it again, as linking leaves it. */
+async function linkAndReopen(): Promise<void> {
+  const hubTree = (await new HubTransport(signedIn.hubId).createTree('Familie Visser')).id
+  await trees.liveDb!.executeBatch(
+    [
+      ['hub_id', signedIn.hubId],
+      ['hub_url', signedIn.hub.url],
+      ['hub_tree_id', hubTree],
+      ['hub_account_id', signedIn.accountId],
+      ['last_pulled_hub_seq', '0'],
+    ].map((params) => ({ sql: 'INSERT INTO meta (key, value) VALUES (?, ?)', params })),
+  )
+  const path = trees.tree!.path
+  await trees.close()
+  expect(await trees.openPath(path)).toBe(true)
+  await vi.waitFor(() => expect(sync.status.phase).toBe('synced'))
+}
+
+const pushes = () => signedIn.hub.heard.filter((heard) => heard.method === 'POST' && heard.url.endsWith('/push')).length
+const person = (given: string) => ({ sex: 'U' as const, name: { given, surname: 'Visser' } })
+
+describe('the sync store', () => {
+  it('leaves a tree of this computer alone, and syncs a linked one as soon as it opens', async () => {
+    expect(sync.status.phase).toBe('unlinked')
+    expect(await sync.fetchMedia('a.jpg')).toBe('unavailable')
+    await linkAndReopen()
+    expect(sync.linked).toBe(true)
+    expect([sync.hubId, sync.hubUrl, sync.role]).toEqual([signedIn.hubId, signedIn.hub.url, 'owner'])
+    expect(sync.readOnly).toBe(false)
+    expect(trees.writeBlock).toBeNull()
+  })
+
+  it('sends a series of edits in one cycle two seconds after the last of them', async () => {
+    await linkAndReopen()
+    vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout'] })
+    const before = pushes()
+    for (const given of ['Jan', 'Piet', 'Klaas']) {
+      await trees.execute(createPerson, person(given))
+      vi.advanceTimersByTime(changeDelayMs - 1_000)
+    }
+    expect(pushes()).toBe(before)
+    vi.advanceTimersByTime(1_000)
+    await vi.waitFor(() => expect(sync.status).toMatchObject({ phase: 'synced', pending: 0 }))
+    expect(pushes()).toBe(before + 1)
+  })
+
+  it('pauses on a private branch and syncs at once back on the main line', async () => {
+    await linkAndReopen()
+    const version = useVersionStore()
+    expect(await version.newBranch('Hypothese')).not.toBeNull()
+    await vi.waitFor(() => expect(sync.status.phase).toBe('paused'))
+    const heard = signedIn.hub.heard.length
+    expect(await version.goToBranch('main')).toBe(true)
+    await vi.waitFor(() => expect(signedIn.hub.heard.length).toBeGreaterThan(heard))
+  })
+
+  it('sends a branch to the hub as soon as it is shared', async () => {
+    await linkAndReopen()
+    const version = useVersionStore()
+    const branch = await version.newBranch('Hypothese')
+    await trees.execute(createPerson, person('Jan'))
+    expect(await version.share(branch!.id)).toBe(true)
+    await vi.waitFor(() => expect(signedIn.hub.heard.some((heard) => heard.url.endsWith(`/branches/${branch!.id}/push`))).toBe(true))
+    await vi.waitFor(() => expect(sync.status).toMatchObject({ phase: 'synced', pending: 0 }))
+  })
+})

@@ -1,0 +1,237 @@
+// The sync engine's place in the application: it follows the live tree, runs cycles
+// after local changes and on a back-off after failures, moves media files after good
+// cycles, keeps a viewer's or an ended share's tree read-only, and holds the status the
+// hub views show.
+import { defineStore } from 'pinia'
+import { computed, markRaw, ref, shallowRef, watch } from 'vue'
+import { i18n } from '@/i18n'
+import { hashMedia } from '@/records/media/commands/hashMedia'
+import { readMeta } from '@/tree/keyValues'
+import { useTreeStore } from '@/tree/stores/tree'
+import type { TreeDb } from '@/tree/TreeDb'
+import { WriteBlockedError } from '@/versions/errors'
+import { buildSyncStatus, type HubSyncStatus } from '../engine/syncStatus'
+import { SyncEngine } from '../engine/SyncEngine'
+import { isLinked, readHubMeta } from '../hubMeta'
+import { readMediaMode, writeMediaMode, type MediaMode } from '../media/mediaMode'
+import { MediaSync, type MediaSyncReport } from '../media/mediaSync'
+import { HubTransport } from '../transport/HubTransport'
+import { hubMediaLocal } from '../transport/hubMedia'
+import { syncRetryDelay } from '../transport/syncRetryDelay'
+
+export interface MediaSyncState {
+  mode: MediaMode
+  running: boolean
+  total: number
+  done: number
+  last: MediaSyncReport | null
+}
+
+/** A cycle this long after the last local change, so a series of edits goes in one. */
+export const changeDelayMs = 2_000
+/** The next cycle after a good one. */
+export const idleDelayMs = 30_000
+/** Least time between the starts of two media runs after cycles. */
+export const mediaIntervalMs = 20_000
+
+const unlinkedStatus = (): HubSyncStatus =>
+  buildSyncStatus({ linked: false, paused: false, running: false, lastError: null, version: null, lastSyncAt: null, counts: { pending: 0, rights: 0, review: 0 } })
+
+const initialMedia = (mode: MediaMode = 'auto'): MediaSyncState => ({ mode, running: false, total: 0, done: 0, last: null })
+
+/** The phases after which the next cycle waits longer, each time more. */
+const failedPhases = new Set(['offline', 'error', 'revoked'])
+/** The phases after which media may move. */
+const goodPhases = new Set(['synced', 'pending', 'rights', 'review'])
+
+export const useSyncStore = defineStore('sync', () => {
+  const { t } = i18n.global
+  const treeStore = useTreeStore()
+
+  const status = shallowRef<HubSyncStatus>(unlinkedStatus())
+  const linked = computed(() => status.value.phase !== 'unlinked')
+  const role = ref<string | null>(null)
+  const readOnly = computed(() => linked.value && (status.value.phase === 'revoked' || role.value === 'viewer'))
+  const hubId = ref<string | null>(null)
+  const hubUrl = ref<string | null>(null)
+  const media = ref<MediaSyncState>(initialMedia())
+  const mediaTick = ref(0)
+
+  let db: TreeDb | null = null
+  let engine: SyncEngine | null = null
+  let mediaSync: MediaSync | null = null
+  let hubTreeId: string | null = null
+  let timer: ReturnType<typeof setTimeout> | undefined
+  let running: Promise<HubSyncStatus> | null = null
+  let failures = 0
+  let lastMediaStart = 0
+
+  function scheduleCycle(delay: number): void {
+    clearTimeout(timer)
+    timer = undefined
+    if (engine) timer = setTimeout(() => void runCycle(), delay)
+  }
+
+  async function readRole(bound: TreeDb): Promise<void> {
+    const value = await readMeta(bound, 'hub_role')
+    if (db === bound) role.value = value
+  }
+
+  async function bindTree(next: TreeDb | null, treePath: string | null): Promise<void> {
+    clearTimeout(timer)
+    timer = undefined
+    engine = null
+    mediaSync = null
+    hubTreeId = null
+    media.value = initialMedia()
+    lastMediaStart = 0
+    running = null
+    failures = 0
+    status.value = unlinkedStatus()
+    hubId.value = null
+    hubUrl.value = null
+    role.value = null
+    db = next
+    if (!next || !treePath) return
+    const [meta, boundHub, boundUrl, mode] = await Promise.all([readHubMeta(next), readMeta(next, 'hub_id'), readMeta(next, 'hub_url'), readMediaMode(next)])
+    if (db !== next || !isLinked(meta) || meta.hubTreeId === null || boundHub === null) return
+    hubId.value = boundHub
+    hubUrl.value = boundUrl
+    const transport = markRaw(new HubTransport(boundHub, treePath))
+    hubTreeId = meta.hubTreeId
+    media.value = initialMedia(mode)
+    mediaSync = markRaw(
+      new MediaSync(
+        next,
+        transport,
+        { present: (names) => hubMediaLocal.present(treePath, names), hash: (name) => hubMediaLocal.hash(treePath, name) },
+        {
+          setHash: async (id, hash) => {
+            try {
+              await treeStore.bus?.execute(hashMedia, { id, hash })
+            } catch (failure) {
+              if (!(failure instanceof WriteBlockedError)) throw failure
+            }
+          },
+          onProgress: ({ total, done }) => {
+            media.value = { ...media.value, total, done }
+          },
+        },
+      ),
+    )
+    await readRole(next)
+    const bus = treeStore.bus
+    engine = markRaw(
+      new SyncEngine(next, transport, {
+        events: treeStore.events,
+        branches: transport,
+        exclusive: bus ? (work) => bus.exclusive(work) : undefined,
+      }),
+    )
+    status.value = await engine.status()
+    scheduleCycle(0)
+  }
+
+  async function runCycle(): Promise<HubSyncStatus> {
+    const bound = engine
+    if (!bound) return status.value
+    if (running) return running
+    clearTimeout(timer)
+    timer = undefined
+    if (status.value.phase !== 'paused') status.value = { ...status.value, phase: 'syncing' }
+    const cycle = (async () => {
+      const after = await bound.cycle()
+      if (engine !== bound || !db) return after
+      status.value = after
+      await readRole(db)
+      failures = failedPhases.has(after.phase) ? failures + 1 : 0
+      scheduleCycle(syncRetryDelay(failures))
+      if (goodPhases.has(after.phase) && Date.now() - lastMediaStart >= mediaIntervalMs) void runMediaSync(true)
+      return after
+    })()
+    running = cycle
+    try {
+      return await cycle
+    } finally {
+      if (running === cycle) running = null
+    }
+  }
+
+  async function runMediaSync(allowed: boolean): Promise<void> {
+    const bound = mediaSync
+    const tree = hubTreeId
+    if (!allowed || !bound || !tree || media.value.running) return
+    lastMediaStart = Date.now()
+    media.value = { ...media.value, running: true, total: 0, done: 0 }
+    const report = await bound.run(tree)
+    if (mediaSync !== bound) return
+    media.value = { ...media.value, running: false, last: report }
+    if (report.downloaded > 0) {
+      mediaTick.value++
+      treeStore.events.emit('sync.applied', { commands: 0 })
+    }
+  }
+
+  /** A cycle now, with the back-off and the media clock started afresh. */
+  function syncNow(): Promise<HubSyncStatus> {
+    failures = 0
+    lastMediaStart = 0
+    return runCycle()
+  }
+
+  async function refresh(): Promise<void> {
+    const bound = engine
+    if (!bound) return
+    const now = await bound.status()
+    if (engine === bound) status.value = now
+  }
+
+  async function setMode(mode: MediaMode): Promise<void> {
+    if (!db) return
+    await writeMediaMode(db, mode)
+    media.value = { ...media.value, mode }
+    if (mode === 'auto') void runMediaSync(true)
+  }
+
+  /** One file from the hub on the user's request. */
+  async function fetchMedia(fileName: string): Promise<'stored' | 'unavailable' | 'failed'> {
+    const bound = mediaSync
+    if (!bound || !hubTreeId) return 'unavailable'
+    const outcome = await bound.fetch(hubTreeId, fileName)
+    if (outcome === 'stored' && mediaSync === bound) {
+      mediaTick.value++
+      treeStore.events.emit('sync.applied', { commands: 0 })
+    }
+    return outcome
+  }
+
+  const liveTreePath = () => treeStore.viewing?.live.path ?? treeStore.tree?.path ?? null
+
+  watch(
+    () => treeStore.liveDb,
+    (next) => void bindTree(next, liveTreePath()),
+    { immediate: true },
+  )
+  watch(
+    () => treeStore.activeBranch,
+    () => scheduleCycle(0),
+  )
+  for (const type of ['command.executed', 'command.undone', 'command.redone'] as const) {
+    treeStore.events.on(type, () => {
+      void refresh()
+      scheduleCycle(changeDelayMs)
+    })
+  }
+
+  watch(
+    [readOnly, () => status.value.endedAt ?? null],
+    ([blocked, endedAt]) => {
+      if (!blocked) treeStore.writeBlock = null
+      else if (status.value.phase === 'revoked') treeStore.writeBlock = t('share.ended', { date: endedAt ? new Date(endedAt).toLocaleString(undefined, { dateStyle: 'long', timeStyle: 'short' }) : '' })
+      else treeStore.writeBlock = t('share.readOnly')
+    },
+    { immediate: true },
+  )
+
+  return { status, linked, role, readOnly, hubId, hubUrl, media, mediaTick, syncNow, refresh, setMode, fetchMedia }
+})
