@@ -1,0 +1,95 @@
+// What a tree linked to a hub adds to the branches panel and the media list, in the real
+// desktop window on a virtual display: a shared branch with its badge and review button,
+// and a picture that is on the hub only, with its note and fetch button. The tree is
+// linked in serve mode, and where to click is measured there at the window's size.
+import { createHash, randomUUID } from 'node:crypto'
+import { join } from 'node:path'
+import type { Page } from 'playwright-core'
+import { afterAll, beforeAll, describe, it } from 'vitest'
+import { hubSchemaVersion } from '@/hub/transport/protocol'
+import { createHubTree, linkOpenTree, signInToStandInHub } from '../e2e/support/hubLink'
+import { createTreeFromStart } from '../e2e/support/newTree'
+import { gradientPng } from '../e2e/support/pngFile'
+import { seedTree } from '../e2e/support/treeData'
+import { startStandInHub, type StandInHub } from '../support/standInHub'
+import * as x11 from '../support/x11'
+import { centreOf, desktopSession, pause, type Point } from './support/desktopSession'
+import { inServedPage } from './support/servePage'
+
+const { home, openRecentTree, untilChangedFrom, keepOnFailure } = desktopSession()
+
+let hub: StandInHub
+beforeAll(async () => {
+  hub = await startStandInHub({ schemaVersion: hubSchemaVersion })
+})
+afterAll(async () => {
+  await hub.close()
+})
+
+async function openFromWindowMenu(page: Page, item: string): Promise<[Point, Point]> {
+  const menu = page.getByRole('button', { name: 'Venster', exact: true })
+  const menuPoint = await centreOf(menu)
+  await menu.click()
+  const entry = page.getByRole('menuitem', { name: item, exact: true })
+  const entryPoint = await centreOf(entry)
+  await entry.click()
+  return [menuPoint, entryPoint]
+}
+
+/** A linked tree with a shared branch and a picture only the hub has; and where the window's menus will be. */
+async function prepare() {
+  return inServedPage(home, async ({ page, backend }) => {
+    const account = await signInToStandInHub(backend, hub)
+    await createTreeFromStart(page, backend, join(home, 'Documents'), 'Familie Visser')
+    await page.locator('.dockview-theme-verdalin').waitFor()
+    const tree = await createHubTree(backend, account, 'Familie Visser')
+    const picture = gradientPng(64, 48, 5)
+    const fileName = `${randomUUID()}.png`
+    hub.trees.get(tree)!.media.set(fileName, { bytes: picture, size: picture.length })
+    await linkOpenTree(page, account, tree, 'request')
+    await seedTree(page, [
+      [
+        'INSERT INTO media (id, file_name, original_name, mime, title, hash, created_at) VALUES (?, ?, ?, ?, ?, ?, ?)',
+        ['m1', fileName, 'doop.png', 'image/png', 'Doopakte', createHash('sha256').update(picture).digest('hex'), '2026-12-17T09:00:00Z'],
+      ],
+    ])
+    await openFromWindowMenu(page, 'Branches')
+    const panel = page.locator('[data-panel="branches"]')
+    await panel.getByLabel('Naam van de hypothese').fill('Andere vader')
+    await panel.getByRole('button', { name: 'Nieuwe branch' }).click()
+    const branch = panel.locator('[data-branch]', { has: page.getByText('Andere vader', { exact: true }) })
+    await branch.getByRole('button', { name: 'Branch delen' }).click()
+    await branch.getByText('Gedeeld', { exact: true }).waitFor()
+    await page.getByRole('button', { name: 'Bestand', exact: true }).click()
+    await page.getByRole('menuitem', { name: 'Stamboom sluiten' }).click()
+
+    const recent = page.getByRole('button', { name: /Familie Visser\.verdalin/ })
+    const points = { recent: await centreOf(recent) }
+    await recent.click()
+    await page.locator('.dockview-theme-verdalin').waitFor()
+    const branches = await openFromWindowMenu(page, 'Branches')
+    await page.locator('[data-panel="branches"] [data-branch]').first().waitFor()
+    const media = await openFromWindowMenu(page, 'Media')
+    await page.locator('[data-media-id="m1"][data-missing]').waitFor()
+    return { ...points, branches, media }
+  })
+}
+
+async function clickThrough(window: string, points: readonly Point[]): Promise<void> {
+  for (const point of points) {
+    x11.clickAt(window, point.x, point.y)
+    await pause(700)
+  }
+}
+
+describe('a linked tree in the desktop window', () => {
+  it('shows the shared branch, and the picture waiting on the hub with its fetch button', async () => {
+    keepOnFailure()
+    const at = await prepare()
+    const { main, opened } = await openRecentTree(at.recent)
+    await clickThrough(main, at.branches)
+    const branches = await untilChangedFrom(main, opened, 'hub-branches')
+    await clickThrough(main, at.media)
+    await untilChangedFrom(main, branches, 'hub-media')
+  })
+})
