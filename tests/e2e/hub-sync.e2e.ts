@@ -1,19 +1,16 @@
 // A tree linked to a hub, as the panels show it: a branch shared from the branches panel
 // reaches the hub at once, and a picture the hub has but this computer not is fetched
 // from the media list on request.
-import { createHash, randomUUID } from 'node:crypto'
 import { join } from 'node:path'
 import type { Page } from 'playwright-core'
 import { afterAll, beforeAll, describe, expect, it } from 'vitest'
 import { hubSchemaVersion } from '@/hub/transport/protocol'
 import { startStandInHub, type StandInHub } from '../support/standInHub'
 import { createTreeFromStart } from './support/newTree'
-import { createHubTree, linkOpenTree, signInToStandInHub, type HubAccount } from './support/hubLink'
+import { addPictureOnlyOnHub, createHubTree, linkOpenTree, signInToStandInHub, type HubAccount } from './support/hubLink'
 import { openMainPage } from './support/page'
-import { gradientPng } from './support/pngFile'
 import { screenshot } from './support/screens'
 import { useSession } from './support/session'
-import { seedTree } from './support/treeData'
 
 const session = useSession()
 let hub: StandInHub
@@ -39,16 +36,8 @@ describe('a tree linked to a hub', () => {
     await createTreeFromStart(page, session.backend, join(session.backend.home, 'Documents'), 'Familie Visser')
     await page.locator('.dockview-theme-verdalin').waitFor()
     const tree = await createHubTree(session.backend, account, 'Familie Visser')
-    const picture = gradientPng(64, 48, 3)
-    const fileName = `${randomUUID()}.png`
-    hub.trees.get(tree)!.media.set(fileName, { bytes: picture, size: picture.length })
     await linkOpenTree(page, account, tree, 'request')
-    await seedTree(page, [
-      [
-        'INSERT INTO media (id, file_name, original_name, mime, title, hash, created_at) VALUES (?, ?, ?, ?, ?, ?, ?)',
-        ['m1', fileName, 'doop.png', 'image/png', 'Doopakte', createHash('sha256').update(picture).digest('hex'), '2026-12-17T09:00:00Z'],
-      ],
-    ])
+    await addPictureOnlyOnHub(page, hub, tree, 'm1')
 
     await openWindowPanel(page, 'Branches')
     const panel = page.locator('[data-panel="branches"]')

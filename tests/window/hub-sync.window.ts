@@ -2,19 +2,15 @@
 // desktop window on a virtual display: a shared branch with its badge and review button,
 // and a picture that is on the hub only, with its note and fetch button. The tree is
 // linked in serve mode, and where to click is measured there at the window's size.
-import { createHash, randomUUID } from 'node:crypto'
 import { join } from 'node:path'
-import type { Page } from 'playwright-core'
 import { afterAll, beforeAll, describe, it } from 'vitest'
 import { hubSchemaVersion } from '@/hub/transport/protocol'
-import { createHubTree, linkOpenTree, signInToStandInHub } from '../e2e/support/hubLink'
+import { addPictureOnlyOnHub, createHubTree, linkOpenTree, signInToStandInHub } from '../e2e/support/hubLink'
 import { createTreeFromStart } from '../e2e/support/newTree'
-import { gradientPng } from '../e2e/support/pngFile'
-import { seedTree } from '../e2e/support/treeData'
 import { startStandInHub, type StandInHub } from '../support/standInHub'
-import * as x11 from '../support/x11'
-import { centreOf, desktopSession, pause, type Point } from './support/desktopSession'
+import { centreOf, desktopSession } from './support/desktopSession'
 import { inServedPage } from './support/servePage'
+import { clickThrough, openFromWindowMenu } from './support/windowMenu'
 
 const { home, openRecentTree, untilChangedFrom, keepOnFailure } = desktopSession()
 
@@ -26,16 +22,6 @@ afterAll(async () => {
   await hub.close()
 })
 
-async function openFromWindowMenu(page: Page, item: string): Promise<[Point, Point]> {
-  const menu = page.getByRole('button', { name: 'Venster', exact: true })
-  const menuPoint = await centreOf(menu)
-  await menu.click()
-  const entry = page.getByRole('menuitem', { name: item, exact: true })
-  const entryPoint = await centreOf(entry)
-  await entry.click()
-  return [menuPoint, entryPoint]
-}
-
 /** A linked tree with a shared branch and a picture only the hub has; and where the window's menus will be. */
 async function prepare() {
   return inServedPage(home, async ({ page, backend }) => {
@@ -43,16 +29,8 @@ async function prepare() {
     await createTreeFromStart(page, backend, join(home, 'Documents'), 'Familie Visser')
     await page.locator('.dockview-theme-verdalin').waitFor()
     const tree = await createHubTree(backend, account, 'Familie Visser')
-    const picture = gradientPng(64, 48, 5)
-    const fileName = `${randomUUID()}.png`
-    hub.trees.get(tree)!.media.set(fileName, { bytes: picture, size: picture.length })
     await linkOpenTree(page, account, tree, 'request')
-    await seedTree(page, [
-      [
-        'INSERT INTO media (id, file_name, original_name, mime, title, hash, created_at) VALUES (?, ?, ?, ?, ?, ?, ?)',
-        ['m1', fileName, 'doop.png', 'image/png', 'Doopakte', createHash('sha256').update(picture).digest('hex'), '2026-12-17T09:00:00Z'],
-      ],
-    ])
+    await addPictureOnlyOnHub(page, hub, tree, 'm1')
     await openFromWindowMenu(page, 'Branches')
     const panel = page.locator('[data-panel="branches"]')
     await panel.getByLabel('Naam van de hypothese').fill('Andere vader')
@@ -73,13 +51,6 @@ async function prepare() {
     await page.locator('[data-media-id="m1"][data-missing]').waitFor()
     return { ...points, branches, media }
   })
-}
-
-async function clickThrough(window: string, points: readonly Point[]): Promise<void> {
-  for (const point of points) {
-    x11.clickAt(window, point.x, point.y)
-    await pause(700)
-  }
 }
 
 describe('a linked tree in the desktop window', () => {

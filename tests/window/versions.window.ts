@@ -2,25 +2,14 @@
 // desktop window on a virtual display. The tree is prepared in serve mode, and where
 // to click is measured in Chromium on the same page at the window's size.
 import { join } from 'node:path'
-import type { Page } from 'playwright-core'
 import { describe, expect, it } from 'vitest'
 import { createTreeFromStart } from '../e2e/support/newTree'
 import * as x11 from '../support/x11'
-import { centreOf, desktopSession, pause, type Point } from './support/desktopSession'
+import { centreOf, desktopSession, pause } from './support/desktopSession'
 import { inServedPage } from './support/servePage'
+import { clickThrough, openFromWindowMenu } from './support/windowMenu'
 
 const { home, openRecentTree, settled, untilChangedFrom, keepOnFailure } = desktopSession()
-
-/** Opens a panel from the Window menu, giving the two points clicked. */
-async function openFromWindowMenu(page: Page, item: string): Promise<[Point, Point]> {
-  const menu = page.getByRole('button', { name: 'Venster', exact: true })
-  const menuPoint = await centreOf(menu)
-  await menu.click()
-  const entry = page.getByRole('menuitem', { name: item, exact: true })
-  const entryPoint = await centreOf(entry)
-  await entry.click()
-  return [menuPoint, entryPoint]
-}
 
 /** A tree with a snapshot, a later change and a branch; and where the window's controls will be. */
 async function prepare() {
@@ -61,13 +50,6 @@ async function prepare() {
     const viewState = await centreOf(item.getByRole('button', { name: 'Bekijk stand' }))
     return { ...points, branches, snapshots, snapshotLabel: label, viewState }
   })
-}
-
-async function clickThrough(window: string, points: readonly Point[]): Promise<void> {
-  for (const point of points) {
-    x11.clickAt(window, point.x, point.y)
-    await pause(700)
-  }
 }
 
 describe('version panels in the desktop window', () => {

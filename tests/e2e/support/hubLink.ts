@@ -1,10 +1,13 @@
 // A tree linked to a stand-in hub, for the flows that show what a linked tree adds:
 // the hub registered and signed in to through the back end's channel, a hub tree made
 // there, and the open tree given the hub keys that linking leaves behind.
+import { createHash, randomUUID } from 'node:crypto'
 import type { Page } from 'playwright-core'
 import type { RunningBackend } from '../../support/backend'
 import type { StandInHub } from '../../support/standInHub'
 import { callBackend, queueDialogAnswers } from './page'
+import { gradientPng } from './pngFile'
+import { seedTree } from './treeData'
 
 export interface HubAccount {
   hub: StandInHub
@@ -51,4 +54,18 @@ export async function linkOpenTree(page: Page, account: HubAccount, hubTree: str
     await store.openPath(path)
   }, keys)
   await page.locator('.dockview-theme-verdalin').waitFor()
+}
+
+/** A picture the hub tree holds and this computer not: its record is here, its file on the hub only. */
+export async function addPictureOnlyOnHub(page: Page, hub: StandInHub, hubTree: string, mediaId: string): Promise<void> {
+  const picture = gradientPng(64, 48, 3)
+  const fileName = `${randomUUID()}.png`
+  hub.trees.get(hubTree)!.media.set(fileName, { bytes: picture, size: picture.length })
+  const hash = createHash('sha256').update(picture).digest('hex')
+  await seedTree(page, [
+    [
+      'INSERT INTO media (id, file_name, original_name, mime, title, hash, created_at) VALUES (?, ?, ?, ?, ?, ?, ?)',
+      [mediaId, fileName, 'doop.png', 'image/png', 'Doopakte', hash, '2026-12-17T09:00:00Z'],
+    ],
+  ])
 }
