@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest'
 import { exact, part } from '@/records/dates/dateBuilders.testing'
 import { makePeriod, NO_DATE } from '@/records/dates'
-import { commitPeriodSide, periodEnds } from './periodCommit'
+import { commitPeriodSide, PendingPeriod, periodEnds } from './periodCommit'
 
 describe('typing one side of a period', () => {
   it.each([
@@ -30,5 +30,28 @@ describe('typing one side of a period', () => {
   it('reads the ends of a period only', () => {
     expect(periodEnds(makePeriod(part(1965), part(1977)))).toEqual({ from: part(1965), to: part(1977) })
     expect(periodEnds(exact(1965))).toEqual({})
+  })
+})
+
+describe('sides typed while commits are on their way', () => {
+  const start = { from: part(1965), to: part(1977) }
+  const month = { from: part(1965, 5), to: part(1977) }
+  const noFrom = { to: part(1977) }
+
+  it('builds on what was sent last, also when an earlier reload arrives late', () => {
+    const pending = new PendingPeriod()
+    pending.sending(start, month)
+    pending.sending(start, noFrom)
+    pending.arrived(month)
+    expect(pending.next(month)).toEqual(noFrom)
+    pending.arrived(noFrom)
+    expect(pending.next({ from: part(1800) })).toEqual({ from: part(1800) })
+  })
+
+  it('takes a value changed elsewhere, as by an undo', () => {
+    const pending = new PendingPeriod()
+    pending.sending(start, month)
+    pending.arrived({ from: part(1950) })
+    expect(pending.next({ from: part(1950) })).toEqual({ from: part(1950) })
   })
 })

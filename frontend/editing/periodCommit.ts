@@ -31,3 +31,40 @@ export function commitPeriodSide(base: PeriodEnds, side: PeriodSide, text: strin
   if (ends.from && ends.to && julianDay(ends.from) > julianDay(ends.to)) return { ok: false }
   return { ok: true, ends, date: makePeriod(ends.from, ends.to) }
 }
+
+function samePart(a: DatePart | undefined, b: DatePart | undefined): boolean {
+  return a?.year === b?.year && a?.month === b?.month && a?.day === b?.day
+}
+
+export function sameEnds(a: PeriodEnds, b: PeriodEnds): boolean {
+  return samePart(a.from, b.from) && samePart(a.to, b.to)
+}
+
+/**
+ * What the next typed side builds on while commits are on their way. A stored value that
+ * this editor sent earlier, or the one it started from, is a reload arriving late and does
+ * not replace what was sent last; the last one arriving, or any other value (changed
+ * elsewhere, as by an undo), ends the wait.
+ */
+export class PendingPeriod {
+  private base: PeriodEnds | null = null
+  private sent: PeriodEnds[] = []
+
+  next(stored: PeriodEnds): PeriodEnds {
+    return this.sent.at(-1) ?? stored
+  }
+
+  sending(stored: PeriodEnds, ends: PeriodEnds): void {
+    if (this.sent.length === 0) this.base = stored
+    this.sent.push(ends)
+  }
+
+  arrived(stored: PeriodEnds): void {
+    const last = this.sent.at(-1)
+    if (!last) return
+    const earlier = (this.base !== null && sameEnds(stored, this.base)) || this.sent.some((ends) => sameEnds(ends, stored))
+    if (earlier && !sameEnds(stored, last)) return
+    this.base = null
+    this.sent = []
+  }
+}
