@@ -120,6 +120,7 @@ export const useSyncStore = defineStore('sync', () => {
       ),
     )
     await readRole(next)
+    if (db !== next) return
     const bus = treeStore.bus
     engine = markRaw(
       new SyncEngine(next, transport, {
@@ -128,7 +129,10 @@ export const useSyncStore = defineStore('sync', () => {
         exclusive: bus ? (work) => bus.exclusive(work) : undefined,
       }),
     )
-    status.value = await engine.status()
+    const bound = engine
+    const first = await bound.status()
+    if (engine !== bound) return
+    status.value = first
     scheduleCycle(0)
   }
 
