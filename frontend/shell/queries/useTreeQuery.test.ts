@@ -94,6 +94,17 @@ describe('useTreeQuery', () => {
     expect(data.value).toBe('none')
   })
 
+  it('lets the failure of a load pass unnoticed once its tree has closed', async () => {
+    openTree(dbA)
+    const load = deferred<string>()
+    const { reload } = effectScope().run(() => useTreeQuery(() => load.promise, 'none'))!
+    const reloading = reload()
+    useTreeStore().tree = null
+    await nextTick()
+    load.reject(new Error('unknown tree a'))
+    await expect(reloading).resolves.toBeUndefined()
+  })
+
   it('leaves the data shown when a load fails, and passes the failure on', async () => {
     openTree(dbA)
     const answers = [async () => 'first', async () => Promise.reject(new Error('broken'))]

@@ -11,7 +11,8 @@ export interface TreeQuery<T> {
 /**
  * Data of the open tree for one view, loaded again whenever it may have changed. Only
  * the latest load may set `data`; a failed load leaves it as it was and is not caught
- * here, so it reaches the page's handling of uncaught failures.
+ * here, so it reaches the page's handling of uncaught failures, unless a newer load or
+ * the closing of its tree has made it stale.
  */
 export function useTreeQuery<T>(
   loader: (db: TreeDb) => T | Promise<T>,
@@ -29,7 +30,14 @@ export function useTreeQuery<T>(
       data.value = initial
       return
     }
-    const answer = await loader(db)
+    let answer: T
+    try {
+      answer = await loader(db)
+    } catch (failure) {
+      // A load overtaken by a newer one, or of a tree closed meanwhile, no longer matters.
+      if (load !== latest || treeStore.tree?.db !== db) return
+      throw failure
+    }
     if (load === latest) data.value = answer
   }
 

@@ -1,16 +1,17 @@
 // AI for the user in the desktop window: the web view keeps its own local storage, so
 // the switch the settings page would set is written into it while the program is down.
 import { execFileSync } from 'node:child_process'
-import { readdirSync, statSync } from 'node:fs'
+import { readdirSync } from 'node:fs'
 import { join } from 'node:path'
 import { expect } from 'vitest'
 
 /** Every local-storage database of the web view under `folder`. */
+// Read from the folder entries themselves: the web view's journal files come and go.
 function storageFiles(folder: string): string[] {
-  return readdirSync(folder).flatMap((name) => {
-    const path = join(folder, name)
-    if (statSync(path).isDirectory()) return storageFiles(path)
-    return name.endsWith('.localstorage') ? [path] : []
+  return readdirSync(folder, { withFileTypes: true }).flatMap((entry) => {
+    const path = join(folder, entry.name)
+    if (entry.isDirectory()) return storageFiles(path)
+    return entry.name.endsWith('.localstorage') ? [path] : []
   })
 }
 
