@@ -130,8 +130,8 @@ export const useSyncStore = defineStore('sync', () => {
       }),
     )
     const bound = engine
-    const first = await bound.status()
-    if (engine !== bound) return
+    const first = await bound.status().catch(() => null)
+    if (!first || engine !== bound) return
     status.value = first
     scheduleCycle(0)
   }
@@ -144,10 +144,20 @@ export const useSyncStore = defineStore('sync', () => {
     timer = undefined
     if (status.value.phase !== 'paused') status.value = { ...status.value, phase: 'syncing' }
     const cycle = (async () => {
-      const after = await bound.cycle()
+      let after: HubSyncStatus
+      try {
+        after = await bound.cycle()
+      } catch {
+        // Only reading the tree can fail here (a cycle's own failures come back as phases),
+        // as when the tree closed under it: a stale cycle is dropped, any other waits its turn.
+        if (engine !== bound) return status.value
+        failures++
+        scheduleCycle(syncRetryDelay(failures))
+        return status.value
+      }
       if (engine !== bound || !db) return after
       status.value = after
-      await readRole(db)
+      await readRole(db).catch(() => undefined)
       failures = failedPhases.has(after.phase) ? failures + 1 : 0
       scheduleCycle(syncRetryDelay(failures))
       if (goodPhases.has(after.phase) && Date.now() - lastMediaStart >= mediaIntervalMs) void runMediaSync(true)
@@ -186,8 +196,9 @@ export const useSyncStore = defineStore('sync', () => {
   async function refresh(): Promise<void> {
     const bound = engine
     if (!bound) return
-    const now = await bound.status()
-    if (engine === bound) status.value = now
+    // A status read of a tree that closed meanwhile has nothing to show.
+    const now = await bound.status().catch(() => null)
+    if (now && engine === bound) status.value = now
   }
 
   async function setMode(mode: MediaMode): Promise<void> {
@@ -213,7 +224,8 @@ export const useSyncStore = defineStore('sync', () => {
 
   watch(
     () => treeStore.liveDb,
-    (next) => void bindTree(next, liveTreePath()),
+    // A tree closed while it was being bound leaves nothing to bind; the next binding follows.
+    (next) => void bindTree(next, liveTreePath()).catch(() => undefined),
     { immediate: true },
   )
   watch(
