@@ -2,11 +2,11 @@
 // settled, and, while the branch is active, carried into the tables as well.
 import { searchIndexRebuildStatements } from '@/search/searchIndexStatements'
 import { queryByIds } from '@/tree/idChunks'
+import { keyText, storedRows } from '@/tree/storedRows'
 import { redoStatement } from '@/tree/replay'
 import { parseRowKey } from '@/tree/rowKeys'
 import type { Row, SqlValue, Statement } from '@/tree/sql'
-import { keyWhereClause, upsertStatement } from '@/tree/statements'
-import { checkIdentifier, keyColumns } from '@/tree/tables'
+import { upsertStatement } from '@/tree/statements'
 import type { TreeDb } from '@/tree/TreeDb'
 import type { Branch } from '@/versions/branchRecord'
 import type { HubChangeRow, HubCommand, PulledHubCommand } from '../transport/syncWire'
@@ -22,25 +22,18 @@ function keyValuesOf(table: string, rowId: string): SqlValue[] | null {
   }
 }
 
-const rowKeyText = (table: string, rowId: string) => `${table}\u0000${rowId}`
+const insertKey = (table: string, key: string) => `${table}\u0000${key}`
 
 /** The rows already in the tables under the keys the pulled inserts name, read a table at a time. */
 async function existingRows(db: Pick<TreeDb, 'query'>, inserts: readonly HubChangeRow[]): Promise<Map<string, Row>> {
+  const keysByTable = new Map<string, SqlValue[][]>()
+  for (const row of inserts) {
+    const key = keyValuesOf(row.table_name, row.row_id)
+    if (key) keysByTable.set(row.table_name, [...(keysByTable.get(row.table_name) ?? []), key])
+  }
   const found = new Map<string, Row>()
-  const byTable = new Map<string, string[]>()
-  for (const row of inserts) byTable.set(row.table_name, [...(byTable.get(row.table_name) ?? []), row.row_id])
-  for (const [table, rowIds] of byTable) {
-    const columns = keyColumns(table)
-    if (columns.length === 1) {
-      const rows = await queryByIds(db, [...new Set(rowIds)], (list) => `SELECT * FROM ${table} WHERE ${checkIdentifier(columns[0]!)} IN (${list})`)
-      for (const row of rows) found.set(rowKeyText(table, String(row[columns[0]!])), row)
-      continue
-    }
-    for (const rowId of rowIds) {
-      const key = keyValuesOf(table, rowId)
-      const [row] = key ? await db.query(`SELECT * FROM ${table} WHERE ${keyWhereClause(table)}`, key) : []
-      if (row) found.set(rowKeyText(table, rowId), row)
-    }
+  for (const [table, keys] of keysByTable) {
+    for (const [text, row] of await storedRows(db, table, keys)) found.set(insertKey(table, text), row)
   }
   return found
 }
@@ -77,6 +70,11 @@ function applyStatement(row: HubChangeRow): Statement | null {
   return redoStatement(row)
 }
 
+function existingFor(existing: Map<string, Row>, row: HubChangeRow): Row | undefined {
+  const key = keyValuesOf(row.table_name, row.row_id)
+  return key ? existing.get(insertKey(row.table_name, keyText(key))) : undefined
+}
+
 /**
  * The statements that record the commands this branch's log does not hold yet; with
  * `apply` they also change the tables. Gives them with the number of commands recorded.
@@ -108,7 +106,7 @@ export async function recordPulledBranchCommands(
   for (const command of fresh) {
     for (const pulled of command.rows) {
       // An insert of a row that is here already is kept as an update, so leaving the branch restores it.
-      const before = pulled.op === 'insert' ? existing.get(rowKeyText(pulled.table_name, pulled.row_id)) : undefined
+      const before = pulled.op === 'insert' ? existingFor(existing, pulled) : undefined
       const row: HubChangeRow = before ? { ...pulled, op: 'update', before_json: JSON.stringify(before) } : pulled
       statements.push(pulledChangeStatement(branchId, command, row))
       if (apply) {

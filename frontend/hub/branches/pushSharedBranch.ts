@@ -16,14 +16,12 @@ import { pushResultStatements } from '../pushResults'
 import type { PushAnswer } from '../transport/syncWire'
 import { checkVersion } from '../merge/versionVerdict'
 import type { SharedBranchContext } from './sharedBranchContext'
+import { upsertStatement } from '@/tree/statements'
 
 const commandsPerPush = 200
 
 export function agreedStatusStatement(branchId: string, status: string): Statement {
-  return {
-    sql: 'INSERT INTO meta (key, value) VALUES (?, ?) ON CONFLICT(key) DO UPDATE SET value = excluded.value',
-    params: [branchStatusAgreedKey(branchId), status],
-  }
+  return upsertStatement('meta', { key: branchStatusAgreedKey(branchId), value: status })
 }
 
 /** Whether the hub has acknowledged the branch: only then is a status agreed for it. */

@@ -22,6 +22,7 @@ import { SyncError } from '../SyncError'
 import type { HubTransport } from '../transport/HubTransport'
 import type { PulledHubCommand, PushAnswer } from '../transport/syncWire'
 import { buildSyncStatus, syncCounts, type HubSyncStatus } from './syncStatus'
+import { upsertStatement } from '@/tree/statements'
 
 export type SyncTransport = Pick<HubTransport, 'pull' | 'push' | 'pushPart'>
 
@@ -161,9 +162,7 @@ export class SyncEngine {
 
   async keepRole(role: string): Promise<void> {
     if ((await readMeta(this.db, 'hub_role')) === role) return
-    await this.db.executeBatch([
-      { sql: "INSERT INTO meta (key, value) VALUES ('hub_role', ?) ON CONFLICT(key) DO UPDATE SET value = excluded.value", params: [role] },
-    ])
+    await this.db.executeBatch([upsertStatement('meta', { key: 'hub_role', value: role })])
   }
 
   async push(tree: string): Promise<void> {

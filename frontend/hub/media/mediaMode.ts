@@ -1,6 +1,7 @@
 // Whether a linked tree downloads the hub's media files by itself or only when asked.
 import { readMeta } from '@/tree/keyValues'
 import type { TreeDb } from '@/tree/TreeDb'
+import { upsertStatement } from '@/tree/statements'
 
 export type MediaMode = 'auto' | 'request'
 
@@ -9,10 +10,5 @@ export async function readMediaMode(db: Pick<TreeDb, 'query'>): Promise<MediaMod
 }
 
 export async function writeMediaMode(db: Pick<TreeDb, 'executeBatch'>, mode: MediaMode): Promise<void> {
-  await db.executeBatch([
-    {
-      sql: "INSERT INTO meta (key, value) VALUES ('media_download', ?) ON CONFLICT(key) DO UPDATE SET value = excluded.value",
-      params: [mode],
-    },
-  ])
+  await db.executeBatch([upsertStatement('meta', { key: 'media_download', value: mode })])
 }
