@@ -2,7 +2,7 @@
 // the address under which the page loads one, the file picker and the image test.
 import { assetUrl, invoke, invokePlugin } from '@/shell/platform/channel'
 
-export { bytesToBase64 } from '@/files/fileBytes'
+export { bytesToBase64 } from '@/shell/platform/base64'
 
 /** A file as the back end stored it in the tree's `media` folder. */
 export interface MediaFile {

@@ -2,6 +2,7 @@
 // plugin commands, progress channels and file addresses. The transport is picked by
 // itself: the desktop window injects its own bridge; anywhere else the page talks to
 // serve mode over loopback HTTP with the per-run token.
+import { base64ToBytes } from './base64'
 
 export type Json = null | boolean | number | string | Json[] | { [key: string]: Json }
 
@@ -170,7 +171,7 @@ export function windowTransport(bridge: WindowBridge): Transport {
         const answer = await bridge.call(command, JSON.stringify(args), channels.map((c) => c.id))
         if (!answer.ok) throw new CommandError(command, answer.body ?? '')
         if (answer.type === 'value') return answer.value ?? null
-        if (answer.type === 'bytes') return Uint8Array.from(atob(answer.body ?? ''), (c) => c.charCodeAt(0)).buffer
+        if (answer.type === 'bytes') return base64ToBytes(answer.body ?? '').buffer as ArrayBuffer
         return JSON.parse(answer.body ?? 'null') as Json
       } finally {
         channels.forEach((c) => live.delete(c.id))
