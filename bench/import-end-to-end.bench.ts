@@ -9,8 +9,10 @@
 // "channel-rows: N rows/s" for compact inserts of 100,000 rows in batches of 500, one
 // after the other, and "channel-stream-rows: N rows/s" for the same rows as an import
 // sends them: batches of 5,000 through a write stream, four under way at once.
+// Then the imported tree is exported as GEDCOM 5.5.1 through the export dialog: "export-e2e-N"
+// from the dialog's button to its report, with the written file's size.
 
-import { writeFileSync } from 'node:fs'
+import { statSync, writeFileSync } from 'node:fs'
 import { join } from 'node:path'
 import type { Page } from 'playwright-core'
 import { bench, describe } from 'vitest'
@@ -71,11 +73,26 @@ async function measure(persons: number): Promise<void> {
   lines.push(`import-e2e-${persons}-commit-rows: ${Math.round((rows * 1000) / (done - analysed))} rows/s`)
   lines.push(`import-e2e-${persons}-commit-backend-cpu: ${commitCpu} ms`)
   lines.push(`import-e2e-${persons}-backend-peak: ${backendPeakMegabytes()} MB`)
+  await page.getByTestId('import-wizard').getByTestId('import-keep').click()
+  const exported = await exportThroughDialog(page, join(folder, `export-${persons}.ged`))
+  lines.push(`export-e2e-${persons}: ${Math.round(exported.ms)} ms (${Math.round(exported.bytes / 1e6)} MB)`)
   if (persons === SIZES[SIZES.length - 1]) {
     lines.push(`channel-rows: ${await channelRowsPerSecond(page, false)} rows/s`)
     lines.push(`channel-stream-rows: ${await channelRowsPerSecond(page, true)} rows/s`)
   }
   await context.close()
+}
+
+async function exportThroughDialog(page: Page, target: string): Promise<{ ms: number; bytes: number }> {
+  await page.getByRole('button', { name: 'Bestand', exact: true }).click()
+  await page.getByRole('menuitem', { name: 'GEDCOM exporteren…' }).click()
+  const dialog = page.getByTestId('export-dialog')
+  await dialog.getByTestId('export-version').selectOption('5.5.1')
+  await queueDialogAnswers(session.backend, [target])
+  const started = performance.now()
+  await dialog.getByTestId('export-run').click()
+  await page.getByText(/personen geëxporteerd/).waitFor({ timeout: 600_000 })
+  return { ms: performance.now() - started, bytes: statSync(target).size }
 }
 
 /** Compact inserts of 100,000 rows of ten columns through the page's own handle: 500 a batch one by one, or 5,000 a batch four under way in a stream. */

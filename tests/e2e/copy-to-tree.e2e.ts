@@ -1,17 +1,16 @@
 // Copying a person of a shared tree into one's own tree the way a person does: from the
 // Person menu, through the choices and the preview, into a tree opened from the recent list.
-import { mkdir } from 'node:fs/promises'
 import { join } from 'node:path'
 import type { Page } from 'playwright-core'
 import { describe, expect, it } from 'vitest'
 import { createTreeFromStart } from './support/newTree'
 import { openMainPage } from './support/page'
+import { screenshot } from './support/screens'
 import { useSession } from './support/session'
 import { person, queryTree, seedTree } from './support/treeData'
 
 const session = useSession()
 const documents = () => join(session.backend.home, 'Documents')
-const screens = '/work/wt/screens-m-copy'
 
 /** Runs a store's action in the page and answers what it gives back. */
 function inStore(page: Page, store: string, script: string): Promise<unknown> {
@@ -64,8 +63,7 @@ describe('copy to my tree', () => {
     await preview.getByText('2 personen worden gekopieerd.').waitFor()
     await preview.getByText('1 afgeschermde personen blijven achter.').waitFor()
     await preview.getByText(/overgenomen uit gedeelde boom van Piet de Vries, \d{4}-\d{2}-\d{2}/).waitFor()
-    await mkdir(screens, { recursive: true })
-    await dialog.screenshot({ path: join(screens, 'copy-preview-chromium.png') })
+    await screenshot(dialog, 'copy-preview-chromium.png')
 
     await dialog.getByTestId('copy-run').click()
     await dialog.getByTestId('copy-done').getByText('2 personen gekopieerd naar Mijn boom.', { exact: false }).waitFor()

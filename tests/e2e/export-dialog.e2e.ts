@@ -8,12 +8,12 @@ import { describe, expect, it } from 'vitest'
 import { createTreeFromStart } from './support/newTree'
 import { leaveNobodyCurrent, openMainPage, queueDialogAnswers } from './support/page'
 import { gradientPng } from './support/pngFile'
+import { screenshot } from './support/screens'
 import { useSession } from './support/session'
 import { person, seedTree } from './support/treeData'
 
 const session = useSession()
 const documents = () => join(session.backend.home, 'Documents')
-const screens = '/work/wt/screens-m-export'
 
 const stamp = '2026-01-01T00:00:00Z'
 
@@ -64,8 +64,7 @@ describe('the export dialog', () => {
     await dialog.getByTestId('export-scope').selectOption('all')
     await version.selectOption('5.5.1')
     await dialog.getByTestId('export-privacy').selectOption('omit')
-    await mkdir(screens, { recursive: true })
-    await dialog.screenshot({ path: join(screens, 'export-dialog-chromium.png') })
+    await screenshot(dialog, 'export-dialog-chromium.png')
 
     const target = join(documents(), 'uitvoer', 'familie.ged')
     await mkdir(join(documents(), 'uitvoer'), { recursive: true })

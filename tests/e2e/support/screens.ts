@@ -2,12 +2,13 @@
 // the folder to keep them in.
 import { mkdirSync } from 'node:fs'
 import { join } from 'node:path'
-import type { Page } from 'playwright-core'
+import type { Locator, Page } from 'playwright-core'
 
 const screensFolder = process.env.VERDALIN_SCREENS
 
-export async function screenshot(page: Page, name: string): Promise<void> {
+/** Of the whole page, or of one part of it. */
+export async function screenshot(shown: Page | Locator, name: string): Promise<void> {
   if (!screensFolder) return
   mkdirSync(screensFolder, { recursive: true })
-  await page.screenshot({ path: join(screensFolder, name) })
+  await shown.screenshot({ path: join(screensFolder, name) })
 }
