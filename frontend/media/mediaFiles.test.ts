@@ -1,6 +1,7 @@
 import { afterEach, describe, expect, it } from 'vitest'
 import { setTransport, type Transport } from '@/shell/platform/channel'
-import { bytesToBase64, isImageMime, mediaFileUrl, pickFiles } from './mediaFiles'
+import { bytesToBase64 } from '@/shell/platform/base64'
+import { isImageMime, mediaFileUrl, pickFiles } from './mediaFiles'
 
 function fakeTransport(answer: unknown): Transport & { calls: [string, Record<string, unknown>][] } {
   const calls: [string, Record<string, unknown>][] = []

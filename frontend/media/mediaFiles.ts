@@ -1,8 +1,6 @@
 // The tree's media files as the back end keeps them: storing, checking and relinking,
 // the address under which the page loads one, the file picker and the image test.
-import { assetUrl, invoke, invokePlugin } from '@/shell/platform/channel'
-
-export { bytesToBase64 } from '@/shell/platform/base64'
+import { assetUrl, Base64Bytes, invoke, invokePlugin } from '@/shell/platform/channel'
 
 /** A file as the back end stored it in the tree's `media` folder. */
 export interface MediaFile {
@@ -18,9 +16,8 @@ export function importMediaFile(treePath: string, srcPath: string): Promise<Medi
   return invoke<MediaFile>('import_media', { treePath, srcPath })
 }
 
-/** `data` is the content in Base64. */
-export function importMediaBytes(treePath: string, name: string, data: string): Promise<MediaFile> {
-  return invoke<MediaFile>('import_media_bytes', { treePath, name, data })
+export function importMediaBytes(treePath: string, name: string, bytes: Uint8Array): Promise<MediaFile> {
+  return invoke<MediaFile>('import_media_bytes', { treePath, name, data: new Base64Bytes(bytes) })
 }
 
 /** False also for a name the back end refuses as a media name. */

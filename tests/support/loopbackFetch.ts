@@ -21,12 +21,12 @@ function answerOf(response: http.IncomingMessage): Response {
   return new Response(body, { status, statusText: response.statusMessage, headers })
 }
 
-export function loopbackFetch(input: string | URL | Request, init: RequestInit = {}): Promise<Response> {
-  if (input instanceof Request || (init.body != null && typeof init.body !== 'string')) {
-    return Promise.reject(new TypeError('loopbackFetch takes an address and a text body'))
+export async function loopbackFetch(input: string | URL | Request, init: RequestInit = {}): Promise<Response> {
+  if (input instanceof Request || (init.body != null && typeof init.body !== 'string' && !(init.body instanceof Blob))) {
+    throw new TypeError('loopbackFetch takes an address and a text or Blob body')
   }
   const headers = Object.fromEntries(new Headers(init.headers))
-  const body = init.body ?? undefined
+  const body = init.body instanceof Blob ? Buffer.from(await init.body.arrayBuffer()) : (init.body ?? undefined)
   if (body !== undefined) headers['content-length'] = String(Buffer.byteLength(body))
   const send = () =>
     new Promise<Response>((resolve, reject) => {

@@ -2,7 +2,6 @@
 // A failure rejects with the back end's error text.
 import { invoke } from '@/shell/platform/channel'
 
-export { base64ToBytes, bytesToBase64 } from '@/shell/platform/base64'
 export { readFileBytes, writeFileBytes } from '@/files/fileBytes'
 
 /** An import package unpacked into a temporary folder; `files` are relative, "/" between parts. */

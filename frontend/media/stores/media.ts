@@ -10,7 +10,7 @@ import { findMediaByHash, type MediaView } from '@/records/media/queries'
 import { messageOf } from '@/shell/lib/messageOf'
 import { errorToast } from '@/shell/toasts'
 import { useTreeStore } from '@/tree/stores/tree'
-import { bytesToBase64, importMediaBytes, importMediaFile, pickFiles, type MediaFile } from '../mediaFiles'
+import { importMediaBytes, importMediaFile, pickFiles, type MediaFile } from '../mediaFiles'
 
 /** The record that attached files are linked to, such as {type: 'person', id}. */
 export interface AttachTarget {
@@ -66,7 +66,7 @@ export const useMediaStore = defineStore('media', () => {
   function attachPasted(files: readonly File[], target: AttachTarget): Promise<void> {
     return attachEach(files, target, async (treePath, file) => {
       const name = file.name || `${t('media.pastedName')}.png`
-      return importMediaBytes(treePath, name, bytesToBase64(new Uint8Array(await file.arrayBuffer())))
+      return importMediaBytes(treePath, name, new Uint8Array(await file.arrayBuffer()))
     })
   }
 

@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it } from 'vitest'
-import { base64ToBytes, bytesToBase64 } from './base64'
+import { base64Ascii, base64ToBytes, bytesToBase64 } from './base64'
 
 const sizes = [0, 1, 2, 3, 4, 0x8000 - 1, 0x8000, 0x8000 + 1, 3 * 0x8000 + 2]
 const bytesOf = (size: number) => Uint8Array.from({ length: size }, (_, at) => (at * 37 + (at >> 8)) & 255)
@@ -35,9 +35,16 @@ describe.each([
     expect(base64ToBytes(text)).toEqual(bytes)
   })
 
+  it.each(sizes)('writes the Base64 of %i bytes as ASCII bytes', (size) => {
+    setUp()
+    const bytes = bytesOf(size)
+    expect(new TextDecoder().decode(base64Ascii(bytes))).toBe(Buffer.from(bytes).toString('base64'))
+  })
+
   it('encodes only the bytes of a view into a larger buffer', () => {
     setUp()
     const whole = bytesOf(64)
     expect(bytesToBase64(whole.subarray(10, 20))).toBe(Buffer.from(whole.subarray(10, 20)).toString('base64'))
+    expect(new TextDecoder().decode(base64Ascii(whole.subarray(11, 21)))).toBe(Buffer.from(whole.subarray(11, 21)).toString('base64'))
   })
 })

@@ -26,3 +26,46 @@ export function base64ToBytes(text: string): Uint8Array {
   for (let at = 0; at < binary.length; at++) bytes[at] = binary.charCodeAt(at)
   return bytes
 }
+
+const ALPHABET = new TextEncoder().encode('ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/')
+const PAD = 61 // "="
+let digitPairs: Uint16Array | null = null
+
+/** Each 12-bit value as its two Base64 digits, in the byte order of the machine's 16-bit words. */
+function pairsTable(): Uint16Array {
+  if (digitPairs) return digitPairs
+  const little = new Uint8Array(new Uint16Array([1]).buffer)[0] === 1
+  digitPairs = new Uint16Array(4096)
+  for (let value = 0; value < 4096; value++) {
+    const [first, second] = [ALPHABET[value >> 6], ALPHABET[value & 63]]
+    digitPairs[value] = little ? first | (second << 8) : (first << 8) | second
+  }
+  return digitPairs
+}
+
+/**
+ * Standard padded Base64 of the bytes as ASCII bytes, for a body made of bytes: a large
+ * file goes out without ever being a text the engine has to encode again.
+ */
+export function base64Ascii(bytes: Uint8Array): Uint8Array {
+  const out = new Uint8Array(Math.ceil(bytes.length / 3) * 4)
+  const words = new Uint16Array(out.buffer, 0, out.length >> 1)
+  const pairs = pairsTable()
+  const whole = bytes.length - (bytes.length % 3)
+  let word = 0
+  for (let at = 0; at < whole; at += 3) {
+    const group = (bytes[at] << 16) | (bytes[at + 1] << 8) | bytes[at + 2]
+    words[word++] = pairs[group >> 12]
+    words[word++] = pairs[group & 4095]
+  }
+  const left = bytes.length - whole
+  if (left > 0) {
+    const group = (bytes[whole] << 16) | (left === 2 ? bytes[whole + 1] << 8 : 0)
+    const at = word * 2
+    out[at] = ALPHABET[group >> 18]
+    out[at + 1] = ALPHABET[(group >> 12) & 63]
+    out[at + 2] = left === 2 ? ALPHABET[(group >> 6) & 63] : PAD
+    out[at + 3] = PAD
+  }
+  return out
+}

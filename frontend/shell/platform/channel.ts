@@ -2,7 +2,7 @@
 // plugin commands, progress channels and file addresses. The transport is picked by
 // itself: the desktop window injects its own bridge; anywhere else the page talks to
 // serve mode over loopback HTTP with the per-run token.
-import { base64ToBytes } from './base64'
+import { base64Ascii, base64ToBytes, bytesToBase64 } from './base64'
 
 export type Json = null | boolean | number | string | Json[] | { [key: string]: Json }
 
@@ -29,6 +29,39 @@ export class Channel<T = Json> {
   toJSON(): Json {
     return { __channel__: this.id }
   }
+}
+
+/**
+ * Bytes as an argument: the back end reads them as standard Base64 text. Serve mode
+ * writes that text straight from the bytes into the call's body, so a file of tens of
+ * megabytes is never a text the page must encode again to send.
+ */
+export class Base64Bytes {
+  constructor(readonly bytes: Uint8Array) {}
+}
+
+/** The arguments as JSON, bytes as their Base64 text. */
+function argumentsText(args: Record<string, unknown>): string {
+  return JSON.stringify(args, (_, value) => (value instanceof Base64Bytes ? bytesToBase64(value.bytes) : value))
+}
+
+/** A mark no argument text can hold by chance: where the bytes go into the body. */
+function bytesMark(): string {
+  const random = crypto.getRandomValues(new Uint8Array(16))
+  return `\u0000bytes:${Array.from(random, (byte) => byte.toString(16).padStart(2, '0')).join('')}`
+}
+
+/** The body of a serve-mode call: JSON text, or with bytes among the arguments a Blob of the text around their Base64. */
+function serveBody(args: Record<string, unknown>): string | Blob {
+  const bytes: Uint8Array[] = []
+  const mark = bytesMark()
+  const text = JSON.stringify(args, (_, value) => (value instanceof Base64Bytes ? (bytes.push(value.bytes), mark) : value))
+  if (bytes.length === 0) return text
+  const between = text.split(JSON.stringify(mark))
+  if (between.length !== bytes.length + 1) return argumentsText(args)
+  const parts: BlobPart[] = [between[0]]
+  bytes.forEach((piece, at) => parts.push('"', base64Ascii(piece) as Uint8Array<ArrayBuffer>, '"', between[at + 1]))
+  return new Blob(parts)
 }
 
 export interface Transport {
@@ -61,6 +94,7 @@ function serveEndpointFromPage(): ServeEndpoint | null {
 function collectChannels(value: unknown, found: Channel<any>[]): void {
   if (value === null || typeof value !== 'object') return
   if (value instanceof Channel) found.push(value)
+  else if (value instanceof Base64Bytes) return
   else if (Array.isArray(value)) for (const item of value) collectChannels(item, found)
   else for (const item of Object.values(value)) collectChannels(item, found)
 }
@@ -94,7 +128,7 @@ export function serveTransport(endpoint: ServeEndpoint, send: typeof fetch = pag
       const response = await send(`${endpoint.base}/ipc/${encodeURIComponent(command)}`, {
         method: 'POST',
         headers,
-        body: JSON.stringify(args),
+        body: serveBody(args),
       })
       const type = response.headers.get('Content-Type') ?? ''
       if (type.startsWith('application/x-ndjson')) return readStream(command, response, channels)
@@ -168,7 +202,7 @@ export function windowTransport(bridge: WindowBridge): Transport {
     async call(command, args, channels) {
       channels.forEach((c) => live.set(c.id, c))
       try {
-        const answer = await bridge.call(command, JSON.stringify(args), channels.map((c) => c.id))
+        const answer = await bridge.call(command, argumentsText(args), channels.map((c) => c.id))
         if (!answer.ok) throw new CommandError(command, answer.body ?? '')
         if (answer.type === 'value') return answer.value ?? null
         if (answer.type === 'bytes') return base64ToBytes(answer.body ?? '').buffer as ArrayBuffer

@@ -1,0 +1,39 @@
+import { describe, expect, it } from 'vitest'
+import { Base64Bytes, serveTransport } from './channel'
+
+/** A serve transport whose fetch keeps the body it was given and answers `null`. */
+function capturingTransport() {
+  const bodies: (string | Blob)[] = []
+  const transport = serveTransport({ base: 'http://127.0.0.1:1', token: 't' }, async (_, init) => {
+    bodies.push(init?.body as string | Blob)
+    return new Response('null', { status: 200, headers: { 'Content-Type': 'application/json' } })
+  })
+  return { transport, bodies }
+}
+
+const bodyText = async (body: string | Blob) => (typeof body === 'string' ? body : await body.text())
+const base64 = (bytes: Uint8Array) => Buffer.from(bytes).toString('base64')
+
+describe('the arguments of a serve-mode call', () => {
+  const file = Uint8Array.from({ length: 1000 }, (_, at) => (at * 7) & 255)
+
+  it.each([
+    ['plain arguments', { path: '/a', n: 1 }, { path: '/a', n: 1 }],
+    ['bytes', { path: '/a', data: new Base64Bytes(file) }, { path: '/a', data: base64(file) }],
+    [
+      'bytes twice, beside texts that look like the place holders',
+      { a: new Base64Bytes(file.subarray(0, 5)), text: '\u0000bytes:00', list: ['"\u0000', new Base64Bytes(new Uint8Array())] },
+      { a: base64(file.subarray(0, 5)), text: '\u0000bytes:00', list: ['"\u0000', ''] },
+    ],
+  ])('sends %s as the JSON the back end reads', async (_, args, expected) => {
+    const { transport, bodies } = capturingTransport()
+    await transport.call('write_file', args, [])
+    expect(JSON.parse(await bodyText(bodies[0]))).toEqual(expected)
+  })
+
+  it('sends bytes in a body of bytes, not as a text the page would encode again', async () => {
+    const { transport, bodies } = capturingTransport()
+    await transport.call('write_file', { path: '/a', data: new Base64Bytes(file) }, [])
+    expect(bodies[0]).toBeInstanceOf(Blob)
+  })
+})
