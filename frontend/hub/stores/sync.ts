@@ -156,8 +156,10 @@ export const useSyncStore = defineStore('sync', () => {
         return status.value
       }
       if (engine !== bound || !db) return after
-      status.value = after
+      // The role the cycle learnt is read first, so a synced status never shows with the role from before it.
       await readRole(db).catch(() => undefined)
+      if (engine !== bound) return after
+      status.value = after
       failures = failedPhases.has(after.phase) ? failures + 1 : 0
       scheduleCycle(syncRetryDelay(failures))
       if (goodPhases.has(after.phase) && Date.now() - lastMediaStart >= mediaIntervalMs) void runMediaSync(true)
