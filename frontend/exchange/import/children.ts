@@ -48,7 +48,7 @@ function addParentLink(
     context.warn('duplicate-parent-link', 'Een kind staat twee keer bij dezelfde ouder', line.line)
     return false
   }
-  context.rows.parent_child.push({
+  context.rows.add('parent_child', {
     id: context.newId(),
     child_id: childId,
     parent_id: parentId,

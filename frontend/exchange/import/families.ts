@@ -116,7 +116,7 @@ function mapFamily(context: ImportContext, family: GedcomNode, id: string, xref:
   }
   const onlyKind = kinds.size === 0 ? '' : kinds.size === 1 ? [...kinds][0] : 'several'
   relationship.type = TYPE_BY_KINDS[onlyKind] ?? 'marriage'
-  context.rows.relationships.push(relationship)
+  context.rows.add('relationships', relationship)
   return relationship
 }
 

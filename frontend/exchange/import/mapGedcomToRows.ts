@@ -11,6 +11,7 @@ import type { ImportModel, ImportOptions, TargetType } from './importModel'
 import { mapIndividual } from './individuals'
 import { mapMediaRecords } from './media'
 import { mapReligions } from './religions'
+import { expectedRowCounts } from './rowTables'
 import { mapSourceRecords } from './sourceRecords'
 import { accountLines, sweepRecords, sweepResidue } from './sweeps'
 
@@ -72,7 +73,7 @@ function indexRecords(context: ImportContext, records: GedcomNode[]): void {
 }
 
 export function mapGedcomToRows(document: GedcomDocument, options: ImportOptions = {}): ImportModel {
-  const context = new ImportContext(options)
+  const context = new ImportContext(options, expectedRowCounts(document.nodes))
   for (const skipped of document.malformed) warnSkipped(context, skipped)
   const { records } = document
   indexRecords(context, records)
@@ -102,7 +103,7 @@ export function mapGedcomToRows(document: GedcomDocument, options: ImportOptions
   sweepRecords(context, records)
   sweepResidue(context, document)
 
-  const { rows } = context
+  const rows = context.rows.finished()
   return {
     rows,
     warnings: context.warnings,

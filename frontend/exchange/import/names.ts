@@ -57,7 +57,7 @@ export function addName(context: ImportContext, node: GedcomNode, personId: stri
   }
 
   const id = context.newId()
-  context.rows.names.push({
+  context.rows.add('names', {
     id,
     person_id: personId,
     type: NAME_TYPES[type?.toLowerCase() ?? ''] ?? (primary ? 'birth' : 'other'),

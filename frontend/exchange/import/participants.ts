@@ -51,7 +51,7 @@ export function addParticipant(
       else context.warn('missing-person', `Persoon ${node.value} bestaat niet`, node.line)
     } else row.name_text = trimmedOrNull(node.value)
   }
-  context.rows.fact_participants.push(row)
+  context.rows.add('fact_participants', row)
   return row
 }
 
