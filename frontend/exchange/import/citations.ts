@@ -23,7 +23,7 @@ export function addCitation(context: ImportContext, type: TargetType, targetId: 
   let sourceId: string
   const xref = nodePointerId(node.store, node.index)
   if (xref !== null) {
-    const known = context.sourceIds.get(xref)
+    const known = context.sourceIds.idOf(xref)
     if (!known) {
       if (xref !== VOID_POINTER) context.warn('missing-source', `Bron ${node.value} bestaat niet`, node.line)
       return

@@ -6,6 +6,7 @@ import { genDateToColumns, parseGedcomDate, type DateColumns } from '@/records/d
 import { uuidV7 } from '@/tree/uuid'
 import type { ImportOptions, ImportRow, ImportTable, ImportWarning, MediaRef, TargetType, UnknownTag } from './importModel'
 import { firstLine } from './nodeValues'
+import { RecordIds } from './recordIds'
 import { RowTables } from './rowTables'
 
 /** Sort orders counted per owner. */
@@ -21,9 +22,9 @@ export class ImportContext {
   referencePersonId: string | null = null
 
   /** Ids drawn before the passes, by xref id; the first record of an xref wins. */
-  readonly personIds = new Map<string, string>()
-  readonly relationshipIds = new Map<string, string>()
-  readonly sourceIds = new Map<string, string>()
+  readonly personIds = new RecordIds()
+  readonly relationshipIds = new RecordIds()
+  readonly sourceIds = new RecordIds()
   readonly noteRecords = new Map<string, GedcomNode>()
   readonly mediaRecords = new Map<string, GedcomNode>()
   readonly repositoryRecords = new Map<string, GedcomNode>()

@@ -46,7 +46,7 @@ export function addParticipant(
     const xref = nodePointerId(node.store, node.index)
     if (xref === VOID_POINTER) row.name_text = source.nameText ?? null
     else if (xref !== null) {
-      const personId = context.personIds.get(xref)
+      const personId = context.personIds.idOf(xref)
       if (personId) row.person_id = personId
       else context.warn('missing-person', `Persoon ${node.value} bestaat niet`, node.line)
     } else row.name_text = trimmedOrNull(node.value)
