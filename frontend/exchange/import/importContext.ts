@@ -41,6 +41,7 @@ export class ImportContext {
   readonly placeRows = new Map<string, ImportRow>()
   private readonly counters = new Map<CounterKind, Map<string, number>>()
   private readonly dateColumns = new Map<string, DateColumns>()
+  private readonly sharedTexts = new Map<string, string>()
   /**
    * The facts of each owner, made on first use from the fact rows: only pass 7
    * looks facts up, and a list per person and family held through the whole
@@ -65,6 +66,18 @@ export class ImportContext {
     let columns = this.dateColumns.get(value)
     if (!columns) this.dateColumns.set(value, (columns = genDateToColumns(parseGedcomDate(value))))
     return columns
+  }
+
+  /**
+   * One text for equal values: given names, surnames and occupations repeat
+   * throughout a file, and every row keeping its own copy would hold them all.
+   */
+  shared(text: string | null): string | null {
+    if (text === null) return null
+    const known = this.sharedTexts.get(text)
+    if (known !== undefined) return known
+    this.sharedTexts.set(text, text)
+    return text
   }
 
   /** The facts of a person or family in the order made. */
