@@ -65,11 +65,13 @@ export class NodeStore {
    * Values as places in the source text, cut out when read: most are read once
    * or twice by the mapping, and a text per line held from the parse on costs
    * more than cutting it again. A value joined from CONT and CONC lines is kept
-   * whole, and its end is JOINED.
+   * whole in `joined`, its end is JOINED and its start its place there: a file
+   * with a note per person joins one value per person, and a map of them by
+   * node grows by copying far more than a list.
    */
   valueStarts = new Int32Array(FEWEST_SLOTS)
   valueEnds = new Int32Array(FEWEST_SLOTS)
-  private readonly joined = new Map<number, string>()
+  private readonly joined: string[] = []
   /**
    * The value being joined and its pieces so far, made into one text when it is
    * first read or another value is joined: a text added to line by line is kept
@@ -194,7 +196,7 @@ export class NodeStore {
     const end = this.valueEnds[index]
     if (end !== JOINED) return this.source.slice(this.valueStarts[index], end)
     if (index === this.joining) this.finishJoining()
-    return this.joined.get(index)!
+    return this.joined[this.valueStarts[index]]
   }
 
   /** Whether the value was joined from several lines, and so does not lie in the source as one piece. */
@@ -208,7 +210,9 @@ export class NodeStore {
       this.finishJoining()
       this.pieces.push(this.value(index))
       this.joining = index
+      this.valueStarts[index] = this.joined.length
       this.valueEnds[index] = JOINED
+      this.joined.push('')
     }
     this.pieces.push(text)
     this.setLineCount(index, this.lineCount(index) + 1)
@@ -216,7 +220,7 @@ export class NodeStore {
 
   private finishJoining(): void {
     if (this.joining === NO_NODE) return
-    this.joined.set(this.joining, this.pieces.join(''))
+    this.joined[this.valueStarts[this.joining]] = this.pieces.join('')
     this.pieces.length = 0
     this.joining = NO_NODE
   }

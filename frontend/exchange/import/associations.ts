@@ -34,7 +34,7 @@ function keyOf(line: GedcomNode): string {
 
 function placeMarriageWitness(context: ImportContext, line: GedcomNode, personId: string): void {
   const xref = nodePointerId(line.store, line.index)
-  const relationshipId = xref === null ? undefined : context.relationshipIds.get(xref)
+  const relationshipId = xref === null ? undefined : context.relationshipIds.idOf(xref)
   const marriage = relationshipId
     ? context.factsOf(relationshipId).find((fact) => fact.type === 'MARR' && fact.custom_type === null)
     : undefined

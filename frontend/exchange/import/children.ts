@@ -48,7 +48,7 @@ function addParentLink(
     context.warn('duplicate-parent-link', 'Een kind staat twee keer bij dezelfde ouder', line.line)
     return false
   }
-  context.rows.parent_child.push({
+  context.rows.add('parent_child', {
     id: context.newId(),
     child_id: childId,
     parent_id: parentId,
@@ -61,7 +61,8 @@ function addParentLink(
 }
 
 export function mapChildren(context: ImportContext, families: MappedFamily[]): void {
-  const linked = new Map<string, LinkedParents>()
+  // By the child's number among the persons: a list, where a map by id grows by copying.
+  const linked = new Array<LinkedParents | undefined>(context.personIds.count)
   for (let i = 0; i < families.length; i++) {
     const { record, relationship } = families[i]
     const relationshipId = relationship.id as string
@@ -72,27 +73,28 @@ export function mapChildren(context: ImportContext, families: MappedFamily[]): v
       const line = store.node(index)
       context.consume(line)
       const xref = nodePointerId(store, index)
-      const childId = xref === null ? undefined : context.personIds.get(xref)
-      if (!childId) {
+      const child = xref === null ? -1 : context.personIds.numberOf(xref)
+      if (child < 0) {
         if (xref !== VOID_POINTER) context.warn('missing-person', `Kind ${line.value} bestaat niet`, line.line)
         continue
       }
+      const childId = context.personIds.idAt(child)
       const fatherCertainty = certainty(context, line, '_QUAYHUSB')
       const motherCertainty = certainty(context, line, '_QUAYWIFE')
       const father = relationship.person1_id as string | null
       const mother = relationship.person2_id as string | null
-      const before = linked.get(childId)
+      const before = linked[child]
       const fatherAdded = father !== null && addParentLink(context, line, isLinked(before, father), childId, father, relationship, fatherCertainty, childOrder)
       const motherAdded =
         mother !== null &&
         addParentLink(context, line, isLinked(before, mother) || (fatherAdded && mother === father), childId, mother, relationship, motherCertainty, childOrder)
       // The partners of this family stand for the parents of a child no family linked before.
-      if (before === undefined) linked.set(childId, relationship)
+      if (before === undefined) linked[child] = relationship
       else if (fatherAdded || motherAdded) {
         const parents = parentIds(before)
         if (fatherAdded) parents.push(father!)
         if (motherAdded) parents.push(mother!)
-        linked.set(childId, parents)
+        linked[child] = parents
       }
       context.storeRemainder(line, 'relationship', relationshipId)
       childOrder++

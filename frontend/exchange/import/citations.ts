@@ -13,7 +13,7 @@ function inlineSourceId(context: ImportContext, value: string): string {
   const known = context.inlineSources.get(key)
   if (known) return known
   const id = context.newId()
-  context.rows.sources.push({ id, title, created_at: context.now, updated_at: context.now })
+  context.rows.add('sources', { id, title, created_at: context.now, updated_at: context.now })
   context.inlineSources.set(key, id)
   return id
 }
@@ -23,7 +23,7 @@ export function addCitation(context: ImportContext, type: TargetType, targetId: 
   let sourceId: string
   const xref = nodePointerId(node.store, node.index)
   if (xref !== null) {
-    const known = context.sourceIds.get(xref)
+    const known = context.sourceIds.idOf(xref)
     if (!known) {
       if (xref !== VOID_POINTER) context.warn('missing-source', `Bron ${node.value} bestaat niet`, node.line)
       return
@@ -44,7 +44,7 @@ export function addCitation(context: ImportContext, type: TargetType, targetId: 
     date_kind: null,
     date1: null,
     text: null,
-    sort_order: context.rows.citations.length,
+    sort_order: context.rows.count('citations'),
   }
   for (let child = node.firstChild; child; child = child.nextSibling) {
     if (child.done) continue
@@ -75,7 +75,7 @@ export function addCitation(context: ImportContext, type: TargetType, targetId: 
       citation.text = trimmedOrNull(child.value)
     }
   }
-  context.rows.citations.push(citation)
+  context.rows.add('citations', citation)
   context.owns(node, 'citation', id)
   context.storeRemainder(node, 'citation', id)
 }

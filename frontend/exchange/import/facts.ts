@@ -109,7 +109,7 @@ export function addFact(context: ImportContext, node: GedcomNode, ownerType: str
   const fact = newFact(context, ownerType, ownerId, STORED_TYPE[node.tag] ?? node.tag, sortOrder)
   const id = fact.id as string
   const value = node.value.trim()
-  if (!onlySaysItHappened(value)) fact.description = node.value
+  if (!onlySaysItHappened(value)) fact.description = context.shared(node.value)
   context.owns(node, 'fact', id)
 
   let timeUnderDate: string | null = null

@@ -111,6 +111,48 @@ describe('families', () => {
       { gedcom_xref: 'F2', sort_order: 0 },
     ])
   })
+
+  it('finds the persons and families pointed to past records without an xref or with one used before', () => {
+    const model = mapLines(
+      ...HEAD,
+      '0 INDI',
+      '0 @I1@ INDI',
+      '1 FAMS @F1@',
+      '1 FAMS @F2@',
+      '0 @I2@ INDI',
+      '0 @I2@ INDI',
+      '0 @I3@ INDI',
+      '0 FAM',
+      '1 HUSB @I1@',
+      '0 @F1@ FAM',
+      '1 HUSB @I1@',
+      '1 CHIL @I2@',
+      '0 @F1@ FAM',
+      '1 HUSB @I1@',
+      '0 @F2@ FAM',
+      '1 HUSB @I1@',
+      '1 CHIL @I3@',
+      '1 CHIL @I2@',
+      '0 TRLR',
+    )
+    const [one, two, , three] = model.rows.persons.map((p) => p.id)
+    const [first, repeated, second] = model.rows.relationships.map((r) => r.id)
+    expect(pick(model, 'relationships', 'gedcom_xref', 'sort_order')).toEqual([
+      { gedcom_xref: 'F1', sort_order: 0 },
+      { gedcom_xref: null, sort_order: 0 },
+      { gedcom_xref: 'F2', sort_order: 1 },
+    ])
+    expect(pick(model, 'parent_child', 'child_id', 'parent_id', 'relationship_id', 'child_order')).toEqual([
+      { child_id: two, parent_id: one, relationship_id: first, child_order: 0 },
+      { child_id: three, parent_id: one, relationship_id: second, child_order: 0 },
+    ])
+    expect(repeated).not.toBe(second)
+    expect(model.warnings.map((w) => [w.code, w.line])).toEqual([
+      ['duplicate-xref', 9],
+      ['duplicate-xref', 16],
+      ['duplicate-parent-link', 21],
+    ])
+  })
 })
 
 describe('associations', () => {

@@ -33,7 +33,7 @@ export interface MappedFamily {
 function partnerOf(context: ImportContext, line: GedcomNode | undefined): string | null {
   if (!line) return null
   const xref = nodePointerId(line.store, line.index)
-  const personId = xref === null ? undefined : context.personIds.get(xref)
+  const personId = xref === null ? undefined : context.personIds.idOf(xref)
   if (personId) return personId
   if (xref !== VOID_POINTER) context.warn('missing-person', `Persoon ${line.value} bestaat niet`, line.line)
   return null
@@ -116,10 +116,11 @@ function mapFamily(context: ImportContext, family: GedcomNode, id: string, xref:
   }
   const onlyKind = kinds.size === 0 ? '' : kinds.size === 1 ? [...kinds][0] : 'several'
   relationship.type = TYPE_BY_KINDS[onlyKind] ?? 'marriage'
-  context.rows.relationships.push(relationship)
+  context.rows.add('relationships', relationship)
   return relationship
 }
 
+/** The families in file order, which is the order of their numbers in `relationshipIds`. */
 export function mapFamilies(context: ImportContext, records: GedcomNode[], xrefOf: (record: GedcomNode) => string | null): MappedFamily[] {
   const families: MappedFamily[] = []
   for (let i = 0; i < records.length; i++) {
@@ -131,14 +132,11 @@ export function mapFamilies(context: ImportContext, records: GedcomNode[], xrefO
   return families
 }
 
-/** Pass 5: a couple's order follows the FAMS lines of the husband, or of the wife without one. */
+/**
+ * Pass 5: a couple's order follows the FAMS lines of the husband, or of the wife
+ * without one. `families` are in the order of their numbers in `relationshipIds`.
+ */
 export function orderPartners(context: ImportContext, individuals: GedcomNode[], families: MappedFamily[]): void {
-  const byXref = new Map<string, ImportRow>()
-  for (let i = 0; i < families.length; i++) {
-    const { relationship } = families[i]
-    const xref = relationship.gedcom_xref as string | null
-    if (xref !== null) byXref.set(xref, relationship)
-  }
   for (let i = 0; i < individuals.length; i++) {
     const person = individuals[i]
     const id = context.recordId(person)
@@ -147,7 +145,8 @@ export function orderPartners(context: ImportContext, individuals: GedcomNode[],
     for (let line = store.firstChild(person.index); line !== NO_NODE; line = store.nextSiblings[line]) {
       if (store.tagOf(line) !== 'FAMS') continue
       const xref = nodePointerId(store, line)
-      const relationship = xref === null ? undefined : byXref.get(xref)
+      const family = xref === null ? -1 : context.relationshipIds.numberOf(xref)
+      const relationship = family < 0 ? undefined : families[family].relationship
       if (relationship && (relationship.person1_id === id || (relationship.person1_id === null && relationship.person2_id === id))) {
         relationship.sort_order = position
       }

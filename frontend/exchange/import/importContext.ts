@@ -4,14 +4,16 @@
 import { NO_NODE, serializeGedcomNode, type GedcomNode } from '../gedcom'
 import { genDateToColumns, parseGedcomDate, type DateColumns } from '@/records/dates'
 import { uuidV7 } from '@/tree/uuid'
-import { emptyRows, type ImportOptions, type ImportRow, type ImportRows, type ImportWarning, type MediaRef, type TargetType, type UnknownTag } from './importModel'
+import type { ImportOptions, ImportRow, ImportTable, ImportWarning, MediaRef, TargetType, UnknownTag } from './importModel'
 import { firstLine } from './nodeValues'
+import { RecordIds } from './recordIds'
+import { RowTables } from './rowTables'
 
 /** Sort orders counted per owner. */
 export type CounterKind = 'participants' | 'links'
 
 export class ImportContext {
-  readonly rows: ImportRows = emptyRows()
+  readonly rows: RowTables
   readonly warnings: ImportWarning[] = []
   readonly unknownTags = new Map<string, UnknownTag>()
   readonly mediaRefs: MediaRef[] = []
@@ -20,9 +22,9 @@ export class ImportContext {
   referencePersonId: string | null = null
 
   /** Ids drawn before the passes, by xref id; the first record of an xref wins. */
-  readonly personIds = new Map<string, string>()
-  readonly relationshipIds = new Map<string, string>()
-  readonly sourceIds = new Map<string, string>()
+  readonly personIds = new RecordIds()
+  readonly relationshipIds = new RecordIds()
+  readonly sourceIds = new RecordIds()
   readonly noteRecords = new Map<string, GedcomNode>()
   readonly mediaRecords = new Map<string, GedcomNode>()
   readonly repositoryRecords = new Map<string, GedcomNode>()
@@ -39,6 +41,7 @@ export class ImportContext {
   readonly placeRows = new Map<string, ImportRow>()
   private readonly counters = new Map<CounterKind, Map<string, number>>()
   private readonly dateColumns = new Map<string, DateColumns>()
+  private readonly sharedTexts = new Map<string, string>()
   /**
    * The facts of each owner, made on first use from the fact rows: only pass 7
    * looks facts up, and a list per person and family held through the whole
@@ -47,7 +50,9 @@ export class ImportContext {
    */
   private factIndex: Map<string, ImportRow[]> | null = null
 
-  constructor(options: ImportOptions = {}) {
+  /** `expected` sizes the large tables, as `expectedRowCounts` gives them. */
+  constructor(options: ImportOptions = {}, expected: Partial<Record<ImportTable, number>> = {}) {
+    this.rows = new RowTables(expected)
     this.now = options.now ?? new Date().toISOString()
     this.newId = options.newId ?? idsDrawnInBulk()
   }
@@ -63,18 +68,30 @@ export class ImportContext {
     return columns
   }
 
+  /**
+   * One text for equal values: given names, surnames and occupations repeat
+   * throughout a file, and every row keeping its own copy would hold them all.
+   */
+  shared(text: string | null): string | null {
+    if (text === null) return null
+    const known = this.sharedTexts.get(text)
+    if (known !== undefined) return known
+    this.sharedTexts.set(text, text)
+    return text
+  }
+
   /** The facts of a person or family in the order made. */
   factsOf(ownerId: string): readonly ImportRow[] {
     if (this.factIndex === null) {
       this.factIndex = new Map()
-      for (const fact of this.rows.facts) this.indexFact(fact)
+      for (let i = 0; i < this.rows.count('facts'); i++) this.indexFact(this.rows.at('facts', i))
     }
     return this.factIndex.get(ownerId) ?? NO_FACTS
   }
 
   /** Adds a filled fact row, also to the look-up of facts by owner once that is made. */
   addFactRow(fact: ImportRow): void {
-    this.rows.facts.push(fact)
+    this.rows.add('facts', fact)
     if (this.factIndex !== null) this.indexFact(fact)
   }
 
@@ -121,14 +138,14 @@ export class ImportContext {
       else this.unknownTags.set(path, { count: 1, line: node.line })
     }
     const value = node.xref ?? firstLine(node.value)
-    this.rows.extensions.push({
+    this.rows.add('extensions', {
       id: this.newId(),
       target_type: type,
       target_id: targetId,
       tag: node.tag,
       value: value === '' ? null : value,
       raw_lines: serializeGedcomNode(node).join('\n'),
-      sort_order: this.rows.extensions.length,
+      sort_order: this.rows.count('extensions'),
     })
     node.markSubtree(true)
   }

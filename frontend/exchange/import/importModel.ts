@@ -109,7 +109,3 @@ export interface Target {
 }
 
 export const TREE_TARGET: Target = Object.freeze({ type: 'tree', id: '' })
-
-export function emptyRows(): ImportRows {
-  return Object.fromEntries(IMPORT_TABLES.map((table) => [table, []])) as unknown as ImportRows
-}

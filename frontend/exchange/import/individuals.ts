@@ -57,7 +57,7 @@ function addWebLink(context: ImportContext, node: GedcomNode, personId: string):
     context.storeExtension(node, 'person', personId)
     return
   }
-  context.rows.links.push({
+  context.rows.add('links', {
     id: context.newId(),
     target_type: 'person',
     target_id: personId,
@@ -114,7 +114,7 @@ export function mapIndividual(context: ImportContext, record: GedcomNode, id: st
     else if (tag === 'WWW' || tag === '_WWW') addWebLink(context, child, id)
     else if (tag === 'ASSO' || tag === '_ASSO') (associations ??= []).push(child)
     else if (Object.hasOwn(RESEARCH_TODOS, tag)) {
-      context.rows.todos.push({
+      context.rows.add('todos', {
         id: context.newId(),
         person_id: id,
         text: RESEARCH_TODOS[tag],
@@ -126,7 +126,7 @@ export function mapIndividual(context: ImportContext, record: GedcomNode, id: st
     } else if (PERSON_FACT_TAGS.has(tag)) addFact(context, child, 'person', id, facts++)
     else context.storeExtension(child, 'person', id)
   }
-  context.rows.persons.push(person)
+  context.rows.add('persons', person)
   return associations ?? NONE
 }
 

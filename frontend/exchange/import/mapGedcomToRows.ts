@@ -10,7 +10,9 @@ import { ImportContext } from './importContext'
 import type { ImportModel, ImportOptions, TargetType } from './importModel'
 import { mapIndividual } from './individuals'
 import { mapMediaRecords } from './media'
+import type { RecordIds } from './recordIds'
 import { mapReligions } from './religions'
+import { expectedRowCounts } from './rowTables'
 import { mapSourceRecords } from './sourceRecords'
 import { accountLines, sweepRecords, sweepResidue } from './sweeps'
 
@@ -29,11 +31,11 @@ function warnSkipped(context: ImportContext, skipped: SkippedLine): void {
  * later one is read on its own, under an id and without an xref of its own.
  */
 function indexRecords(context: ImportContext, records: GedcomNode[]): void {
-  const drawn: Record<string, { ids: Map<string, string>; target: TargetType; records: GedcomNode[] }> = {
-    INDI: { ids: context.personIds, target: 'person', records: [] },
-    FAM: { ids: context.relationshipIds, target: 'relationship', records: [] },
-    SOUR: { ids: context.sourceIds, target: 'source', records: [] },
-  }
+  const drawn: [tag: string, target: TargetType, ids: RecordIds][] = [
+    ['INDI', 'person', context.personIds],
+    ['FAM', 'relationship', context.relationshipIds],
+    ['SOUR', 'source', context.sourceIds],
+  ]
   const kept: Record<string, Map<string, GedcomNode>> = {
     NOTE: context.noteRecords,
     SNOTE: context.noteRecords,
@@ -43,21 +45,19 @@ function indexRecords(context: ImportContext, records: GedcomNode[]): void {
   const duplicates: GedcomNode[] = []
   for (let i = 0; i < records.length; i++) {
     const record = records[i]
-    if (!record.xref) continue
-    if (Object.hasOwn(drawn, record.tag)) drawn[record.tag].records.push(record)
-    else if (Object.hasOwn(kept, record.tag)) {
-      const xref = record.xrefId!
-      if (kept[record.tag].has(xref)) duplicates.push(record)
-      else kept[record.tag].set(xref, record)
-    }
+    if (!Object.hasOwn(kept, record.tag) || !record.xref) continue
+    const xref = record.xrefId!
+    if (kept[record.tag].has(xref)) duplicates.push(record)
+    else kept[record.tag].set(xref, record)
   }
-  for (const { ids, target, records: ofTag } of Object.values(drawn)) {
-    for (const record of ofTag) {
+  // A pass over the records per kind, so that no list of each kind is made.
+  for (const [tag, target, ids] of drawn) {
+    for (let i = 0; i < records.length; i++) {
+      const record = records[i]
+      if (record.tag !== tag || !record.xref) continue
       const id = context.newId()
       context.owns(record, target, id)
-      const xref = record.xrefId!
-      if (ids.has(xref)) duplicates.push(record)
-      else ids.set(xref, id)
+      if (!ids.add(record.xrefId!, id)) duplicates.push(record)
     }
   }
   for (const record of duplicates) context.duplicateRecords.add(record.index)
@@ -72,7 +72,7 @@ function indexRecords(context: ImportContext, records: GedcomNode[]): void {
 }
 
 export function mapGedcomToRows(document: GedcomDocument, options: ImportOptions = {}): ImportModel {
-  const context = new ImportContext(options)
+  const context = new ImportContext(options, expectedRowCounts(document.nodes))
   for (const skipped of document.malformed) warnSkipped(context, skipped)
   const { records } = document
   indexRecords(context, records)
@@ -102,7 +102,7 @@ export function mapGedcomToRows(document: GedcomDocument, options: ImportOptions
   sweepRecords(context, records)
   sweepResidue(context, document)
 
-  const { rows } = context
+  const rows = context.rows.finished()
   return {
     rows,
     warnings: context.warnings,

@@ -29,7 +29,7 @@ export function mediaFromRecord(context: ImportContext, node: GedcomNode): strin
 
   const id = context.newId()
   const path = file?.value.trim() ?? ''
-  context.rows.media.push({
+  context.rows.add('media', {
     id,
     file_name: '',
     original_name: trimmedOrNull(path.slice(Math.max(path.lastIndexOf('/'), path.lastIndexOf('\\')) + 1)),
@@ -69,13 +69,13 @@ export function linkMedia(context: ImportContext, type: TargetType, targetId: st
   const targetKey = `${type}:${targetId}`
   const primary = !context.mediaLinkTargets.has(targetKey)
   context.mediaLinkTargets.add(targetKey)
-  context.rows.media_links.push({
+  context.rows.add('media_links', {
     id: context.newId(),
     media_id: mediaId,
     target_type: type,
     target_id: targetId,
     is_primary: primary ? 1 : 0,
-    sort_order: context.rows.media_links.length,
+    sort_order: context.rows.count('media_links'),
   })
 }
 

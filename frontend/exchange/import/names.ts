@@ -57,15 +57,15 @@ export function addName(context: ImportContext, node: GedcomNode, personId: stri
   }
 
   const id = context.newId()
-  context.rows.names.push({
+  context.rows.add('names', {
     id,
     person_id: personId,
     type: NAME_TYPES[type?.toLowerCase() ?? ''] ?? (primary ? 'birth' : 'other'),
     is_primary: primary ? 1 : 0,
-    given: trimmedOrNull(parts.given),
+    given: context.shared(trimmedOrNull(parts.given)),
     nickname,
     prefix,
-    surname: trimmedOrNull(parts.surname),
+    surname: context.shared(trimmedOrNull(parts.surname)),
     suffix: trimmedOrNull(parts.suffix),
     patronymic,
     title,

@@ -28,13 +28,13 @@ export function addNote(context: ImportContext, type: TargetType, targetId: stri
     context.storeRemainder(node, type, targetId)
   }
   if (text.trim() === '') return
-  context.rows.notes.push({
+  context.rows.add('notes', {
     id: context.newId(),
     target_type: type,
     target_id: targetId,
     field: null,
     text,
-    sort_order: context.rows.notes.length,
+    sort_order: context.rows.count('notes'),
     created_at: context.now,
     updated_at: context.now,
   })

@@ -46,12 +46,12 @@ export function addParticipant(
     const xref = nodePointerId(node.store, node.index)
     if (xref === VOID_POINTER) row.name_text = source.nameText ?? null
     else if (xref !== null) {
-      const personId = context.personIds.get(xref)
+      const personId = context.personIds.idOf(xref)
       if (personId) row.person_id = personId
       else context.warn('missing-person', `Persoon ${node.value} bestaat niet`, node.line)
     } else row.name_text = trimmedOrNull(node.value)
   }
-  context.rows.fact_participants.push(row)
+  context.rows.add('fact_participants', row)
   return row
 }
 

@@ -52,7 +52,7 @@ function placeChain(context: ImportContext, text: string): string | null {
     if (id === undefined) {
       id = context.newId()
       const row = { id, name: parts[i], parent_id: parentId, type: null }
-      context.rows.places.push(row)
+      context.rows.add('places', row)
       context.placeIds.set(key, id)
       context.placeRows.set(id, row)
     }

@@ -52,7 +52,7 @@ export function addPersonReligion(context: ImportContext, node: GedcomNode, pers
     religion_id: name,
     from_year: null,
     to_year: null,
-    sort_order: context.rows.person_religions.length,
+    sort_order: context.rows.count('person_religions'),
   }
   context.owns(node, 'person_religion', id)
   const date = firstChild(node, 'DATE')
@@ -61,7 +61,7 @@ export function addPersonReligion(context: ImportContext, node: GedcomNode, pers
     if (!readYears(religion, date.value)) context.storeExtension(date, 'person_religion', id)
   }
   for (let child = node.firstChild; child; child = child.nextSibling) if (!child.done && child.tag === 'NOTE') addNote(context, 'person_religion', id, child)
-  context.rows.person_religions.push(religion)
+  context.rows.add('person_religions', religion)
   for (let child = node.firstChild; child; child = child.nextSibling) if (!child.done && child.tag === 'SOUR') addCitation(context, 'person', personId, child)
   context.storeRemainder(node, 'person_religion', id)
 }
@@ -69,13 +69,14 @@ export function addPersonReligion(context: ImportContext, node: GedcomNode, pers
 /** Pass 9: one religion per name (compared in lower case); the commit matches them to the tree's. */
 export function mapReligions(context: ImportContext): void {
   const seen = new Set<string>()
-  for (const personReligion of context.rows.person_religions) {
+  for (let i = 0; i < context.rows.count('person_religions'); i++) {
+    const personReligion = context.rows.at('person_religions', i)
     const name = personReligion.religion_id as string
     const key = name.toLowerCase()
     const id = `import:${key}`
     if (!seen.has(key)) {
       seen.add(key)
-      context.rows.religions.push({ id, name, parent_id: null, is_builtin: 0 })
+      context.rows.add('religions', { id, name, parent_id: null, is_builtin: 0 })
     }
     personReligion.religion_id = id
   }

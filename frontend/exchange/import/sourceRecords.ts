@@ -70,7 +70,7 @@ function mapSourceRecord(context: ImportContext, record: GedcomNode, id: string,
   context.owns(record, 'source', id)
   if (repo) readRepository(context, source, repo)
   if (!title && !text) context.warn('source-no-title', 'Een bron heeft geen titel', record.line)
-  context.rows.sources.push(source)
+  context.rows.add('sources', source)
 
   for (let child = record.firstChild; child; child = child.nextSibling) {
     if (child.done) continue
