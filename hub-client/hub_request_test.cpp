@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "backend/net/silent_port.hpp"
+#include "backend/net/stand_in_server.hpp"
 #include "fake_host_resolver.hpp"
 #include "hub_credentials.hpp"
 #include "hub_register.hpp"
@@ -72,33 +73,25 @@ class StandInHub {
         res.set_content("{\"ok\":true}", "application/json");
       }
     };
-    server_.Get(".*", any);
-    server_.Post(".*", any);
-    server_.Put(".*", any);
-    server_.Patch(".*", any);
-    server_.Delete(".*", any);
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-    while (!server_.is_running()) std::this_thread::sleep_for(5ms);
+    http_.server().Get(".*", any);
+    http_.server().Post(".*", any);
+    http_.server().Put(".*", any);
+    http_.server().Patch(".*", any);
+    http_.server().Delete(".*", any);
+    http_.start();
   }
-  ~StandInHub() {
-    stopping_ = true;
-    server_.stop();
-    thread_.join();
-  }
-  int port() const { return port_; }
+  ~StandInHub() { stopping_ = true; }
+  int port() const { return http_.port(); }
   std::vector<Seen> seen() {
     std::lock_guard lock(mutex_);
     return seen_;
   }
 
  private:
-  httplib::Server server_;
-  int port_ = 0;
-  std::thread thread_;
   std::mutex mutex_;
   std::vector<Seen> seen_;
   std::atomic<bool> stopping_{false};
+  net::HttpStandIn http_;  // last: it stops before what its handler uses goes
 };
 
 constexpr std::size_t kSmallCap = 4096;

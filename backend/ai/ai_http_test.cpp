@@ -10,6 +10,7 @@
 #include "ai_commands.hpp"
 #include "backend/db/scratch_folder.hpp"
 #include "backend/net/silent_port.hpp"
+#include "backend/net/stand_in_server.hpp"
 #include "hub-client/memory_credential_store.hpp"
 #include "platform/core/log.hpp"
 
@@ -32,18 +33,18 @@ struct Seen {
 class LocalServer {
  public:
   LocalServer() {
-    server_.Post(R"(/v1/status/(\d+))", [this](const httplib::Request& req, httplib::Response& res) {
+    http_.server().Post(R"(/v1/status/(\d+))", [this](const httplib::Request& req, httplib::Response& res) {
       record(req);
       res.status = std::stoi(req.matches[1]);
       if (res.status == 302) res.set_header("Location", "/v1/followed");
       res.set_content(R"({"status":")" + std::string(req.matches[1]) + R"("})", "application/json");
     });
-    server_.Post("/v1/followed", [this](const httplib::Request& req, httplib::Response&) { record(req); });
-    server_.Post("/v1/latin1", [this](const httplib::Request& req, httplib::Response& res) {
+    http_.server().Post("/v1/followed", [this](const httplib::Request& req, httplib::Response&) { record(req); });
+    http_.server().Post("/v1/latin1", [this](const httplib::Request& req, httplib::Response& res) {
       record(req);
       res.set_content("caf\xE9 \xF0\x9F\x98\x80 ok", "text/plain; charset=utf-8");
     });
-    server_.Post("/v1/slow-body", [this](const httplib::Request& req, httplib::Response& res) {
+    http_.server().Post("/v1/slow-body", [this](const httplib::Request& req, httplib::Response& res) {
       record(req);
       res.set_chunked_content_provider("application/json", [this](std::size_t offset, httplib::DataSink& sink) {
         if (offset == 0) return sink.write("{\"partial\":", 11);
@@ -52,7 +53,7 @@ class LocalServer {
         return true;
       });
     });
-    server_.Post("/v1/endless", [this](const httplib::Request& req, httplib::Response& res) {
+    http_.server().Post("/v1/endless", [this](const httplib::Request& req, httplib::Response& res) {
       record(req);
       res.set_chunked_content_provider("text/plain", [this](std::size_t offset, httplib::DataSink& sink) {
         static const std::string mebibyte(1 << 20, 'x');
@@ -60,18 +61,12 @@ class LocalServer {
         return sink.write(mebibyte.data(), mebibyte.size());
       });
     });
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-    while (!server_.is_running()) std::this_thread::sleep_for(5ms);
+    http_.start();
   }
-  ~LocalServer() {
-    stopping_ = true;
-    server_.stop();
-    thread_.join();
-  }
+  ~LocalServer() { stopping_ = true; }
 
-  std::string endpoint() const { return "http://127.0.0.1:" + std::to_string(port_); }
-  int port() const { return port_; }
+  std::string endpoint() const { return "http://" + http_.address(); }
+  int port() const { return http_.port(); }
   std::vector<Seen> seen() {
     std::lock_guard lock(mutex_);
     return seen_;
@@ -83,12 +78,10 @@ class LocalServer {
     seen_.push_back({req.method, req.path, req.headers, req.body});
   }
 
-  httplib::Server server_;
-  int port_ = 0;
-  std::thread thread_;
   std::mutex mutex_;
   std::vector<Seen> seen_;
   std::atomic<bool> stopping_{false};
+  net::HttpStandIn http_;  // last: it stops before what its handlers use goes
 };
 
 class AiHttp : public ::testing::Test {

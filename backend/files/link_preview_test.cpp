@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "backend/db/scratch_folder.hpp"
+#include "backend/net/stand_in_server.hpp"
 #include "content_hash.hpp"
 #include "local_addresses.hpp"
 
@@ -48,48 +49,48 @@ class PreviewServer {
  public:
   PreviewServer() {
     const auto png = pngOf(640, 480);
-    server_.Get("/page", [](const httplib::Request&, httplib::Response& res) {
+    http_.server().Get("/page", [](const httplib::Request&, httplib::Response& res) {
       res.set_content(std::string(kPage), "text/html; charset=utf-8");
     });
-    server_.Get("/pictures/tower.png", [png](const httplib::Request& req, httplib::Response& res) {
+    http_.server().Get("/pictures/tower.png", [png](const httplib::Request& req, httplib::Response& res) {
       if (req.get_param_value("v") != "2" || req.get_header_value("User-Agent") != "Verdalin/0.1 (link preview)")
         return void(res.status = 400);
       res.set_content(png, "image/png");
     });
-    server_.Get(R"(/hop/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
+    http_.server().Get(R"(/hop/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
       auto left = std::stoi(req.matches[1]);
       if (left == 0) return res.set_content(std::string(kPage), "text/html");
       res.status = 302;
       res.set_header("Location", "../hop/" + std::to_string(left - 1));  // relative to this hop
     });
-    server_.Get("/redirect", [](const httplib::Request& req, httplib::Response& res) {
+    http_.server().Get("/redirect", [](const httplib::Request& req, httplib::Response& res) {
       res.status = 301;
       res.set_header("Location", req.get_param_value("to"));
     });
-    server_.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
+    http_.server().Get("/missing", [](const httplib::Request&, httplib::Response& res) {
       res.status = 404;
       res.set_content("<title>Not found</title>", "text/html");
     });
-    server_.Get("/latin1", [](const httplib::Request&, httplib::Response& res) {
+    http_.server().Get("/latin1", [](const httplib::Request&, httplib::Response& res) {
       res.set_content("<title>Caf\xE9 de Kroon</title>", "text/html; charset=windows-1252");
     });
-    server_.Get("/data", [](const httplib::Request&, httplib::Response& res) {
+    http_.server().Get("/data", [](const httplib::Request&, httplib::Response& res) {
       res.set_content(R"({"title": "no"})", "application/json");
     });
-    server_.Get("/huge", [](const httplib::Request&, httplib::Response& res) {
+    http_.server().Get("/huge", [](const httplib::Request&, httplib::Response& res) {
       std::string page = R"(<meta property="og:title" content="Big">)";
       page.resize(3'000'000, 'x');
       res.set_content(page, "text/html");
     });
-    server_.Get("/with-image", [](const httplib::Request& req, httplib::Response& res) {
+    http_.server().Get("/with-image", [](const httplib::Request& req, httplib::Response& res) {
       res.set_content(R"(<meta property="og:title" content="Pictured"><meta property="og:image" content=")" +
                           req.get_param_value("image") + R"(">)",
                       "text/html");
     });
-    server_.Get(R"(/bytes/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
+    http_.server().Get(R"(/bytes/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
       res.set_content(std::string(std::stoul(req.matches[1]), 'i'), "image/gif");
     });
-    server_.Get(R"(/unannounced-bytes/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
+    http_.server().Get(R"(/unannounced-bytes/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
       auto size = std::stoul(req.matches[1]);
       res.set_chunked_content_provider("image/png", [size](std::size_t offset, httplib::DataSink& sink) {
         std::string piece(std::min<std::size_t>(size - offset, 65'536), 'i');
@@ -98,11 +99,11 @@ class PreviewServer {
         return true;
       });
     });
-    server_.Get("/slow-head", [this](const httplib::Request&, httplib::Response& res) {
+    http_.server().Get("/slow-head", [this](const httplib::Request&, httplib::Response& res) {
       waitForStop(5s);
       res.set_content(std::string(kPage), "text/html");
     });
-    server_.Get("/slow-body", [this](const httplib::Request&, httplib::Response& res) {
+    http_.server().Get("/slow-body", [this](const httplib::Request&, httplib::Response& res) {
       res.set_chunked_content_provider("text/html", [this](std::size_t, httplib::DataSink& sink) {
         sink.write("<title>", 7);
         waitForStop(5s);
@@ -110,18 +111,12 @@ class PreviewServer {
         return true;
       });
     });
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-    while (!server_.is_running()) std::this_thread::sleep_for(5ms);
+    http_.start();
   }
-  ~PreviewServer() {
-    stopping_ = true;
-    server_.stop();
-    thread_.join();
-  }
+  ~PreviewServer() { stopping_ = true; }
 
   std::string url(const std::string& path, const std::string& host = "127.0.0.1") const {
-    return "http://" + host + ":" + std::to_string(port_) + path;
+    return "http://" + host + ":" + std::to_string(http_.port()) + path;
   }
 
  private:
@@ -130,10 +125,8 @@ class PreviewServer {
     for (auto waited = 0ms; waited < most && !stopping_; waited += 20ms) std::this_thread::sleep_for(20ms);
   }
 
-  httplib::Server server_;
-  int port_ = 0;
-  std::thread thread_;
   std::atomic<bool> stopping_{false};
+  net::HttpStandIn http_;  // last: it stops before what its handlers use goes
 };
 
 class LinkPreviewTest : public ::testing::Test {

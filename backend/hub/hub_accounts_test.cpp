@@ -5,8 +5,9 @@
 #include <unistd.h>
 
 #include <fstream>
-#include <thread>
+#include <mutex>
 
+#include "backend/net/stand_in_server.hpp"
 #include "hub-client/fake_host_resolver.hpp"
 #include "hub-client/hub_credentials.hpp"
 #include "hub-client/memory_credential_store.hpp"
@@ -31,21 +32,15 @@ class LoginHub {
       res.status = status_;
       res.set_content(body_, "application/json");
     };
-    server_.Post(".*", answer);
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-    while (!server_.is_running()) std::this_thread::sleep_for(5ms);
-  }
-  ~LoginHub() {
-    server_.stop();
-    thread_.join();
+    http_.server().Post(".*", answer);
+    http_.start();
   }
   void answer(int status, std::string body) {
     std::lock_guard lock(mutex_);
     status_ = status;
     body_ = std::move(body);
   }
-  std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
+  std::string url() const { return "http://" + http_.address() + "/"; }
   std::vector<std::string> paths() {
     std::lock_guard lock(mutex_);
     return paths_;
@@ -56,13 +51,11 @@ class LoginHub {
   }
 
  private:
-  httplib::Server server_;
-  int port_ = 0;
-  std::thread thread_;
   std::mutex mutex_;
   int status_ = 200;
   std::string body_;
   std::vector<std::string> paths_, bodies_;
+  net::HttpStandIn http_;  // last: it stops before what its handler uses goes
 };
 
 class HubAccounts : public ::testing::Test {

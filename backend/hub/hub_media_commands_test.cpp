@@ -13,6 +13,7 @@
 
 #include "backend/files/content_hash.hpp"
 #include "backend/net/silent_port.hpp"
+#include "backend/net/stand_in_server.hpp"
 #include "hub-client/bandwidth_limiter.hpp"
 #include "hub-client/fake_host_resolver.hpp"
 #include "hub-client/hub_credentials.hpp"
@@ -60,15 +61,9 @@ class MediaHub {
       else
         res.status = 404;
     };
-    server_.Get(".*", handle);
-    server_.Put(".*", handle);
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-    while (!server_.is_running()) std::this_thread::sleep_for(5ms);
-  }
-  ~MediaHub() {
-    server_.stop();
-    thread_.join();
+    http_.server().Get(".*", handle);
+    http_.server().Put(".*", handle);
+    http_.start();
   }
   void onGet(Answer answer) {
     std::lock_guard lock(mutex_);
@@ -78,20 +73,18 @@ class MediaHub {
     std::lock_guard lock(mutex_);
     put_ = std::move(answer);
   }
-  std::string url() const { return "http://hub.test:" + std::to_string(port_) + "/"; }
-  std::string ipUrl() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
+  std::string url() const { return "http://hub.test:" + std::to_string(http_.port()) + "/"; }
+  std::string ipUrl() const { return "http://" + http_.address() + "/"; }
   std::vector<Seen> seen() {
     std::lock_guard lock(mutex_);
     return seen_;
   }
 
  private:
-  httplib::Server server_;
-  int port_ = 0;
-  std::thread thread_;
   std::mutex mutex_;
   Answer get_, put_;
   std::vector<Seen> seen_;
+  net::HttpStandIn http_;  // last: it stops before what its handler uses goes
 };
 
 std::string bytesOf(std::size_t size) {

@@ -4,8 +4,9 @@
 #include <httplib.h>
 #include <unistd.h>
 
-#include <thread>
+#include <mutex>
 
+#include "backend/net/stand_in_server.hpp"
 #include "hub-client/fake_host_resolver.hpp"
 #include "hub-client/hub_credentials.hpp"
 #include "hub-client/hub_register.hpp"
@@ -49,30 +50,22 @@ class RecordingHub {
         res.set_content(R"({"ok":true})", "application/json");
       }
     };
-    server_.Get(".*", any);
-    server_.Post(".*", any);
-    server_.Patch(".*", any);
-    server_.Delete(".*", any);
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-    while (!server_.is_running()) std::this_thread::sleep_for(5ms);
+    http_.server().Get(".*", any);
+    http_.server().Post(".*", any);
+    http_.server().Patch(".*", any);
+    http_.server().Delete(".*", any);
+    http_.start();
   }
-  ~RecordingHub() {
-    server_.stop();
-    thread_.join();
-  }
-  std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
+  std::string url() const { return "http://" + http_.address() + "/"; }
   std::vector<Heard> heard() {
     std::lock_guard lock(mutex_);
     return heard_;
   }
 
  private:
-  httplib::Server server_;
-  int port_ = 0;
-  std::thread thread_;
   std::mutex mutex_;
   std::vector<Heard> heard_;
+  net::HttpStandIn http_;  // last: it stops before what its handler uses goes
 };
 
 class HubRequestCommand : public ::testing::Test {

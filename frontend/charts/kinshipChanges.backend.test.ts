@@ -1,9 +1,8 @@
-import { beforeEach, describe, expect, it } from 'vitest'
+import { describe, expect, it } from 'vitest'
 import { useBackend } from '../../tests/support/channel'
 import { createPerson, removePerson, updatePersonFields } from '@/records/persons/commands'
 import { addParent, removeParent, updateParentLink } from '@/records/relationships/commands'
 import { insertRows } from '@/records/testing/recordRows'
-import { createTreeEvents } from '@/tree/events/treeEvents'
 import { CommandBus } from '@/versions/CommandBus'
 import { useEngineTreePerTest } from '@/versions/testing/engineTrees'
 import { readKinshipChanges, updateReferenceKinship } from './kinshipChanges'
@@ -11,11 +10,6 @@ import { referenceKinship, type ReferenceKinship } from './referenceKinship'
 
 const { home } = useBackend()
 const tree = useEngineTreePerTest(home)
-
-let bus: CommandBus
-beforeEach(() => {
-  bus = new CommandBus(tree.db, createTreeEvents())
-})
 
 /**
  * R's parents F and M, F's father G, who is also M's grandfather through X; R's
@@ -52,15 +46,15 @@ const plain = (kinship: ReferenceKinship) => ({
 /** A step gives the commands it ran, undid or redid. */
 type Step = [name: string, run: () => Promise<string[]>]
 
-const run = async (command: Parameters<CommandBus['execute']>[0], args: unknown) => [(await bus.execute(command, args as never)).commandId]
-const undo = async () => [(await bus.undo())!.commandId]
-const redo = async () => [(await bus.redo())!.commandId]
+const run = async (command: Parameters<CommandBus['execute']>[0], args: unknown) => [(await tree.bus.execute(command, args as never)).commandId]
+const undo = async () => [(await tree.bus.undo())!.commandId]
+const redo = async () => [(await tree.bus.redo())!.commandId]
 
 const steps: Step[] = [
   [
     'a new grandchild below C',
     async () => {
-      const { commandId, result: childId } = await bus.execute(createPerson, { sex: 'F' })
+      const { commandId, result: childId } = await tree.bus.execute(createPerson, { sex: 'F' })
       return [commandId, ...(await run(addParent, { childId, parentId: 'C' }))]
     },
   ],
@@ -98,14 +92,14 @@ describe('reference kinship after an edit', () => {
   it('follows small edits without starting over, and starts over on a broad change', async () => {
     await family()
     const current = await referenceKinship(tree.db, 'R')
-    const { result: child } = await bus.execute(createPerson, { sex: 'M' })
-    const { commandId } = await bus.execute(addParent, { childId: child, parentId: 'D' })
+    const { result: child } = await tree.bus.execute(createPerson, { sex: 'M' })
+    const { commandId } = await tree.bus.execute(addParent, { childId: child, parentId: 'D' })
     const updated = await updateReferenceKinship(tree.db, current, await readKinshipChanges(tree.db, [commandId]))
     expect(updated?.descendantDepths.get(child)).toBe(3)
     expect(updated?.kekule).toBe(current.kekule)
 
     expect((await readKinshipChanges(tree.db, ['no-such-command'])).broad).toBe(true)
-    const removal = await bus.execute(removePerson, { id: 'A' })
+    const removal = await tree.bus.execute(removePerson, { id: 'A' })
     expect(await updateReferenceKinship(tree.db, current, await readKinshipChanges(tree.db, [removal.commandId]))).toBeNull()
   })
 })

@@ -12,7 +12,7 @@ import { derivedRebuildStatements } from '@/versions/derivedRows'
 import { engineTree, indexEntries } from '@/versions/testing/engineTrees'
 import { buildBaseline, buildBaselineBlock, type BaselineBlock } from './baseline'
 import { baselineStatements } from './baselineLoad'
-import { baselineTableOrder, isSyncable } from './syncTables'
+import { isSyncable, syncTables } from './syncTables'
 
 const { home } = useBackend()
 
@@ -37,7 +37,7 @@ async function withTrees(count: number, use: (...dbs: TreeDb[]) => Promise<void>
 /** The rows that travel, per table, in storage order. */
 async function travellingRows(db: TreeDb): Promise<Record<string, Row[]>> {
   const tables: Record<string, Row[]> = {}
-  for (const table of baselineTableOrder) {
+  for (const table of syncTables) {
     tables[table] = (await db.query(`SELECT * FROM ${table} ORDER BY rowid`)).filter((row) => isSyncable(table, row))
   }
   return tables

@@ -3,7 +3,7 @@
 // loads the blocks in order meets parents before the rows that point at them.
 import type { Row } from '@/tree/sql'
 import type { TreeDb } from '@/tree/TreeDb'
-import { baselineTableOrder, isSyncable } from './syncTables'
+import { isSyncable, syncTables } from './syncTables'
 import { jsonByteSize } from './wireSize'
 
 /** Table name to its rows, each with every column of the table. */
@@ -36,8 +36,8 @@ export async function buildBaselineBlock(db: Pick<TreeDb, 'query'>, cursor: Bloc
   let bytes = 0
   let taken = 0
   let { t, r } = cursor ?? { t: 0, r: 0 }
-  while (t < baselineTableOrder.length) {
-    const table = baselineTableOrder[t]
+  while (t < syncTables.length) {
+    const table = syncTables[t]
     const read = await db.query(readSql(table), [r])
     if (read.length === 0) {
       t += 1

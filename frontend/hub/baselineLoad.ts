@@ -6,7 +6,7 @@ import type { Row, SqlValue, Statement } from '@/tree/sql'
 import { insertStatement } from '@/tree/statements'
 import { derivedRebuildStatements } from '@/versions/derivedRows'
 import type { BaselineBlock } from './baseline'
-import { baselineTableOrder, isSyncable } from './syncTables'
+import { isSyncable, syncTables } from './syncTables'
 
 function isSqlValue(value: unknown): value is SqlValue {
   return value === null || typeof value === 'string' || typeof value === 'boolean' || (typeof value === 'number' && Number.isFinite(value))
@@ -43,7 +43,7 @@ export function baselineInsert(table: string, row: Row): Statement {
 export function baselineStatements(blocks: readonly BaselineBlock[]): Statement[] {
   const checked = blocks.map(checkBlock)
   const statements: Statement[] = [{ sql: 'PRAGMA defer_foreign_keys = ON' }]
-  for (const table of baselineTableOrder) {
+  for (const table of syncTables) {
     for (const block of checked) {
       for (const row of rowsOf(block, table)) {
         if (isSyncable(table, row)) statements.push(baselineInsert(table, row))

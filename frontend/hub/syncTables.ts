@@ -2,35 +2,8 @@
 // to each other.
 import type { Row } from '@/tree/sql'
 
+/** The tables whose rows travel, parents before the rows that point at them. */
 export const syncTables: readonly string[] = [
-  'persons',
-  'names',
-  'relationships',
-  'parent_child',
-  'places',
-  'institutions',
-  'facts',
-  'fact_participants',
-  'person_religions',
-  'sources',
-  'citations',
-  'media',
-  'media_links',
-  'notes',
-  'links',
-  'todos',
-  'groups',
-  'group_members',
-  'extensions',
-  'validation_exceptions',
-  'not_duplicates',
-  'religions',
-  'name_variants',
-  'settings',
-]
-
-/** Parents before the rows that point at them. */
-export const baselineTableOrder: readonly string[] = [
   'settings',
   'religions',
   'name_variants',

@@ -9,6 +9,8 @@ import { person, seedTree } from '../e2e/support/treeData'
 import * as x11 from '../support/x11'
 import { switchAiOnForUser } from './support/aiForUser'
 import { centreOf, desktopSession } from './support/desktopSession'
+import { reopenFromRecentList } from './support/recentTree'
+import { openQueryMode } from './support/searchPanel'
 import { inServedPage } from './support/servePage'
 
 const { home, startWindow, stopWindow, openRecentTree, settled, untilChangedFrom, keepOnFailure } = desktopSession()
@@ -23,17 +25,8 @@ async function prepare() {
       ai.globalEnabled = true
       await ai.setTreeEnabled(true)
     })
-    await page.getByRole('button', { name: 'Bestand', exact: true }).click()
-    await page.getByRole('menuitem', { name: 'Stamboom sluiten' }).click()
-    const recentEntry = page.getByRole('button', { name: /Familie Bakker\.verdalin/ })
-    const recent = await centreOf(recentEntry)
-    await recentEntry.click()
-    await page.locator('.dockview-theme-verdalin').waitFor()
-    await page.keyboard.press('Control+f')
-    const panel = page.locator('[data-panel=search]')
-    const modeTab = panel.getByRole('tab', { name: 'Zoekopdracht' })
-    const mode = await centreOf(modeTab)
-    await modeTab.click()
+    const recent = await reopenFromRecentList(page, 'Familie Bakker')
+    const { panel, mode } = await openQueryMode(page)
     const sentence = await centreOf(panel.getByRole('textbox', { name: 'Zoeken in gewone taal' }))
     const translate = await centreOf(panel.getByRole('button', { name: 'Vertaal naar zoekopdracht' }))
     return { recent, mode, sentence, translate }

@@ -12,7 +12,9 @@ import { seedTree, type Statement } from '../e2e/support/treeData'
 import * as x11 from '../support/x11'
 import { switchAiOnForUser } from './support/aiForUser'
 import { centreOf, desktopSession, type Point } from './support/desktopSession'
+import { reopenFromRecentList } from './support/recentTree'
 import { inServedPage } from './support/servePage'
+import { chooseFromMenuByTyping } from './support/windowMenu'
 
 const session = desktopSession()
 
@@ -136,12 +138,7 @@ async function prepare(): Promise<Record<string, Point>> {
     await page.locator('.dockview-theme-verdalin').waitFor()
     await seedTree(page, seed)
     await switchAiOn(page)
-    await page.getByRole('button', { name: 'Bestand', exact: true }).click()
-    await page.getByRole('menuitem', { name: 'Stamboom sluiten' }).click()
-    const recent = page.getByRole('button', { name: /Familie Visser\.verdalin/ })
-    const points: Record<string, Point> = { recent: await centreOf(recent) }
-    await recent.click()
-    await page.locator('.dockview-theme-verdalin').waitFor()
+    const points: Record<string, Point> = { recent: await reopenFromRecentList(page, 'Familie Visser') }
     const ai = page.getByRole('button', { name: 'AI', exact: true })
     points.ai = await centreOf(ai)
     points.tools = await centreOf(page.getByRole('button', { name: 'Extra', exact: true }))
@@ -160,15 +157,6 @@ async function prepare(): Promise<Record<string, Point>> {
   })
 }
 
-/** Opens the menu, types the item's name and takes it; gives the settled look of what it opened. */
-async function fromMenu(window: string, menu: Point, item: string, before: string, name: string): Promise<string> {
-  x11.clickAt(window, menu.x, menu.y)
-  await session.untilChangedFrom(window, before, `${name}-menu`)
-  x11.typeText(window, item)
-  x11.pressKeys(window, 'Return')
-  return session.untilChangedFrom(window, before, name)
-}
-
 describe('AI proposals in the desktop window', () => {
   it('shows the proposals panel with the bodies of each kind, the verdict lines of the duplicates panel and the merge dialog of a verdict', async () => {
     session.keepOnFailure()
@@ -179,12 +167,12 @@ describe('AI proposals in the desktop window', () => {
     switchAiOnForUser(session.home)
 
     const { main, opened } = await session.openRecentTree(at.recent)
-    const panel = await fromMenu(main, at.ai, 'AI-voorstellen', opened, 'proposals-open')
+    const panel = await chooseFromMenuByTyping(session, main, at.ai, 'AI-voorstellen', opened, 'proposals-open')
     x11.clickAt(main, at.all.x, at.all.y)
     const all = await session.untilChangedFrom(main, panel, 'proposals-all')
     x11.clickAt(main, at.later.x, at.later.y)
     const later = await session.untilChangedFrom(main, all, 'proposals-later')
-    const duplicates = await fromMenu(main, at.tools, 'Dubbelen', later, 'duplicates-verdicts')
+    const duplicates = await chooseFromMenuByTyping(session, main, at.tools, 'Dubbelen', later, 'duplicates-verdicts')
     x11.clickAt(main, at.compare.x, at.compare.y)
     const dialog = await session.untilChangedFrom(main, duplicates, 'merge-dialog')
     expect(x11.difference(dialog, duplicates)).toBeGreaterThan(0.01)

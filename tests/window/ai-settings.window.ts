@@ -8,6 +8,7 @@ import { describe, expect, it } from 'vitest'
 import { createTreeFromStart } from '../e2e/support/newTree'
 import * as x11 from '../support/x11'
 import { centreOf, desktopSession, pause, type Point } from './support/desktopSession'
+import { reopenFromRecentList } from './support/recentTree'
 import { inServedPage } from './support/servePage'
 
 const session = desktopSession()
@@ -16,13 +17,7 @@ async function prepare() {
   return inServedPage(session.home, async ({ page, backend }) => {
     await createTreeFromStart(page, backend, join(session.home, 'Documents'), 'Familie Visser')
     await page.locator('.dockview-theme-verdalin').waitFor()
-    const fileMenu = page.getByRole('button', { name: 'Bestand', exact: true })
-    await fileMenu.click()
-    await page.getByRole('menuitem', { name: 'Stamboom sluiten' }).click()
-    const recentEntry = page.getByRole('button', { name: /Familie Visser\.verdalin/ })
-    const recent = await centreOf(recentEntry)
-    await recentEntry.click()
-    await page.locator('.dockview-theme-verdalin').waitFor()
+    const recent = await reopenFromRecentList(page, 'Familie Visser')
 
     await page.keyboard.press('Control+,')
     const aiPage = page.locator('[data-tour=settings-window] nav').getByRole('button', { name: 'AI', exact: true })

@@ -8,6 +8,7 @@ import { createTreeFromStart } from '../e2e/support/newTree'
 import { seedTree, type Statement } from '../e2e/support/treeData'
 import * as x11 from '../support/x11'
 import { centreOf, desktopSession, pause } from './support/desktopSession'
+import { reopenFromRecentList } from './support/recentTree'
 import { inServedPage } from './support/servePage'
 
 const session = desktopSession()
@@ -36,12 +37,7 @@ async function prepare() {
       ...person('p4', 'Klaas', 'M', { BIRT: '1700-01-01', DEAT: '1850-01-01', OCCU: '2999-01-01' }),
       ['INSERT INTO parent_child (id, child_id, parent_id, type) VALUES (?, ?, ?, ?)', ['pc1', 'p3', 'p2', 'biological']],
     ])
-    await page.getByRole('button', { name: 'Bestand', exact: true }).click()
-    await page.getByRole('menuitem', { name: 'Stamboom sluiten' }).click()
-    const recent = page.getByRole('button', { name: /Familie Hoekstra\.verdalin/ })
-    const points = { recent: await centreOf(recent) }
-    await recent.click()
-    await page.locator('.dockview-theme-verdalin').waitFor()
+    const points = { recent: await reopenFromRecentList(page, 'Familie Hoekstra') }
     const tools = page.getByRole('button', { name: 'Extra', exact: true })
     const toolsMenu = await centreOf(tools)
     await tools.click()

@@ -9,6 +9,7 @@ import { createTreeFromStart } from '../e2e/support/newTree'
 import { seedTree, source } from '../e2e/support/treeData'
 import * as x11 from '../support/x11'
 import { centreOf, environmentFor, pause, desktopSession } from './support/desktopSession'
+import { reopenFromRecentList } from './support/recentTree'
 import { inServedPage } from './support/servePage'
 
 const desktop = desktopSession()
@@ -20,12 +21,7 @@ async function prepare() {
   return inServedPage(desktop.home, async ({ page, backend }) => {
     await createTreeFromStart(page, backend, join(desktop.home, 'Documents'), treeName)
     await seedTree(page, [source('s1', 'Doopboek Dokkum')])
-    await page.getByRole('button', { name: 'Bestand', exact: true }).click()
-    await page.getByRole('menuitem', { name: 'Stamboom sluiten' }).click()
-    const recentButton = page.getByRole('button', { name: new RegExp(`${treeName}\\.verdalin`) })
-    const recent = await centreOf(recentButton)
-    await recentButton.click()
-    await page.locator('.dockview-theme-verdalin').waitFor()
+    const recent = await reopenFromRecentList(page, treeName)
     const windowMenuButton = page.getByRole('button', { name: 'Venster', exact: true })
     const windowMenu = await centreOf(windowMenuButton)
     await windowMenuButton.click()

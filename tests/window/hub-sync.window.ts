@@ -9,6 +9,7 @@ import { addPictureOnlyOnHub, createHubTree, linkOpenTree, signInToStandInHub } 
 import { createTreeFromStart } from '../e2e/support/newTree'
 import { startStandInHub, type StandInHub } from '../support/standInHub'
 import { centreOf, desktopSession } from './support/desktopSession'
+import { reopenFromRecentList } from './support/recentTree'
 import { inServedPage } from './support/servePage'
 import { clickThrough, openFromWindowMenu } from './support/windowMenu'
 
@@ -38,13 +39,7 @@ async function prepare() {
     const branch = panel.locator('[data-branch]', { has: page.getByText('Andere vader', { exact: true }) })
     await branch.getByRole('button', { name: 'Branch delen' }).click()
     await branch.getByText('Gedeeld', { exact: true }).waitFor()
-    await page.getByRole('button', { name: 'Bestand', exact: true }).click()
-    await page.getByRole('menuitem', { name: 'Stamboom sluiten' }).click()
-
-    const recent = page.getByRole('button', { name: /Familie Visser\.verdalin/ })
-    const points = { recent: await centreOf(recent) }
-    await recent.click()
-    await page.locator('.dockview-theme-verdalin').waitFor()
+    const points = { recent: await reopenFromRecentList(page, 'Familie Visser') }
     const branches = await openFromWindowMenu(page, 'Branches')
     await page.locator('[data-panel="branches"] [data-branch]').first().waitFor()
     const media = await openFromWindowMenu(page, 'Media')

@@ -9,7 +9,9 @@ import { createTreeFromStart } from '../e2e/support/newTree'
 import { person, place, seedTree, type Statement } from '../e2e/support/treeData'
 import * as x11 from '../support/x11'
 import { centreOf, desktopSession, type Point } from './support/desktopSession'
+import { reopenFromRecentList } from './support/recentTree'
 import { inServedPage } from './support/servePage'
+import { chooseFromMenuByTyping } from './support/windowMenu'
 
 const session = desktopSession()
 
@@ -29,12 +31,7 @@ async function prepare(): Promise<Record<string, Point>> {
     await createTreeFromStart(page, backend, join(session.home, 'Documents'), 'Familie Dijk')
     await page.locator('.dockview-theme-verdalin').waitFor()
     await seedTree(page, seed)
-    await page.getByRole('button', { name: 'Bestand', exact: true }).click()
-    await page.getByRole('menuitem', { name: 'Stamboom sluiten' }).click()
-    const recent = page.getByRole('button', { name: /Familie Dijk\.verdalin/ })
-    const points: Record<string, Point> = { recent: await centreOf(recent) }
-    await recent.click()
-    await page.locator('.dockview-theme-verdalin').waitFor()
+    const points: Record<string, Point> = { recent: await reopenFromRecentList(page, 'Familie Dijk') }
     const tools = page.getByRole('button', { name: 'Extra', exact: true })
     points.tools = await centreOf(tools)
     points.window = await centreOf(page.getByRole('button', { name: 'Venster', exact: true }))
@@ -48,27 +45,18 @@ async function prepare(): Promise<Record<string, Point>> {
   })
 }
 
-/** Opens the menu, types the item's name and takes it; gives the settled look of what it opened. */
-async function fromMenu(window: string, menu: Point, item: string, before: string, name: string): Promise<string> {
-  x11.clickAt(window, menu.x, menu.y)
-  await session.untilChangedFrom(window, before, `${name}-menu`)
-  x11.typeText(window, item)
-  x11.pressKeys(window, 'Return')
-  return session.untilChangedFrom(window, before, name)
-}
-
 describe('tidying panels in the desktop window', () => {
   it('show maintenance with a replace preview, a query group with its members and the thesaurus', async () => {
     const at = await prepare()
     session.keepOnFailure()
     const { main, opened } = await session.openRecentTree(at.recent)
-    const maintenance = await fromMenu(main, at.tools, 'Onderhoud', opened, 'maintenance')
+    const maintenance = await chooseFromMenuByTyping(session, main, at.tools, 'Onderhoud', opened, 'maintenance')
     x11.clickAt(main, at.find.x, at.find.y)
     x11.typeText(main, 'ij')
     const preview = await session.untilChangedFrom(main, maintenance, 'maintenance-preview')
-    const groups = await fromMenu(main, at.window, 'Groepen', preview, 'groups')
+    const groups = await chooseFromMenuByTyping(session, main, at.window, 'Groepen', preview, 'groups')
     x11.clickAt(main, at.group.x, at.group.y)
     const group = await session.untilChangedFrom(main, groups, 'group-detail')
-    await fromMenu(main, at.window, 'Thesaurus', group, 'thesaurus')
+    await chooseFromMenuByTyping(session, main, at.window, 'Thesaurus', group, 'thesaurus')
   })
 })

@@ -7,6 +7,7 @@ import { createTreeFromStart } from '../e2e/support/newTree'
 import { person, place, seedTree, type Statement } from '../e2e/support/treeData'
 import * as x11 from '../support/x11'
 import { centreOf, desktopSession, type Point } from './support/desktopSession'
+import { reopenFromRecentList } from './support/recentTree'
 import { inServedPage } from './support/servePage'
 
 const { home, openRecentTree, untilChangedFrom, keepOnFailure } = desktopSession()
@@ -32,11 +33,7 @@ async function prepare(): Promise<{ recent: Point; search: Point }> {
       ...person('jan', 'Jan', 'Jansen'),
       ...person('klaas', 'Klaas', 'Smit'),
     ])
-    await page.getByRole('button', { name: 'Bestand', exact: true }).click()
-    await page.getByRole('menuitem', { name: 'Stamboom sluiten' }).click()
-    const recentEntry = page.getByRole('button', { name: /Familie Jansen\.verdalin/ })
-    const recent = await centreOf(recentEntry)
-    await recentEntry.click()
+    const recent = await reopenFromRecentList(page, 'Familie Jansen')
     const search = await centreOf(page.locator('[data-tour=search]'))
     return { recent, search }
   })

@@ -8,6 +8,7 @@ import { createTreeFromStart } from '../e2e/support/newTree'
 import { person, place, seedTree, type Statement } from '../e2e/support/treeData'
 import * as x11 from '../support/x11'
 import { centreOf, desktopSession, pause } from './support/desktopSession'
+import { reopenFromRecentList } from './support/recentTree'
 import { inServedPage } from './support/servePage'
 
 const session = desktopSession()
@@ -30,11 +31,7 @@ async function prepare() {
       return [...person(id, givenNames[i % givenNames.length]!, surnames[i % surnames.length]!), birth(id, 1800 + i * 3)]
     })
     await seedTree(page, [place('dokkum', 'Dokkum'), ...rows.flat()])
-    await page.getByRole('button', { name: 'Bestand', exact: true }).click()
-    await page.getByRole('menuitem', { name: 'Stamboom sluiten' }).click()
-    const recent = page.getByRole('button', { name: /Familie Hoekstra\.verdalin/ })
-    const points = { recent: await centreOf(recent) }
-    await recent.click()
+    const points = { recent: await reopenFromRecentList(page, 'Familie Hoekstra') }
     const filter = page.getByTestId('person-filter')
     await page.locator('[data-testid=person-rows] [data-person-id]').first().waitFor()
     const filterPoint = await centreOf(filter)

@@ -7,6 +7,7 @@ import { describe, expect, it } from 'vitest'
 import { createTreeFromStart } from '../e2e/support/newTree'
 import * as x11 from '../support/x11'
 import { centreOf, desktopSession, pause, windowTitle, type Point } from './support/desktopSession'
+import { reopenFromRecentList } from './support/recentTree'
 import { inServedPage } from './support/servePage'
 
 const { home, startWindow, stopWindow, shoot, settled, untilChangedFrom, keepOnFailure } = desktopSession()
@@ -15,12 +16,7 @@ const { home, startWindow, stopWindow, shoot, settled, untilChangedFrom, keepOnF
 async function prepare() {
   return inServedPage(home, async ({ page, backend }) => {
     await createTreeFromStart(page, backend, join(home, 'Documents'), 'Familie Hoekstra')
-    await page.getByRole('button', { name: 'Bestand', exact: true }).click()
-    await page.getByRole('menuitem', { name: 'Stamboom sluiten' }).click()
-    const recent = page.getByRole('button', { name: /Familie Hoekstra\.verdalin/ })
-    const points = { recent: await centreOf(recent) }
-    await recent.click()
-    await page.locator('.dockview-theme-verdalin').waitFor()
+    const points = { recent: await reopenFromRecentList(page, 'Familie Hoekstra') }
     await page.keyboard.press('Control+Comma')
     await page.locator('[data-tour=settings-window]').waitFor()
     // The settings' own group: the family's has a pop-out button too.

@@ -8,6 +8,8 @@ import { createTreeFromStart } from '../e2e/support/newTree'
 import { person, seedTree } from '../e2e/support/treeData'
 import * as x11 from '../support/x11'
 import { centreOf, desktopSession } from './support/desktopSession'
+import { reopenFromRecentList } from './support/recentTree'
+import { openQueryMode } from './support/searchPanel'
 import { inServedPage } from './support/servePage'
 
 const { home, openRecentTree, untilChangedFrom, keepOnFailure } = desktopSession()
@@ -18,17 +20,8 @@ async function prepare() {
     await createTreeFromStart(page, backend, join(home, 'Documents'), 'Familie Visser')
     await page.locator('.dockview-theme-verdalin').waitFor()
     await seedTree(page, [...person('jan', 'Jan', 'Visser'), ...person('klaas', 'Klaas', 'Visser'), ...person('anna', 'Anna', 'Bakker')])
-    await page.getByRole('button', { name: 'Bestand', exact: true }).click()
-    await page.getByRole('menuitem', { name: 'Stamboom sluiten' }).click()
-    const recentEntry = page.getByRole('button', { name: /Familie Visser\.verdalin/ })
-    const recent = await centreOf(recentEntry)
-    await recentEntry.click()
-    await page.locator('.dockview-theme-verdalin').waitFor()
-    await page.keyboard.press('Control+f')
-    const panel = page.locator('[data-panel=search]')
-    const modeTab = panel.getByRole('tab', { name: 'Zoekopdracht' })
-    const mode = await centreOf(modeTab)
-    await modeTab.click()
+    const recent = await reopenFromRecentList(page, 'Familie Visser')
+    const { panel, mode } = await openQueryMode(page)
     const addButton = panel.getByRole('button', { name: 'Voorwaarde toevoegen' })
     const add = await centreOf(addButton)
     await addButton.click()

@@ -9,6 +9,7 @@ import { createTreeFromStart } from '../e2e/support/newTree'
 import { fact, person, place, seedTree, source } from '../e2e/support/treeData'
 import * as x11 from '../support/x11'
 import { centreOf, desktopSession, pause, type Point } from './support/desktopSession'
+import { reopenFromRecentList } from './support/recentTree'
 import { inServedPage } from './support/servePage'
 
 const { home, openRecentTree, untilChangedFrom, keepOnFailure } = desktopSession()
@@ -26,11 +27,7 @@ async function prepare(): Promise<{ recent: Point; editMenu: Point }> {
       source('dtb', 'Doopboek Sneek 1850'),
       ...searchIndexRebuildStatements().map(({ sql, params }): [string, unknown[]] => [sql, params ?? []]),
     ])
-    await page.getByRole('button', { name: 'Bestand', exact: true }).click()
-    await page.getByRole('menuitem', { name: 'Stamboom sluiten' }).click()
-    const recentEntry = page.getByRole('button', { name: /Familie Jansen\.verdalin/ })
-    const recent = await centreOf(recentEntry)
-    await recentEntry.click()
+    const recent = await reopenFromRecentList(page, 'Familie Jansen')
     const editMenu = await centreOf(page.getByRole('button', { name: 'Bewerken', exact: true }))
     return { recent, editMenu }
   })

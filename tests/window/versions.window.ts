@@ -6,6 +6,7 @@ import { describe, expect, it } from 'vitest'
 import { createTreeFromStart } from '../e2e/support/newTree'
 import * as x11 from '../support/x11'
 import { centreOf, desktopSession, pause } from './support/desktopSession'
+import { reopenFromRecentList } from './support/recentTree'
 import { inServedPage } from './support/servePage'
 import { clickThrough, openFromWindowMenu } from './support/windowMenu'
 
@@ -34,13 +35,7 @@ async function prepare() {
     await panel.locator('[data-branch]').nth(1).getByText('actief').waitFor()
     await panel.getByRole('button', { name: 'Wisselen naar' }).click()
     await panel.locator('[data-branch]').first().getByText('actief').waitFor()
-    await page.getByRole('button', { name: 'Bestand', exact: true }).click()
-    await page.getByRole('menuitem', { name: 'Stamboom sluiten' }).click()
-
-    const recent = page.getByRole('button', { name: /Familie Hoekstra\.verdalin/ })
-    const points = { recent: await centreOf(recent) }
-    await recent.click()
-    await page.locator('.dockview-theme-verdalin').waitFor()
+    const points = { recent: await reopenFromRecentList(page, 'Familie Hoekstra') }
     const branches = await openFromWindowMenu(page, 'Branches')
     await page.locator('[data-panel="branches"] [data-branch]').first().waitFor()
     const snapshots = await openFromWindowMenu(page, 'Momentopnamen')

@@ -1,13 +1,15 @@
 // The shared part of the features that ask one request per item and turn each answer
-// into a proposal (duplicate verdicts, research judgements): the plan's total, the
-// budget check, and the run that works through the requests until done, cancelled,
-// over its limit or stopped by an AI error. What was judged before a stop is kept.
+// into a proposal (duplicate verdicts, research judgements): the redacted requests, the
+// plan's total, the budget check and the user's confirmation, and the run that works
+// through the requests until done, cancelled, over its limit or stopped by an AI error.
+// What was judged before a stop is kept.
 import type { AiFeatureContext } from '../stores/ai'
 import { parseJsonAnswer } from '../providers/parseJsonAnswer'
+import { redactTexts, type AiPayloadMapping } from '../redaction'
 import { AiError } from './AiError'
 import { BulkBudget, checkAiBudget } from './budget'
-import { aiCostEur, type AiCostEstimate } from './cost'
-import type { AiRequest } from './request'
+import { aiCostEur, estimateAiCost, type AiCostEstimate } from './cost'
+import type { AiJsonSchema, AiRequest } from './request'
 import { finishAiRun, startAiRun } from './runs'
 import { aiSpentThisMonth, recordAiUsage } from './usage'
 
@@ -21,8 +23,27 @@ export interface RequestPlan {
   aboveLimit: boolean
 }
 
+/** A feature's request for every item: the same instructions, answer schema and answer length. */
+export interface JudgeRequestForm {
+  system: string
+  schema: AiJsonSchema
+  maxOutputTokens: number
+}
+
+/** An item with its redacted request and what turns the answer's pseudonyms back into names. */
+export interface PlannedItem<Candidate> extends PlannedRequest {
+  candidate: Candidate
+  mapping: AiPayloadMapping
+}
+
+/** What a run asks the user to confirm: how many requests, what each sends, and their total. */
+export interface JudgePlan extends RequestPlan {
+  pairs: number
+  payloads: string[]
+}
+
 /** Sums the requests' estimates and checks the month's budget; throws `budget` when it would be exceeded. */
-export async function planRequests(context: AiFeatureContext, planned: readonly PlannedRequest[]): Promise<RequestPlan> {
+async function planRequests(context: AiFeatureContext, planned: readonly PlannedRequest[]): Promise<RequestPlan> {
   const { db, settings, now } = context
   const estimate: AiCostEstimate = {
     model: settings.model,
@@ -33,6 +54,37 @@ export async function planRequests(context: AiFeatureContext, planned: readonly 
   const budget = checkAiBudget(estimate.costEur, await aiSpentThisMonth(db, now), settings)
   if (!budget.ok) throw new AiError('budget', `monthly budget: €${budget.remainingEur.toFixed(2)} left`)
   return { estimate, aboveLimit: budget.needsConfirm }
+}
+
+/**
+ * Redacts each candidate's text (each with pseudonyms of its own) into a request of the
+ * feature's form, checks the plan against the budget and asks `confirm`. Gives the
+ * planned items, or null when the user declined.
+ */
+export async function planJudgements<Candidate>(
+  context: AiFeatureContext,
+  candidates: readonly Candidate[],
+  texts: readonly string[],
+  form: JudgeRequestForm,
+  confirm?: (plan: JudgePlan) => Promise<boolean>,
+): Promise<PlannedItem<Candidate>[] | null> {
+  const { db, settings, now } = context
+  const model = settings.model
+  const sealed = await redactTexts(db, texts, { now, mode: settings.redaction })
+  const planned = candidates.map((candidate, index) => {
+    const request: AiRequest = {
+      system: form.system,
+      payload: sealed[index].payload,
+      schema: form.schema,
+      maxOutputTokens: form.maxOutputTokens,
+      temperature: 0,
+      model,
+    }
+    return { candidate, request, mapping: sealed[index].mapping, estimate: estimateAiCost(request, model) }
+  })
+  const plan = await planRequests(context, planned)
+  if (confirm && !(await confirm({ pairs: planned.length, payloads: planned.map((item) => item.request.payload.text), ...plan }))) return null
+  return planned
 }
 
 export type JudgeStatus = 'done' | 'cancelled' | 'budget' | 'failed'

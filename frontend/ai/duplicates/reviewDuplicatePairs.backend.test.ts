@@ -2,8 +2,6 @@ import { beforeEach, describe, expect, it } from 'vitest'
 import { useBackend } from '../../../tests/support/channel'
 import { insertRows } from '@/records/testing/recordRows'
 import type { Row } from '@/tree/sql'
-import { createTreeEvents } from '@/tree/events/treeEvents'
-import { CommandBus } from '@/versions/CommandBus'
 import { useEngineTreePerTest } from '@/versions/testing/engineTrees'
 import { AiError } from '../core/AiError'
 import { defaultAiSettings, type AiSettings } from '../core/settings'
@@ -15,9 +13,7 @@ import { reviewDuplicatePairs, type DuplicatePlan } from '.'
 const { home } = useBackend()
 const tree = useEngineTreePerTest(home)
 
-let bus: CommandBus
 beforeEach(async () => {
-  bus = new CommandBus(tree.db, createTreeEvents())
   await seedPairs()
 })
 
@@ -52,7 +48,7 @@ const settings: AiSettings = { ...defaultAiSettings, model: 'claude-sonnet-5-5' 
 const now = new Date('2026-05-01T12:00:00Z')
 const context = (provider: FakeProvider, more: Partial<AiSettings> = {}): AiFeatureContext => ({
   db: tree.db,
-  bus,
+  bus: tree.bus,
   provider,
   settings: { ...settings, ...more },
   now,

@@ -2,11 +2,9 @@
 // proposal as soon as it arrives, so a stopped review keeps what it judged.
 import { findDuplicates } from '@/search/duplicates/findDuplicates'
 import { pairKey, type DuplicateCandidate } from '@/search/duplicates/scorePair'
-import { estimateAiCost, type AiCostEstimate } from '../core/cost'
-import { judgeRequests, planRequests } from '../core/judgeRequests'
-import type { AiRequest } from '../core/request'
+import { judgeRequests, planJudgements, type JudgePlan } from '../core/judgeRequests'
 import { createAiProposals, listAiProposals } from '../proposals/proposalRows'
-import { protectedPersonIds, redactTexts, restorePseudonyms, type AiPayloadMapping } from '../redaction'
+import { protectedPersonIds, restorePseudonyms } from '../redaction'
 import type { AiFeatureContext } from '../stores/ai'
 import { keptAndChoices, normalizeDuplicatePayload, actionOfVerdict, type DuplicatePayload } from './duplicatePayload'
 import { loadVerdictPersons } from './queries/verdictRecords'
@@ -19,12 +17,7 @@ export interface DuplicatePair {
   b: string
 }
 
-export interface DuplicatePlan {
-  pairs: number
-  payloads: string[]
-  estimate: AiCostEstimate
-  aboveLimit: boolean
-}
+export type DuplicatePlan = JudgePlan
 
 export interface ReviewOptions {
   minScore?: number
@@ -64,15 +57,8 @@ async function knownPairs(db: AiFeatureContext['db']): Promise<Set<string>> {
   return known
 }
 
-interface PlannedPair {
-  candidate: DuplicateCandidate
-  request: AiRequest
-  mapping: AiPayloadMapping
-  estimate: AiCostEstimate
-}
-
 export async function reviewDuplicatePairs(context: AiFeatureContext, options: ReviewOptions = {}): Promise<ReviewResult> {
-  const { db, settings, now } = context
+  const { db, now } = context
   const { minScore = 50, maxPairs = 10, limitEur = 0, signal } = options
   const result: ReviewResult = { status: 'done', runId: null, reviewed: 0, failed: 0, proposalIds: [], skippedLiving: [], skippedKnown: 0, costEur: 0 }
 
@@ -90,26 +76,11 @@ export async function reviewDuplicatePairs(context: AiFeatureContext, options: R
   }
   if (selected.length === 0) return result
 
-  const model = settings.model
   const persons = await loadVerdictPersons(db, selected.flatMap((pair) => [pair.a, pair.b]), protectedIds)
   const texts = selected.map((pair) => verdictPayloadText(persons.get(pair.a)?.record ?? {}, persons.get(pair.b)?.record ?? {}))
-  const sealed = await redactTexts(db, texts, { now, mode: settings.redaction })
-  const planned: PlannedPair[] = selected.map((candidate, index) => {
-    const request: AiRequest = {
-      system: verdictSystemPrompt,
-      payload: sealed[index].payload,
-      schema: verdictSchema,
-      maxOutputTokens: verdictMaxOutputTokens,
-      temperature: 0,
-      model,
-    }
-    return { candidate, request, mapping: sealed[index].mapping, estimate: estimateAiCost(request, model) }
-  })
-  const plan = await planRequests(context, planned)
-  if (options.confirm) {
-    const confirmation = { pairs: planned.length, payloads: planned.map((pair) => pair.request.payload.text), ...plan }
-    if (!(await options.confirm(confirmation))) return { ...result, status: 'declined' }
-  }
+  const form = { system: verdictSystemPrompt, schema: verdictSchema, maxOutputTokens: verdictMaxOutputTokens }
+  const planned = await planJudgements(context, selected, texts, form, options.confirm)
+  if (!planned) return { ...result, status: 'declined' }
 
   const outcome = await judgeRequests(context, duplicatesFeature, planned, { limitEur, signal, onProgress: options.onProgress }, async (pair, answer, runId) => {
     const verdict = restorePseudonyms(checkVerdictAnswer(answer), pair.mapping)

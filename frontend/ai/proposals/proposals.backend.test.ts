@@ -2,10 +2,8 @@ import { beforeEach, describe, expect, it } from 'vitest'
 import { useBackend } from '../../../tests/support/channel'
 import { insertRows, loggedLabels } from '@/records/testing/recordRows'
 import { fullDump } from '@/search/testing/fullDump'
-import { createTreeEvents } from '@/tree/events/treeEvents'
 import type { SqlValue } from '@/tree/sql'
 import type { TreeDb } from '@/tree/TreeDb'
-import { CommandBus } from '@/versions/CommandBus'
 import { useEngineTreePerTest } from '@/versions/testing/engineTrees'
 import { startAiRun } from '../core/runs'
 import {
@@ -23,9 +21,7 @@ import {
 const { home } = useBackend()
 const tree = useEngineTreePerTest(home)
 
-let bus: CommandBus
 beforeEach(async () => {
-  bus = new CommandBus(tree.db, createTreeEvents())
   await insertRows(tree.db, [
     ['persons', [{ id: 'p1', sex: 'U' }]],
     ['names', [{ id: 'n1', person_id: 'p1', given: 'Jan', surname: 'Visser', is_primary: 1 }]],
@@ -54,7 +50,7 @@ describe('accepting a proposal', () => {
     const id = await propose(sexToMale, runId)
     const before = await fullDump(tree.db)
 
-    expect(await acceptAiProposal(bus, tree.db, id)).toEqual({ applied: true, status: 'accepted' })
+    expect(await acceptAiProposal(tree.bus, tree.db, id)).toEqual({ applied: true, status: 'accepted' })
     const [person] = await tree.db.query('SELECT sex FROM persons')
     expect(person.sex).toBe('M')
     const row = await getAiProposal(tree.db, id)
@@ -65,7 +61,7 @@ describe('accepting a proposal', () => {
     expect(await provenanceRows()).toEqual(changes.map((c) => ({ change_id: c.id, proposal_id: id, run_id: runId, model: 'claude-sonnet-5-5' })))
     expect(await loggedLabels(tree.db)).toEqual(['AI-voorstel geaccepteerd'])
 
-    await bus.undo()
+    await tree.bus.undo()
     const after = await fullDump(tree.db)
     // Provenance stays when its change is undone; the search index is derived (the fixture wrote none).
     expect({ ...after, ai_provenance: [], search_index: [] }).toEqual({ ...before, ai_provenance: [], search_index: [] })
@@ -75,7 +71,7 @@ describe('accepting a proposal', () => {
   it('stores and applies an edited payload, and a proposal without a run records the model "unknown"', async () => {
     const id = await propose(sexToMale)
     const edited = { table: 'persons', id: 'p1', column: 'sex', before: 'U', value: 'F' }
-    expect(await acceptAiProposal(bus, tree.db, id, edited)).toEqual({ applied: true, status: 'edited' })
+    expect(await acceptAiProposal(tree.bus, tree.db, id, edited)).toEqual({ applied: true, status: 'edited' })
     expect((await tree.db.query('SELECT sex FROM persons'))[0].sex).toBe('F')
     expect(JSON.parse((await getAiProposal(tree.db, id))!.payload_json)).toEqual(edited)
     expect((await provenanceRows()).map((row) => row.model)).toEqual(['unknown', 'unknown'])
@@ -89,34 +85,34 @@ describe('accepting a proposal', () => {
   ])('ends stale on %s: nothing applied, no provenance, the status change undoable', async (_case, payload) => {
     const id = await propose({ kind: 'field', payload })
     const before = await fullDump(tree.db)
-    expect(await acceptAiProposal(bus, tree.db, id)).toEqual({ applied: false, status: 'stale' })
+    expect(await acceptAiProposal(tree.bus, tree.db, id)).toEqual({ applied: false, status: 'stale' })
     expect((await getAiProposal(tree.db, id))?.status).toBe('stale')
     expect(await loggedLabels(tree.db)).toEqual(['AI-voorstel verouderd'])
     expect(await provenanceRows()).toEqual([])
-    await bus.undo()
+    await tree.bus.undo()
     expect(await fullDump(tree.db)).toEqual(before)
   })
 
   it('validates a null current value against an absent "before"', async () => {
     const id = await propose({ kind: 'field', payload: { table: 'names', id: 'n1', column: 'nickname', value: 'Jantje' } })
-    expect((await acceptAiProposal(bus, tree.db, id)).applied).toBe(true)
+    expect((await acceptAiProposal(tree.bus, tree.db, id)).applied).toBe(true)
   })
 
   it('adds a fact proposal after the owner\'s facts, and a missing owner makes it stale', async () => {
     const id = await propose({ kind: 'fact', payload: { ownerType: 'person', ownerId: 'p1', type: 'OCCU', description: 'bakker' } })
-    expect((await acceptAiProposal(bus, tree.db, id)).applied).toBe(true)
+    expect((await acceptAiProposal(tree.bus, tree.db, id)).applied).toBe(true)
     expect(await tree.db.query("SELECT sort_order, description FROM facts WHERE type = 'OCCU'")).toEqual([{ sort_order: 1, description: 'bakker' }])
     const orphan = await propose({ kind: 'fact', payload: { ownerType: 'relationship', ownerId: 'p1', type: 'MARR' } })
-    expect((await acceptAiProposal(bus, tree.db, orphan)).applied).toBe(false)
+    expect((await acceptAiProposal(tree.bus, tree.db, orphan)).applied).toBe(false)
   })
 
   it('refuses an unknown kind, an unknown id and a decided proposal, writing nothing', async () => {
     const odd = await propose({ kind: 'mystery', payload: {} })
-    await expect(acceptAiProposal(bus, tree.db, odd)).rejects.toThrow('no applier for AI proposals of kind "mystery"')
-    await expect(acceptAiProposal(bus, tree.db, 'nope')).rejects.toThrow('unknown AI proposal nope')
+    await expect(acceptAiProposal(tree.bus, tree.db, odd)).rejects.toThrow('no applier for AI proposals of kind "mystery"')
+    await expect(acceptAiProposal(tree.bus, tree.db, 'nope')).rejects.toThrow('unknown AI proposal nope')
     const id = await propose(sexToMale)
-    await bus.execute(rejectProposal, { id })
-    await expect(bus.execute(acceptProposal, { id })).rejects.toThrow(`AI proposal ${id} is already rejected`)
+    await tree.bus.execute(rejectProposal, { id })
+    await expect(tree.bus.execute(acceptProposal, { id })).rejects.toThrow(`AI proposal ${id} is already rejected`)
     expect(await loggedLabels(tree.db)).toEqual(['AI-voorstel afgewezen'])
   })
 
@@ -130,7 +126,7 @@ describe('accepting a proposal', () => {
         return rows as T[]
       },
     }
-    expect(await acceptAiProposal(bus, changingView as TreeDb, id)).toEqual({ applied: true, status: 'accepted' })
+    expect(await acceptAiProposal(tree.bus, changingView as TreeDb, id)).toEqual({ applied: true, status: 'accepted' })
     expect(await provenanceRows()).toEqual([])
   })
 })
@@ -139,8 +135,8 @@ describe('rejecting and setting aside', () => {
   it('stores a trimmed reason, or null for blanks', async () => {
     const a = await propose(sexToMale)
     const b = await propose(sexToMale)
-    await bus.execute(rejectProposal, { id: a, reason: '  klopt niet ' })
-    await bus.execute(rejectProposal, { id: b, reason: '   ' })
+    await tree.bus.execute(rejectProposal, { id: a, reason: '  klopt niet ' })
+    await tree.bus.execute(rejectProposal, { id: b, reason: '   ' })
     expect((await getAiProposal(tree.db, a))?.reject_reason).toBe('klopt niet')
     expect((await getAiProposal(tree.db, b))?.reject_reason).toBeNull()
   })
@@ -149,13 +145,13 @@ describe('rejecting and setting aside', () => {
     const onPerson = await propose(sexToMale)
     const onFact = await propose({ ...sexToMale, targetType: 'fact', targetId: 'f1' })
     const before = await fullDump(tree.db)
-    const todo = (await bus.execute(laterProposal, { id: onPerson, text: 'Uitzoeken' })).result
+    const todo = (await tree.bus.execute(laterProposal, { id: onPerson, text: 'Uitzoeken' })).result
     expect(await tree.db.query('SELECT person_id, text FROM todos WHERE id = ?', [todo])).toEqual([{ person_id: 'p1', text: 'Uitzoeken' }])
-    await bus.undo()
+    await tree.bus.undo()
     expect(await fullDump(tree.db)).toEqual(before)
-    await bus.execute(laterProposal, { id: onFact, text: 'x' })
+    await tree.bus.execute(laterProposal, { id: onFact, text: 'x' })
     expect((await tree.db.query('SELECT person_id FROM todos'))[0].person_id).toBeNull()
-    expect(await acceptAiProposal(bus, tree.db, onFact)).toEqual({ applied: true, status: 'accepted' })
+    expect(await acceptAiProposal(tree.bus, tree.db, onFact)).toEqual({ applied: true, status: 'accepted' })
   })
 })
 
@@ -164,7 +160,7 @@ describe('reading proposals', () => {
     expect(await countAiProposalsByStatus(tree.db)).toEqual({ open: 0, accepted: 0, edited: 0, rejected: 0, later: 0, stale: 0 })
     const [older] = await createAiProposals(tree.db, null, [sexToMale], new Date('2026-01-01T00:00:00Z'))
     const [newer, other] = await createAiProposals(tree.db, null, [sexToMale, { kind: 'fact', payload: {} }], new Date('2026-02-01T00:00:00Z'))
-    await bus.execute(rejectProposal, { id: older })
+    await tree.bus.execute(rejectProposal, { id: older })
     expect((await listAiProposals(tree.db, { kind: 'field' })).map((row) => row.id)).toEqual([newer, older])
     expect((await listAiProposals(tree.db, { status: 'open', kind: 'field' })).map((row) => row.id)).toEqual([newer])
     expect((await listAiProposals(tree.db)).map((row) => row.id)).toEqual([other > newer ? other : newer, other > newer ? newer : other, older])

@@ -2,8 +2,6 @@ import { beforeEach, describe, expect, it } from 'vitest'
 import { useBackend } from '../../../tests/support/channel'
 import { insertRows } from '@/records/testing/recordRows'
 import type { Row } from '@/tree/sql'
-import { createTreeEvents } from '@/tree/events/treeEvents'
-import { CommandBus } from '@/versions/CommandBus'
 import { useEngineTreePerTest } from '@/versions/testing/engineTrees'
 import { AiError } from '../core/AiError'
 import { defaultAiSettings, type AiSettings } from '../core/settings'
@@ -15,9 +13,7 @@ import { findResearchCandidates, reviewResearchCandidates, type ResearchPlan } f
 const { home } = useBackend()
 const tree = useEngineTreePerTest(home)
 
-let bus: CommandBus
 beforeEach(async () => {
-  bus = new CommandBus(tree.db, createTreeEvents())
   await seed()
 })
 
@@ -77,7 +73,7 @@ async function seed(): Promise<void> {
 
 const settings: AiSettings = { ...defaultAiSettings, model: 'claude-sonnet-5-5' }
 const now = new Date('2026-05-01T12:00:00Z')
-const context = (provider: FakeProvider, more: Partial<AiSettings> = {}): AiFeatureContext => ({ db: tree.db, bus, provider, settings: { ...settings, ...more }, now })
+const context = (provider: FakeProvider, more: Partial<AiSettings> = {}): AiFeatureContext => ({ db: tree.db, bus: tree.bus, provider, settings: { ...settings, ...more }, now })
 
 const likely = (explanation = 'Zelfde achternaam en passende jaren.') => ({ verdict: 'likely', confidence: 0.8, explanation, evidence: ['geboren 1835'] })
 const sentPayloads = (provider: FakeProvider) => provider.requests.map((request) => JSON.parse(request.payload.text) as Record<string, unknown>)
@@ -183,26 +179,26 @@ describe('accepting research proposals', () => {
 
   it('links the witness as relative in Dutch, and one undo restores the participant and the proposal', async () => {
     const id = await judged('witnessRelative')
-    expect(await acceptAiProposal(bus, db(), id)).toEqual({ applied: true, status: 'accepted' })
+    expect(await acceptAiProposal(tree.bus, db(), id)).toEqual({ applied: true, status: 'accepted' })
     expect(await participant()).toEqual({ person_id: 'jan', relation_text: 'vader' })
-    await bus.undo()
+    await tree.bus.undo()
     expect(await participant()).toEqual({ person_id: 'jan', relation_text: null })
     expect((await getAiProposal(db(), id))?.status).toBe('open')
   })
 
   it('adds the loose child to the couple', async () => {
     const id = await judged('looseChild')
-    expect((await acceptAiProposal(bus, db(), id)).applied).toBe(true)
+    expect((await acceptAiProposal(tree.bus, db(), id)).applied).toBe(true)
     expect(await parentsOfX()).toEqual(['griet', 'jan'])
-    await bus.undo()
+    await tree.bus.undo()
     expect(await parentsOfX()).toEqual([])
   })
 
   it('puts a todo on the research list with the explanation, or "Uitzoeken" when it is blank', async () => {
     const id = await judged('lifeGap|jan', 'Zoek de volkstelling van 1850.')
-    await acceptAiProposal(bus, db(), id)
+    await acceptAiProposal(tree.bus, db(), id)
     const [blank] = await createAiProposals(db(), null, [{ kind: 'research', payload: { key: 'k', detector: 'lifeGap', personIds: ['griet'], action: { type: 'todo', personId: 'griet' }, text: '   ' } }])
-    await acceptAiProposal(bus, db(), blank)
+    await acceptAiProposal(tree.bus, db(), blank)
     expect(await db().query('SELECT person_id, text FROM todos ORDER BY person_id')).toEqual([
       { person_id: 'griet', text: 'Uitzoeken' },
       { person_id: 'jan', text: 'Zoek de volkstelling van 1850.' },
@@ -222,6 +218,6 @@ describe('accepting research proposals', () => {
   ])('ends stale when %s', async (_case, prefix, statements) => {
     const id = await judged(prefix)
     await db().executeBatch(statements.map((statement) => ({ sql: String(statement.sql), params: [] })))
-    expect(await acceptAiProposal(bus, db(), id)).toEqual({ applied: false, status: 'stale' })
+    expect(await acceptAiProposal(tree.bus, db(), id)).toEqual({ applied: false, status: 'stale' })
   })
 })

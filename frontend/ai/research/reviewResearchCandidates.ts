@@ -1,11 +1,9 @@
 // An AI judges research clues one by one; each verdict becomes a proposal as soon as
 // it arrives: `link` when the clue would change the tree, `research` for a todo.
-import { estimateAiCost, type AiCostEstimate } from '../core/cost'
-import { judgeRequests, planRequests, type PlannedRequest } from '../core/judgeRequests'
-import type { AiRequest } from '../core/request'
+import { judgeRequests, planJudgements, type JudgePlan } from '../core/judgeRequests'
 import { loadVerdictPersons } from '../duplicates/queries/verdictRecords'
 import { createAiProposals } from '../proposals/proposalRows'
-import { protectedPersonIds, redactTexts, restorePseudonyms, type AiPayloadMapping } from '../redaction'
+import { protectedPersonIds, restorePseudonyms } from '../redaction'
 import type { AiFeatureContext } from '../stores/ai'
 import type { ResearchCandidate, ResearchDetector } from './candidate'
 import { findResearchCandidates } from './findResearchCandidates'
@@ -14,12 +12,7 @@ import type { ResearchProposalPayload } from './researchPayload'
 
 export const researchFeature = 'research'
 
-export interface ResearchPlan {
-  pairs: number
-  payloads: string[]
-  estimate: AiCostEstimate
-  aboveLimit: boolean
-}
+export type ResearchPlan = JudgePlan
 
 export interface ResearchReviewOptions {
   personId?: string
@@ -45,13 +38,8 @@ export interface ResearchReviewResult {
   error?: string
 }
 
-interface PlannedCandidate extends PlannedRequest {
-  candidate: ResearchCandidate
-  mapping: AiPayloadMapping
-}
-
 export async function reviewResearchCandidates(context: AiFeatureContext, options: ResearchReviewOptions = {}): Promise<ResearchReviewResult> {
-  const { db, settings, now } = context
+  const { db, now } = context
   const { maxCandidates = 10, limitEur = 0 } = options
   const result: ResearchReviewResult = { status: 'done', runId: null, reviewed: 0, failed: 0, proposalIds: [], skippedLiving: 0, costEur: 0 }
 
@@ -67,31 +55,13 @@ export async function reviewResearchCandidates(context: AiFeatureContext, option
   }
   if (selected.length === 0) return result
 
-  const model = settings.model
   const protectedIds = await protectedPersonIds(db, { now })
   const persons = await loadVerdictPersons(db, selected.flatMap((candidate) => candidate.personIds), protectedIds)
   const records = new Map([...persons].map(([id, person]) => [id, person.record]))
-  const sealed = await redactTexts(
-    db,
-    selected.map((candidate) => researchPayloadText(candidate, records)),
-    { now, mode: settings.redaction },
-  )
-  const planned: PlannedCandidate[] = selected.map((candidate, index) => {
-    const request: AiRequest = {
-      system: researchSystemPrompt,
-      payload: sealed[index].payload,
-      schema: researchSchema,
-      maxOutputTokens: researchMaxOutputTokens,
-      temperature: 0,
-      model,
-    }
-    return { candidate, request, mapping: sealed[index].mapping, estimate: estimateAiCost(request, model) }
-  })
-  const plan = await planRequests(context, planned)
-  if (options.confirm) {
-    const confirmation = { pairs: planned.length, payloads: planned.map((item) => item.request.payload.text), ...plan }
-    if (!(await options.confirm(confirmation))) return { ...result, status: 'declined' }
-  }
+  const texts = selected.map((candidate) => researchPayloadText(candidate, records))
+  const form = { system: researchSystemPrompt, schema: researchSchema, maxOutputTokens: researchMaxOutputTokens }
+  const planned = await planJudgements(context, selected, texts, form, options.confirm)
+  if (!planned) return { ...result, status: 'declined' }
 
   const outcome = await judgeRequests(context, researchFeature, planned, { limitEur, signal: options.signal, onProgress: options.onProgress }, async (item, answer, runId) => {
     const verdict = restorePseudonyms(checkResearchAnswer(answer), item.mapping)

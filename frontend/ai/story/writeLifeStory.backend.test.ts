@@ -2,8 +2,6 @@ import { beforeEach, describe, expect, it } from 'vitest'
 import { useBackend } from '../../../tests/support/channel'
 import { insertRows, loggedLabels } from '@/records/testing/recordRows'
 import { fullDump } from '@/search/testing/fullDump'
-import { createTreeEvents } from '@/tree/events/treeEvents'
-import { CommandBus } from '@/versions/CommandBus'
 import { useEngineTreePerTest } from '@/versions/testing/engineTrees'
 import { AiError } from '../core/AiError'
 import { defaultAiSettings, type AiSettings } from '../core/settings'
@@ -17,16 +15,14 @@ import { writeLifeStory, type StoryConfirmation, type StoryEvidence, type StoryP
 const { home } = useBackend()
 const tree = useEngineTreePerTest(home)
 
-let bus: CommandBus
 beforeEach(async () => {
-  bus = new CommandBus(tree.db, createTreeEvents())
   await seedStoryFamily(tree.db)
 })
 
 const now = new Date('2026-12-17T12:00:00Z')
 const context = (provider: FakeProvider, more: Partial<AiSettings> = {}): AiFeatureContext => ({
   db: tree.db,
-  bus,
+  bus: tree.bus,
   provider,
   settings: { ...defaultAiSettings, model: 'claude-sonnet-5-5', ...more },
   now,
@@ -143,13 +139,13 @@ describe('saving a story', () => {
     const id = await draft()
     expect((await storyPanelData(tree.db, 'jan', now)).saved).toBe('Oud verhaal')
     const before = await fullDump(tree.db)
-    expect(await acceptAiProposal(bus, tree.db, id)).toEqual({ applied: true, status: 'accepted' })
+    expect(await acceptAiProposal(tree.bus, tree.db, id)).toEqual({ applied: true, status: 'accepted' })
     const data = await storyPanelData(tree.db, 'jan', now)
     expect(data.draft).toBeNull()
     expect(data.saved).toBe(JSON.parse((await getAiProposal(tree.db, id))!.payload_json).text)
     expect(await tree.db.query("SELECT id FROM notes WHERE field = 'ai:story'")).toEqual([{ id: 'old-story' }])
     expect(await loggedLabels(tree.db)).toEqual(['AI-voorstel geaccepteerd'])
-    await bus.undo()
+    await tree.bus.undo()
     expect({ ...(await fullDump(tree.db)), ai_provenance: [], search_index: [] }).toEqual({ ...before, ai_provenance: [], search_index: [] })
   })
 
@@ -160,7 +156,7 @@ describe('saving a story', () => {
     expect(data).toMatchObject({ refusal: null, saved: null, draft: { id: newer, flagged: 1 } })
     expect((await storyPanelData(tree.db, 'piet', now)).refusal).toBe('living')
     await tree.db.executeBatch([{ sql: "DELETE FROM persons WHERE id = 'jan'", params: [] }])
-    expect(await acceptAiProposal(bus, tree.db, newer)).toEqual({ applied: false, status: 'stale' })
+    expect(await acceptAiProposal(tree.bus, tree.db, newer)).toEqual({ applied: false, status: 'stale' })
     expect(await tree.db.query("SELECT id FROM notes WHERE field = 'ai:story'")).toEqual([])
   })
 })

@@ -3,8 +3,6 @@ import { useBackend } from '../../../tests/support/channel'
 import { acceptAiProposal, getAiProposal, rejectProposal } from '@/ai/proposals'
 import { insertRows } from '@/records/testing/recordRows'
 import { fullDump } from '@/search/testing/fullDump'
-import { createTreeEvents } from '@/tree/events/treeEvents'
-import { CommandBus } from '@/versions/CommandBus'
 import { useEngineTreePerTest } from '@/versions/testing/engineTrees'
 import '..'
 import type { ArchiveRecord } from '../archiveRecord'
@@ -15,9 +13,7 @@ import { archiveAttribution } from './recordRules'
 const { home } = useBackend()
 const tree = useEngineTreePerTest(home)
 
-let bus: CommandBus
 beforeEach(async () => {
-  bus = new CommandBus(tree.db, createTreeEvents())
   await insertRows(tree.db, [
     ['places', [{ id: 'lwd', name: 'Leeuwarden' }]],
     ['persons', [{ id: 'jan', sex: 'M' }]],
@@ -49,7 +45,7 @@ const proposals = () =>
     "SELECT * FROM ai_proposals WHERE kind = 'archive' ORDER BY created_at, id",
   )
 const parts = async () => (await proposals()).map((row) => JSON.parse(row.payload_json) as { part: string; witness?: string; factType?: string })
-const accept = (id: string) => acceptAiProposal(bus, tree.db, id)
+const accept = (id: string) => acceptAiProposal(tree.bus, tree.db, id)
 
 describe('proposeArchiveRecord', () => {
   it('makes a source, the baptism and one witness part per named godparent when the person is the child', async () => {
@@ -121,7 +117,7 @@ describe('proposeArchiveRecord', () => {
     expect(await proposals()).toHaveLength(4)
     // Another person, or another record, is not held back.
     expect((await propose(baptism({ id: 'a1b2-x' }))).existing).toBe(false)
-    for (const id of first.ids) await bus.execute(rejectProposal, { id })
+    for (const id of first.ids) await tree.bus.execute(rejectProposal, { id })
     const again = await propose(baptism())
     expect(again.existing).toBe(false)
     expect(again.ids).toHaveLength(4)
@@ -159,7 +155,7 @@ describe('accepting archive parts', () => {
     expect(await tree.db.query('SELECT COUNT(*) AS n FROM ai_provenance')).not.toEqual([{ n: 0 }])
 
     for (let step = 3; step > 0; step--) {
-      await bus.undo()
+      await tree.bus.undo()
       const state = await fullDump(tree.db)
       expect({ ...state, ai_provenance: [], search_index: [] }).toEqual({ ...states[step - 1], ai_provenance: [], search_index: [] })
     }
@@ -172,8 +168,8 @@ describe('accepting archive parts', () => {
     expect(await accept(ids[3])).toEqual({ applied: true, status: 'accepted' })
     expect(await tree.db.query('SELECT fact_id, name_text FROM fact_participants')).toEqual([{ fact_id: 'own', name_text: 'Klaas Bos' }])
     // The same witness, in other letters, is already there.
-    await bus.execute(rejectProposal, { id: ids[0] })
-    await bus.execute(rejectProposal, { id: ids[1] })
+    await tree.bus.execute(rejectProposal, { id: ids[0] })
+    await tree.bus.execute(rejectProposal, { id: ids[1] })
     const again = await propose(baptism({ persons: [{ name: 'Jan Visser', role: 'Kind' }, { name: 'KLAAS BOS', role: 'peter' }] }))
     expect(await accept(again.ids[2])).toEqual({ applied: false, status: 'stale' })
   })
@@ -191,7 +187,7 @@ describe('accepting archive parts', () => {
   it('cites an existing source of the address and marks a second person citation stale', async () => {
     const first = await propose(baptism())
     expect((await accept(first.ids[0])).applied).toBe(true)
-    for (const id of first.ids.slice(1)) await bus.execute(rejectProposal, { id })
+    for (const id of first.ids.slice(1)) await tree.bus.execute(rejectProposal, { id })
     const second = await propose(baptism())
     expect(await accept(second.ids[0])).toEqual({ applied: false, status: 'stale' })
     expect((await accept(second.ids[1])).applied).toBe(true)
@@ -227,8 +223,8 @@ describe('accepting archive parts', () => {
     expect(await accept(ids[1])).toEqual({ applied: false, status: 'stale' })
     await insertRows(tree.db, [['persons', [{ id: 'jan', sex: 'M' }]]])
     for (const edited of [{ part: 'fact', personId: 'jan', record: { id: 'x', url: 'u', holder: 'h' } }, { part: 'mystery' }, null, 'source']) {
-      expect(await acceptAiProposal(bus, tree.db, ids[2], edited)).toEqual({ applied: false, status: 'stale' })
-      await bus.undo()
+      expect(await acceptAiProposal(tree.bus, tree.db, ids[2], edited)).toEqual({ applied: false, status: 'stale' })
+      await tree.bus.undo()
     }
     expect((await getAiProposal(tree.db, ids[2]))?.status).toBe('open')
   })

@@ -3,6 +3,7 @@
 import {
   nullableText,
   outOfShape,
+  wireAnswerList,
   wireBoolean,
   wireChoice,
   wireCount,
@@ -144,7 +145,7 @@ function readShare(value: unknown, where: string): Share {
 }
 
 export function readShares(value: unknown): Share[] {
-  return wireList(wireObject(value, ''), 'shares', '', readShare)
+  return wireAnswerList(value, 'shares', readShare)
 }
 
 function readSharedWithMe(value: unknown, where: string): SharedWithMe {
@@ -162,18 +163,18 @@ function readSharedWithMe(value: unknown, where: string): SharedWithMe {
 }
 
 export function readSharedWithMeList(value: unknown): SharedWithMe[] {
-  return wireList(wireObject(value, ''), 'shared', '', readSharedWithMe)
+  return wireAnswerList(value, 'shared', readSharedWithMe)
 }
 
 export function readWipeOrders(value: unknown): WipeOrder[] {
-  return wireList(wireObject(value, ''), 'orders', '', (item, where) => {
+  return wireAnswerList(value, 'orders', (item, where) => {
     const order = wireObject(item, where)
     return { id: wireId(order, 'id', where), treeId: wireId(order, 'treeId', where) }
   })
 }
 
 export function readParkedIntents(value: unknown): ParkedIntent[] {
-  return wireList(wireObject(value, ''), 'intents', '', (item, where) => {
+  return wireAnswerList(value, 'intents', (item, where) => {
     const parked = wireObject(item, where)
     return {
       id: wireId(parked, 'id', where),
@@ -186,7 +187,7 @@ export function readParkedIntents(value: unknown): ParkedIntent[] {
 }
 
 export function readInvites(value: unknown): HubInvite[] {
-  return wireList(wireObject(value, ''), 'invites', '', (item, where) => {
+  return wireAnswerList(value, 'invites', (item, where) => {
     const invite = wireObject(item, where)
     return {
       id: wireId(invite, 'id', where),
@@ -198,7 +199,7 @@ export function readInvites(value: unknown): HubInvite[] {
 }
 
 export function readDevices(value: unknown): HubDevice[] {
-  return wireList(wireObject(value, ''), 'devices', '', (item, where) => {
+  return wireAnswerList(value, 'devices', (item, where) => {
     const device = wireObject(item, where)
     return {
       id: wireId(device, 'id', where),
@@ -211,7 +212,7 @@ export function readDevices(value: unknown): HubDevice[] {
 }
 
 export function readAuditEvents(value: unknown): AuditEvent[] {
-  return wireList(wireObject(value, ''), 'events', '', (item, where) => {
+  return wireAnswerList(value, 'events', (item, where) => {
     const event = wireObject(item, where)
     return {
       id: wireId(event, 'id', where),

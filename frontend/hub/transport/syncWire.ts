@@ -6,6 +6,7 @@ import {
   nullableCount,
   nullableText,
   outOfShape,
+  wireAnswerList,
   wireChoice,
   wireCount,
   wireId,
@@ -249,7 +250,7 @@ function readHubTree(value: unknown, where: string): HubTree {
 }
 
 export function readHubTrees(value: unknown): HubTree[] {
-  return wireList(wireObject(value, ''), 'trees', '', readHubTree)
+  return wireAnswerList(value, 'trees', readHubTree)
 }
 
 export function readCreatedTree(value: unknown): CreatedHubTree {
@@ -270,7 +271,7 @@ function readHubBranch(value: unknown, where: string): HubBranch {
 }
 
 export function readHubBranches(value: unknown): HubBranch[] {
-  return wireList(wireObject(value, ''), 'branches', '', readHubBranch)
+  return wireAnswerList(value, 'branches', readHubBranch)
 }
 
 export function readMediaPage(value: unknown): MediaPage {

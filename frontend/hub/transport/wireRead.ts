@@ -93,6 +93,11 @@ export function wireList<T>(object: WireObject, key: string, where: string, read
   return value.map((item, index) => read(item, `${place}[${index}]`))
 }
 
+/** An answer that is an object with its list under `key`, each item read by `read`. */
+export function wireAnswerList<T>(value: unknown, key: string, read: (item: unknown, where: string) => T): T[] {
+  return wireList(wireObject(value, ''), key, '', read)
+}
+
 /** The version members of an answer; one missing or not a number reads as null, for the engine's verdict. */
 export interface WireVersion {
   protocol: number | null

@@ -1,19 +1,12 @@
-import { beforeEach, describe, expect, it } from 'vitest'
+import { describe, expect, it } from 'vitest'
 import { useBackend } from '../../../tests/support/channel'
 import { insertRows, loggedLabels } from '@/records/testing/recordRows'
-import { createTreeEvents } from '@/tree/events/treeEvents'
 import type { Row } from '@/tree/sql'
-import { CommandBus } from '@/versions/CommandBus'
 import { changeRows, treeState, useEngineTreePerTest } from '@/versions/testing/engineTrees'
 import { addChild, createPersonAndLink, removeChild, reorderChildren } from './commands'
 
 const { home } = useBackend()
 const tree = useEngineTreePerTest(home)
-
-let bus: CommandBus
-beforeEach(() => {
-  bus = new CommandBus(tree.db, createTreeEvents())
-})
 
 const persons = (...rows: Row[]) => ['persons', rows] as const
 const links = (...rows: Row[]) => ['parent_child', rows] as const
@@ -43,7 +36,7 @@ describe('adding a child', () => {
   it('with a mother already, links only the father, within his relationship with her, and names the one skipped', async () => {
     await couple()
     await insertRows(tree.db, [['relationships', [{ id: 'r2', person1_id: 'h', person2_id: 'c', sort_order: 1 }]], links({ id: 'l-c', child_id: 'k', parent_id: 'c' })])
-    const { result } = await bus.execute(addChild, { childId: 'k', relationshipId: 'r' })
+    const { result } = await tree.bus.execute(addChild, { childId: 'k', relationshipId: 'r' })
     expect(result).toEqual({ skipped: ['w'] })
     expect(await linksOf('k')).toEqual(['c r2 0 biological', 'h r2 0 biological'])
     expect(await loggedLabels(tree.db)).toEqual(['Kind gekoppeld'])
@@ -52,15 +45,15 @@ describe('adding a child', () => {
   it('with a mother the father has no relationship with, links the father outside any couple', async () => {
     await couple()
     await insertRows(tree.db, [links({ id: 'l-c', child_id: 'k', parent_id: 'c' }, { id: 'l-x', child_id: 'a', parent_id: 'h', child_order: 2 })])
-    await bus.execute(addChild, { childId: 'k', relationshipId: 'r' })
+    await tree.bus.execute(addChild, { childId: 'k', relationshipId: 'r' })
     expect(await linksOf('k')).toEqual(['c - 0 biological', 'h - 3 biological'])
   })
 
   it('with two biological parents is refused, yet adopted by both partners', async () => {
     await couple()
     await insertRows(tree.db, [links({ id: 'l-a', child_id: 'k', parent_id: 'a' }, { id: 'l-b', child_id: 'k', parent_id: 'b' })])
-    await expect(bus.execute(addChild, { childId: 'k', relationshipId: 'r' })).rejects.toThrow('this child already has a father and a mother')
-    await bus.execute(addChild, { childId: 'k', relationshipId: 'r', type: 'adoptive' })
+    await expect(tree.bus.execute(addChild, { childId: 'k', relationshipId: 'r' })).rejects.toThrow('this child already has a father and a mother')
+    await tree.bus.execute(addChild, { childId: 'k', relationshipId: 'r', type: 'adoptive' })
     expect(await linksOf('k')).toEqual(['a - 0 biological', 'b - 0 biological', 'h r 0 adoptive', 'w r 0 adoptive'])
   })
 
@@ -70,9 +63,9 @@ describe('adding a child', () => {
       links({ id: 'l-h', child_id: 'k', parent_id: 'h', type: 'step', child_order: 9 }, { id: 'l-o', child_id: 'a', parent_id: 'h', relationship_id: 'r', child_order: 1 }),
     ])
     const before = await treeState(tree.db)
-    await bus.execute(addChild, { childId: 'k', relationshipId: 'r' })
+    await tree.bus.execute(addChild, { childId: 'k', relationshipId: 'r' })
     expect(await linksOf('k')).toEqual(['h r 2 step', 'w r 2 biological'])
-    await bus.undo()
+    await tree.bus.undo()
     expect(await treeState(tree.db)).toEqual(before)
   })
 
@@ -91,7 +84,7 @@ describe('adding a child', () => {
         ]),
       ),
     ])
-    await bus.execute(addChild, { childId: 'k', relationshipId: 'r', order, type: 'adoptive' })
+    await tree.bus.execute(addChild, { childId: 'k', relationshipId: 'r', order, type: 'adoptive' })
     expect(await family('r')).toEqual(expected)
   })
 
@@ -104,7 +97,7 @@ describe('adding a child', () => {
   ])('is refused %s', async (_case, args, text) => {
     await couple()
     await insertRows(tree.db, [links({ id: 'l', child_id: 'a', parent_id: 'h' }, { id: 'l2', child_id: 'k', parent_id: 'a' })])
-    await expect(bus.execute(addChild, args)).rejects.toThrow(text)
+    await expect(tree.bus.execute(addChild, args)).rejects.toThrow(text)
     expect(await changeRows(tree.db)).toEqual([])
   })
 })
@@ -128,12 +121,12 @@ describe('removing and ordering children', () => {
   it('out of a couple takes both links with their citations and notes; from one parent leaves the other without the couple', async () => {
     await coupleWithChildren()
     const before = await treeState(tree.db)
-    await bus.execute(removeChild, { childId: 'a', relationshipId: 'r' })
+    await tree.bus.execute(removeChild, { childId: 'a', relationshipId: 'r' })
     expect(await linksOf('a')).toEqual([])
     expect(await tree.db.query('SELECT id FROM citations UNION ALL SELECT id FROM notes')).toEqual([])
-    await bus.undo()
+    await tree.bus.undo()
     expect(await treeState(tree.db)).toEqual(before)
-    await bus.execute(removeChild, { childId: 'b', parentId: 'h' })
+    await tree.bus.execute(removeChild, { childId: 'b', parentId: 'h' })
     expect(await linksOf('b')).toEqual(['w - 1 biological'])
     expect(await loggedLabels(tree.db)).toEqual(['Kind ontkoppeld'])
   })
@@ -143,15 +136,15 @@ describe('removing and ordering children', () => {
     [{ childId: 'a', parentId: 'b' }, 'this child is not linked there'],
   ])('refuses %o', async (args, text) => {
     await coupleWithChildren()
-    await expect(bus.execute(removeChild, args)).rejects.toThrow(text)
+    await expect(tree.bus.execute(removeChild, args)).rejects.toThrow(text)
   })
 
   it('numbers the listed children by their place; one left out keeps its number and ties fall back to the id', async () => {
     await coupleWithChildren()
-    await bus.execute(reorderChildren, { relationshipId: 'r', childIds: ['c', 'a', 'stranger'] })
+    await tree.bus.execute(reorderChildren, { relationshipId: 'r', childIds: ['c', 'a', 'stranger'] })
     expect(await family('r')).toEqual(['c:0', 'a:1', 'b:1'])
     expect(await loggedLabels(tree.db)).toEqual(['Volgorde kinderen gewijzigd'])
-    await expect(bus.execute(reorderChildren, { childIds: [] })).rejects.toThrow('reorderChildren needs a relationship or a parent')
+    await expect(tree.bus.execute(reorderChildren, { childIds: [] })).rejects.toThrow('reorderChildren needs a relationship or a parent')
   })
 })
 
@@ -189,24 +182,24 @@ describe('a new linked person', () => {
   ])('as %s takes the family name where it passes on', async (what, from, sex, name) => {
     await scene()
     const role = what.split(' ')[0] as 'father'
-    const { result } = await bus.execute(createPersonAndLink, { fromPersonId: from, role })
+    const { result } = await tree.bus.execute(createPersonAndLink, { fromPersonId: from, role })
     expect(await nameOf(result.personId)).toEqual(name)
     if (sex) expect(await sexOf(result.personId)).toBe(sex)
   })
 
   it('keeps a given name and sex, and stores no name when all parts are blank', async () => {
     await scene()
-    const { result: first } = await bus.execute(createPersonAndLink, { fromPersonId: 'm', role: 'partner', sex: 'M', name: { given: ' Kees ', nickname: 'K' } })
+    const { result: first } = await tree.bus.execute(createPersonAndLink, { fromPersonId: 'm', role: 'partner', sex: 'M', name: { given: ' Kees ', nickname: 'K' } })
     expect(await sexOf(first.personId)).toBe('M')
     expect(await nameOf(first.personId)).toEqual([{ given: 'Kees', prefix: null, surname: null, nickname: 'K', type: 'birth', is_primary: 1 }])
-    const { result: second } = await bus.execute(createPersonAndLink, { fromPersonId: 'v', role: 'mother', name: { given: '  ', surname: '' } })
+    const { result: second } = await tree.bus.execute(createPersonAndLink, { fromPersonId: 'v', role: 'mother', name: { given: '  ', surname: '' } })
     expect(await nameOf(second.personId)).toEqual([])
     expect(await loggedLabels(tree.db)).toEqual(['Partner toegevoegd', 'Moeder toegevoegd'])
   })
 
   it('as partner is numbered after the existing relationships in either place', async () => {
     await scene()
-    const { result } = await bus.execute(createPersonAndLink, { fromPersonId: 'v', role: 'partner' })
+    const { result } = await tree.bus.execute(createPersonAndLink, { fromPersonId: 'v', role: 'partner' })
     expect(await tree.db.query('SELECT person1_id, person2_id, sort_order, type FROM relationships WHERE id = ?', [result.relationshipId])).toEqual([
       { person1_id: 'v', person2_id: result.personId, sort_order: 2, type: 'marriage' },
     ])
@@ -215,7 +208,7 @@ describe('a new linked person', () => {
   it('as sister of a person without parents brings an unnamed parent of sex U, both links numbered 0', async () => {
     await scene()
     const before = await treeState(tree.db)
-    const { result } = await bus.execute(createPersonAndLink, { fromPersonId: 'm', role: 'sister' })
+    const { result } = await tree.bus.execute(createPersonAndLink, { fromPersonId: 'm', role: 'sister' })
     expect(result.relationshipId).toBeNull()
     const [{ parent_id: parent }] = await tree.db.query("SELECT parent_id FROM parent_child WHERE child_id = 'm'")
     expect(await sexOf(String(parent))).toBe('U')
@@ -223,7 +216,7 @@ describe('a new linked person', () => {
     expect(await linksOf('m')).toEqual([`${parent} - 0 biological`])
     expect(await linksOf(result.personId)).toEqual([`${parent} - 0 biological`])
     expect(await loggedLabels(tree.db)).toEqual(['Zus toegevoegd'])
-    await bus.undo()
+    await tree.bus.undo()
     expect(await treeState(tree.db)).toEqual(before)
   })
 
@@ -235,17 +228,17 @@ describe('a new linked person', () => {
         { id: 'l2', child_id: 'y', parent_id: 'x', relationship_id: 'r1', child_order: 0 },
       ),
     ])
-    const { result } = await bus.execute(createPersonAndLink, { fromPersonId: 'y', role: 'brother' })
+    const { result } = await tree.bus.execute(createPersonAndLink, { fromPersonId: 'y', role: 'brother' })
     expect(result.relationshipId).toBe('r1')
     expect((await linksOf(result.personId)).sort()).toEqual(['v r1 1 biological', 'x r1 1 biological'])
   })
 
   it('as daughter of a person with two relationships and none named is linked to that person alone', async () => {
     await scene()
-    const { result } = await bus.execute(createPersonAndLink, { fromPersonId: 'v', role: 'daughter' })
+    const { result } = await tree.bus.execute(createPersonAndLink, { fromPersonId: 'v', role: 'daughter' })
     expect(result.relationshipId).toBeNull()
     expect(await linksOf(result.personId)).toEqual(['v - 0 biological'])
-    const { result: son } = await bus.execute(createPersonAndLink, { fromPersonId: 'v', role: 'son', relationshipId: 'r2', sex: 'U' })
+    const { result: son } = await tree.bus.execute(createPersonAndLink, { fromPersonId: 'v', role: 'son', relationshipId: 'r2', sex: 'U' })
     expect(await sexOf(son.personId)).toBe('U')
     expect(await linksOf(son.personId)).toEqual(['v r2 0 biological', 'y r2 0 biological'])
     expect((await loggedLabels(tree.db)).at(-1)).toBe('Zoon toegevoegd')
@@ -256,7 +249,7 @@ describe('a new linked person', () => {
     [{ fromPersonId: 'v', role: 'son' as const, relationshipId: 'gone' }, 'relationship gone does not exist'],
   ])('refuses %o', async (args, text) => {
     await scene()
-    await expect(bus.execute(createPersonAndLink, args)).rejects.toThrow(text)
+    await expect(tree.bus.execute(createPersonAndLink, args)).rejects.toThrow(text)
     expect(await changeRows(tree.db)).toEqual([])
   })
 })

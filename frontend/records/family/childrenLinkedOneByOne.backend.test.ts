@@ -1,24 +1,17 @@
 // A child linked to father and mother one at a time, before they became a couple,
 // carries no relationship on its links, yet the family panel lists it under the couple:
 // unlinking it from both and dragging it must act on what the panel shows.
-import { beforeEach, describe, expect, it } from 'vitest'
+import { describe, expect, it } from 'vitest'
 import { useBackend } from '../../../tests/support/channel'
 import { addParent, createRelationship } from '@/records/relationships/commands'
 import { insertRows } from '@/records/testing/recordRows'
-import { createTreeEvents } from '@/tree/events/treeEvents'
 import type { Row } from '@/tree/sql'
-import { CommandBus } from '@/versions/CommandBus'
 import { treeState, useEngineTreePerTest } from '@/versions/testing/engineTrees'
 import { addChild, removeChild, reorderChildren } from './commands'
 import { getFamily } from './queries'
 
 const { home } = useBackend()
 const tree = useEngineTreePerTest(home)
-
-let bus: CommandBus
-beforeEach(() => {
-  bus = new CommandBus(tree.db, createTreeEvents())
-})
 
 /** The children the person's panel lists under the relationship, in order. */
 async function shownUnder(personId: string, relationshipId: string): Promise<string[]> {
@@ -47,16 +40,16 @@ const mixedFamily = () =>
 describe('a child linked to each partner on its own', () => {
   it('is unlinked from both by one command, and one undo brings both links back', async () => {
     await insertRows(tree.db, [['persons', ['h', 'w', 'k'].map((id) => ({ id }))]])
-    await bus.execute(addParent, { childId: 'k', parentId: 'h' })
-    await bus.execute(addParent, { childId: 'k', parentId: 'w' })
-    const { result: couple } = await bus.execute(createRelationship, { person1Id: 'h', person2Id: 'w' })
+    await tree.bus.execute(addParent, { childId: 'k', parentId: 'h' })
+    await tree.bus.execute(addParent, { childId: 'k', parentId: 'w' })
+    const { result: couple } = await tree.bus.execute(createRelationship, { person1Id: 'h', person2Id: 'w' })
     expect(await shownUnder('h', couple)).toEqual(['k'])
     const before = await treeState(tree.db)
 
-    await bus.execute(removeChild, { childId: 'k', relationshipId: couple })
+    await tree.bus.execute(removeChild, { childId: 'k', relationshipId: couple })
     expect(await tree.db.query("SELECT id FROM parent_child WHERE child_id = 'k'")).toEqual([])
     expect(await shownUnder('w', couple)).toEqual([])
-    await bus.undo()
+    await tree.bus.undo()
     expect(await treeState(tree.db)).toEqual(before)
   })
 
@@ -79,15 +72,15 @@ describe('a child linked to each partner on its own', () => {
       ],
     ])
     expect(await shownUnder('h', 'r')).toEqual(['k'])
-    await bus.execute(removeChild, { childId: 'k', relationshipId: 'r' })
+    await tree.bus.execute(removeChild, { childId: 'k', relationshipId: 'r' })
     expect(await tree.db.query("SELECT id FROM parent_child WHERE child_id = 'k'")).toEqual([])
   })
 
   it('leaves a link naming the couple to that couple alone, and is refused where neither partner is its parent', async () => {
     await mixedFamily()
-    await bus.execute(removeChild, { childId: 'a', relationshipId: 'r' })
+    await tree.bus.execute(removeChild, { childId: 'a', relationshipId: 'r' })
     expect(await tree.db.query("SELECT id FROM parent_child WHERE child_id IN ('a', 'k') ORDER BY id")).toEqual([{ id: 'h-k' }, { id: 'w-k' }])
-    await expect(bus.execute(removeChild, { childId: 'n', relationshipId: 'r' })).rejects.toThrow('this child is not linked there')
+    await expect(tree.bus.execute(removeChild, { childId: 'n', relationshipId: 'r' })).rejects.toThrow('this child is not linked there')
   })
 
   it.each([
@@ -96,15 +89,15 @@ describe('a child linked to each partner on its own', () => {
     [['a', 'k', 'b']],
   ])('follows the dragged order %j in both partners\' panels', async (order) => {
     await mixedFamily()
-    await bus.execute(reorderChildren, { relationshipId: 'r', childIds: order })
+    await tree.bus.execute(reorderChildren, { relationshipId: 'r', childIds: order })
     expect(await shownUnder('h', 'r')).toEqual(order)
     expect(await shownUnder('w', 'r')).toEqual(order)
   })
 
   it('counts among the family when a new child is put in at a position', async () => {
     await mixedFamily()
-    await bus.execute(reorderChildren, { relationshipId: 'r', childIds: ['a', 'k', 'b'] })
-    await bus.execute(addChild, { childId: 'n', relationshipId: 'r', order: 2 })
+    await tree.bus.execute(reorderChildren, { relationshipId: 'r', childIds: ['a', 'k', 'b'] })
+    await tree.bus.execute(addChild, { childId: 'n', relationshipId: 'r', order: 2 })
     expect(await shownUnder('h', 'r')).toEqual(['a', 'k', 'n', 'b'])
     expect(await shownUnder('w', 'r')).toEqual(['a', 'k', 'n', 'b'])
   })

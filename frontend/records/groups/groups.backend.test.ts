@@ -1,10 +1,8 @@
-import { beforeEach, describe, expect, it } from 'vitest'
+import { describe, expect, it } from 'vitest'
 import { useBackend } from '../../../tests/support/channel'
 import type { PersonQuery } from '@/search/personQuery'
-import { createTreeEvents } from '@/tree/events/treeEvents'
 import { personRow } from '@/tree/testing/backendTrees'
 import { insertStatement } from '@/tree/statements'
-import { CommandBus } from '@/versions/CommandBus'
 import { changeRows, treeState, useEngineTreePerTest } from '@/versions/testing/engineTrees'
 import { addGroupMembers, createGroup, deleteGroup, removeGroupMembers, setGroupPrivacy, updateGroup } from './commands'
 import { groupMemberIds } from './queries/groupMemberIds'
@@ -12,11 +10,6 @@ import { listGroupNames, listGroups } from './queries/listGroups'
 
 const { home } = useBackend()
 const tree = useEngineTreePerTest(home)
-
-let bus: CommandBus
-beforeEach(async () => {
-  bus = new CommandBus(tree.db, createTreeEvents())
-})
 
 const women: PersonQuery = { match: 'all', conditions: [{ field: 'sex', op: 'eq', value: 'F' }] }
 
@@ -33,7 +26,7 @@ const members = async (groupId: string) => (await groupMemberIds(tree.db, groupI
 describe('manual groups', () => {
   it('are created with their distinct members, a blank name becoming "Groep"', async () => {
     await persons(3)
-    const { result: id } = await bus.execute(createGroup, { name: '   ', color: '#c00', members: ['p2', 'p0', 'p2'] })
+    const { result: id } = await tree.bus.execute(createGroup, { name: '   ', color: '#c00', members: ['p2', 'p0', 'p2'] })
     expect(await listGroups(tree.db)).toEqual([{ id, name: 'Groep', kind: 'manual', query: null, color: '#c00', count: 2 }])
     expect(await members(id)).toEqual(['p0', 'p2'])
     expect(await labels()).toEqual(['Groep aangemaakt:    '])
@@ -41,8 +34,8 @@ describe('manual groups', () => {
 
   it('skip members already present but count every given id in the label', async () => {
     await persons(4)
-    const { result: id } = await bus.execute(createGroup, { name: 'Friezen', members: ['p0'] })
-    const { result: added } = await bus.execute(addGroupMembers, { groupId: id, personIds: ['p1', 'p0', 'p2'] })
+    const { result: id } = await tree.bus.execute(createGroup, { name: 'Friezen', members: ['p0'] })
+    const { result: added } = await tree.bus.execute(addGroupMembers, { groupId: id, personIds: ['p1', 'p0', 'p2'] })
     expect(added).toBe(2)
     expect((await labels()).at(-1)).toBe('3 personen aan groep toegevoegd')
     expect(await members(id)).toEqual(['p0', 'p1', 'p2'])
@@ -50,62 +43,62 @@ describe('manual groups', () => {
 
   it('refuse the whole removal when one given person is no member', async () => {
     await persons(4)
-    const { result: id } = await bus.execute(createGroup, { name: 'Friezen', members: ['p0', 'p1'] })
+    const { result: id } = await tree.bus.execute(createGroup, { name: 'Friezen', members: ['p0', 'p1'] })
     const before = await treeState(tree.db)
-    await expect(bus.execute(removeGroupMembers, { groupId: id, personIds: ['p0', 'p3'] })).rejects.toThrow(
+    await expect(tree.bus.execute(removeGroupMembers, { groupId: id, personIds: ['p0', 'p3'] })).rejects.toThrow(
       `delete: group_members ["${id}","p3"] does not exist`,
     )
     expect(await treeState(tree.db)).toEqual(before)
-    await bus.execute(removeGroupMembers, { groupId: id, personIds: ['p1', 'p1'] })
+    await tree.bus.execute(removeGroupMembers, { groupId: id, personIds: ['p1', 'p1'] })
     expect((await labels()).at(-1)).toBe('2 personen uit groep gehaald')
     expect(await members(id)).toEqual(['p0'])
   })
 
   it('refuse unknown persons and unknown groups and write nothing', async () => {
     await persons(2)
-    const { result: id } = await bus.execute(createGroup, { name: 'Friezen' })
+    const { result: id } = await tree.bus.execute(createGroup, { name: 'Friezen' })
     const before = await treeState(tree.db)
-    await expect(bus.execute(addGroupMembers, { groupId: id, personIds: ['p1', 'gone'] })).rejects.toThrow('person gone does not exist')
-    await expect(bus.execute(addGroupMembers, { groupId: 'gone', personIds: ['p1'] })).rejects.toThrow('group gone does not exist')
-    await expect(bus.execute(createGroup, { name: 'X', members: ['gone'] })).rejects.toThrow('person gone does not exist')
-    await expect(bus.execute(updateGroup, { id: 'gone', name: 'X' })).rejects.toThrow('update: groups gone does not exist')
-    await expect(bus.execute(deleteGroup, { id: 'gone' })).rejects.toThrow('delete: groups gone does not exist')
+    await expect(tree.bus.execute(addGroupMembers, { groupId: id, personIds: ['p1', 'gone'] })).rejects.toThrow('person gone does not exist')
+    await expect(tree.bus.execute(addGroupMembers, { groupId: 'gone', personIds: ['p1'] })).rejects.toThrow('group gone does not exist')
+    await expect(tree.bus.execute(createGroup, { name: 'X', members: ['gone'] })).rejects.toThrow('person gone does not exist')
+    await expect(tree.bus.execute(updateGroup, { id: 'gone', name: 'X' })).rejects.toThrow('update: groups gone does not exist')
+    await expect(tree.bus.execute(deleteGroup, { id: 'gone' })).rejects.toThrow('delete: groups gone does not exist')
     expect(await treeState(tree.db)).toEqual(before)
   })
 
   it('are deleted with their member rows first, and one undo restores the tree exactly', async () => {
     await persons(2)
-    const { result: id } = await bus.execute(createGroup, { name: 'Friezen', members: ['p0', 'p1'] })
+    const { result: id } = await tree.bus.execute(createGroup, { name: 'Friezen', members: ['p0', 'p1'] })
     const before = await treeState(tree.db)
-    await bus.execute(deleteGroup, { id })
+    await tree.bus.execute(deleteGroup, { id })
     expect((await changeRows(tree.db)).slice(-3).map((row) => [row.table_name, row.op, row.command_label])).toEqual([
       ['group_members', 'delete', 'Groep verwijderd'],
       ['group_members', 'delete', 'Groep verwijderd'],
       ['groups', 'delete', 'Groep verwijderd'],
     ])
     expect(await listGroups(tree.db)).toEqual([])
-    await bus.undo()
+    await tree.bus.undo()
     expect(await treeState(tree.db)).toEqual(before)
   })
 
   it('lose a person whose row is deleted, through the foreign key', async () => {
     await persons(2)
-    const { result: id } = await bus.execute(createGroup, { name: 'Friezen', members: ['p0', 'p1'] })
+    const { result: id } = await tree.bus.execute(createGroup, { name: 'Friezen', members: ['p0', 'p1'] })
     await tree.db.executeBatch([{ sql: "DELETE FROM persons WHERE id = 'p1'" }])
     expect(await members(id)).toEqual(['p0'])
   })
 
   it('are renamed and recoloured, never changing kind, and listed by name', async () => {
-    const { result: a } = await bus.execute(createGroup, { name: 'beta' })
-    const { result: b } = await bus.execute(createGroup, { name: 'Alfa', kind: 'query', query: women })
-    await bus.execute(updateGroup, { id: a, name: ' Gamma ', color: null })
-    await bus.execute(updateGroup, { id: a, color: 'blue' })
+    const { result: a } = await tree.bus.execute(createGroup, { name: 'beta' })
+    const { result: b } = await tree.bus.execute(createGroup, { name: 'Alfa', kind: 'query', query: women })
+    await tree.bus.execute(updateGroup, { id: a, name: ' Gamma ', color: null })
+    await tree.bus.execute(updateGroup, { id: a, color: 'blue' })
     expect((await labels()).slice(-2)).toEqual(['Groep gewijzigd:  Gamma ', 'Groep gewijzigd'])
     expect((await listGroups(tree.db)).map((group) => [group.name, group.kind, group.color])).toEqual([
       ['Alfa', 'query', null],
       ['Gamma', 'manual', 'blue'],
     ])
-    await bus.execute(updateGroup, { id: b, name: 'zeta' })
+    await tree.bus.execute(updateGroup, { id: b, name: 'zeta' })
     expect((await listGroupNames(tree.db)).map((group) => group.name)).toEqual(['Gamma', 'zeta'])
     expect(await groupMemberIds(tree.db, 'gone')).toEqual([])
   })
@@ -114,7 +107,7 @@ describe('manual groups', () => {
 describe('query groups', () => {
   it('count and list the persons the query finds now, ignoring member rows', async () => {
     await persons(6)
-    const { result: id } = await bus.execute(createGroup, { name: 'Vrouwen', kind: 'query', query: women, members: ['p1'] })
+    const { result: id } = await tree.bus.execute(createGroup, { name: 'Vrouwen', kind: 'query', query: women, members: ['p1'] })
     expect(await listGroups(tree.db)).toEqual([{ id, name: 'Vrouwen', kind: 'query', query: women, color: null, count: 2 }])
     await persons(1, 6)
     expect((await listGroups(tree.db))[0].count).toBe(3)
@@ -124,23 +117,23 @@ describe('query groups', () => {
   it('set privacy on the persons found at that moment, answering their number, and undo exactly', async () => {
     await persons(6)
     await tree.db.executeBatch([{ sql: "UPDATE persons SET privacy = 'private' WHERE id = 'p3'" }])
-    const { result: id } = await bus.execute(createGroup, { name: 'Vrouwen', kind: 'query', query: women })
+    const { result: id } = await tree.bus.execute(createGroup, { name: 'Vrouwen', kind: 'query', query: women })
     const before = await treeState(tree.db)
-    const { result, changeCount } = await bus.execute(setGroupPrivacy, { groupId: id, privacy: 'private' })
+    const { result, changeCount } = await tree.bus.execute(setGroupPrivacy, { groupId: id, privacy: 'private' })
     expect([result, changeCount]).toEqual([2, 1])
     expect((await labels()).at(-1)).toBe('Privacy van groep op private gezet')
     expect(await tree.db.query("SELECT id FROM persons WHERE privacy = 'private' ORDER BY id")).toEqual([{ id: 'p0' }, { id: 'p3' }])
-    await bus.undo()
+    await tree.bus.undo()
     expect(await treeState(tree.db)).toEqual(before)
-    await expect(bus.execute(setGroupPrivacy, { groupId: id, privacy: 'secret' as 'auto' })).rejects.toThrow('unknown privacy: secret')
+    await expect(tree.bus.execute(setGroupPrivacy, { groupId: id, privacy: 'secret' as 'auto' })).rejects.toThrow('unknown privacy: secret')
   })
 
   it('refuse to store a query that does not pass the check, and write nothing', async () => {
-    const { result: id } = await bus.execute(createGroup, { name: 'Vrouwen', kind: 'query', query: women })
+    const { result: id } = await tree.bus.execute(createGroup, { name: 'Vrouwen', kind: 'query', query: women })
     const before = await treeState(tree.db)
     const shoes = { match: 'all' as const, conditions: [{ field: 'shoeSize', op: 'eq', value: 42 }] }
-    await expect(bus.execute(createGroup, { name: 'Vreemd', kind: 'query', query: shoes })).rejects.toThrow('invalid query: condition 1: unknown field "shoeSize"')
-    await expect(bus.execute(updateGroup, { id, query: { match: 'all', conditions: [{ field: 'surname', op: 'eq', value: ' ' }] } })).rejects.toThrow(
+    await expect(tree.bus.execute(createGroup, { name: 'Vreemd', kind: 'query', query: shoes })).rejects.toThrow('invalid query: condition 1: unknown field "shoeSize"')
+    await expect(tree.bus.execute(updateGroup, { id, query: { match: 'all', conditions: [{ field: 'surname', op: 'eq', value: ' ' }] } })).rejects.toThrow(
       'invalid query: condition 1: wrong value for surname',
     )
     expect(await treeState(tree.db)).toEqual(before)
@@ -163,7 +156,7 @@ describe('query groups', () => {
       { id: 'synced', name: 'Van de hub', kind: 'query', query: null, color: null, count: 0, problems: ['condition 2: unknown field "1) OR (1"'] },
     ])
     const before = await treeState(tree.db)
-    await expect(bus.execute(setGroupPrivacy, { groupId: 'synced', privacy: 'private' })).rejects.toThrow('invalid query')
+    await expect(tree.bus.execute(setGroupPrivacy, { groupId: 'synced', privacy: 'private' })).rejects.toThrow('invalid query')
     expect(await treeState(tree.db)).toEqual(before)
   })
 
@@ -172,7 +165,7 @@ describe('query groups', () => {
       insertStatement('groups', { id: 'bad', name: 'Kapot', kind: 'query', query_json: '{"match":"all","conditions":[{"field":"x","op":"eq","value":1}]}', created_at: '2026-01-01T00:00:00.000Z' }),
     ])
     const outer = { match: 'all' as const, conditions: [{ field: 'inGroup', op: 'is', value: 'bad' }] }
-    const { result: id } = await bus.execute(createGroup, { name: 'Buiten', kind: 'query', query: outer })
+    const { result: id } = await tree.bus.execute(createGroup, { name: 'Buiten', kind: 'query', query: outer })
     expect((await listGroups(tree.db)).find((group) => group.id === id)).toEqual({
       id,
       name: 'Buiten',
@@ -189,14 +182,14 @@ describe('a group of more persons than one statement can bind', () => {
   it('is created, made private and deleted, each undone exactly', async () => {
     const ids = await persons(33_000)
     const start = await treeState(tree.db)
-    const { result: id } = await bus.execute(createGroup, { name: 'Allen', members: [...ids].reverse() })
+    const { result: id } = await tree.bus.execute(createGroup, { name: 'Allen', members: [...ids].reverse() })
     expect(await listGroups(tree.db)).toMatchObject([{ count: ids.length }])
-    const { result } = await bus.execute(setGroupPrivacy, { groupId: id, privacy: 'public' })
+    const { result } = await tree.bus.execute(setGroupPrivacy, { groupId: id, privacy: 'public' })
     expect(result).toBe(ids.length)
-    await bus.execute(removeGroupMembers, { groupId: id, personIds: ids.slice(0, 32_999) })
+    await tree.bus.execute(removeGroupMembers, { groupId: id, personIds: ids.slice(0, 32_999) })
     expect(await members(id)).toEqual(['p32999'])
-    await bus.execute(deleteGroup, { id })
-    for (let i = 0; i < 4; i++) await bus.undo()
+    await tree.bus.execute(deleteGroup, { id })
+    for (let i = 0; i < 4; i++) await tree.bus.undo()
     expect(await treeState(tree.db)).toEqual(start)
   }, 300_000)
 })

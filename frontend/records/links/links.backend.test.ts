@@ -1,8 +1,6 @@
 import { beforeEach, describe, expect, it } from 'vitest'
 import { useBackend } from '../../../tests/support/channel'
 import { oneOfEach } from '@/records/testing/oneOfEach'
-import { createTreeEvents } from '@/tree/events/treeEvents'
-import { CommandBus } from '@/versions/CommandBus'
 import { changeRows, indexEntries, treeState, useEngineTreePerTest } from '@/versions/testing/engineTrees'
 import { addLink, refreshLink, removeLink } from './commands'
 import { getLinks } from './queries/getLinks'
@@ -11,14 +9,12 @@ import { webAddressFromText } from './webAddress'
 const { home } = useBackend()
 const tree = useEngineTreePerTest(home)
 
-let bus: CommandBus
 beforeEach(async () => {
-  bus = new CommandBus(tree.db, createTreeEvents())
   await oneOfEach(tree.db)
 })
 
 const add = (url: string, targetType = 'person', targetId = 'p1', title?: string) =>
-  bus.execute(addLink, { targetType, targetId, url, title }).then((answer) => answer.result)
+  tree.bus.execute(addLink, { targetType, targetId, url, title }).then((answer) => answer.result)
 
 describe('web links', () => {
   it('are stored trimmed, in order per record, with their provider, and undo exactly', async () => {
@@ -39,7 +35,7 @@ describe('web links', () => {
     expect((await indexEntries(tree.db)).map((entry) => entry.content)).toEqual(
       expect.arrayContaining(['https://www.openarchieven.nl/gra:1', 'https://fy.wikipedia.org/wiki/Snits', 'https://example.org/kaart']),
     )
-    for (let i = 0; i < 3; i++) await bus.undo()
+    for (let i = 0; i < 3; i++) await tree.bus.undo()
     expect(await treeState(tree.db)).toEqual(start)
     expect(await indexEntries(tree.db)).toEqual([])
   })
@@ -57,18 +53,18 @@ describe('web links', () => {
 
   it('keeps the preview image when a refresh brings none, and a removal undoes exactly', async () => {
     const id = await add('https://www.delpher.nl/nl/kranten/view?id=1')
-    await bus.execute(refreshLink, { id, status: 200, fetchedAt: '2026-02-01T10:00:00.000Z', title: ' Leeuwarder Courant ', imageMediaId: 'm1' })
-    await bus.execute(refreshLink, { id, status: 404, fetchedAt: '2026-03-01T10:00:00.000Z', description: '' })
+    await tree.bus.execute(refreshLink, { id, status: 200, fetchedAt: '2026-02-01T10:00:00.000Z', title: ' Leeuwarder Courant ', imageMediaId: 'm1' })
+    await tree.bus.execute(refreshLink, { id, status: 404, fetchedAt: '2026-03-01T10:00:00.000Z', description: '' })
     const [link] = await getLinks(tree.db, 'person', 'p1')
     expect(link).toMatchObject({ title: 'Leeuwarder Courant', description: null, imageMediaId: 'm1', status: 404, fetchedAt: '2026-03-01T10:00:00.000Z' })
     const before = await treeState(tree.db)
-    await bus.execute(removeLink, { id })
+    await tree.bus.execute(removeLink, { id })
     expect(await getLinks(tree.db, 'person', 'p1')).toEqual([])
     expect(await tree.db.query("SELECT id FROM media WHERE id = 'm1'")).toHaveLength(1)
     expect((await changeRows(tree.db)).map((row) => row.command_label).slice(1)).toEqual(['Link vernieuwd', 'Link vernieuwd', 'Link verwijderd'])
-    await bus.undo()
+    await tree.bus.undo()
     expect(await treeState(tree.db)).toEqual(before)
-    await expect(bus.execute(removeLink, { id: 'gone' })).rejects.toThrow('delete: links gone does not exist')
-    await expect(bus.execute(refreshLink, { id: 'gone', status: null, fetchedAt: 'x' })).rejects.toThrow('update: links gone does not exist')
+    await expect(tree.bus.execute(removeLink, { id: 'gone' })).rejects.toThrow('delete: links gone does not exist')
+    await expect(tree.bus.execute(refreshLink, { id: 'gone', status: null, fetchedAt: 'x' })).rejects.toThrow('update: links gone does not exist')
   })
 })

@@ -2,8 +2,6 @@ import { beforeEach, describe, expect, it } from 'vitest'
 import { useBackend } from '../../../tests/support/channel'
 import { targetTables } from '@/hub/referenceRules'
 import { oneOfEach } from '@/records/testing/oneOfEach'
-import { createTreeEvents } from '@/tree/events/treeEvents'
-import { CommandBus } from '@/versions/CommandBus'
 import { changeRows, treeState, useEngineTreePerTest } from '@/versions/testing/engineTrees'
 import { setNote } from './commands'
 import { getNotes } from './queries/getNotes'
@@ -11,29 +9,27 @@ import { getNotes } from './queries/getNotes'
 const { home } = useBackend()
 const tree = useEngineTreePerTest(home)
 
-let bus: CommandBus
 let ids: Awaited<ReturnType<typeof oneOfEach>>
 beforeEach(async () => {
-  bus = new CommandBus(tree.db, createTreeEvents())
   ids = await oneOfEach(tree.db)
 })
 
 const labels = async () => (await changeRows(tree.db)).map((row) => row.command_label)
-const personNote = (text: string, field?: string | null) => bus.execute(setNote, { targetType: 'person', targetId: 'p1', field, text })
+const personNote = (text: string, field?: string | null) => tree.bus.execute(setNote, { targetType: 'person', targetId: 'p1', field, text })
 
 describe('note.set', () => {
   it('hangs a note on every kind of record, and undoing each leaves the tree exactly as it was', async () => {
     const start = await treeState(tree.db)
     const kinds = Object.keys(targetTables)
     for (const kind of kinds) {
-      const { result } = await bus.execute(setNote, { targetType: kind, targetId: ids[kind], text: `Over ${kind}` })
+      const { result } = await tree.bus.execute(setNote, { targetType: kind, targetId: ids[kind], text: `Over ${kind}` })
       expect(result).toBe('created')
       expect(await getNotes(tree.db, kind, ids[kind])).toEqual([{ id: expect.any(String), field: null, text: `Over ${kind}` }])
     }
     const filled = await treeState(tree.db)
-    for (const _kind of kinds) await bus.undo()
+    for (const _kind of kinds) await tree.bus.undo()
     expect(await treeState(tree.db)).toEqual(start)
-    for (const _kind of kinds) await bus.redo()
+    for (const _kind of kinds) await tree.bus.redo()
     expect(await treeState(tree.db)).toEqual(filled)
   })
 
@@ -49,7 +45,7 @@ describe('note.set', () => {
     await personNote('Algemeen')
     await personNote('', 'baptism')
     expect(await getNotes(tree.db, 'person', 'p1')).toEqual([{ id: expect.any(String), field: null, text: 'Algemeen' }])
-    await bus.undo()
+    await tree.bus.undo()
     expect((await getNotes(tree.db, 'person', 'p1')).map((note) => [note.field, note.text])).toEqual([
       ['baptism', '  Gedoopt te Bolsward\n'],
       [null, 'Algemeen'],
@@ -88,7 +84,7 @@ describe('note.set', () => {
       ['ai_note_marks', 'delete'],
       ['notes', 'delete'],
     ])
-    await bus.undo()
+    await tree.bus.undo()
     expect(await treeState(tree.db)).toEqual(before)
   })
 })

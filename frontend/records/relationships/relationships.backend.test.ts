@@ -1,19 +1,12 @@
-import { beforeEach, describe, expect, it } from 'vitest'
+import { describe, expect, it } from 'vitest'
 import { useBackend } from '../../../tests/support/channel'
 import { insertRows, loggedLabels, loggedOps } from '@/records/testing/recordRows'
 import type { Row } from '@/tree/sql'
-import { createTreeEvents } from '@/tree/events/treeEvents'
-import { CommandBus } from '@/versions/CommandBus'
 import { changeRows, treeState, useEngineTreePerTest } from '@/versions/testing/engineTrees'
 import { addParent, createRelationship, removeParent, removeRelationship, unlinkPartner, updateParentLink, updateRelationship } from './commands'
 
 const { home } = useBackend()
 const tree = useEngineTreePerTest(home)
-
-let bus: CommandBus
-beforeEach(() => {
-  bus = new CommandBus(tree.db, createTreeEvents())
-})
 
 const persons = (...ids: string[]) => ['persons', ids.map((id) => ({ id }))] as const
 
@@ -68,10 +61,10 @@ describe('adding a parent', () => {
   ])('%s', async (_case, relationships, links, expected) => {
     await insertRows(tree.db, [persons('k', 'h', 'w', 'x', 'other'), ['relationships', relationships], ['parent_child', links]])
     const before = await treeState(tree.db)
-    await bus.execute(addParent, { childId: 'k', parentId: 'h' })
+    await tree.bus.execute(addParent, { childId: 'k', parentId: 'h' })
     expect(await linksOf('k')).toEqual(expected)
     expect(await loggedLabels(tree.db)).toEqual(['Ouder gekoppeld'])
-    await bus.undo()
+    await tree.bus.undo()
     expect(await treeState(tree.db)).toEqual(before)
   })
 
@@ -94,7 +87,7 @@ describe('adding a parent', () => {
         ],
       ],
     ])
-    await expect(bus.execute(addParent, args)).rejects.toThrow(text)
+    await expect(tree.bus.execute(addParent, args)).rejects.toThrow(text)
     expect(await changeRows(tree.db)).toEqual([])
   })
 
@@ -110,8 +103,8 @@ describe('adding a parent', () => {
         ],
       ],
     ])
-    await expect(bus.execute(addParent, { childId: 'a', parentId: 'c' })).rejects.toThrow('that would make a cycle')
-    await bus.execute(addParent, { childId: 'a', parentId: 'd' })
+    await expect(tree.bus.execute(addParent, { childId: 'a', parentId: 'c' })).rejects.toThrow('that would make a cycle')
+    await tree.bus.execute(addParent, { childId: 'a', parentId: 'd' })
     expect(await linksOf('a')).toEqual(['b - 0', 'd - 0'])
   })
 })
@@ -143,20 +136,20 @@ describe('removing and changing parent links', () => {
   it('takes the father of a couple\'s child away with his link\'s citations and notes; the mother\'s link leaves the couple', async () => {
     await couplesChild()
     const before = await treeState(tree.db)
-    await bus.execute(removeParent, { childId: 'k', parentId: 'h' })
+    await tree.bus.execute(removeParent, { childId: 'k', parentId: 'h' })
     expect(await linksOf('k')).toEqual(['w - 0'])
     expect(await tree.db.query('SELECT id FROM citations')).toEqual([{ id: 'c-w' }])
     expect(await tree.db.query('SELECT id FROM notes')).toEqual([])
-    await bus.undo()
+    await tree.bus.undo()
     expect(await treeState(tree.db)).toEqual(before)
-    await expect(bus.execute(removeParent, { childId: 'h', parentId: 'k' })).rejects.toThrow('these persons are not linked as child and parent')
+    await expect(tree.bus.execute(removeParent, { childId: 'h', parentId: 'k' })).rejects.toThrow('these persons are not linked as child and parent')
   })
 
   it('changes a link\'s type and certainty, and logs nothing when they stand as given', async () => {
     await couplesChild()
-    await bus.execute(updateParentLink, { childId: 'k', parentId: 'h', type: 'biological', certainty: 3 })
+    await tree.bus.execute(updateParentLink, { childId: 'k', parentId: 'h', type: 'biological', certainty: 3 })
     expect(await changeRows(tree.db)).toEqual([])
-    await bus.execute(updateParentLink, { childId: 'k', parentId: 'h', type: 'adoptive' })
+    await tree.bus.execute(updateParentLink, { childId: 'k', parentId: 'h', type: 'adoptive' })
     expect(await tree.db.query("SELECT type, certainty FROM parent_child WHERE id = 'l-h'")).toEqual([{ type: 'adoptive', certainty: 3 }])
     expect(await loggedLabels(tree.db)).toEqual(['Ouder-kindrelatie gewijzigd'])
   })
@@ -165,22 +158,22 @@ describe('removing and changing parent links', () => {
 describe('relationships', () => {
   it('are numbered among all relationships of the first partner, in either place, and may lack a partner', async () => {
     await insertRows(tree.db, [persons('a', 'b', 'c'), ['relationships', [{ id: 'r0', person1_id: 'c', person2_id: 'a', sort_order: 4 }]]])
-    const { result: id } = await bus.execute(createRelationship, { person1Id: 'a' })
+    const { result: id } = await tree.bus.execute(createRelationship, { person1Id: 'a' })
     expect(await tree.db.query('SELECT type, person1_id, person2_id, certainty, sort_order FROM relationships WHERE id = ?', [id])).toEqual([
       { type: 'marriage', person1_id: 'a', person2_id: null, certainty: 3, sort_order: 5 },
     ])
-    const { result: second } = await bus.execute(createRelationship, { person1Id: 'b', person2Id: 'c', type: 'cohabitation', certainty: 1 })
+    const { result: second } = await tree.bus.execute(createRelationship, { person1Id: 'b', person2Id: 'c', type: 'cohabitation', certainty: 1 })
     expect(await tree.db.query('SELECT type, sort_order FROM relationships WHERE id = ?', [second])).toEqual([{ type: 'cohabitation', sort_order: 0 }])
     expect(await loggedLabels(tree.db)).toEqual(['Partner gekoppeld'])
   })
 
   it.each([
-    ['a person as their own partner', () => bus.execute(createRelationship, { person1Id: 'a', person2Id: 'a' }), 'a person cannot be their own partner'],
-    ['a partner who does not exist', () => bus.execute(createRelationship, { person1Id: 'a', person2Id: 'nobody' }), 'person nobody does not exist'],
-    ['a change that puts one person on both sides', () => bus.execute(updateRelationship, { id: 'r', person2Id: 'a' }), 'a person cannot be their own partner'],
-    ['a couple\'s child made one of its partners', () => bus.execute(updateRelationship, { id: 'r', person1Id: 'k' }), 'a person cannot be their own parent'],
-    ['a change of a relationship that does not exist', () => bus.execute(updateRelationship, { id: 'gone', type: 'x' }), 'update: relationships gone does not exist'],
-    ['removing a relationship that does not exist', () => bus.execute(removeRelationship, { id: 'gone' }), 'relationship gone does not exist'],
+    ['a person as their own partner', () => tree.bus.execute(createRelationship, { person1Id: 'a', person2Id: 'a' }), 'a person cannot be their own partner'],
+    ['a partner who does not exist', () => tree.bus.execute(createRelationship, { person1Id: 'a', person2Id: 'nobody' }), 'person nobody does not exist'],
+    ['a change that puts one person on both sides', () => tree.bus.execute(updateRelationship, { id: 'r', person2Id: 'a' }), 'a person cannot be their own partner'],
+    ['a couple\'s child made one of its partners', () => tree.bus.execute(updateRelationship, { id: 'r', person1Id: 'k' }), 'a person cannot be their own parent'],
+    ['a change of a relationship that does not exist', () => tree.bus.execute(updateRelationship, { id: 'gone', type: 'x' }), 'update: relationships gone does not exist'],
+    ['removing a relationship that does not exist', () => tree.bus.execute(removeRelationship, { id: 'gone' }), 'relationship gone does not exist'],
   ])('refuse %s', async (_case, run, text) => {
     await insertRows(tree.db, [
       persons('a', 'b', 'k'),
@@ -193,7 +186,7 @@ describe('relationships', () => {
 
   it('are changed field by field, a null clearing a partner', async () => {
     await insertRows(tree.db, [persons('a', 'b'), ['relationships', [{ id: 'r', person1_id: 'a', person2_id: 'b' }]]])
-    await bus.execute(updateRelationship, { id: 'r', type: 'relationship', certainty: 2, person2Id: null })
+    await tree.bus.execute(updateRelationship, { id: 'r', type: 'relationship', certainty: 2, person2Id: null })
     expect(await tree.db.query('SELECT type, certainty, person1_id, person2_id FROM relationships')).toEqual([
       { type: 'relationship', certainty: 2, person1_id: 'a', person2_id: null },
     ])
@@ -224,21 +217,21 @@ describe('relationships', () => {
   it('are removed with their events and all that hangs on them; the children keep both parents; one undo restores it all', async () => {
     await marriedCouple()
     const before = await treeState(tree.db)
-    await bus.execute(removeRelationship, { id: 'r' })
+    await tree.bus.execute(removeRelationship, { id: 'r' })
     for (const table of ['relationships', 'facts', 'fact_participants', 'citations', 'notes', 'media_links']) {
       expect(await tree.db.query(`SELECT * FROM ${table}`), table).toEqual([])
     }
     expect(await linksOf('k')).toEqual(['h - 0', 'w - 0'])
-    await bus.undo()
+    await tree.bus.undo()
     expect(await treeState(tree.db)).toEqual(before)
   })
 
   it('are removed alike when a partner is unlinked, under a label of its own', async () => {
     await marriedCouple()
-    await bus.execute(removeRelationship, { id: 'r' })
+    await tree.bus.execute(removeRelationship, { id: 'r' })
     const removed = await loggedOps(tree.db)
-    await bus.undo()
-    await bus.execute(unlinkPartner, { relationshipId: 'r' })
+    await tree.bus.undo()
+    await tree.bus.execute(unlinkPartner, { relationshipId: 'r' })
     const rows = await changeRows(tree.db)
     const last = rows.filter((row) => row.command_label === 'Partner ontkoppeld')
     expect(last.map((row) => [row.table_name, row.op])).toEqual(removed)

@@ -15,18 +15,13 @@ import { readThesaurusFile, thesaurusFileText } from './thesaurusFile'
 const { home } = useBackend()
 const tree = useEngineTreePerTest(home)
 
-let bus: CommandBus
-beforeEach(() => {
-  bus = new CommandBus(tree.db, createTreeEvents())
-})
-
 const labels = async (db = tree.db) => [...new Set((await changeRows(db)).map((row) => row.command_label))]
 const rows = (db = tree.db) => db.query('SELECT kind, canonical, variant, is_builtin FROM name_variants ORDER BY kind, canonical, variant')
 const seed = (db: TreeDb) => db.executeBatch(seedStatements())
 
 describe('thesaurus.add and the removals', () => {
   it('write the group row once, then only the new spelling; a blank spelling does nothing', async () => {
-    const add = (canonical: string, variant: string) => bus.execute(addVariant, { kind: 'given', canonical, variant })
+    const add = (canonical: string, variant: string) => tree.bus.execute(addVariant, { kind: 'given', canonical, variant })
     expect((await add(' Jan ', 'Jantje ')).changeCount).toBe(2)
     expect((await add('Jan', 'Janneke')).changeCount).toBe(1)
     expect((await add('Pieter', 'Pieter')).changeCount).toBe(1)
@@ -39,30 +34,30 @@ describe('thesaurus.add and the removals', () => {
       { kind: 'given', canonical: 'Pieter', variant: 'Pieter', is_builtin: 0 },
     ])
     expect(await labels()).toEqual(['Variant toegevoegd: Jantje  →  Jan ', 'Variant toegevoegd: Janneke → Jan', 'Variant toegevoegd: Pieter → Pieter'])
-    await expect(bus.execute(addVariant, { kind: 'nickname' as 'given', canonical: 'Jan', variant: 'Jantje' })).rejects.toThrow(
+    await expect(tree.bus.execute(addVariant, { kind: 'nickname' as 'given', canonical: 'Jan', variant: 'Jantje' })).rejects.toThrow(
       'unknown variant kind: nickname',
     )
   })
 
   it('leave a user group visible with its own row when its last variant goes', async () => {
-    await bus.execute(addVariant, { kind: 'place', canonical: 'Sneek', variant: 'Snits' })
+    await tree.bus.execute(addVariant, { kind: 'place', canonical: 'Sneek', variant: 'Snits' })
     const [group] = await listThesaurus(tree.db)
     const snits = group.variants.find((variant) => variant.variant === 'Snits')!
-    await bus.execute(removeVariant, { id: snits.id })
+    await tree.bus.execute(removeVariant, { id: snits.id })
     expect(await listThesaurus(tree.db)).toEqual([{ kind: 'place', canonical: 'Sneek', variants: [{ id: expect.any(String), variant: 'Sneek', builtin: false }] }])
-    await expect(bus.execute(removeVariant, { id: snits.id })).rejects.toThrow(`delete: name_variants ${snits.id} does not exist`)
+    await expect(tree.bus.execute(removeVariant, { id: snits.id })).rejects.toThrow(`delete: name_variants ${snits.id} does not exist`)
     expect((await labels()).at(-1)).toBe('Variant verwijderd')
   })
 
   it('remove a built-in group whole in one step that undoes exactly, and pass over an unknown group', async () => {
     await seed(tree.db)
     const before = await treeState(tree.db)
-    await bus.execute(removeVariantGroup, { kind: 'given', canonical: 'Johannes' })
+    await tree.bus.execute(removeVariantGroup, { kind: 'given', canonical: 'Johannes' })
     expect(await tree.db.query("SELECT id FROM name_variants WHERE kind = 'given' AND canonical = 'Johannes'")).toEqual([])
     expect(await labels()).toEqual(['Groep verwijderd: Johannes'])
-    await bus.undo()
+    await tree.bus.undo()
     expect(await treeState(tree.db)).toEqual(before)
-    expect((await bus.execute(removeVariantGroup, { kind: 'surname', canonical: 'Johannes' })).changeCount).toBe(0)
+    expect((await tree.bus.execute(removeVariantGroup, { kind: 'surname', canonical: 'Johannes' })).changeCount).toBe(0)
   })
 })
 
@@ -74,7 +69,7 @@ describe('expandVariants', () => {
     expect(spellings.slice(0, 3)).toEqual(['jan', 'johannes', 'johan'])
     expect(spellings).toContain('hans')
     expect(new Set(spellings).size).toBe(spellings.length)
-    await bus.execute(addVariant, { kind: 'given', canonical: 'Janko', variant: 'Jan' })
+    await tree.bus.execute(addVariant, { kind: 'given', canonical: 'Janko', variant: 'Jan' })
     expect((await expandVariants(tree.db, 'Jan')).slice(-1)).toEqual(['janko'])
   })
 
@@ -87,17 +82,17 @@ describe('expandVariants', () => {
 describe('thesaurus.import', () => {
   it("adds nothing when a tree takes back its own exported file, built-in groups and user groups alike", async () => {
     await seed(tree.db)
-    await bus.execute(addVariant, { kind: 'surname', canonical: 'Visser', variant: 'Fisser' })
+    await tree.bus.execute(addVariant, { kind: 'surname', canonical: 'Visser', variant: 'Fisser' })
     const data = readThesaurusFile(thesaurusFileText(await exportThesaurus(tree.db)))
     const before = await treeState(tree.db)
-    const { result, changeCount } = await bus.execute(importThesaurus, { data })
+    const { result, changeCount } = await tree.bus.execute(importThesaurus, { data })
     expect([result, changeCount]).toEqual([0, 0])
     expect(await treeState(tree.db)).toEqual(before)
   })
 
   it('brings the groups another tree lacks, each new group with its own row, and undoes exactly', async () => {
     await seed(tree.db)
-    await bus.execute(addVariant, { kind: 'surname', canonical: 'Visser', variant: 'Fisser' })
+    await tree.bus.execute(addVariant, { kind: 'surname', canonical: 'Visser', variant: 'Fisser' })
     const exported = await exportThesaurus(tree.db)
     const other = await engineTree(home)
     try {
@@ -118,7 +113,7 @@ describe('thesaurus.import', () => {
   })
 
   it('stores spellings trimmed and skips blank ones and empty groups', async () => {
-    const { result } = await bus.execute(importThesaurus, {
+    const { result } = await tree.bus.execute(importThesaurus, {
       data: { place: [[' Sneek ', '  Snits', '   ', 'Snits'], ['  ', ''], []], given: undefined },
     })
     expect(result).toBe(2)
@@ -137,7 +132,7 @@ describe('thesaurus.import', () => {
   ])('refuses %s as a whole and writes nothing', async (_case, data, message) => {
     await seed(tree.db)
     const before = await treeState(tree.db)
-    await expect(bus.execute(importThesaurus, { data: data as ThesaurusData })).rejects.toThrow(message)
+    await expect(tree.bus.execute(importThesaurus, { data: data as ThesaurusData })).rejects.toThrow(message)
     expect(await treeState(tree.db)).toEqual(before)
     expect(await changeRows(tree.db)).toEqual([])
   })

@@ -1,9 +1,7 @@
-import { beforeEach, describe, expect, it } from 'vitest'
+import { describe, expect, it } from 'vitest'
 import { useBackend } from '../../../tests/support/channel'
 import { insertRows } from '@/records/testing/recordRows'
-import { createTreeEvents } from '@/tree/events/treeEvents'
 import type { Row } from '@/tree/sql'
-import { CommandBus } from '@/versions/CommandBus'
 import { useEngineTreePerTest } from '@/versions/testing/engineTrees'
 import { mergePersons } from '../merge/commands/mergePersons'
 import { searchIndexRebuildStatements } from '../searchIndexStatements'
@@ -15,11 +13,6 @@ import { pairKey } from './scorePair'
 
 const { home } = useBackend()
 const tree = useEngineTreePerTest(home)
-
-let bus: CommandBus
-beforeEach(() => {
-  bus = new CommandBus(tree.db, createTreeEvents())
-})
 
 const givens = ['Jan', 'Pieter', 'Klaas', 'Sjoerd', 'Anna', 'Maria', 'Trijntje', 'Geertje', 'Hendrik', 'Willem', 'Douwe', 'Wytske']
 const surnames = ['Visser', 'de Vries', 'Bakker', 'Hoekstra', 'Dijkstra', 'Postma', 'Zijlstra']
@@ -70,16 +63,16 @@ describe('the tree-wide finder', () => {
     // Merging a listed pair, the father of many, and one undo: every table as it was.
     await tree.db.executeBatch(searchIndexRebuildStatements())
     const before = await fullDump(tree.db)
-    await bus.execute(mergePersons, { keepId: 'p2', dropId: 'p2-2' })
+    await tree.bus.execute(mergePersons, { keepId: 'p2', dropId: 'p2-2' })
     expect((await findDuplicates(tree.db)).map((candidate) => pairKey(candidate.a, candidate.b))).not.toContain('p2|p2-2')
-    await bus.undo()
+    await tree.bus.undo()
     expect(await fullDump(tree.db)).toEqual(before)
   })
 
   it('never lists a pair marked not the same, in either order, by either finder', async () => {
     await insertRows(tree.db, doubledTree())
-    await bus.execute(markNotSame, { a: 'p1-2', b: 'p1' })
-    await bus.execute(markNotSame, { a: 'p1', b: 'p1-2' })
+    await tree.bus.execute(markNotSame, { a: 'p1-2', b: 'p1' })
+    await tree.bus.execute(markNotSame, { a: 'p1', b: 'p1-2' })
     expect(await tree.db.query('SELECT * FROM not_duplicates')).toEqual([{ person_a: 'p1', person_b: 'p1-2' }])
     const pairs = (await findDuplicates(tree.db)).map((candidate) => pairKey(candidate.a, candidate.b))
     expect(pairs).not.toContain('p1|p1-2')

@@ -1,8 +1,6 @@
 import { beforeEach, describe, expect, it } from 'vitest'
 import { useBackend } from '../../../tests/support/channel'
 import { insertRows, loggedLabels } from '@/records/testing/recordRows'
-import { createTreeEvents } from '@/tree/events/treeEvents'
-import { CommandBus } from '@/versions/CommandBus'
 import { treeState, useEngineTreePerTest } from '@/versions/testing/engineTrees'
 import { deleteUnused, replaceInField } from './commands'
 import { findReplacePreview, type ReplaceOptions } from './queries/findReplacePreview'
@@ -10,11 +8,6 @@ import { findUnused } from './queries/findUnused'
 
 const { home } = useBackend()
 const tree = useEngineTreePerTest(home)
-
-let bus: CommandBus
-beforeEach(() => {
-  bus = new CommandBus(tree.db, createTreeEvents())
-})
 
 const surnames = async () => (await tree.db.query('SELECT surname FROM names ORDER BY id')).map((row) => row.surname)
 
@@ -38,24 +31,24 @@ describe('find and replace', () => {
   it('changes whole words only, as one command that one undo takes back', async () => {
     const before = await treeState(tree.db)
     expect((await findReplacePreview(tree.db, ij)).map((row) => row.id)).toEqual(['a', 'c'])
-    const { result } = await bus.execute(replaceInField, ij)
+    const { result } = await tree.bus.execute(replaceInField, ij)
     expect(result).toBe(2)
     expect(await surnames()).toEqual(['y', 'Dijk', 'y'])
     expect(await loggedLabels(tree.db)).toEqual(['Zoeken en vervangen: "ij" → "y" (2×)'])
-    await bus.undo()
+    await tree.bus.undo()
     expect(await treeState(tree.db)).toEqual(before)
   })
 
   it('works out the changes from the data as it stands when it runs', async () => {
     await tree.db.executeBatch([{ sql: "UPDATE names SET surname = 'Dijk' WHERE id = 'c'", params: [] }])
-    const { result } = await bus.execute(replaceInField, { ...ij, wholeWord: false })
+    const { result } = await tree.bus.execute(replaceInField, { ...ij, wholeWord: false })
     expect(result).toBe(3)
     expect(await surnames()).toEqual(['y', 'Dyk', 'Dyk'])
   })
 
   it('refuses a field outside its table before any SQL is built', async () => {
     const before = await treeState(tree.db)
-    await expect(bus.execute(replaceInField, { ...ij, field: 'surname FROM names --' as never })).rejects.toThrow('unknown replace field')
+    await expect(tree.bus.execute(replaceInField, { ...ij, field: 'surname FROM names --' as never })).rejects.toThrow('unknown replace field')
     expect(await treeState(tree.db)).toEqual(before)
   })
 })
@@ -120,7 +113,7 @@ describe('unused places, sources and institutions', () => {
 
   it('removes them with their notes, media links and extensions; one undo restores all', async () => {
     const before = await treeState(tree.db)
-    const { result } = await bus.execute(deleteUnused, { placeIds: ['pl-free', 'pl-fact'], sourceIds: ['s-free', 's-used'], institutionIds: ['in-free', 'in-used'] })
+    const { result } = await tree.bus.execute(deleteUnused, { placeIds: ['pl-free', 'pl-fact'], sourceIds: ['s-free', 's-used'], institutionIds: ['in-free', 'in-used'] })
     expect(result).toBe(3)
     expect(await findUnused(tree.db)).toEqual({ places: [], sources: [], institutions: [] })
     expect((await tree.db.query('SELECT id FROM places ORDER BY id')).map((row) => row.id)).toEqual(['pl-child', 'pl-fact', 'pl-inst', 'pl-parent'])
@@ -128,17 +121,17 @@ describe('unused places, sources and institutions', () => {
     expect(await tree.db.query('SELECT id FROM media_links UNION ALL SELECT id FROM extensions')).toEqual([])
     expect((await tree.db.query('SELECT id FROM media')).map((row) => row.id)).toEqual(['m1'])
     expect(await loggedLabels(tree.db)).toEqual(['Overbodige gegevens verwijderd (3)'])
-    await bus.undo()
+    await tree.bus.undo()
     expect(await treeState(tree.db)).toEqual(before)
   })
 
   it('keeps a record that gained a reference, and frees a place only in the next run', async () => {
     await insertRows(tree.db, [['citations', [{ id: 'c2', source_id: 's-free', target_type: 'person', target_id: 'p1' }]]])
     await tree.db.executeBatch([{ sql: "UPDATE institutions SET place_id = 'pl-free' WHERE id = 'in-free'", params: [] }])
-    const { result } = await bus.execute(deleteUnused, { placeIds: ['pl-free'], sourceIds: ['s-free'], institutionIds: ['in-free'] })
+    const { result } = await tree.bus.execute(deleteUnused, { placeIds: ['pl-free'], sourceIds: ['s-free'], institutionIds: ['in-free'] })
     expect(result).toBe(1)
     expect(await findUnused(tree.db)).toEqual({ places: [{ id: 'pl-free', name: 'Wier' }], sources: [], institutions: [] })
-    expect((await bus.execute(deleteUnused, { placeIds: ['pl-free'], sourceIds: [], institutionIds: [] })).result).toBe(1)
+    expect((await tree.bus.execute(deleteUnused, { placeIds: ['pl-free'], sourceIds: [], institutionIds: [] })).result).toBe(1)
   })
 
   it('finds a source unused once its only citation is gone', async () => {

@@ -1,10 +1,8 @@
-import { beforeEach, describe, expect, it } from 'vitest'
+import { describe, expect, it } from 'vitest'
 import { useBackend } from '../../../tests/support/channel'
 import { insertRows, loggedLabels } from '@/records/testing/recordRows'
-import { createTreeEvents } from '@/tree/events/treeEvents'
 import type { Row } from '@/tree/sql'
 import type { TreeDb } from '@/tree/TreeDb'
-import { CommandBus } from '@/versions/CommandBus'
 import { useEngineTreePerTest } from '@/versions/testing/engineTrees'
 import { searchIndexRebuildStatements } from '../searchIndexStatements'
 import { fullDump } from '../testing/fullDump'
@@ -12,11 +10,6 @@ import { mergePersons } from './commands/mergePersons'
 
 const { home } = useBackend()
 const tree = useEngineTreePerTest(home)
-
-let bus: CommandBus
-beforeEach(() => {
-  bus = new CommandBus(tree.db, createTreeEvents())
-})
 
 const stamp = '2026-01-01T00:00:00.000Z'
 
@@ -210,7 +203,7 @@ describe('merging two persons', () => {
   it('moves everything of the merged-away person to the kept one, orphans nothing, and one undo restores every table exactly', async () => {
     await twiceEntered(tree.db)
     const before = await fullDump(tree.db)
-    await bus.execute(mergePersons, { keepId: 'k', dropId: 'd', choices: {} })
+    await tree.bus.execute(mergePersons, { keepId: 'k', dropId: 'd', choices: {} })
     expect(await loggedLabels(tree.db)).toEqual(['Personen samengevoegd'])
     expect(await orphans(tree.db)).toEqual([])
 
@@ -290,14 +283,14 @@ describe('merging two persons', () => {
     ])
     expect(await rows(tree.db, "SELECT id FROM citations WHERE id = 'ci-kd'")).toEqual([])
 
-    await bus.undo()
+    await tree.bus.undo()
     expect(await fullDump(tree.db)).toEqual(before)
   })
 
   it('puts the merged-away side first where the user chose it', async () => {
     await twiceEntered(tree.db)
     await insertRows(tree.db, [['facts', [{ id: 'dk', owner_type: 'person', owner_id: 'k', type: 'DEAT', date_kind: 'exact', date1: '1921', sort_order: 1 }]]])
-    await bus.execute(mergePersons, { keepId: 'k', dropId: 'd', choices: { primaryName: 'drop', vitals: { death: 'drop' } } })
+    await tree.bus.execute(mergePersons, { keepId: 'k', dropId: 'd', choices: { primaryName: 'drop', vitals: { death: 'drop' } } })
     expect(await rows(tree.db, 'SELECT id, type, is_primary, sort_order FROM names WHERE person_id = ? ORDER BY sort_order', ['k'])).toEqual([
       { id: 'nd1', type: 'birth', is_primary: 1, sort_order: -1 },
       { id: 'nk', type: 'birth', is_primary: 0, sort_order: 0 },
@@ -314,7 +307,7 @@ describe('merging two persons', () => {
   ])('refuses %o and writes nothing', async (args, message) => {
     await twiceEntered(tree.db)
     const before = await fullDump(tree.db)
-    await expect(bus.execute(mergePersons, args)).rejects.toThrow(message)
+    await expect(tree.bus.execute(mergePersons, args)).rejects.toThrow(message)
     expect(await fullDump(tree.db)).toEqual(before)
     expect(await loggedLabels(tree.db)).toEqual([])
   })

@@ -1,12 +1,14 @@
 // Trees and readings for tests of the change engine against the real back end.
 import { createPinia, setActivePinia } from 'pinia'
 import { afterEach, beforeEach } from 'vitest'
+import { createTreeEvents } from '@/tree/events/treeEvents'
 import { migrateSchema } from '@/tree/schema/migrate'
 import { schemaMigrations } from '@/tree/schema/migrations'
 import type { Row } from '@/tree/sql'
 import { scratchFolder } from '@/tree/testing/backendTrees'
 import type { TreeDb } from '@/tree/TreeDb'
 import { treeHost } from '@/tree/treeHost'
+import { CommandBus } from '@/versions/CommandBus'
 
 /** A new tree at the given schema version (the newest by default) with a device id and a name. */
 export async function engineTree(home: string, version?: number): Promise<TreeDb> {
@@ -19,12 +21,16 @@ export async function engineTree(home: string, version?: number): Promise<TreeDb
   return db
 }
 
-/** Gives every test of a file its own new tree (with fresh stores), closed after the test. */
-export function useEngineTreePerTest(home: string): { readonly db: TreeDb } {
-  const current = {} as { db: TreeDb }
+/**
+ * Gives every test of a file its own new tree (with fresh stores) and a command bus on it,
+ * closed after the test.
+ */
+export function useEngineTreePerTest(home: string): { readonly db: TreeDb; readonly bus: CommandBus } {
+  const current = {} as { db: TreeDb; bus: CommandBus }
   beforeEach(async () => {
     setActivePinia(createPinia())
     current.db = await engineTree(home)
+    current.bus = new CommandBus(current.db, createTreeEvents())
   })
   afterEach(() => treeHost.close(current.db))
   return current

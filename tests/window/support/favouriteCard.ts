@@ -4,17 +4,14 @@
 import type { Page } from 'playwright-core'
 import * as x11 from '../../support/x11'
 import { centreOf, pause, type desktopSession, type Point } from './desktopSession'
+import { reopenFromRecentList } from './recentTree'
 
 /**
  * Closes the tree, measures each step of the way back to the person's card while taking
  * it, and measures the card's tabs by their labels.
  */
 export async function measureFavouriteCard(page: Page, treeName: string, personName: RegExp, tabs: readonly string[]): Promise<Record<string, Point>> {
-  await page.getByRole('button', { name: 'Bestand', exact: true }).click()
-  await page.getByRole('menuitem', { name: 'Stamboom sluiten' }).click()
-  const recent = page.getByRole('button', { name: new RegExp(`${treeName}\\.verdalin`) })
-  const points: Record<string, Point> = { recent: await centreOf(recent) }
-  await recent.click()
+  const points: Record<string, Point> = { recent: await reopenFromRecentList(page, treeName) }
   await page.locator('[data-tour=person-card]').waitFor()
   const windowMenu = page.getByRole('button', { name: 'Venster', exact: true })
   points.windowMenu = await centreOf(windowMenu)

@@ -2,24 +2,20 @@ import { beforeEach, describe, expect, it } from 'vitest'
 import { useBackend } from '../../../../tests/support/channel'
 import { exact } from '@/records/dates/dateBuilders.testing'
 import { insertRows, loggedLabels, loggedOps } from '@/records/testing/recordRows'
-import { createTreeEvents } from '@/tree/events/treeEvents'
-import { CommandBus } from '@/versions/CommandBus'
 import { treeState, useEngineTreePerTest } from '@/versions/testing/engineTrees'
 import { upsertVital, type UpsertVitalArgs } from '.'
 
 const { home } = useBackend()
 const tree = useEngineTreePerTest(home)
-let bus: CommandBus
 
 beforeEach(async () => {
-  bus = new CommandBus(tree.db, createTreeEvents())
   await insertRows(tree.db, [
     ['persons', [{ id: 'p1' }, { id: 'p2' }]],
     ['places', [{ id: 'pl1', name: 'Sneek' }]],
   ])
 })
 
-const vital = (args: Omit<UpsertVitalArgs, 'personId'>) => bus.execute(upsertVital, { personId: 'p1', ...args }).then((answer) => answer.result)
+const vital = (args: Omit<UpsertVitalArgs, 'personId'>) => tree.bus.execute(upsertVital, { personId: 'p1', ...args }).then((answer) => answer.result)
 const facts = () => tree.db.query('SELECT id, type, date_kind, date1, time, place_id, certainty, sort_order FROM facts ORDER BY sort_order, id')
 
 describe('fact.upsertVital', () => {
@@ -73,12 +69,12 @@ describe('fact.upsertVital', () => {
     expect(await vital({ kind: 'death', date: { kind: 'none' }, cause: '' })).toEqual({ factId: 'f1', action })
     expect((await tree.db.query(`SELECT id FROM ${table}`)).length).toBe(action === 'deleted' ? 0 : 1)
     expect(await loggedLabels(tree.db)).toEqual([action === 'deleted' ? 'Overlijden verwijderd' : 'Overlijden gewijzigd'])
-    await bus.undo()
+    await tree.bus.undo()
     expect(await treeState(tree.db)).toEqual(before)
   })
 
   it('refuses a person that does not exist and a kind outside the four groups', async () => {
-    await expect(bus.execute(upsertVital, { personId: 'nobody', kind: 'birth', date: exact(1850) })).rejects.toThrow('person nobody does not exist')
+    await expect(tree.bus.execute(upsertVital, { personId: 'nobody', kind: 'birth', date: exact(1850) })).rejects.toThrow('person nobody does not exist')
     await expect(vital({ kind: 'wedding' as never, date: exact(1850) })).rejects.toThrow('unknown vital kind wedding')
     expect(await facts()).toEqual([])
   })

@@ -1,19 +1,12 @@
-import { beforeEach, describe, expect, it } from 'vitest'
+import { describe, expect, it } from 'vitest'
 import { useBackend } from '../../../../tests/support/channel'
 import { insertRows, loggedLabels } from '@/records/testing/recordRows'
-import { createTreeEvents } from '@/tree/events/treeEvents'
 import type { TreeDb } from '@/tree/TreeDb'
-import { CommandBus } from '@/versions/CommandBus'
 import { treeState, useEngineTreePerTest } from '@/versions/testing/engineTrees'
 import { removePerson } from '.'
 
 const { home } = useBackend()
 const tree = useEngineTreePerTest(home)
-
-let bus: CommandBus
-beforeEach(() => {
-  bus = new CommandBus(tree.db, createTreeEvents())
-})
 
 const stamp = '2026-01-01T00:00:00.000Z'
 
@@ -136,7 +129,7 @@ describe('removing a person', () => {
   it('takes everything that hangs on the person, logged row by row, and one undo restores every table exactly', async () => {
     await pietsTree(tree.db)
     const before = await wholeTree(tree.db)
-    await bus.execute(removePerson, { id: 'p', displayName: 'Piet Visser' })
+    await tree.bus.execute(removePerson, { id: 'p', displayName: 'Piet Visser' })
     expect(await loggedLabels(tree.db)).toEqual(['Persoon verwijderd: Piet Visser'])
 
     expect(await ids(tree.db, 'persons')).toEqual(['c', 'f', 'o', 's'])
@@ -157,28 +150,28 @@ describe('removing a person', () => {
       { id: 'fp-w2', person_id: null, name_text: 'P. Visser' },
     ])
 
-    await bus.undo()
+    await tree.bus.undo()
     expect(await wholeTree(tree.db)).toEqual(before)
   })
 
   it('removes the last partner of a couple together with the relationship, and clears the children\'s links', async () => {
     await pietsTree(tree.db)
-    await bus.execute(removePerson, { id: 's' })
+    await tree.bus.execute(removePerson, { id: 's' })
     const between = await wholeTree(tree.db)
     expect(await tree.db.query('SELECT id, person1_id, person2_id FROM relationships ORDER BY id')).toEqual([
       { id: 'r-alone', person1_id: 'p', person2_id: null },
       { id: 'r-sp', person1_id: 'p', person2_id: null },
     ])
-    await bus.execute(removePerson, { id: 'p' })
+    await tree.bus.execute(removePerson, { id: 'p' })
     expect(await tree.db.query('SELECT * FROM relationships')).toEqual([])
     expect(await ids(tree.db, 'facts')).toEqual(['otto'])
     expect(await loggedLabels(tree.db)).toEqual(['Persoon verwijderd'])
-    await bus.undo()
+    await tree.bus.undo()
     expect(await wholeTree(tree.db)).toEqual(between)
   })
 
   it('refuses a person that does not exist and writes nothing', async () => {
-    await expect(bus.execute(removePerson, { id: 'nobody' })).rejects.toThrow('person nobody does not exist')
+    await expect(tree.bus.execute(removePerson, { id: 'nobody' })).rejects.toThrow('person nobody does not exist')
     expect(await loggedLabels(tree.db)).toEqual([])
   })
 })

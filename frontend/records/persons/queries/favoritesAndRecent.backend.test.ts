@@ -1,18 +1,14 @@
 import { beforeEach, describe, expect, it } from 'vitest'
 import { useBackend } from '../../../../tests/support/channel'
 import { insertRows, loggedLabels } from '@/records/testing/recordRows'
-import { createTreeEvents } from '@/tree/events/treeEvents'
-import { CommandBus } from '@/versions/CommandBus'
 import { useEngineTreePerTest } from '@/versions/testing/engineTrees'
 import { favoriteIds, favoritePersons, recentlyEditedPersons } from '.'
 import { addName, createPerson, setReference, toggleFavorite, updateName, updatePersonFields } from '../commands'
 
 const { home } = useBackend()
 const tree = useEngineTreePerTest(home)
-let bus: CommandBus
 
 beforeEach(async () => {
-  bus = new CommandBus(tree.db, createTreeEvents())
   await insertRows(tree.db, [['persons', [{ id: 'a' }, { id: 'b' }, { id: 'c' }]]])
 })
 
@@ -20,9 +16,9 @@ const meta = async (key: string) => (await tree.db.query('SELECT value FROM meta
 
 describe('favourites', () => {
   it('are toggled on to the front and off wholly, and a removed person is skipped when read', async () => {
-    for (const personId of ['a', 'b', 'c']) expect((await bus.execute(toggleFavorite, { personId })).result).toBe(true)
-    expect((await bus.execute(toggleFavorite, { personId: 'b', displayName: 'Anna Bosma' })).result).toBe(false)
-    await bus.execute(toggleFavorite, { personId: 'b' })
+    for (const personId of ['a', 'b', 'c']) expect((await tree.bus.execute(toggleFavorite, { personId })).result).toBe(true)
+    expect((await tree.bus.execute(toggleFavorite, { personId: 'b', displayName: 'Anna Bosma' })).result).toBe(false)
+    await tree.bus.execute(toggleFavorite, { personId: 'b' })
     expect(await meta('favorite_person_ids')).toBe('["b","c","a"]')
     await tree.db.executeBatch([{ sql: "DELETE FROM persons WHERE id = 'c'" }])
     expect((await favoritePersons(tree.db)).map((p) => p.id)).toEqual(['b', 'a'])
@@ -32,34 +28,34 @@ describe('favourites', () => {
   it('read as none from a value that is not a JSON list, and the next toggle starts afresh', async () => {
     await tree.db.executeBatch([{ sql: "INSERT INTO meta (key, value) VALUES ('favorite_person_ids', '[oops')" }])
     expect(await favoriteIds(tree.db)).toEqual([])
-    await bus.execute(toggleFavorite, { personId: 'a' })
+    await tree.bus.execute(toggleFavorite, { personId: 'a' })
     expect(await meta('favorite_person_ids')).toBe('["a"]')
   })
 })
 
 describe('the reference person', () => {
   it('is set, replaced and cleared by logged commands; clearing nothing logs nothing', async () => {
-    expect((await bus.execute(setReference, { personId: null })).changeCount).toBe(0)
-    await bus.execute(setReference, { personId: 'a', displayName: 'Jan Smit' })
-    await bus.execute(setReference, { personId: 'b' })
+    expect((await tree.bus.execute(setReference, { personId: null })).changeCount).toBe(0)
+    await tree.bus.execute(setReference, { personId: 'a', displayName: 'Jan Smit' })
+    await tree.bus.execute(setReference, { personId: 'b' })
     expect(await meta('reference_person_id')).toBe('b')
-    await bus.execute(setReference, { personId: null })
+    await tree.bus.execute(setReference, { personId: null })
     expect(await meta('reference_person_id')).toBeNull()
     expect(await loggedLabels(tree.db)).toEqual(['Referentiepersoon ingesteld: Jan Smit', 'Referentiepersoon ingesteld', 'Referentiepersoon gewist'])
-    await bus.undo()
+    await tree.bus.undo()
     expect(await meta('reference_person_id')).toBe('b')
   })
 })
 
 describe('recently edited persons', () => {
   it('come newest first, found also through updates whose images lack the person; undone and removed ones do not count', async () => {
-    const { result: d } = await bus.execute(createPerson, { name: { given: 'Douwe' } })
+    const { result: d } = await tree.bus.execute(createPerson, { name: { given: 'Douwe' } })
     const [{ id: nameId }] = await tree.db.query('SELECT id FROM names WHERE person_id = ?', [d])
-    await bus.execute(updatePersonFields, { id: 'a', sex: 'F' })
-    await bus.execute(addName, { personId: 'b', name: { given: 'Bauke' } })
-    await bus.undo()
-    await bus.execute(toggleFavorite, { personId: 'c' })
-    await bus.execute(updateName, { id: String(nameId), patch: { given: 'Douwe Jan' } })
+    await tree.bus.execute(updatePersonFields, { id: 'a', sex: 'F' })
+    await tree.bus.execute(addName, { personId: 'b', name: { given: 'Bauke' } })
+    await tree.bus.undo()
+    await tree.bus.execute(toggleFavorite, { personId: 'c' })
+    await tree.bus.execute(updateName, { id: String(nameId), patch: { given: 'Douwe Jan' } })
     expect((await recentlyEditedPersons(tree.db)).map((p) => [p.id, p.displayName])).toEqual([
       [d, 'Douwe Jan'],
       ['a', ''],
