@@ -70,6 +70,12 @@ std::expected<MessageRequest, std::string> messageRequest(const Json& args, cons
 
 }  // namespace
 
+std::string chooserStartPath(const std::string& defaultPath, const std::filesystem::path& documents) {
+  std::filesystem::path start(defaultPath);
+  if (defaultPath.empty() || start.is_absolute() || documents.empty()) return defaultPath;
+  return (documents / start).string();
+}
+
 std::string_view DialogPlugin::pageScript() const { return kPageScript; }
 
 void DialogPlugin::handle(const PluginCall& call, Responder respond) {
@@ -77,6 +83,7 @@ void DialogPlugin::handle(const PluginCall& call, Responder respond) {
     auto kind = call.command == "open" ? FileDialogRequest::Kind::Open : FileDialogRequest::Kind::Save;
     auto request = fileRequest(call.args, kind);
     if (!request) return respond(ErrorText{request.error()});
+    request->defaultPath = chooserStartPath(request->defaultPath, call.app.folders().documents);
     bool many = request->multiple;
     call.app.windows().pickFiles(*request, [respond, many](std::expected<std::vector<std::string>, std::string> paths) {
       if (!paths) return respond(ErrorText{paths.error()});

@@ -1,4 +1,7 @@
 #pragma once
+#include <filesystem>
+#include <string>
+
 #include "platform/core/plugin.hpp"
 
 namespace verdalin::platform {
@@ -11,6 +14,10 @@ namespace verdalin::platform {
 ///    → true when the person chose OK.
 /// Its page script puts native boxes in place of `window.alert` and `window.confirm`;
 /// `confirm` then answers with a promise of that boolean.
+/// Where a chooser starts: a proposed name or other relative path lies in the person's
+/// documents folder, not in whatever folder the program was started from.
+std::string chooserStartPath(const std::string& defaultPath, const std::filesystem::path& documents);
+
 class DialogPlugin final : public Plugin {
  public:
   std::string_view name() const override { return "dialog"; }

@@ -1,15 +1,15 @@
 // The import wizard in the real desktop window on a virtual display: from the start
 // screen through the system's file chooser to the preview and the options. Where to
 // click is measured in Chromium on the same page at the window's size.
-import { execFileSync } from 'node:child_process'
 import { copyFileSync, mkdirSync } from 'node:fs'
 import { join } from 'node:path'
 import type { Page } from 'playwright-core'
-import { describe, expect, it } from 'vitest'
+import { describe, it } from 'vitest'
 import { CORPORA } from '../../frontend/exchange/testing/corpora'
 import { queueDialogAnswers } from '../e2e/support/page'
 import * as x11 from '../support/x11'
-import { desktopSession, pause, type Point } from './support/desktopSession'
+import { desktopSession, type Point } from './support/desktopSession'
+import { answerChooser } from './support/fileChooser'
 import { inServedPage } from './support/servePage'
 
 const session = desktopSession()
@@ -36,18 +36,6 @@ async function prepare() {
     points.run = await centreOf(page, 'import-run')
     return points
   })
-}
-
-/** Answers the system's file chooser titled `title` by typing the path into its location field. */
-async function answerChooser(title: string, path: string): Promise<void> {
-  await expect.poll(() => x11.windowsTitled(title).length, { timeout: 15_000 }).toBe(1)
-  const chooser = x11.windowsTitled(title)[0]!
-  await pause(1000)
-  x11.pressKeys(chooser, 'ctrl+l')
-  execFileSync('xdotool', ['type', '--window', chooser, '--delay', '20', path])
-  await pause(1000)
-  x11.pressKeys(chooser, 'Return')
-  await expect.poll(() => x11.windowsTitled(title).length, { timeout: 15_000 }).toBe(0)
 }
 
 describe.skipIf(!CORPORA)('the import wizard in the desktop window', () => {
