@@ -11,6 +11,8 @@ struct StartCase {
   const char* start;
 };
 
+void PrintTo(const StartCase& c, std::ostream* out) { *out << '"' << c.defaultPath << '"'; }
+
 class ChooserStart : public testing::TestWithParam<StartCase> {};
 
 TEST_P(ChooserStart, ARelativePathLiesInTheDocumentsFolder) {
