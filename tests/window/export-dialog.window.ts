@@ -14,6 +14,7 @@ import * as x11 from '../support/x11'
 import { centreOf, desktopSession, pause, type Point } from './support/desktopSession'
 import { answerChooser } from './support/fileChooser'
 import { inServedPage } from './support/servePage'
+import { chooseFromMenuByTyping } from './support/windowMenu'
 
 const session = desktopSession()
 const documents = join(session.home, 'Documents')
@@ -80,14 +81,10 @@ describe('the GEDCOM export dialog in the desktop window', () => {
     const at = await prepare()
     const { main, opened } = await session.openRecentTree(at.recent)
 
-    x11.clickAt(main, at.fileMenu.x, at.fileMenu.y)
-    const menu = await session.untilChangedFrom(main, opened, 'file-menu')
     // Chosen by typing its name: the menu's rows stand a little apart in Chromium and
     // WebKitGTK, too far for a measured click this far down. Only its first word: a space
     // typed into the menu chooses the row it is on.
-    x11.typeText(main, 'GEDCOM')
-    x11.pressKeys(main, 'Return')
-    const dialog = await session.untilChangedFrom(main, menu, 'export-dialog')
+    const dialog = await chooseFromMenuByTyping(session, main, at.fileMenu, 'GEDCOM', opened, 'export-dialog')
 
     x11.clickAt(main, at.run.x, at.run.y)
     await expect.poll(() => x11.windowsTitled('GEDCOM exporteren').length).toBe(1)

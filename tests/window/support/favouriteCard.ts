@@ -5,6 +5,7 @@ import type { Page } from 'playwright-core'
 import * as x11 from '../../support/x11'
 import { centreOf, pause, type desktopSession, type Point } from './desktopSession'
 import { reopenFromRecentList } from './recentTree'
+import { chooseFromMenuByTyping } from './windowMenu'
 
 /**
  * Closes the tree, measures each step of the way back to the person's card while taking
@@ -35,11 +36,7 @@ export async function measureFavouriteCard(page: Page, treeName: string, personN
  */
 export async function walkToFavouriteCard(session: ReturnType<typeof desktopSession>, at: Record<string, Point>): Promise<{ main: string; shown: string }> {
   const { main, opened } = await session.openRecentTree(at.recent)
-  x11.clickAt(main, at.windowMenu.x, at.windowMenu.y)
-  const menu = await session.untilChangedFrom(main, opened, 'window-menu')
-  x11.typeText(main, 'Favorieten')
-  x11.pressKeys(main, 'Return')
-  const favourites = await session.untilChangedFrom(main, menu, 'favourites')
+  const favourites = await chooseFromMenuByTyping(session, main, at.windowMenu, 'Favorieten', opened, 'favourites')
   // Choosing the row changes little in the favourites panel itself: the card shows the choice.
   x11.clickAt(main, at.row.x, at.row.y)
   await pause(1000)
