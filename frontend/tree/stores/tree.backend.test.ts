@@ -5,6 +5,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { toast } from 'vue-sonner'
 import { useBackend } from '../../../tests/support/channel'
 import { i18n } from '@/i18n'
+import { createPerson, setReference } from '@/records/persons/commands'
 import { listSnapshots } from '@/versions/snapshots'
 import { renameTree } from '../commands/renameTree'
 import { changeRow, scratchFolder } from '../testing/backendTrees'
@@ -119,5 +120,32 @@ describe('an earlier moment', () => {
 
   it('runs nothing without a tree', async () => {
     await expect(store.execute(renameTree, { name: 'x', previous: 'y' })).rejects.toThrow('no tree open')
+  })
+})
+
+describe('the reference person', () => {
+  it('shows what the newest read found when an older read answers last', async () => {
+    await createTree()
+    const person = async (given: string) => (await store.execute(createPerson, { sex: 'F', name: { given, surname: 'Jansen' } }))!.result
+    const anna = await person('Anna')
+    await vi.waitFor(() => expect(store.referenceId).toBeNull())
+    const db = store.tree!.db
+    const query = db.query.bind(db)
+    let holdNext = true
+    db.query = (async (sql: string, params?: unknown[]) => {
+      const answer = await query(sql, params as never)
+      if (holdNext && params?.[0] === 'reference_person_id') {
+        holdNext = false
+        await new Promise((resolve) => setTimeout(resolve, 300))
+      }
+      return answer
+    }) as typeof db.query
+
+    // The read after this change finds no reference person, and answers after the next one.
+    await person('Bert')
+    await store.execute(setReference, { personId: anna })
+    await vi.waitFor(() => expect(holdNext).toBe(false))
+    await new Promise((resolve) => setTimeout(resolve, 500))
+    expect(store.referenceId).toBe(anna)
   })
 })

@@ -101,11 +101,16 @@ export const useTreeStore = defineStore('tree', () => {
     }
   }
 
+  // Each change starts a read; answers can come back out of order, and only the newest read may show.
+  let nameReads = 0
+  let referenceReads = 0
+
   async function refreshName(): Promise<void> {
     const shown = liveTree()
     if (!shown) return
+    const read = ++nameReads
     const name = await readWhileShown(shown, 'tree_name')
-    if (name === undefined || name === null || name === shown.name) return
+    if (read !== nameReads || name === undefined || name === null || name === shown.name) return
     const renamed = { ...shown, name }
     if (viewing.value) viewing.value = { ...viewing.value, live: renamed }
     tree.value = { ...tree.value!, name }
@@ -113,12 +118,13 @@ export const useTreeStore = defineStore('tree', () => {
 
   async function refreshReference(): Promise<void> {
     const shown = liveTree()
+    const read = ++referenceReads
     if (!shown) {
       referenceId.value = null
       return
     }
     const id = await readWhileShown(shown, 'reference_person_id')
-    if (id !== undefined) referenceId.value = id
+    if (read === referenceReads && id !== undefined) referenceId.value = id
   }
 
   const refreshAfterChange = () => {
