@@ -101,6 +101,26 @@ describe('saving the settings', () => {
     await treeStore.bus!.undo()
     await vi.waitFor(() => expect(issues.settings.profile).toBe('default'))
   })
+
+  it('keeps the settings of the newest read when an older read answers last', async () => {
+    const db = treeStore.tree!.db
+    const query = db.query.bind(db)
+    let holdNext = true
+    db.query = (async (sql: string, params?: unknown[]) => {
+      const answer = await query(sql, params as never)
+      if (holdNext && params?.[0] === 'rules') {
+        holdNext = false
+        await new Promise((resolve) => setTimeout(resolve, 300))
+      }
+      return answer
+    }) as typeof db.query
+    // The first read finds the defaults and answers after the read that follows the save.
+    const first = issues.loadSettings()
+    await issues.saveSettings({ profile: 'strict', overrides: {}, custom: [] })
+    await first
+    await new Promise((resolve) => setTimeout(resolve, 100))
+    expect(issues.settings.profile).toBe('strict')
+  })
 })
 
 describe('the whole-tree check kept up to date', () => {

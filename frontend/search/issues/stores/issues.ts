@@ -64,9 +64,14 @@ export const useIssuesStore = defineStore('issues', () => {
   let pending: string[] = []
   let pendingOverflow = false
 
+  // Reads of the stored rules can answer out of order: only the newest may set them, and none begun before a save.
+  let settingsReads = 0
   async function loadSettings(): Promise<void> {
+    const read = ++settingsReads
     const open = db()
-    settings.value = open ? await loadRuleSettings(open) : defaultCheckSettings()
+    const loaded = open ? await loadRuleSettings(open) : defaultCheckSettings()
+    if (read !== settingsReads) return
+    settings.value = loaded
     treeStale.value = true
     await refresh()
   }
@@ -75,7 +80,11 @@ export const useIssuesStore = defineStore('issues', () => {
   async function saveSettings(next: CheckSettings): Promise<boolean> {
     if (!db()) return false
     const saved = (await treeStore.execute(setRules, next)) !== null
-    if (saved) settings.value = next
+    if (saved) {
+      // A read begun before the save must not put the old rules back.
+      settingsReads++
+      settings.value = next
+    }
     treeStale.value = true
     await refresh()
     return saved
