@@ -54,11 +54,14 @@ function bytesMark(): string {
 /** The body of a serve-mode call: JSON text, or with bytes among the arguments a Blob of the text around their Base64. */
 function serveBody(args: Record<string, unknown>): string | Blob {
   const bytes: Uint8Array[] = []
-  const mark = bytesMark()
-  const text = JSON.stringify(args, (_, value) => (value instanceof Base64Bytes ? (bytes.push(value.bytes), mark) : value))
+  let mark = ''
+  const text = JSON.stringify(args, (_, value) => {
+    if (!(value instanceof Base64Bytes)) return value
+    bytes.push(value.bytes)
+    return (mark ||= bytesMark())
+  })
   if (bytes.length === 0) return text
   const between = text.split(JSON.stringify(mark))
-  if (between.length !== bytes.length + 1) return argumentsText(args)
   const parts: BlobPart[] = [between[0]]
   bytes.forEach((piece, at) => parts.push('"', base64Ascii(piece) as Uint8Array<ArrayBuffer>, '"', between[at + 1]))
   return new Blob(parts)

@@ -9,6 +9,7 @@ import { createPerson, setReference } from '@/records/persons/commands'
 import { listSnapshots } from '@/versions/snapshots'
 import { renameTree } from '../commands/renameTree'
 import { changeRow, scratchFolder } from '../testing/backendTrees'
+import { holdNextRead } from '../testing/lateRead'
 import { useTreeStore } from './tree'
 
 const { home } = useBackend()
@@ -129,22 +130,12 @@ describe('the reference person', () => {
     const person = async (given: string) => (await store.execute(createPerson, { sex: 'F', name: { given, surname: 'Jansen' } }))!.result
     const anna = await person('Anna')
     await vi.waitFor(() => expect(store.referenceId).toBeNull())
-    const db = store.tree!.db
-    const query = db.query.bind(db)
-    let holdNext = true
-    db.query = (async (sql: string, params?: unknown[]) => {
-      const answer = await query(sql, params as never)
-      if (holdNext && params?.[0] === 'reference_person_id') {
-        holdNext = false
-        await new Promise((resolve) => setTimeout(resolve, 300))
-      }
-      return answer
-    }) as typeof db.query
+    const late = holdNextRead(store.tree!.db, 'reference_person_id')
 
     // The read after this change finds no reference person, and answers after the next one.
     await person('Bert')
     await store.execute(setReference, { personId: anna })
-    await vi.waitFor(() => expect(holdNext).toBe(false))
+    await vi.waitFor(() => expect(late.held()).toBe(true))
     await new Promise((resolve) => setTimeout(resolve, 500))
     expect(store.referenceId).toBe(anna)
   })

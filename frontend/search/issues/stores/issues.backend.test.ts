@@ -9,6 +9,7 @@ import { removePerson } from '@/records/persons/commands'
 import { addParent, removeParent } from '@/records/relationships/commands'
 import { insertRows } from '@/records/testing/recordRows'
 import { scratchFolder } from '@/tree/testing/backendTrees'
+import { holdNextRead } from '@/tree/testing/lateRead'
 import { useTreeStore } from '@/tree/stores/tree'
 import { useVersionStore } from '@/versions/stores/version'
 import { checkTree } from '../../checks/runChecks'
@@ -103,17 +104,7 @@ describe('saving the settings', () => {
   })
 
   it('keeps the settings of the newest read when an older read answers last', async () => {
-    const db = treeStore.tree!.db
-    const query = db.query.bind(db)
-    let holdNext = true
-    db.query = (async (sql: string, params?: unknown[]) => {
-      const answer = await query(sql, params as never)
-      if (holdNext && params?.[0] === 'rules') {
-        holdNext = false
-        await new Promise((resolve) => setTimeout(resolve, 300))
-      }
-      return answer
-    }) as typeof db.query
+    holdNextRead(treeStore.tree!.db, 'rules')
     // The first read finds the defaults and answers after the read that follows the save.
     const first = issues.loadSettings()
     await issues.saveSettings({ profile: 'strict', overrides: {}, custom: [] })
