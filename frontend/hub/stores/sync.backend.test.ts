@@ -41,6 +41,8 @@ async function linkAndReopen(): Promise<void> {
   await trees.close()
   expect(await trees.openPath(path)).toBe(true)
   await vi.waitFor(() => expect(sync.status.phase).toBe('synced'))
+  // The status read at binding says "synced" before the first cycle has run: wait for a whole cycle.
+  await sync.syncNow()
 }
 
 const pushes = () => signedIn.hub.heard.filter((heard) => heard.method === 'POST' && heard.url.endsWith('/push')).length
