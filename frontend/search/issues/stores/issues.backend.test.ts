@@ -143,6 +143,30 @@ describe('the whole-tree check kept up to date', () => {
     expect(issues.tree.filter((f) => f.ruleId === 'cycle.detected').map((f) => f.personId)).toEqual(['X20', 'Y20'])
   })
 
+  it('ends under the rules and with the changes that came while it ran', async () => {
+    const defaults = await fresh()
+    // The check's first read waits until the rules are saved and a date is changed.
+    const db = treeStore.tree!.db
+    const queryRows = db.queryRows.bind(db)
+    let release = () => {}
+    const gate = new Promise<void>((resolve) => (release = resolve))
+    db.queryRows = (async (...args: Parameters<typeof queryRows>) => {
+      db.queryRows = queryRows
+      await gate
+      return queryRows(...args)
+    }) as typeof db.queryRows
+    const running = issues.validateAll({ full: true })
+    await vi.waitFor(() => expect(db.queryRows).toBe(queryRows))
+    await issues.saveSettings({ profile: 'strict', overrides: {}, custom: [] })
+    await treeStore.execute(upsertVital, { personId: 'P2', kind: 'birth', date: day(1895, 1, 1) })
+    release()
+    await running
+    const strict = await fresh()
+    expect(strict).not.toEqual(defaults)
+    expect(issues.tree).toEqual(strict)
+    expect(issues.treeStale).toBe(false)
+  })
+
   it('after switching branches equals a check from scratch of the branch switched to', async () => {
     const version = useVersionStore()
     await issues.validateAll()

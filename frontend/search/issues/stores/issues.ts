@@ -114,9 +114,21 @@ export const useIssuesStore = defineStore('issues', () => {
   async function checkWholeTree(options: { full?: boolean }): Promise<void> {
     const open = db()
     if (!open) return
+    // Rules saved or changes made while a check runs are not in its findings: check
+    // again until one ends with nothing new, so the findings never stay behind.
+    for (let full = options.full ?? false; db() === open; full = false) {
+      await checkOnce(open, full)
+      if (pending.length === 0 && usableSession(open)) {
+        treeStale.value = false
+        return
+      }
+    }
+  }
+
+  async function checkOnce(open: TreeDb, full: boolean): Promise<void> {
     const commands = pending
     pending = []
-    const current = options.full ? null : usableSession(open)
+    const current = full ? null : usableSession(open)
     try {
       if (current) {
         if (commands.length > 0) await current.recheck(commands)
@@ -130,7 +142,6 @@ export const useIssuesStore = defineStore('issues', () => {
         session = { db: open, checks }
         tree.value = checks.findings()
       }
-      treeStale.value = pending.length > 0
     } catch (failure) {
       session = null
       throw failure
