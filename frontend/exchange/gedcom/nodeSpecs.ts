@@ -2,7 +2,7 @@
 // extension tags, and their numbering into a document.
 
 import type { GedcomDocument, NodeChild, NodeSpec } from './gedcomNode'
-import { NO_NODE, NodeStore, type GedcomNode } from './nodeStore'
+import { NodeStore, type GedcomNode } from './nodeStore'
 
 export function nodeSpec(tag: string, value: string | null = null, children: NodeChild[] = []): NodeSpec {
   return { tag, value, children }
@@ -18,6 +18,8 @@ export function extensionTag(prefix: string, key: string): string {
   return ('_' + prefix + '_' + key.replace(/[^A-Za-z0-9]+/g, '_')).toUpperCase()
 }
 
+const LINE_BREAK = /[\r\n]/
+
 function isNode(child: NodeChild): child is NodeSpec {
   return typeof child === 'object' && child !== null
 }
@@ -25,32 +27,32 @@ function isNode(child: NodeChild): child is NodeSpec {
 /** Numbers the lines as they would be if the document were written out. */
 export function documentFromNodes(specs: NodeSpec[], version: GedcomDocument['version'] = '7.0'): GedcomDocument {
   const store = new NodeStore()
-  // The values one after another, the source the store reads them from.
-  const values: string[] = []
-  let valuesLength = 0
+  // The values a line each, the source the store reads them from; a value of
+  // several lines is kept whole, its lines left blank in the source.
+  const lines: string[] = []
+  let sourceLength = 0
   let counter = 1
   const records: GedcomNode[] = []
-  /** The last child so far of each node, by the node's index. */
-  const lastChild: number[] = []
   // Depth first without recursion: converters may build deep trees from deep input.
-  const pending: { spec: NodeSpec; level: number; parent: number }[] = []
-  for (let i = specs.length - 1; i >= 0; i--) pending.push({ spec: specs[i], level: 0, parent: NO_NODE })
+  const pending: { spec: NodeSpec; level: number }[] = []
+  for (let i = specs.length - 1; i >= 0; i--) pending.push({ spec: specs[i], level: 0 })
   while (pending.length > 0) {
-    const { spec, level, parent } = pending.pop()!
+    const { spec, level } = pending.pop()!
     const value = spec.value ?? ''
-    const previous = parent === NO_NODE ? NO_NODE : lastChild[parent]
-    const node = store.add(level, spec.xref ? toXref(spec.xref) : null, store.tagIndex(spec.tag), valuesLength, valuesLength + value.length, counter, parent, previous)
-    values.push(value)
-    valuesLength += value.length
-    lastChild[node] = NO_NODE
-    store.setLineCount(node, 1 + (value.match(/\n/g)?.length ?? 0))
-    counter += store.lineCount(node)
-    if (parent === NO_NODE) records.push(store.node(node))
-    else lastChild[parent] = node
+    const node = store.add(level, spec.xref ? toXref(spec.xref) : null, store.tagIndex(spec.tag), sourceLength)
+    const lineCount = 1 + (value.match(/\n/g)?.length ?? 0)
+    const severalLines = LINE_BREAK.test(value)
+    if (severalLines) store.setJoinedValue(node, value)
+    const line = severalLines ? '\n'.repeat(lineCount - 1) : value
+    lines.push(line)
+    sourceLength += line.length + 1
+    store.setLineCount(node, lineCount)
+    counter += lineCount
+    if (level === 0) records.push(store.node(node))
     const children = spec.children.filter(isNode)
-    for (let i = children.length - 1; i >= 0; i--) pending.push({ spec: children[i], level: level + 1, parent: node })
+    for (let i = children.length - 1; i >= 0; i--) pending.push({ spec: children[i], level: level + 1 })
   }
-  store.source = values.join('')
+  store.source = lines.join('\n')
   return {
     version,
     nodes: store,

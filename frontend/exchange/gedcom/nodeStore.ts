@@ -3,16 +3,20 @@
 // lines; an object, a child list and a value text per line is what the
 // collector spent most of a read copying, and what held most of the memory.
 
+import { LineCounter } from './lineCounter'
+
 /** No node: the parent of a record, the child of a leaf. */
 export const NO_NODE = -1
 const FEWEST_SLOTS = 64
-/** The value end of a node whose value was joined from several lines. */
-const JOINED = -1
+const CR = 13
+const LF = 10
 /** Marks of the import mapping: the node was consumed or stored, and stored as an extension. */
 const DONE = 1
 const EXT = 2
 /** Set by the parse on a node with an xref: most nodes have none, and are told so without a search. */
 const HAS_XREF = 4
+/** Set on a node whose value was joined from several lines, and so is kept whole in `joined`. */
+const JOINED = 8
 /** The largest level and tag index the narrow arrays hold; a larger one widens them. */
 const NARROW_LEVEL = 0xff
 const NARROW_TAG = 0xffff
@@ -54,24 +58,24 @@ export class NodeStore {
   levels: Uint8Array | Int32Array = new Uint8Array(FEWEST_SLOTS)
   /** Narrow unless a file has more tags than fit. */
   tags: Uint16Array | Int32Array = new Uint16Array(FEWEST_SLOTS)
-  lineNumbers = new Int32Array(FEWEST_SLOTS)
   /** 1 plus the joined CONT and CONC lines; a count of MANY_LINES or more is kept in `manyLineCounts`. */
   private lineCounts = new Uint8Array(FEWEST_SLOTS)
   private readonly manyLineCounts = new Map<number, number>()
-  /** A node's first child needs no slot: in file order it is the next node, when that lies deeper. */
-  nextSiblings = new Int32Array(FEWEST_SLOTS)
   marks = new Uint8Array(FEWEST_SLOTS)
   /**
    * Values as places in the source text, cut out when read: most are read once
    * or twice by the mapping, and a text per line held from the parse on costs
-   * more than cutting it again. A value joined from CONT and CONC lines is kept
-   * whole in `joined`, its end is JOINED and its start its place there: a file
+   * more than cutting it again. A value runs to its line end, found when read;
+   * the line of a node is counted from its place when asked for. A value joined
+   * from CONT and CONC lines is kept whole in `joined`, marked JOINED, its start
+   * its place there and its place in the source in `joinedStarts`: a file
    * with a note per person joins one value per person, and a map of them by
    * node grows by copying far more than a list.
    */
   valueStarts = new Int32Array(FEWEST_SLOTS)
-  valueEnds = new Int32Array(FEWEST_SLOTS)
   private readonly joined: string[] = []
+  private readonly joinedStarts: number[] = []
+  private lines: LineCounter | null = null
   /**
    * The value being joined and its pieces so far, made into one text when it is
    * first read or another value is joined: a text added to line by line is kept
@@ -122,24 +126,21 @@ export class NodeStore {
   }
 
   /**
-   * A new childless node whose value runs from `valueStart` to `valueEnd` in the source;
-   * `parent` is NO_NODE for a record, `previous` the parent's last child so far or NO_NODE.
+   * A new childless node whose value runs from `valueStart` to the line end in the source,
+   * below the last node added one level up (a record at level 0).
    */
-  add(level: number, xref: string | null, tag: number, valueStart: number, valueEnd: number, line: number, parent: number, previous: number): number {
-    const index = this.count++
-    if (index === this.lineNumbers.length) this.resize(index * 2)
+  add(level: number, xref: string | null, tag: number, valueStart: number): number {
+    const index = this.count
+    if (level > 0 && (index === 0 || level > this.levels[index - 1] + 1)) throw new Error('GEDCOM nodes must be added in file order')
+    this.count++
+    if (index === this.valueStarts.length) this.resize(index * 2)
     if (level > NARROW_LEVEL) this.levels = widened(this.levels)
     if (tag > NARROW_TAG) this.tags = widened(this.tags)
     this.levels[index] = level
     this.tags[index] = tag
-    this.lineNumbers[index] = line
     this.lineCounts[index] = 1
-    this.nextSiblings[index] = NO_NODE
     this.valueStarts[index] = valueStart
-    this.valueEnds[index] = valueEnd
     if (xref !== null) this.addXref(index, xref)
-    if (previous !== NO_NODE) this.nextSiblings[previous] = index
-    else if (parent !== NO_NODE && parent !== index - 1) throw new Error('GEDCOM nodes must be added in file order')
     return index
   }
 
@@ -187,35 +188,67 @@ export class NodeStore {
     return id
   }
 
+  /**
+   * Neither the first child nor the next sibling needs a slot: in file order the
+   * first child is the next node when that lies deeper, and the next sibling the
+   * node after the subtree when that lies as deep. Records are not siblings.
+   */
   firstChild(index: number): number {
     const next = index + 1
     return next < this.count && this.levels[next] > this.levels[index] ? next : NO_NODE
   }
 
+  nextSibling(index: number): number {
+    const level = this.levels[index]
+    if (level === 0) return NO_NODE
+    const next = this.subtreeEnd(index)
+    return next < this.count && this.levels[next] === level ? next : NO_NODE
+  }
+
   value(index: number): string {
-    const end = this.valueEnds[index]
-    if (end !== JOINED) return this.source.slice(this.valueStarts[index], end)
+    if (!this.isJoined(index)) return this.source.slice(this.valueStarts[index], this.valueEnd(index))
     if (index === this.joining) this.finishJoining()
     return this.joined[this.valueStarts[index]]
   }
 
   /** Whether the value was joined from several lines, and so does not lie in the source as one piece. */
   isJoined(index: number): boolean {
-    return this.valueEnds[index] === JOINED
+    return (this.marks[index] & JOINED) !== 0
+  }
+
+  /** Where the value of a node that is not joined ends in the source: at the line end. */
+  valueEnd(index: number): number {
+    const { source } = this
+    let end = this.valueStarts[index]
+    while (end < source.length && source.charCodeAt(end) !== LF && source.charCodeAt(end) !== CR) end++
+    return end
   }
 
   /** A CONT or CONC line joined into the node's value. */
   continueValue(index: number, text: string): void {
     if (index !== this.joining) {
       this.finishJoining()
-      this.pieces.push(this.value(index))
+      const value = this.value(index)
+      if (!this.isJoined(index)) this.setJoinedValue(index, value)
+      this.pieces.push(value)
       this.joining = index
-      this.valueStarts[index] = this.joined.length
-      this.valueEnds[index] = JOINED
-      this.joined.push('')
     }
     this.pieces.push(text)
     this.setLineCount(index, this.lineCount(index) + 1)
+  }
+
+  /** Keeps the value of a node not yet joined whole, as joined; the source keeps the node's place, for its line. */
+  setJoinedValue(index: number, value: string): void {
+    this.joinedStarts.push(this.valueStarts[index])
+    this.valueStarts[index] = this.joined.length
+    this.joined.push(value)
+    this.marks[index] |= JOINED
+  }
+
+  /** 1-based physical line of the node (blank lines count), counted in the source when asked for. */
+  lineOf(index: number): number {
+    if (this.lines?.text !== this.source) this.lines = new LineCounter(this.source)
+    return this.lines.lineAt(this.isJoined(index) ? this.joinedStarts[this.valueStarts[index]] : this.valueStarts[index])
   }
 
   private finishJoining(): void {
@@ -244,7 +277,7 @@ export class NodeStore {
     let child = this.firstChild(index)
     if (child === NO_NODE) return NO_CHILDREN
     const list: GedcomNode[] = []
-    for (; child !== NO_NODE; child = this.nextSiblings[child]) list.push(new GedcomNode(this, child))
+    for (; child !== NO_NODE; child = this.nextSibling(child)) list.push(new GedcomNode(this, child))
     return list
   }
 
@@ -300,12 +333,9 @@ export class NodeStore {
   private resize(size: number): void {
     this.levels = grown(this.levels, size)
     this.tags = grown(this.tags, size)
-    this.lineNumbers = grown(this.lineNumbers, size)
     this.lineCounts = grown(this.lineCounts, size)
-    this.nextSiblings = grown(this.nextSiblings, size)
     this.marks = grown(this.marks, size)
     this.valueStarts = grown(this.valueStarts, size)
-    this.valueEnds = grown(this.valueEnds, size)
   }
 }
 
@@ -357,14 +387,14 @@ export class GedcomNode {
   }
 
   get nextSibling(): GedcomNode | undefined {
-    const next = this.store.nextSiblings[this.index]
+    const next = this.store.nextSibling(this.index)
     return next === NO_NODE ? undefined : new GedcomNode(this.store, next)
   }
 
   /** The first child with this tag. */
   child(tag: string): GedcomNode | undefined {
     const { store } = this
-    for (let child = store.firstChild(this.index); child !== NO_NODE; child = store.nextSiblings[child]) {
+    for (let child = store.firstChild(this.index); child !== NO_NODE; child = store.nextSibling(child)) {
       if (store.tagNames[store.tags[child]] === tag) return new GedcomNode(store, child)
     }
     return undefined
@@ -372,7 +402,7 @@ export class GedcomNode {
 
   /** 1-based physical line of the node itself (blank lines count). */
   get line(): number {
-    return this.store.lineNumbers[this.index]
+    return this.store.lineOf(this.index)
   }
 
   /** 1 plus the CONT and CONC lines joined into the value. */

@@ -5,7 +5,6 @@ import {
   isoDateToGedcom,
   MAX_LEVEL,
   MAX_LINE_LENGTH,
-  NO_NODE,
   NodeStore,
   nodeSpec,
   parseGedcomLines,
@@ -171,7 +170,7 @@ describe('serializeGedcomNode', () => {
     const depth = 100_000
     // A chain of nodes, each the only child of the one before.
     const nodes = new NodeStore()
-    for (let level = 0; level < depth; level++) nodes.add(level, null, nodes.tagIndex('_X'), 0, 0, level + 1, level - 1, NO_NODE)
+    for (let level = 0; level < depth; level++) nodes.add(level, null, nodes.tagIndex('_X'), 0)
     expect(serializeGedcomNode(nodes.node(0))).toHaveLength(depth)
   })
 })

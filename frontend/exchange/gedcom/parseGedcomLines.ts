@@ -2,7 +2,7 @@
 // Lines that do not parse are listed, never fatal.
 
 import type { GedcomDocument, GedcomVersion, SkipReason, SkippedLine } from './gedcomNode'
-import { NO_NODE, NodeStore, type GedcomNode } from './nodeStore'
+import { NodeStore, type GedcomNode } from './nodeStore'
 import { isWhiteSpace, LineEnds, newLineFields, PACKED_TAG_LENGTH, scanGedcomLine } from './scanGedcomLine'
 
 /** Deeper lines are refused: no reader needs them and they only cost memory. */
@@ -138,9 +138,7 @@ export function parseGedcomLines(text: string): GedcomDocument {
   const records: GedcomNode[] = []
   const malformed: SkippedLine[] = []
   // Open nodes: open[0] is the open record; entries from depth on are stale.
-  // lastChild[d] is the last child so far of open[d].
   const open = new Int32Array(MAX_LEVEL + 1)
-  const lastChild = new Int32Array(MAX_LEVEL + 1)
   let depth = 0
   let totalLines = 0
   // After a refused line, its continuations and deeper lines are refused with it.
@@ -201,13 +199,9 @@ export function parseGedcomLines(text: string): GedcomDocument {
     const xref = fields.xrefEnd > fields.xrefStart ? text.slice(fields.xrefStart, fields.xrefEnd) : null
     // A value beginning with @@ stands for one beginning with @.
     const escaped = text.charCodeAt(fields.valueStart) === AT && text.charCodeAt(fields.valueStart + 1) === AT && fields.valueStart + 1 < end
-    const parent = level === 0 ? NO_NODE : open[level - 1]
-    const previous = level === 0 ? NO_NODE : lastChild[level - 1]
-    const node = store.add(level, xref, tag, escaped ? fields.valueStart + 1 : fields.valueStart, end, index + 1, parent, previous)
+    const node = store.add(level, xref, tag, escaped ? fields.valueStart + 1 : fields.valueStart)
     if (level === 0) records.push(store.node(node))
-    else lastChild[level - 1] = node
     open[level] = node
-    lastChild[level] = NO_NODE
     depth = level + 1
   }
 

@@ -10,7 +10,7 @@ import { addNote } from './notes'
 /** Reads the NOTE, SNOTE, SOUR and OBJE lines below `node` not read yet; by number, as most lines are none of these. */
 export function addAttachments(context: ImportContext, type: TargetType, id: string, node: GedcomNode): void {
   const { store } = node
-  for (let child = store.firstChild(node.index); child !== NO_NODE; child = store.nextSiblings[child]) {
+  for (let child = store.firstChild(node.index); child !== NO_NODE; child = store.nextSibling(child)) {
     if (store.isDone(child)) continue
     const tag = store.tagOf(child)
     if (tag === 'NOTE' || tag === 'SNOTE') addNote(context, type, id, store.node(child))

@@ -4,7 +4,7 @@ import { NO_NODE, type GedcomNode } from '../gedcom'
 import type { ImportContext } from './importContext'
 import type { ImportRow } from './importModel'
 import type { MappedFamily } from './families'
-import { firstChild, nodePointerId, readQuality, VOID_POINTER } from './nodeValues'
+import { firstChild, pointedRecord, readQuality, VOID_RECORD } from './nodeValues'
 
 /** _QUAYHUSB or _QUAYWIFE under a CHIL line: the certainty of the link to that parent, 3 without. */
 function certainty(context: ImportContext, line: GedcomNode, tag: string): number {
@@ -68,14 +68,13 @@ export function mapChildren(context: ImportContext, families: MappedFamily[]): v
     const relationshipId = relationship.id as string
     let childOrder = 0
     const { store } = record
-    for (let index = store.firstChild(record.index); index !== NO_NODE; index = store.nextSiblings[index]) {
+    for (let index = store.firstChild(record.index); index !== NO_NODE; index = store.nextSibling(index)) {
       if (store.tagOf(index) !== 'CHIL' || store.isDone(index)) continue
       const line = store.node(index)
       context.consume(line)
-      const xref = nodePointerId(store, index)
-      const child = xref === null ? -1 : context.personIds.numberOf(xref)
+      const child = pointedRecord(store, index, context.personIds)
       if (child < 0) {
-        if (xref !== VOID_POINTER) context.warn('missing-person', `Kind ${line.value} bestaat niet`, line.line)
+        if (child !== VOID_RECORD) context.warn('missing-person', `Kind ${line.value} bestaat niet`, line.line)
         continue
       }
       const childId = context.personIds.idAt(child)

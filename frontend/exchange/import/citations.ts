@@ -3,7 +3,7 @@
 import type { GedcomNode } from '../gedcom'
 import type { ImportContext } from './importContext'
 import type { ImportRow, TargetType } from './importModel'
-import { firstChild, nodePointerId, readQuality, trimmedOrNull, VOID_POINTER } from './nodeValues'
+import { firstChild, NOT_A_POINTER, pointedRecord, readQuality, trimmedOrNull, VOID_RECORD } from './nodeValues'
 
 const UNTITLED = '(zonder titel)'
 
@@ -21,14 +21,13 @@ function inlineSourceId(context: ImportContext, value: string): string {
 export function addCitation(context: ImportContext, type: TargetType, targetId: string, node: GedcomNode): void {
   context.consume(node)
   let sourceId: string
-  const xref = nodePointerId(node.store, node.index)
-  if (xref !== null) {
-    const known = context.sourceIds.idOf(xref)
-    if (!known) {
-      if (xref !== VOID_POINTER) context.warn('missing-source', `Bron ${node.value} bestaat niet`, node.line)
+  const source = pointedRecord(node.store, node.index, context.sourceIds)
+  if (source !== NOT_A_POINTER) {
+    if (source < 0) {
+      if (source !== VOID_RECORD) context.warn('missing-source', `Bron ${node.value} bestaat niet`, node.line)
       return
     }
-    sourceId = known
+    sourceId = context.sourceIds.idAt(source)
   } else {
     sourceId = inlineSourceId(context, node.value)
   }

@@ -9,7 +9,7 @@ import type { ImportRow } from './importModel'
 import { readChangeTime } from './individuals'
 import { linkMedia } from './media'
 import { addNote } from './notes'
-import { firstChild, nodePointerId, onlySaysItHappened, readQuality, VOID_POINTER } from './nodeValues'
+import { firstChild, onlySaysItHappened, pointedRecord, readQuality, VOID_RECORD } from './nodeValues'
 
 export const FAMILY_EVENT_TAGS: ReadonlySet<string> = new Set([
   'MARR', 'MARB', 'MARL', 'MARC', 'MARS', 'ENGA', 'DIV', 'DIVF', 'ANUL', 'EVEN', 'FACT', 'CENS', 'RESI',
@@ -32,10 +32,9 @@ export interface MappedFamily {
 
 function partnerOf(context: ImportContext, line: GedcomNode | undefined): string | null {
   if (!line) return null
-  const xref = nodePointerId(line.store, line.index)
-  const personId = xref === null ? undefined : context.personIds.idOf(xref)
-  if (personId) return personId
-  if (xref !== VOID_POINTER) context.warn('missing-person', `Persoon ${line.value} bestaat niet`, line.line)
+  const person = pointedRecord(line.store, line.index, context.personIds)
+  if (person >= 0) return context.personIds.idAt(person)
+  if (person !== VOID_RECORD) context.warn('missing-person', `Persoon ${line.value} bestaat niet`, line.line)
   return null
 }
 
@@ -142,10 +141,9 @@ export function orderPartners(context: ImportContext, individuals: GedcomNode[],
     const id = context.recordId(person)
     let position = 0
     const { store } = person
-    for (let line = store.firstChild(person.index); line !== NO_NODE; line = store.nextSiblings[line]) {
+    for (let line = store.firstChild(person.index); line !== NO_NODE; line = store.nextSibling(line)) {
       if (store.tagOf(line) !== 'FAMS') continue
-      const xref = nodePointerId(store, line)
-      const family = xref === null ? -1 : context.relationshipIds.numberOf(xref)
+      const family = pointedRecord(store, line, context.relationshipIds)
       const relationship = family < 0 ? undefined : families[family].relationship
       if (relationship && (relationship.person1_id === id || (relationship.person1_id === null && relationship.person2_id === id))) {
         relationship.sort_order = position

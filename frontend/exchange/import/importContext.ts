@@ -22,9 +22,9 @@ export class ImportContext {
   referencePersonId: string | null = null
 
   /** Ids drawn before the passes, by xref id; the first record of an xref wins. */
-  readonly personIds = new RecordIds()
-  readonly relationshipIds = new RecordIds()
-  readonly sourceIds = new RecordIds()
+  readonly personIds: RecordIds
+  readonly relationshipIds: RecordIds
+  readonly sourceIds: RecordIds
   readonly noteRecords = new Map<string, GedcomNode>()
   readonly mediaRecords = new Map<string, GedcomNode>()
   readonly repositoryRecords = new Map<string, GedcomNode>()
@@ -53,6 +53,9 @@ export class ImportContext {
   /** `expected` sizes the large tables, as `expectedRowCounts` gives them. */
   constructor(options: ImportOptions = {}, expected: Partial<Record<ImportTable, number>> = {}) {
     this.rows = new RowTables(expected)
+    this.personIds = new RecordIds(expected.persons)
+    this.relationshipIds = new RecordIds(expected.relationships)
+    this.sourceIds = new RecordIds()
     this.now = options.now ?? new Date().toISOString()
     this.newId = options.newId ?? idsDrawnInBulk()
   }
@@ -153,7 +156,7 @@ export class ImportContext {
   storeRemainder(node: GedcomNode, type: TargetType, targetId: string): void {
     // By number, making a handle only for a line left over: most often there is none.
     const { store } = node
-    for (let child = store.firstChild(node.index); child !== NO_NODE; child = store.nextSiblings[child]) {
+    for (let child = store.firstChild(node.index); child !== NO_NODE; child = store.nextSibling(child)) {
       if (!store.isDone(child)) this.storeExtension(store.node(child), type, targetId)
     }
   }

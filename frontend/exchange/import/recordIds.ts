@@ -3,27 +3,71 @@
 // records of its kind, so a pass can keep something per record in a list
 // instead of in a map by id: a large file has a hundred thousand of them.
 
+/** Room for this many records before the table grows, unless told to expect more. */
+const FEWEST_RECORDS = 32
+
+/**
+ * Mixes the characters of `text` from `start` to `end`. Pointers are looked up
+ * where the file has them, without cutting each one out as a text first: a
+ * large file holds several per person.
+ */
+function hashOf(text: string, start: number, end: number): number {
+  let hash = 0x811c9dc5
+  for (let i = start; i < end; i++) hash = Math.imul(hash ^ text.charCodeAt(i), 0x01000193)
+  return hash ^ (hash >>> 15)
+}
+
+function sameText(xref: string, text: string, start: number, end: number): boolean {
+  if (xref.length !== end - start) return false
+  for (let i = 0; i < xref.length; i++) if (xref.charCodeAt(i) !== text.charCodeAt(start + i)) return false
+  return true
+}
+
 export class RecordIds {
-  private readonly numbers = new Map<string, number>()
+  /** Open addressing by xref: 1 plus the number of the record pointers reach, 0 for a free slot. */
+  private slots: Int32Array
+  private reachable = 0
+  private readonly xrefs: string[] = []
   private readonly ids: string[] = []
+
+  /** `expected` records of the kind, so a large file seldom grows the table. */
+  constructor(expected = 0) {
+    let size = FEWEST_RECORDS * 2
+    while (size < expected * 2) size *= 2
+    this.slots = new Int32Array(size)
+  }
 
   /** Adds the next record of the kind; false when an earlier record has its xref, which pointers then reach. */
   add(xref: string, id: string): boolean {
+    const number = this.ids.length
     this.ids.push(id)
-    if (this.numbers.has(xref)) return false
-    this.numbers.set(xref, this.ids.length - 1)
+    this.xrefs.push(xref)
+    if (this.numberIn(xref, 0, xref.length) >= 0) return false
+    // Kept at most half full, so a search soon meets a free slot.
+    if (++this.reachable * 2 > this.slots.length) this.rehash(this.slots.length * 2)
+    this.place(number)
     return true
   }
 
   /** The number of the record that pointers to `xref` reach, or -1. */
   numberOf(xref: string): number {
-    return this.numbers.get(xref) ?? -1
+    return this.numberIn(xref, 0, xref.length)
+  }
+
+  /** `numberOf` the xref that lies in `text` from `start` to `end`. */
+  numberIn(text: string, start: number, end: number): number {
+    const mask = this.slots.length - 1
+    for (let slot = hashOf(text, start, end) & mask; ; slot = (slot + 1) & mask) {
+      const number = this.slots[slot] - 1
+      if (number < 0) return -1
+      if (sameText(this.xrefs[number], text, start, end)) return number
+    }
   }
 
   /** The id of the record that pointers to `xref` reach. */
   idOf(xref: string): string | undefined {
-    const number = this.numbers.get(xref)
-    return number === undefined ? undefined : this.ids[number]
+    const number = this.numberOf(xref)
+    return number < 0 ? undefined : this.ids[number]
   }
 
   idAt(number: number): string {
@@ -33,5 +77,19 @@ export class RecordIds {
   /** Every record of the kind, those whose xref an earlier record has included. */
   get count(): number {
     return this.ids.length
+  }
+
+  private rehash(size: number): void {
+    const old = this.slots
+    this.slots = new Int32Array(size)
+    for (let slot = 0; slot < old.length; slot++) if (old[slot] !== 0) this.place(old[slot] - 1)
+  }
+
+  private place(number: number): void {
+    const xref = this.xrefs[number]
+    const mask = this.slots.length - 1
+    let slot = hashOf(xref, 0, xref.length) & mask
+    while (this.slots[slot] !== 0) slot = (slot + 1) & mask
+    this.slots[slot] = number + 1
   }
 }

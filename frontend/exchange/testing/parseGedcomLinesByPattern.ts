@@ -1,7 +1,7 @@
 // The reader of GEDCOM lines as first written, one regular expression per line:
 // plain enough to trust, and the measure of the faster reader that replaced it.
 
-import { gedcomVersionOf, MAX_LEVEL, MAX_LINE_LENGTH, NO_NODE, NodeStore, type GedcomDocument, type GedcomNode, type SkipReason, type SkippedLine } from '../gedcom'
+import { gedcomVersionOf, MAX_LEVEL, MAX_LINE_LENGTH, NodeStore, type GedcomDocument, type GedcomNode, type SkipReason, type SkippedLine } from '../gedcom'
 
 // One line from where the sticky pattern starts: white space here never spans a line end.
 const LINE = /[^\S\r\n]*(\d+)[^\S\r\n]+(?:(@[^@\s]+@)[^\S\r\n]+)?([A-Za-z0-9_]+)(?: ([^\r\n]*))?(?=[\r\n]|$)/y
@@ -18,8 +18,6 @@ export function parseGedcomLinesByPattern(text: string): GedcomDocument {
   const malformed: SkippedLine[] = []
   // Open nodes: stack[0] is the open record; entries from depth on are stale.
   const stack: number[] = []
-  /** The last child so far of each node, by the node's index. */
-  const lastChild: number[] = []
   let depth = 0
   let totalLines = 0
   // After a refused line, its continuations and deeper lines are refused with it.
@@ -84,13 +82,10 @@ export function parseGedcomLinesByPattern(text: string): GedcomDocument {
       continue
     }
     skippingBelow = Infinity
-    const parent = level === 0 ? NO_NODE : stack[level - 1]
     // The value runs to the line end; a value beginning with @@ stands for one beginning with @.
     const valueStart = end - value.length + (value.startsWith('@@') ? 1 : 0)
-    const node = store.add(level, match[2] ?? null, store.tagIndex(tag), valueStart, end, index + 1, parent, parent === NO_NODE ? NO_NODE : lastChild[parent])
-    lastChild[node] = NO_NODE
+    const node = store.add(level, match[2] ?? null, store.tagIndex(tag), valueStart)
     if (level === 0) records.push(store.node(node))
-    else lastChild[parent] = node
     stack[depth++] = node
   }
 
