@@ -215,4 +215,18 @@ describe('small conversions', () => {
     expect(doc.totalLines).toBe(6)
     expect(doc.head).toBe(doc.records[0])
   })
+
+  it('keeps converted values of several lines whole, whatever their line breaks', () => {
+    const values = ['a\r\nb', '\n', '\r', 'x\ry', 'plain', '']
+    const doc = documentFromNodes([nodeSpec('HEAD', null, values.map((value) => nodeSpec('NOTE', value))), nodeSpec('TRLR')])
+    expect(doc.records[0].children.map((c) => [c.value, c.line, c.lines])).toEqual([
+      ['a\r\nb', 2, 2],
+      ['\n', 4, 2],
+      ['\r', 6, 1],
+      ['x\ry', 7, 1],
+      ['plain', 8, 1],
+      ['', 9, 1],
+    ])
+    expect([doc.records[1].line, doc.totalLines]).toEqual([10, 10])
+  })
 })
