@@ -220,7 +220,10 @@ export class NodeStore {
   valueEnd(index: number): number {
     const { source } = this
     let end = this.valueStarts[index]
-    while (end < source.length && source.charCodeAt(end) !== LF && source.charCodeAt(end) !== CR) end++
+    for (; end < source.length; end++) {
+      const code = source.charCodeAt(end)
+      if (code === LF || code === CR) break
+    }
     return end
   }
 
