@@ -1,0 +1,30 @@
+import { describe, expect, it } from 'vitest'
+import { RecordIds } from './recordIds'
+
+describe('RecordIds', () => {
+  // Far more records than the table starts with, so it grows several times; a few
+  // xrefs differ only in the order of their characters.
+  const xrefs = [...Array.from({ length: 500 }, (_, i) => `I${i}`), 'AB', 'BA', 'I1 ', '']
+
+  it.each([
+    ['told how many to expect', xrefs.length],
+    ['not told', 0],
+  ])('finds every record by its xref, in place in a longer text too, when %s', (_told, expected) => {
+    const ids = new RecordIds(expected)
+    for (const xref of xrefs) expect(ids.add(xref, `id-${xref}`)).toBe(true)
+    const text = xrefs.map((xref) => `1 CHIL @${xref}@`).join('\n')
+    let at = 0
+    for (const [number, xref] of xrefs.entries()) {
+      const start = text.indexOf('@', at) + 1
+      at = start + xref.length + 1
+      expect([ids.numberIn(text, start, start + xref.length), ids.numberOf(xref), ids.idOf(xref)]).toEqual([number, number, `id-${xref}`])
+    }
+    expect([ids.numberOf('I500'), ids.numberOf('I'), ids.idOf('ab')]).toEqual([-1, -1, undefined])
+  })
+
+  it('leads pointers to the first record of an xref, and numbers a later one all the same', () => {
+    const ids = new RecordIds()
+    expect([ids.add('I1', 'first'), ids.add('I2', 'other'), ids.add('I1', 'second')]).toEqual([true, true, false])
+    expect([ids.idOf('I1'), ids.idAt(2), ids.count]).toEqual(['first', 'second', 3])
+  })
+})
