@@ -14,3 +14,24 @@ export function processPeakMegabytes(pid: number): number {
   const status = readFileSync(`/proc/${pid}/status`, 'utf8')
   return Math.round(Number(/VmHWM:\s+(\d+)/.exec(status)![1]) / 1024)
 }
+
+export interface ProcessIo {
+  reads: number
+  writes: number
+  readBytes: number
+  writtenBytes: number
+}
+
+/**
+ * The read and write calls the process has made so far and the bytes they moved, cache
+ * or disk alike: unlike times, these counts do not change with the machine's load.
+ */
+export function processIo(pid: number): ProcessIo {
+  const fields = Object.fromEntries(
+    readFileSync(`/proc/${pid}/io`, 'utf8')
+      .trim()
+      .split('\n')
+      .map((line) => line.split(': ') as [string, string]),
+  )
+  return { reads: Number(fields.syscr), writes: Number(fields.syscw), readBytes: Number(fields.rchar), writtenBytes: Number(fields.wchar) }
+}
