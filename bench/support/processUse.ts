@@ -2,11 +2,18 @@
 // busy machine its processor time is a fairer figure than the time on the clock.
 import { readFileSync } from 'node:fs'
 
+const statFields = (pid: number) => readFileSync(`/proc/${pid}/stat`, 'utf8').split(') ')[1].split(' ')
+
 /** The processor time, user and system, the process has used so far, in ms. */
 export function processCpuMs(pid: number): number {
-  const fields = readFileSync(`/proc/${pid}/stat`, 'utf8').split(') ')[1].split(' ')
+  const fields = statFields(pid)
   // utime and stime, in clock ticks of 10 ms.
   return (Number(fields[11]) + Number(fields[12])) * 10
+}
+
+/** The memory pages the process has touched for the first time so far (minor faults): each costs the kernel time. */
+export function processMinorFaults(pid: number): number {
+  return Number(statFields(pid)[7])
 }
 
 /** The peak resident memory of the process so far, in MB. */
