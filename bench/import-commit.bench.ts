@@ -5,7 +5,7 @@
 // BENCH_PERSONS=N measures that one size. Prints per size "import-commit-N: ms" with its two phases and the rows written per second,
 // and of the finish the secondary indexes built again after the rows (large imports only) and the bulk marker with the search-index rebuild;
 // then the back end's processor time during the commit (telling on a busy machine), of which the rows took the part
-// in brackets, and its peak memory so far.
+// in brackets, its peak memory so far, and its read and write calls and the memory pages it touched for the first time during the commit (the same however busy the machine).
 import { createPinia, setActivePinia } from 'pinia'
 import { bench } from 'vitest'
 import { strToU8 } from 'fflate'
@@ -18,11 +18,17 @@ import { commitImport } from '@/exchange/commit'
 import { manyPersonsGedcom } from '@/exchange/testing/manyPersonsGedcom'
 import { treeHost } from '@/tree/treeHost'
 import { runOnce } from './support/benchRun'
-import { processCpuMs, processPeakMegabytes } from './support/processUse'
+import { processCpuMs, processIo, processMinorFaults, processPeakMegabytes, type ProcessIo } from './support/processUse'
 
 const SIZES = process.env.BENCH_PERSONS ? [Number(process.env.BENCH_PERSONS)] : [10_000, 100_000]
 const { home, pid } = useBackend()
 const lines: string[] = []
+
+const megabytes = (bytes: number) => Math.round(bytes / 1_048_576)
+
+function ioSince(start: ProcessIo, end: ProcessIo): ProcessIo {
+  return { reads: end.reads - start.reads, writes: end.writes - start.writes, readBytes: end.readBytes - start.readBytes, writtenBytes: end.writtenBytes - start.writtenBytes }
+}
 
 async function measure(persons: number): Promise<void> {
   const { model } = analyseGedcomBytes(strToU8(manyPersonsGedcom(persons)))
@@ -42,6 +48,8 @@ async function measure(persons: number): Promise<void> {
   }
   let rows = 0
   let written = 0
+  const ioAtStart = processIo(pid)
+  const faultsAtStart = processMinorFaults(pid)
   const cpuAtStart = processCpuMs(pid)
   let cpuAtWritten = cpuAtStart
   const started = performance.now()
@@ -55,6 +63,8 @@ async function measure(persons: number): Promise<void> {
   })
   const ended = performance.now()
   const commitCpu = processCpuMs(pid) - cpuAtStart
+  const io = ioSince(ioAtStart, processIo(pid))
+  const faults = processMinorFaults(pid) - faultsAtStart
   lines.push(`import-commit-${persons}: ${Math.round(ended - started)} ms`)
   lines.push(`import-commit-${persons}-rows: ${Math.round(written - started)} ms`)
   lines.push(`import-commit-${persons}-finish: ${Math.round(ended - written)} ms`)
@@ -63,6 +73,7 @@ async function measure(persons: number): Promise<void> {
   lines.push(`import-commit-${persons}-rate: ${Math.round((rows * 1000) / (ended - started))} rows/s`)
   lines.push(`import-commit-${persons}-backend-cpu: ${commitCpu} ms (rows ${cpuAtWritten - cpuAtStart} ms)`)
   lines.push(`import-commit-${persons}-backend-peak: ${processPeakMegabytes(pid)} MB`)
+  lines.push(`import-commit-${persons}-backend-io: ${io.reads} reads (${megabytes(io.readBytes)} MB), ${io.writes} writes (${megabytes(io.writtenBytes)} MB), ${faults} pages touched first`)
   await treeHost.close(db)
 }
 

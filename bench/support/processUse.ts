@@ -2,15 +2,43 @@
 // busy machine its processor time is a fairer figure than the time on the clock.
 import { readFileSync } from 'node:fs'
 
+const statFields = (pid: number) => readFileSync(`/proc/${pid}/stat`, 'utf8').split(') ')[1].split(' ')
+
 /** The processor time, user and system, the process has used so far, in ms. */
 export function processCpuMs(pid: number): number {
-  const fields = readFileSync(`/proc/${pid}/stat`, 'utf8').split(') ')[1].split(' ')
+  const fields = statFields(pid)
   // utime and stime, in clock ticks of 10 ms.
   return (Number(fields[11]) + Number(fields[12])) * 10
+}
+
+/** The memory pages the process has touched for the first time so far (minor faults): each costs the kernel time. */
+export function processMinorFaults(pid: number): number {
+  return Number(statFields(pid)[7])
 }
 
 /** The peak resident memory of the process so far, in MB. */
 export function processPeakMegabytes(pid: number): number {
   const status = readFileSync(`/proc/${pid}/status`, 'utf8')
   return Math.round(Number(/VmHWM:\s+(\d+)/.exec(status)![1]) / 1024)
+}
+
+export interface ProcessIo {
+  reads: number
+  writes: number
+  readBytes: number
+  writtenBytes: number
+}
+
+/**
+ * The read and write calls the process has made so far and the bytes they moved, cache
+ * or disk alike: unlike times, these counts do not change with the machine's load.
+ */
+export function processIo(pid: number): ProcessIo {
+  const fields = Object.fromEntries(
+    readFileSync(`/proc/${pid}/io`, 'utf8')
+      .trim()
+      .split('\n')
+      .map((line) => line.split(': ') as [string, string]),
+  )
+  return { reads: Number(fields.syscr), writes: Number(fields.syscw), readBytes: Number(fields.rchar), writtenBytes: Number(fields.wchar) }
 }
