@@ -215,8 +215,8 @@ class GedcomExporter {
   private choosePersons(): void {
     const wanted = this.options.personIds ? new Set(this.options.personIds) : null
     for (const person of this.tables.persons) {
+      if (wanted && !wanted.has(text(person[PERSON.stored_id]))) continue
       const id = text(person[PERSON.id])
-      if (wanted && !wanted.has(id)) continue
       const kind: Kind | null = this.privacy === 'none' || !this.isProtectedPerson(id) ? 'full' : this.privacy === 'omit' ? null : 'name'
       if (kind === null) this.omitted++
       else {
