@@ -79,13 +79,13 @@ describe('rows read by key', () => {
       { sql: "INSERT OR REPLACE INTO meta (key, value) VALUES ('reference_person_id', 'b')" },
     ])
     const [keys] = await tree.db.query<{ a: string; b: string; rel: string }>(
-      "SELECT (SELECT rowid FROM persons WHERE id = 'a') AS a, (SELECT rowid FROM persons WHERE id = 'b') AS b, (SELECT rowid FROM religions WHERE id = 'rel') AS rel",
+      "SELECT (SELECT '#' || rowid FROM persons WHERE id = 'a') AS a, (SELECT '#' || rowid FROM persons WHERE id = 'b') AS b, (SELECT '#' || rowid FROM religions WHERE id = 'rel') AS rel",
     )
     // Rows naming what is not there by the keys of rows that are.
     await tree.db.executeBatch([
-      insertStatement('facts', { id: 'f2', owner_type: 'person', owner_id: String(keys.a), type: 'DEAT', date_kind: 'none', ...stamp }),
-      insertStatement('person_religions', { id: 'pr2', person_id: 'b', religion_id: String(keys.rel) }),
-      insertStatement('notes', { id: 'n2', target_type: 'person', target_id: String(keys.b), text: 'Van niemand', ...stamp }),
+      insertStatement('facts', { id: 'f2', owner_type: 'person', owner_id: keys.a, type: 'DEAT', date_kind: 'none', ...stamp }),
+      insertStatement('person_religions', { id: 'pr2', person_id: 'b', religion_id: keys.rel }),
+      insertStatement('notes', { id: 'n2', target_type: 'person', target_id: keys.b, text: 'Van niemand', ...stamp }),
     ])
     const { text } = await exportGedcom(tree.db, { version: '5.5.1', now: NOW })
     const a = record(text, '0 @A@ INDI')
