@@ -54,6 +54,52 @@ describe.skipIf(CORPORA === '')('exporting a tree from the database', { timeout:
   })
 })
 
+describe('rows read by key', () => {
+  /** The lines of the record whose first line is given, up to the next record. */
+  function record(text: string, head: string): string[] {
+    const all = text.split('\r\n')
+    const start = all.indexOf(head)
+    const end = all.findIndex((line, i) => i > start && line.startsWith('0 '))
+    return all.slice(start, end)
+  }
+
+  // Rows are read with keys in place of ids; a reference to a row that is not there,
+  // even one whose id reads like another row's key, must still find nothing.
+  it('find the rows they name and nothing for a missing one, whatever its id looks like', async () => {
+    const stamp = { created_at: '2024-01-01', updated_at: '2024-01-01' }
+    await tree.db.executeBatch([
+      insertStatement('places', { id: 'pl', name: 'Dokkum' }),
+      insertStatement('religions', { id: 'rel', name: 'Doopsgezind' }),
+      insertStatement('persons', { ...personRow('a'), gedcom_xref: 'A' }),
+      insertStatement('persons', { ...personRow('b'), gedcom_xref: 'B' }),
+      insertStatement('facts', { id: 'f1', owner_type: 'person', owner_id: 'a', type: 'BIRT', date_kind: 'none', place_id: 'pl', ...stamp }),
+      insertStatement('relationships', { id: 'r', person1_id: 'a', person2_id: 'b', gedcom_xref: 'F', ...stamp }),
+      insertStatement('person_religions', { id: 'pr1', person_id: 'a', religion_id: 'rel' }),
+      insertStatement('notes', { id: 'n1', target_type: 'person', target_id: 'b', text: 'Van b', ...stamp }),
+      { sql: "INSERT OR REPLACE INTO meta (key, value) VALUES ('reference_person_id', 'b')" },
+    ])
+    const [keys] = await tree.db.query<{ a: string; b: string; rel: string }>(
+      "SELECT (SELECT '#' || rowid FROM persons WHERE id = 'a') AS a, (SELECT '#' || rowid FROM persons WHERE id = 'b') AS b, (SELECT '#' || rowid FROM religions WHERE id = 'rel') AS rel",
+    )
+    // Rows naming what is not there by the keys of rows that are.
+    await tree.db.executeBatch([
+      insertStatement('facts', { id: 'f2', owner_type: 'person', owner_id: keys.a, type: 'DEAT', date_kind: 'none', ...stamp }),
+      insertStatement('person_religions', { id: 'pr2', person_id: 'b', religion_id: keys.rel }),
+      insertStatement('notes', { id: 'n2', target_type: 'person', target_id: keys.b, text: 'Van niemand', ...stamp }),
+    ])
+    const { text } = await exportGedcom(tree.db, { version: '5.5.1', now: NOW })
+    const a = record(text, '0 @A@ INDI')
+    expect(a.filter((line) => /BIRT|DEAT|PLAC|RELI|FAM/.test(line))).toEqual(['1 BIRT', '2 PLAC Dokkum', '1 RELI Doopsgezind', '1 FAMS @F@'])
+    const b = record(text, '0 @B@ INDI')
+    expect(b.filter((line) => /NOTE|RELI|FAM|_REFERENCE/.test(line))).toEqual(['1 RELI', '1 NOTE Van b', '1 FAMS @F@', '1 _REFERENCE'])
+    expect(text).not.toContain('Van niemand')
+    expect(record(text, '0 @F@ FAM').filter((line) => /HUSB|WIFE/.test(line))).toEqual(['1 HUSB @A@', '1 WIFE @B@'])
+
+    const scoped = await exportGedcom(tree.db, { version: '5.5.1', now: NOW, personIds: ['b'] })
+    expect(scoped.text.match(/^0 @\w+@ INDI$/gm)).toEqual(['0 @B@ INDI'])
+  })
+})
+
 describe('person scopes', () => {
   // Grandparents g1 + g2, their child p with partner q, p's child c with partner d, c's child e.
   async function family(db: TreeDb) {

@@ -256,13 +256,13 @@ describe('reading the tree', () => {
       query: async () => [{ value: 'b' }],
       queryRows: async (sql: string) => {
         sqls.push(sql)
-        return sql.startsWith('SELECT id, sex') ? [['b', 'F'], ['a', 'M']] : []
+        return sql.startsWith("SELECT '#' || t.rowid, t.sex") ? [['b', 'F'], ['a', 'M']] : []
       },
     } as unknown as ExportSource
     const tables = await readExportTables(db)
     expect(tables.persons.map((row) => row[COLUMN.persons.id])).toEqual(['b', 'a'])
     expect(tables.referencePersonId).toBe('b')
     expect(sqls).toHaveLength(16)
-    expect(sqls.find((sql) => sql.includes('FROM persons'))).toMatch(/ORDER BY created_at, gedcom_xref, id$/)
+    expect(sqls.find((sql) => sql.includes('FROM persons'))).toMatch(/ORDER BY t.created_at, t.gedcom_xref, t.id$/)
   })
 })

@@ -1,6 +1,7 @@
 // The open tree, or a chosen set of its persons, as the text of a GEDCOM 5.5.1 or
 // 7.0 file. Reads the tree and changes nothing.
 
+import { utf8Bytes } from '@/files/utf8Bytes'
 import { factTypeByTag } from '@/records/facts/factTypes'
 import { genDateFromColumns } from '@/records/dates'
 import { isProtected, type PrivacyRules } from '@/records/privacy/livingTest'
@@ -215,8 +216,8 @@ class GedcomExporter {
   private choosePersons(): void {
     const wanted = this.options.personIds ? new Set(this.options.personIds) : null
     for (const person of this.tables.persons) {
+      if (wanted && !wanted.has(text(person[PERSON.stored_id]))) continue
       const id = text(person[PERSON.id])
-      if (wanted && !wanted.has(id)) continue
       const kind: Kind | null = this.privacy === 'none' || !this.isProtectedPerson(id) ? 'full' : this.privacy === 'omit' ? null : 'name'
       if (kind === null) this.omitted++
       else {
@@ -771,8 +772,11 @@ export async function exportGedcom(db: ExportSource, options: ExportOptions): Pr
   return writeGedcom(await readExportTables(db), options)
 }
 
+const BYTE_ORDER_MARK = new Uint8Array([0xef, 0xbb, 0xbf])
+
 /** UTF-8; a 5.5.1 file begins with a byte-order mark, a 7.0 file without one. */
 export function encodeGedcomText(value: string, version: string): Uint8Array {
-  // The mark is the UTF-8 form of U+FEFF: encoded along with the text, the bytes are not copied again.
-  return new TextEncoder().encode(version === '7.0' ? value : '\uFEFF' + value)
+  // The mark goes in as bytes: put before the text as U+FEFF, it would make the engine
+  // copy the whole text into one of two-byte characters first.
+  return version === '7.0' ? utf8Bytes(value) : utf8Bytes(value, BYTE_ORDER_MARK)
 }

@@ -8,48 +8,115 @@ import type { TreeDb } from '@/tree/TreeDb'
 export type ExportRow = readonly SqlValue[]
 
 /**
+ * A row names itself and the rows it points at by key: read from the tree, "#" and
+ * the row's rowid, a few characters where its id takes 36. Ids fill most of the text
+ * the channel carries for a large tree, and the export only matches them to one
+ * another. Keys are text, as ids were; the "#" keeps them from being digits alone,
+ * which Chromium looks up in a Map several times slower (0.9 s against 0.15 s for
+ * the facts of 100,000 persons). A reference to a row that is not there keeps its id
+ * behind an "@", which no key begins with: it still counts as set, yet finds nothing.
+ */
+function keyOf(table: string, column: string): string {
+  return `COALESCE((SELECT '#' || k.rowid FROM ${table} AS k WHERE k.id = t.${column}), '@' || NULLIF(t.${column}, ''))`
+}
+
+/** The table of each target type that the export looks rows up by. */
+const TARGET_TABLES: Record<string, string> = {
+  person: 'persons',
+  relationship: 'relationships',
+  fact: 'facts',
+  name: 'names',
+  citation: 'citations',
+  note: 'notes',
+  source: 'sources',
+  media: 'media',
+  fact_participant: 'fact_participants',
+  person_religion: 'person_religions',
+}
+
+/** A target's key by its type; targets of other types (the tree as a whole) keep their id. */
+function targetKeyOf(typeColumn: string, idColumn: string): string {
+  const cases = Object.entries(TARGET_TABLES).map(([type, table]) => `WHEN '${type}' THEN ${keyOf(table, idColumn)}`)
+  return `CASE t.${typeColumn} ${cases.join(' ')} ELSE t.${idColumn} END`
+}
+
+const OWN_KEY = "'#' || t.rowid"
+const TARGET_KEY = targetKeyOf('target_type', 'target_id')
+
+/**
  * Each table's columns and the order the export walks its rows in. Every order is
  * total, so a read gives the same rows in the same order each time. Tables the
  * export only takes per owner or target are ordered by that first: their index is
  * walked instead of the whole table sorted, and each group keeps its own order.
+ * `id` is the row's key; `keys` reads the columns that point at other rows as keys.
  */
 const TABLE_READS = {
-  persons: { columns: ['id', 'sex', 'living', 'privacy', 'gedcom_xref', 'created_at', 'updated_at'], order: 'created_at, gedcom_xref, id' },
+  persons: {
+    // `stored_id`: a scope and the reference person name persons by their stored id.
+    columns: ['id', 'sex', 'living', 'privacy', 'gedcom_xref', 'created_at', 'updated_at', 'stored_id'],
+    keys: { stored_id: 't.id' },
+    order: 'created_at, gedcom_xref, id',
+  },
   names: {
     columns: ['id', 'person_id', 'type', 'is_primary', 'given', 'nickname', 'prefix', 'surname', 'suffix', 'patronymic', 'title'],
+    keys: { person_id: keyOf('persons', 'person_id') },
     order: 'person_id, sort_order, is_primary DESC, id',
   },
   relationships: {
     columns: ['id', 'type', 'person1_id', 'person2_id', 'certainty', 'sort_order', 'gedcom_xref', 'created_at', 'updated_at'],
+    keys: { person1_id: keyOf('persons', 'person1_id'), person2_id: keyOf('persons', 'person2_id') },
     order: 'created_at, gedcom_xref, id',
   },
-  parent_child: { columns: ['id', 'child_id', 'parent_id', 'relationship_id', 'certainty'], order: 'child_order, rowid' },
+  parent_child: {
+    columns: ['id', 'child_id', 'parent_id', 'relationship_id', 'certainty'],
+    keys: { child_id: keyOf('persons', 'child_id'), parent_id: keyOf('persons', 'parent_id'), relationship_id: keyOf('relationships', 'relationship_id') },
+    order: 'child_order, rowid',
+  },
   facts: {
     columns: [
       'id', 'owner_type', 'owner_id', 'type', 'custom_type', 'date_kind', 'date1', 'date2', 'date_text', 'time', 'place_id',
       'address', 'postal_code', 'description', 'cause', 'age_text',
     ],
+    keys: { owner_id: targetKeyOf('owner_type', 'owner_id'), place_id: keyOf('places', 'place_id') },
     order: 'owner_type, owner_id, sort_order, created_at, type, id',
   },
-  fact_participants: { columns: ['id', 'fact_id', 'person_id', 'name_text', 'role', 'relation_text'], order: 'fact_id, sort_order, rowid' },
-  places: { columns: ['id', 'name', 'parent_id', 'type', 'latitude', 'longitude'], order: null },
+  fact_participants: {
+    columns: ['id', 'fact_id', 'person_id', 'name_text', 'role', 'relation_text'],
+    keys: { fact_id: keyOf('facts', 'fact_id'), person_id: keyOf('persons', 'person_id') },
+    order: 'fact_id, sort_order, rowid',
+  },
+  places: { columns: ['id', 'name', 'parent_id', 'type', 'latitude', 'longitude'], keys: { parent_id: keyOf('places', 'parent_id') }, order: null },
   sources: {
     columns: ['id', 'title', 'author', 'publisher', 'abbreviation', 'repository', 'archive_ref', 'url', 'note', 'gedcom_xref'],
+    keys: {},
     order: 'created_at, gedcom_xref, id',
   },
   citations: {
     columns: ['id', 'source_id', 'target_type', 'target_id', 'page', 'date_kind', 'date1', 'quality', 'text'],
+    keys: { source_id: keyOf('sources', 'source_id'), target_id: TARGET_KEY },
     order: 'target_type, target_id, sort_order, rowid',
   },
-  media: { columns: ['id', 'file_name', 'original_name', 'mime', 'title', 'publish'], order: null },
-  media_links: { columns: ['id', 'media_id', 'target_type', 'target_id'], order: 'target_type, target_id, sort_order, rowid' },
-  notes: { columns: ['id', 'target_type', 'target_id', 'field', 'text'], order: 'target_type, target_id, sort_order, created_at, rowid' },
-  links: { columns: ['id', 'target_type', 'target_id', 'url'], order: 'target_type, target_id, sort_order, rowid' },
-  religions: { columns: ['id', 'name'], order: null },
-  person_religions: { columns: ['id', 'person_id', 'religion_id', 'from_year', 'to_year'], order: 'person_id, sort_order, rowid' },
+  media: { columns: ['id', 'file_name', 'original_name', 'mime', 'title', 'publish'], keys: {}, order: null },
+  media_links: {
+    columns: ['id', 'media_id', 'target_type', 'target_id'],
+    keys: { media_id: keyOf('media', 'media_id'), target_id: TARGET_KEY },
+    order: 'target_type, target_id, sort_order, rowid',
+  },
+  notes: { columns: ['id', 'target_type', 'target_id', 'field', 'text'], keys: { target_id: TARGET_KEY }, order: 'target_type, target_id, sort_order, created_at, rowid' },
+  links: { columns: ['id', 'target_type', 'target_id', 'url'], keys: { target_id: TARGET_KEY }, order: 'target_type, target_id, sort_order, rowid' },
+  religions: { columns: ['id', 'name'], keys: {}, order: null },
+  person_religions: {
+    columns: ['id', 'person_id', 'religion_id', 'from_year', 'to_year'],
+    keys: { person_id: keyOf('persons', 'person_id'), religion_id: keyOf('religions', 'religion_id') },
+    order: 'person_id, sort_order, rowid',
+  },
   // Walked whole as well: the records of the tree as a whole keep their order among all rows.
-  extensions: { columns: ['id', 'target_type', 'target_id', 'tag', 'value', 'raw_lines'], order: 'sort_order, rowid' },
-} as const satisfies Record<string, { columns: readonly string[]; order: string | null }>
+  extensions: {
+    columns: ['id', 'target_type', 'target_id', 'tag', 'value', 'raw_lines'],
+    keys: { target_id: TARGET_KEY },
+    order: 'sort_order, rowid',
+  },
+} as const satisfies Record<string, { columns: readonly string[]; keys: Readonly<Record<string, string>>; order: string | null }>
 
 export type ExportTable = keyof typeof TABLE_READS
 
@@ -62,17 +129,18 @@ export const COLUMN = Object.fromEntries(
   EXPORT_TABLES.map((table) => [table, Object.fromEntries(TABLE_READS[table].columns.map((column, i) => [column, i]))]),
 ) as { readonly [T in ExportTable]: { readonly [C in ColumnOf<T>]: number } }
 
+/** `referencePersonId`: the reference person's key. */
 export type ExportTables = Record<ExportTable, readonly ExportRow[]> & { referencePersonId: string | null }
 
 /** Rows as objects by column name, as an import model holds them. */
 export type ExportRowObjects = Partial<Record<ExportTable, readonly Readonly<Record<string, SqlValue | undefined>>[]>>
 
-/** Rows held as objects, in the order given, as the export reads them. */
+/** Rows held as objects, in the order given, as the export reads them: ids serve as keys. */
 export function exportTablesOf(rows: ExportRowObjects, referencePersonId: string | null): ExportTables {
   const tables = Object.fromEntries(
     EXPORT_TABLES.map((table) => {
       const { columns } = TABLE_READS[table]
-      return [table, (rows[table] ?? []).map((row) => columns.map((column) => row[column] ?? null))]
+      return [table, (rows[table] ?? []).map((row) => columns.map((column) => row[column === 'stored_id' ? 'id' : column] ?? null))]
     }),
   ) as unknown as Record<ExportTable, ExportRow[]>
   return { ...tables, referencePersonId }
@@ -81,17 +149,20 @@ export function exportTablesOf(rows: ExportRowObjects, referencePersonId: string
 /** What the export reads the tree through. */
 export type ExportSource = Pick<TreeDb, 'query' | 'queryRows'>
 
-/** One table, in the order the export walks it. */
-function readTable(db: ExportSource, table: ExportTable): Promise<ExportRow[]> {
-  const { columns, order } = TABLE_READS[table]
-  return db.queryRows<SqlValue[]>(`SELECT ${columns.join(', ')} FROM ${table}${order === null ? '' : ` ORDER BY ${order}`}`)
+/** The SQL of one table's read, in the order the export walks it. */
+export function tableReadSql(table: ExportTable): string {
+  const { columns, keys, order } = TABLE_READS[table]
+  const keyed: Readonly<Record<string, string>> = keys
+  const values = columns.map((column) => keyed[column] ?? (column === 'id' ? OWN_KEY : `t.${column}`))
+  const ordered = order === null ? '' : ` ORDER BY ${order.split(', ').map((term) => `t.${term}`).join(', ')}`
+  return `SELECT ${values.join(', ')} FROM ${table} AS t${ordered}`
 }
 
-/** Every table at once; fails with the first failing query. */
+/** Every table at once, and the reference person's key; fails with the first failing query. */
 export async function readExportTables(db: ExportSource): Promise<ExportTables> {
   const [reference, ...tables] = await Promise.all([
-    db.query<{ value: string }>("SELECT value FROM meta WHERE key = 'reference_person_id'"),
-    ...EXPORT_TABLES.map((table) => readTable(db, table)),
+    db.query<{ value: string }>("SELECT '#' || t.rowid AS value FROM persons AS t WHERE t.id = (SELECT value FROM meta WHERE key = 'reference_person_id')"),
+    ...EXPORT_TABLES.map((table): Promise<ExportRow[]> => db.queryRows<SqlValue[]>(tableReadSql(table))),
   ])
   const read = Object.fromEntries(EXPORT_TABLES.map((table, i) => [table, tables[i]])) as Record<ExportTable, ExportRow[]>
   return { ...read, referencePersonId: (reference as { value: string }[])[0]?.value ?? null }
