@@ -44,7 +44,8 @@ describe('creating a tree', () => {
     expect(meta.created_at).toMatch(/^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z$/)
     expect(meta.device_id).toMatch(/^[0-9a-f]{8}-[0-9a-f]{4}-7/)
     expect([await countOf(tree.db, 'changes'), await countOf(tree.db, 'snapshots')]).toEqual([0, 0])
-    expect((await manager.recent())[0]).toBe(tree.path)
+    // Test files running alongside share the back end and its recent list: theirs may come first.
+    expect(await manager.recent()).toContain(tree.path)
   })
 
   it('holds exactly the tables and indexes of the schema, besides those SQLite keeps for itself', async () => {
