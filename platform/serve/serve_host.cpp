@@ -5,10 +5,14 @@
 #include <openssl/rand.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <condition_variable>
+#include <cstdint>
 #include <cstdio>
 #include <deque>
+#include <expected>
 #include <fstream>
 #include <future>
 #include <thread>
@@ -153,8 +157,16 @@ class ServeHost final : public WindowHost {
       LoopbackServer::closeAfterAnswer(response);
       return httplib::Server::HandlerResponse::Handled;
     });
-    server_.Post(R"(/ipc/(.+))", [this](const httplib::Request& request, httplib::Response& response) {
-      handleIpc(request, response);
+    server_.Post(R"(/ipc/(.+))", [this](const httplib::Request& request, httplib::Response& response,
+                                        const httplib::ContentReader& reader) {
+      auto body = readCallBody(request, reader);
+      if (!body) {
+        response.status = body.error();
+        response.set_content(body.error() == 415 ? "unsupported body" : "bad request", "text/plain");
+        LoopbackServer::closeAfterAnswer(response);
+        return;
+      }
+      handleIpc(request, *body, response);
     });
     server_.Get("/asset", [this](const httplib::Request& request, httplib::Response& response) {
       serveAsset(request, response);
@@ -194,13 +206,33 @@ class ServeHost final : public WindowHost {
   }
 
  private:
-  void handleIpc(const httplib::Request& request, httplib::Response& response) {
+  /// The body of a call, read into room for its declared length: the library would grow it a
+  /// few kilobytes at a time, copying a file the page writes over and over. The length was
+  /// checked against the cap before any of it was read. The error is the status to answer.
+  static std::expected<std::string, int> readCallBody(const httplib::Request& request,
+                                                      const httplib::ContentReader& reader) {
+    // A call is JSON or bytes; a form would be taken apart by the library, into nothing a command reads.
+    if (request.is_multipart_form_data()) return std::unexpected(415);
+    std::string body;
+    std::uint64_t declared = 0;
+    auto length = request.get_header_value("Content-Length");
+    std::from_chars(length.data(), length.data() + length.size(), declared);
+    body.reserve(std::min<std::uint64_t>(declared, kMaxBodyBytes));
+    bool whole = reader([&body](const char* data, std::size_t size) {
+      body.append(data, size);
+      return true;
+    });
+    if (!whole || body.size() != declared) return std::unexpected(400);
+    return body;
+  }
+
+  void handleIpc(const httplib::Request& request, const std::string& body, httplib::Response& response) {
     CommandCall call;
     call.name = request.matches[1];
     if (request.get_header_value("Content-Type").starts_with("application/octet-stream")) {
-      call.payload = Bytes(request.body.begin(), request.body.end());
+      call.payload = Bytes(body.begin(), body.end());
     } else {
-      auto parsed = parsePageJson(request.body.empty() ? std::string_view("{}") : std::string_view(request.body));
+      auto parsed = parsePageJson(body.empty() ? std::string_view("{}") : std::string_view(body));
       if (!parsed) {
         writeAnswer(response, ErrorText{std::move(parsed.error())});
         return;

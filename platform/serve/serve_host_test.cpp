@@ -184,6 +184,8 @@ class Peer {
 
   bool connected() const { return connected_; }
   bool send(std::string_view bytes) { return ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size()); }
+  /// Tells the server nothing more comes, as a peer does that stops mid-body.
+  void finishSending() { ::shutdown(fd_, SHUT_WR); }
   bool readable(int milliseconds) const {
     pollfd entry{fd_, POLLIN, 0};
     return ::poll(&entry, 1, milliseconds) > 0;
@@ -312,6 +314,7 @@ TEST(ServeUnderLoad, ALargeCallIsReadWholeAndATooLargeOneRefusedUnread) {
   auto large = serve.post("/ipc/list_recent", R"({"padding":")" + std::string(32 * 1024 * 1024, 'x') + R"("})");
   ASSERT_TRUE(large) << httplib::to_string(large.error());
   EXPECT_EQ(large->status, 200) << large->body;
+  EXPECT_EQ(large->body, "[]");
 
   Peer peer(serve.port());
   ASSERT_TRUE(peer.connected());
@@ -320,6 +323,32 @@ TEST(ServeUnderLoad, ALargeCallIsReadWholeAndATooLargeOneRefusedUnread) {
   auto answer = peer.receive(10000);
   EXPECT_TRUE(answer.starts_with("HTTP/1.1 413")) << answer;
   EXPECT_NE(answer.find("Connection: close"), std::string::npos) << answer;
+}
+
+// A call is JSON or bytes: a form is refused before its parts are read, and a body
+// that ends before its declared length reaches no command.
+TEST(ServeUnderLoad, FormsAndCutBodiesAreRefused) {
+  ServeProcess serve;
+  ASSERT_TRUE(serve.ready()) << "serve mode did not start";
+  httplib::Client client("127.0.0.1", serve.port());
+  httplib::Headers headers{{"Authorization", "Bearer " + serve.token()}};
+  auto form = client.Post("/ipc/list_recent", headers, "--b\r\nContent-Disposition: form-data; name=\"a\"\r\n\r\n1\r\n--b--\r\n",
+                          "multipart/form-data; boundary=b");
+  ASSERT_TRUE(form) << httplib::to_string(form.error());
+  EXPECT_EQ(form->status, 415);
+
+  Peer cut(serve.port());
+  ASSERT_TRUE(cut.connected());
+  ASSERT_TRUE(cut.send(requestHead(serve.port(), "POST /ipc/list_recent HTTP/1.1",
+                                   "Authorization: Bearer " + serve.token() +
+                                       "\r\nContent-Type: application/json\r\nContent-Length: 100\r\n")));
+  ASSERT_TRUE(cut.send("{}"));
+  cut.finishSending();
+  EXPECT_FALSE(cut.receive(10000).starts_with("HTTP/1.1 200"));
+
+  auto after = serve.post("/ipc/list_recent", "{}");
+  ASSERT_TRUE(after) << httplib::to_string(after.error());
+  EXPECT_EQ(after->status, 200);
 }
 
 }  // namespace
