@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <charconv>
 #include <condition_variable>
 #include <cstdint>
 #include <cstdio>
@@ -214,9 +213,7 @@ class ServeHost final : public WindowHost {
     // A call is JSON or bytes; a form would be taken apart by the library, into nothing a command reads.
     if (request.is_multipart_form_data()) return std::unexpected(415);
     std::string body;
-    std::uint64_t declared = 0;
-    auto length = request.get_header_value("Content-Length");
-    std::from_chars(length.data(), length.data() + length.size(), declared);
+    auto declared = request.get_header_value<std::uint64_t>("Content-Length");
     body.reserve(std::min<std::uint64_t>(declared, kMaxBodyBytes));
     bool whole = reader([&body](const char* data, std::size_t size) {
       body.append(data, size);
