@@ -3,8 +3,23 @@
 #include "db_error.hpp"
 
 namespace verdalin::db {
+namespace {
+
+/// SQLite counts every allocation under a global lock unless told not to; nothing
+/// here reads those counts, and a large import makes millions of allocations.
+/// Must happen before the library starts, so before the first connection.
+void configureLibraryOnce() {
+  static const bool configured = [] {
+    sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    return true;
+  }();
+  (void)configured;
+}
+
+}  // namespace
 
 std::expected<ConnectionHandle, std::string> openDatabase(const std::filesystem::path& file) {
+  configureLibraryOnce();
   constexpr int kFlags =
       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
   sqlite3* raw = nullptr;

@@ -37,6 +37,9 @@ std::expected<void, std::string> applyPragmas(sqlite3* connection) {
       // default 2 MB cache each walk would read most pages from the file anew.
       "PRAGMA cache_size = -65536",
       "PRAGMA temp_store = MEMORY",
+      // Reading pages through a mapping saves a system call and a copy per page; an
+      // index built over a large tree reads every page of its table.
+      "PRAGMA mmap_size = 1073741824",
   };
   for (const char* pragma : kPragmas)
     if (sqlite3_exec(connection, pragma, nullptr, nullptr, nullptr) != SQLITE_OK)
