@@ -49,6 +49,26 @@ describe('FieldInput', () => {
     expect(commits()).toEqual(['Dijk 4'])
   })
 
+  it('keeps text typed after a commit when the stored value of that commit arrives late', async () => {
+    const { wrapper, input, commits } = field({ modelValue: '' })
+    const element = input.element as HTMLInputElement
+    await input.setValue(' Dijk 4 ')
+    await input.trigger('blur')
+    await input.setValue('Dijk 5')
+    await wrapper.setProps({ modelValue: 'Dijk 4' })
+    expect(element.value).toBe('Dijk 5')
+    await input.trigger('blur')
+    expect(commits()).toEqual([' Dijk 4 ', 'Dijk 5'])
+
+    // With nothing typed since, the stored value shows as it came back.
+    await wrapper.setProps({ modelValue: 'Dijk 5' })
+    await input.setValue('Dijk 6')
+    await input.trigger('keydown', { key: 'Escape' })
+    await input.trigger('blur')
+    expect(element.value).toBe('Dijk 5')
+    expect(commits()).toEqual([' Dijk 4 ', 'Dijk 5'])
+  })
+
   it('ends a multi-line edit only with Ctrl+Enter', async () => {
     const { input, commits } = field({ modelValue: '', multiline: true })
     await input.setValue('regel 1')

@@ -94,4 +94,15 @@ describe('GenDateInput', () => {
     await field.wrapper.setProps({ modelValue: stored })
     expect(field.element.value).toBe('12-3-1850')
   })
+
+  it('keeps a date typed after a commit when the stored date of that commit arrives late', async () => {
+    const field = dateInput()
+    await field.type('12 maart 1850')
+    await field.leave()
+    await field.type('1851')
+    await field.wrapper.setProps({ modelValue: stored })
+    expect(field.element.value).toBe('1851')
+    await field.leave()
+    expect(field.commits()).toEqual([stored, { kind: 'exact', date: { year: 1851 } }])
+  })
 })
