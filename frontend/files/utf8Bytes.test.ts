@@ -15,4 +15,13 @@ describe('UTF-8 bytes of a text', () => {
     expect(utf8Bytes(text)).toEqual(new TextEncoder().encode(text))
     expect(utf8Bytes(text, MARK)).toEqual(new Uint8Array([...MARK, ...new TextEncoder().encode(text)]))
   })
+
+  it.each([
+    ['no parts', []],
+    ['empty parts among others', ['', '0 HEAD\r\n', '', '1 CHAR UTF-8\r\n']],
+    ['a part of plain text, then one larger than all the room left', ['a'.repeat(40), '€'.repeat(3000)]],
+    ['pairs of surrogates in a later part where the buffer runs out', ['x'.repeat(900), 'y'.repeat(17) + '😀'.repeat(1000), 'z']],
+  ])('of parts are those of the joined text: %s', (_, parts) => {
+    expect(utf8Bytes(parts, MARK)).toEqual(new Uint8Array([...MARK, ...new TextEncoder().encode(parts.join(''))]))
+  })
 })

@@ -37,7 +37,12 @@ export class GedcomWriter {
 
   /** The lines written, each ended by a carriage return and line feed. */
   text(): string {
-    return this.parts.join('') + (this.part.length > 0 ? this.part.join('\r\n') + '\r\n' : '')
+    return this.textParts().join('')
+  }
+
+  /** The same text in the parts it is held in: a large file need never be one string. */
+  textParts(): string[] {
+    return this.part.length > 0 ? [...this.parts, this.part.join('\r\n') + '\r\n'] : [...this.parts]
   }
 
   /** One line with its value; line breaks in the value become CONT lines, long text CONC lines in 5.5.1. */

@@ -53,7 +53,9 @@ export interface MediaFile {
 }
 
 export interface ExportResult {
-  text: string
+  /** The file's text in the parts it was written in; `text` joins them. */
+  parts: readonly string[]
+  readonly text: string
   mediaFiles: MediaFile[]
   persons: number
   families: number
@@ -181,8 +183,12 @@ class GedcomExporter {
     }
     const mediaFiles = this.writeMediaRecords()
     this.writeClosing(submitter)
+    const parts = this.w.textParts()
     return {
-      text: this.w.text(),
+      parts,
+      get text() {
+        return parts.join('')
+      },
       mediaFiles,
       persons: this.exported.size,
       families: this.exportedRelationships.length,
@@ -774,8 +780,8 @@ export async function exportGedcom(db: ExportSource, options: ExportOptions): Pr
 
 const BYTE_ORDER_MARK = new Uint8Array([0xef, 0xbb, 0xbf])
 
-/** UTF-8; a 5.5.1 file begins with a byte-order mark, a 7.0 file without one. */
-export function encodeGedcomText(value: string, version: string): Uint8Array {
+/** UTF-8 of the text or its parts; a 5.5.1 file begins with a byte-order mark, a 7.0 file without one. */
+export function encodeGedcomText(value: string | readonly string[], version: string): Uint8Array {
   // The mark goes in as bytes: put before the text as U+FEFF, it would make the engine
   // copy the whole text into one of two-byte characters first.
   return version === '7.0' ? utf8Bytes(value) : utf8Bytes(value, BYTE_ORDER_MARK)

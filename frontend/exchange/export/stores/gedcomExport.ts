@@ -64,7 +64,7 @@ export const useGedcomExportStore = defineStore('gedcomExport', () => {
         fileName: baseName(path),
         appVersion,
       })
-      await writeFileBytes(path, encodeGedcomText(result.text, exportOptions.version))
+      await writeFileBytes(path, encodeGedcomText(result.parts, exportOptions.version))
       const folder = dirName(path)
       for (const file of result.mediaFiles) await copyFile(joinPath(`${tree.path}/media`, file.fileName), joinPath(folder, file.path))
       toast.success(t('gedcom.exported', { n: result.persons }), { description: path })
