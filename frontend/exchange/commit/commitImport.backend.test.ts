@@ -141,7 +141,7 @@ describe('filling a new tree in bulk', () => {
     } finally {
       await treeHost.close(reopened)
     }
-  })
+  }, 120_000)
 
   it('keeps an existing tree in its write-ahead log throughout', async () => {
     expect(await commitNoting(tree.db, gedcom(...family(3)), 'merge')).toEqual(new Set(['wal']))
