@@ -124,15 +124,16 @@ Result<std::vector<db::BatchResult>> executeBatch(TreesPtr open, const Text& tre
   return db::execute_batch(*open, tree, statements);
 }
 using StreamsPtr = std::shared_ptr<db::WriteStreams>;
-Result<Text> openWriteStream(StreamsPtr s, TreesPtr open, const Text& tree, const Text& window) {
-  return db::open_write_stream(*s, *open, tree, window);
+Result<Text> openWriteStream(StreamsPtr s, TreesPtr open, const Text& tree, const std::optional<bool>& bulkFill,
+                             const Text& window) {
+  return db::open_write_stream(*s, *open, tree, bulkFill.value_or(false), window);
 }
 Result<std::vector<db::BatchResult>> writeStreamBatch(StreamsPtr s, TreesPtr open, const Text& stream, std::uint64_t seq,
                                                       const std::vector<db::Statement>& statements, const Text& window) {
   return db::write_stream_batch(*s, *open, stream, seq, statements, window);
 }
-Result<std::uint64_t> closeWriteStream(StreamsPtr s, const Text& stream, const Text& window) {
-  return db::close_write_stream(*s, stream, window);
+Result<std::uint64_t> closeWriteStream(StreamsPtr s, TreesPtr open, const Text& stream, const Text& window) {
+  return db::close_write_stream(*s, *open, stream, window);
 }
 Result<void> backupTree(TreesPtr open, const Text& tree, const Text& destPath) {
   return db::backup_tree(*open, tree, destPath);
@@ -198,9 +199,9 @@ constexpr std::array kCommands = std::to_array<CommandEntry>({
   {"query_rows", Task, [](const Binder& with) -> Prepared { return with(queryRows, trees, text("tree"), text("sql"), Value<std::vector<Json>>{"params"}); }},
   {"execute_batch", OrderedTask, [](const Binder& with) -> Prepared { return with(executeBatch, trees, text("tree"), Moved<std::vector<db::Statement>>{"statements"}); }},
   // Batches several under way at once: numbered, run in their order, each its own transaction.
-  {"open_write_stream", Task, [](const Binder& with) -> Prepared { return with(openWriteStream, streams, trees, text("tree"), caller); }},
+  {"open_write_stream", Task, [](const Binder& with) -> Prepared { return with(openWriteStream, streams, trees, text("tree"), Optional<bool>{"bulkFill"}, caller); }},
   {"write_stream_batch", Task, [](const Binder& with) -> Prepared { return with(writeStreamBatch, streams, trees, text("stream"), unsignedInt("seq"), Moved<std::vector<db::Statement>>{"statements"}, caller); }},
-  {"close_write_stream", Task, [](const Binder& with) -> Prepared { return with(closeWriteStream, streams, text("stream"), caller); }},
+  {"close_write_stream", Task, [](const Binder& with) -> Prepared { return with(closeWriteStream, streams, trees, text("stream"), caller); }},
   {"backup_tree", Task, [](const Binder& with) -> Prepared { return with(backupTree, trees, text("tree"), text("destPath")); }},
   {"restore_backup", Task, [](const Binder& with) -> Prepared { return with(restoreBackup, trees, text("treePath"), text("backupPath")); }},
   {"prune_backups", Task, [](const Binder& with) -> Prepared { return with(db::prune_backups, text("treePath"), text("prefix"), unsignedInt("keep")); }},

@@ -60,7 +60,9 @@ std::expected<void, std::string> putBack(const fs::path& backup, const fs::path&
     fs::remove(work, ignored);
     return std::unexpected(copied.error());
   }
-  for (const char* side : {"-wal", "-shm"}) {
+  // A rollback journal left by a bulk fill that was cut short belongs to the file
+  // being replaced: played back over the copy, it would damage it.
+  for (const char* side : {"-wal", "-shm", "-journal"}) {
     auto file = fs::path(database.string() + side);
     if (!fs::exists(fs::symlink_status(file, error))) continue;
     fs::remove(file, error);

@@ -62,11 +62,13 @@ TEST_F(BackupTest, ARestoreAfterCloseBringsBackTheCopyByteForByteWithoutSideFile
   EXPECT_EQ(restore_backup(trees, treePath + "/./tree.sqlite", copy).error(), "tree is still open");
   ASSERT_TRUE(close_tree(trees, tree));
   std::ofstream(treePath + "/tree.sqlite-wal") << "left over";
+  std::ofstream(treePath + "/tree.sqlite-journal") << "left over";
   auto restored = restore_backup(trees, treePath, copy);
   ASSERT_TRUE(restored) << restored.error();
   EXPECT_EQ(contentOf(treePath + "/tree.sqlite"), contentOf(copy));
   EXPECT_FALSE(fs::exists(treePath + "/tree.sqlite-wal"));
   EXPECT_FALSE(fs::exists(treePath + "/tree.sqlite-shm"));
+  EXPECT_FALSE(fs::exists(treePath + "/tree.sqlite-journal"));
   EXPECT_FALSE(fs::exists(treePath + "/tree.sqlite.restore"));
   auto reopened = open_tree(*app, trees, treePath);
   EXPECT_EQ(names(*reopened), Json::parse(R"([{"name":"Anna"}])"));

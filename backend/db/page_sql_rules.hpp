@@ -4,7 +4,7 @@
 namespace verdalin::db {
 
 /// Whose statement a tree connection is compiling: the page's, or the
-/// connection's own transaction control.
+/// connection's own control (transactions, journal and durability settings).
 struct SqlAuthority {
   bool ownStatement = false;
 };

@@ -55,7 +55,7 @@ std::optional<FileIdentity> identityOf(const std::filesystem::path& file) {
 
 }  // namespace
 
-std::expected<TreeConnection, std::string> TreeConnection::open(const std::filesystem::path& file) {
+std::expected<TreeConnection, std::string> TreeConnection::open(const std::filesystem::path& file, bool created) {
   auto connection = openDatabase(file);
   if (!connection) return std::unexpected(connection.error());
   if (auto applied = applyPragmas(connection->get()); !applied) return std::unexpected(applied.error());
@@ -64,7 +64,7 @@ std::expected<TreeConnection, std::string> TreeConnection::open(const std::files
   // The pragmas above wrote the file, so it exists now.
   auto identity = identityOf(file);
   if (!identity) return std::unexpected(ioError(std::error_code(errno, std::generic_category())));
-  return TreeConnection(std::move(*connection), std::move(authority), *identity);
+  return TreeConnection(std::move(*connection), std::move(authority), *identity, created);
 }
 
 std::optional<std::filesystem::path> TreeConnection::mainFile() const {
@@ -78,6 +78,49 @@ std::expected<void, std::string> TreeConnection::control(const char* sql) {
   int code = sqlite3_exec(connection_.get(), sql, nullptr, nullptr, nullptr);
   authority_->ownStatement = false;
   if (code != SQLITE_OK) return std::unexpected(lastError(connection_.get()));
+  return {};
+}
+
+std::expected<std::string, std::string> TreeConnection::controlAnswer(const char* sql) {
+  std::string answer;
+  auto takeFirst = [](void* out, int columns, char** values, char**) {
+    if (columns > 0 && values[0] != nullptr) *static_cast<std::string*>(out) = values[0];
+    return 0;
+  };
+  authority_->ownStatement = true;
+  int code = sqlite3_exec(connection_.get(), sql, takeFirst, &answer, nullptr);
+  authority_->ownStatement = false;
+  if (code != SQLITE_OK) return std::unexpected(lastError(connection_.get()));
+  return answer;
+}
+
+std::expected<bool, std::string> TreeConnection::beginBulkFill() {
+  if (!created_ || bulkFilling_) return false;
+  // SQLite leaves the log only when no other connection has the file open; it
+  // answers the mode it is in, or fails, when it cannot.
+  auto mode = controlAnswer("PRAGMA journal_mode = 'TRUNCATE'");
+  if (!mode || *mode != "truncate") return false;
+  bulkFilling_ = true;
+  if (auto unsynced = control("PRAGMA synchronous = 'OFF'"); !unsynced) {
+    (void)endBulkFill();
+    return std::unexpected(unsynced.error());
+  }
+  return true;
+}
+
+std::expected<void, std::string> TreeConnection::endBulkFill() {
+  if (!bulkFilling_) return {};
+  bulkFilling_ = false;
+  // Durable first: should the log not come back, the rollback journal still waits for the disk.
+  if (auto synced = control("PRAGMA synchronous = 'NORMAL'"); !synced) return std::unexpected(synced.error());
+  auto mode = controlAnswer("PRAGMA journal_mode = 'WAL'");
+  if (!mode) return std::unexpected(mode.error());
+  if (*mode != "wal") return std::unexpected(sqliteError("the tree could not go back to its write-ahead log"));
+  // The fill's commits did not wait for the disk: the import counts as done only once it is there.
+  sqlite3_file* file = nullptr;
+  if (sqlite3_file_control(connection_.get(), "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK ||
+      file == nullptr || file->pMethods == nullptr || file->pMethods->xSync(file, SQLITE_SYNC_FULL) != SQLITE_OK)
+    return std::unexpected(sqliteError("the tree could not be written to disk"));
   return {};
 }
 

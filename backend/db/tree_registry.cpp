@@ -18,8 +18,8 @@ std::string registerTree(Trees& trees, TreeConnection connection) {
   return id;
 }
 
-std::expected<std::string, std::string> openAndRegister(Trees& trees, const fs::path& file) {
-  auto connection = TreeConnection::open(file);
+std::expected<std::string, std::string> openAndRegister(Trees& trees, const fs::path& file, bool created) {
+  auto connection = TreeConnection::open(file, created);
   if (!connection) return std::unexpected(connection.error());
   return registerTree(trees, std::move(*connection));
 }
@@ -42,7 +42,7 @@ std::expected<std::string, std::string> createTreeDb(Trees& trees, const std::st
   if (auto made = files::makeFolders(fs::path(path) / "media"); !made) return std::unexpected(made.error());
   auto created = files::createUserFile(file);
   if (!created) return std::unexpected(created.error());
-  return openAndRegister(trees, platform::descriptorPath(created->get()));
+  return openAndRegister(trees, platform::descriptorPath(created->get()), true);
 }
 
 std::expected<std::string, std::string> openTreeDb(Trees& trees, const std::string& path) {
@@ -51,7 +51,7 @@ std::expected<std::string, std::string> openTreeDb(Trees& trees, const std::stri
   if (!fs::is_regular_file(file, error)) return std::unexpected("no tree found at " + path);
   auto opened = files::openUserFile(file);
   if (!opened) return std::unexpected(opened.error());
-  return openAndRegister(trees, platform::descriptorPath(opened->get()));
+  return openAndRegister(trees, platform::descriptorPath(opened->get()), false);
 }
 
 std::expected<std::string, std::string> thenAllowMedia(platform::App& app, const std::string& path,
@@ -87,7 +87,11 @@ std::expected<std::string, std::string> open_tree(platform::App& app, Trees& tre
 
 std::expected<void, std::string> close_tree(Trees& trees, const std::string& id) {
   std::lock_guard guard(trees.lock);
-  if (trees.open.erase(id) == 0) return std::unexpected(unknownTree(id));
+  auto found = trees.open.find(id);
+  if (found == trees.open.end()) return std::unexpected(unknownTree(id));
+  // A fill cut short by the close still leaves the file on disk and in its usual mode.
+  (void)found->second.endBulkFill();
+  trees.open.erase(found);
   return {};
 }
 

@@ -26,8 +26,9 @@ struct FileIdentity {
 class TreeConnection {
  public:
   /// Opens the file (creating it when missing), seals it off and applies the
-  /// connection settings; nothing is left open on failure.
-  static std::expected<TreeConnection, std::string> open(const std::filesystem::path& file);
+  /// connection settings; nothing is left open on failure. `created`: the file was
+  /// made for this connection, so nothing else holds data in it yet.
+  static std::expected<TreeConnection, std::string> open(const std::filesystem::path& file, bool created);
 
   sqlite3* handle() const { return connection_.get(); }
   /// The main database file as SQLite reports it; nothing for an unnamed database.
@@ -41,13 +42,27 @@ class TreeConnection {
   /// would be lost when the connection closes.
   std::expected<void, std::string> checkStillInPlace() const;
 
+  /// Starts filling a tree this connection created: a rollback journal without
+  /// waiting for the disk, about half the writing of the write-ahead log. Answers
+  /// false, changing nothing, for a tree that was opened, one already being filled,
+  /// or when the log cannot be left (another connection or a read on the file).
+  std::expected<bool, std::string> beginBulkFill();
+  /// Puts the write-ahead log and its durability back and writes the file to disk;
+  /// nothing to do when no fill is under way.
+  std::expected<void, std::string> endBulkFill();
+
  private:
-  TreeConnection(ConnectionHandle connection, std::unique_ptr<SqlAuthority> authority, FileIdentity identity)
-      : authority_(std::move(authority)), connection_(std::move(connection)), identity_(identity) {}
+  TreeConnection(ConnectionHandle connection, std::unique_ptr<SqlAuthority> authority, FileIdentity identity,
+                 bool created)
+      : authority_(std::move(authority)), connection_(std::move(connection)), identity_(identity), created_(created) {}
+  /// A control statement that answers one value, such as the journal mode it set.
+  std::expected<std::string, std::string> controlAnswer(const char* sql);
   // The authorizer points at this; it must outlive the connection.
   std::unique_ptr<SqlAuthority> authority_;
   ConnectionHandle connection_;
   FileIdentity identity_;
+  bool created_ = false;
+  bool bulkFilling_ = false;
 };
 
 /// The open tree databases by tree id, behind the one lock every database

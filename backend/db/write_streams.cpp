@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <set>
+#include <utility>
 
 #include "record_id.hpp"
 #include "tree_registry.hpp"
@@ -19,6 +20,8 @@ struct WriteStream {
   std::set<std::uint64_t> claimed;
   std::optional<std::string> failure;
   bool closed = false;
+  /// Whether the stream holds its tree's bulk fill.
+  bool bulkFill = false;
   Clock::time_point lastUsed = Clock::now();
 };
 
@@ -28,14 +31,31 @@ std::string streamError(const std::string& message) { return "write stream: " + 
 
 std::string stopped(const std::string& failure) { return streamError("stopped after a failed batch: " + failure); }
 
-/// Streams whose page went away hold no transaction, only their entry: dropped
-/// once idle so they cannot use up the streams a new page needs.
-void dropIdle(WriteStreams& streams) {
+/// Trees whose bulk fill is to end once the streams' lock is let go: the tree's
+/// lock is never taken while holding it.
+using EndingFills = std::vector<std::string>;
+
+/// Ends the fill a stream held. A tree closed meanwhile ended it when it closed.
+std::expected<void, std::string> endBulkFill(Trees& trees, const std::string& tree) {
+  std::lock_guard guard(trees.lock);
+  auto found = trees.open.find(tree);
+  if (found == trees.open.end()) return {};
+  return found->second.endBulkFill();
+}
+
+void endBulkFills(Trees& trees, const EndingFills& ending) {
+  for (const auto& tree : ending) (void)endBulkFill(trees, tree);
+}
+
+/// Streams whose page went away hold no transaction, only their entry and perhaps
+/// a fill: dropped once idle so they cannot use up the streams a new page needs.
+void dropIdle(WriteStreams& streams, EndingFills& ending) {
   auto now = Clock::now();
   std::erase_if(streams.open, [&](const auto& entry) {
     auto& stream = *entry.second;
     bool idle = stream.claimed.empty() && now - stream.lastUsed > kWriteStreamIdle;
     if (idle) stream.closed = true;
+    if (idle && stream.bulkFill) ending.push_back(stream.tree);
     return idle;
   });
 }
@@ -43,8 +63,8 @@ void dropIdle(WriteStreams& streams) {
 /// The stream under `id`, for its own window only; another window is told the
 /// same as for an id that does not exist.
 std::expected<std::shared_ptr<WriteStream>, std::string> findStream(WriteStreams& streams, const std::string& id,
-                                                                    const std::string& window) {
-  dropIdle(streams);
+                                                                    const std::string& window, EndingFills& ending) {
+  dropIdle(streams, ending);
   auto found = streams.open.find(id);
   if (found == streams.open.end() || found->second->window != window)
     return std::unexpected(streamError("unknown stream " + id));
@@ -70,17 +90,27 @@ std::expected<void, std::string> awaitTurn(WriteStreams& streams, std::unique_lo
 }  // namespace
 
 std::expected<std::string, std::string> open_write_stream(WriteStreams& streams, Trees& trees, const std::string& tree,
-                                                          const std::string& window) {
+                                                          bool bulkFill, const std::string& window) {
   auto known = withTree(trees, tree, [](TreeConnection&) -> std::expected<void, std::string> { return {}; });
   if (!known) return std::unexpected(known.error());
-  std::lock_guard guard(streams.lock);
-  dropIdle(streams);
-  if (streams.open.size() >= kMaxWriteStreams) return std::unexpected(streamError("too many streams are open"));
-  auto id = newRecordId();
+  EndingFills ending;
   auto stream = std::make_shared<WriteStream>();
   stream->tree = tree;
   stream->window = window;
-  streams.open.emplace(id, std::move(stream));
+  auto id = newRecordId();
+  {
+    std::lock_guard guard(streams.lock);
+    dropIdle(streams, ending);
+    if (streams.open.size() < kMaxWriteStreams) streams.open.emplace(id, stream);
+    else id.clear();
+  }
+  endBulkFills(trees, ending);
+  if (id.empty()) return std::unexpected(streamError("too many streams are open"));
+  if (!bulkFill) return id;
+  // Begun once the stream exists, so that an idle drop or a close is sure to end it.
+  auto began = withTree(trees, tree, [](TreeConnection& connection) { return connection.beginBulkFill(); });
+  std::lock_guard guard(streams.lock);
+  stream->bulkFill = began.value_or(false);
   return id;
 }
 
@@ -89,9 +119,10 @@ std::expected<std::vector<BatchResult>, std::string> write_stream_batch(WriteStr
                                                                         const std::vector<Statement>& statements,
                                                                         const std::string& window) {
   std::shared_ptr<WriteStream> stream;
-  {
+  EndingFills ending;
+  auto waited = [&]() -> std::expected<void, std::string> {
     std::unique_lock guard(streams.lock);
-    auto found = findStream(streams, id, window);
+    auto found = findStream(streams, id, window, ending);
     if (!found) return std::unexpected(found.error());
     stream = *found;
     auto& own = *stream;
@@ -106,34 +137,51 @@ std::expected<std::vector<BatchResult>, std::string> write_stream_batch(WriteStr
       own.claimed.erase(seq);
       return std::unexpected(turn.error());
     }
-  }
+    return {};
+  }();
+  endBulkFills(trees, ending);
+  if (!waited) return std::unexpected(waited.error());
   // The stream's lock is not held here: later batches may arrive and wait meanwhile.
   auto result = execute_batch(trees, stream->tree, statements);
+  bool endFill = false;
   {
     std::lock_guard guard(streams.lock);
     stream->claimed.erase(seq);
     stream->next = seq + 1;
     stream->lastUsed = Clock::now();
     if (!result) stream->failure = result.error();
+    // Nothing more runs in a failed stream: its fill ends at once, not when the page gets round to closing it.
+    endFill = !result && std::exchange(stream->bulkFill, false);
   }
   streams.turnChanged.notify_all();
+  if (endFill) (void)endBulkFill(trees, stream->tree);
   return result;
 }
 
-std::expected<std::uint64_t, std::string> close_write_stream(WriteStreams& streams, const std::string& id,
+std::expected<std::uint64_t, std::string> close_write_stream(WriteStreams& streams, Trees& trees, const std::string& id,
                                                              const std::string& window) {
   std::expected<std::uint64_t, std::string> outcome;
+  EndingFills ending;
+  std::optional<std::string> fillOf;
   {
     std::lock_guard guard(streams.lock);
-    auto found = findStream(streams, id, window);
-    if (!found) return std::unexpected(found.error());
-    auto& stream = **found;
-    stream.closed = true;
-    if (stream.failure) outcome = std::unexpected(stopped(*stream.failure));
-    else outcome = stream.next;
-    streams.open.erase(id);
+    auto found = findStream(streams, id, window, ending);
+    if (found) {
+      auto& stream = **found;
+      stream.closed = true;
+      if (stream.failure) outcome = std::unexpected(stopped(*stream.failure));
+      else outcome = stream.next;
+      if (stream.bulkFill) fillOf = stream.tree;
+      streams.open.erase(id);
+    } else {
+      outcome = std::unexpected(found.error());
+    }
   }
   streams.turnChanged.notify_all();
+  endBulkFills(trees, ending);
+  if (!fillOf) return outcome;
+  auto ended = endBulkFill(trees, *fillOf);
+  if (outcome && !ended) return std::unexpected(streamError("the filled tree was not written to disk: " + ended.error()));
   return outcome;
 }
 

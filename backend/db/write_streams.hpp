@@ -31,15 +31,22 @@ struct WriteStream;
 /// transaction, and strictly in the order of its number, whatever order the calls
 /// arrive in. After a batch fails, the stream runs nothing more. A stream belongs
 /// to the window that opened it.
+///
+/// A stream may carry the bulk fill of a tree its back end created (see
+/// `TreeConnection::beginBulkFill`) for as long as it is open: every write to the
+/// tree meanwhile, in the stream or not, waits for no disk. The fill ends, and the
+/// tree is written to disk, when the stream closes, when one of its batches fails,
+/// when it is dropped as left behind, or when the tree is closed.
 struct WriteStreams {
   std::mutex lock;
   std::condition_variable turnChanged;
   std::unordered_map<std::string, std::shared_ptr<WriteStream>> open;
 };
 
-/// Opens a stream of batches for an open tree; answers its id.
+/// Opens a stream of batches for an open tree; answers its id. With `bulkFill` the
+/// stream fills the tree in bulk when it can, and like any stream when it cannot.
 std::expected<std::string, std::string> open_write_stream(WriteStreams& streams, Trees& trees, const std::string& tree,
-                                                          const std::string& window);
+                                                          bool bulkFill, const std::string& window);
 
 /// Runs batch number `seq` (from 0) of the stream once every earlier batch has run.
 std::expected<std::vector<BatchResult>, std::string> write_stream_batch(WriteStreams& streams, Trees& trees,
@@ -48,8 +55,9 @@ std::expected<std::vector<BatchResult>, std::string> write_stream_batch(WriteStr
                                                                         const std::string& window);
 
 /// Closes the stream; batches still waiting for their turn are refused. Answers how
-/// many batches ran, or the failure that stopped the stream.
-std::expected<std::uint64_t, std::string> close_write_stream(WriteStreams& streams, const std::string& stream,
-                                                             const std::string& window);
+/// many batches ran, or the failure that stopped the stream or kept its fill from
+/// reaching the disk.
+std::expected<std::uint64_t, std::string> close_write_stream(WriteStreams& streams, Trees& trees,
+                                                             const std::string& stream, const std::string& window);
 
 }  // namespace verdalin::db

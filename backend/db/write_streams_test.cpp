@@ -2,6 +2,7 @@
 // order of numbered batches, and what a stream refuses to a careless or hostile page.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <limits>
 #include <set>
 
@@ -41,7 +42,21 @@ class WriteStreamsTest : public ::testing::Test {
     return {{"stream", stream}, {"seq", seq}, {"statements", std::move(statements)}};
   }
   Json values() { return ok("query", {{"tree", tree}, {"sql", "SELECT v FROM t ORDER BY rowid"}, {"params", Json::array()}}); }
+  std::string openFilling(const std::string& of) {
+    return ok("open_write_stream", {{"tree", of}, {"bulkFill", true}}).get<std::string>();
+  }
+  /// The journal mode and the disk waits of the tree's connection, as the page reads them.
+  std::string durability(const std::string& of) {
+    auto read = [&](const char* pragma) {
+      return ok("query", {{"tree", of}, {"sql", std::string("PRAGMA ") + pragma}, {"params", Json::array()}})[0][pragma].dump();
+    };
+    return read("journal_mode") + " " + read("synchronous");
+  }
 };
+
+/// What the page reads while a tree is filled in bulk, and in its usual mode.
+constexpr const char* kFilling = R"("truncate" 0)";
+constexpr const char* kUsual = R"("wal" 1)";
 
 TEST_F(WriteStreamsTest, BatchesRunInTheOrderOfTheirNumbersWhateverOrderTheyArriveIn) {
   auto stream = open();
@@ -150,6 +165,77 @@ TEST_F(WriteStreamsTest, AStreamLeftOpenHoldsNoTransactionAndTheirNumberIsBounde
   EXPECT_EQ(error("write_stream_batch", batch(stream, 1, insert({3}))), "unknown tree " + tree);
   EXPECT_EQ(error("write_stream_batch", batch(stream, 2, insert({3}))),
             "write stream: stopped after a failed batch: unknown tree " + tree);
+}
+
+TEST_F(WriteStreamsTest, AStreamFillsTheTreeItsBackEndCreatedInBulkUntilItCloses) {
+  auto stream = openFilling(tree);
+  EXPECT_EQ(durability(tree), kFilling);
+  ok("write_stream_batch", batch(stream, 0, insert({1})));
+  // Writes beside the stream are part of the fill.
+  ok("execute_batch", {{"tree", tree}, {"statements", insert({2})}});
+  ok("write_stream_batch", batch(stream, 1, insert({3})));
+  EXPECT_EQ(durability(tree), kFilling);
+  // One fill at a time: a second stream writes the usual way, inside the fill.
+  auto second = openFilling(tree);
+  EXPECT_EQ(ok("close_write_stream", {{"stream", second}}), 0);
+  EXPECT_EQ(durability(tree), kFilling);
+  EXPECT_EQ(ok("close_write_stream", {{"stream", stream}}), 2);
+  EXPECT_EQ(durability(tree), kUsual);
+  EXPECT_EQ(values().dump(), R"json([{"v":1},{"v":2},{"v":3}])json");
+  ok("close_tree", {{"tree", tree}});
+  auto reopened = ok("open_tree", {{"path", (testApp.home() / "Stamboom.verdalin").string()}}).get<std::string>();
+  EXPECT_EQ(ok("query", {{"tree", reopened}, {"sql", "SELECT count(*) AS n FROM t"}, {"params", Json::array()}}).dump(), R"([{"n":3}])");
+}
+
+TEST_F(WriteStreamsTest, ATreeThatWasOpenedOrIsOpenTwiceIsWrittenTheUsualWay) {
+  auto folder = (testApp.home() / "Stamboom.verdalin").string();
+  auto writtenTheUsualWay = [&](const char* why, int value) {
+    auto stream = openFilling(tree);
+    EXPECT_EQ(durability(tree), kUsual) << why;
+    ok("write_stream_batch", batch(stream, 0, insert({value})));
+    EXPECT_EQ(ok("close_write_stream", {{"stream", stream}}), 1) << why;
+    EXPECT_EQ(durability(tree), kUsual) << why;
+  };
+  auto second = ok("open_tree", {{"path", folder}}).get<std::string>();
+  writtenTheUsualWay("created, and open under a second id", 1);
+  ok("close_tree", {{"tree", second}});
+  ok("close_tree", {{"tree", tree}});
+  tree = ok("open_tree", {{"path", folder}}).get<std::string>();
+  writtenTheUsualWay("opened, not created", 2);
+  EXPECT_EQ(values().dump(), R"json([{"v":1},{"v":2}])json");
+}
+
+TEST_F(WriteStreamsTest, AFailedBatchEndsTheFillAtOnce) {
+  auto stream = openFilling(tree);
+  ok("write_stream_batch", batch(stream, 0, insert({1})));
+  EXPECT_NE(error("write_stream_batch", batch(stream, 1, insert({2, 1}))), "");
+  EXPECT_EQ(durability(tree), kUsual);
+  EXPECT_TRUE(error("close_write_stream", {{"stream", stream}}).starts_with("write stream: stopped after a failed batch: "));
+  EXPECT_EQ(durability(tree), kUsual);
+  EXPECT_EQ(values().dump(), R"json([{"v":1}])json");
+}
+
+TEST_F(WriteStreamsTest, ClosingTheTreeMidFillLeavesItInItsUsualModeOnDisk) {
+  auto stream = openFilling(tree);
+  ok("write_stream_batch", batch(stream, 0, insert({1})));
+  ok("close_tree", {{"tree", tree}});
+  EXPECT_EQ(ok("close_write_stream", {{"stream", stream}}), 1);
+  auto database = testApp.home() / "Stamboom.verdalin/tree.sqlite";
+  EXPECT_FALSE(std::filesystem::exists(database.string() + "-journal"));
+  tree = ok("open_tree", {{"path", database.string()}}).get<std::string>();
+  EXPECT_EQ(durability(tree), kUsual);
+  EXPECT_EQ(values().dump(), R"json([{"v":1}])json");
+}
+
+TEST_F(WriteStreamsTest, ThePageCannotLeaveTheLogItselfNorAskForAFillInAnotherForm) {
+  auto stream = openFilling(tree);
+  for (const char* pragma : {"PRAGMA journal_mode = WAL", "PRAGMA synchronous = FULL", "PRAGMA journal_mode = DELETE"})
+    EXPECT_NE(error("execute_batch", {{"tree", tree}, {"statements", Json::array({Json::array({pragma})})}}), "") << pragma;
+  EXPECT_EQ(durability(tree), kFilling);
+  ok("close_write_stream", {{"stream", stream}});
+  EXPECT_TRUE(error("open_write_stream", {{"tree", tree}, {"bulkFill", "yes"}})
+                  .starts_with("invalid args `bulkFill` for command `open_write_stream`: "));
+  EXPECT_EQ(durability(tree), kUsual);
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ export class WriteStream {
     return this.tracker.track(invoke<BatchResult[]>('write_stream_batch', { stream: this.id, seq, statements: wireStatements(statements) }))
   }
 
-  /** Ends the stream; answers how many batches ran. */
+  /** Ends the stream; answers how many batches ran, and fails when a filled tree did not reach the disk. */
   close(): Promise<number> {
     return invoke<number>('close_write_stream', { stream: this.id })
   }
@@ -60,9 +60,13 @@ export class TreeDb {
    * Opens a stream for many batches that may be under way at once: the back end
    * runs them in the order they were sent, each as one transaction, and none after
    * one that failed. Close it when done.
+   *
+   * `bulkFill`, for a tree the back end has just created: until the stream closes,
+   * every write to the tree skips waiting for the disk, which is made up for when
+   * it closes. A tree that cannot be filled so is written the usual way.
    */
-  async openWriteStream(): Promise<WriteStream> {
-    const stream = await invoke<string>('open_write_stream', { tree: this.treeId })
+  async openWriteStream(options: { bulkFill?: boolean } = {}): Promise<WriteStream> {
+    const stream = await invoke<string>('open_write_stream', { tree: this.treeId, bulkFill: options.bulkFill ?? false })
     return new WriteStream(stream, this.tracker)
   }
 

@@ -54,6 +54,14 @@ struct FromJson<std::string> {
   }
 };
 
+template <>
+struct FromJson<bool> {
+  static std::expected<bool, std::string> read(const Json& value) {
+    if (!value.is_boolean()) return std::unexpected(describeMismatch(value, "a boolean"));
+    return value.get<bool>();
+  }
+};
+
 /// A whole number from 0 to the type's maximum; fractions and exponents are refused.
 template <class Unsigned>
 std::expected<Unsigned, std::string> readUnsigned(const Json& value, std::string_view expected) {

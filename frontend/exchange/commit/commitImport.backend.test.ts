@@ -3,7 +3,11 @@ import { useBackend } from '../../../tests/support/channel'
 import { createTreeEvents } from '@/tree/events/treeEvents'
 import { CommandBus } from '@/versions/CommandBus'
 import { BulkUndoError } from '@/versions/errors'
-import { changeRows, linkToHub, treeState, useEngineTreePerTest } from '@/versions/testing/engineTrees'
+import { changeRows, engineTreeAt, everyTable, linkToHub, treeState, useEngineTreePerTest } from '@/versions/testing/engineTrees'
+import { scratchFolder } from '@/tree/testing/backendTrees'
+import type { TreeDb } from '@/tree/TreeDb'
+import { treeHost } from '@/tree/treeHost'
+import { manyPersonsGedcom } from '../testing/manyPersonsGedcom'
 import { analyseGedcomBytes } from '../analysis'
 import { strToU8 } from 'fflate'
 import { commitImport, IMPORT_COMMAND_TYPE } from './commitImport'
@@ -96,6 +100,60 @@ describe('an import into a tree that is not linked', () => {
     const again = gedcom('0 @I1@ INDI', '1 NAME C /D/')
     again.referencePersonId = again.rows.persons[0].id as string
     expect((await commitImport(tree.db, bus, again, { mode: 'merge' })).referenceSet).toBe(false)
+  })
+})
+
+describe('filling a new tree in bulk', () => {
+  /** Every table but the log, without the main line's creation time. */
+  async function importedState(db: TreeDb) {
+    const state = await everyTable(db)
+    delete state.branches
+    return state
+  }
+  const journalMode = async (db: TreeDb) => (await db.query<{ journal_mode: string }>('PRAGMA journal_mode'))[0].journal_mode
+
+  /** Commits the model, noting the journal mode the tree was in while its rows were written. */
+  async function commitNoting(db: TreeDb, model: ReturnType<typeof gedcom>, mode: 'new' | 'merge'): Promise<Set<string>> {
+    const modes: Promise<string>[] = []
+    await commitImport(db, new CommandBus(db, createTreeEvents()), model, { mode, onProgress: () => modes.push(journalMode(db)) })
+    return new Set(await Promise.all(modes))
+  }
+
+  it('writes the same rows as the usual way, and leaves the tree in its write-ahead log, reopening so', async () => {
+    const model = analyseGedcomBytes(strToU8(manyPersonsGedcom(3000))).model
+    expect(await commitNoting(tree.db, model, 'new')).toEqual(new Set(['truncate']))
+    expect(await journalMode(tree.db)).toBe('wal')
+
+    // A second handle on the file keeps the other tree from leaving its log: it is written the usual way.
+    const usualPath = `${scratchFolder(home)}/Gewoon.verdalin`
+    const usual = await engineTreeAt(usualPath)
+    const other = await treeHost.open(usualPath)
+    try {
+      expect(await commitNoting(usual, model, 'new')).toEqual(new Set(['wal']))
+      expect(await importedState(tree.db)).toEqual(await importedState(usual))
+    } finally {
+      await treeHost.close(other)
+      await treeHost.close(usual)
+    }
+    const reopened = await treeHost.open(usualPath)
+    try {
+      expect(await journalMode(reopened)).toBe('wal')
+    } finally {
+      await treeHost.close(reopened)
+    }
+  }, 120_000)
+
+  it('keeps an existing tree in its write-ahead log throughout', async () => {
+    expect(await commitNoting(tree.db, gedcom(...family(3)), 'merge')).toEqual(new Set(['wal']))
+  })
+
+  it('puts the write-ahead log back when a batch fails', async () => {
+    const model = gedcom(...family(3))
+    const rows = { ...model.rows, relationships: model.rows.relationships.map((row) => ({ ...row, person1_id: 'no-such-person' })) }
+    await expect(commitImport(tree.db, busOf(), { ...model, rows }, { mode: 'new' })).rejects.toThrow(/FOREIGN KEY/)
+    expect(await journalMode(tree.db)).toBe('wal')
+    expect(await commitNoting(tree.db, gedcom('0 @I9@ INDI', '1 NAME Piet /Smit/'), 'new')).toEqual(new Set(['truncate']))
+    expect(await journalMode(tree.db)).toBe('wal')
   })
 })
 

@@ -1,7 +1,8 @@
 // Writes an analysed import into an open tree. Unlinked: the rows go straight
-// through the tree handle in batches and the change log gets one bulk marker.
-// Linked: the rows are logged as one command cut into parts the hub can take.
-import type { TreeDb } from '@/tree/TreeDb'
+// through the tree handle in batches and the change log gets one bulk marker; a
+// tree made for the import is filled in bulk. Linked: the rows are logged as one
+// command cut into parts the hub can take.
+import type { TreeDb, WriteStream } from '@/tree/TreeDb'
 import { uuidV7 } from '@/tree/uuid'
 import type { CommandBus } from '@/versions/CommandBus'
 import { IMPORT_TABLES, type ImportModel, type ImportRow, type ImportRows, type ImportWarning } from '../import'
@@ -116,8 +117,7 @@ function countRows(rows: ImportRows): number {
  * the page builds and sends the next batches while the back end writes one. The
  * back end runs them in order and stops at the first that fails.
  */
-async function writeDirect(db: TreeDb, rows: ImportRows, total: number, onProgress: CommitOptions['onProgress']): Promise<void> {
-  const stream = await db.openWriteStream()
+async function writeDirect(stream: WriteStream, rows: ImportRows, total: number, onProgress: CommitOptions['onProgress']): Promise<void> {
   const underWay: Promise<unknown>[] = []
   let done = 0
   try {
@@ -138,8 +138,26 @@ async function writeDirect(db: TreeDb, rows: ImportRows, total: number, onProgre
   } finally {
     // After a failure the batches still under way are refused; wait for them so nothing runs on behind the caller.
     await Promise.allSettled(underWay)
-    await stream.close().catch(() => undefined)
   }
+}
+
+/**
+ * Runs `work` with a write stream open. Into a new tree the stream fills it in bulk:
+ * the whole import, its bulk marker included, is written without waiting for the
+ * disk, and closing the stream puts that right, so the import is done only once the
+ * close succeeds. After a failure the work's own error is the one reported.
+ */
+async function withWriteStream<T>(db: TreeDb, bulkFill: boolean, work: (stream: WriteStream) => Promise<T>): Promise<T> {
+  const stream = await db.openWriteStream({ bulkFill })
+  let result: T
+  try {
+    result = await work(stream)
+  } catch (failure) {
+    await stream.close().catch(() => undefined)
+    throw failure
+  }
+  await stream.close()
+  return result
 }
 
 async function writeParts(bus: CommandBus, rows: ImportRows, commandId: string, label: string, total: number, onProgress: CommitOptions['onProgress']): Promise<void> {
@@ -172,15 +190,19 @@ export async function commitImport(db: TreeDb, bus: CommandBus, model: ImportMod
   }
   const label = options.label ?? defaultImportLabel(model)
   const total = countRows(rows)
-  const deferIndexes = options.mode === 'new' && total >= DEFER_INDEXES_FROM_ROWS
-  let commandId = uuidV7()
-  if (linked) await writeParts(bus, rows, commandId, label, total, options.onProgress)
-  else if (deferIndexes) await withIndexesDeferred(db, IMPORT_TABLES, () => writeDirect(db, rows, total, options.onProgress))
-  else await writeDirect(db, rows, total, options.onProgress)
-  const referenceSet = await setReference(db, model.referencePersonId)
-  if (!linked) {
-    const mark = () => bus.recordBulk(IMPORT_COMMAND_TYPE, label)
-    commandId = deferIndexes ? await withIndexesDeferred(db, DERIVED_TABLES, mark) : await mark()
+  const result = (referenceSet: boolean, commandId: string): CommitResult => ({ persons: model.stats.persons, families: model.stats.families, warnings, referenceSet, linked, commandId })
+  if (linked) {
+    const commandId = uuidV7()
+    await writeParts(bus, rows, commandId, label, total, options.onProgress)
+    return result(await setReference(db, model.referencePersonId), commandId)
   }
-  return { persons: model.stats.persons, families: model.stats.families, warnings, referenceSet, linked, commandId }
+  const isNew = options.mode === 'new'
+  const deferIndexes = isNew && total >= DEFER_INDEXES_FROM_ROWS
+  return withWriteStream(db, isNew, async (stream) => {
+    const write = () => writeDirect(stream, rows, total, options.onProgress)
+    await (deferIndexes ? withIndexesDeferred(db, IMPORT_TABLES, write) : write())
+    const referenceSet = await setReference(db, model.referencePersonId)
+    const mark = () => bus.recordBulk(IMPORT_COMMAND_TYPE, label)
+    return result(referenceSet, deferIndexes ? await withIndexesDeferred(db, DERIVED_TABLES, mark) : await mark())
+  })
 }

@@ -11,8 +11,13 @@ import { treeHost } from '@/tree/treeHost'
 import { CommandBus } from '@/versions/CommandBus'
 
 /** A new tree at the given schema version (the newest by default) with a device id and a name. */
-export async function engineTree(home: string, version?: number): Promise<TreeDb> {
-  const db = await treeHost.create(`${scratchFolder(home)}/Motor.verdalin`)
+export function engineTree(home: string, version?: number): Promise<TreeDb> {
+  return engineTreeAt(`${scratchFolder(home)}/Motor.verdalin`, version)
+}
+
+/** The same, in the given tree folder. */
+export async function engineTreeAt(path: string, version?: number): Promise<TreeDb> {
+  const db = await treeHost.create(path)
   await migrateSchema(db, version === undefined ? {} : { migrations: schemaMigrations.filter((m) => m.version <= version) })
   await db.executeBatch([
     { sql: 'INSERT INTO meta (key, value) VALUES (?, ?)', params: ['device_id', 'device-1'] },
