@@ -7,7 +7,6 @@
 
 #include "canonical_base64.hpp"
 #include "file_io.hpp"
-#include "platform/core/base64.hpp"
 #include "platform/core/checked_open.hpp"
 #include "user_path.hpp"
 
@@ -38,7 +37,7 @@ std::string tooLargeToRead(const std::string& path) {
   return "too_large: " + path + " is larger than " + std::to_string(readableCap() >> 20) + " MB and cannot be read";
 }
 
-std::expected<std::string, std::string> read_file(const std::string& path) {
+std::expected<platform::Bytes, std::string> read_file(const std::string& path) {
   if (auto allowed = checkUserPath(path); !allowed) return std::unexpected(allowed.error());
   auto fd = openUserFile(path);
   if (!fd) return std::unexpected(fd.error());
@@ -46,9 +45,7 @@ std::expected<std::string, std::string> read_file(const std::string& path) {
   struct stat info {};
   if (::fstat(fd->get(), &info) != 0) return std::unexpected("io error: " + path);
   if (static_cast<std::uint64_t>(info.st_size) > readableCap()) return std::unexpected(tooLargeToRead(path));
-  auto content = platform::readAll(fd->get());
-  if (!content) return std::unexpected(content.error());
-  return platform::encodeBase64(*content);
+  return platform::readAllBytes(fd->get());
 }
 
 std::expected<void, std::string> write_file(const std::string& path, const std::string& data) {

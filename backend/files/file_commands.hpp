@@ -3,10 +3,12 @@
 #include <expected>
 #include <string>
 
+#include "platform/core/command_answer.hpp"
+
 namespace verdalin::files {
 
-/// The largest file `read_file` hands the page: its Base64 text must still fit
-/// one text of the page's script engine.
+/// The largest file `read_file` hands the page: in the window its Base64 text must
+/// still fit one text of the page's script engine.
 inline constexpr std::uint64_t kMaxReadableBytes = 256ull * 1024 * 1024;
 
 /// The readable cap in force (lowered by tests).
@@ -19,8 +21,9 @@ std::string tooLargeToRead(const std::string& path);
 void setReadableCapForTests(std::uint64_t bytes);
 #endif
 
-/// The whole file as Base64 text; a file beyond the readable cap is refused unread.
-std::expected<std::string, std::string> read_file(const std::string& path);
+/// The whole file as bytes, an answer the channel carries as bytes; a file beyond the
+/// readable cap is refused unread.
+std::expected<platform::Bytes, std::string> read_file(const std::string& path);
 
 /// Writes the Base64-decoded `data` as the whole file, making missing folders.
 std::expected<void, std::string> write_file(const std::string& path, const std::string& data);

@@ -16,6 +16,11 @@ std::string contentOf(const std::string& file) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+std::string readBack(const std::string& file) {
+  auto bytes = read_file(file).value();
+  return std::string(bytes.begin(), bytes.end());
+}
+
 class FileCommandsTest : public ::testing::Test {
  protected:
   testing::ScratchFolder scratch;
@@ -24,9 +29,9 @@ class FileCommandsTest : public ::testing::Test {
 TEST_F(FileCommandsTest, WrittenBytesReadBackAndEmptyFilesStayEmpty) {
   ASSERT_TRUE(write_file(scratch / "new/deeper/out.ged", "AAEC/w=="));
   EXPECT_EQ(contentOf(scratch / "new/deeper/out.ged"), std::string("\0\1\2\xff", 4));
-  EXPECT_EQ(read_file(scratch / "new/deeper/out.ged").value(), "AAEC/w==");
+  EXPECT_EQ(readBack(scratch / "new/deeper/out.ged"), std::string("\0\1\2\xff", 4));
   ASSERT_TRUE(write_file(scratch / "new/deeper/out.ged", ""));
-  EXPECT_EQ(read_file(scratch / "new/deeper/out.ged").value(), "");
+  EXPECT_EQ(readBack(scratch / "new/deeper/out.ged"), "");
 }
 
 TEST_F(FileCommandsTest, AFileBeyondTheReadableCapIsRefusedUnread) {
@@ -35,7 +40,7 @@ TEST_F(FileCommandsTest, AFileBeyondTheReadableCapIsRefusedUnread) {
   fs::resize_file((std::ofstream(big), big), kMaxReadableBytes + 1);
   EXPECT_EQ(read_file(big).error(), "too_large: " + big + " is larger than 256 MB and cannot be read");
   fs::resize_file(big, 3);
-  EXPECT_EQ(read_file(big).value(), "AAAA");
+  EXPECT_EQ(readBack(big), std::string(3, '\0'));
 }
 
 TEST_F(FileCommandsTest, BadDataIsRefusedBeforeThePathIsLookedAt) {

@@ -31,6 +31,12 @@ std::string contentOf(const fs::path& file) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+std::expected<std::string, std::string> textRead(const std::string& file) {
+  auto bytes = read_file(file);
+  if (!bytes) return std::unexpected(bytes.error());
+  return std::string(bytes->begin(), bytes->end());
+}
+
 template <class T>
 std::string outcome(const std::expected<T, std::string>& result) {
   return result ? "<success>" : result.error();
@@ -112,7 +118,7 @@ TEST_F(OpenedPlaceTest, WritesFollowALinkAtTheNameOneCheckedStepAtATime) {
   fs::create_symlink(scratch / "plain.txt", scratch / "to-plain.txt");
   fs::create_symlink(scratch / "home/.ssh/authorized_keys", scratch / "to-keys");
   ASSERT_EQ(outcome(write_file(scratch / "to-plain.txt", "bmV3")), "<success>");
-  EXPECT_EQ(read_file(scratch / "plain.txt").value(), "bmV3");
+  EXPECT_EQ(textRead(scratch / "plain.txt").value(), "new");
   EXPECT_TRUE(fs::is_symlink(scratch / "to-plain.txt"));
   // The first check resolves the dangling link too; this is the second line of defence.
   EXPECT_EQ(outcome(write_file(scratch / "to-keys", "bmV3")), "not an allowed path: " + scratch / "to-keys");
@@ -159,19 +165,19 @@ TEST_F(OpenedPlaceTest, ALinkSwappedDuringCallsNeverReachesARefusedPlace) {
   std::ofstream(safe / "id_key") << "harmless";
   std::ofstream(keys / "id_key") << "SECRET";
   std::ofstream(keys / "known") << "SECRET";
-  const std::string secret = "U0VDUkVU", harmless = "aGFybWxlc3M=";
+  const std::string secret = "SECRET", harmless = "harmless";
   auto link = scratch.path() / "link";
   int secretsRead = 0, secretsCopied = 0, harmlessRead = 0;
   {
     SwappedLink swapping(link, safe, keys);
     for (int call = 0; call < 2000; ++call) {
-      auto read = read_file((link / "id_key").string());
+      auto read = textRead((link / "id_key").string());
       secretsRead += read && *read == secret;
       harmlessRead += read && *read == harmless;
       (void)write_file((link / ("written-" + std::to_string(call))).string(), "AAAA");
       (void)write_file((link / "known").string(), "AAAA");
       if (copy_file((link / "id_key").string(), (safe / "copy").string()))
-        secretsCopied += read_file((safe / "copy").string()).value_or("") == secret;
+        secretsCopied += textRead((safe / "copy").string()).value_or("") == secret;
       (void)import_media(tree, (link / "id_key").string());
       (void)relink_media(tree, "relinked.txt", (link / "id_key").string());
       (void)import_media_bytes(link.string(), "x.txt", "AAAA");

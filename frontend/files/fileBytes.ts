@@ -1,10 +1,10 @@
-// Whole files of the user's folders as bytes; the channel carries them as Base64.
-import { base64ToBytes } from '@/shell/platform/base64'
-import { Base64Bytes, invoke } from '@/shell/platform/channel'
+// Whole files of the user's folders as bytes: the back end answers them as bytes, so a
+// file of tens of megabytes reaches the page without a Base64 text to decode.
+import { Base64Bytes, invoke, invokeBytes } from '@/shell/platform/channel'
 
 /** Rejects with the back end's error text. */
-export async function readFileBytes(path: string): Promise<Uint8Array> {
-  return base64ToBytes(await invoke<string>('read_file', { path }))
+export function readFileBytes(path: string): Promise<Uint8Array> {
+  return invokeBytes('read_file', { path })
 }
 
 /** Creates missing parent folders; rejects with the back end's error text. */

@@ -156,21 +156,38 @@ std::expected<FileDescriptor, std::string> createNewFile(const fs::path& file, c
   return created;
 }
 
-std::expected<std::string, std::string> readAll(int fd) {
+namespace {
+
+/// Reads straight into room for the size the file has when it is opened, and a chunk
+/// more, so the read that finds the end needs no larger copy; a file that grows
+/// meanwhile, or tells no size (a pipe), is read on in chunks.
+template <class Buffer>
+std::expected<Buffer, std::string> readWhole(int fd) {
   struct stat info {};
   if (::fstat(fd, &info) != 0) return std::unexpected(systemError(errno));
-  std::string content;
-  content.reserve(static_cast<std::size_t>(info.st_size));
-  char buffer[kCopyChunkBytes];
+  Buffer content(static_cast<std::size_t>(info.st_size) + kCopyChunkBytes, 0);
+  std::size_t filled = 0;
   for (;;) {
-    auto got = ::read(fd, buffer, sizeof buffer);
-    if (got == 0) return content;
+    if (filled == content.size()) content.resize(content.size() + kCopyChunkBytes);
+    auto got = ::read(fd, content.data() + filled, content.size() - filled);
+    if (got == 0) {
+      content.resize(filled);
+      return content;
+    }
     if (got < 0) {
       if (errno == EINTR) continue;
       return std::unexpected(systemError(errno));
     }
-    content.append(buffer, static_cast<std::size_t>(got));
+    filled += static_cast<std::size_t>(got);
   }
+}
+
+}  // namespace
+
+std::expected<std::string, std::string> readAll(int fd) { return readWhole<std::string>(fd); }
+
+std::expected<std::vector<std::uint8_t>, std::string> readAllBytes(int fd) {
+  return readWhole<std::vector<std::uint8_t>>(fd);
 }
 
 std::expected<void, std::string> writeAll(int fd, std::string_view bytes) {

@@ -1,9 +1,11 @@
 #pragma once
+#include <cstdint>
 #include <expected>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "file_descriptor.hpp"
 
@@ -57,6 +59,7 @@ std::expected<CheckedName, std::string> openCheckedName(const std::filesystem::p
 std::expected<void, std::string> makeFoldersChecked(const std::filesystem::path& folder, const PlaceCheck& check);
 
 std::expected<std::string, std::string> readAll(int fd);
+std::expected<std::vector<std::uint8_t>, std::string> readAllBytes(int fd);
 std::expected<void, std::string> writeAll(int fd, std::string_view bytes);
 std::expected<void, std::string> copyAll(int from, int to);
 

@@ -61,8 +61,8 @@ struct CallChannel::Endpoint {
 
 std::string answerEnvelope(const CommandAnswer& answer) {
   if (auto* error = std::get_if<ErrorText>(&answer)) return jsonText({{"ok", false}, {"type", "json"}, {"body", error->text}});
-  if (auto* bytes = std::get_if<Bytes>(&answer))
-    return jsonText({{"ok", true}, {"type", "bytes"}, {"body", encodeBase64(*bytes)}});
+  // Base64 needs no escaping: a file of tens of megabytes goes in as it is encoded.
+  if (auto* bytes = std::get_if<Bytes>(&answer)) return R"({"ok":true,"type":"bytes","body":")" + encodeBase64(*bytes) + "\"}";
   // Written JSON goes in as a value, so the page reads it with the envelope in one parse.
   if (auto* written = std::get_if<JsonText>(&answer)) return R"({"ok":true,"type":"value","value":)" + written->text + "}";
   return jsonText({{"ok", true}, {"type", "json"}, {"body", jsonText(std::get<Json>(answer))}});

@@ -70,11 +70,14 @@ std::string finalLine(const CommandAnswer& answer) {
 /// Sends a body as it is. The HTTP library would otherwise compress every answer
 /// again on each request for clients that accept it, which costs far more than the
 /// loopback transfer it saves.
-void sendAsIs(httplib::Response& response, std::string body, const std::string& mimeType) {
-  auto shared = std::make_shared<std::string>(std::move(body));
+template <class Body>
+void sendAsIs(httplib::Response& response, Body body, const std::string& mimeType) {
+  // An empty provider would go out without a length, and the page would wait for a body.
+  if (body.empty()) return response.set_content(std::string(), mimeType);
+  auto shared = std::make_shared<Body>(std::move(body));
   response.set_content_provider(shared->size(), mimeType,
                                 [shared](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
-                                  return sink.write(shared->data() + offset, length);
+                                  return sink.write(reinterpret_cast<const char*>(shared->data()) + offset, length);
                                 });
 }
 
@@ -84,7 +87,7 @@ void writeAnswer(httplib::Response& response, CommandAnswer answer) {
     sendAsIs(response, jsonText(Json(error->text)), "application/json");
   } else if (auto* bytes = std::get_if<Bytes>(&answer)) {
     response.status = 200;
-    sendAsIs(response, std::string(bytes->begin(), bytes->end()), "application/octet-stream");
+    sendAsIs(response, std::move(*bytes), "application/octet-stream");
   } else if (auto* written = std::get_if<JsonText>(&answer)) {
     response.status = 200;
     sendAsIs(response, std::move(written->text), "application/json");
