@@ -4,6 +4,7 @@ import { createPinia, setActivePinia } from 'pinia'
 import { beforeEach, describe, expect, it } from 'vitest'
 import { useBackend } from '../../../tests/support/channel'
 import { schemaIndexes, schemaTables } from '../schema/catalog'
+import { migrateSchema } from '../schema/migrate'
 import { latestSchemaVersion, schemaMigrations } from '../schema/migrations'
 import { readSchemaVersion } from '../schema/version'
 import { insertStatement } from '../statements'
@@ -58,6 +59,16 @@ describe('creating a tree', () => {
     expect(indexes).toEqual([...schemaIndexes].sort())
     expect(rows.filter((r) => r.type === 'view' || r.type === 'trigger')).toEqual([])
     expect(await db.query('SELECT id, name, status, shared FROM branches')).toEqual([{ id: 'main', name: 'main', status: 'open', shared: 0 }])
+  })
+
+  it('has the schema that migrating version by version makes', async () => {
+    const masterOf = (db: TreeDb) => db.query('SELECT type, name, tbl_name, sql FROM sqlite_master ORDER BY type, name')
+    const stepwise = await treeHost.create(join(scratchFolder(home), 'Stap voor stap.verdalin'))
+    expect(await migrateSchema(stepwise)).toEqual(schemaMigrations.map((m) => m.version))
+    const expected = await masterOf(stepwise)
+    await treeHost.close(stepwise)
+    const { db } = await manager.createTree(folder, 'Eén keer')
+    expect(await masterOf(db)).toEqual(expected)
   })
 
   it('enforces the references of the schema and no others', async () => {

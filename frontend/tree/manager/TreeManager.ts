@@ -7,7 +7,7 @@ import { touches } from '@/versions/touches'
 import { deviceIdStatement, ensureDeviceId as ensureTreeDeviceId } from '../deviceId'
 import { readMeta } from '../keyValues'
 import { undoStatement, type ChangeRow } from '../replay'
-import { migrateSchema } from '../schema/migrate'
+import { migrateSchema, newTreeSchema } from '../schema/migrate'
 import { restoreMissingIndexes } from '../schema/missingIndexes'
 import { latestSchemaVersion, schemaMigrations, type SchemaMigration } from '../schema/migrations'
 import { readSchemaVersion } from '../schema/version'
@@ -93,8 +93,9 @@ export class TreeManager {
     const path = treeFolderPath(folder, name)
     const db = await this.host.create(path)
     return this.closingOnFailure(db, async () => {
-      const migrated = await migrateSchema(db, this.migrateOptions())
+      const schema = newTreeSchema(this.migrations)
       await db.executeBatch([
+        ...schema.statements,
         metaInsert('tree_name', name),
         metaInsert('created_at', this.timestamp()),
         metaInsert('app_version', this.appVersion),
@@ -102,7 +103,7 @@ export class TreeManager {
         ...seedStatements(),
         deviceIdStatement(),
       ])
-      return this.finishOpening({ path, name, db, migrated })
+      return this.finishOpening({ path, name, db, migrated: schema.versions })
     })
   }
 

@@ -31,6 +31,19 @@ function preMigrationSnapshot(firstVersion: number, now: string, appVersion: str
   }
 }
 
+function migrationStatements(migration: SchemaMigration): Statement[] {
+  return [...splitSqlStatements(migration.sql).map((sql) => ({ sql })), schemaVersionUpsert(migration.version)]
+}
+
+/**
+ * A new tree's whole schema, to go at the head of its first batch: one round trip and
+ * one transaction instead of one per migration. Gives the statements and the versions.
+ */
+export function newTreeSchema(migrations: readonly SchemaMigration[] = schemaMigrations): { statements: Statement[]; versions: number[] } {
+  const ordered = [...migrations].sort((a, b) => a.version - b.version)
+  return { statements: ordered.flatMap(migrationStatements), versions: ordered.map((migration) => migration.version) }
+}
+
 async function hasChanges(db: Pick<TreeDb, 'query'>): Promise<boolean> {
   const rows = await db.query('SELECT count(*) AS n FROM changes')
   return Number(rows[0]?.n ?? 0) > 0
@@ -51,8 +64,7 @@ export async function migrateSchema(
     if (applied.length === 0 && current > 0 && (await hasChanges(db))) {
       statements.push(preMigrationSnapshot(migration.version, now(), options.appVersion))
     }
-    for (const sql of splitSqlStatements(migration.sql)) statements.push({ sql })
-    statements.push(schemaVersionUpsert(migration.version))
+    statements.push(...migrationStatements(migration))
     await db.executeBatch(statements)
     applied.push(migration.version)
   }
