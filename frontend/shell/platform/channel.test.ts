@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest'
-import { Base64Bytes, serveTransport } from './channel'
+import { Base64Bytes, serveTransport, windowTransport } from './channel'
 
 /** A serve transport whose fetch keeps the body it was given and answers `null`. */
 function capturingTransport() {
@@ -14,18 +14,24 @@ function capturingTransport() {
 const bodyText = async (body: string | Blob) => (typeof body === 'string' ? body : await body.text())
 const base64 = (bytes: Uint8Array) => Buffer.from(bytes).toString('base64')
 
-describe('the arguments of a serve-mode call', () => {
-  const file = Uint8Array.from({ length: 1000 }, (_, at) => (at * 7) & 255)
+const file = Uint8Array.from({ length: 1000 }, (_, at) => (at * 7) & 255)
 
-  it.each([
-    ['plain arguments', { path: '/a', n: 1 }, { path: '/a', n: 1 }],
-    ['bytes', { path: '/a', data: new Base64Bytes(file) }, { path: '/a', data: base64(file) }],
-    [
-      'bytes twice, beside texts that look like the place holders',
-      { a: new Base64Bytes(file.subarray(0, 5)), text: '\u0000bytes:00', list: ['"\u0000', new Base64Bytes(new Uint8Array())] },
-      { a: base64(file.subarray(0, 5)), text: '\u0000bytes:00', list: ['"\u0000', ''] },
-    ],
-  ])('sends %s as the JSON the back end reads', async (_, args, expected) => {
+const batch = { stream: 's', statements: [{ sql: 'INSERT INTO t VALUES (?, ?, ?)', rows: Array.from({ length: 5000 }, (_, at) => [`id-${at}`, at, null]) }] }
+
+/** Arguments of every kind a call carries, with the JSON the back end must read from them. */
+const argumentCases: [string, Record<string, unknown>, unknown][] = [
+  ['plain arguments', { path: '/a', n: 1 }, { path: '/a', n: 1 }],
+  ['bytes', { path: '/a', data: new Base64Bytes(file) }, { path: '/a', data: base64(file) }],
+  [
+    'bytes twice, beside texts that look like the place holders',
+    { a: new Base64Bytes(file.subarray(0, 5)), text: '\u0000bytes:00', list: ['"\u0000', new Base64Bytes(new Uint8Array())] },
+    { a: base64(file.subarray(0, 5)), text: '\u0000bytes:00', list: ['"\u0000', ''] },
+  ],
+  ['a large batch of rows', batch, batch],
+]
+
+describe('the arguments of a serve-mode call', () => {
+  it.each(argumentCases)('sends %s as the JSON the back end reads', async (_, args, expected) => {
     const { transport, bodies } = capturingTransport()
     await transport.call('write_file', args, [])
     expect(JSON.parse(await bodyText(bodies[0]))).toEqual(expected)
@@ -35,5 +41,18 @@ describe('the arguments of a serve-mode call', () => {
     const { transport, bodies } = capturingTransport()
     await transport.call('write_file', { path: '/a', data: new Base64Bytes(file) }, [])
     expect(bodies[0]).toBeInstanceOf(Blob)
+  })
+})
+
+describe('the arguments of a window call', () => {
+  it.each(argumentCases)('sends %s as the JSON the back end reads', async (_, args, expected) => {
+    const bodies: string[] = []
+    const transport = windowTransport({
+      call: async (_, body) => (bodies.push(body), { ok: true, type: 'json', body: 'null' }),
+      onChannel: () => {},
+      assetBase: '',
+    })
+    await transport.call('write_file', args, [])
+    expect(JSON.parse(bodies[0])).toEqual(expected)
   })
 })

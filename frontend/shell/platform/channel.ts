@@ -3,6 +3,7 @@
 // itself: the desktop window injects its own bridge; anywhere else the page talks to
 // serve mode over loopback HTTP with the per-run token.
 import { base64Ascii, base64ToBytes, bytesToBase64 } from './base64'
+import { textBlob } from './textBlob'
 
 export type Json = null | boolean | number | string | Json[] | { [key: string]: Json }
 
@@ -40,8 +41,23 @@ export class Base64Bytes {
   constructor(readonly bytes: Uint8Array) {}
 }
 
-/** The arguments as JSON, bytes as their Base64 text. */
+/**
+ * The instances of one kind among the arguments. Arguments can hold a million scalars
+ * (a large batch): those are passed over without a call each.
+ */
+function instancesIn<T extends object>(value: object, kind: abstract new (...args: never[]) => T, found: T[] = []): T[] {
+  if (value instanceof kind) found.push(value)
+  else if (value instanceof Channel || value instanceof Base64Bytes) return found
+  else for (const item of Array.isArray(value) ? value : Object.values(value)) if (item !== null && typeof item === 'object') instancesIn(item, kind, found)
+  return found
+}
+
+/**
+ * The arguments as JSON, bytes as their Base64 text. A replacer costs a call for every
+ * value (a batch of 5,000 rows: 50 ms instead of 2), so only arguments with bytes get one.
+ */
 function argumentsText(args: Record<string, unknown>): string {
+  if (instancesIn(args, Base64Bytes).length === 0) return JSON.stringify(args)
   return JSON.stringify(args, (_, value) => (value instanceof Base64Bytes ? bytesToBase64(value.bytes) : value))
 }
 
@@ -53,6 +69,7 @@ function bytesMark(): string {
 
 /** The body of a serve-mode call: JSON text, or with bytes among the arguments a Blob of the text around their Base64. */
 function serveBody(args: Record<string, unknown>): string | Blob {
+  if (instancesIn(args, Base64Bytes).length === 0) return JSON.stringify(args)
   const bytes: Uint8Array[] = []
   let mark = ''
   const text = JSON.stringify(args, (_, value) => {
@@ -60,7 +77,6 @@ function serveBody(args: Record<string, unknown>): string | Blob {
     bytes.push(value.bytes)
     return (mark ||= bytesMark())
   })
-  if (bytes.length === 0) return text
   const between = text.split(JSON.stringify(mark))
   const parts: BlobPart[] = [between[0]]
   bytes.forEach((piece, at) => parts.push('"', base64Ascii(piece) as Uint8Array<ArrayBuffer>, '"', between[at + 1]))
@@ -93,26 +109,17 @@ function serveEndpointFromPage(): ServeEndpoint | null {
   return { base: url.origin, token }
 }
 
-// Arguments can hold a million scalars (a large batch): those are passed over at once.
-function collectChannels(value: unknown, found: Channel<any>[]): void {
-  if (value === null || typeof value !== 'object') return
-  if (value instanceof Channel) found.push(value)
-  else if (value instanceof Base64Bytes) return
-  else if (Array.isArray(value)) for (const item of value) collectChannels(item, found)
-  else for (const item of Object.values(value)) collectChannels(item, found)
-}
-
 /** From this length on a call's text goes out as a Blob; below it, as text. */
 const BLOB_BODY_FROM = 64 * 1024
 
 /**
  * The page's fetch. Chromium uploads a large text body several times slower than the
- * same bytes in a Blob (a 418 KB batch: 120–175 ms as text, 40–55 ms as a Blob), while
- * small calls are quicker as text.
+ * same bytes in a Blob (a 418 KB batch: 120–175 ms as text, 40–55 ms as a Blob; as an
+ * ArrayBuffer as slow as text), while small calls are quicker as text.
  */
 export const pageFetch: typeof fetch = (input, init) => {
   const body = init?.body
-  if (typeof body === 'string' && body.length >= BLOB_BODY_FROM) return fetch(input, { ...init, body: new Blob([body]) })
+  if (typeof body === 'string' && body.length >= BLOB_BODY_FROM) return fetch(input, { ...init, body: textBlob(body) })
   return fetch(input, init)
 }
 
@@ -240,9 +247,7 @@ function currentTransport(): Transport {
 
 /** Calls one of the back end's commands; rejects with a `CommandError` carrying the back end's text. */
 export async function invoke<T = Json>(command: string, args: Record<string, unknown> = {}): Promise<T> {
-  const channels: Channel<any>[] = []
-  collectChannels(args, channels)
-  return (await currentTransport().call(command, args, channels)) as T
+  return (await currentTransport().call(command, args, instancesIn(args, Channel))) as T
 }
 
 /** Calls a command that answers raw bytes. */
