@@ -74,10 +74,7 @@ std::optional<std::filesystem::path> TreeConnection::mainFile() const {
 }
 
 std::expected<void, std::string> TreeConnection::control(const char* sql) {
-  authority_->ownStatement = true;
-  int code = sqlite3_exec(connection_.get(), sql, nullptr, nullptr, nullptr);
-  authority_->ownStatement = false;
-  if (code != SQLITE_OK) return std::unexpected(lastError(connection_.get()));
+  if (auto answer = controlAnswer(sql); !answer) return std::unexpected(answer.error());
   return {};
 }
 

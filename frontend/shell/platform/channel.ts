@@ -52,12 +52,17 @@ function instancesIn<T extends object>(value: object, kind: abstract new (...arg
   return found
 }
 
+/** Whether bytes are among the arguments: calls without (nearly all) are plain JSON. */
+function holdsBytes(args: Record<string, unknown>): boolean {
+  return instancesIn(args, Base64Bytes).length > 0
+}
+
 /**
  * The arguments as JSON, bytes as their Base64 text. A replacer costs a call for every
  * value (a batch of 5,000 rows: 50 ms instead of 2), so only arguments with bytes get one.
  */
 function argumentsText(args: Record<string, unknown>): string {
-  if (instancesIn(args, Base64Bytes).length === 0) return JSON.stringify(args)
+  if (!holdsBytes(args)) return JSON.stringify(args)
   return JSON.stringify(args, (_, value) => (value instanceof Base64Bytes ? bytesToBase64(value.bytes) : value))
 }
 
@@ -69,7 +74,7 @@ function bytesMark(): string {
 
 /** The body of a serve-mode call: JSON text, or with bytes among the arguments a Blob of the text around their Base64. */
 function serveBody(args: Record<string, unknown>): string | Blob {
-  if (instancesIn(args, Base64Bytes).length === 0) return JSON.stringify(args)
+  if (!holdsBytes(args)) return JSON.stringify(args)
   const bytes: Uint8Array[] = []
   let mark = ''
   const text = JSON.stringify(args, (_, value) => {

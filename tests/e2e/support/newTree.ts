@@ -13,4 +13,7 @@ export async function createTreeFromStart(page: Page, backend: RunningBackend, f
   await dialog.getByText(folder).waitFor()
   await dialog.getByRole('button', { name: 'Aanmaken' }).click()
   await page.waitForURL(/#\/tree$/)
+  // While the dialog fades out, the frame behind it is still hidden from assistive
+  // technology, so roles there cannot be found yet.
+  await dialog.waitFor({ state: 'detached' })
 }
