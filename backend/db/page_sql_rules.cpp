@@ -49,9 +49,11 @@ int authorizePageSql(void* authority, int action, const char* first, const char*
     case SQLITE_DETACH: return SQLITE_DENY;
     // For SQLITE_FUNCTION the function's name comes second; the first is always null.
     case SQLITE_FUNCTION: return listed(kRefusedFunctions, second) ? SQLITE_DENY : SQLITE_OK;
-    case SQLITE_PRAGMA:
-      return static_cast<SqlAuthority*>(authority)->ownStatement || pragmaAllowed(first, second) ? SQLITE_OK
-                                                                                                 : SQLITE_DENY;
+    case SQLITE_PRAGMA: {
+      auto* compiling = static_cast<SqlAuthority*>(authority);
+      compiling->sawPragma = true;
+      return compiling->ownStatement || pragmaAllowed(first, second) ? SQLITE_OK : SQLITE_DENY;
+    }
     case SQLITE_CREATE_VTABLE:
     case SQLITE_DROP_VTABLE: return listed(kVirtualTableModules, second) ? SQLITE_OK : SQLITE_DENY;
     case SQLITE_TRANSACTION:

@@ -7,6 +7,8 @@ namespace verdalin::db {
 /// connection's own control (transactions, journal and durability settings).
 struct SqlAuthority {
   bool ownStatement = false;
+  /// Set when a statement compiled names a pragma: settings belong to the tree's own connection.
+  bool sawPragma = false;
 };
 
 /// The authorizer of every tree connection (its user data is the connection's

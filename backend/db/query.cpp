@@ -84,10 +84,31 @@ std::expected<platform::JsonText, std::string> writeRows(sqlite3* connection, sq
   return platform::JsonText{std::move(text)};
 }
 
+/// Reads on a read-only connection beside the tree's own, when one is free and the
+/// statement only reads the tree; nothing when it must run on the tree's connection.
+template <class Read>
+auto readBeside(Trees& trees, const std::string& tree, const std::string& sql, const std::vector<Json>& params,
+                Read read) -> std::optional<decltype(read(nullptr, nullptr))> {
+  std::shared_ptr<TreeReaders> readers;
+  {
+    std::lock_guard guard(trees.lock);
+    if (auto found = trees.open.find(tree); found != trees.open.end()) readers = found->second.readers();
+  }
+  if (!readers) return std::nullopt;
+  auto reader = readers->lend();
+  if (!reader) return std::nullopt;
+  reader->authority().sawPragma = false;
+  auto statement = prepare(reader->handle(), sql, params);
+  // A failure is reported as the tree's own connection reports it, writes and settings are made there.
+  if (!statement || !sqlite3_stmt_readonly(statement->get()) || reader->authority().sawPragma) return std::nullopt;
+  return read(reader->handle(), statement->get());
+}
+
 /// Prepares the page's statement and reads its rows with `read`, as one query does.
 template <class Read>
 auto runQuery(Trees& trees, const std::string& tree, const std::string& sql, const std::vector<Json>& params, Read read)
     -> decltype(read(nullptr, nullptr)) {
+  if (auto beside = readBeside(trees, tree, sql, params, read)) return std::move(*beside);
   return withTree(trees, tree, [&](TreeConnection& connection) -> decltype(read(nullptr, nullptr)) {
     auto statement = prepare(connection.handle(), sql, params);
     if (!statement) return std::unexpected(statement.error());

@@ -18,12 +18,13 @@ void configureLibraryOnce() {
 
 }  // namespace
 
-std::expected<ConnectionHandle, std::string> openDatabase(const std::filesystem::path& file) {
+std::expected<ConnectionHandle, std::string> openDatabase(const std::filesystem::path& file, DatabaseAccess access) {
   configureLibraryOnce();
-  constexpr int kFlags =
-      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
+  constexpr int kShared = SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
+  const int flags = kShared | (access == DatabaseAccess::ReadOnly ? SQLITE_OPEN_READONLY
+                                                                  : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
   sqlite3* raw = nullptr;
-  int code = sqlite3_open_v2(file.c_str(), &raw, kFlags, nullptr);
+  int code = sqlite3_open_v2(file.c_str(), &raw, flags, nullptr);
   ConnectionHandle connection(raw);
   if (code != SQLITE_OK) {
     std::string message = raw != nullptr ? sqlite3_errmsg(raw) : sqlite3_errstr(code);

@@ -26,9 +26,12 @@ using BackupHandle = std::unique_ptr<sqlite3_backup, FinishBackup>;
 /// How long SQLite keeps retrying a locked database before it reports it busy.
 inline constexpr int kBusyTimeoutMs = 5000;
 
-/// Opens (creating when missing) a database file read-write with extended result
-/// codes and the busy timeout set; no other setting is made.
-std::expected<ConnectionHandle, std::string> openDatabase(const std::filesystem::path& file);
+enum class DatabaseAccess { ReadWrite, ReadOnly };
+
+/// Opens a database file with extended result codes and the busy timeout set; no
+/// other setting is made. Read-write creates the file when missing; read-only needs it.
+std::expected<ConnectionHandle, std::string> openDatabase(const std::filesystem::path& file,
+                                                          DatabaseAccess access = DatabaseAccess::ReadWrite);
 
 /// SQLite's latest message on this connection as the page receives it.
 std::string lastError(sqlite3* connection);

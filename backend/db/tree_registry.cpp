@@ -91,6 +91,8 @@ std::expected<void, std::string> close_tree(Trees& trees, const std::string& id)
   if (found == trees.open.end()) return std::unexpected(unknownTree(id));
   // A fill cut short by the close still leaves the file on disk and in its usual mode.
   (void)found->second.endBulkFill();
+  // No reader may outlive the close: the file may be restored or removed next.
+  if (const auto& readers = found->second.readers()) readers->pause();
   trees.open.erase(found);
   return {};
 }

@@ -11,14 +11,9 @@
 
 #include "page_sql_rules.hpp"
 #include "sqlite_handles.hpp"
+#include "tree_readers.hpp"
 
 namespace verdalin::db {
-
-/// Which file a path named when it was opened.
-struct FileIdentity {
-  dev_t device = 0;
-  ino_t inode = 0;
-};
 
 /// One open tree database: the only owner of its SQLite handle. Its SQL cannot
 /// reach other files (no ATTACH, no VACUUM INTO, no extensions), the journal or
@@ -33,6 +28,8 @@ class TreeConnection {
   sqlite3* handle() const { return connection_.get(); }
   /// The main database file as SQLite reports it; nothing for an unnamed database.
   std::optional<std::filesystem::path> mainFile() const;
+  /// The read-only connections beside this one; nothing for an unnamed database.
+  const std::shared_ptr<TreeReaders>& readers() const { return readers_; }
 
   /// Runs a transaction-control statement of the connection's own, which the
   /// page's SQL may not make.
@@ -53,14 +50,14 @@ class TreeConnection {
 
  private:
   TreeConnection(ConnectionHandle connection, std::unique_ptr<SqlAuthority> authority, FileIdentity identity,
-                 bool created)
-      : authority_(std::move(authority)), connection_(std::move(connection)), identity_(identity), created_(created) {}
+                 bool created);
   /// A control statement that answers one value, such as the journal mode it set.
   std::expected<std::string, std::string> controlAnswer(const char* sql);
   // The authorizer points at this; it must outlive the connection.
   std::unique_ptr<SqlAuthority> authority_;
   ConnectionHandle connection_;
   FileIdentity identity_;
+  std::shared_ptr<TreeReaders> readers_;
   bool created_ = false;
   bool bulkFilling_ = false;
 };

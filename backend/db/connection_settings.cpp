@@ -1,0 +1,55 @@
+#include "connection_settings.hpp"
+
+#include <utility>
+
+namespace verdalin::db {
+namespace {
+
+std::expected<void, std::string> runAll(sqlite3* connection, std::initializer_list<const char*> pragmas) {
+  for (const char* pragma : pragmas)
+    if (sqlite3_exec(connection, pragma, nullptr, nullptr, nullptr) != SQLITE_OK)
+      return std::unexpected(lastError(connection));
+  return {};
+}
+
+}  // namespace
+
+/// Extension loading, the FTS3 tokenizer function (it hands out and takes addresses),
+/// and writes that defensive mode refuses (the raw schema, shadow tables, journal off).
+std::expected<void, std::string> sealOff(sqlite3* connection, SqlAuthority* authority) {
+  sqlite3_limit(connection, SQLITE_LIMIT_ATTACHED, 0);
+  const std::pair<int, int> kSettings[] = {
+      {SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0},
+      {SQLITE_DBCONFIG_ENABLE_FTS3_TOKENIZER, 0},
+      {SQLITE_DBCONFIG_DEFENSIVE, 1},
+  };
+  for (auto [setting, value] : kSettings)
+    if (sqlite3_db_config(connection, setting, value, nullptr) != SQLITE_OK)
+      return std::unexpected(lastError(connection));
+  if (sqlite3_set_authorizer(connection, authorizePageSql, authority) != SQLITE_OK)
+    return std::unexpected(lastError(connection));
+  return {};
+}
+
+std::expected<void, std::string> applyReadingSettings(sqlite3* connection) {
+  return runAll(connection, {
+                                "PRAGMA busy_timeout = 5000",
+                                // Lists and checks of a large tree walk its indexes again and again; with the
+                                // default 2 MB cache each walk would read most pages from the file anew.
+                                "PRAGMA cache_size = -65536",
+                                "PRAGMA temp_store = MEMORY",
+                                // Reading pages through a mapping saves a system call and a copy per page; an
+                                // index built over a large tree reads every page of its table.
+                                "PRAGMA mmap_size = 1073741824",
+                            });
+}
+
+std::expected<void, std::string> applyWritingSettings(sqlite3* connection) {
+  if (auto written = runAll(connection, {"PRAGMA journal_mode = 'WAL'", "PRAGMA foreign_keys = 'ON'",
+                                         "PRAGMA synchronous = 'NORMAL'"});
+      !written)
+    return written;
+  return applyReadingSettings(connection);
+}
+
+}  // namespace verdalin::db

@@ -1,0 +1,113 @@
+#include "tree_readers.hpp"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <list>
+#include <thread>
+
+#include "query.hpp"
+#include "scratch_folder.hpp"
+#include "tree_registry.hpp"
+
+namespace verdalin::db {
+namespace {
+
+using platform::Json;
+
+class TreeReadersTest : public ::testing::Test {
+ protected:
+  testing::ScratchFolder scratch;
+  std::unique_ptr<platform::App> app = testing::appIn(scratch.path());
+  Trees trees;
+  std::string tree = create_tree(*app, trees, scratch / "t.verdalin").value();
+
+  void SetUp() override {
+    auto made = execute_batch(trees, tree, {{"CREATE TABLE t (v)", {}}, {"INSERT INTO t VALUES (1)", {}}});
+    ASSERT_TRUE(made) << made.error();
+  }
+  std::shared_ptr<TreeReaders> readers() {
+    std::lock_guard guard(trees.lock);
+    return trees.open.at(tree).readers();
+  }
+  Json rows(const std::string& sql) {
+    auto answer = query(trees, tree, sql, {});
+    EXPECT_TRUE(answer) << answer.error();
+    return answer.value_or(Json());
+  }
+};
+
+TEST_F(TreeReadersTest, LendsUpToItsLimitAndLendsReturnedReadersAgain) {
+  auto pool = readers();
+  std::list<TreeReaders::Lent> out;
+  for (std::size_t i = 0; i < TreeReaders::kMaxReaders; ++i) {
+    auto lent = pool->lend();
+    ASSERT_TRUE(lent);
+    out.push_back(std::move(*lent));
+  }
+  EXPECT_FALSE(pool->lend());
+  // With every reader out, a query still runs, on the tree's own connection.
+  EXPECT_EQ(rows("SELECT count(*) AS n FROM t"), Json::parse(R"([{"n":1}])"));
+  sqlite3* first = out.front().handle();
+  out.pop_front();
+  auto again = pool->lend();
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->handle(), first);
+}
+
+TEST_F(TreeReadersTest, ReadsSeeWhatWasJustWrittenWhileWritesAndSettingsStayOnTheTreesConnection) {
+  ASSERT_TRUE(execute_batch(trees, tree, {{"INSERT INTO t VALUES (2)", {}}}));
+  EXPECT_EQ(rows("SELECT count(*) AS n FROM t"), Json::parse(R"([{"n":2}])"));
+  EXPECT_EQ(rows("INSERT INTO t VALUES (3)"), Json::array());
+  EXPECT_EQ(rows("SELECT count(*) AS n FROM t"), Json::parse(R"([{"n":3}])"));
+  // A reader has no foreign keys on: the setting read is the tree's own.
+  EXPECT_EQ(rows("PRAGMA foreign_keys"), Json::parse(R"([{"foreign_keys":1}])"));
+  EXPECT_EQ(rows("SELECT count(*) AS n FROM pragma_table_info('t')"), Json::parse(R"([{"n":1}])"));
+}
+
+TEST_F(TreeReadersTest, ANewTreeLeavesItsLogForAFillAfterReadsAndReadsBesideItAgainAfterwards) {
+  rows("SELECT count(*) AS n FROM t");
+  auto fill = [&](auto step) { return withTree(trees, tree, step); };
+  auto began = fill([](TreeConnection& connection) { return connection.beginBulkFill(); });
+  ASSERT_TRUE(began) << began.error();
+  EXPECT_TRUE(*began);
+  EXPECT_FALSE(readers()->lend());
+  EXPECT_EQ(rows("SELECT count(*) AS n FROM t"), Json::parse(R"([{"n":1}])"));
+  auto ended = fill([](TreeConnection& connection) { return connection.endBulkFill(); });
+  ASSERT_TRUE(ended) << ended.error();
+  EXPECT_TRUE(readers()->lend());
+  EXPECT_EQ(rows("PRAGMA journal_mode"), Json::parse(R"([{"journal_mode":"wal"}])"));
+}
+
+TEST_F(TreeReadersTest, ClosingATreeWaitsForItsLentReadersAndLendsNoMore) {
+  auto pool = readers();
+  auto lent = pool->lend();
+  ASSERT_TRUE(lent);
+  std::atomic<bool> closed = false;
+  std::thread closer([&] {
+    EXPECT_TRUE(close_tree(trees, tree));
+    closed = true;
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_FALSE(closed);
+  lent.reset();
+  closer.join();
+  EXPECT_TRUE(closed);
+  EXPECT_FALSE(pool->lend());
+}
+
+TEST_F(TreeReadersTest, AReaderOpensOnlyTheFileTheTreeHasOpen) {
+  auto folder = scratch.path() / "t.verdalin";
+  std::filesystem::rename(folder, scratch.path() / "moved.verdalin");
+  // Another tree where the first was: its rows must not be read as the open tree's.
+  std::filesystem::create_directories(folder);
+  auto other = create_tree(*app, trees, folder.string());
+  ASSERT_TRUE(other);
+  ASSERT_TRUE(execute_batch(trees, *other, {{"CREATE TABLE t (v)", {}}, {"INSERT INTO t VALUES (7), (8)", {}}}));
+  EXPECT_FALSE(readers()->lend());
+  EXPECT_EQ(rows("SELECT count(*) AS n FROM t"), Json::parse(R"([{"n":1}])"));
+}
+
+}  // namespace
+}  // namespace verdalin::db
