@@ -29,6 +29,8 @@ INSTANTIATE_TEST_SUITE_P(Texts, CanonicalBase64Test,
                                            DecodeCase{"aGk=\n", "Invalid symbol 10, offset 4.", false},
                                            DecodeCase{"aG k", "Invalid symbol 32, offset 2.", false},
                                            DecodeCase{"a=Gk", "Invalid symbol 61, offset 1.", false},
+                                           DecodeCase{"aG=\xff", "Invalid symbol 255, offset 3.", false},
+                                           DecodeCase{"\xc3\xa9" "AA", "Invalid symbol 195, offset 0.", false},
                                            DecodeCase{"aGkhA", "Invalid input length: 5", false},
                                            DecodeCase{"aGl=", "Invalid last symbol 108, offset 2.", false},
                                            DecodeCase{"aR==", "Invalid last symbol 82, offset 1.", false}));

@@ -14,11 +14,8 @@ std::string encodeBase64(std::string_view bytes) {
 
 std::expected<Bytes, std::string> decodeBase64(std::string_view text) {
   if (text.size() % 4 != 0) return std::unexpected("invalid base64 length");
-  for (char c : text) {
-    bool valid = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/' ||
-                 c == '=';
-    if (!valid) return std::unexpected("invalid base64 character");
-  }
+  for (char c : text)
+    if (base64Value(c) < 0 && c != '=') return std::unexpected("invalid base64 character");
   Bytes out(text.size() / 4 * 3);
   int written = EVP_DecodeBlock(out.data(), reinterpret_cast<const unsigned char*>(text.data()),
                                 static_cast<int>(text.size()));

@@ -1,4 +1,6 @@
 #pragma once
+#include <array>
+#include <cstdint>
 #include <expected>
 #include <string>
 #include <string_view>
@@ -6,6 +8,19 @@
 #include "command_answer.hpp"
 
 namespace verdalin::platform {
+
+/// The 6-bit value of each byte as a symbol of the standard alphabet; -1 for any
+/// other byte. A table: files of tens of megabytes are checked symbol by symbol.
+inline constexpr std::array<std::int8_t, 256> kBase64Values = [] {
+  std::array<std::int8_t, 256> values{};
+  values.fill(-1);
+  constexpr std::string_view kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  for (std::size_t i = 0; i < kAlphabet.size(); ++i)
+    values[static_cast<unsigned char>(kAlphabet[i])] = static_cast<std::int8_t>(i);
+  return values;
+}();
+
+inline int base64Value(char symbol) { return kBase64Values[static_cast<unsigned char>(symbol)]; }
 
 /// Standard Base64 with padding.
 std::string encodeBase64(std::string_view bytes);

@@ -52,6 +52,10 @@ struct FromJson<std::string> {
     if (!value.is_string()) return std::unexpected(describeMismatch(value, "a string"));
     return value.get<std::string>();
   }
+  static std::expected<std::string, std::string> take(Json&& value) {
+    if (!value.is_string()) return std::unexpected(describeMismatch(value, "a string"));
+    return std::move(value.get_ref<std::string&>());
+  }
 };
 
 template <>

@@ -72,9 +72,12 @@ Json toJson(simdjson::dom::element element) {
 /// call grew them: those are given back.
 constexpr std::size_t kKeptParserBytes = 16 * 1024 * 1024;
 
-std::optional<Json> parseFast(std::string_view text) {
+static_assert(kPageJsonPadding >= simdjson::SIMDJSON_PADDING);
+
+std::optional<Json> parseFast(std::string_view text, bool padded) {
   thread_local auto parser = std::make_unique<simdjson::dom::parser>();
-  auto parsed = parser->parse(text.data(), text.size());
+  // Without the padding the parser copies the text into a buffer of its own first.
+  auto parsed = parser->parse(text.data(), text.size(), !padded);
   std::optional<Json> value;
   if (!parsed.error()) value = toJson(parsed.value_unsafe());
   if (parser->capacity() > kKeptParserBytes) parser = std::make_unique<simdjson::dom::parser>();
@@ -83,14 +86,14 @@ std::optional<Json> parseFast(std::string_view text) {
 
 }  // namespace
 
-std::expected<Json, std::string> parsePageJson(std::string_view text) {
+std::expected<Json, std::string> parsePageJson(std::string_view text, std::size_t readableAfter) {
   if (nestingDepth(text, kMaxPageJsonDepth) > kMaxPageJsonDepth)
     return std::unexpected("invalid args: the arguments nest deeper than " + std::to_string(kMaxPageJsonDepth) +
                            " levels");
   // Large batches arrive here: the fast reader takes what it can; text it refuses
   // (numbers past 64 bits, a byte order mark, faults) goes to the JSON library,
   // whose verdict stands.
-  if (auto value = parseFast(text)) return std::move(*value);
+  if (auto value = parseFast(text, readableAfter >= kPageJsonPadding)) return std::move(*value);
   auto parsed = Json::parse(text, nullptr, false);
   if (parsed.is_discarded()) return std::unexpected(std::string("invalid args: the arguments are not JSON"));
   return parsed;

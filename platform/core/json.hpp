@@ -17,9 +17,13 @@ inline std::string jsonText(const Json& value) { return value.dump(-1, ' ', fals
 /// it recursively, and 512 levels keep those walks far inside any thread's stack.
 inline constexpr std::size_t kMaxPageJsonDepth = 512;
 
+/// Bytes that, readable past the end of a text, spare the parser a copy of it.
+inline constexpr std::size_t kPageJsonPadding = 64;
+
 /// Reads JSON the page sent: call arguments, call envelopes, test answers. Refuses
 /// text that is not JSON, or nests deeper than kMaxPageJsonDepth, before anything
-/// recursive touches it.
-std::expected<Json, std::string> parsePageJson(std::string_view text);
+/// recursive touches it. `readableAfter`: how many written bytes follow the text in
+/// the caller's buffer; with kPageJsonPadding of them a large text is read where it lies.
+std::expected<Json, std::string> parsePageJson(std::string_view text, std::size_t readableAfter = 0);
 
 }  // namespace verdalin::platform

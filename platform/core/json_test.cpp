@@ -65,6 +65,16 @@ TEST(PageJson, ReadsAsTheJsonLibraryDoes) {
     EXPECT_EQ(*parsed, expected) << text;
     EXPECT_EQ(parsed->type(), expected.type()) << text;
   }
+  // Read where it lies, with padding after it: what follows the text is not read as part of it.
+  for (auto text : texts) {
+    std::string padded = std::string(text) + std::string(kPageJsonPadding, '1');
+    auto parsed = parsePageJson(std::string_view(padded.data(), text.size()), kPageJsonPadding);
+    auto expected = Json::parse(text, nullptr, false);
+    ASSERT_EQ(parsed.has_value(), !expected.is_discarded()) << text;
+    if (parsed) {
+      EXPECT_EQ(*parsed, expected) << text;
+    }
+  }
   EXPECT_EQ(*parsePageJson("-0"), Json(0));
 }
 

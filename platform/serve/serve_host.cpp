@@ -209,15 +209,16 @@ class ServeHost final : public WindowHost {
 
  private:
   /// The body of a call, read into room for its declared length: the library would grow it a
-  /// few kilobytes at a time, copying a file the page writes over and over. The length was
-  /// checked against the cap before any of it was read. The error is the status to answer.
+  /// few kilobytes at a time, copying a file the page writes over and over. Room is left
+  /// after it for the parser's padding. The length was checked against the cap before any
+  /// of it was read. The error is the status to answer.
   static std::expected<std::string, int> readCallBody(const httplib::Request& request,
                                                       const httplib::ContentReader& reader) {
     // A call is JSON or bytes; a form would be taken apart by the library, into nothing a command reads.
     if (request.is_multipart_form_data()) return std::unexpected(415);
     std::string body;
     auto declared = request.get_header_value<std::uint64_t>("Content-Length");
-    body.reserve(std::min<std::uint64_t>(declared, kMaxBodyBytes));
+    body.reserve(std::min<std::uint64_t>(declared, kMaxBodyBytes) + kPageJsonPadding);
     bool whole = reader([&body](const char* data, std::size_t size) {
       body.append(data, size);
       return true;
@@ -226,13 +227,20 @@ class ServeHost final : public WindowHost {
     return body;
   }
 
-  void handleIpc(const httplib::Request& request, const std::string& body, httplib::Response& response) {
+  /// The call's JSON read where it lies, behind padding written into the room left after it.
+  static std::expected<Json, std::string> parseInPlace(std::string& body) {
+    const std::size_t length = body.size();
+    body.append(kPageJsonPadding, ' ');
+    return parsePageJson(std::string_view(body.data(), length), kPageJsonPadding);
+  }
+
+  void handleIpc(const httplib::Request& request, std::string& body, httplib::Response& response) {
     CommandCall call;
     call.name = request.matches[1];
     if (request.get_header_value("Content-Type").starts_with("application/octet-stream")) {
       call.payload = Bytes(body.begin(), body.end());
     } else {
-      auto parsed = parsePageJson(body.empty() ? std::string_view("{}") : std::string_view(body));
+      auto parsed = body.empty() ? parsePageJson("{}") : parseInPlace(body);
       if (!parsed) {
         writeAnswer(response, ErrorText{std::move(parsed.error())});
         return;
