@@ -3,8 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "query.hpp"
-#include "scratch_folder.hpp"
-#include "tree_registry.hpp"
+#include "one_tree_test.hpp"
 
 namespace verdalin::db {
 namespace {
@@ -12,13 +11,8 @@ namespace {
 using platform::Json;
 
 /// A tree with the kinds of tables the front end makes: plain, linked, searched.
-class PageSqlTest : public ::testing::Test {
+class PageSqlTest : public testing::OneTreeTest {
  protected:
-  testing::ScratchFolder scratch;
-  std::unique_ptr<platform::App> app = testing::appIn(scratch.path());
-  Trees trees;
-  std::string tree = create_tree(*app, trees, scratch / "t.verdalin").value();
-
   void SetUp() override {
     auto made = execute_batch(
         trees, tree,

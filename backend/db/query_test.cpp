@@ -2,21 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include "scratch_folder.hpp"
-#include "tree_registry.hpp"
+#include "one_tree_test.hpp"
 
 namespace verdalin::db {
 namespace {
 
 using platform::Json;
 
-class QueryTest : public ::testing::Test {
+class QueryTest : public testing::OneTreeTest {
  protected:
-  testing::ScratchFolder scratch;
-  std::unique_ptr<platform::App> app = testing::appIn(scratch.path());
-  Trees trees;
-  std::string tree = create_tree(*app, trees, scratch / "t.verdalin").value();
-
   Json rows(const std::string& sql, std::vector<Json> params = {}) {
     auto answer = query(trees, tree, sql, params);
     EXPECT_TRUE(answer) << answer.error();

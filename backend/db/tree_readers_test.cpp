@@ -8,21 +8,15 @@
 #include <thread>
 
 #include "query.hpp"
-#include "scratch_folder.hpp"
-#include "tree_registry.hpp"
+#include "one_tree_test.hpp"
 
 namespace verdalin::db {
 namespace {
 
 using platform::Json;
 
-class TreeReadersTest : public ::testing::Test {
+class TreeReadersTest : public testing::OneTreeTest {
  protected:
-  testing::ScratchFolder scratch;
-  std::unique_ptr<platform::App> app = testing::appIn(scratch.path());
-  Trees trees;
-  std::string tree = create_tree(*app, trees, scratch / "t.verdalin").value();
-
   void SetUp() override {
     auto made = execute_batch(trees, tree, {{"CREATE TABLE t (v)", {}}, {"INSERT INTO t VALUES (1)", {}}});
     ASSERT_TRUE(made) << made.error();
