@@ -6,6 +6,7 @@
 #include <chrono>
 #include <list>
 #include <thread>
+#include <vector>
 
 #include "query.hpp"
 #include "one_tree_test.hpp"
@@ -89,6 +90,47 @@ TEST_F(TreeReadersTest, ClosingATreeWaitsForItsLentReadersAndLendsNoMore) {
   closer.join();
   EXPECT_TRUE(closed);
   EXPECT_FALSE(pool->lend());
+}
+
+TEST_F(TreeReadersTest, ManyReadsBesideWritesSeeOnlyWholeBatchesAndEndCleanlyWhenTheTreeCloses) {
+  constexpr int kBatches = 40;
+  std::atomic<bool> writing = true;
+  std::atomic<int> torn = 0;
+  std::atomic<int> failed = 0;
+  std::vector<std::thread> reading;
+  for (int i = 0; i < 8; ++i)
+    reading.emplace_back([&] {
+      while (writing) {
+        // Each batch adds two rows: an odd count would be half a batch.
+        auto answer = query(trees, tree, "SELECT count(*) AS n FROM t", {});
+        if (!answer) ++failed;
+        else if ((*answer)[0]["n"].get<int>() % 2 == 0) ++torn;
+      }
+    });
+  for (int i = 0; i < kBatches; ++i)
+    ASSERT_TRUE(execute_batch(trees, tree, {{"INSERT INTO t VALUES (?)", {i}}, {"INSERT INTO t VALUES (?)", {i}}}));
+  writing = false;
+  for (auto& thread : reading) thread.join();
+  EXPECT_EQ(torn, 0);
+  EXPECT_EQ(failed, 0);
+  EXPECT_EQ(rows("SELECT count(*) AS n FROM t"), Json::parse(R"([{"n":81}])"));
+
+  // Reads racing the close either answer or find the tree gone.
+  std::atomic<bool> closed = false;
+  std::atomic<int> other = 0;
+  reading.clear();
+  for (int i = 0; i < 8; ++i)
+    reading.emplace_back([&] {
+      while (!closed) {
+        auto answer = query(trees, tree, "SELECT count(*) AS n FROM t", {});
+        if (!answer && answer.error().find("unknown tree") == std::string::npos) ++other;
+      }
+    });
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_TRUE(close_tree(trees, tree));
+  closed = true;
+  for (auto& thread : reading) thread.join();
+  EXPECT_EQ(other, 0);
 }
 
 TEST_F(TreeReadersTest, AReaderOpensOnlyTheFileTheTreeHasOpen) {
