@@ -5,21 +5,15 @@
 #include <fstream>
 
 #include "backend/db/scratch_folder.hpp"
+#include "file_test_support.hpp"
 
 namespace verdalin::files {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string contentOf(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-std::string readBack(const std::string& file) {
-  auto bytes = read_file(file).value();
-  return std::string(bytes.begin(), bytes.end());
-}
+using testing::contentOf;
+using testing::readFileText;
 
 class FileCommandsTest : public ::testing::Test {
  protected:
@@ -29,9 +23,9 @@ class FileCommandsTest : public ::testing::Test {
 TEST_F(FileCommandsTest, WrittenBytesReadBackAndEmptyFilesStayEmpty) {
   ASSERT_TRUE(write_file(scratch / "new/deeper/out.ged", "AAEC/w=="));
   EXPECT_EQ(contentOf(scratch / "new/deeper/out.ged"), std::string("\0\1\2\xff", 4));
-  EXPECT_EQ(readBack(scratch / "new/deeper/out.ged"), std::string("\0\1\2\xff", 4));
+  EXPECT_EQ(readFileText(scratch / "new/deeper/out.ged").value(), std::string("\0\1\2\xff", 4));
   ASSERT_TRUE(write_file(scratch / "new/deeper/out.ged", ""));
-  EXPECT_EQ(readBack(scratch / "new/deeper/out.ged"), "");
+  EXPECT_EQ(readFileText(scratch / "new/deeper/out.ged").value(), "");
 }
 
 TEST_F(FileCommandsTest, AFileBeyondTheReadableCapIsRefusedUnread) {
@@ -40,7 +34,7 @@ TEST_F(FileCommandsTest, AFileBeyondTheReadableCapIsRefusedUnread) {
   fs::resize_file((std::ofstream(big), big), kMaxReadableBytes + 1);
   EXPECT_EQ(read_file(big).error(), "too_large: " + big + " is larger than 256 MB and cannot be read");
   fs::resize_file(big, 3);
-  EXPECT_EQ(readBack(big), std::string(3, '\0'));
+  EXPECT_EQ(readFileText(big).value(), std::string(3, '\0'));
 }
 
 TEST_F(FileCommandsTest, BadDataIsRefusedBeforeThePathIsLookedAt) {

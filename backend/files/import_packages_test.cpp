@@ -9,6 +9,7 @@
 
 #include "backend/db/scratch_folder.hpp"
 #include "file_commands.hpp"
+#include "file_test_support.hpp"
 
 namespace verdalin::files {
 namespace {
@@ -49,10 +50,7 @@ std::string gzipped(const std::string& content) {
   return out;
 }
 
-std::string contentOf(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using testing::contentOf;
 
 class ImportPackageTest : public ::testing::Test {
  protected:

@@ -18,6 +18,7 @@
 #include "backend/db/scratch_folder.hpp"
 #include "backend/db/tree_registry.hpp"
 #include "file_commands.hpp"
+#include "file_test_support.hpp"
 #include "import_packages.hpp"
 #include "media_files.hpp"
 
@@ -25,17 +26,8 @@ namespace verdalin::files {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string contentOf(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-std::expected<std::string, std::string> textRead(const std::string& file) {
-  auto bytes = read_file(file);
-  if (!bytes) return std::unexpected(bytes.error());
-  return std::string(bytes->begin(), bytes->end());
-}
+using testing::contentOf;
+using testing::readFileText;
 
 template <class T>
 std::string outcome(const std::expected<T, std::string>& result) {
@@ -118,7 +110,7 @@ TEST_F(OpenedPlaceTest, WritesFollowALinkAtTheNameOneCheckedStepAtATime) {
   fs::create_symlink(scratch / "plain.txt", scratch / "to-plain.txt");
   fs::create_symlink(scratch / "home/.ssh/authorized_keys", scratch / "to-keys");
   ASSERT_EQ(outcome(write_file(scratch / "to-plain.txt", "bmV3")), "<success>");
-  EXPECT_EQ(textRead(scratch / "plain.txt").value(), "new");
+  EXPECT_EQ(readFileText(scratch / "plain.txt").value(), "new");
   EXPECT_TRUE(fs::is_symlink(scratch / "to-plain.txt"));
   // The first check resolves the dangling link too; this is the second line of defence.
   EXPECT_EQ(outcome(write_file(scratch / "to-keys", "bmV3")), "not an allowed path: " + scratch / "to-keys");
@@ -171,13 +163,13 @@ TEST_F(OpenedPlaceTest, ALinkSwappedDuringCallsNeverReachesARefusedPlace) {
   {
     SwappedLink swapping(link, safe, keys);
     for (int call = 0; call < 2000; ++call) {
-      auto read = textRead((link / "id_key").string());
+      auto read = readFileText((link / "id_key").string());
       secretsRead += read && *read == secret;
       harmlessRead += read && *read == harmless;
       (void)write_file((link / ("written-" + std::to_string(call))).string(), "AAAA");
       (void)write_file((link / "known").string(), "AAAA");
       if (copy_file((link / "id_key").string(), (safe / "copy").string()))
-        secretsCopied += textRead((safe / "copy").string()).value_or("") == secret;
+        secretsCopied += readFileText((safe / "copy").string()).value_or("") == secret;
       (void)import_media(tree, (link / "id_key").string());
       (void)relink_media(tree, "relinked.txt", (link / "id_key").string());
       (void)import_media_bytes(link.string(), "x.txt", "AAAA");

@@ -1,7 +1,6 @@
 import { describe, expect, it } from 'vitest'
 import { textBlob } from './textBlob'
 
-
 describe('a text as a Blob of its UTF-8 bytes', () => {
   it('keeps every Blob its own bytes while the room is reused and grown', async () => {
     const texts = [
