@@ -16,6 +16,7 @@
 #include "backend/feedback/crash_file.hpp"
 #include "backend/feedback/recent_log.hpp"
 #include "backend/files/file_commands.hpp"
+#include "backend/files/file_streams.hpp"
 #include "backend/files/import_packages.hpp"
 #include "backend/files/link_preview.hpp"
 #include "backend/files/media_files.hpp"
@@ -47,6 +48,7 @@ constexpr platform::arg::AppHandle app{};
 constexpr platform::arg::Shared<db::Trees> trees{"trees"};
 constexpr platform::arg::Shared<db::WriteStreams> streams{"streams"};
 constexpr platform::arg::CallerWindow caller{};
+constexpr platform::arg::Shared<files::FileStreams> fileStreams{"fileStreams"};
 constexpr platform::arg::Shared<finder::FinderScan> known{"known"};
 constexpr platform::arg::Shared<maps::MapDownloads> downloads{"downloads"};
 constexpr platform::arg::Shared<maps::OnlineState> state{"state"};
@@ -135,6 +137,20 @@ Result<std::vector<db::BatchResult>> writeStreamBatch(StreamsPtr s, TreesPtr ope
 Result<std::uint64_t> closeWriteStream(StreamsPtr s, TreesPtr open, const Text& stream, const Text& window) {
   return db::close_write_stream(*s, *open, stream, window);
 }
+using FileStreamsPtr = std::shared_ptr<files::FileStreams>;
+Result<Text> openFileStream(FileStreamsPtr s, const Text& path, const Text& window) {
+  return files::open_file_stream(*s, path, window);
+}
+Result<void> writeFileStream(FileStreamsPtr s, const Text& stream, std::uint64_t offset, const Text& data,
+                             const Text& window) {
+  return files::write_file_stream(*s, stream, offset, data, window);
+}
+Result<std::uint64_t> closeFileStream(FileStreamsPtr s, const Text& stream, const Text& window) {
+  return files::close_file_stream(*s, stream, window);
+}
+Result<void> discardFileStream(FileStreamsPtr s, const Text& stream, const Text& window) {
+  return files::discard_file_stream(*s, stream, window);
+}
 Result<void> backupTree(TreesPtr open, const Text& tree, const Text& destPath) {
   return db::backup_tree(*open, tree, destPath);
 }
@@ -213,6 +229,10 @@ constexpr std::array kCommands = std::to_array<CommandEntry>({
   // Files, media and import packages
   {"read_file", Task, [](const Binder& with) -> Prepared { return with(files::read_file, text("path")); }},
   {"write_file", Task, [](const Binder& with) -> Prepared { return with(files::write_file, text("path"), Moved<Text>{"data"}); }},
+  {"open_file_stream", Task, [](const Binder& with) -> Prepared { return with(openFileStream, fileStreams, text("path"), caller); }},
+  {"write_file_stream", Task, [](const Binder& with) -> Prepared { return with(writeFileStream, fileStreams, text("stream"), unsignedInt("offset"), Moved<Text>{"data"}, caller); }},
+  {"close_file_stream", Task, [](const Binder& with) -> Prepared { return with(closeFileStream, fileStreams, text("stream"), caller); }},
+  {"discard_file_stream", Task, [](const Binder& with) -> Prepared { return with(discardFileStream, fileStreams, text("stream"), caller); }},
   {"copy_file", Task, [](const Binder& with) -> Prepared { return with(files::copy_file, text("srcPath"), text("destPath")); }},
   {"path_exists", Task, [](const Binder& with) -> Prepared { return with(files::path_exists, text("path")); }},
   {"unpack_import", Task, [](const Binder& with) -> Prepared { return with(unpackImport, app, text("path")); }},

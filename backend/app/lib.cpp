@@ -9,6 +9,7 @@
 #include "backend/config/app_config.hpp"
 #include "backend/db/trees.hpp"
 #include "backend/db/write_streams.hpp"
+#include "backend/files/file_streams.hpp"
 #include "backend/feedback/crash_file.hpp"
 #include "backend/files/import_packages.hpp"
 #include "backend/files/user_path.hpp"
@@ -63,6 +64,7 @@ std::unique_ptr<platform::App> build_app() {
   platform::AppBuilder builder;
   builder.manage(std::make_shared<db::Trees>())
       .manage(std::make_shared<db::WriteStreams>())
+      .manage(std::make_shared<files::FileStreams>())
       .manage(std::make_shared<finder::FinderScan>())
       .manage(std::make_shared<maps::MapDownloads>())
       .manage(std::make_shared<maps::OnlineState>());

@@ -34,6 +34,10 @@ std::expected<std::string, std::string> readUserFile(const std::filesystem::path
   return platform::readAll(fd->get());
 }
 
+std::expected<platform::AtomicFileWriter, std::string> beginUserFile(const std::filesystem::path& file) {
+  return platform::AtomicFileWriter::begin(file, userPlaceCheck(file));
+}
+
 std::expected<void, std::string> writeUserFile(const std::filesystem::path& file, std::string_view bytes) {
   auto fd = openUserFileToWrite(file);
   if (!fd) return std::unexpected(fd.error());

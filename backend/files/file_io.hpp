@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/atomic_file.hpp"
 #include "platform/core/file_descriptor.hpp"
 
 namespace verdalin::files {
@@ -25,6 +26,8 @@ std::expected<platform::FileDescriptor, std::string> createUserFile(const std::f
 /// The whole content of a file; failures as "io error: …".
 std::expected<std::string, std::string> readUserFile(const std::filesystem::path& file);
 
+/// The file written in parts and put in place whole; its folder is made when missing.
+std::expected<platform::AtomicFileWriter, std::string> beginUserFile(const std::filesystem::path& file);
 
 /// Creates the file or empties an existing one, then writes the bytes.
 std::expected<void, std::string> writeUserFile(const std::filesystem::path& file, std::string_view bytes);

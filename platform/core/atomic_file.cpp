@@ -6,8 +6,78 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 namespace verdalin::platform {
+
+std::expected<AtomicFileWriter, std::string> AtomicFileWriter::begin(const std::filesystem::path& file,
+                                                                     const PlaceCheck& check) {
+  // A folder that cannot be made fails the open below.
+  (void)makeFoldersChecked(file.parent_path(), check);
+  auto place = openCheckedName(file, check);
+  if (!place) return std::unexpected(place.error());
+  // A name of its own per writer: two writers of one file must not share a
+  // temporary, or one renames the other's half-written bytes into place. It is
+  // made through the kernel's link to the opened folder, never by the folder's name.
+  std::string pattern = "/proc/self/fd/" + std::to_string(place->folder.get()) + "/" + place->name + ".tmp-XXXXXX";
+  FileDescriptor temporary(::mkostemp(pattern.data(), O_CLOEXEC));
+  if (!temporary.valid()) return std::unexpected(std::string(std::strerror(errno)));
+  return AtomicFileWriter(std::move(*place), std::move(temporary), pattern.substr(pattern.rfind('/') + 1));
+}
+
+AtomicFileWriter::AtomicFileWriter(CheckedName place, FileDescriptor temporary, std::string temporaryName)
+    : place_(std::move(place)), temporary_(std::move(temporary)), temporaryName_(std::move(temporaryName)) {}
+
+AtomicFileWriter::AtomicFileWriter(AtomicFileWriter&& other) noexcept
+    : place_(std::move(other.place_)),
+      temporary_(std::move(other.temporary_)),
+      temporaryName_(std::exchange(other.temporaryName_, {})),
+      size_(other.size_) {}
+
+AtomicFileWriter& AtomicFileWriter::operator=(AtomicFileWriter&& other) noexcept {
+  if (this != &other) {
+    discard();
+    place_ = std::move(other.place_);
+    temporary_ = std::move(other.temporary_);
+    temporaryName_ = std::exchange(other.temporaryName_, {});
+    size_ = other.size_;
+  }
+  return *this;
+}
+
+AtomicFileWriter::~AtomicFileWriter() { discard(); }
+
+void AtomicFileWriter::discard() {
+  if (temporaryName_.empty()) return;
+  ::unlinkat(place_.folder.get(), temporaryName_.c_str(), 0);
+  temporaryName_.clear();
+  temporary_ = FileDescriptor();
+}
+
+std::expected<void, std::string> AtomicFileWriter::append(std::string_view bytes) {
+  if (temporaryName_.empty()) return std::unexpected(std::string("the file was already put in place or given up"));
+  // Half a part may have reached the temporary: nothing can follow it.
+  if (auto written = writeAll(temporary_.get(), bytes); !written) {
+    discard();
+    return written;
+  }
+  size_ += bytes.size();
+  return {};
+}
+
+std::expected<void, std::string> AtomicFileWriter::commit() {
+  if (temporaryName_.empty()) return std::unexpected(std::string("the file was already put in place or given up"));
+  auto fail = [&](int error) -> std::expected<void, std::string> {
+    discard();
+    return std::unexpected(std::string(std::strerror(error)));
+  };
+  int folder = place_.folder.get();
+  if (::fsync(temporary_.get()) != 0) return fail(errno);
+  if (::renameat(folder, temporaryName_.c_str(), folder, place_.name.c_str()) != 0) return fail(errno);
+  temporaryName_.clear();
+  temporary_ = FileDescriptor();
+  return {};
+}
 
 std::expected<void, std::string> writeFileAtomically(const std::filesystem::path& file, std::string_view content) {
   return writeFileAtomically(file, content,
@@ -16,26 +86,10 @@ std::expected<void, std::string> writeFileAtomically(const std::filesystem::path
 
 std::expected<void, std::string> writeFileAtomically(const std::filesystem::path& file, std::string_view content,
                                                      const PlaceCheck& check) {
-  // A folder that cannot be made fails the open below.
-  (void)makeFoldersChecked(file.parent_path(), check);
-  auto place = openCheckedName(file, check);
-  if (!place) return std::unexpected(place.error());
-  int folder = place->folder.get();
-  // A name of its own per write: two writers of one file must not share a
-  // temporary, or one renames the other's half-written bytes into place. It is
-  // made through the kernel's link to the opened folder, never by the folder's name.
-  std::string pattern = "/proc/self/fd/" + std::to_string(folder) + "/" + place->name + ".tmp-XXXXXX";
-  FileDescriptor temporary(::mkostemp(pattern.data(), O_CLOEXEC));
-  if (!temporary.valid()) return std::unexpected(std::string(std::strerror(errno)));
-  std::string temporaryName = pattern.substr(pattern.rfind('/') + 1);
-  auto discard = [&](std::string reason) -> std::expected<void, std::string> {
-    ::unlinkat(folder, temporaryName.c_str(), 0);
-    return std::unexpected(std::move(reason));
-  };
-  if (auto written = writeAll(temporary.get(), content); !written) return discard(written.error());
-  if (::fsync(temporary.get()) != 0) return discard(std::strerror(errno));
-  if (::renameat(folder, temporaryName.c_str(), folder, place->name.c_str()) != 0) return discard(std::strerror(errno));
-  return {};
+  auto writer = AtomicFileWriter::begin(file, check);
+  if (!writer) return std::unexpected(writer.error());
+  if (auto written = writer->append(content); !written) return written;
+  return writer->commit();
 }
 
 }  // namespace verdalin::platform

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <expected>
 #include <filesystem>
 #include <string>
@@ -8,8 +9,39 @@
 
 namespace verdalin::platform {
 
-/// Writes the whole content to a temporary beside the file, flushes it to disk and
-/// renames it over the file, so readers see the old content or the new, never half.
+/// A file written in parts to a temporary beside it and put in place whole: readers
+/// see the old content or the new, never half. A writer given up, or dropped before
+/// it is committed, leaves the file as it was and takes its temporary away.
+class AtomicFileWriter {
+ public:
+  /// Opens the folder, checks the real place of the file in it and makes the
+  /// temporary in that very folder; a missing folder is made first.
+  static std::expected<AtomicFileWriter, std::string> begin(const std::filesystem::path& file, const PlaceCheck& check);
+
+  AtomicFileWriter(AtomicFileWriter&&) noexcept;
+  AtomicFileWriter& operator=(AtomicFileWriter&&) noexcept;
+  ~AtomicFileWriter();
+
+  /// Adds the bytes at the end of what was written.
+  std::expected<void, std::string> append(std::string_view bytes);
+
+  /// Flushes the temporary to disk and renames it over the file.
+  std::expected<void, std::string> commit();
+
+  /// Bytes written so far.
+  std::uint64_t size() const { return size_; }
+
+ private:
+  AtomicFileWriter(CheckedName place, FileDescriptor temporary, std::string temporaryName);
+  void discard();
+
+  CheckedName place_;
+  FileDescriptor temporary_;
+  std::string temporaryName_;
+  std::uint64_t size_ = 0;
+};
+
+/// Writes the whole content through an `AtomicFileWriter`.
 std::expected<void, std::string> writeFileAtomically(const std::filesystem::path& file, std::string_view content);
 
 /// The same for a path the page gave: the folder is opened and the real place of

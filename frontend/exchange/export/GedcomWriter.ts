@@ -18,14 +18,15 @@ const PART_LINES = 2000
 
 export class GedcomWriter {
   /** The text so far in parts, each ending in a line end; then the lines of the current part. */
-  private readonly parts: string[] = []
+  private parts: string[] = []
+  private partsLength = 0
   private part: string[] = []
   private partsLineCount = 0
   private readonly heads: Map<string, string>[] = []
 
   constructor(readonly v7: boolean) {}
 
-  /** Every line written so far. */
+  /** Every line not yet taken. */
   get lines(): string[] {
     return this.text().split('\r\n').slice(0, -1)
   }
@@ -35,12 +36,25 @@ export class GedcomWriter {
     return this.partsLineCount + this.part.length
   }
 
-  /** The lines written, each ended by a carriage return and line feed. */
+  /** The lines not yet taken, each ended by a carriage return and line feed. */
   text(): string {
     return this.textParts().join('')
   }
 
-  /** The same text in the parts it is held in: a large file need never be one string. */
+  /** Code units in the finished parts still held: those `takeFinishedParts` would hand out. */
+  get finishedLength(): number {
+    return this.partsLength
+  }
+
+  /** The finished parts, handed out once: a file written while it is made holds no more of its text. */
+  takeFinishedParts(): string[] {
+    const taken = this.parts
+    this.parts = []
+    this.partsLength = 0
+    return taken
+  }
+
+  /** The text not yet taken, in the parts it is held in: a large file need never be one string. */
   textParts(): string[] {
     return this.part.length > 0 ? [...this.parts, this.part.join('\r\n') + '\r\n'] : [...this.parts]
   }
@@ -99,7 +113,9 @@ export class GedcomWriter {
   }
 
   private closePart(): void {
-    this.parts.push(this.part.join('\r\n') + '\r\n')
+    const text = this.part.join('\r\n') + '\r\n'
+    this.parts.push(text)
+    this.partsLength += text.length
     this.partsLineCount += this.part.length
     this.part = []
   }

@@ -6,7 +6,7 @@ import { decodeGedcomBytes, parseGedcomLines } from '../gedcom'
 import { mapGedcomToRows } from '../import'
 import { corpusFiles, CORPORA } from '../testing/corpora'
 import { manyPersonsGedcom } from '../testing/manyPersonsGedcom'
-import { encodeGedcomText, writeGedcom, type ExportOptions } from './exportGedcom'
+import { encodeGedcomText, writeGedcom, writeGedcomInto, type ExportOptions } from './exportGedcom'
 import { tablesOfModel } from './testing/modelTables'
 import { richTree } from './testing/richTree'
 
@@ -19,10 +19,14 @@ const VARIANTS: [string, ExportOptions][] = [
   ['7.0 omit without media', { version: '7.0', now: NOW, privacy: 'omit', media: false }],
 ]
 
-function digest(texts: string[], version: string): string {
+function digestOfBytes(files: Uint8Array[]): string {
   const hash = createHash('sha256')
-  for (const text of texts) hash.update(encodeGedcomText(text, version))
+  for (const bytes of files) hash.update(bytes)
   return hash.digest('hex').slice(0, 16)
+}
+
+function digest(texts: string[], version: string): string {
+  return digestOfBytes(texts.map((text) => encodeGedcomText(text, version)))
 }
 
 /** Rows of a file as an import makes them, with ids counted, not drawn. */
@@ -39,6 +43,14 @@ describe('the bytes of whole exports', { timeout: 60_000 }, () => {
   it.each(VARIANTS)('of a generated tree of many persons stay the same (%s)', (variant, options) => {
     const tables = tablesOfModel(modelOf(manyPersonsGedcom(400)))
     expect(digest([writeGedcom(tables, options).text], options.version)).toBe(MANY[variant])
+  })
+
+  it.each(VARIANTS)('of a generated tree written in parts while it is made stay the same (%s)', async (variant, options) => {
+    const tables = tablesOfModel(modelOf(manyPersonsGedcom(400)))
+    const parts: Uint8Array[] = []
+    await writeGedcomInto(tables, options, { write: async (bytes) => void parts.push(bytes) }, 20_000)
+    expect(parts.length).toBeGreaterThan(3)
+    expect(digestOfBytes(parts)).toBe(MANY[variant])
   })
 
   it.skipIf(CORPORA === '').each(VARIANTS)('of every shared test file stay the same (%s)', (variant, options) => {

@@ -1,10 +1,12 @@
 // The open tree, or a chosen set of its persons, as the text of a GEDCOM 5.5.1 or
 // 7.0 file. Reads the tree and changes nothing.
 
+import type { FileInParts } from '@/files/fileInParts'
 import { utf8Bytes } from '@/files/utf8Bytes'
 import { factTypeByTag } from '@/records/facts/factTypes'
 import { genDateFromColumns } from '@/records/dates'
 import { isProtected, type PrivacyRules } from '@/records/privacy/livingTest'
+import { Pacer } from '@/shell/lib/pacer'
 import type { TreeDb } from '@/tree/TreeDb'
 import { GedcomWriter } from './GedcomWriter'
 import { ExportIndex } from './exportIndex'
@@ -52,15 +54,24 @@ export interface MediaFile {
   path: string
 }
 
-export interface ExportResult {
-  /** The file's text in the parts it was written in; `text` joins them. */
-  parts: readonly string[]
-  readonly text: string
+/** What an export wrote, besides its text. */
+export interface ExportSummary {
   mediaFiles: MediaFile[]
   persons: number
   families: number
   omitted: number
 }
+
+export interface ExportResult extends ExportSummary {
+  /** The file's text in the parts it was written in; `text` joins them. */
+  parts: readonly string[]
+  readonly text: string
+}
+
+/** Text, in code units, gathered before it is sent on to the file: about 4 MB a part. */
+const SENT_PART_LENGTH = 4_000_000
+/** How long the export runs before the page gets a turn. */
+const PACER_SLICE_MS = 50
 
 export const PRIVACY_NOTE = 'Persoonsgegevens verborgen (privacy)'
 
@@ -168,32 +179,72 @@ class GedcomExporter {
   }
 
   run(): ExportResult {
-    this.choosePersons()
-    this.chooseRelationships()
-    this.giveIdentifiers()
-    this.collectMarriageWitnesses()
-    const submitter = this.storedSubmitter()
-    this.writeHeader(submitter)
-    for (const { person, kind } of this.exportedPersons) this.writeIndividual(person, kind)
-    for (const relationship of this.exportedRelationships) this.writeFamily(relationship)
-    for (const source of this.tables.sources) this.writeSource(source)
-    for (const [repository, xref] of this.repositoryXref) {
-      this.w.put(0, 'REPO', '', pointer(xref))
-      this.w.put(1, 'NAME', repository)
-    }
-    const mediaFiles = this.writeMediaRecords()
-    this.writeClosing(submitter)
+    const records = this.records()
+    let step = records.next()
+    while (!step.done) step = records.next()
     const parts = this.w.textParts()
     return {
       parts,
       get text() {
         return parts.join('')
       },
-      mediaFiles,
-      persons: this.exported.size,
-      families: this.exportedRelationships.length,
-      omitted: this.omitted,
+      ...this.summary(step.value),
     }
+  }
+
+  /**
+   * Writes into the file as it goes: each stretch of finished text is encoded and sent
+   * while the next is made, and the page gets a turn now and then.
+   */
+  async runInto(file: Pick<FileInParts, 'write'>, partLength: number): Promise<ExportSummary> {
+    const pacer = new Pacer(PACER_SLICE_MS)
+    let opening = true
+    const send = async (parts: readonly string[]) => {
+      await file.write(encodeGedcomText(parts, this.options.version, opening))
+      opening = false
+    }
+    const records = this.records()
+    let step = records.next()
+    while (!step.done) {
+      if (this.w.finishedLength >= partLength) await send(this.w.takeFinishedParts())
+      await pacer.turn()
+      step = records.next()
+    }
+    await send([...this.w.takeFinishedParts(), ...this.w.textParts()])
+    return this.summary(step.value)
+  }
+
+  /** The records one by one, header first; answers the media files the records name. */
+  private *records(): Generator<void, MediaFile[]> {
+    this.choosePersons()
+    this.chooseRelationships()
+    this.giveIdentifiers()
+    this.collectMarriageWitnesses()
+    const submitter = this.storedSubmitter()
+    this.writeHeader(submitter)
+    for (const { person, kind } of this.exportedPersons) {
+      this.writeIndividual(person, kind)
+      yield
+    }
+    for (const relationship of this.exportedRelationships) {
+      this.writeFamily(relationship)
+      yield
+    }
+    for (const source of this.tables.sources) {
+      this.writeSource(source)
+      yield
+    }
+    for (const [repository, xref] of this.repositoryXref) {
+      this.w.put(0, 'REPO', '', pointer(xref))
+      this.w.put(1, 'NAME', repository)
+    }
+    const mediaFiles = this.writeMediaRecords()
+    this.writeClosing(submitter)
+    return mediaFiles
+  }
+
+  private summary(mediaFiles: MediaFile[]): ExportSummary {
+    return { mediaFiles, persons: this.exported.size, families: this.exportedRelationships.length, omitted: this.omitted }
   }
 
   // Choosing what is written
@@ -778,11 +829,29 @@ export async function exportGedcom(db: ExportSource, options: ExportOptions): Pr
   return writeGedcom(await readExportTables(db), options)
 }
 
+/** Reads the tree and writes it into the file while it is made; the caller closes the file. */
+export async function exportGedcomInto(db: ExportSource, options: ExportOptions, file: Pick<FileInParts, 'write'>): Promise<ExportSummary> {
+  return writeGedcomInto(await readExportTables(db), options, file)
+}
+
+/** Tables already read, written into the file a part each time about `partLength` code units of text are done. */
+export function writeGedcomInto(
+  tables: ExportTables,
+  options: ExportOptions,
+  file: Pick<FileInParts, 'write'>,
+  partLength = SENT_PART_LENGTH,
+): Promise<ExportSummary> {
+  return new GedcomExporter(tables, options).runInto(file, partLength)
+}
+
 const BYTE_ORDER_MARK = new Uint8Array([0xef, 0xbb, 0xbf])
 
-/** UTF-8 of the text or its parts; a 5.5.1 file begins with a byte-order mark, a 7.0 file without one. */
-export function encodeGedcomText(value: string | readonly string[], version: string): Uint8Array {
+/**
+ * UTF-8 of the text or its parts; a 5.5.1 file begins with a byte-order mark, a 7.0 file
+ * without one. `opening`: whether the text begins the file, and so takes the mark.
+ */
+export function encodeGedcomText(value: string | readonly string[], version: string, opening = true): Uint8Array {
   // The mark goes in as bytes: put before the text as U+FEFF, it would make the engine
   // copy the whole text into one of two-byte characters first.
-  return version === '7.0' ? utf8Bytes(value) : utf8Bytes(value, BYTE_ORDER_MARK)
+  return version === '7.0' || !opening ? utf8Bytes(value) : utf8Bytes(value, BYTE_ORDER_MARK)
 }

@@ -11,7 +11,7 @@ import {
 } from './checkModel'
 import type { CheckRows, ExceptionRow, FactRow, LinkRow, NameRow, ParticipantRow, PersonRow, RelRow } from './checkRows'
 import { hasBound, intervalReader, type DateInterval } from './dateInterval'
-import type { Pacer } from './pacer'
+import type { Pacer } from '@/shell/lib/pacer'
 
 const VITAL_TAGS: Readonly<Record<VitalField, readonly string[]>> = {
   birth: ['BIRT'],

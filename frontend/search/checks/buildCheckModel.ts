@@ -5,7 +5,7 @@ import { assembleModel } from './assembleModel'
 import type { CheckModel } from './checkModel'
 import { readCircle, readExceptions, readParticipantIds, readPersonRows } from './checkRows'
 import { julianDayOf } from './dateInterval'
-import { Pacer } from './pacer'
+import { Pacer } from '@/shell/lib/pacer'
 import { readTreeModel } from './readTreeModel'
 
 type Db = Pick<TreeDb, 'query' | 'queryRows'>

@@ -5,7 +5,7 @@ import { useEngineTreePerTest } from '@/versions/testing/engineTrees'
 import { buildCheckModel } from './buildCheckModel'
 import { childLinks, parentLinks, relationshipsOf } from './checkModel'
 import { julianDayOf } from './dateInterval'
-import { Pacer } from './pacer'
+import { Pacer } from '@/shell/lib/pacer'
 import { readTreeModel } from './readTreeModel'
 import { oneViolationPerRule, sceneTables } from './testing/oneViolationPerRule'
 

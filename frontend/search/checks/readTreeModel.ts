@@ -24,7 +24,7 @@ import {
 import type { CheckFact, CheckLink, CheckModel, CheckPerson } from './checkModel'
 import { datedFacts, readCitedTargets, readExceptions, rowsPerPart, wholeTable, type LinkRow, type ParticipantRow, type PersonRow, type RelRow } from './checkRows'
 import { intervalReader } from './dateInterval'
-import type { Pacer } from './pacer'
+import type { Pacer } from '@/shell/lib/pacer'
 
 /** The rows come back in the order the query asks for. */
 type Db = Pick<TreeDb, 'query' | 'queryRows'>

@@ -6,7 +6,7 @@ import { buildCheckModel } from './buildCheckModel'
 import { exceptionKey, holdPerson, type CheckModel, type CheckPerson, type EmittedFinding, type Finding, type VitalField } from './checkModel'
 import { checkCustomRule } from './customRules'
 import { dateInterval, hasBound } from './dateInterval'
-import { Pacer } from './pacer'
+import { Pacer } from '@/shell/lib/pacer'
 import type { RuleContext } from './rules/ruleDefinition'
 import { loadRuleSettings, resolveRuleSettings, type CheckSettings, type CustomRule, type ResolvedRule } from './ruleSettings'
 

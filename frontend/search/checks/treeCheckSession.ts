@@ -7,7 +7,7 @@ import { childLinks, parentLinks, relationshipsOf, type CheckModel, type Finding
 import { readCircle, readExceptions, readPersonRows } from './checkRows'
 import { julianDayOf } from './dateInterval'
 import { cycleThrough } from './pedigreeWalks'
-import { Pacer } from './pacer'
+import { Pacer } from '@/shell/lib/pacer'
 import { readTreeModel } from './readTreeModel'
 import { applyPlan, checkPlan, collectFindings, focusOf, type CheckPlan, type PersonFindings } from './runChecks'
 import type { CheckSettings } from './ruleSettings'

@@ -3,11 +3,11 @@ import { defineStore } from 'pinia'
 import { reactive, ref } from 'vue'
 import { toast } from 'vue-sonner'
 import { i18n } from '@/i18n'
-import { writeFileBytes } from '@/files/fileBytes'
+import { FileInParts } from '@/files/fileInParts'
 import { messageOf } from '@/shell/lib/messageOf'
 import { useUiStore } from '@/shell/stores/ui'
 import { appVersion, useTreeStore } from '@/tree/stores/tree'
-import { encodeGedcomText, exportGedcom, type ExportPrivacy } from '../exportGedcom'
+import { exportGedcomInto, type ExportPrivacy } from '../exportGedcom'
 import { baseName, chooseGedcomSavePath, copyFile, dirName, joinPath } from '../../files'
 import { resolvePersonScope, type PersonScope } from '../personScope'
 
@@ -55,16 +55,24 @@ export const useGedcomExportStore = defineStore('gedcomExport', () => {
     error.value = null
     try {
       const personIds = await resolvePersonScope(tree.db, scopeOf(exportOptions, personId))
-      const result = await exportGedcom(tree.db, {
-        version: exportOptions.version,
-        ...(personIds === null ? {} : { personIds }),
-        privacy: exportOptions.privacy,
-        media: exportOptions.media,
-        witnessStyle: exportOptions.witnessStyle,
-        fileName: baseName(path),
-        appVersion,
+      const file = await FileInParts.open(path)
+      const result = await exportGedcomInto(
+        tree.db,
+        {
+          version: exportOptions.version,
+          ...(personIds === null ? {} : { personIds }),
+          privacy: exportOptions.privacy,
+          media: exportOptions.media,
+          witnessStyle: exportOptions.witnessStyle,
+          fileName: baseName(path),
+          appVersion,
+        },
+        file,
+      ).catch(async (failure: unknown) => {
+        await file.discard()
+        throw failure
       })
-      await writeFileBytes(path, encodeGedcomText(result.parts, exportOptions.version))
+      await file.close()
       const folder = dirName(path)
       for (const file of result.mediaFiles) await copyFile(joinPath(`${tree.path}/media`, file.fileName), joinPath(folder, file.path))
       toast.success(t('gedcom.exported', { n: result.persons }), { description: path })

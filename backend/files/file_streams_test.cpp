@@ -1,0 +1,91 @@
+#include "file_streams.hpp"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <set>
+
+#include "backend/db/scratch_folder.hpp"
+#include "file_test_support.hpp"
+
+namespace verdalin::files {
+namespace {
+
+namespace fs = std::filesystem;
+
+using testing::contentOf;
+
+class FileStreamsTest : public ::testing::Test {
+ protected:
+  testing::ScratchFolder scratch;
+  FileStreams streams;
+
+  std::set<std::string> namesIn(const fs::path& folder) const {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
+    return names;
+  }
+};
+
+TEST_F(FileStreamsTest, PartsReachTheFileOnlyWhenTheStreamCloses) {
+  std::string file = scratch / "out.ged";
+  std::ofstream(file) << "old";
+  auto stream = open_file_stream(streams, file, "main");
+  ASSERT_TRUE(stream) << stream.error();
+  ASSERT_TRUE(write_file_stream(streams, *stream, 0, "MCBIRUFE", "main"));  // "0 HEAD"
+  ASSERT_TRUE(write_file_stream(streams, *stream, 6, "DQo=", "main"));      // "\r\n"
+  EXPECT_EQ(contentOf(file), "old");
+  EXPECT_EQ(close_file_stream(streams, *stream, "main").value(), 8u);
+  EXPECT_EQ(contentOf(file), "0 HEAD\r\n");
+  EXPECT_EQ(namesIn(scratch.path()), std::set<std::string>{"out.ged"});
+  EXPECT_EQ(write_file_stream(streams, *stream, 8, "", "main").error(), "file stream: unknown stream " + *stream);
+}
+
+TEST_F(FileStreamsTest, APartOutOfPlaceIsRefusedAndTheStreamGoesOn) {
+  auto stream = open_file_stream(streams, scratch / "made/in/out.ged", "main");
+  ASSERT_TRUE(stream) << stream.error();
+  ASSERT_TRUE(write_file_stream(streams, *stream, 0, "YWJj", "main"));
+  EXPECT_EQ(write_file_stream(streams, *stream, 0, "YWJj", "main").error(),
+            "file stream: a part at 0 where the file ends at 3");
+  EXPECT_EQ(write_file_stream(streams, *stream, 6, "YWJj", "main").error(),
+            "file stream: a part at 6 where the file ends at 3");
+  EXPECT_EQ(write_file_stream(streams, *stream, 3, "AA\nA", "main").error(), "Invalid symbol 10, offset 2.");
+  ASSERT_TRUE(write_file_stream(streams, *stream, 3, "ZGVm", "main"));
+  ASSERT_TRUE(close_file_stream(streams, *stream, "main"));
+  EXPECT_EQ(contentOf(scratch / "made/in/out.ged"), "abcdef");
+}
+
+TEST_F(FileStreamsTest, AStreamGivenUpOrLeftOpenLeavesTheFileAsItWas) {
+  std::string file = scratch / "out.ged";
+  std::ofstream(file) << "old";
+  {
+    FileStreams quitting;
+    auto left = open_file_stream(quitting, file, "main");
+    ASSERT_TRUE(write_file_stream(quitting, *left, 0, "YWJj", "main"));
+    EXPECT_EQ(namesIn(scratch.path()).size(), 2u);
+  }
+  auto stream = open_file_stream(streams, file, "main");
+  ASSERT_TRUE(write_file_stream(streams, *stream, 0, "YWJj", "main"));
+  ASSERT_TRUE(discard_file_stream(streams, *stream, "main"));
+  EXPECT_EQ(contentOf(file), "old");
+  EXPECT_EQ(namesIn(scratch.path()), std::set<std::string>{"out.ged"});
+  EXPECT_EQ(close_file_stream(streams, *stream, "main").error(), "file stream: unknown stream " + *stream);
+}
+
+TEST_F(FileStreamsTest, RefusalsAtTheStart) {
+  fs::create_directories(scratch.path() / "folder");
+  EXPECT_FALSE(open_file_stream(streams, "/etc/verdalin-test.ged", "main"));
+  EXPECT_EQ(open_file_stream(streams, scratch / "folder", "main").error(), scratch / "folder" + " is a folder");
+  // Another window's stream is as unknown as one that never was.
+  auto stream = open_file_stream(streams, scratch / "a.ged", "main");
+  EXPECT_EQ(write_file_stream(streams, *stream, 0, "YWJj", "popout").error(), "file stream: unknown stream " + *stream);
+  EXPECT_FALSE(close_file_stream(streams, *stream, "popout"));
+  EXPECT_FALSE(discard_file_stream(streams, *stream, "popout"));
+  for (std::size_t more = 1; more < kMaxFileStreams; ++more) ASSERT_TRUE(open_file_stream(streams, scratch / "a.ged", "main"));
+  EXPECT_EQ(open_file_stream(streams, scratch / "a.ged", "main").error(), "file stream: too many streams are open");
+  ASSERT_TRUE(close_file_stream(streams, *stream, "main"));
+  EXPECT_TRUE(open_file_stream(streams, scratch / "a.ged", "main"));
+}
+
+}  // namespace
+}  // namespace verdalin::files
