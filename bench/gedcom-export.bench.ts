@@ -22,8 +22,8 @@ const results: string[] = []
 async function exportOnce(db: TreeDb) {
   let queries = 0
   const counted = {
-    query: ((sql, params) => (queries++, db.query(sql, params))) as TreeDb['query'],
-    queryRows: ((sql, params) => (queries++, db.queryRows(sql, params))) as TreeDb['queryRows'],
+    query: ((...args) => (queries++, db.query(...args))) as TreeDb['query'],
+    queryRows: ((...args) => (queries++, db.queryRows(...args))) as TreeDb['queryRows'],
   }
   const started = performance.now()
   const cpu = process.cpuUsage()

@@ -118,8 +118,9 @@ Result<void> closeTree(TreesPtr open, const Text& id) { return db::close_tree(*o
 Result<Json> query(TreesPtr open, const Text& tree, const Text& sql, const std::vector<Json>& params) {
   return db::query(*open, tree, sql, params);
 }
-Result<platform::JsonText> queryRows(TreesPtr open, const Text& tree, const Text& sql, const std::vector<Json>& params) {
-  return db::query_rows(*open, tree, sql, params);
+Result<platform::JsonText> queryRows(TreesPtr open, const Text& tree, const Text& sql, const std::vector<Json>& params,
+                                     const std::optional<bool>& trimNulls) {
+  return db::query_rows(*open, tree, sql, params, trimNulls.value_or(false));
 }
 Result<std::vector<db::BatchResult>> executeBatch(TreesPtr open, const Text& tree,
                                                   const std::vector<db::Statement>& statements) {
@@ -212,7 +213,7 @@ constexpr std::array kCommands = std::to_array<CommandEntry>({
   {"open_tree", Task, [](const Binder& with) -> Prepared { return with(openTree, app, trees, text("path")); }},
   {"close_tree", Task, [](const Binder& with) -> Prepared { return with(closeTree, trees, text("tree")); }},
   {"query", Task, [](const Binder& with) -> Prepared { return with(query, trees, text("tree"), text("sql"), Value<std::vector<Json>>{"params"}); }},
-  {"query_rows", Task, [](const Binder& with) -> Prepared { return with(queryRows, trees, text("tree"), text("sql"), Value<std::vector<Json>>{"params"}); }},
+  {"query_rows", Task, [](const Binder& with) -> Prepared { return with(queryRows, trees, text("tree"), text("sql"), Value<std::vector<Json>>{"params"}, Optional<bool>{"trimNulls"}); }},
   {"execute_batch", OrderedTask, [](const Binder& with) -> Prepared { return with(executeBatch, trees, text("tree"), Moved<std::vector<db::Statement>>{"statements"}); }},
   // Batches several under way at once: numbered, run in their order, each its own transaction.
   {"open_write_stream", Task, [](const Binder& with) -> Prepared { return with(openWriteStream, streams, trees, text("tree"), Optional<bool>{"bulkFill"}, caller); }},

@@ -68,15 +68,23 @@ std::expected<Json, std::string> readRows(sqlite3* connection, sqlite3_stmt* sta
 
 /// The rows as one JSON array of arrays. Control characters are escaped, so the text
 /// holds no line break and a streamed answer keeps it on its one line.
-std::expected<platform::JsonText, std::string> writeRows(sqlite3* connection, sqlite3_stmt* statement) {
+/// The rows as JSON arrays; with `trimNulls` each row ends at its last value that is
+/// not null, which a reader takes for the nulls left out.
+std::expected<platform::JsonText, std::string> writeRows(sqlite3* connection, sqlite3_stmt* statement, bool trimNulls) {
   int columns = sqlite3_column_count(statement);
   std::string text = "[";
   auto stepped = stepRows(connection, statement, [&] {
     text += text.size() == 1 ? "[" : ",[";
+    std::size_t rowStart = text.size();
+    std::size_t valuesEnd = rowStart;
     for (int column = 0; column < columns; ++column) {
+      // Asked before the value is read: reading can convert it, and its type with it.
+      bool isNull = sqlite3_column_type(statement, column) == SQLITE_NULL;
       if (column > 0) text.push_back(',');
       appendColumnJson(text, statement, column);
+      if (!trimNulls || !isNull) valuesEnd = text.size();
     }
+    text.resize(valuesEnd);
     text.push_back(']');
   });
   if (!stepped) return std::unexpected(stepped.error());
@@ -217,8 +225,10 @@ std::expected<Json, std::string> query(Trees& trees, const std::string& tree, co
 }
 
 std::expected<platform::JsonText, std::string> query_rows(Trees& trees, const std::string& tree, const std::string& sql,
-                                                          const std::vector<Json>& params) {
-  return runQuery(trees, tree, sql, params, writeRows);
+                                                          const std::vector<Json>& params, bool trimNulls) {
+  return runQuery(trees, tree, sql, params, [trimNulls](sqlite3* connection, sqlite3_stmt* statement) {
+    return writeRows(connection, statement, trimNulls);
+  });
 }
 
 std::expected<std::vector<BatchResult>, std::string> execute_batch(Trees& trees, const std::string& tree,

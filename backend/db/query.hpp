@@ -16,9 +16,11 @@ std::expected<platform::Json, std::string> query(Trees& trees, const std::string
                                                  const std::vector<platform::Json>& params);
 
 /// Runs one statement as `query` does; answers its rows as arrays of their column
-/// values in column order, written straight as JSON text.
+/// values in column order, written straight as JSON text. With `trimNulls` a row ends
+/// at its last value that is not null: a large read of sparse columns is much shorter.
 std::expected<platform::JsonText, std::string> query_rows(Trees& trees, const std::string& tree, const std::string& sql,
-                                                          const std::vector<platform::Json>& params);
+                                                          const std::vector<platform::Json>& params,
+                                                          bool trimNulls = false);
 
 struct BatchResult {
   std::uint64_t rows_affected;

@@ -61,6 +61,17 @@ TEST_F(QueryTest, RowsComeAsArraysInColumnOrderWithTheSameValuesAsRowObjects) {
   EXPECT_EQ(parsed[0][12], objects[0]["c"]);
 }
 
+TEST_F(QueryTest, TrimmedRowsEndAtTheirLastValueThatIsNotNull) {
+  auto written = query_rows(trees, tree,
+                            "SELECT 1, NULL, 'x', NULL, NULL UNION ALL SELECT NULL, NULL, NULL, NULL, NULL "
+                            "UNION ALL SELECT 1e999, NULL, NULL, NULL, '' UNION ALL SELECT 2, 3, 4, 5, 6",
+                            {}, true);
+  ASSERT_TRUE(written) << written.error();
+  // Infinity reads as null, yet it is a value: the row keeps it.
+  EXPECT_EQ(written->text, R"([[1,null,"x"],[],[null,null,null,null,""],[2,3,4,5,6]])");
+  EXPECT_EQ(query_rows(trees, tree, "SELECT 1, NULL", {})->text, "[[1,null]]");
+}
+
 TEST_F(QueryTest, RowsOfNothingAndFailuresAnswerAsQueryDoes) {
   EXPECT_EQ(query_rows(trees, tree, "SELECT 1 WHERE 0", {})->text, "[]");
   EXPECT_EQ(query_rows(trees, tree, "SELECT ?", {Json::array()}).error(), "params must be scalar values");

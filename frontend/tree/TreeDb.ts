@@ -46,9 +46,14 @@ export class TreeDb {
     return invoke<T[]>('query', { tree: this.treeId, sql, params })
   }
 
-  /** The rows as arrays of their column values, in column order: a large read arrives as one value, parsed once. */
-  queryRows<T extends readonly SqlValue[]>(sql: string, params: SqlValue[] = []): Promise<T[]> {
-    return invoke<T[]>('query_rows', { tree: this.treeId, sql, params })
+  /**
+   * The rows as arrays of their column values, in column order: a large read arrives as
+   * one value, parsed once. With `trimNulls` a row ends at its last value that is not
+   * null, and the values left out read as undefined: a large read of sparse columns,
+   * listed last, is much shorter.
+   */
+  queryRows<T extends readonly SqlValue[]>(sql: string, params: SqlValue[] = [], options: { trimNulls?: boolean } = {}): Promise<T[]> {
+    return invoke<T[]>('query_rows', { tree: this.treeId, sql, params, ...(options.trimNulls ? { trimNulls: true } : {}) })
   }
 
   /** Runs the statements as one transaction: all of them or none. */

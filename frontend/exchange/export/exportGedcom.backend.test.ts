@@ -26,13 +26,13 @@ async function importRows(db: TreeDb, name: string) {
 function counting(db: TreeDb) {
   const counted = {
     queries: 0,
-    query: ((sql, params) => {
+    query: ((...args) => {
       counted.queries++
-      return db.query(sql, params)
+      return db.query(...args)
     }) as TreeDb['query'],
-    queryRows: ((sql, params) => {
+    queryRows: ((...args) => {
       counted.queries++
-      return db.queryRows(sql, params)
+      return db.queryRows(...args)
     }) as TreeDb['queryRows'],
   }
   return counted

@@ -4,8 +4,8 @@
 import type { SqlValue } from '@/tree/sql'
 import type { TreeDb } from '@/tree/TreeDb'
 
-/** A row's values: the table's columns in the order listed below. */
-export type ExportRow = readonly SqlValue[]
+/** A row's values: the table's columns in the order listed below; the nulls at its end left out. */
+export type ExportRow = readonly (SqlValue | undefined)[]
 
 /**
  * A row names itself and the rows it points at by key: read from the tree, "#" and
@@ -44,7 +44,8 @@ const OWN_KEY = "'#' || t.rowid"
 const TARGET_KEY = targetKeyOf('target_type', 'target_id')
 
 /**
- * Each table's columns and the order the export walks its rows in. Every order is
+ * Each table's columns and the order the export walks its rows in. Rows come without
+ * their trailing nulls, so the columns most rows leave empty stand last. Every order is
  * total, so a read gives the same rows in the same order each time. Tables the
  * export only takes per owner or target are ordered by that first: their index is
  * walked instead of the whole table sorted, and each group keeps its own order.
@@ -53,7 +54,7 @@ const TARGET_KEY = targetKeyOf('target_type', 'target_id')
 const TABLE_READS = {
   persons: {
     // `stored_id`: a scope and the reference person name persons by their stored id.
-    columns: ['id', 'sex', 'living', 'privacy', 'gedcom_xref', 'created_at', 'updated_at', 'stored_id'],
+    columns: ['id', 'sex', 'living', 'gedcom_xref', 'created_at', 'updated_at', 'stored_id', 'privacy'],
     keys: { stored_id: 't.id' },
     order: 'created_at, gedcom_xref, id',
   },
@@ -74,8 +75,8 @@ const TABLE_READS = {
   },
   facts: {
     columns: [
-      'id', 'owner_type', 'owner_id', 'type', 'custom_type', 'date_kind', 'date1', 'date2', 'date_text', 'time', 'place_id',
-      'address', 'postal_code', 'description', 'cause', 'age_text',
+      'id', 'owner_type', 'owner_id', 'type', 'date_kind', 'date1', 'place_id', 'description', 'date2', 'date_text', 'time',
+      'custom_type', 'address', 'postal_code', 'cause', 'age_text',
     ],
     keys: { owner_id: targetKeyOf('owner_type', 'owner_id'), place_id: keyOf('places', 'place_id') },
     order: 'owner_type, owner_id, sort_order, created_at, type, id',
@@ -135,12 +136,19 @@ export type ExportTables = Record<ExportTable, readonly ExportRow[]> & { referen
 /** Rows as objects by column name, as an import model holds them. */
 export type ExportRowObjects = Partial<Record<ExportTable, readonly Readonly<Record<string, SqlValue | undefined>>[]>>
 
+/** The row as the tree gives it to the export: its trailing nulls left out. */
+function withoutTrailingNulls(row: SqlValue[]): SqlValue[] {
+  let end = row.length
+  while (end > 0 && row[end - 1] === null) end--
+  return row.slice(0, end)
+}
+
 /** Rows held as objects, in the order given, as the export reads them: ids serve as keys. */
 export function exportTablesOf(rows: ExportRowObjects, referencePersonId: string | null): ExportTables {
   const tables = Object.fromEntries(
     EXPORT_TABLES.map((table) => {
       const { columns } = TABLE_READS[table]
-      return [table, (rows[table] ?? []).map((row) => columns.map((column) => row[column === 'stored_id' ? 'id' : column] ?? null))]
+      return [table, (rows[table] ?? []).map((row) => withoutTrailingNulls(columns.map((column) => row[column === 'stored_id' ? 'id' : column] ?? null)))]
     }),
   ) as unknown as Record<ExportTable, ExportRow[]>
   return { ...tables, referencePersonId }
@@ -162,7 +170,7 @@ export function tableReadSql(table: ExportTable): string {
 export async function readExportTables(db: ExportSource): Promise<ExportTables> {
   const [reference, ...tables] = await Promise.all([
     db.query<{ value: string }>("SELECT '#' || t.rowid AS value FROM persons AS t WHERE t.id = (SELECT value FROM meta WHERE key = 'reference_person_id')"),
-    ...EXPORT_TABLES.map((table): Promise<ExportRow[]> => db.queryRows<SqlValue[]>(tableReadSql(table))),
+    ...EXPORT_TABLES.map((table): Promise<ExportRow[]> => db.queryRows<SqlValue[]>(tableReadSql(table), [], { trimNulls: true })),
   ])
   const read = Object.fromEntries(EXPORT_TABLES.map((table, i) => [table, tables[i]])) as Record<ExportTable, ExportRow[]>
   return { ...read, referencePersonId: (reference as { value: string }[])[0]?.value ?? null }
