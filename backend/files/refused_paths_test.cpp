@@ -10,6 +10,7 @@
 #include "backend/finder/delete_tree.hpp"
 #include "backend/finder/finder.hpp"
 #include "file_commands.hpp"
+#include "file_streams.hpp"
 #include "import_packages.hpp"
 #include "media_files.hpp"
 
@@ -34,9 +35,11 @@ struct PathCommand {
 const std::vector<PathCommand>& pathCommands() {
   static db::Trees trees;
   static finder::FinderScan known;
+  static FileStreams streams;
   static const std::vector<PathCommand> commands = {
       {"read_file", [](auto& path, auto&) { return withoutValue(read_file(path)); }},
       {"write_file", [](auto& path, auto&) { return write_file(path, "AAAA"); }},
+      {"open_file_stream", [](auto& path, auto&) { return withoutValue(open_file_stream(streams, path, "main")); }},
       {"copy_file from", [](auto& path, auto& good) { return copy_file(path, good + "/copy"); }},
       {"copy_file to", [](auto& path, auto& good) { return copy_file(good + "/file.txt", path); }},
       {"import_media tree", [](auto& path, auto& good) { return withoutValue(import_media(path, good + "/file.txt")); }},
