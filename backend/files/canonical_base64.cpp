@@ -28,7 +28,7 @@ std::expected<platform::Bytes, std::string> decodeCanonicalBase64(std::string_vi
   int unusedBits = symbols % 4 == 2 ? 0x0F : symbols % 4 == 3 ? 0x03 : 0;
   if (unusedBits != 0 && (base64Value(text[symbols - 1]) & unusedBits) != 0)
     return std::unexpected("Invalid last symbol " + symbolAt(text, symbols - 1));
-  return platform::decodeBase64(text);
+  return platform::decodeCheckedBase64(text);
 }
 
 }  // namespace verdalin::files

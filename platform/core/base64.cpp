@@ -16,6 +16,10 @@ std::expected<Bytes, std::string> decodeBase64(std::string_view text) {
   if (text.size() % 4 != 0) return std::unexpected("invalid base64 length");
   for (char c : text)
     if (base64Value(c) < 0 && c != '=') return std::unexpected("invalid base64 character");
+  return decodeCheckedBase64(text);
+}
+
+std::expected<Bytes, std::string> decodeCheckedBase64(std::string_view text) {
   Bytes out(text.size() / 4 * 3);
   int written = EVP_DecodeBlock(out.data(), reinterpret_cast<const unsigned char*>(text.data()),
                                 static_cast<int>(text.size()));

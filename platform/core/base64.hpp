@@ -31,4 +31,8 @@ inline std::string encodeBase64(const Bytes& bytes) {
 /// Decodes standard Base64; padding is required, white space is not allowed.
 std::expected<Bytes, std::string> decodeBase64(std::string_view text);
 
+/// Decodes Base64 whose length, symbols and padding the caller has checked already
+/// as strictly as decodeBase64 does: a file of tens of megabytes is not checked twice.
+std::expected<Bytes, std::string> decodeCheckedBase64(std::string_view text);
+
 }  // namespace verdalin::platform

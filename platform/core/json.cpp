@@ -37,7 +37,7 @@ std::size_t nestingDepth(std::string_view text, std::size_t limit) {
 }
 
 /// The value as the JSON library reads it: integers from zero up are unsigned, the
-/// later of two equal keys wins. The nesting is bounded before this recursion runs.
+/// later of two equal keys wins. The parser bounds the nesting this recursion walks.
 Json toJson(simdjson::dom::element element) {
   using Type = simdjson::dom::element_type;
   switch (element.type()) {
@@ -74,8 +74,16 @@ constexpr std::size_t kKeptParserBytes = 16 * 1024 * 1024;
 
 static_assert(kPageJsonPadding >= simdjson::SIMDJSON_PADDING);
 
+/// simdjson counts the document itself as a level.
+constexpr std::size_t kFastReaderDepth = kMaxPageJsonDepth + 1;
+
 std::optional<Json> parseFast(std::string_view text, bool padded) {
   thread_local auto parser = std::make_unique<simdjson::dom::parser>();
+  // Held to the nesting bound, the parser refuses deeper text itself: what it takes
+  // needs no scan of its own. A parser given back is bounded again on its first call.
+  if (parser->max_depth() != kFastReaderDepth &&
+      parser->allocate(simdjson::dom::MINIMAL_DOCUMENT_CAPACITY, kFastReaderDepth) != simdjson::SUCCESS)
+    return std::nullopt;
   // Without the padding the parser copies the text into a buffer of its own first.
   auto parsed = parser->parse(text.data(), text.size(), !padded);
   std::optional<Json> value;
@@ -87,13 +95,13 @@ std::optional<Json> parseFast(std::string_view text, bool padded) {
 }  // namespace
 
 std::expected<Json, std::string> parsePageJson(std::string_view text, std::size_t readableAfter) {
+  // Large batches arrive here: the fast reader takes what it can; text it refuses
+  // (numbers past 64 bits, a byte order mark, nesting too deep, faults) goes to the
+  // JSON library, whose verdict stands once the nesting is known to be within bounds.
+  if (auto value = parseFast(text, readableAfter >= kPageJsonPadding)) return std::move(*value);
   if (nestingDepth(text, kMaxPageJsonDepth) > kMaxPageJsonDepth)
     return std::unexpected("invalid args: the arguments nest deeper than " + std::to_string(kMaxPageJsonDepth) +
                            " levels");
-  // Large batches arrive here: the fast reader takes what it can; text it refuses
-  // (numbers past 64 bits, a byte order mark, faults) goes to the JSON library,
-  // whose verdict stands.
-  if (auto value = parseFast(text, readableAfter >= kPageJsonPadding)) return std::move(*value);
   auto parsed = Json::parse(text, nullptr, false);
   if (parsed.is_discarded()) return std::unexpected(std::string("invalid args: the arguments are not JSON"));
   return parsed;

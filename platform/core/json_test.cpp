@@ -25,6 +25,27 @@ TEST(PageJson, DeeperNestingIsRefusedWithoutBeingBuilt) {
   EXPECT_EQ(parsePageJson(std::string(200'000, '{')).error(), expected);
 }
 
+// "-0" shows which reader took a text: only the fast one reads it as unsigned. Large
+// calls go through the fast reader, which holds the bound by itself.
+TEST(PageJson, TheFastReaderTakesNestingUpToTheBoundAndNoDeeper) {
+  auto alternating = [](std::size_t depth) {
+    std::string text;
+    for (std::size_t i = 0; i < depth; ++i) text += i % 2 ? "[" : R"({"a":)";
+    text += "-0";
+    for (std::size_t i = depth; i-- > 0;) text += i % 2 ? "]" : "}";
+    return text;
+  };
+  for (const auto& text : {nested(kMaxPageJsonDepth, "-0"), alternating(kMaxPageJsonDepth)}) {
+    auto parsed = parsePageJson(text);
+    ASSERT_TRUE(parsed) << parsed.error();
+    const Json* innermost = &*parsed;
+    while (!innermost->is_primitive()) innermost = &innermost->front();
+    EXPECT_TRUE(innermost->is_number_unsigned()) << text.substr(0, 20);
+  }
+  for (const auto& text : {nested(kMaxPageJsonDepth + 1, "-0"), alternating(kMaxPageJsonDepth + 1)})
+    EXPECT_EQ(parsePageJson(text).error(), "invalid args: the arguments nest deeper than 512 levels");
+}
+
 TEST(PageJson, BracketsInsideStringsDoNotCount) {
   std::string deepText = "\"" + std::string(1000, '[') + "\\\"" + std::string(1000, '{') + "\"";
   auto parsed = parsePageJson("[" + deepText + "]");
