@@ -40,37 +40,37 @@ interface RowList {
 
 /**
  * Rows are added at the end of a table; its list is longer than its rows until `finished`.
- * Each table's list and count are kept together, so an add looks its table up
- * once: the mapping adds a million rows through one call site, where each
- * look-up by a table's name is a slow one.
+ * Each table's list and count are kept together in a map by the table's name, so an
+ * add looks its table up once and in a map: the mapping adds a million rows through
+ * one call site, where an object's property named by a different table each time
+ * is found the slow way.
  */
 export class RowTables {
-  private readonly lists: Record<ImportTable, RowList>
+  private readonly lists: Map<ImportTable, RowList>
 
   constructor(expected: Partial<Record<ImportTable, number>> = {}) {
-    const lists = IMPORT_TABLES.map((table) => [table, { rows: new Array(expected[table] ?? 0), count: 0 }])
-    this.lists = Object.fromEntries(lists) as Record<ImportTable, RowList>
+    this.lists = new Map(IMPORT_TABLES.map((table) => [table, { rows: new Array(expected[table] ?? 0), count: 0 }]))
   }
 
   add(table: ImportTable, row: ImportRow): void {
-    const list = this.lists[table]
+    const list = this.lists.get(table)!
     list.rows[list.count++] = row
   }
 
   count(table: ImportTable): number {
-    return this.lists[table].count
+    return this.lists.get(table)!.count
   }
 
   /** The row at `index`, below `count(table)`. */
   at(table: ImportTable, index: number): ImportRow {
-    return this.lists[table].rows[index]
+    return this.lists.get(table)!.rows[index]
   }
 
   /** Every list cut to the rows it holds. */
   finished(): ImportRows {
     const rows = {} as ImportRows
     for (const table of IMPORT_TABLES) {
-      const list = this.lists[table]
+      const list = this.lists.get(table)!
       list.rows.length = list.count
       rows[table] = list.rows
     }
