@@ -8,7 +8,12 @@ import { firstChild, onlySaysItHappened, trimmedOrNull } from './nodeValues'
 import { addParticipant, participantFromAssociation } from './participants'
 import { placeFromText } from './places'
 
-const STORED_TYPE: Readonly<Record<string, string>> = { FACT: 'EVEN', MARL: 'MARB' }
+// Maps, not objects: each look-up of a fact's tags asks for one of many different
+// tags at one place, and an object asked that way is looked up the slow way.
+const STORED_TYPE: ReadonlyMap<string, string> = new Map([
+  ['FACT', 'EVEN'],
+  ['MARL', 'MARB'],
+])
 
 /**
  * A new fact row with no data yet; `sortOrder` counts the owner's facts made before,
@@ -95,18 +100,18 @@ function readAddress(context: ImportContext, fact: ImportRow, address: GedcomNod
   context.storeRemainder(address, 'fact', fact.id as string)
 }
 
-const TEXT_COLUMNS: Readonly<Record<string, string>> = {
-  CAUS: 'cause',
-  AGE: 'age_text',
-  TYPE: 'custom_type',
-  _ALDFAER_TIME: 'time',
-  TIME: 'time',
-}
+const TEXT_COLUMNS: ReadonlyMap<string, string> = new Map([
+  ['CAUS', 'cause'],
+  ['AGE', 'age_text'],
+  ['TYPE', 'custom_type'],
+  ['_ALDFAER_TIME', 'time'],
+  ['TIME', 'time'],
+])
 
 /** The fact of an event or attribute line; `sortOrder` as for `newFact`. */
 export function addFact(context: ImportContext, node: GedcomNode, ownerType: string, ownerId: string, sortOrder: number): ImportRow {
   context.consume(node)
-  const fact = newFact(context, ownerType, ownerId, STORED_TYPE[node.tag] ?? node.tag, sortOrder)
+  const fact = newFact(context, ownerType, ownerId, STORED_TYPE.get(node.tag) ?? node.tag, sortOrder)
   const id = fact.id as string
   const value = node.value.trim()
   if (!onlySaysItHappened(value)) fact.description = context.shared(node.value)
@@ -115,7 +120,7 @@ export function addFact(context: ImportContext, node: GedcomNode, ownerType: str
   let timeUnderDate: string | null = null
   for (let child = node.firstChild; child; child = child.nextSibling) {
     if (child.done) continue
-    const column = TEXT_COLUMNS[child.tag]
+    const column = TEXT_COLUMNS.get(child.tag)
     if (column) {
       context.consume(child)
       fact[column] = trimmedOrNull(child.value)

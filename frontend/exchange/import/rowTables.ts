@@ -32,34 +32,48 @@ export function expectedRowCounts(store: NodeStore): Partial<Record<ImportTable,
   }
 }
 
-/** Rows are added at the end of a table; its list is longer than its rows until `finished`. */
+/** One table's rows and how many of its slots they fill. */
+interface RowList {
+  rows: ImportRow[]
+  count: number
+}
+
+/**
+ * Rows are added at the end of a table; its list is longer than its rows until `finished`.
+ * Each table's list and count are kept together in a map by the table's name, so an
+ * add looks its table up once and in a map: the mapping adds a million rows through
+ * one call site, where an object's property named by a different table each time
+ * is found the slow way.
+ */
 export class RowTables {
-  private readonly rows: ImportRows
-  private readonly counts: Record<ImportTable, number>
+  private readonly lists: Map<ImportTable, RowList>
 
   constructor(expected: Partial<Record<ImportTable, number>> = {}) {
-    this.rows = Object.fromEntries(IMPORT_TABLES.map((table) => [table, new Array(expected[table] ?? 0)])) as unknown as ImportRows
-    this.counts = Object.fromEntries(IMPORT_TABLES.map((table) => [table, 0])) as Record<ImportTable, number>
+    this.lists = new Map(IMPORT_TABLES.map((table) => [table, { rows: new Array(expected[table] ?? 0), count: 0 }]))
   }
 
   add(table: ImportTable, row: ImportRow): void {
-    const count = this.counts[table]
-    this.rows[table][count] = row
-    this.counts[table] = count + 1
+    const list = this.lists.get(table)!
+    list.rows[list.count++] = row
   }
 
   count(table: ImportTable): number {
-    return this.counts[table]
+    return this.lists.get(table)!.count
   }
 
   /** The row at `index`, below `count(table)`. */
   at(table: ImportTable, index: number): ImportRow {
-    return this.rows[table][index]
+    return this.lists.get(table)!.rows[index]
   }
 
   /** Every list cut to the rows it holds. */
   finished(): ImportRows {
-    for (const table of IMPORT_TABLES) this.rows[table].length = this.counts[table]
-    return this.rows
+    const rows = {} as ImportRows
+    for (const table of IMPORT_TABLES) {
+      const list = this.lists.get(table)!
+      list.rows.length = list.count
+      rows[table] = list.rows
+    }
+    return rows
   }
 }
