@@ -35,7 +35,7 @@ std::expected<std::string, std::string> readUserFile(const std::filesystem::path
 }
 
 std::expected<platform::AtomicFileWriter, std::string> beginUserFile(const std::filesystem::path& file) {
-  return platform::AtomicFileWriter::begin(file, userPlaceCheck(file));
+  return platform::AtomicFileWriter::begin(file, userPlaceCheck(file), platform::FileSharing::AsUsual);
 }
 
 std::expected<void, std::string> writeUserFile(const std::filesystem::path& file, std::string_view bytes) {

@@ -27,6 +27,7 @@ std::expected<platform::FileDescriptor, std::string> createUserFile(const std::f
 std::expected<std::string, std::string> readUserFile(const std::filesystem::path& file);
 
 /// The file written in parts and put in place whole; its folder is made when missing.
+/// A file replaced keeps its permissions; a new one gets the usual ones.
 std::expected<platform::AtomicFileWriter, std::string> beginUserFile(const std::filesystem::path& file);
 
 /// Creates the file or empties an existing one, then writes the bytes.

@@ -1,6 +1,7 @@
 #include "file_streams.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <set>
@@ -39,6 +40,20 @@ TEST_F(FileStreamsTest, PartsReachTheFileOnlyWhenTheStreamCloses) {
   EXPECT_EQ(contentOf(file), "0 HEAD\r\n");
   EXPECT_EQ(namesIn(scratch.path()), std::set<std::string>{"out.ged"});
   EXPECT_EQ(write_file_stream(streams, *stream, 8, "", "main").error(), "file stream: unknown stream " + *stream);
+}
+
+TEST_F(FileStreamsTest, AFileGetsThePermissionsOfAFileSavedAsUsual) {
+  auto written = [&](const std::string& file) {
+    auto stream = open_file_stream(streams, file, "main");
+    EXPECT_TRUE(stream && close_file_stream(streams, *stream, "main"));
+    return fs::status(file).permissions();
+  };
+  mode_t before = ::umask(027);
+  EXPECT_EQ(written(scratch / "new.ged"), fs::perms(0640));
+  ::umask(before);
+  std::ofstream(scratch / "shared.ged") << "old";
+  fs::permissions(scratch / "shared.ged", fs::perms(0664));
+  EXPECT_EQ(written(scratch / "shared.ged"), fs::perms(0664));
 }
 
 TEST_F(FileStreamsTest, APartOutOfPlaceIsRefusedAndTheStreamGoesOn) {

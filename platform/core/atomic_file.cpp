@@ -1,17 +1,39 @@
 #include "atomic_file.hpp"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <stdlib.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <fstream>
 #include <utility>
 
 namespace verdalin::platform {
 
+namespace {
+
+/// The process's umask as the kernel reports it; asking umask() itself would change it for a moment.
+mode_t currentUmask() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.starts_with("Umask:")) return static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8));
+  return 022;
+}
+
+/// The permissions the temporary takes before it replaces the file.
+mode_t sharedMode(int folder, const std::string& name) {
+  struct stat existing {};
+  if (::fstatat(folder, name.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(existing.st_mode))
+    return existing.st_mode & 07777;
+  return 0666 & ~currentUmask();
+}
+
+}  // namespace
+
 std::expected<AtomicFileWriter, std::string> AtomicFileWriter::begin(const std::filesystem::path& file,
-                                                                     const PlaceCheck& check) {
+                                                                     const PlaceCheck& check, FileSharing sharing) {
   // A folder that cannot be made fails the open below.
   (void)makeFoldersChecked(file.parent_path(), check);
   auto place = openCheckedName(file, check);
@@ -22,7 +44,11 @@ std::expected<AtomicFileWriter, std::string> AtomicFileWriter::begin(const std::
   std::string pattern = "/proc/self/fd/" + std::to_string(place->folder.get()) + "/" + place->name + ".tmp-XXXXXX";
   FileDescriptor temporary(::mkostemp(pattern.data(), O_CLOEXEC));
   if (!temporary.valid()) return std::unexpected(std::string(std::strerror(errno)));
-  return AtomicFileWriter(std::move(*place), std::move(temporary), pattern.substr(pattern.rfind('/') + 1));
+  AtomicFileWriter writer(std::move(*place), std::move(temporary), pattern.substr(pattern.rfind('/') + 1));
+  if (sharing == FileSharing::AsUsual &&
+      ::fchmod(writer.temporary_.get(), sharedMode(writer.place_.folder.get(), writer.place_.name)) != 0)
+    return std::unexpected(std::string(std::strerror(errno)));
+  return writer;
 }
 
 AtomicFileWriter::AtomicFileWriter(CheckedName place, FileDescriptor temporary, std::string temporaryName)

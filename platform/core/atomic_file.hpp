@@ -9,6 +9,15 @@
 
 namespace verdalin::platform {
 
+/// Who may read the file once it is in place.
+enum class FileSharing {
+  /// Only the program's user: the program's own state.
+  OwnerOnly,
+  /// As for any file the user saves: a file replaced keeps its permissions, a new
+  /// one gets those of a file made the usual way (read and write, less the umask).
+  AsUsual,
+};
+
 /// A file written in parts to a temporary beside it and put in place whole: readers
 /// see the old content or the new, never half. A writer given up, or dropped before
 /// it is committed, leaves the file as it was and takes its temporary away.
@@ -16,7 +25,8 @@ class AtomicFileWriter {
  public:
   /// Opens the folder, checks the real place of the file in it and makes the
   /// temporary in that very folder; a missing folder is made first.
-  static std::expected<AtomicFileWriter, std::string> begin(const std::filesystem::path& file, const PlaceCheck& check);
+  static std::expected<AtomicFileWriter, std::string> begin(const std::filesystem::path& file, const PlaceCheck& check,
+                                                          FileSharing sharing = FileSharing::OwnerOnly);
 
   AtomicFileWriter(AtomicFileWriter&&) noexcept;
   AtomicFileWriter& operator=(AtomicFileWriter&&) noexcept;
