@@ -56,6 +56,22 @@ TEST_F(FileStreamsTest, AFileGetsThePermissionsOfAFileSavedAsUsual) {
   EXPECT_EQ(written(scratch / "shared.ged"), fs::perms(0664));
 }
 
+TEST_F(FileStreamsTest, ALinkAtTheNameLeadsTheFileToItsTarget) {
+  fs::create_directories(scratch.path() / "exports");
+  std::ofstream(scratch / "exports/tree.ged") << "old";
+  fs::create_symlink(scratch.path() / "exports" / "tree.ged", scratch.path() / "tree.ged");
+  auto stream = open_file_stream(streams, scratch / "tree.ged", "main");
+  ASSERT_TRUE(write_file_stream(streams, *stream, 0, "YWJj", "main"));
+  ASSERT_TRUE(close_file_stream(streams, *stream, "main"));
+  EXPECT_TRUE(fs::is_symlink(scratch.path() / "tree.ged"));
+  EXPECT_EQ(contentOf(scratch / "exports/tree.ged"), "abc");
+  EXPECT_EQ(namesIn(scratch.path() / "exports"), std::set<std::string>{"tree.ged"});
+  // A link that leads where no path may go is refused, naming the path as given.
+  fs::create_symlink("/etc/hosts", scratch.path() / "hosts.ged");
+  EXPECT_EQ(open_file_stream(streams, scratch / "hosts.ged", "main").error(),
+            "not an allowed path: " + scratch / "hosts.ged");
+}
+
 TEST_F(FileStreamsTest, APartOutOfPlaceIsRefusedAndTheStreamGoesOn) {
   auto stream = open_file_stream(streams, scratch / "made/in/out.ged", "main");
   ASSERT_TRUE(stream) << stream.error();

@@ -36,7 +36,8 @@ std::expected<AtomicFileWriter, std::string> AtomicFileWriter::begin(const std::
                                                                      const PlaceCheck& check, FileSharing sharing) {
   // A folder that cannot be made fails the open below.
   (void)makeFoldersChecked(file.parent_path(), check);
-  auto place = openCheckedName(file, check);
+  // A file saved as usual is written where a link at its name leads, as writing it in place would.
+  auto place = sharing == FileSharing::AsUsual ? openWrittenName(file, check) : openCheckedName(file, check);
   if (!place) return std::unexpected(place.error());
   // A name of its own per writer: two writers of one file must not share a
   // temporary, or one renames the other's half-written bytes into place. It is

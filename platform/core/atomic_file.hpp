@@ -13,8 +13,9 @@ namespace verdalin::platform {
 enum class FileSharing {
   /// Only the program's user: the program's own state.
   OwnerOnly,
-  /// As for any file the user saves: a file replaced keeps its permissions, a new
-  /// one gets those of a file made the usual way (read and write, less the umask).
+  /// As for any file the user saves: a link at the name is followed, a file replaced
+  /// keeps its permissions, a new one gets those of a file made the usual way (read
+  /// and write, less the umask).
   AsUsual,
 };
 

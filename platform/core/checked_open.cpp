@@ -93,16 +93,15 @@ std::expected<CheckedName, std::string> openCheckedName(const fs::path& path, co
   return CheckedName{std::move(folder), name.string(), std::move(real)};
 }
 
-std::expected<FileDescriptor, std::string> openFileToWrite(const fs::path& file, const PlaceCheck& check) {
+std::expected<CheckedName, std::string> openWrittenName(const fs::path& file, const PlaceCheck& check) {
   fs::path current = file;
   for (int step = 0; step <= kLinkSteps; ++step) {
     auto place = openCheckedName(current, check);
     if (!place) return std::unexpected(place.error());
-    int folder = place->folder.get();
     struct stat info {};
-    if (::fstatat(folder, place->name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) {
+    if (::fstatat(place->folder.get(), place->name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) {
       if (S_ISLNK(info.st_mode)) {
-        auto target = linkTarget(folder, place->name);
+        auto target = linkTarget(place->folder.get(), place->name);
         if (!target) return std::unexpected(target.error());
         current = target->is_absolute() ? *target : place->real.parent_path() / *target;
         continue;
@@ -111,14 +110,20 @@ std::expected<FileDescriptor, std::string> openFileToWrite(const fs::path& file,
     } else if (errno != ENOENT) {
       return std::unexpected(systemError(errno));
     }
-    FileDescriptor opened(::openat(folder, place->name.c_str(),
-                                   O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666));
-    if (!opened.valid()) return std::unexpected(systemError(errno));
-    if (auto regular = requireRegular(opened.get(), current); !regular) return std::unexpected(regular.error());
-    if (::ftruncate(opened.get(), 0) != 0) return std::unexpected(systemError(errno));
-    return opened;
+    return place;
   }
   return std::unexpected(systemError(ELOOP));
+}
+
+std::expected<FileDescriptor, std::string> openFileToWrite(const fs::path& file, const PlaceCheck& check) {
+  auto place = openWrittenName(file, check);
+  if (!place) return std::unexpected(place.error());
+  FileDescriptor opened(::openat(place->folder.get(), place->name.c_str(),
+                                 O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666));
+  if (!opened.valid()) return std::unexpected(systemError(errno));
+  if (auto regular = requireRegular(opened.get(), file); !regular) return std::unexpected(regular.error());
+  if (::ftruncate(opened.get(), 0) != 0) return std::unexpected(systemError(errno));
+  return opened;
 }
 
 std::expected<void, std::string> makeFoldersChecked(const fs::path& folder, const PlaceCheck& check) {

@@ -42,6 +42,10 @@ struct CheckedName {
   std::filesystem::path real;
 };
 
+/// The place a file is written to: a link at the name is followed one checked step
+/// at a time, and the name found must be a regular file or missing.
+std::expected<CheckedName, std::string> openWrittenName(const std::filesystem::path& file, const PlaceCheck& check);
+
 /// Opens an existing folder and checks its real place; list or walk it through
 /// descriptorPath, which cannot be redirected.
 std::expected<FileDescriptor, std::string> openFolderToRead(const std::filesystem::path& folder,
