@@ -55,7 +55,7 @@ export const useGedcomExportStore = defineStore('gedcomExport', () => {
     error.value = null
     try {
       const personIds = await resolvePersonScope(tree.db, scopeOf(exportOptions, personId))
-      const file = await FileInParts.open(path)
+      const gedcomFile = await FileInParts.open(path)
       const result = await exportGedcomInto(
         tree.db,
         {
@@ -67,12 +67,12 @@ export const useGedcomExportStore = defineStore('gedcomExport', () => {
           fileName: baseName(path),
           appVersion,
         },
-        file,
+        gedcomFile,
       ).catch(async (failure: unknown) => {
-        await file.discard()
+        await gedcomFile.discard()
         throw failure
       })
-      await file.close()
+      await gedcomFile.close()
       const folder = dirName(path)
       for (const file of result.mediaFiles) await copyFile(joinPath(`${tree.path}/media`, file.fileName), joinPath(folder, file.path))
       toast.success(t('gedcom.exported', { n: result.persons }), { description: path })
