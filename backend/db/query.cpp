@@ -67,16 +67,14 @@ std::expected<Json, std::string> readRows(sqlite3* connection, sqlite3_stmt* sta
 }
 
 /// The rows as one JSON array of arrays. Control characters are escaped, so the text
-/// holds no line break and a streamed answer keeps it on its one line.
-/// The rows as JSON arrays; with `trimNulls` each row ends at its last value that is
-/// not null, which a reader takes for the nulls left out.
+/// holds no line break and a streamed answer keeps it on its one line. With `trimNulls`
+/// each row ends at its last value that is not null; a reader takes the rest for nulls.
 std::expected<platform::JsonText, std::string> writeRows(sqlite3* connection, sqlite3_stmt* statement, bool trimNulls) {
   int columns = sqlite3_column_count(statement);
   std::string text = "[";
   auto stepped = stepRows(connection, statement, [&] {
     text += text.size() == 1 ? "[" : ",[";
-    std::size_t rowStart = text.size();
-    std::size_t valuesEnd = rowStart;
+    std::size_t valuesEnd = text.size();
     for (int column = 0; column < columns; ++column) {
       // Asked before the value is read: reading can convert it, and its type with it.
       bool isNull = sqlite3_column_type(statement, column) == SQLITE_NULL;

@@ -20,6 +20,7 @@ struct FileStream {
   std::mutex writing;
   /// Empty once the file is in place or given up.
   std::optional<platform::AtomicFileWriter> writer;
+  /// Read and written under the streams' lock only.
   Clock::time_point lastUsed = Clock::now();
 };
 
@@ -49,13 +50,9 @@ std::expected<std::shared_ptr<FileStream>, std::string> findStream(FileStreams& 
 }
 
 /// Takes the stream out of the open ones; its writer goes with the last holder.
-std::shared_ptr<FileStream> removeStream(FileStreams& streams, const std::string& id) {
+void removeStream(FileStreams& streams, const std::string& id) {
   std::lock_guard guard(streams.lock);
-  auto found = streams.open.find(id);
-  if (found == streams.open.end()) return nullptr;
-  auto stream = std::move(found->second);
-  streams.open.erase(found);
-  return stream;
+  streams.open.erase(id);
 }
 
 }  // namespace
@@ -97,7 +94,6 @@ std::expected<void, std::string> write_file_stream(FileStreams& streams, const s
     removeStream(streams, id);
     return std::unexpected(written.error());
   }
-  (*stream)->lastUsed = Clock::now();
   return {};
 }
 

@@ -30,6 +30,8 @@ mode_t sharedMode(int folder, const std::string& name) {
   return 0666 & ~currentUmask();
 }
 
+std::unexpected<std::string> finished() { return std::unexpected(std::string("the file was already put in place or given up")); }
+
 }  // namespace
 
 std::expected<AtomicFileWriter, std::string> AtomicFileWriter::begin(const std::filesystem::path& file,
@@ -82,7 +84,7 @@ void AtomicFileWriter::discard() {
 }
 
 std::expected<void, std::string> AtomicFileWriter::append(std::string_view bytes) {
-  if (temporaryName_.empty()) return std::unexpected(std::string("the file was already put in place or given up"));
+  if (temporaryName_.empty()) return finished();
   // Half a part may have reached the temporary: nothing can follow it.
   if (auto written = writeAll(temporary_.get(), bytes); !written) {
     discard();
@@ -93,7 +95,7 @@ std::expected<void, std::string> AtomicFileWriter::append(std::string_view bytes
 }
 
 std::expected<void, std::string> AtomicFileWriter::commit() {
-  if (temporaryName_.empty()) return std::unexpected(std::string("the file was already put in place or given up"));
+  if (temporaryName_.empty()) return finished();
   auto fail = [&](int error) -> std::expected<void, std::string> {
     discard();
     return std::unexpected(std::string(std::strerror(error)));
