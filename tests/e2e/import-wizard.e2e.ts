@@ -1,9 +1,10 @@
 // Importing a GEDCOM file as a new user does: from the start screen, through the
 // wizard, into a new tree, and back out again with the wizard's undo.
-import { copyFileSync, readdirSync } from 'node:fs'
+import { copyFileSync, readdirSync, writeFileSync } from 'node:fs'
 import { join } from 'node:path'
 import { describe, expect, it } from 'vitest'
 import { CORPORA } from '../../frontend/exchange/testing/corpora'
+import { manyPersonsGedcom } from '../../frontend/exchange/testing/manyPersonsGedcom'
 import { openMainPage, queueDialogAnswers } from './support/page'
 import { useSession } from './support/session'
 import { queryTree } from './support/treeData'
@@ -75,6 +76,35 @@ describe.skipIf(!CORPORA)('the import wizard', () => {
     await wizard.getByTestId('import-error').waitFor()
     expect(await wizard.getByTestId('import-error').textContent()).toBe('Dit bestand lijkt geen GEDCOM-bestand te zijn (geen HEAD-record gevonden)')
     expect(await wizard.getByTestId('import-step-file').isVisible()).toBe(true)
+    await context.close()
+  })
+})
+
+describe('the analysis of a large file', () => {
+  it('keeps the window answering while it reads the file', async () => {
+    const file = join(session.backend.home, 'Documents', 'groot.ged')
+    writeFileSync(file, manyPersonsGedcom(30_000))
+    const { context, page } = await openMainPage(session.browser, session.backend)
+    await page.getByTestId('start-import').click()
+    const wizard = page.getByTestId('import-wizard')
+    await queueDialogAnswers(session.backend, [file])
+    // A timer that runs every few milliseconds: while the page's thread is held, it cannot.
+    await page.evaluate(() => {
+      const ticks: number[] = []
+      Object.assign(window, { analysisTicks: ticks, analysisTimer: setInterval(() => ticks.push(performance.now()), 5) })
+    })
+    await wizard.getByTestId('import-choose').click()
+    await wizard.getByTestId('import-step-preview').waitFor({ timeout: 120_000 })
+    const ticks = await page.evaluate(() => {
+      const { analysisTicks, analysisTimer } = window as unknown as { analysisTicks: number[]; analysisTimer: number }
+      clearInterval(analysisTimer)
+      return analysisTicks
+    })
+    const took = ticks[ticks.length - 1] - ticks[0]
+    const longestWait = Math.max(...ticks.slice(1).map((tick, i) => tick - ticks[i]))
+    // Held for the whole analysis, the timer would wait most of the time at once.
+    expect(longestWait).toBeLessThan(took / 4)
+    expect(await wizard.getByTestId('count-persons').locator('div').first().textContent()).toMatch(/^30[.,]?000$/)
     await context.close()
   })
 })

@@ -2,6 +2,7 @@ import { gzipSync, strToU8 } from 'fflate'
 import { describe, expect, it } from 'vitest'
 import { analyseGedcomBytes, analyseImportFile, ARCHIVE_FIRST, NOT_GEDCOM } from './importPreview'
 import { analyseGedzip, findGedzipMainFile, normaliseArchivePath } from './gedzip'
+import { runSteps } from '@/shell/lib/pacer'
 import { sniffImportFormat } from './sniffImportFormat'
 
 const bytes = (text: string) => strToU8(text)
@@ -85,7 +86,7 @@ describe('GEDZIP', () => {
     )
     const unused = ['a', 'b', 'c', 'd', 'e', 'f', 'g'].map((name) => `extra/${name}.txt`)
     const listing = ['fam/gedcom1.ged', 'fam/foto 1.jpg', '.DS_Store', ...unused]
-    const { preview } = analyseGedzip(main, listing, 'fam/gedcom1.ged')
+    const { preview } = runSteps(analyseGedzip(main, listing, 'fam/gedcom1.ged'))
     expect(preview.format).toBe('gedzip')
     expect(preview.warnings.slice(0, 2)).toEqual([
       { code: 'gedzip-media-missing', message: 'Mediabestand staat niet in het archief: weg.jpg', line: 7 },

@@ -1,7 +1,8 @@
 // GEDZIP archives: which file is the GEDCOM file, and whether the media it names
 // are in the archive.
 import type { ImportOptions, ImportWarning } from '../import'
-import { analyseGedcomBytes, type ImportAnalysis } from './importPreview'
+import type { Steps } from '@/shell/lib/pacer'
+import { analyseGedcomSteps, type ImportAnalysis } from './importPreview'
 
 const JUNK_FOLDER = '__macosx'
 const JUNK_FILES = new Set(['.ds_store', 'thumbs.db', 'desktop.ini'])
@@ -50,8 +51,8 @@ function unusedFilesWarning(unused: readonly string[]): ImportWarning {
   }
 }
 
-export function analyseGedzip(bytes: Uint8Array, listing: readonly string[], mainPath: string, options: ImportOptions = {}): ImportAnalysis {
-  const analysis = analyseGedcomBytes(bytes, options)
+export function* analyseGedzip(bytes: Uint8Array, listing: readonly string[], mainPath: string, options: ImportOptions = {}): Steps<ImportAnalysis> {
+  const analysis = yield* analyseGedcomSteps(bytes, options)
   analysis.preview.format = 'gedzip'
   const listed = new Set(listing)
   const used = new Set([mainPath])

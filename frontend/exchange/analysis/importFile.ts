@@ -5,7 +5,8 @@ import { importMediaFile } from '@/media/mediaFiles'
 import { baseName, dirName, discardImport, isAbsolutePath, joinPath, pathExists, readFileBytes, unpackImport } from '../files'
 import type { ImportOptions } from '../import'
 import { analyseGedzip, archiveFolderOf, findGedzipMainFile, normaliseArchivePath } from './gedzip'
-import { analyseImportFile, type ImportAnalysis } from './importPreview'
+import { Pacer, type Steps } from '@/shell/lib/pacer'
+import { analyseImportFileSteps, type ImportAnalysis } from './importPreview'
 import { sniffImportFormat } from './sniffImportFormat'
 
 export interface ResolvedMedia {
@@ -39,7 +40,7 @@ export class ImportFile {
     if (format === 'zip') return this.openArchive(path, options)
     this.mediaFolders = [folder]
     if (format === 'gzip') return this.openGzip(path, options)
-    const analysis = analyseImportFile(bytes, options)
+    const analysis = await analysePaced(analyseImportFileSteps(bytes, options))
     const base = analysis.preview.mediaBase
     const inside = base ? insideFolder(base) : null
     if (inside) this.mediaFolders = [joinPath(folder, inside), folder]
@@ -49,7 +50,7 @@ export class ImportFile {
   private async openGzip(path: string, options: ImportOptions): Promise<ImportAnalysis> {
     const unpacked = await unpackImport(path)
     try {
-      return analyseImportFile(await readFileBytes(joinPath(unpacked.dir, unpacked.files[0])), options)
+      return await analysePaced(analyseImportFileSteps(await readFileBytes(joinPath(unpacked.dir, unpacked.files[0])), options))
     } finally {
       await discardImport(unpacked.dir).catch(() => {})
     }
@@ -62,7 +63,7 @@ export class ImportFile {
     const main = findGedzipMainFile(unpacked.files)
     const mainFolder = archiveFolderOf(main)
     this.mediaFolders = mainFolder ? [joinPath(unpacked.dir, mainFolder), unpacked.dir] : [unpacked.dir]
-    return analyseGedzip(await readFileBytes(joinPath(unpacked.dir, main)), unpacked.files, main, options)
+    return analysePaced(analyseGedzip(await readFileBytes(joinPath(unpacked.dir, main)), unpacked.files, main, options))
   }
 
   /** Discards the unpacked archive without waiting; the state is empty again. */
@@ -94,6 +95,11 @@ export class ImportFile {
     }
     return null
   }
+}
+
+/** A large file takes seconds to analyse: the window keeps answering meanwhile. */
+function analysePaced(steps: Steps<ImportAnalysis>): Promise<ImportAnalysis> {
+  return new Pacer().run(steps)
 }
 
 /** A relative path that stays inside the folder it is joined to ("/" between parts), or null. */

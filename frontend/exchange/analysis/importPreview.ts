@@ -1,8 +1,9 @@
 // The analysis of an import file: its rows (the import model) and a preview of
 // what they hold, made before anything is written.
 import { gedcomxToGedcomTree, grampsToGedcomTree } from '../convert'
-import { decodeGedcomBytes, parseGedcomLines, type GedcomDocument, type GedcomNode } from '../gedcom'
-import { mapGedcomToRows, type ImportModel, type ImportOptions, type ImportStats, type ImportWarning, type LineAccounting } from '../import'
+import { runSteps, type Steps } from '@/shell/lib/pacer'
+import { decodeGedcomBytes, parseGedcomLinesSteps, type GedcomDocument, type GedcomNode } from '../gedcom'
+import { mapGedcomToRowsSteps, type ImportModel, type ImportOptions, type ImportStats, type ImportWarning, type LineAccounting } from '../import'
 import { decodeUtf8, sniffImportFormat } from './sniffImportFormat'
 
 export type ImportFormat = 'gedcom' | 'gedzip' | 'gramps' | 'gedcomx'
@@ -54,13 +55,13 @@ function sortedUnknownTags(model: ImportModel): UnknownTagEntry[] {
   return [...model.unknownTags].map(([path, { count, line }]) => ({ path, count, line })).sort((a, b) => b.count - a.count)
 }
 
-export function buildImportPreview(
+function* buildImportPreview(
   document: GedcomDocument,
   meta: { format: ImportFormat; version: string; encoding: string },
   extraWarnings: readonly ImportWarning[],
-  options: ImportOptions = {},
-): ImportAnalysis {
-  const model = mapGedcomToRows(document, options)
+  options: ImportOptions,
+): Steps<ImportAnalysis> {
+  const model = yield* mapGedcomToRowsSteps(document, options)
   model.warnings.unshift(...extraWarnings)
   const preview: ImportPreview = {
     ...meta,
@@ -75,24 +76,34 @@ export function buildImportPreview(
 }
 
 export function analyseGedcomBytes(bytes: Uint8Array, options: ImportOptions = {}): ImportAnalysis {
+  return runSteps(analyseGedcomSteps(bytes, options))
+}
+
+/** The analysis of GEDCOM text in steps: the page may take a turn between them. */
+export function* analyseGedcomSteps(bytes: Uint8Array, options: ImportOptions = {}): Steps<ImportAnalysis> {
   const { text, encoding } = decodeGedcomBytes(bytes)
-  const document = parseGedcomLines(text)
+  const document = yield* parseGedcomLinesSteps(text)
   if (document.records.length === 0 || !document.head) throw new Error(NOT_GEDCOM)
-  return buildImportPreview(document, { format: 'gedcom', version: document.version, encoding }, [], options)
+  return yield* buildImportPreview(document, { format: 'gedcom', version: document.version, encoding }, [], options)
 }
 
 export function analyseImportFile(bytes: Uint8Array, options: ImportOptions = {}): ImportAnalysis {
+  return runSteps(analyseImportFileSteps(bytes, options))
+}
+
+/** The analysis of any import file in steps; a Gramps or GEDCOM X file is converted in one. */
+export function* analyseImportFileSteps(bytes: Uint8Array, options: ImportOptions = {}): Steps<ImportAnalysis> {
   const format = sniffImportFormat(bytes)
   if (format === 'zip' || format === 'gzip') throw new Error(ARCHIVE_FIRST)
   if (format === 'gramps') {
     const converted = grampsToGedcomTree(decodeUtf8(bytes))
-    const analysis = buildImportPreview(converted.doc, { format, version: converted.version, encoding: 'UTF-8' }, converted.warnings, options)
+    const analysis = yield* buildImportPreview(converted.doc, { format, version: converted.version, encoding: 'UTF-8' }, converted.warnings, options)
     analysis.preview.mediaBase = converted.mediaBase
     return analysis
   }
   if (format === 'gedcomx') {
     const converted = gedcomxToGedcomTree(JSON.parse(decodeUtf8(bytes)))
-    return buildImportPreview(converted.doc, { format, version: '1.0', encoding: 'UTF-8' }, converted.warnings, options)
+    return yield* buildImportPreview(converted.doc, { format, version: '1.0', encoding: 'UTF-8' }, converted.warnings, options)
   }
-  return analyseGedcomBytes(bytes, options)
+  return yield* analyseGedcomSteps(bytes, options)
 }

@@ -3,6 +3,7 @@
 
 import type { GedcomDocument, GedcomVersion, SkipReason, SkippedLine } from './gedcomNode'
 import { NodeStore, type GedcomNode } from './nodeStore'
+import { runSteps, type Steps } from '@/shell/lib/pacer'
 import { isWhiteSpace, LineEnds, newLineFields, PACKED_TAG_LENGTH, scanGedcomLine } from './scanGedcomLine'
 
 /** Deeper lines are refused: no reader needs them and they only cost memory. */
@@ -17,6 +18,8 @@ const AT = 64
 const SHOWN_CHARACTERS = 80
 /** Longer digit runs are read as text: beyond this a sum of digits loses precision. */
 const EXACT_DIGITS = 15
+/** Lines read between two points where the parse may pause. */
+const LINES_PER_STEP = 2048
 
 /** The version the header's GEDC VERS gives. */
 export function gedcomVersionOf(head: GedcomNode | null): GedcomVersion {
@@ -129,6 +132,11 @@ function expectedLines(text: string): number {
 }
 
 export function parseGedcomLines(text: string): GedcomDocument {
+  return runSteps(parseGedcomLinesSteps(text))
+}
+
+/** The parse in steps of a few thousand lines. */
+export function* parseGedcomLinesSteps(text: string): Steps<GedcomDocument> {
   const store = new NodeStore(text, expectedLines(text))
   const tags = new TagTable(text, store)
   const cont = store.tagIndex('CONT')
@@ -152,6 +160,7 @@ export function parseGedcomLines(text: string): GedcomDocument {
   // file has millions of lines, and a list of them all would outlive the parse.
   let position = 0
   for (let index = 0; position < text.length; index++) {
+    if (index % LINES_PER_STEP === LINES_PER_STEP - 1) yield
     const start = position
     let matched = scanGedcomLine(text, position, fields, ends)
     const end = matched ? fields.end : ends.from(position)

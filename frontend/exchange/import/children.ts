@@ -1,7 +1,8 @@
 // Pass 6: CHIL lines become one parent link per partner of the family.
 
 import { NO_NODE, type GedcomNode } from '../gedcom'
-import type { ImportContext } from './importContext'
+import type { Steps } from '@/shell/lib/pacer'
+import { stepEnds, type ImportContext } from './importContext'
 import type { ImportRow } from './importModel'
 import type { MappedFamily } from './families'
 import { firstChild, pointedRecord, readQuality, VOID_RECORD } from './nodeValues'
@@ -60,10 +61,11 @@ function addParentLink(
   return true
 }
 
-export function mapChildren(context: ImportContext, families: MappedFamily[]): void {
+export function* mapChildren(context: ImportContext, families: MappedFamily[]): Steps<void> {
   // By the child's number among the persons: a list, where a map by id grows by copying.
   const linked = new Array<LinkedParents | undefined>(context.personIds.count)
   for (let i = 0; i < families.length; i++) {
+    if (stepEnds(i)) yield
     const { record, relationship } = families[i]
     const relationshipId = relationship.id as string
     let childOrder = 0

@@ -4,7 +4,8 @@
 import { NO_NODE, type GedcomNode } from '../gedcom'
 import { addCitation } from './citations'
 import { addFact } from './facts'
-import type { ImportContext } from './importContext'
+import type { Steps } from '@/shell/lib/pacer'
+import { stepEnds, type ImportContext } from './importContext'
 import type { ImportRow } from './importModel'
 import { readChangeTime } from './individuals'
 import { linkMedia } from './media'
@@ -120,9 +121,10 @@ function mapFamily(context: ImportContext, family: GedcomNode, id: string, xref:
 }
 
 /** The families in file order, which is the order of their numbers in `relationshipIds`. */
-export function mapFamilies(context: ImportContext, records: GedcomNode[], xrefOf: (record: GedcomNode) => string | null): MappedFamily[] {
+export function* mapFamilies(context: ImportContext, records: GedcomNode[], xrefOf: (record: GedcomNode) => string | null): Steps<MappedFamily[]> {
   const families: MappedFamily[] = []
   for (let i = 0; i < records.length; i++) {
+    if (stepEnds(i)) yield
     const family = records[i]
     if (family.tag !== 'FAM' || !family.xref) continue
     const relationship = mapFamily(context, family, context.recordId(family), xrefOf(family))
@@ -135,8 +137,9 @@ export function mapFamilies(context: ImportContext, records: GedcomNode[], xrefO
  * Pass 5: a couple's order follows the FAMS lines of the husband, or of the wife
  * without one. `families` are in the order of their numbers in `relationshipIds`.
  */
-export function orderPartners(context: ImportContext, individuals: GedcomNode[], families: MappedFamily[]): void {
+export function* orderPartners(context: ImportContext, individuals: GedcomNode[], families: MappedFamily[]): Steps<void> {
   for (let i = 0; i < individuals.length; i++) {
+    if (stepEnds(i)) yield
     const person = individuals[i]
     const id = context.recordId(person)
     let position = 0

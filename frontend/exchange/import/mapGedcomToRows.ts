@@ -6,7 +6,8 @@ import { MAX_LEVEL, MAX_LINE_LENGTH } from '../gedcom'
 import { mapAssociations, type SetAside } from './associations'
 import { mapChildren } from './children'
 import { mapFamilies, orderPartners } from './families'
-import { ImportContext } from './importContext'
+import { runSteps, type Steps } from '@/shell/lib/pacer'
+import { ImportContext, stepEnds } from './importContext'
 import type { ImportModel, ImportOptions, TargetType } from './importModel'
 import { mapIndividual } from './individuals'
 import { mapMediaRecords } from './media'
@@ -30,7 +31,7 @@ function warnSkipped(context: ImportContext, skipped: SkippedLine): void {
  * resolve whatever their order. Pointers go to the first record of an xref; a
  * later one is read on its own, under an id and without an xref of its own.
  */
-function indexRecords(context: ImportContext, records: GedcomNode[]): void {
+function* indexRecords(context: ImportContext, records: GedcomNode[]): Steps<void> {
   const drawn: [tag: string, target: TargetType, ids: RecordIds][] = [
     ['INDI', 'person', context.personIds],
     ['FAM', 'relationship', context.relationshipIds],
@@ -44,6 +45,7 @@ function indexRecords(context: ImportContext, records: GedcomNode[]): void {
   }
   const duplicates: GedcomNode[] = []
   for (let i = 0; i < records.length; i++) {
+    if (stepEnds(i)) yield
     const record = records[i]
     if (!Object.hasOwn(kept, record.tag) || !record.xref) continue
     const xref = record.xrefId!
@@ -53,6 +55,7 @@ function indexRecords(context: ImportContext, records: GedcomNode[]): void {
   // A pass over the records per kind, so that no list of each kind is made.
   for (const [tag, target, ids] of drawn) {
     for (let i = 0; i < records.length; i++) {
+      if (stepEnds(i)) yield
       const record = records[i]
       if (record.tag !== tag || !record.xref) continue
       const id = context.newId()
@@ -72,10 +75,15 @@ function indexRecords(context: ImportContext, records: GedcomNode[]): void {
 }
 
 export function mapGedcomToRows(document: GedcomDocument, options: ImportOptions = {}): ImportModel {
+  return runSteps(mapGedcomToRowsSteps(document, options))
+}
+
+/** The mapping in steps of a few hundred records. */
+export function* mapGedcomToRowsSteps(document: GedcomDocument, options: ImportOptions = {}): Steps<ImportModel> {
   const context = new ImportContext(options, expectedRowCounts(document.nodes))
   for (const skipped of document.malformed) warnSkipped(context, skipped)
   const { records } = document
-  indexRecords(context, records)
+  yield* indexRecords(context, records)
   /** The xref a row keeps: only the record that pointers reach has one. */
   const ownXref = (record: GedcomNode) => (context.duplicateRecords.has(record.index) ? null : record.xrefId)
 
@@ -84,6 +92,7 @@ export function mapGedcomToRows(document: GedcomDocument, options: ImportOptions
   const individuals: GedcomNode[] = []
   const setAside: SetAside[] = []
   for (let i = 0; i < records.length; i++) {
+    if (stepEnds(i)) yield
     const record = records[i]
     if (record.tag !== 'INDI' || !record.xref) continue
     const id = context.recordId(record)
@@ -91,16 +100,22 @@ export function mapGedcomToRows(document: GedcomDocument, options: ImportOptions
     const lines = mapIndividual(context, record, id, ownXref(record))
     if (lines.length > 0) setAside.push({ personId: id, lines })
   }
-  const families = mapFamilies(context, records, ownXref)
-  orderPartners(context, individuals, families)
-  mapChildren(context, families)
+  const families = yield* mapFamilies(context, records, ownXref)
+  yield* orderPartners(context, individuals, families)
+  yield* mapChildren(context, families)
   mapAssociations(context, setAside)
-  for (let i = 0; i < individuals.length; i++) context.storeRemainder(individuals[i], 'person', context.recordId(individuals[i]))
+  for (let i = 0; i < individuals.length; i++) {
+    if (stepEnds(i)) yield
+    context.storeRemainder(individuals[i], 'person', context.recordId(individuals[i]))
+  }
   mapReligions(context)
+  yield
   mapSourceRecords(context, records, ownXref)
   mapMediaRecords(context, records)
   sweepRecords(context, records)
+  yield
   sweepResidue(context, document)
+  yield
 
   const rows = context.rows.finished()
   return {

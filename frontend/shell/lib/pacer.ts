@@ -21,6 +21,20 @@ function nextTask(): Promise<void> {
   })
 }
 
+/**
+ * Work cut into steps: at each `yield` it may pause, and it answers its result at the
+ * end. The same steps run at once (`runSteps`) or with turns between them (`Pacer.run`).
+ */
+export type Steps<T> = Generator<void, T, void>
+
+/** Runs the steps to their end without pausing. */
+export function runSteps<T>(steps: Steps<T>): T {
+  for (;;) {
+    const next = steps.next()
+    if (next.done) return next.value
+  }
+}
+
 export class Pacer {
   private last = performance.now()
   constructor(private readonly sliceMs = 8) {}
@@ -29,5 +43,14 @@ export class Pacer {
     if (performance.now() - this.last < this.sliceMs) return
     await nextTask()
     this.last = performance.now()
+  }
+
+  /** Runs the steps to their end, giving the page a turn between two of them whenever a slice is used up. */
+  async run<T>(steps: Steps<T>): Promise<T> {
+    for (;;) {
+      const next = steps.next()
+      if (next.done) return next.value
+      await this.turn()
+    }
   }
 }
