@@ -13,7 +13,7 @@ import { RowTables } from './rowTables'
 export type CounterKind = 'participants' | 'links'
 
 /** Records a pass maps between two points where the mapping may pause. */
-export const RECORDS_PER_STEP = 256
+const RECORDS_PER_STEP = 256
 
 /** Whether the pass, at record `i`, has reached a point where it may pause. */
 export const stepEnds = (i: number) => i % RECORDS_PER_STEP === RECORDS_PER_STEP - 1
