@@ -97,9 +97,15 @@ export class ImportFile {
   }
 }
 
+/**
+ * How long the analysis runs before the page gets a turn: often enough for clicks and
+ * the busy spinner, seldom enough that drawing takes little from the analysis.
+ */
+const PACER_SLICE_MS = 50
+
 /** A large file takes seconds to analyse: the window keeps answering meanwhile. */
 function analysePaced(steps: Steps<ImportAnalysis>): Promise<ImportAnalysis> {
-  return new Pacer().run(steps)
+  return new Pacer(PACER_SLICE_MS).run(steps)
 }
 
 /** A relative path that stays inside the folder it is joined to ("/" between parts), or null. */
