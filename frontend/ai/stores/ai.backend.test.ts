@@ -149,6 +149,29 @@ describe('a single request', () => {
     return ai
   }
 
+  it('keeps settings written while an earlier read of them was under way', async () => {
+    const ai = await activeStore()
+    const db = treeStore.tree!.db
+    const query = db.query.bind(db)
+    let release!: () => void
+    const held = new Promise<void>((resolve) => (release = resolve))
+    // The reads answer only after the write: as on a busy machine, where a read can end late.
+    db.query = (async (...args: Parameters<typeof query>) => {
+      const rows = await query(...args)
+      await held
+      return rows
+    }) as typeof db.query
+    try {
+      const reading = ai.loadTree()
+      await ai.updateSettings({ confirmAboveEur: 0.0001 })
+      release()
+      await reading
+    } finally {
+      db.query = query
+    }
+    expect(ai.settings.confirmAboveEur).toBe(0.0001)
+  })
+
   it('is refused while AI is off for the tree', async () => {
     storePrefs({})
     await openTree()

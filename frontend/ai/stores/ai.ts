@@ -80,8 +80,9 @@ export const useAiStore = defineStore('ai', () => {
   const euro = (amount: number): string => formatEuro(amount, interfaceLanguage(i18n.global.locale.value))
   const errorText = (error: unknown): string => aiErrorText(error, t)
 
-  // Counts the switch's writes, so a read begun before one cannot undo it.
+  // Count the writes of the switch and of the settings, so a read begun before one cannot undo it.
   let switchWrites = 0
+  let settingsWrites = 0
 
   // Reading again after a tree switch: an answer for a tree no longer open is dropped.
   async function loadTree(): Promise<void> {
@@ -90,11 +91,12 @@ export const useAiStore = defineStore('ai', () => {
       treeEnabled.value = false
       return
     }
-    const writesBefore = switchWrites
+    const switchWritesBefore = switchWrites
+    const settingsWritesBefore = settingsWrites
     const [enabled, loaded, spentNow] = await Promise.all([isAiEnabledForTree(open), loadAiSettings(open), aiSpentThisMonth(open)])
     if (db.value !== open) return
-    if (switchWrites === writesBefore) treeEnabled.value = enabled
-    settings.value = loaded
+    if (switchWrites === switchWritesBefore) treeEnabled.value = enabled
+    if (settingsWrites === settingsWritesBefore) settings.value = loaded
     spent.value = spentNow
   }
 
@@ -165,6 +167,7 @@ export const useAiStore = defineStore('ai', () => {
     const open = db.value
     if (!open) return
     const next = { ...settings.value, ...patch }
+    settingsWrites++
     await saveAiSettings(open, next)
     settings.value = next
   }
