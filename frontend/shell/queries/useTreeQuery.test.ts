@@ -18,7 +18,7 @@ function deferred<T>() {
 
 const settle = () => new Promise((r) => setTimeout(r, 0))
 // The store reads the name and reference person after each change; an empty tree answers nothing.
-const fakeDb = (treeId: string) => ({ treeId, query: async () => [] }) as unknown as TreeDb
+const fakeDb = (treeId: string) => ({ treeId, closing: false, query: async () => [] }) as unknown as TreeDb
 const dbA = fakeDb('a')
 const dbB = fakeDb('b')
 
@@ -94,12 +94,17 @@ describe('useTreeQuery', () => {
     expect(data.value).toBe('none')
   })
 
-  it('lets the failure of a load pass unnoticed once its tree has closed', async () => {
-    openTree(dbA)
+  it.each([
+    ['has closed', () => (useTreeStore().tree = null)],
+    // The back end forgets the tree before the store lets go of it.
+    ['is being closed', (db: TreeDb) => (db.closing = true)],
+  ])('lets the failure of a load pass unnoticed once its tree %s', async (_case, close) => {
+    const db = fakeDb('a')
+    openTree(db)
     const load = deferred<string>()
     const { reload } = effectScope().run(() => useTreeQuery(() => load.promise, 'none'))!
     const reloading = reload()
-    useTreeStore().tree = null
+    close(db)
     await nextTick()
     load.reject(new Error('unknown tree a'))
     await expect(reloading).resolves.toBeUndefined()

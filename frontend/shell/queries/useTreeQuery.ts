@@ -12,7 +12,7 @@ export interface TreeQuery<T> {
  * Data of the open tree for one view, loaded again whenever it may have changed. Only
  * the latest load may set `data`; a failed load leaves it as it was and is not caught
  * here, so it reaches the page's handling of uncaught failures, unless a newer load or
- * the closing of its tree has made it stale.
+ * the closing of its tree (begun or done) has made it stale.
  */
 export function useTreeQuery<T>(
   loader: (db: TreeDb) => T | Promise<T>,
@@ -34,8 +34,8 @@ export function useTreeQuery<T>(
     try {
       answer = await loader(db)
     } catch (failure) {
-      // A load overtaken by a newer one, or of a tree closed meanwhile, no longer matters.
-      if (load !== latest || treeStore.tree?.db !== db) return
+      // A load overtaken by a newer one, or of a tree closing or closed meanwhile, no longer matters.
+      if (load !== latest || db.closing || treeStore.tree?.db !== db) return
       throw failure
     }
     if (load === latest) data.value = answer
