@@ -2,10 +2,11 @@
 # make test: install what is missing, build everything and run every test.
 SHELL := /bin/bash
 JOBS ?= $(shell nproc)
-# Desktop window tests run at once: each keeps about three processes busy (X server, web
-# process, test runner), so one per three cores. Two at once on two cores took half the
-# time but now and then failed on a loaded machine, where a click landed too early.
-WINDOW_JOBS ?= $(shell echo $$(( $(JOBS) / 3 > 1 ? $(JOBS) / 3 : 1 )))
+# Desktop window tests run at once: one per two cores. Each keeps three processes (X
+# server, web process, test runner) but mostly waits on them: four on eight cores kept
+# under two cores busy. Two at once on two cores now and then failed on a loaded machine,
+# where a click landed too early.
+WINDOW_JOBS ?= $(shell echo $$(( $(JOBS) / 2 > 1 ? $(JOBS) / 2 : 1 )))
 RELEASE_DIR := build-release
 TEST_DIR := build
 

@@ -1,3 +1,4 @@
+import { availableParallelism } from 'node:os'
 import { fileURLToPath } from 'node:url'
 import { defineConfig } from 'vitest/config'
 
@@ -10,9 +11,10 @@ export default defineConfig({
     environment: 'node',
     testTimeout: 60_000,
     hookTimeout: 60_000,
-    // Two files at once: a flow mostly waits on the back end and Chromium, so two of them
-    // share two cores well. Each file has its own back end, home folder and browser.
-    maxWorkers: 2,
+    // One file per two cores, and at least two: a flow mostly waits on the back end and
+    // Chromium, so two of them share two cores well. Each file has its own back end, home
+    // folder and browser.
+    maxWorkers: Math.max(2, Math.floor(availableParallelism() / 2)),
     // A loaded machine can take seconds over a step that takes milliseconds on a quiet one.
     expect: { poll: { timeout: 15_000 } },
   },
