@@ -5,6 +5,7 @@ import { join } from 'node:path'
 import { describe, expect, it } from 'vitest'
 import { CORPORA } from '../../frontend/exchange/testing/corpora'
 import { manyPersonsGedcom } from '../../frontend/exchange/testing/manyPersonsGedcom'
+import { manyPersonsGramps } from '../../frontend/exchange/testing/manyPersonsGramps'
 import { openMainPage, queueDialogAnswers } from './support/page'
 import { useSession } from './support/session'
 import { queryTree } from './support/treeData'
@@ -81,9 +82,13 @@ describe.skipIf(!CORPORA)('the import wizard', () => {
 })
 
 describe('the analysis of a large file', () => {
-  it('keeps the window answering while it reads the file', async () => {
-    const file = join(session.backend.home, 'Documents', 'groot.ged')
-    writeFileSync(file, manyPersonsGedcom(30_000))
+  // The Gramps file is smaller: its XML reads about twenty times slower per person.
+  it.each([
+    ['GEDCOM', 'groot.ged', 30_000, manyPersonsGedcom],
+    ['Gramps XML', 'groot.gramps', 6_000, manyPersonsGramps],
+  ])('keeps the window answering while it reads a large %s file', async (_, name, persons, write) => {
+    const file = join(session.backend.home, 'Documents', name)
+    writeFileSync(file, write(persons))
     const { context, page } = await openMainPage(session.browser, session.backend)
     await page.getByTestId('start-import').click()
     const wizard = page.getByTestId('import-wizard')
@@ -104,7 +109,7 @@ describe('the analysis of a large file', () => {
     const longestWait = Math.max(...ticks.slice(1).map((tick, i) => tick - ticks[i]))
     // Held for the whole analysis, the timer would wait most of the time at once.
     expect(longestWait).toBeLessThan(took / 4)
-    expect(await wizard.getByTestId('count-persons').locator('div').first().textContent()).toMatch(/^30[.,]?000$/)
+    expect(Number((await wizard.getByTestId('count-persons').locator('div').first().textContent())?.replace(/\D/g, ''))).toBe(persons)
     await context.close()
   })
 })

@@ -1,6 +1,6 @@
 // The analysis of an import file: its rows (the import model) and a preview of
 // what they hold, made before anything is written.
-import { gedcomxToGedcomTree, grampsToGedcomTree } from '../convert'
+import { gedcomxToGedcomTreeSteps, grampsToGedcomTreeSteps } from '../convert'
 import { runSteps, type Steps } from '@/shell/lib/pacer'
 import { decodeGedcomBytes, parseGedcomLinesSteps, type GedcomDocument, type GedcomNode } from '../gedcom'
 import { mapGedcomToRowsSteps, type ImportModel, type ImportOptions, type ImportStats, type ImportWarning, type LineAccounting } from '../import'
@@ -91,18 +91,18 @@ export function analyseImportFile(bytes: Uint8Array, options: ImportOptions = {}
   return runSteps(analyseImportFileSteps(bytes, options))
 }
 
-/** The analysis of any import file in steps; a Gramps or GEDCOM X file is converted in one. */
+/** The analysis of any import file in steps; a GEDCOM X file's JSON is read in one. */
 export function* analyseImportFileSteps(bytes: Uint8Array, options: ImportOptions = {}): Steps<ImportAnalysis> {
   const format = sniffImportFormat(bytes)
   if (format === 'zip' || format === 'gzip') throw new Error(ARCHIVE_FIRST)
   if (format === 'gramps') {
-    const converted = grampsToGedcomTree(decodeUtf8(bytes))
+    const converted = yield* grampsToGedcomTreeSteps(decodeUtf8(bytes))
     const analysis = yield* buildImportPreview(converted.doc, { format, version: converted.version, encoding: 'UTF-8' }, converted.warnings, options)
     analysis.preview.mediaBase = converted.mediaBase
     return analysis
   }
   if (format === 'gedcomx') {
-    const converted = gedcomxToGedcomTree(JSON.parse(decodeUtf8(bytes)))
+    const converted = yield* gedcomxToGedcomTreeSteps(JSON.parse(decodeUtf8(bytes)))
     return yield* buildImportPreview(converted.doc, { format, version: '1.0', encoding: 'UTF-8' }, converted.warnings, options)
   }
   return yield* analyseGedcomSteps(bytes, options)

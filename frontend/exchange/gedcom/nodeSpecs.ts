@@ -3,6 +3,7 @@
 
 import type { GedcomDocument, NodeChild, NodeSpec } from './gedcomNode'
 import { NodeStore, type GedcomNode } from './nodeStore'
+import { runSteps, type Steps } from '@/shell/lib/pacer'
 
 export function nodeSpec(tag: string, value: string | null = null, children: NodeChild[] = []): NodeSpec {
   return { tag, value, children }
@@ -24,8 +25,16 @@ function isNode(child: NodeChild): child is NodeSpec {
   return typeof child === 'object' && child !== null
 }
 
+/** Records numbered between two pauses of the steps below. */
+const RECORDS_PER_STEP = 256
+
 /** Numbers the lines as they would be if the document were written out. */
 export function documentFromNodes(specs: NodeSpec[], version: GedcomDocument['version'] = '7.0'): GedcomDocument {
+  return runSteps(documentFromNodesSteps(specs, version))
+}
+
+/** The numbering in steps: the page may take a turn between records. */
+export function* documentFromNodesSteps(specs: NodeSpec[], version: GedcomDocument['version'] = '7.0'): Steps<GedcomDocument> {
   const store = new NodeStore()
   // The values a line each, the source the store reads them from; a value of
   // several lines is kept whole, its lines left blank in the source.
@@ -38,6 +47,7 @@ export function documentFromNodes(specs: NodeSpec[], version: GedcomDocument['ve
   for (let i = specs.length - 1; i >= 0; i--) pending.push({ spec: specs[i], level: 0 })
   while (pending.length > 0) {
     const { spec, level } = pending.pop()!
+    if (level === 0 && records.length > 0 && records.length % RECORDS_PER_STEP === 0) yield
     const value = spec.value ?? ''
     const node = store.add(level, spec.xref ? toXref(spec.xref) : null, store.tagIndex(spec.tag), sourceLength)
     const lineCount = 1 + (value.match(/\n/g)?.length ?? 0)

@@ -35,6 +35,16 @@ export function runSteps<T>(steps: Steps<T>): T {
   }
 }
 
+/** Maps the items in steps of `perStep`: a pass over many records that may pause between them. */
+export function* mapSteps<T, R>(items: readonly T[], map: (item: T) => R, perStep = 256): Steps<R[]> {
+  const mapped: R[] = []
+  for (const [i, item] of items.entries()) {
+    if (i > 0 && i % perStep === 0) yield
+    mapped.push(map(item))
+  }
+  return mapped
+}
+
 export class Pacer {
   private last = performance.now()
   constructor(private readonly sliceMs = 8) {}

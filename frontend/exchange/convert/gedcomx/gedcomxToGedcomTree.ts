@@ -2,7 +2,7 @@
 // mapping like a GEDCOM 7 file. What has no GEDCOM counterpart travels as
 // _GEDCOMX_ lines holding its JSON.
 
-import { documentFromNodes, extensionTag, nodeSpec, type GedcomDocument, type NodeSpec } from '../../gedcom'
+import { documentFromNodesSteps, extensionTag, nodeSpec, type GedcomDocument, type NodeSpec } from '../../gedcom'
 import type { ImportWarning } from '../../import'
 import { CountedWarnings } from '../countedWarnings'
 import { pairKey, type GedcomxContext } from './gedcomxContext'
@@ -11,6 +11,7 @@ import { GedcomxParts, type GedcomxWarning } from './gedcomxParts'
 import { personRecord, placeEvents } from './gedcomxPersons'
 import { convertSources, descriptionUses } from './gedcomxSources'
 import { carried, isObject, objects, referenceId, text, typeName, type JsonObject } from './gedcomxValues'
+import { mapSteps, runSteps, type Steps } from '@/shell/lib/pacer'
 
 export const NOT_GEDCOMX = 'Dit bestand lijkt geen GEDCOM X-bestand te zijn (geen personen of relaties gevonden)'
 
@@ -59,6 +60,11 @@ function carriedPlaces(parts: GedcomxParts, places: Map<string, JsonObject>): No
 }
 
 export function gedcomxToGedcomTree(value: unknown): ConvertedGedcomx {
+  return runSteps(gedcomxToGedcomTreeSteps(value))
+}
+
+/** The conversion in steps: the page may take a turn between persons. */
+export function* gedcomxToGedcomTreeSteps(value: unknown): Steps<ConvertedGedcomx> {
   if (!isGedcomX(value)) throw new Error(NOT_GEDCOMX)
   const document = value as JsonObject
   const warnings = new CountedWarnings(WARNING_TEXTS)
@@ -82,7 +88,7 @@ export function gedcomxToGedcomTree(value: unknown): ConvertedGedcomx {
   }
 
   const events = placeEvents(context, objects(document.events))
-  const individuals = persons.map((person) => personRecord(context, person, events.byPerson.get(text(person.id) ?? '') ?? []))
+  const individuals = yield* mapSteps(persons, (person) => personRecord(context, person, events.byPerson.get(text(person.id) ?? '') ?? []))
   const { families, others } = convertRelationships(context, relationships, events.byCouple)
   const sources = convertSources(context, objects(document.sourceDescriptions), agents, descriptionUses(persons, relationships))
   const otherProperties: NodeSpec[] = []
@@ -92,7 +98,7 @@ export function gedcomxToGedcomTree(value: unknown): ConvertedGedcomx {
     otherProperties.push(nodeSpec(extensionTag('GEDCOMX', key), JSON.stringify(property)))
   }
 
-  const doc = documentFromNodes([
+  const doc = yield* documentFromNodesSteps([
     nodeSpec('HEAD', null, [nodeSpec('GEDC', null, [nodeSpec('VERS', '7.0')])]),
     ...individuals,
     ...families,

@@ -2,14 +2,15 @@
 // mapping like a GEDCOM 7 file. Handles become xrefs; events, places and
 // citations are written where they are used; the rest travels as _GRAMPS_ lines.
 
-import { documentFromNodes, nodeSpec, type GedcomDocument, type NodeSpec } from '../../gedcom'
+import { documentFromNodesSteps, nodeSpec, type GedcomDocument, type NodeSpec } from '../../gedcom'
 import type { ImportWarning } from '../../import'
 import { CountedWarnings } from '../countedWarnings'
 import type { GrampsContext } from './grampsContext'
 import { GrampsParts, isPrincipal, needsRoleLine, type GrampsWarning } from './grampsParts'
 import { familyRecord, personRecord } from './grampsPeople'
 import { mediaRecord, noteRecords, repositoryRecord, sourceRecord } from './grampsRecords'
-import { childrenNamed, firstNamed, keepElement, parseGrampsXml, type XmlElement } from './grampsXml'
+import { childrenNamed, firstNamed, keepElement, parseGrampsXmlSteps, type XmlElement } from './grampsXml'
+import { mapSteps, runSteps, type Steps } from '@/shell/lib/pacer'
 
 export const NOT_GRAMPS = 'Dit bestand lijkt geen Gramps-bestand te zijn (geen <database> gevonden)'
 
@@ -43,7 +44,12 @@ function byHandle(section: XmlElement | undefined): Map<string, XmlElement> {
 }
 
 export function grampsToGedcomTree(text: string): ConvertedGramps {
-  const database = parseGrampsXml(text).find((element) => element.name === 'database')
+  return runSteps(grampsToGedcomTreeSteps(text))
+}
+
+/** The conversion in steps: the page may take a turn while the XML is read and between records. */
+export function* grampsToGedcomTreeSteps(text: string): Steps<ConvertedGramps> {
+  const database = (yield* parseGrampsXmlSteps(text)).find((element) => element.name === 'database')
   if (!database) throw new Error(NOT_GRAMPS)
   const version = /\/xml\/([\d.]+)\//.exec(text)?.[1] ?? 'onbekend'
   const section = (name: string) => firstNamed(database, name)
@@ -79,17 +85,15 @@ export function grampsToGedcomTree(text: string): ConvertedGramps {
 
   // In this order: events, places and citations count as used where records write them.
   const context: GrampsContext = { parts, warnings, xrefs, tags, placedEvents }
-  const individuals = list('people').map((person) => personRecord(context, person))
-  const families = list('families').map((family) => familyRecord(context, family))
-  const sources = list('sources').map((source) => sourceRecord(context, source))
-  const repositories = list('repositories').map((repository) => repositoryRecord(context, repository))
-  const media = list('objects').map((object) => mediaRecord(context, object))
+  const individuals = yield* mapSteps(list('people'), (person) => personRecord(context, person))
+  const families = yield* mapSteps(list('families'), (family) => familyRecord(context, family))
+  const sources = yield* mapSteps(list('sources'), (source) => sourceRecord(context, source))
+  const repositories = yield* mapSteps(list('repositories'), (repository) => repositoryRecord(context, repository))
+  const media = yield* mapSteps(list('objects'), (object) => mediaRecord(context, object))
   const notes = noteRecords(context, list('notes'), list('citations'))
 
-  const topLevel: NodeSpec[] = [
-    ...list('events').filter((event) => !parts.usedEvents.has(event.attrs.handle ?? '')).map(keepElement),
-    ...list('citations').filter((citation) => !parts.usedCitations.has(citation.attrs.handle ?? '')).map(keepElement),
-  ]
+  const unusedEvents = list('events').filter((event) => !parts.usedEvents.has(event.attrs.handle ?? ''))
+  const unusedCitations = list('citations').filter((citation) => !parts.usedCitations.has(citation.attrs.handle ?? ''))
 
   const reachable = new Set<string>()
   for (const handle of parts.usedPlaces) {
@@ -98,17 +102,19 @@ export function grampsToGedcomTree(text: string): ConvertedGramps {
     }
   }
   const PLACE_CHILDREN = ['pname', 'ptitle', 'placeref', 'coord']
-  for (const place of list('places')) {
+  const carriedPlaces = list('places').filter((place) => {
     const handle = place.attrs.handle ?? ''
-    const carried =
+    return (
       place.attrs.type !== undefined ||
       place.children.some((child) => !PLACE_CHILDREN.includes(child.name)) ||
       childrenNamed(place, 'pname').length > 1 ||
       childrenNamed(place, 'placeref').length > 1 ||
       (firstNamed(place, 'coord') !== undefined && !parts.usedPlaces.has(handle)) ||
       !reachable.has(handle)
-    if (carried) topLevel.push(keepElement(place))
-  }
+    )
+  })
+  // Written back as XML: the costly part of carrying them.
+  const topLevel: NodeSpec[] = yield* mapSteps([...unusedEvents, ...unusedCitations, ...carriedPlaces], keepElement)
 
   for (const element of database.children) {
     if (!SECTIONS_READ.includes(element.name) && element.children.length > 0) topLevel.push(keepElement(element))
@@ -118,7 +124,7 @@ export function grampsToGedcomTree(text: string): ConvertedGramps {
   const created = firstNamed(header, 'created')
   const researcher = firstNamed(header, 'researcher')
   const mediaPath = firstNamed(header, 'mediapath')?.text.trim() ?? ''
-  const doc = documentFromNodes([
+  const doc = yield* documentFromNodesSteps([
     nodeSpec('HEAD', null, [
       nodeSpec('SOUR', 'Gramps', [nodeSpec('NAME', 'Gramps'), created?.attrs.version !== undefined && nodeSpec('VERS', created.attrs.version)]),
       nodeSpec('GEDC', null, [nodeSpec('VERS', '7.0')]),

@@ -4,6 +4,8 @@
 import { gunzipSync } from 'fflate'
 import { XMLParser } from 'fast-xml-parser'
 import { extensionTag, nodeSpec, type NodeSpec } from '../../gedcom'
+import type { Steps } from '@/shell/lib/pacer'
+import { xmlRecordSlices } from './xmlRecordSlices'
 
 export interface XmlElement {
   name: string
@@ -26,7 +28,8 @@ function declaresEntities(text: string): boolean {
   return /<!ENTITY/i.test(root < 0 ? text : text.slice(0, root))
 }
 
-const parser = new XMLParser({
+/** How the reader takes Gramps XML. */
+export const GRAMPS_XML_OPTIONS = {
   preserveOrder: true,
   ignoreAttributes: false,
   attributeNamePrefix: '',
@@ -36,7 +39,9 @@ const parser = new XMLParser({
   removeNSPrefix: true,
   // Decodes numeric character references besides the five predefined entities.
   htmlEntities: true,
-})
+} as const
+
+const parser = new XMLParser(GRAMPS_XML_OPTIONS)
 
 type Ordered = Record<string, unknown>
 const ATTRIBUTES = ':@'
@@ -66,9 +71,29 @@ export function xmlElements(parsed: unknown): XmlElement[] {
   return roots
 }
 
-export function parseGrampsXml(text: string): XmlElement[] {
+/**
+ * The XML read in steps: the frame first, then the records a slice at a time, each
+ * put into its section in document order. Reading the whole text at once gives the
+ * same elements; a text the slices do not fit, or a slice the reader refuses, is read
+ * whole, so that it fails or succeeds as it always did.
+ */
+export function* parseGrampsXmlSteps(text: string): Steps<XmlElement[]> {
   if (declaresEntities(text)) throw new Error(ENTITIES_REFUSED)
-  return xmlElements(parser.parse(text))
+  const readWhole = () => xmlElements(parser.parse(text))
+  const sliced = yield* xmlRecordSlices(text)
+  if (!sliced) return readWhole()
+  try {
+    const roots = xmlElements(parser.parse(sliced.frame))
+    const sections = roots.flatMap((root) => root.children)
+    if (sections.length !== sliced.sections) return readWhole()
+    for (const slice of sliced.slices) {
+      yield
+      sections[slice.section].children.push(...xmlElements(parser.parse(text.slice(slice.start, slice.end))))
+    }
+    return roots
+  } catch {
+    return readWhole()
+  }
 }
 
 /** A .gramps file is gzip-compressed XML unless saved plain. */
