@@ -2,7 +2,7 @@ import { describe, expect, it } from 'vitest'
 import { serializeGedcomNode } from '../../gedcom'
 import { mapGedcomToRows } from '../../import'
 import { numberedIds, pick, TEST_NOW } from '../../testing/mapText'
-import { gedcomxDateToGedcom, gedcomxToGedcomTree, isGedcomX, NOT_GEDCOMX } from '.'
+import { gedcomxDateToGedcom, gedcomxToGedcomTree, gedcomxToGedcomTreeSteps, isGedcomX, NOT_GEDCOMX } from '.'
 
 const X = 'http://gedcomx.org/'
 const person = (id: string, gender: string, given: string, surname: string, extra: object = {}) => ({
@@ -135,6 +135,14 @@ describe('gedcomxToGedcomTree', () => {
     const [a, b] = doc.records.filter((record) => record.tag === 'INDI').map((record) => serializeGedcomNode(record))
     expect(a).toEqual(['0 @a@ INDI', '1 NAME Aa', '2 _GEDCOMX_NAMETYPE Nickname', '2 _GEDCOMX_NAMEFORMS [{"fullText":"Ab"}]', '1 SEX M', '1 EVEN', '2 TYPE Marriage'])
     expect(b).toContain('1 EVEN')
+  })
+
+  it('gives the page turns between persons', () => {
+    const many = { persons: Array.from({ length: 1000 }, (_, i) => person(`p${i}`, i % 2 ? 'Female' : 'Male', 'Jan', `Dam${i}`)) }
+    const steps = gedcomxToGedcomTreeSteps(many)
+    let turns = 0
+    while (!steps.next().done) turns++
+    expect(turns).toBeGreaterThanOrEqual(3)
   })
 })
 
