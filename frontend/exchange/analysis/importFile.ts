@@ -104,7 +104,7 @@ export class ImportFile {
 const PACER_SLICE_MS = 50
 
 /** A large file takes seconds to analyse: the window keeps answering meanwhile. */
-function analysePaced(steps: Steps<ImportAnalysis>): Promise<ImportAnalysis> {
+export function analysePaced(steps: Steps<ImportAnalysis>): Promise<ImportAnalysis> {
   return new Pacer(PACER_SLICE_MS).run(steps)
 }
 

@@ -6,7 +6,7 @@ import { utf8Bytes } from '@/files/utf8Bytes'
 import { factTypeByTag } from '@/records/facts/factTypes'
 import { genDateFromColumns } from '@/records/dates'
 import { isProtected, type PrivacyRules } from '@/records/privacy/livingTest'
-import { Pacer } from '@/shell/lib/pacer'
+import { Pacer, runSteps } from '@/shell/lib/pacer'
 import type { TreeDb } from '@/tree/TreeDb'
 import { GedcomWriter } from './GedcomWriter'
 import { ExportIndex } from './exportIndex'
@@ -179,16 +179,22 @@ class GedcomExporter {
   }
 
   run(): ExportResult {
-    const records = this.records()
-    let step = records.next()
-    while (!step.done) step = records.next()
+    return this.result(runSteps(this.records()))
+  }
+
+  /** The whole text, the page getting a turn now and then while it is made. */
+  async runPaced(): Promise<ExportResult> {
+    return this.result(await new Pacer(PACER_SLICE_MS).run(this.records()))
+  }
+
+  private result(mediaFiles: MediaFile[]): ExportResult {
     const parts = this.w.textParts()
     return {
       parts,
       get text() {
         return parts.join('')
       },
-      ...this.summary(step.value),
+      ...this.summary(mediaFiles),
     }
   }
 
@@ -824,9 +830,9 @@ export function writeGedcom(tables: ExportTables, options: ExportOptions): Expor
   return new GedcomExporter(tables, options).run()
 }
 
-/** Reads the tree with one query per table and writes it; fails only when a query fails. */
+/** Reads the tree with one query per table and writes it, giving the page turns; fails only when a query fails. */
 export async function exportGedcom(db: ExportSource, options: ExportOptions): Promise<ExportResult> {
-  return writeGedcom(await readExportTables(db), options)
+  return new GedcomExporter(await readExportTables(db), options).runPaced()
 }
 
 /** Reads the tree and writes it into the file while it is made; the caller closes the file. */
