@@ -2,11 +2,11 @@
 # make test: install what is missing, build everything and run every test.
 SHELL := /bin/bash
 JOBS ?= $(shell nproc)
-# Desktop window tests run at once: one per two cores. Each keeps three processes (X
-# server, web process, test runner) but mostly waits on them: four on eight cores kept
-# under two cores busy. Two at once on two cores now and then failed on a loaded machine,
-# where a click landed too early.
-WINDOW_JOBS ?= $(shell echo $$(( $(JOBS) / 2 > 1 ? $(JOBS) / 2 : 1 )))
+# Desktop window tests run at once: one per three cores, rounded up. Each keeps three
+# processes (X server, web process, test runner) but mostly waits on them: four on eight
+# cores kept under two cores busy, yet now and then a click was lost there, as with two
+# at once on two cores.
+WINDOW_JOBS ?= $(shell echo $$(( ($(JOBS) + 2) / 3 )))
 RELEASE_DIR := build-release
 TEST_DIR := build
 

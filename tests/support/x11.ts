@@ -49,9 +49,13 @@ export function geometry(window: string): Geometry {
   return { x: Number(values.X), y: Number(values.Y), width: Number(values.WIDTH), height: Number(values.HEIGHT) }
 }
 
-/** A click at a point of the window's content; the pointer then rests in the screen's corner, raising no tooltip. */
+/**
+ * A click at a point of the window's content; the pointer then rests in the screen's corner, raising no tooltip.
+ * The pointer rests on the point a moment first, as a hand's would: on a loaded machine a press that followed the
+ * move at once was now and then lost by the web view.
+ */
 export function clickAt(window: string, x: number, y: number): void {
-  run('xdotool', ['mousemove', '--window', window, String(Math.round(x)), String(Math.round(y)), 'click', '1'])
+  run('xdotool', ['mousemove', '--window', window, String(Math.round(x)), String(Math.round(y)), 'sleep', '0.15', 'click', '1'])
   run('xdotool', ['mousemove', '1919', '1079'])
 }
 
