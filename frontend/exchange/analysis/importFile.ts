@@ -5,7 +5,7 @@ import { importMediaFile } from '@/media/mediaFiles'
 import { baseName, dirName, discardImport, isAbsolutePath, joinPath, pathExists, readFileBytes, unpackImport } from '../files'
 import type { ImportOptions } from '../import'
 import { analyseGedzip, archiveFolderOf, findGedzipMainFile, normaliseArchivePath } from './gedzip'
-import { Pacer, type Steps } from '@/shell/lib/pacer'
+import { LONG_RUN_SLICE_MS, Pacer, type Steps } from '@/shell/lib/pacer'
 import { analyseImportFileSteps, type ImportAnalysis } from './importPreview'
 import { sniffImportFormat } from './sniffImportFormat'
 
@@ -97,15 +97,9 @@ export class ImportFile {
   }
 }
 
-/**
- * How long the analysis runs before the page gets a turn: often enough for clicks and
- * the busy spinner, seldom enough that drawing takes little from the analysis.
- */
-const PACER_SLICE_MS = 50
-
 /** A large file takes seconds to analyse: the window keeps answering meanwhile. */
 export function analysePaced(steps: Steps<ImportAnalysis>): Promise<ImportAnalysis> {
-  return new Pacer(PACER_SLICE_MS).run(steps)
+  return new Pacer(LONG_RUN_SLICE_MS).run(steps)
 }
 
 /** A relative path that stays inside the folder it is joined to ("/" between parts), or null. */

@@ -6,7 +6,7 @@ import { utf8Bytes } from '@/files/utf8Bytes'
 import { factTypeByTag } from '@/records/facts/factTypes'
 import { genDateFromColumns } from '@/records/dates'
 import { isProtected, type PrivacyRules } from '@/records/privacy/livingTest'
-import { Pacer, runSteps } from '@/shell/lib/pacer'
+import { LONG_RUN_SLICE_MS, Pacer, runSteps } from '@/shell/lib/pacer'
 import type { TreeDb } from '@/tree/TreeDb'
 import { GedcomWriter } from './GedcomWriter'
 import { ExportIndex } from './exportIndex'
@@ -70,8 +70,6 @@ export interface ExportResult extends ExportSummary {
 
 /** Text, in code units, gathered before it is sent on to the file: about 4 MB a part. */
 const SENT_PART_LENGTH = 4_000_000
-/** How long the export runs before the page gets a turn. */
-const PACER_SLICE_MS = 50
 
 export const PRIVACY_NOTE = 'Persoonsgegevens verborgen (privacy)'
 
@@ -184,7 +182,7 @@ class GedcomExporter {
 
   /** The whole text, the page getting a turn now and then while it is made. */
   async runPaced(): Promise<ExportResult> {
-    return this.result(await new Pacer(PACER_SLICE_MS).run(this.records()))
+    return this.result(await new Pacer(LONG_RUN_SLICE_MS).run(this.records()))
   }
 
   private result(mediaFiles: MediaFile[]): ExportResult {
@@ -203,7 +201,7 @@ class GedcomExporter {
    * while the next is made, and the page gets a turn now and then.
    */
   async runInto(file: Pick<FileInParts, 'write'>, partLength: number): Promise<ExportSummary> {
-    const pacer = new Pacer(PACER_SLICE_MS)
+    const pacer = new Pacer(LONG_RUN_SLICE_MS)
     let opening = true
     const send = async (parts: readonly string[]) => {
       await file.write(encodeGedcomText(parts, this.options.version, opening))

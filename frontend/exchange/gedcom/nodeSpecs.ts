@@ -3,7 +3,7 @@
 
 import type { GedcomDocument, NodeChild, NodeSpec } from './gedcomNode'
 import { NodeStore, type GedcomNode } from './nodeStore'
-import { runSteps, type Steps } from '@/shell/lib/pacer'
+import { runSteps, stepEnds, type Steps } from '@/shell/lib/pacer'
 
 export function nodeSpec(tag: string, value: string | null = null, children: NodeChild[] = []): NodeSpec {
   return { tag, value, children }
@@ -25,9 +25,6 @@ function isNode(child: NodeChild): child is NodeSpec {
   return typeof child === 'object' && child !== null
 }
 
-/** Records numbered between two pauses of the steps below. */
-const RECORDS_PER_STEP = 256
-
 /** Numbers the lines as they would be if the document were written out. */
 export function documentFromNodes(specs: NodeSpec[], version: GedcomDocument['version'] = '7.0'): GedcomDocument {
   return runSteps(documentFromNodesSteps(specs, version))
@@ -47,7 +44,6 @@ export function* documentFromNodesSteps(specs: NodeSpec[], version: GedcomDocume
   for (let i = specs.length - 1; i >= 0; i--) pending.push({ spec: specs[i], level: 0 })
   while (pending.length > 0) {
     const { spec, level } = pending.pop()!
-    if (level === 0 && records.length > 0 && records.length % RECORDS_PER_STEP === 0) yield
     const value = spec.value ?? ''
     const node = store.add(level, spec.xref ? toXref(spec.xref) : null, store.tagIndex(spec.tag), sourceLength)
     const lineCount = 1 + (value.match(/\n/g)?.length ?? 0)
@@ -58,7 +54,10 @@ export function* documentFromNodesSteps(specs: NodeSpec[], version: GedcomDocume
     sourceLength += line.length + 1
     store.setLineCount(node, lineCount)
     counter += lineCount
-    if (level === 0) records.push(store.node(node))
+    if (level === 0) {
+      records.push(store.node(node))
+      if (stepEnds(records.length - 1)) yield
+    }
     const children = spec.children.filter(isNode)
     for (let i = children.length - 1; i >= 0; i--) pending.push({ spec: children[i], level: level + 1 })
   }

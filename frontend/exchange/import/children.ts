@@ -1,8 +1,8 @@
 // Pass 6: CHIL lines become one parent link per partner of the family.
 
 import { NO_NODE, type GedcomNode } from '../gedcom'
-import type { Steps } from '@/shell/lib/pacer'
-import { stepEnds, type ImportContext } from './importContext'
+import { stepEnds, type Steps } from '@/shell/lib/pacer'
+import type { ImportContext } from './importContext'
 import type { ImportRow } from './importModel'
 import type { MappedFamily } from './families'
 import { firstChild, pointedRecord, readQuality, VOID_RECORD } from './nodeValues'

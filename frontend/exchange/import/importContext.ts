@@ -12,12 +12,6 @@ import { RowTables } from './rowTables'
 /** Sort orders counted per owner. */
 export type CounterKind = 'participants' | 'links'
 
-/** Records a pass maps between two points where the mapping may pause. */
-const RECORDS_PER_STEP = 256
-
-/** Whether the pass, at record `i`, has reached a point where it may pause. */
-export const stepEnds = (i: number) => i % RECORDS_PER_STEP === RECORDS_PER_STEP - 1
-
 export class ImportContext {
   readonly rows: RowTables
   readonly warnings: ImportWarning[] = []

@@ -35,15 +35,28 @@ export function runSteps<T>(steps: Steps<T>): T {
   }
 }
 
-/** Maps the items in steps of `perStep`: a pass over many records that may pause between them. */
-export function* mapSteps<T, R>(items: readonly T[], map: (item: T) => R, perStep = 256): Steps<R[]> {
+/** Records a pass handles between two points where it may pause. */
+const RECORDS_PER_STEP = 256
+
+/** Whether a pass over records, at record `i`, has reached a point where it may pause. */
+export const stepEnds = (i: number) => i % RECORDS_PER_STEP === RECORDS_PER_STEP - 1
+
+/** Maps the items in steps: a pass over many records that may pause between them. */
+export function* mapSteps<T, R>(items: readonly T[], map: (item: T) => R): Steps<R[]> {
   const mapped: R[] = []
   for (const [i, item] of items.entries()) {
-    if (i > 0 && i % perStep === 0) yield
     mapped.push(map(item))
+    if (stepEnds(i)) yield
   }
   return mapped
 }
+
+/**
+ * How long a long run of the import or the export goes on before the page gets a turn:
+ * often enough for clicks and the busy spinner, seldom enough that drawing takes little
+ * from the run.
+ */
+export const LONG_RUN_SLICE_MS = 50
 
 export class Pacer {
   private last = performance.now()

@@ -50,6 +50,7 @@ describe('reading Gramps XML a slice of records at a time', () => {
     ['a quote never ended', '<database><people><person handle="_a/></people></database>'],
     ['a root never closed', '<database><people><person handle="_a"/></people>'],
     ['a stray closing tag', '</people><database/>'],
+    ['a record nested ten thousand deep', `<database><people><person handle="_a">${'<a>'.repeat(10_000)}${'</a>'.repeat(10_000)}</person></people></database>`],
   ])('treats %s as one read of the whole text does', (_, text) => {
     expect(outcome(() => parseGrampsXml(text))).toEqual(outcome(() => readWhole(text)))
   })
