@@ -110,7 +110,8 @@ describe('pushing a shared branch', () => {
     expect(hub.calls).toEqual([])
   })
 
-  it('sends 450 commands in pushes of 200, 200 and 50, and settles them with their hub numbers', async () => {
+  // 450 commands one after the other: 5 s alone, over 30 s beside the whole suite on a loaded machine.
+  it('sends 450 commands in pushes of 200, 200 and 50, and settles them with their hub numbers', { timeout: 120_000 }, async () => {
     const branch = await sharedBranch()
     for (let i = 0; i < 450; i++) await bus().executeNow(addPerson, { id: `b${i}` })
     await syncSharedBranches(tree.db, hub, hubTree)
