@@ -25,6 +25,9 @@ afterEach(async () => {
   await trees.close()
 })
 
+// A cycle talks to the hub over loopback; beside the whole suite that can take longer than waitFor's one second.
+const cycle = { timeout: 15_000 }
+
 /** Links the open tree to a new hub tree and opens it again, as linking leaves it. */
 async function linkAndReopen(): Promise<void> {
   const hubTree = (await new HubTransport(signedIn.hubId).createTree('Familie Visser')).id
@@ -40,7 +43,7 @@ async function linkAndReopen(): Promise<void> {
   const path = trees.tree!.path
   await trees.close()
   expect(await trees.openPath(path)).toBe(true)
-  await vi.waitFor(() => expect(sync.status.phase).toBe('synced'))
+  await vi.waitFor(() => expect(sync.status.phase).toBe('synced'), cycle)
   // The status read at binding says "synced" before the first cycle has run: wait for a whole cycle.
   await sync.syncNow()
 }
@@ -69,7 +72,7 @@ describe('the sync store', () => {
     }
     expect(pushes()).toBe(before)
     vi.advanceTimersByTime(1_000)
-    await vi.waitFor(() => expect(sync.status).toMatchObject({ phase: 'synced', pending: 0 }))
+    await vi.waitFor(() => expect(sync.status).toMatchObject({ phase: 'synced', pending: 0 }), cycle)
     expect(pushes()).toBe(before + 1)
   })
 
@@ -77,10 +80,10 @@ describe('the sync store', () => {
     await linkAndReopen()
     const version = useVersionStore()
     expect(await version.newBranch('Hypothese')).not.toBeNull()
-    await vi.waitFor(() => expect(sync.status.phase).toBe('paused'))
+    await vi.waitFor(() => expect(sync.status.phase).toBe('paused'), cycle)
     const heard = signedIn.hub.heard.length
     expect(await version.goToBranch('main')).toBe(true)
-    await vi.waitFor(() => expect(signedIn.hub.heard.length).toBeGreaterThan(heard))
+    await vi.waitFor(() => expect(signedIn.hub.heard.length).toBeGreaterThan(heard), cycle)
   })
 
   it('sends a branch to the hub as soon as it is shared', async () => {
@@ -89,7 +92,7 @@ describe('the sync store', () => {
     const branch = await version.newBranch('Hypothese')
     await trees.execute(createPerson, person('Jan'))
     expect(await version.share(branch!.id)).toBe(true)
-    await vi.waitFor(() => expect(signedIn.hub.heard.some((heard) => heard.url.endsWith(`/branches/${branch!.id}/push`))).toBe(true))
-    await vi.waitFor(() => expect(sync.status).toMatchObject({ phase: 'synced', pending: 0 }))
+    await vi.waitFor(() => expect(signedIn.hub.heard.some((heard) => heard.url.endsWith(`/branches/${branch!.id}/push`))).toBe(true), cycle)
+    await vi.waitFor(() => expect(sync.status).toMatchObject({ phase: 'synced', pending: 0 }), cycle)
   })
 })
