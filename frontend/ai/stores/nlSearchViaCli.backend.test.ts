@@ -47,11 +47,11 @@ it('translates a sentence through the program with the user’s model and books 
   const ai = useAiStore()
   await ai.loadTree()
   await ai.setTreeEnabled(true)
-  await vi.waitFor(() => expect(ai.cliInfo).toMatchObject({ found: true, path: claude.path }))
+  await expect.poll(() => ai.cliInfo).toMatchObject({ found: true, path: claude.path })
 
   const search = useNlSearchStore()
   const translated = search.translate('alle vrouwen')
-  await vi.waitFor(() => expect(ai.preview).toMatchObject({ feature: 'nlSearch', estimate: { model: 'haiku', costEur: 0 } }))
+  await expect.poll(() => ai.preview).toMatchObject({ feature: 'nlSearch', estimate: { model: 'haiku', costEur: 0 } })
   ai.preview!.resolve(true)
   expect(await translated).toMatchObject({ status: 'done', ast: { match: 'all', conditions: [{ field: 'sex', value: 'F' }] }, explanation: 'Vrouwen.', costEur: 0 })
 

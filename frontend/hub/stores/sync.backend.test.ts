@@ -25,9 +25,6 @@ afterEach(async () => {
   await trees.close()
 })
 
-// A cycle talks to the hub over loopback; beside the whole suite that can take longer than waitFor's one second.
-const cycle = { timeout: 15_000 }
-
 /** Links the open tree to a new hub tree and opens it again, as linking leaves it. */
 async function linkAndReopen(): Promise<void> {
   const hubTree = (await new HubTransport(signedIn.hubId).createTree('Familie Visser')).id
@@ -43,7 +40,7 @@ async function linkAndReopen(): Promise<void> {
   const path = trees.tree!.path
   await trees.close()
   expect(await trees.openPath(path)).toBe(true)
-  await vi.waitFor(() => expect(sync.status.phase).toBe('synced'), cycle)
+  await expect.poll(() => sync.status.phase).toBe('synced')
   // The status read at binding says "synced" before the first cycle has run: wait for a whole cycle.
   await sync.syncNow()
 }
@@ -72,7 +69,7 @@ describe('the sync store', () => {
     }
     expect(pushes()).toBe(before)
     vi.advanceTimersByTime(1_000)
-    await vi.waitFor(() => expect(sync.status).toMatchObject({ phase: 'synced', pending: 0 }), cycle)
+    await expect.poll(() => sync.status).toMatchObject({ phase: 'synced', pending: 0 })
     expect(pushes()).toBe(before + 1)
   })
 
@@ -80,10 +77,10 @@ describe('the sync store', () => {
     await linkAndReopen()
     const version = useVersionStore()
     expect(await version.newBranch('Hypothese')).not.toBeNull()
-    await vi.waitFor(() => expect(sync.status.phase).toBe('paused'), cycle)
+    await expect.poll(() => sync.status.phase).toBe('paused')
     const heard = signedIn.hub.heard.length
     expect(await version.goToBranch('main')).toBe(true)
-    await vi.waitFor(() => expect(signedIn.hub.heard.length).toBeGreaterThan(heard), cycle)
+    await expect.poll(() => signedIn.hub.heard.length).toBeGreaterThan(heard)
   })
 
   it('sends a branch to the hub as soon as it is shared', async () => {
@@ -92,7 +89,7 @@ describe('the sync store', () => {
     const branch = await version.newBranch('Hypothese')
     await trees.execute(createPerson, person('Jan'))
     expect(await version.share(branch!.id)).toBe(true)
-    await vi.waitFor(() => expect(signedIn.hub.heard.some((heard) => heard.url.endsWith(`/branches/${branch!.id}/push`))).toBe(true), cycle)
-    await vi.waitFor(() => expect(sync.status).toMatchObject({ phase: 'synced', pending: 0 }), cycle)
+    await expect.poll(() => signedIn.hub.heard.some((heard) => heard.url.endsWith(`/branches/${branch!.id}/push`))).toBe(true)
+    await expect.poll(() => sync.status).toMatchObject({ phase: 'synced', pending: 0 })
   })
 })

@@ -1,4 +1,4 @@
-import { describe, expect, it, vi } from 'vitest'
+import { describe, expect, it } from 'vitest'
 import { useBackend } from '../../../tests/support/channel'
 import { addName, createPerson, removePerson, updateName } from '@/records/persons/commands'
 import { createTreeEvents, dataChangeEvents } from '@/tree/events/treeEvents'
@@ -74,7 +74,7 @@ describe('the kept name vocabulary', () => {
     const { cache, bus } = followed({}, reads.db)
     await bus.execute(createPerson, { sex: 'F', name: { given: 'Wytske', surname: 'Postma' } })
     cache.readAhead(reads.db, 0)
-    await vi.waitFor(() => expect(reads.wholeReads()).toBe(1))
+    await expect.poll(() => reads.wholeReads()).toBe(1)
     expect((await cache.of(reads.db)).words).toEqual(['postma', 'wytske'])
     expect(reads.wholeReads()).toBe(1)
   })
@@ -92,7 +92,7 @@ describe('the kept name vocabulary', () => {
 
     await bus.execute(removePerson, { id: trijntje })
     expect((await cache.of(reads.db)).words).toEqual(['douwe', 'zijlstra'])
-    await vi.waitFor(() => expect(reads.wholeReads()).toBe(2))
+    await expect.poll(() => reads.wholeReads()).toBe(2)
     expect((await cache.of(reads.db)).words).toEqual(['douwe', 'zijlstra'])
   })
 })

@@ -16,8 +16,6 @@ import { useActions } from './useActions'
 
 const backend = inject('backend')
 const real = serveTransport({ base: backend.base, token: backend.token }, loopbackFetch as typeof fetch)
-// Quitting waits for every write under way; on a loaded machine that takes more than a second.
-const quitWait = { timeout: 10_000 }
 
 /** Holds every batch until it is let go, and keeps the process alive when asked to end. */
 function slowWritesTransport() {
@@ -66,7 +64,7 @@ describe('quitting while a batch is being written', () => {
     expect(slow.exits).toEqual([])
     slow.release()
     await written
-    await vi.waitFor(() => expect(slow.exits).toEqual([{ code: 0 }]), quitWait)
+    await expect.poll(() => slow.exits).toEqual([{ code: 0 }])
     expect(await readMeta(store.tree!.db, 'tree_name')).toBe('Visser')
   })
 
@@ -82,7 +80,7 @@ describe('quitting while a batch is being written', () => {
     await turns(20)
     expect(slow.exits).toEqual([])
     slow.release()
-    await vi.waitFor(() => expect(slow.exits).toEqual([{ code: 0 }]), quitWait)
+    await expect.poll(() => slow.exits).toEqual([{ code: 0 }])
     expect(await readMeta(store.tree!.db, 'tree_name')).toBe('De Vries')
     field.remove()
   })
@@ -95,7 +93,7 @@ describe('quitting while a batch is being written', () => {
     expect(await store.viewAt(0, 'Begin')).toBe(true)
     const backups = join(store.viewing!.live.path, 'backups')
     useActions().run('app.quit')
-    await vi.waitFor(() => expect(slow.exits).toEqual([{ code: 0 }]), quitWait)
+    await expect.poll(() => slow.exits).toEqual([{ code: 0 }])
     expect(store.viewing).toBeNull()
     expect(readdirSync(backups).filter((name) => name.startsWith('view-'))).toEqual([])
   })
@@ -107,11 +105,11 @@ describe('quitting while a batch is being written', () => {
     const shown = vi.spyOn(toast, 'error')
     await store.tree!.db.executeBatch([{ sql: 'INSERT INTO no_such_table VALUES (1)' }]).catch(() => {})
     useActions().run('app.quit')
-    await vi.waitFor(() => expect(shown).toHaveBeenCalledOnce())
+    await expect.poll(() => shown).toHaveBeenCalledOnce()
     expect(String(shown.mock.calls[0][0])).toMatch(/^Saving failed: /)
     expect(slow.exits).toEqual([])
     useActions().run('app.quit')
-    await vi.waitFor(() => expect(slow.exits).toEqual([{ code: 0 }]), quitWait)
+    await expect.poll(() => slow.exits).toEqual([{ code: 0 }])
   })
 })
 
@@ -142,7 +140,7 @@ describe("the window's close request", () => {
     expect(slow.exits).toEqual([])
     slow.release()
     await written
-    await vi.waitFor(() => expect(slow.exits).toEqual([{ code: 0 }]), quitWait)
+    await expect.poll(() => slow.exits).toEqual([{ code: 0 }])
     expect(await readMeta(store.tree!.db, 'tree_name')).toBe('Visser')
     expect(close.answers).toEqual([])
   })
@@ -154,11 +152,11 @@ describe("the window's close request", () => {
     const shown = vi.spyOn(toast, 'error')
     await store.tree!.db.executeBatch([{ sql: 'INSERT INTO no_such_table VALUES (1)' }]).catch(() => {})
     const first = requestClose()
-    await vi.waitFor(() => expect(first.answers).toEqual(['stays']))
+    await expect.poll(() => first.answers).toEqual(['stays'])
     expect(String(shown.mock.calls[0][0])).toMatch(/^Saving failed: /)
     expect(slow.exits).toEqual([])
     requestClose()
-    await vi.waitFor(() => expect(slow.exits).toEqual([{ code: 0 }]), quitWait)
+    await expect.poll(() => slow.exits).toEqual([{ code: 0 }])
   })
 
   it('answers "failed" when the process cannot be ended, so the shell closes the window itself', async () => {
@@ -168,7 +166,7 @@ describe("the window's close request", () => {
       assetUrl: (path) => real.assetUrl(path),
     })
     const close = requestClose()
-    await vi.waitFor(() => expect(close.answers).toEqual(['failed']))
+    await expect.poll(() => close.answers).toEqual(['failed'])
   })
 
   it('is no longer heard once the page stops answering', async () => {

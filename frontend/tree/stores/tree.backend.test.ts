@@ -55,7 +55,7 @@ describe('renaming the tree', () => {
     await createTree()
     const answer = await store.execute(renameTree, { name: '  Familie Visser ', previous: 'Familie Jansen' })
     expect(answer?.changeCount).toBe(1)
-    await vi.waitFor(() => expect(store.tree?.name).toBe('Familie Visser'))
+    await expect.poll(() => store.tree?.name).toBe('Familie Visser')
     expect(await store.tree!.db.query("SELECT command_type, command_label, before_json, after_json FROM changes")).toEqual([
       {
         command_type: 'tree.rename',
@@ -65,7 +65,7 @@ describe('renaming the tree', () => {
       },
     ])
     await store.bus!.undo()
-    await vi.waitFor(() => expect(store.tree?.name).toBe('Familie Jansen'))
+    await expect.poll(() => store.tree?.name).toBe('Familie Jansen')
   })
 
   it('refuses an empty name with the error toast and changes nothing', async () => {
@@ -129,13 +129,13 @@ describe('the reference person', () => {
     await createTree()
     const person = async (given: string) => (await store.execute(createPerson, { sex: 'F', name: { given, surname: 'Jansen' } }))!.result
     const anna = await person('Anna')
-    await vi.waitFor(() => expect(store.referenceId).toBeNull())
+    await expect.poll(() => store.referenceId).toBeNull()
     const late = holdNextRead(store.tree!.db, 'reference_person_id')
 
     // The read after this change finds no reference person, and answers after the next one.
     await person('Bert')
     await store.execute(setReference, { personId: anna })
-    await vi.waitFor(() => expect(late.held()).toBe(true))
+    await expect.poll(() => late.held()).toBe(true)
     await new Promise((resolve) => setTimeout(resolve, 500))
     expect(store.referenceId).toBe(anna)
   })

@@ -70,16 +70,16 @@ describe('the proposals panel', () => {
     expect(panel.counts.value).toEqual({ open: 2, accepted: 0, edited: 0, rejected: 0, later: 0, stale: 0 })
 
     await panel.accept(panel.proposals.value.find((row) => row.id === different)!)
-    await vi.waitFor(() => expect(panel.counts.value).toMatchObject({ open: 1, accepted: 1 }))
+    await expect.poll(() => panel.counts.value).toMatchObject({ open: 1, accepted: 1 })
     expect(panel.proposals.value.map((row) => row.id)).toEqual([field])
 
     panel.filter.value = 'accepted'
-    await vi.waitFor(() => expect(panel.proposals.value.map((row) => row.id)).toEqual([different]))
+    await expect.poll(() => panel.proposals.value.map((row) => row.id)).toEqual([different])
     panel.filter.value = 'all'
-    await vi.waitFor(() => expect(panel.proposals.value).toHaveLength(2))
+    await expect.poll(() => panel.proposals.value).toHaveLength(2)
 
     await treeStore.bus!.undo()
-    await vi.waitFor(() => expect(panel.counts.value).toMatchObject({ open: 2, accepted: 0 }))
+    await expect.poll(() => panel.counts.value).toMatchObject({ open: 2, accepted: 0 })
     expect(await treeStore.tree!.db.query('SELECT * FROM not_duplicates')).toEqual([])
   })
 

@@ -52,7 +52,7 @@ async function enterLookAlike(born: string): Promise<void> {
 describe('the duplicate hint', () => {
   it('shows a look-alike of score 80 after a name was entered, and its action opens the merge dialog', async () => {
     await enterLookAlike('1850-03-01')
-    await vi.waitFor(() => expect(hint).toHaveBeenCalledTimes(1))
+    await expect.poll(() => hint).toHaveBeenCalledTimes(1)
     const [title, options] = hint.mock.calls[0] as [string, { action: { label: string; onClick: () => void } }]
     expect(title).toBe('Jan Visser lijkt op een persoon die er al is.')
     expect(options.action.label).toBe('Vergelijken')

@@ -60,7 +60,7 @@ describe('guarding a vital date', () => {
 describe('the selected person', () => {
   it('is checked after selection, its findings by field', async () => {
     useSelectionStore().select('C7')
-    await vi.waitFor(() => expect(issues.personCount).toBe(1))
+    await expect.poll(() => issues.personCount).toBe(1)
     expect(issues.forField('birth').map(issues.message)).toEqual(['Geboren meer dan 9 maanden na het overlijden van vader Jan F7'])
     expect(issues.byLevel).toEqual({ error: 1, warning: 0, info: 0 })
   })
@@ -100,7 +100,7 @@ describe('saving the settings', () => {
     const rows = await treeStore.tree!.db.query("SELECT value FROM settings WHERE key = 'rules'")
     expect(JSON.parse(String(rows[0].value))).toEqual(strict)
     await treeStore.bus!.undo()
-    await vi.waitFor(() => expect(issues.settings.profile).toBe('default'))
+    await expect.poll(() => issues.settings.profile).toBe('default')
   })
 
   it('keeps the settings of the newest read when an older read answers last', async () => {
@@ -156,7 +156,7 @@ describe('the whole-tree check kept up to date', () => {
       return queryRows(...args)
     }) as typeof db.queryRows
     const running = issues.validateAll({ full: true })
-    await vi.waitFor(() => expect(db.queryRows).toBe(queryRows))
+    await expect.poll(() => db.queryRows).toBe(queryRows)
     await issues.saveSettings({ profile: 'strict', overrides: {}, custom: [] })
     await treeStore.execute(upsertVital, { personId: 'P2', kind: 'birth', date: day(1895, 1, 1) })
     release()
