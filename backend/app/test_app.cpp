@@ -6,6 +6,7 @@
 #include <future>
 
 #include "backend/config/app_config.hpp"
+#include "platform/core/page_arguments.hpp"
 #include "lib.hpp"
 
 namespace verdalin::app {
@@ -45,11 +46,23 @@ platform::CommandAnswer TestApp::call(const std::string& name, platform::Json ar
   return send(name, std::move(args), std::move(window)).get();
 }
 
+platform::CommandAnswer TestApp::callWithText(const std::string& name, std::string_view arguments) {
+  auto parsed = platform::PageArguments::parse(arguments);
+  if (!parsed) return platform::ErrorText{parsed.error()};
+  return dispatch(name, std::move(*parsed), "main").get();
+}
+
 std::future<platform::CommandAnswer> TestApp::send(const std::string& name, platform::Json args, std::string window) {
+  return dispatch(name, std::move(args), std::move(window));
+}
+
+std::future<platform::CommandAnswer> TestApp::dispatch(const std::string& name,
+                                                       decltype(platform::CommandCall::payload) payload,
+                                                       std::string window) {
   auto promise = std::make_shared<std::promise<platform::CommandAnswer>>();
   platform::CommandCall call;
   call.name = name;
-  call.payload = std::move(args);
+  call.payload = std::move(payload);
   call.window = std::move(window);
   call.respond = [promise](platform::CommandAnswer answer) { promise->set_value(std::move(answer)); };
   auto future = promise->get_future();

@@ -41,18 +41,39 @@ std::expected<StatementHandle, std::string> compileOne(sqlite3* connection, cons
   return statement;
 }
 
-std::expected<void, std::string> bindAll(sqlite3* connection, sqlite3_stmt* statement,
-                                         const std::vector<platform::Json>& params) {
+namespace {
+
+std::expected<void, std::string> checkCount(sqlite3_stmt* statement, std::size_t given) {
   auto needed = static_cast<std::size_t>(sqlite3_bind_parameter_count(statement));
-  if (params.size() != needed)
-    return std::unexpected(sqliteError("Wrong number of parameters passed to query. Got " +
-                                       std::to_string(params.size()) + ", needed " + std::to_string(needed)));
-  for (std::size_t i = 0; i < params.size(); ++i) {
-    auto code = bindJsonParam(statement, static_cast<int>(i) + 1, params[i]);
+  if (given != needed)
+    return std::unexpected(sqliteError("Wrong number of parameters passed to query. Got " + std::to_string(given) +
+                                       ", needed " + std::to_string(needed)));
+  return {};
+}
+
+template <class Params, class Bind>
+std::expected<void, std::string> bindEach(sqlite3* connection, sqlite3_stmt* statement, const Params& params,
+                                          std::size_t count, Bind bind) {
+  if (auto counted = checkCount(statement, count); !counted) return counted;
+  int index = 0;
+  for (const auto& param : params) {
+    auto code = bind(statement, ++index, param);
     if (!code) return std::unexpected(code.error());
     if (*code != SQLITE_OK) return std::unexpected(lastError(connection));
   }
   return {};
+}
+
+}  // namespace
+
+std::expected<void, std::string> bindAll(sqlite3* connection, sqlite3_stmt* statement,
+                                         const std::vector<platform::Json>& params) {
+  return bindEach(connection, statement, params, params.size(), bindJsonParam);
+}
+
+std::expected<void, std::string> bindAll(sqlite3* connection, sqlite3_stmt* statement, simdjson::dom::element params) {
+  simdjson::dom::array row = params.get_array().value_unsafe();
+  return bindEach(connection, statement, row, row.size(), bindPageParam);
 }
 
 }  // namespace verdalin::db

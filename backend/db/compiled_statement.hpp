@@ -17,4 +17,7 @@ std::expected<StatementHandle, std::string> compileOne(sqlite3* connection, cons
 std::expected<void, std::string> bindAll(sqlite3* connection, sqlite3_stmt* statement,
                                          const std::vector<platform::Json>& params);
 
+/// As above, for a row of parameters as it lies in the call's arguments, which must outlive the binding.
+std::expected<void, std::string> bindAll(sqlite3* connection, sqlite3_stmt* statement, simdjson::dom::element params);
+
 }  // namespace verdalin::db

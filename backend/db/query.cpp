@@ -147,8 +147,9 @@ class LatestStatement {
   std::string sql_;
 };
 
-std::expected<BatchResult, std::string> runOnce(sqlite3* connection, const std::string& sql,
-                                                const std::vector<Json>& params, LatestStatement& latest) {
+template <class Params>
+std::expected<BatchResult, std::string> runOnce(sqlite3* connection, const std::string& sql, const Params& params,
+                                                LatestStatement& latest) {
   auto compiled = latest.compiled(connection, sql);
   if (!compiled) return std::unexpected(compiled.error());
   if (auto bound = bindAll(connection, *compiled, params); !bound) return std::unexpected(bound.error());
@@ -168,17 +169,24 @@ std::expected<BatchResult, std::string> runOnce(sqlite3* connection, const std::
 }
 
 /// A compact statement answers once: the rows all its runs changed, and the last row id.
-std::expected<BatchResult, std::string> runInBatch(sqlite3* connection, const Statement& statement,
+template <class Rows>
+std::expected<BatchResult, std::string> runEachRow(sqlite3* connection, const std::string& sql, const Rows& rows,
                                                    LatestStatement& latest) {
-  if (!statement.compact) return runOnce(connection, statement.sql, statement.params, latest);
   BatchResult total{0, sqlite3_last_insert_rowid(connection)};
-  for (const auto& params : statement.rows) {
-    auto result = runOnce(connection, statement.sql, params, latest);
+  for (const auto& params : rows) {
+    auto result = runOnce(connection, sql, params, latest);
     if (!result) return result;
     total.rows_affected += result->rows_affected;
     total.last_insert_rowid = result->last_insert_rowid;
   }
   return total;
+}
+
+std::expected<BatchResult, std::string> runInBatch(sqlite3* connection, const Statement& statement,
+                                                   LatestStatement& latest) {
+  if (!statement.compact) return runOnce(connection, statement.sql, statement.params, latest);
+  if (statement.pageRows) return runEachRow(connection, statement.sql, statement.pageRows->rows, latest);
+  return runEachRow(connection, statement.sql, statement.rows, latest);
 }
 
 void rollBackIfOpen(TreeConnection& connection) {

@@ -6,6 +6,7 @@
 
 #include "backend/files/canonical_base64.hpp"
 #include "platform/core/base64.hpp"
+#include "platform/core/fast_json.hpp"
 #include "platform/core/utf8.hpp"
 
 namespace verdalin::db {
@@ -96,6 +97,24 @@ std::expected<int, std::string> bindJsonParam(sqlite3_stmt* statement, int index
       return sqlite3_bind_text64(statement, index, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
   }
   auto converted = json_param_to_sql(value);
+  if (!converted) return std::unexpected(converted.error());
+  return bindValue(statement, index, *converted);
+}
+
+std::expected<int, std::string> bindPageParam(sqlite3_stmt* statement, int index, simdjson::dom::element value) {
+  // The values an import sends nearly all are: plain texts, integers and nulls.
+  switch (value.type()) {
+    case simdjson::dom::element_type::STRING: {
+      std::string_view text = value.get_string().value_unsafe();
+      if (!text.starts_with(kBlobPrefix))
+        return sqlite3_bind_text64(statement, index, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
+      break;
+    }
+    case simdjson::dom::element_type::INT64: return sqlite3_bind_int64(statement, index, value.get_int64().value_unsafe());
+    case simdjson::dom::element_type::NULL_VALUE: return sqlite3_bind_null(statement, index);
+    default: break;
+  }
+  auto converted = json_param_to_sql(platform::jsonOf(value));
   if (!converted) return std::unexpected(converted.error());
   return bindValue(statement, index, *converted);
 }

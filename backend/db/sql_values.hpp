@@ -1,4 +1,5 @@
 #pragma once
+#include <simdjson.h>
 #include <sqlite3.h>
 
 #include <cstdint>
@@ -24,6 +25,10 @@ int bindValue(sqlite3_stmt* statement, int index, const SqlValue& value);
 /// it, without copying it first: a plain text is bound where it stands, so `value`
 /// must outlive the statement's binding. Answers SQLite's code.
 std::expected<int, std::string> bindJsonParam(sqlite3_stmt* statement, int index, const platform::Json& value);
+
+/// As `bindJsonParam`, for a parameter as it lies in the call's arguments: texts
+/// are bound in place, so the arguments must outlive the statement's binding.
+std::expected<int, std::string> bindPageParam(sqlite3_stmt* statement, int index, simdjson::dom::element value);
 
 /// The value of a result column: exact integers, BLOBs as "b64:" and Base64,
 /// infinite REALs as null.

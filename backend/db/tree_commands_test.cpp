@@ -106,6 +106,47 @@ TEST_F(TreeCommandsTest, CompactStatementsRunOncePerParameterRowUnderTheSameRule
   ok("close_tree", {{"tree", tree}});
 }
 
+// The page's calls arrive as text, whose compact rows are bound where they lie; calls
+// made of JSON values take the other road. Both must answer and write alike.
+TEST_F(TreeCommandsTest, BatchesSentAsTextAnswerAndWriteAsTheirJsonValues) {
+  auto tree = ok("create_tree", {{"path", folder}}).get<std::string>();
+  ok("execute_batch", {{"tree", tree}, {"statements", Json::parse(R"json([["CREATE TABLE t (a, b CHECK (b IS NOT 'stop'))"]])json")}});
+  auto contents = [&] {
+    return ok("query", {{"tree", tree}, {"sql", "SELECT a, typeof(a) AS ta, b, typeof(b) AS tb FROM t ORDER BY rowid"}, {"params", Json::array()}});
+  };
+  auto answerText = [](const platform::CommandAnswer& answer) {
+    return std::holds_alternative<Json>(answer) ? std::get<Json>(answer).dump() : "error: " + app::errorOf(answer);
+  };
+  const std::string insert = R"j("sql":"INSERT INTO t (a, b) VALUES (?, ?)")j";
+  struct Case {
+    std::string statements;
+    std::size_t rowsWritten;
+  };
+  for (const auto& [statements, rowsWritten] : std::vector<Case>{
+           {"[{" + insert + R"j(,"rows":[["Jan",1],[null,-7],[2.5,true],["b64:AAEC",18446744073709551615],["zeg \"hoi\"\n\u00e9\u0000x",false],[9007199254740993,0]]}])j", 6},
+           {"[{" + insert + R"j(,"rows":[]}])j", 0},
+           {R"j([["INSERT INTO t (a, b) VALUES (1, 2)"],{"sql":"INSERT INTO nowhere VALUES (?, ?)",)j" + insert + R"j(,"rows":[[3,4]]},{)j" + insert + R"j(,"params":["p",5]}])j", 3},
+           {"[{" + insert + R"j(,"rows":[["x",1],["y","stop"]]}])j", 0},
+           {"[{" + insert + R"j(,"rows":[["b64:!!",1]]}])j", 0},
+           {"[{" + insert + R"j(,"rows":[[[1],2]]}])j", 0},
+           {"[{" + insert + R"j(,"rows":[["x"]]}])j", 0},
+           {"[{" + insert + R"j(,"rows":[["x",1],"y"]}])j", 0},
+           {"[{" + insert + R"j(,"params":[1,2],"rows":[[1,2]]}])j", 0},
+           {R"j([{"sql":1,"rows":[[1,2]]}])j", 0},
+           {R"j({"sql":"DELETE FROM t"})j", 0},
+       }) {
+    auto asValues = answerText(testApp.call("execute_batch", {{"tree", tree}, {"statements", Json::parse(statements)}}));
+    auto writtenFromValues = contents();
+    ok("execute_batch", {{"tree", tree}, {"statements", Json::parse(R"([["DELETE FROM t"]])")}});
+    auto asText = answerText(testApp.callWithText("execute_batch", R"j({"tree":")j" + tree + R"j(","statements":)j" + statements + "}"));
+    EXPECT_EQ(asText, asValues) << statements;
+    EXPECT_EQ(contents(), writtenFromValues) << statements;
+    EXPECT_EQ(writtenFromValues.size(), rowsWritten) << statements;
+    ok("execute_batch", {{"tree", tree}, {"statements", Json::parse(R"([["DELETE FROM t"]])")}});
+  }
+  ok("close_tree", {{"tree", tree}});
+}
+
 TEST_F(TreeCommandsTest, RowsAsArraysTravelAsWrittenJsonUnderTheRulesOfQuery) {
   auto tree = ok("create_tree", {{"path", folder}}).get<std::string>();
   ok("execute_batch", {{"tree", tree}, {"statements", Json::parse(R"json([["CREATE TABLE p (id INTEGER PRIMARY KEY, name TEXT)"],

@@ -2,6 +2,7 @@
 
 #include "asset_access.hpp"
 #include "command_arguments.hpp"
+#include "page_arguments.hpp"
 
 #include <atomic>
 #include <memory>
@@ -87,7 +88,9 @@ void App::handleCall(CommandCall call) {
     for (auto& plugin : plugins_) {
       if (plugin->name() != pluginName) continue;
       static const Json empty = Json::object();
-      const Json& args = std::holds_alternative<Json>(call.payload) ? std::get<Json>(call.payload) : empty;
+      const Json* held = std::get_if<Json>(&call.payload);
+      if (auto* page = std::get_if<std::shared_ptr<PageArguments>>(&call.payload)) held = &(*page)->whole();
+      const Json& args = held ? *held : empty;
       // Handlers read their arguments as fields of an object.
       if (!args.is_object())
         return call.respond(ErrorText{"invalid args for command `" + call.name + "`: " + describeMismatch(args, "a map")});

@@ -1,5 +1,7 @@
 #include "command_arguments.hpp"
 
+#include "page_arguments.hpp"
+
 namespace verdalin::platform {
 
 std::expected<const Json*, std::string> ArgumentReader::lookup(std::string_view key) const {
@@ -7,14 +9,20 @@ std::expected<const Json*, std::string> ArgumentReader::lookup(std::string_view 
 }
 
 std::expected<Json*, std::string> ArgumentReader::lookupToMove(std::string_view key) const {
-  if (!std::holds_alternative<Json>(call_.payload))
+  if (std::holds_alternative<Bytes>(call_.payload))
     return std::unexpected(invalid(key, "command " + std::string(command_) + " expected a value for key " +
                                             std::string(key) + " but the IPC call used a bytes payload"));
+  if (auto* page = std::get_if<std::shared_ptr<PageArguments>>(&call_.payload)) return (*page)->field(key);
   auto& args = std::get<Json>(call_.payload);
   if (!args.is_object()) return nullptr;
   auto found = args.find(key);
   if (found == args.end()) return nullptr;
   return &*found;
+}
+
+std::shared_ptr<PageArguments> ArgumentReader::pageArguments() const {
+  auto* page = std::get_if<std::shared_ptr<PageArguments>>(&call_.payload);
+  return page ? *page : nullptr;
 }
 
 std::string ArgumentReader::invalid(std::string_view key, std::string_view reason) const {

@@ -29,6 +29,8 @@ class ArgumentReader {
   /// As `lookup`, for a reader that moves the value out of the call instead of
   /// copying it; the call is read once, so nothing looks at it afterwards.
   std::expected<Json*, std::string> lookupToMove(std::string_view key) const;
+  /// The arguments as the page sent them; null when the call holds a JSON value or bytes.
+  std::shared_ptr<PageArguments> pageArguments() const;
   std::string invalid(std::string_view key, std::string_view reason) const;
   std::string missing(std::string_view key) const;
   const CommandCall& call() const { return call_; }
@@ -101,6 +103,15 @@ struct FromJson<Json> {
   static std::expected<Json, std::string> read(const Json& value) { return value; }
   static std::expected<Json, std::string> take(Json&& value) { return std::move(value); }
 };
+
+/**
+ * Reads T straight from the arguments as the page sent them, for a type whose
+ * values are large (a batch's rows): `take(arguments, key)` answers nothing when it
+ * leaves the argument to the JSON reading, which then reports any fault. Specialised
+ * beside such a type; without a specialisation every argument is read as JSON.
+ */
+template <class T>
+struct FromPageArguments {};
 
 /// A record argument whose fields its owner reads; it must be a JSON object.
 struct JsonRecord {
@@ -231,6 +242,13 @@ std::expected<T, std::string> extract(const ArgumentReader& reader, Value<T> wan
 
 template <class T>
 std::expected<T, std::string> extract(const ArgumentReader& reader, Moved<T> wanted) {
+  if constexpr (requires { FromPageArguments<T>::take(reader.pageArguments(), wanted.key); }) {
+    if (auto page = reader.pageArguments())
+      if (auto read = FromPageArguments<T>::take(page, wanted.key)) {
+        if (!*read) return std::unexpected(reader.invalid(wanted.key, read->error()));
+        return std::move(**read);
+      }
+  }
   return readRequired(reader, wanted.key, reader.lookupToMove(wanted.key),
                       [](Json& value) { return takeFromJson<T>(std::move(value)); });
 }

@@ -12,6 +12,7 @@
 namespace verdalin::platform {
 
 class App;
+class PageArguments;
 
 /// Sends messages to a channel object the page created; messages arrive in order.
 using ProgressSender = std::function<void(const Json& message)>;
@@ -20,7 +21,8 @@ using ProgressSender = std::function<void(const Json& message)>;
 /// `respond` carries exactly one answer.
 struct CommandCall {
   std::string name;
-  std::variant<Json, Bytes> payload = Json::object();
+  /// The arguments: a JSON value, bytes, or as the page sent them, read when a command asks.
+  std::variant<Json, Bytes, std::shared_ptr<PageArguments>> payload = Json::object();
   std::string window = "main";
   /// True when the calling page is served from the application's own origin.
   bool localOrigin = true;

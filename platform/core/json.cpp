@@ -1,6 +1,6 @@
 #include "json.hpp"
 
-#include <simdjson.h>
+#include "fast_json.hpp"
 
 #include <algorithm>
 #include <cstdint>
@@ -36,23 +36,58 @@ std::size_t nestingDepth(std::string_view text, std::size_t limit) {
   return deepest;
 }
 
+/// A parser per thread keeps its buffers for the next call, unless a very large
+/// call grew them: those are given back.
+constexpr std::size_t kKeptParserBytes = 16 * 1024 * 1024;
+
+static_assert(kPageJsonPadding >= simdjson::SIMDJSON_PADDING);
+
+/// simdjson counts the document itself as a level.
+constexpr std::size_t kFastReaderDepth = kMaxPageJsonDepth + 1;
+
+/// Runs `read` with this thread's parser, held to the nesting bound; false when the parser could not be set up.
+template <class Read>
+bool withFastParser(Read read) {
+  thread_local auto parser = std::make_unique<simdjson::dom::parser>();
+  // Held to the nesting bound, the parser refuses deeper text itself: what it takes
+  // needs no scan of its own. A parser given back is bounded again on its first call.
+  if (parser->max_depth() != kFastReaderDepth &&
+      parser->allocate(simdjson::dom::MINIMAL_DOCUMENT_CAPACITY, kFastReaderDepth) != simdjson::SUCCESS)
+    return false;
+  read(*parser);
+  if (parser->capacity() > kKeptParserBytes) parser = std::make_unique<simdjson::dom::parser>();
+  return true;
+}
+
+std::optional<Json> parseFast(std::string_view text, bool padded) {
+  std::optional<Json> value;
+  withFastParser([&](simdjson::dom::parser& parser) {
+    // Without the padding the parser copies the text into a buffer of its own first.
+    auto parsed = parser.parse(text.data(), text.size(), !padded);
+    if (!parsed.error()) value = jsonOf(parsed.value_unsafe());
+  });
+  return value;
+}
+
+}  // namespace
+
 /// The value as the JSON library reads it: integers from zero up are unsigned, the
 /// later of two equal keys wins. The parser bounds the nesting this recursion walks.
-Json toJson(simdjson::dom::element element) {
+Json jsonOf(simdjson::dom::element element) {
   using Type = simdjson::dom::element_type;
   switch (element.type()) {
     case Type::ARRAY: {
       simdjson::dom::array items = element.get_array().value_unsafe();
       Json::array_t array;
       array.reserve(items.size());
-      for (auto item : items) array.push_back(toJson(item));
+      for (auto item : items) array.push_back(jsonOf(item));
       return Json(std::move(array));
     }
     case Type::OBJECT: {
       Json object(Json::value_t::object);
       auto& fields = object.get_ref<Json::object_t&>();
       simdjson::dom::object members = element.get_object().value_unsafe();
-      for (auto member : members) fields.insert_or_assign(std::string(member.key), toJson(member.value));
+      for (auto member : members) fields.insert_or_assign(std::string(member.key), jsonOf(member.value));
       return object;
     }
     case Type::INT64: {
@@ -68,31 +103,14 @@ Json toJson(simdjson::dom::element element) {
   return Json();
 }
 
-/// A parser per thread keeps its buffers for the next call, unless a very large
-/// call grew them: those are given back.
-constexpr std::size_t kKeptParserBytes = 16 * 1024 * 1024;
-
-static_assert(kPageJsonPadding >= simdjson::SIMDJSON_PADDING);
-
-/// simdjson counts the document itself as a level.
-constexpr std::size_t kFastReaderDepth = kMaxPageJsonDepth + 1;
-
-std::optional<Json> parseFast(std::string_view text, bool padded) {
-  thread_local auto parser = std::make_unique<simdjson::dom::parser>();
-  // Held to the nesting bound, the parser refuses deeper text itself: what it takes
-  // needs no scan of its own. A parser given back is bounded again on its first call.
-  if (parser->max_depth() != kFastReaderDepth &&
-      parser->allocate(simdjson::dom::MINIMAL_DOCUMENT_CAPACITY, kFastReaderDepth) != simdjson::SUCCESS)
-    return std::nullopt;
-  // Without the padding the parser copies the text into a buffer of its own first.
-  auto parsed = parser->parse(text.data(), text.size(), !padded);
-  std::optional<Json> value;
-  if (!parsed.error()) value = toJson(parsed.value_unsafe());
-  if (parser->capacity() > kKeptParserBytes) parser = std::make_unique<simdjson::dom::parser>();
-  return value;
+bool readFastInto(simdjson::dom::document& document, std::string_view text, bool padded) {
+  bool read = false;
+  withFastParser([&](simdjson::dom::parser& parser) {
+    read = !parser.parse_into_document(document, reinterpret_cast<const std::uint8_t*>(text.data()), text.size(), !padded)
+                .error();
+  });
+  return read;
 }
-
-}  // namespace
 
 std::expected<Json, std::string> parsePageJson(std::string_view text, std::size_t readableAfter) {
   // Large batches arrive here: the fast reader takes what it can; text it refuses

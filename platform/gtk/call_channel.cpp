@@ -6,6 +6,7 @@
 
 #include "main_thread.hpp"
 #include "platform/core/base64.hpp"
+#include "platform/core/page_arguments.hpp"
 #include "window_rules.hpp"
 
 namespace verdalin::platform::gtk {
@@ -118,7 +119,7 @@ void CallChannel::receive(const std::string& label, JSCValue* value, WebKitScrip
       !message.contains("body") || !message["body"].is_string())
     return call.respond(ErrorText{"invalid args: the call is malformed"});
   // Read in place: a batch's body is the bulk of the call.
-  auto payload = parsePageJson(message["body"].get_ref<const std::string&>());
+  auto payload = PageArguments::parse(message["body"].get_ref<const std::string&>());
   if (!payload) return call.respond(ErrorText{std::move(payload.error())});
 
   // A pop-out's page runs on its opener's content manager, so its calls arrive here;

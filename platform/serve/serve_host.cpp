@@ -20,6 +20,7 @@
 #include "platform/core/embedded_files.hpp"
 #include "platform/core/fatal.hpp"
 #include "platform/core/log.hpp"
+#include "platform/core/page_arguments.hpp"
 #include "loopback_server.hpp"
 #include "serve_policy.hpp"
 #include "serve_security.hpp"
@@ -228,10 +229,10 @@ class ServeHost final : public WindowHost {
   }
 
   /// The call's JSON read where it lies, behind padding written into the room left after it.
-  static std::expected<Json, std::string> parseInPlace(std::string& body) {
+  static std::expected<std::shared_ptr<PageArguments>, std::string> parseInPlace(std::string& body) {
     const std::size_t length = body.size();
     body.append(kPageJsonPadding, ' ');
-    return parsePageJson(std::string_view(body.data(), length), kPageJsonPadding);
+    return PageArguments::parse(std::string_view(body.data(), length), kPageJsonPadding);
   }
 
   void handleIpc(const httplib::Request& request, std::string& body, httplib::Response& response) {
@@ -240,7 +241,7 @@ class ServeHost final : public WindowHost {
     if (request.get_header_value("Content-Type").starts_with("application/octet-stream")) {
       call.payload = Bytes(body.begin(), body.end());
     } else {
-      auto parsed = body.empty() ? parsePageJson("{}") : parseInPlace(body);
+      auto parsed = body.empty() ? PageArguments::parse("{}") : parseInPlace(body);
       if (!parsed) {
         writeAnswer(response, ErrorText{std::move(parsed.error())});
         return;
