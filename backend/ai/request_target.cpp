@@ -35,10 +35,11 @@ bool isAllowedPath(AiProvider provider, std::string_view path) {
 bool isLoopback(const WebAddress& address) {
   auto scheme = address.scheme();
   if (scheme != "http" && scheme != "https") return false;
-  std::string_view host = address.host();
-  while (host.starts_with('[')) host.remove_prefix(1);
-  while (host.ends_with(']')) host.remove_suffix(1);
-  std::string name(host);
+  const std::string host = address.host();
+  std::string_view bare = host;
+  while (bare.starts_with('[')) bare.remove_prefix(1);
+  while (bare.ends_with(']')) bare.remove_suffix(1);
+  std::string name(bare);
   if (platform::lowerAscii(name) == "localhost") return true;
   in_addr v4{};
   if (inet_pton(AF_INET, name.c_str(), &v4) == 1) return (ntohl(v4.s_addr) >> 24) == 127;
