@@ -43,18 +43,14 @@ std::expected<StatementHandle, std::string> compileOne(sqlite3* connection, cons
 
 namespace {
 
-std::expected<void, std::string> checkCount(sqlite3_stmt* statement, std::size_t given) {
-  auto needed = static_cast<std::size_t>(sqlite3_bind_parameter_count(statement));
-  if (given != needed)
-    return std::unexpected(sqliteError("Wrong number of parameters passed to query. Got " + std::to_string(given) +
-                                       ", needed " + std::to_string(needed)));
-  return {};
-}
-
+/// Binds each parameter with `bind` after checking their number against the statement's.
 template <class Params, class Bind>
 std::expected<void, std::string> bindEach(sqlite3* connection, sqlite3_stmt* statement, const Params& params,
-                                          std::size_t count, Bind bind) {
-  if (auto counted = checkCount(statement, count); !counted) return counted;
+                                          Bind bind) {
+  auto needed = static_cast<std::size_t>(sqlite3_bind_parameter_count(statement));
+  if (params.size() != needed)
+    return std::unexpected(sqliteError("Wrong number of parameters passed to query. Got " +
+                                       std::to_string(params.size()) + ", needed " + std::to_string(needed)));
   int index = 0;
   for (const auto& param : params) {
     auto code = bind(statement, ++index, param);
@@ -68,12 +64,11 @@ std::expected<void, std::string> bindEach(sqlite3* connection, sqlite3_stmt* sta
 
 std::expected<void, std::string> bindAll(sqlite3* connection, sqlite3_stmt* statement,
                                          const std::vector<platform::Json>& params) {
-  return bindEach(connection, statement, params, params.size(), bindJsonParam);
+  return bindEach(connection, statement, params, bindJsonParam);
 }
 
 std::expected<void, std::string> bindAll(sqlite3* connection, sqlite3_stmt* statement, simdjson::dom::element params) {
-  simdjson::dom::array row = params.get_array().value_unsafe();
-  return bindEach(connection, statement, row, row.size(), bindPageParam);
+  return bindEach(connection, statement, params.get_array().value_unsafe(), bindPageParam);
 }
 
 }  // namespace verdalin::db
