@@ -1,6 +1,8 @@
 #pragma once
 #include <simdjson.h>
 
+#include <expected>
+#include <string>
 #include <string_view>
 
 #include "json.hpp"
@@ -14,5 +16,9 @@ Json jsonOf(simdjson::dom::element element);
 /// nesting bound; false when it refuses the text (then the JSON library decides).
 /// `padded`: kPageJsonPadding readable bytes follow the text, so it is read where it lies.
 bool readFastInto(simdjson::dom::document& document, std::string_view text, bool padded);
+
+/// Reads text the fast reader refused with the JSON library, held to the nesting
+/// bound first; its verdict, and its error texts, are those of `parsePageJson`.
+std::expected<Json, std::string> readWithLibrary(std::string_view text);
 
 }  // namespace verdalin::platform

@@ -117,6 +117,10 @@ std::expected<Json, std::string> parsePageJson(std::string_view text, std::size_
   // (numbers past 64 bits, a byte order mark, nesting too deep, faults) goes to the
   // JSON library, whose verdict stands once the nesting is known to be within bounds.
   if (auto value = parseFast(text, readableAfter >= kPageJsonPadding)) return std::move(*value);
+  return readWithLibrary(text);
+}
+
+std::expected<Json, std::string> readWithLibrary(std::string_view text) {
   if (nestingDepth(text, kMaxPageJsonDepth) > kMaxPageJsonDepth)
     return std::unexpected("invalid args: the arguments nest deeper than " + std::to_string(kMaxPageJsonDepth) +
                            " levels");

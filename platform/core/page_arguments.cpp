@@ -9,7 +9,7 @@ std::expected<std::shared_ptr<PageArguments>, std::string> PageArguments::parse(
   std::shared_ptr<PageArguments> arguments(new PageArguments());
   arguments->document_ = std::make_unique<simdjson::dom::document>();
   if (readFastInto(*arguments->document_, text, readableAfter >= kPageJsonPadding)) return arguments;
-  auto whole = parsePageJson(text);
+  auto whole = readWithLibrary(text);
   if (!whole) return std::unexpected(std::move(whole.error()));
   return std::make_shared<PageArguments>(std::move(*whole));
 }
