@@ -144,9 +144,13 @@ describe('the religion tab', () => {
     expect(await page.evaluate(() => document.activeElement?.getAttribute('aria-label'))).toBe('Tot (jaar)')
     await page.keyboard.type('1899')
     await page.keyboard.press('Enter')
-    await expect.poll(async () => (await periods(page))[0].to_year).toBe(1899)
+    // The next year typed at once, before the stored 1899 comes back to the tab: its
+    // late arrival must not swallow what was typed.
     const to = tab.getByRole('textbox', { name: 'Tot (jaar)' })
     await to.fill('0')
+    await expect.poll(async () => (await periods(page))[0].to_year).toBe(1899)
+    await expect.poll(() => tab.locator('[data-religion-overview]').textContent()).toContain('1899')
+    expect(await to.inputValue()).toBe('0')
     await to.press('Enter')
     await expect.poll(async () => (await periods(page))[0].to_year).toBe(null)
     expect(await loggedLabels(page)).toEqual(['Religie toegevoegd', ...Array(4).fill('Religie gewijzigd')])
