@@ -81,7 +81,8 @@ describe('reading Gramps XML a slice of records at a time', () => {
     expect(stepsOf('<database><people><person handle="_a"/></people></database>')).toBe(1)
   })
 
-  it.skipIf(!grampsExamplesPresent)('reads the examples of the Gramps package as one read of the whole text does', () => {
+  // The package's large example takes a second or two on a quiet machine, many more beside the whole suite.
+  it.skipIf(!grampsExamplesPresent)('reads the examples of the Gramps package as one read of the whole text does', { timeout: 60_000 }, () => {
     if (!grampsExamplesPresent) throw new Error(GRAMPS_MISSING)
     for (const path of [GRAMPS_EXAMPLES.example, GRAMPS_EXAMPLES.data]) {
       const text = grampsTextFromBytes(grampsExample(path))
