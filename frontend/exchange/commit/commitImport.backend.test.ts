@@ -49,6 +49,20 @@ describe('an import into a tree that is not linked', () => {
     expect(await indexes()).toEqual(indexesBefore)
   })
 
+  it('writes a file whose words are names every object answers to', async () => {
+    const words = ['__proto__', 'constructor', 'toString']
+    const model = gedcom(
+      ...words.flatMap((word, at) => [`0 @I${at}@ INDI`, `1 NAME Jan /${word}/`, `2 TYPE ${word}`, '1 CHR', `2 ASSO @I${at}@`, `3 RELA ${word}`, `1 OBJE @M${at}@`]),
+      ...words.flatMap((word, at) => [`0 @M${at}@ OBJE`, `1 FILE ${word}.jpg`, `2 FORM ${word}`]),
+    )
+    await commitImport(tree.db, busOf(), model, { mode: 'new' })
+    expect(await tree.db.query('SELECT surname, type FROM names ORDER BY surname')).toEqual(
+      [...words].sort().map((word) => ({ surname: word, type: 'birth' })),
+    )
+    expect(await tree.db.query('SELECT DISTINCT role FROM fact_participants')).toEqual([{ role: 'witness' }])
+    expect(await tree.db.query('SELECT count(*) AS n FROM media WHERE mime IS NULL')).toEqual([{ n: 3 }])
+  })
+
   it('stops at the first batch that fails: batches sent on ahead of it write nothing, and the database’s error is reported', async () => {
     const model = gedcom(...family(3))
     const rows = { ...model.rows, relationships: model.rows.relationships.map((row) => ({ ...row, person1_id: 'no-such-person' })) }

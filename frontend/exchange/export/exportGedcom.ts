@@ -8,6 +8,7 @@ import { genDateFromColumns } from '@/records/dates'
 import { isProtected, type PrivacyRules } from '@/records/privacy/livingTest'
 import { LONG_RUN_SLICE_MS, Pacer, runSteps } from '@/shell/lib/pacer'
 import type { TreeDb } from '@/tree/TreeDb'
+import { shortFormOfMediaType } from '../gedcom'
 import { GedcomWriter } from './GedcomWriter'
 import { ExportIndex } from './exportIndex'
 import { COLUMN, nonBlank, readExportTables, text, type ExportRow, type ExportSource, type ExportTables } from './exportTables'
@@ -25,7 +26,6 @@ import {
   roleOfCode,
   roleOfRelation,
   sexCode,
-  SHORT_FORM_OF_MIME,
   writtenAge,
   writtenDate,
   type WrittenDate,
@@ -812,8 +812,9 @@ class GedcomExporter {
       const path = nonBlank(fileName) ? `media/${fileName}` : text(media[MEDIA.original_name])
       w.put(1, 'FILE', this.v7 ? encodeURI(path) : path)
       const mime = text(media[MEDIA.mime])
+      const shortForm = shortFormOfMediaType(mime)
       if (this.v7) w.put(2, 'FORM', mediaTypeOf(mime, path))
-      else if (SHORT_FORM_OF_MIME[mime]) w.put(2, 'FORM', SHORT_FORM_OF_MIME[mime])
+      else if (shortForm) w.put(2, 'FORM', shortForm)
       if (nonBlank(text(media[MEDIA.title]))) w.put(2, 'TITL', text(media[MEDIA.title]))
       this.writeNotes(1, 'media', id)
       this.writeExtensions(1, 'media', id)

@@ -3,31 +3,8 @@
 
 import type { DatePart, GenDate } from '@/records/dates'
 import { formatGedcomDate } from '@/records/dates'
-
-/** The short FORM word of a media type, as 5.5.1 writes it and the import reads it back. */
-export const SHORT_FORM_OF_MIME: Readonly<Record<string, string>> = {
-  'image/jpeg': 'jpeg',
-  'image/png': 'png',
-  'image/gif': 'gif',
-  'image/webp': 'webp',
-  'image/tiff': 'tiff',
-  'image/bmp': 'bmp',
-  'application/pdf': 'pdf',
-  'text/plain': 'txt',
-}
-
-const MIME_OF_EXTENSION: Readonly<Record<string, string>> = {
-  jpg: 'image/jpeg',
-  jpeg: 'image/jpeg',
-  png: 'image/png',
-  gif: 'image/gif',
-  webp: 'image/webp',
-  tif: 'image/tiff',
-  tiff: 'image/tiff',
-  bmp: 'image/bmp',
-  pdf: 'application/pdf',
-  txt: 'text/plain',
-}
+import { ownValue } from '@/shell/lib/ownValue'
+import { mediaTypeOfShortForm } from '../gedcom'
 
 const MEDIA_TYPE = /^[A-Za-z0-9!#$&^_.+-]+\/[A-Za-z0-9!#$&^_.+-]+$/
 
@@ -35,7 +12,7 @@ const MEDIA_TYPE = /^[A-Za-z0-9!#$&^_.+-]+\/[A-Za-z0-9!#$&^_.+-]+$/
 export function mediaTypeOf(mime: string, path: string): string {
   if (MEDIA_TYPE.test(mime.trim())) return mime.trim().toLowerCase()
   const extension = /\.([A-Za-z0-9]+)$/.exec(path)?.[1].toLowerCase() ?? ''
-  return MIME_OF_EXTENSION[extension] ?? 'application/octet-stream'
+  return mediaTypeOfShortForm(extension) ?? 'application/octet-stream'
 }
 
 /** 7.0 `ROLE` code of a participant role. */
@@ -43,11 +20,11 @@ const ROLE_CODE: Readonly<Record<string, string>> = { godparent: 'GODP', witness
 const ROLE_OF_CODE: Readonly<Record<string, string>> = { GODP: 'godparent', WITN: 'witness', OFFICIATOR: 'officiant', CLERGY: 'officiant' }
 
 export function roleCode(role: string): string {
-  return ROLE_CODE[role] ?? 'OTHER'
+  return ownValue(ROLE_CODE, role) ?? 'OTHER'
 }
 
 export function roleOfCode(code: string): string {
-  return ROLE_OF_CODE[code] ?? 'other'
+  return ownValue(ROLE_OF_CODE, code) ?? 'other'
 }
 
 /** The role the import reads from a 5.5.1 relation text. */
@@ -104,7 +81,7 @@ const NAME_TYPE_CODE: Readonly<Record<string, string>> = {
 }
 
 export function nameTypeCode(type: string): { code: string; phrase: string | null } {
-  const code = NAME_TYPE_CODE[type.trim().toLowerCase()]
+  const code = ownValue(NAME_TYPE_CODE, type.trim().toLowerCase())
   return code ? { code, phrase: null } : { code: 'OTHER', phrase: type }
 }
 

@@ -58,6 +58,11 @@ describe('individuals', () => {
     expect(extensionsOf(model)).toEqual([['name', 'PATR', '0 PATR Pieterszoon']])
   })
 
+  it('reads a TYPE word that every object answers to as an unknown type', () => {
+    const model = person('1 NAME Jan /Dam/', '2 TYPE constructor', '1 NAME Jo /Dam/', '2 TYPE __proto__')
+    expect(pick(model, 'names', 'type')).toEqual([{ type: 'birth' }, { type: 'other' }])
+  })
+
   it('reads facts with their description, type, cause, age, address and places', () => {
     const model = person(
       '1 DEAT Y',
@@ -141,6 +146,8 @@ describe('participants', () => {
     [['2 ASSO @I2@', '3 ROLE WITN', '3 _ROLE informant'], { role: 'informant', relation_text: null }],
     [['2 ASSO @I2@', '3 ROLE OTHER'], { role: 'other', relation_text: null }],
     [['2 ASSO @I2@'], { role: 'witness', relation_text: null }],
+    [['2 ASSO @I2@', '3 RELA constructor'], { role: 'witness', relation_text: 'constructor' }],
+    [['2 ASSO @I2@', '3 RELA __proto__'], { role: 'witness', relation_text: '__proto__' }],
   ])('reads %j', (lines, expected) => {
     const model = witnessed(...lines)
     expect(pick(model, 'fact_participants', 'role', 'relation_text')).toEqual([expected])

@@ -1,24 +1,11 @@
 // OBJE lines and records become media rows and their links. A file path is only
 // recorded for the commit to look for; nothing here opens it.
 
-import type { GedcomNode } from '../gedcom'
+import { mediaTypeOfShortForm, type GedcomNode } from '../gedcom'
 import type { ImportContext } from './importContext'
 import type { TargetType } from './importModel'
 import { addNote } from './notes'
 import { firstChild, nodePointerId, trimmedOrNull, VOID_POINTER } from './nodeValues'
-
-const MIME_BY_FORM: Readonly<Record<string, string>> = {
-  jpeg: 'image/jpeg',
-  jpg: 'image/jpeg',
-  png: 'image/png',
-  gif: 'image/gif',
-  webp: 'image/webp',
-  tif: 'image/tiff',
-  tiff: 'image/tiff',
-  bmp: 'image/bmp',
-  pdf: 'application/pdf',
-  txt: 'text/plain',
-}
 
 export function mediaFromRecord(context: ImportContext, node: GedcomNode): string {
   context.consume(node)
@@ -33,7 +20,7 @@ export function mediaFromRecord(context: ImportContext, node: GedcomNode): strin
     id,
     file_name: '',
     original_name: trimmedOrNull(path.slice(Math.max(path.lastIndexOf('/'), path.lastIndexOf('\\')) + 1)),
-    mime: (form && MIME_BY_FORM[form.value.trim().toLowerCase()]) ?? null,
+    mime: (form && mediaTypeOfShortForm(form.value.trim())) ?? null,
     title: trimmedOrNull(title?.value),
     publish: 1,
     created_at: context.now,

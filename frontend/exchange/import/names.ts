@@ -1,5 +1,6 @@
 // NAME lines of individuals become name rows.
 
+import { ownValue } from '@/shell/lib/ownValue'
 import type { GedcomNode } from '../gedcom'
 import { addAttachments } from './attachments'
 import type { ImportContext } from './importContext'
@@ -60,7 +61,7 @@ export function addName(context: ImportContext, node: GedcomNode, personId: stri
   context.rows.add('names', {
     id,
     person_id: personId,
-    type: NAME_TYPES[type?.toLowerCase() ?? ''] ?? (primary ? 'birth' : 'other'),
+    type: ownValue(NAME_TYPES, type?.toLowerCase() ?? '') ?? (primary ? 'birth' : 'other'),
     is_primary: primary ? 1 : 0,
     given: context.shared(trimmedOrNull(parts.given)),
     nickname,

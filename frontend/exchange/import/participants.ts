@@ -1,8 +1,9 @@
 // Persons taking part in a fact: witnesses (_WITN, WITN), associations (ASSO)
 // and the Aldfaer roles of participants.
 
-import type { GedcomNode } from '../gedcom'
 import type { ParticipantRole } from '@/records/facts'
+import { ownValue } from '@/shell/lib/ownValue'
+import type { GedcomNode } from '../gedcom'
 import type { ImportContext } from './importContext'
 import type { ImportRow } from './importModel'
 import { firstChild, nodePointerId, trimmedOrNull, VOID_POINTER } from './nodeValues'
@@ -58,8 +59,8 @@ export function addParticipant(
 function roleOf(role: GedcomNode | undefined, ownRole: GedcomNode | undefined, relation: GedcomNode | undefined): string {
   const own = trimmedOrNull(ownRole?.value)
   if (own !== null) return own
-  if (role) return ROLE_BY_GEDCOM_ROLE[role.value.trim().toUpperCase()] ?? 'other'
-  return ROLE_BY_RELATION[relation?.value.trim().toLowerCase() ?? ''] ?? 'witness'
+  if (role) return ownValue(ROLE_BY_GEDCOM_ROLE, role.value.trim().toUpperCase()) ?? 'other'
+  return ownValue(ROLE_BY_RELATION, relation?.value.trim().toLowerCase() ?? '') ?? 'witness'
 }
 
 export function participantFromAssociation(context: ImportContext, node: GedcomNode, factId: string): ImportRow {

@@ -148,6 +148,12 @@ describe('media', () => {
     expect(model.warnings.map((w) => [w.code, w.line])).toEqual([['media-no-file', 17]])
   })
 
+  it('reads only the known short forms as media types, whatever else FORM holds', () => {
+    const forms = ['jpg', ' PDF ', 'TIF', 'image/png', '__proto__', 'constructor', 'toString', '']
+    const model = mapLines(...HEAD, ...forms.flatMap((form, at) => [`0 @M${at}@ OBJE`, `1 FILE scan${at}`, `2 FORM ${form}`]), '0 TRLR')
+    expect(model.rows.media.map((row) => row.mime)).toEqual(['image/jpeg', 'application/pdf', 'image/tiff', null, null, null, null, null])
+  })
+
   it('warns for a pointer to no media record', () => {
     const model = mapLines(...HEAD, '0 @I1@ INDI', '1 OBJE @M7@', '0 TRLR')
     expect(model.warnings).toEqual([{ code: 'missing-media', message: 'Mediabestand @M7@ bestaat niet', line: 5 }])

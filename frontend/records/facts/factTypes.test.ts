@@ -49,6 +49,8 @@ describe('factTypeLabel', () => {
     ['OCCU', 'birth registration', 'Beroep', 'Occupation'],
     ['MILI', undefined, 'MILI', 'MILI'],
     ['birt', undefined, 'birt', 'birt'],
+    ['EVEN', 'Constructor', 'Constructor', 'Constructor'],
+    ['EVEN', '__proto__', '__proto__', '__proto__'],
   ])('names %s with custom type %j', (tag, customType, dutch, english) => {
     expect(factTypeLabel(tag, customType)).toBe(dutch)
     expect(factTypeLabel(tag, customType, 'en')).toBe(english)

@@ -1,10 +1,10 @@
 // The building blocks of the GEDCOM X conversion: notes, references, dates,
 // places, facts and names as GEDCOM lines.
 
-import { nodeSpec, toXref, type NodeChild, type NodeSpec } from '../../gedcom'
+import { nodeSpec, shortFormOfMediaType, toXref, type NodeChild, type NodeSpec } from '../../gedcom'
 import type { CountedWarnings } from '../countedWarnings'
 import { gedcomxDateToGedcom } from './gedcomxDate'
-import { MEDIA_FORMS, NAME_PART_TYPES, NAME_TYPES } from './gedcomxTables'
+import { NAME_PART_TYPES, NAME_TYPES } from './gedcomxTables'
 import { carried, isObject, objects, referenceId, text, typeName, type JsonObject } from './gedcomxValues'
 
 export type GedcomxWarning = 'gedcomx-date' | 'gedcomx-gender' | 'gedcomx-parents' | 'gedcomx-child-relation'
@@ -128,7 +128,6 @@ export class GedcomxParts {
   }
 
   mediaForm(mediaType: string | undefined): string | undefined {
-    const key = mediaType?.toLowerCase() ?? ''
-    return Object.hasOwn(MEDIA_FORMS, key) ? MEDIA_FORMS[key] : undefined
+    return mediaType === undefined ? undefined : shortFormOfMediaType(mediaType.toLowerCase())
   }
 }

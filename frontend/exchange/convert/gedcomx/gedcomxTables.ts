@@ -25,9 +25,4 @@ export const NAME_TYPES: Readonly<Record<string, string>> = {
   ReligiousName: 'religious',
 }
 
-export const MEDIA_FORMS: Readonly<Record<string, string>> = {
-  'image/jpeg': 'jpeg', 'image/png': 'png', 'image/gif': 'gif', 'image/webp': 'webp', 'image/tiff': 'tiff',
-  'image/bmp': 'bmp', 'application/pdf': 'pdf', 'text/plain': 'txt',
-}
-
 export const NAME_PART_TYPES = ['Given', 'Surname', 'Prefix', 'Suffix'] as const

@@ -1,8 +1,7 @@
 // Gramps sources, repositories, media objects and notes as GEDCOM records.
 
-import { nodeSpec, type NodeChild, type NodeSpec } from '../../gedcom'
+import { nodeSpec, shortFormOfMediaType, type NodeChild, type NodeSpec } from '../../gedcom'
 import type { GrampsContext } from './grampsContext'
-import { lookup, MEDIA_FORMS } from './grampsTables'
 import { childrenNamed, firstNamed, unmappedParts, type XmlElement } from './grampsXml'
 
 function trimmedField(element: XmlElement, name: string, tag: string): NodeChild {
@@ -46,7 +45,7 @@ export function repositoryRecord({ parts, xrefs }: GrampsContext, repository: Xm
 export function mediaRecord({ parts, xrefs }: GrampsContext, object: XmlElement): NodeSpec {
   const file = firstNamed(object, 'file')
   const mime = file?.attrs.mime
-  const form = mime === undefined ? undefined : lookup(MEDIA_FORMS, mime)
+  const form = mime === undefined ? undefined : shortFormOfMediaType(mime.toLowerCase())
   return {
     ...nodeSpec('OBJE', null, [
       nodeSpec('FILE', file?.attrs.src ?? '', [form && nodeSpec('FORM', form), file?.attrs.description !== undefined && nodeSpec('TITL', file.attrs.description)]),

@@ -1,5 +1,7 @@
 // Gramps types and their GEDCOM counterparts (keys in lower case).
 
+import { ownValue } from '@/shell/lib/ownValue'
+
 export const PERSON_EVENT_TAGS: Readonly<Record<string, string>> = {
   birth: 'BIRT', death: 'DEAT', baptism: 'BAPM', christening: 'CHR', 'adult christening': 'CHRA', burial: 'BURI',
   cremation: 'CREM', occupation: 'OCCU', residence: 'RESI', emigration: 'EMIG', immigration: 'IMMI',
@@ -30,11 +32,6 @@ export const NAME_TYPES: Readonly<Record<string, string>> = {
   'also known as': 'aka',
 }
 
-export const MEDIA_FORMS: Readonly<Record<string, string>> = {
-  'image/jpeg': 'jpeg', 'image/png': 'png', 'image/gif': 'gif', 'image/webp': 'webp', 'image/tiff': 'tiff',
-  'image/bmp': 'bmp', 'application/pdf': 'pdf', 'text/plain': 'txt',
-}
-
 /** The marriage kind of a family relation type; null for married (no kind written). */
 export const FAMILY_KINDS: Readonly<Record<string, string | null>> = {
   married: null,
@@ -43,6 +40,5 @@ export const FAMILY_KINDS: Readonly<Record<string, string | null>> = {
 }
 
 export function lookup<T>(table: Readonly<Record<string, T>>, key: string): T | undefined {
-  const lower = key.toLowerCase()
-  return Object.hasOwn(table, lower) ? table[lower] : undefined
+  return ownValue(table, key.toLowerCase())
 }
