@@ -243,6 +243,21 @@ describe('the export', () => {
     expect(result.text.match(/^0 @S\w+@ SOUR$/gm)).toHaveLength(3)
   })
 
+  it('writes stored words that every object answers to as words it does not know', () => {
+    const tables = tree({
+      persons: [person('a'), person('b')],
+      names: [{ ...name('a', 'Jan', 'Dam'), type: 'constructor' }],
+      facts: [{ id: 'c', owner_type: 'person', owner_id: 'a', type: 'CHR', date_kind: 'none' }],
+      fact_participants: [{ id: 'w', fact_id: 'c', person_id: 'b', role: 'constructor', relation_text: null }],
+      media: [{ id: 'm', file_name: 'f', mime: 'constructor', publish: 1 }],
+      media_links: [{ id: 'l', media_id: 'm', target_type: 'person', target_id: 'a' }],
+    })
+    const old = lines(tables)
+    expect(record(old, '0 @M1@ OBJE')).toEqual(['0 @M1@ OBJE', '1 FILE media/f'])
+    const v7 = writeGedcom(tables, { version: '7.0', now: NOW }).text.split('\r\n')
+    expect(record(v7, '0 @I1@ INDI')).toEqual(expect.arrayContaining(['2 TYPE OTHER', '3 PHRASE constructor', '3 ROLE OTHER']))
+  })
+
   it('writes coordinates with their hemisphere letters', () => {
     const all = lines(richTree())
     expect(all).toEqual(expect.arrayContaining(['4 LATI S33.9', '4 LONG E151.2']))
