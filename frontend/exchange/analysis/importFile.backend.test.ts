@@ -1,7 +1,7 @@
 import { createHash } from 'node:crypto'
 import { existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs'
 import { join, relative } from 'node:path'
-import { strToU8, zipSync } from 'fflate'
+import { gzipSync, strToU8, zipSync } from 'fflate'
 import { createPinia, setActivePinia } from 'pinia'
 import { afterEach, beforeEach, describe, expect, it } from 'vitest'
 import { useBackend } from '../../../tests/support/channel'
@@ -14,6 +14,7 @@ import { CommandBus } from '@/versions/CommandBus'
 import { commitImport } from '../commit'
 import { decodeGedcomBytes } from '../gedcom'
 import { CORPORA, corpusFiles, countRecords } from '../testing/corpora'
+import { manyPersonsGramps } from '../testing/manyPersonsGramps'
 import { ImportFile } from './importFile'
 
 const { home } = useBackend()
@@ -66,6 +67,19 @@ describe.skipIf(!CORPORA)('every file of the shared corpora', () => {
         expect(existsSync(copy)).toBe(true)
         expect(row.hash).toBe(createHash('sha256').update(readFileSync(copy)).digest('hex'))
       }
+    }
+  })
+})
+
+describe('a Gramps file', () => {
+  it('imports as Gramps saves it, gzip-compressed, and as plain XML', async () => {
+    const folder = scratchFolder(home)
+    const xml = strToU8(manyPersonsGramps(40))
+    for (const [name, bytes] of [['gezipt.gramps', gzipSync(xml)], ['plat.gramps', xml]] as const) {
+      writeFileSync(join(folder, name), bytes)
+      const { db, preview } = await importInto(join(folder, name))
+      expect(preview.counts.persons).toBe(40)
+      expect(await count(db, 'persons')).toBe(40)
     }
   })
 })

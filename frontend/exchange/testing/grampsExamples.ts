@@ -18,3 +18,8 @@ export const GRAMPS_MISSING = 'the examples of the Debian package gramps are mis
 export function grampsExample(path: string): Uint8Array {
   return new Uint8Array(readFileSync(path))
 }
+
+/** The text of one of the package's Gramps files, which it holds as plain XML. */
+export function grampsExampleText(path: string): string {
+  return readFileSync(path, 'utf8')
+}

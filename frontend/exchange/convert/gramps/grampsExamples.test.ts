@@ -1,8 +1,7 @@
-import { gzipSync } from 'fflate'
 import { describe, expect, it } from 'vitest'
 import { mapGedcomToRows } from '../../import'
-import { GRAMPS_EXAMPLES, GRAMPS_MISSING, grampsExample, grampsExamplesPresent } from '../../testing/grampsExamples'
-import { grampsTextFromBytes, grampsToGedcomTree } from '.'
+import { GRAMPS_EXAMPLES, GRAMPS_MISSING, grampsExampleText, grampsExamplesPresent } from '../../testing/grampsExamples'
+import { grampsToGedcomTree } from '.'
 
 const count = (text: string, element: string) => text.match(new RegExp(`<${element}[\\s>]`, 'g'))?.length ?? 0
 
@@ -62,10 +61,7 @@ describe.skipIf(!grampsExamplesPresent)(grampsExamplesPresent ? 'Gramps XML writ
     '%s gives the persons, families, events and places it holds',
     { timeout: 60_000 },
     (_name, path) => {
-      const bytes = grampsExample(path)
-      const text = grampsTextFromBytes(bytes)
-      // Gramps saves its files gzip-compressed unless told otherwise.
-      expect(grampsTextFromBytes(gzipSync(bytes))).toBe(text)
+      const text = grampsExampleText(path)
       const converted = grampsToGedcomTree(text)
       const model = mapGedcomToRows(converted.doc)
       expect(converted.version).toBe('1.7.1')

@@ -1,7 +1,6 @@
 // Gramps XML read into plain element records, and elements carried verbatim as
 // _GRAMPS_ lines. The reader expands no entity a file declares itself.
 
-import { gunzipSync } from 'fflate'
 import { XMLParser } from 'fast-xml-parser'
 import { extensionTag, nodeSpec, type NodeSpec } from '../../gedcom'
 import type { Steps } from '@/shell/lib/pacer'
@@ -94,12 +93,6 @@ export function* parseGrampsXmlSteps(text: string): Steps<XmlElement[]> {
   } catch {
     return readWhole()
   }
-}
-
-/** A .gramps file is gzip-compressed XML unless saved plain. */
-export function grampsTextFromBytes(bytes: Uint8Array): string {
-  const xml = bytes[0] === 0x1f && bytes[1] === 0x8b ? gunzipSync(bytes) : bytes
-  return new TextDecoder('utf-8').decode(xml)
 }
 
 const escape = (value: string) => value.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;').replace(/"/g, '&quot;')

@@ -1,10 +1,10 @@
 import { XMLParser } from 'fast-xml-parser'
 import { describe, expect, it } from 'vitest'
 import { manyPersonsGramps } from '../../testing/manyPersonsGramps'
-import { GRAMPS_EXAMPLES, GRAMPS_MISSING, grampsExample, grampsExamplesPresent } from '../../testing/grampsExamples'
+import { GRAMPS_EXAMPLES, GRAMPS_MISSING, grampsExampleText, grampsExamplesPresent } from '../../testing/grampsExamples'
 import { runSteps } from '@/shell/lib/pacer'
 import { xmlRecordSlices } from './xmlRecordSlices'
-import { GRAMPS_XML_OPTIONS, grampsTextFromBytes, parseGrampsXmlSteps, xmlElements } from './grampsXml'
+import { GRAMPS_XML_OPTIONS, parseGrampsXmlSteps, xmlElements } from './grampsXml'
 
 /** The whole text in one read, as the reader took every file before it read in slices. */
 const readWhole = (text: string) => xmlElements(new XMLParser(GRAMPS_XML_OPTIONS).parse(text))
@@ -85,7 +85,7 @@ describe('reading Gramps XML a slice of records at a time', () => {
   it.skipIf(!grampsExamplesPresent)('reads the examples of the Gramps package as one read of the whole text does', { timeout: 60_000 }, () => {
     if (!grampsExamplesPresent) throw new Error(GRAMPS_MISSING)
     for (const path of [GRAMPS_EXAMPLES.example, GRAMPS_EXAMPLES.data]) {
-      const text = grampsTextFromBytes(grampsExample(path))
+      const text = grampsExampleText(path)
       expect(parseGrampsXml(text)).toEqual(readWhole(text))
     }
   })

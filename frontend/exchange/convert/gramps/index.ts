@@ -1,2 +1,2 @@
 export * from './grampsToGedcomTree'
-export { ENTITIES_REFUSED, grampsTextFromBytes } from './grampsXml'
+export { ENTITIES_REFUSED } from './grampsXml'
