@@ -116,3 +116,21 @@ describe('the last action', () => {
     expect(history.lastAction).toBeNull()
   })
 })
+
+describe('the undo and redo labels', () => {
+  it('drops a reading whose tree was closed before it came back', async () => {
+    const history = useHistoryStore()
+    const bus = store.bus!
+    const peekUndo = bus.peekUndo.bind(bus)
+    let treeClosed = () => {}
+    const afterClose = new Promise<void>((resolve) => (treeClosed = resolve))
+    vi.spyOn(bus, 'peekUndo').mockImplementation(async () => {
+      await afterClose
+      return peekUndo()
+    })
+    const reading = history.refresh()
+    await store.close()
+    treeClosed()
+    await expect(reading).resolves.toBeUndefined()
+  })
+})

@@ -5,6 +5,7 @@
 import { defineStore } from 'pinia'
 import { ref, watch } from 'vue'
 import { toast } from 'vue-sonner'
+import { whileOpen } from '@/editing/stores/whileOpen'
 import { i18n } from '@/i18n'
 import { messageOf } from '@/shell/lib/messageOf'
 import { errorToast } from '@/shell/toasts'
@@ -22,12 +23,16 @@ export const useHistoryStore = defineStore('history', () => {
   const lastAction = ref<string | null>(null)
   let latest = 0
 
-  /** Only the latest reading may set the labels: a slower earlier one would be out of date. */
+  /**
+   * Only the latest reading may set the labels: a slower earlier one would be out of date.
+   * A reading of a tree that was closed meanwhile is dropped.
+   */
   async function refresh(): Promise<void> {
     const reading = ++latest
     const bus = treeStore.bus
-    const [undo, redo] = bus ? await Promise.all([bus.peekUndo(), bus.peekRedo()]) : [null, null]
-    if (reading !== latest) return
+    const labels = bus ? await whileOpen(() => treeStore.bus?.db, bus.db, Promise.all([bus.peekUndo(), bus.peekRedo()])) : [null, null]
+    if (reading !== latest || labels === undefined) return
+    const [undo, redo] = labels
     undoLabel.value = undo?.label ?? null
     redoLabel.value = redo?.label ?? null
   }
