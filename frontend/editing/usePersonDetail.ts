@@ -1,9 +1,11 @@
 // The person card's person, read again after every change, undo, redo or hub sync.
-// Only the load started last may show; switching to no person empties it at once.
+// Only the load started last may show; switching to no person empties it at once, and
+// a load of a tree that was closed meanwhile is dropped.
 import { onScopeDispose, ref, shallowRef, watch, type Ref, type ShallowRef } from 'vue'
 import { getPersonDetail, type PersonDetail } from '@/records/persons/queries'
 import { dataChangeEvents } from '@/tree/events/treeEvents'
 import { useTreeStore } from '@/tree/stores/tree'
+import { whileOpen } from './stores/whileOpen'
 
 export interface PersonDetailLoad {
   detail: ShallowRef<PersonDetail | null>
@@ -27,8 +29,8 @@ export function usePersonDetail(personId: Ref<string | null>): PersonDetailLoad 
       return
     }
     loading.value = true
-    const answer = await getPersonDetail(db, id)
-    if (load !== latest) return
+    const answer = await whileOpen(() => treeStore.tree?.db, db, getPersonDetail(db, id))
+    if (load !== latest || answer === undefined) return
     detail.value = answer
     loading.value = false
   }
