@@ -10,6 +10,7 @@ import { useAiStore } from '@/ai/stores/ai'
 import { useSelectionStore } from '@/editing/stores/selection'
 import { addName } from '@/records/persons/commands'
 import { insertRows } from '@/records/testing/recordRows'
+import { CommandError } from '@/shell/platform/channel'
 import { useUiStore } from '@/shell/stores/ui'
 import { scratchFolder } from '@/tree/testing/backendTrees'
 import { useTreeStore } from '@/tree/stores/tree'
@@ -50,6 +51,28 @@ async function enterLookAlike(born: string): Promise<void> {
 }
 
 describe('the duplicate hint', () => {
+  it('lets its reads go quietly when the tree is closed under them', async () => {
+    const db = treeStore.tree!.db
+    // Registered before the store's own handler: the tree is gone by the time the hint reads.
+    treeStore.events.on('command.executed', () => {
+      db.closing = true
+      const gone = () => Promise.reject(new CommandError('query', 'unknown tree'))
+      vi.spyOn(db, 'query').mockImplementation(gone)
+      vi.spyOn(db, 'queryRows').mockImplementation(gone)
+    })
+    const reads = vi.fn()
+    const failures = (reason: unknown) => reads(reason)
+    process.on('unhandledRejection', failures)
+    try {
+      await enterLookAlike('1850-03-01')
+      await new Promise((settled) => setTimeout(settled, 200))
+    } finally {
+      process.off('unhandledRejection', failures)
+    }
+    expect(reads).not.toHaveBeenCalled()
+    expect(hint).not.toHaveBeenCalled()
+  })
+
   it('shows a look-alike of score 80 after a name was entered, and its action opens the merge dialog', async () => {
     await enterLookAlike('1850-03-01')
     await expect.poll(() => hint).toHaveBeenCalledTimes(1)

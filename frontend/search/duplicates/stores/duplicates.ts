@@ -9,6 +9,7 @@ import { listAiProposals, type AiProposalRow } from '@/ai/proposals'
 import { protectedPersonIds } from '@/ai/redaction'
 import { useAiStore } from '@/ai/stores/ai'
 import { useSelectionStore } from '@/editing/stores/selection'
+import { whileOpen } from '@/editing/stores/whileOpen'
 import { i18n } from '@/i18n'
 import { personSummaries } from '@/records/persons/queries/personSummaries'
 import { useUiStore } from '@/shell/stores/ui'
@@ -125,9 +126,11 @@ export const useDuplicatesStore = defineStore('duplicates', () => {
     const personId = useSelectionStore().currentId
     const db = treeStore.tree?.db
     if (!hintedCommands.has(event.type) || !personId || !db) return
-    const [best] = await findDuplicatesFor(db, personId, { minScore: hintMinScore, limit: 1 })
+    // A tree closed under the reads needs no hint.
+    const openDb = () => treeStore.tree?.db
+    const [best] = (await whileOpen(openDb, db, findDuplicatesFor(db, personId, { minScore: hintMinScore, limit: 1 }))) ?? []
     if (!best) return
-    const other = (await personSummaries(db, [best.b])).get(best.b)
+    const other = (await whileOpen(openDb, db, personSummaries(db, [best.b])))?.get(best.b)
     if (!other) return
     toast.message(t('duplicates.hint', { name: other.displayName }), {
       action: { label: t('duplicates.compare'), onClick: () => (useUiStore().mergeRequest = { a: personId, b: best.b }) },
