@@ -5,7 +5,7 @@ import { onScopeDispose, ref, shallowRef, watch, type Ref, type ShallowRef } fro
 import { getPersonDetail, type PersonDetail } from '@/records/persons/queries'
 import { dataChangeEvents } from '@/tree/events/treeEvents'
 import { useTreeStore } from '@/tree/stores/tree'
-import { whileOpen } from './stores/whileOpen'
+import { whileOpen } from '@/tree/whileOpen'
 
 export interface PersonDetailLoad {
   detail: ShallowRef<PersonDetail | null>

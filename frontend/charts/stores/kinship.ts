@@ -9,10 +9,10 @@
 // whatever `highlight` says; it only steers the list's colours.
 import { defineStore } from 'pinia'
 import { markRaw, ref, shallowRef, watch } from 'vue'
-import { whileOpen } from '@/editing/stores/whileOpen'
 import { getSetting, setSetting } from '@/tree/keyValues'
 import { useTreeStore } from '@/tree/stores/tree'
 import type { TreeDb } from '@/tree/TreeDb'
+import { whileOpen } from '@/tree/whileOpen'
 import { kekuleListText } from '../kekule'
 import { readKinshipChanges, updateReferenceKinship } from '../kinshipChanges'
 import { commandsTouching } from '../queries/commandsTouching'

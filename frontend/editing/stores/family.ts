@@ -4,9 +4,9 @@ import { computed, shallowRef, watch } from 'vue'
 import { getFamily, type FamilyView } from '@/records/family/queries'
 import { dataChangeEvents } from '@/tree/events/treeEvents'
 import { useTreeStore } from '@/tree/stores/tree'
+import { whileOpen } from '@/tree/whileOpen'
 import { relativeLists } from '../family/relatives'
 import { useSelectionStore } from './selection'
-import { whileOpen } from './whileOpen'
 
 export const useFamilyStore = defineStore('family', () => {
   const treeStore = useTreeStore()

@@ -4,7 +4,7 @@ import { ref, watch } from 'vue'
 import { toggleFavorite } from '@/records/persons/commands'
 import { favoriteIds } from '@/records/persons/queries'
 import { useTreeStore } from '@/tree/stores/tree'
-import { whileOpen } from './whileOpen'
+import { whileOpen } from '@/tree/whileOpen'
 
 export const useFavoritesStore = defineStore('favorites', () => {
   const treeStore = useTreeStore()

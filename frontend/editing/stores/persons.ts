@@ -9,6 +9,7 @@ import { dataChangeEvents } from '@/tree/events/treeEvents'
 import { getSetting, setSetting } from '@/tree/keyValues'
 import { useTreeStore } from '@/tree/stores/tree'
 import type { TreeDb } from '@/tree/TreeDb'
+import { whileOpen } from '@/tree/whileOpen'
 import {
   columnsWith,
   defaultPersonListPrefs,
@@ -17,7 +18,6 @@ import {
   type PersonListColumnId,
   type PersonListPrefs,
 } from '../personListColumns'
-import { whileOpen } from './whileOpen'
 
 export const personListPageSize = 100
 /** A page is read only once it has stayed on screen this long. */

@@ -5,7 +5,7 @@ import { ref, shallowRef, watch } from 'vue'
 import { getPersonSummaries, type PersonSummary } from '@/records/persons/queries'
 import { dataChangeEvents } from '@/tree/events/treeEvents'
 import { useTreeStore } from '@/tree/stores/tree'
-import { whileOpen } from './whileOpen'
+import { whileOpen } from '@/tree/whileOpen'
 
 const recentKept = 50
 
