@@ -113,3 +113,38 @@ describe('the analysis of a large file', () => {
     await context.close()
   })
 })
+
+describe('a finished import', () => {
+  it('lets go of what the analysis read once its rows are in the tree', async () => {
+    const documents = join(session.backend.home, 'Documents')
+    const file = join(documents, 'losgelaten.ged')
+    writeFileSync(file, manyPersonsGedcom(20_000))
+    const { context, page } = await openMainPage(session.browser, session.backend)
+    const cdp = await context.newCDPSession(page)
+    await cdp.send('HeapProfiler.enable')
+    const liveHeap = async () => {
+      await cdp.send('HeapProfiler.collectGarbage')
+      return (await cdp.send('Runtime.getHeapUsage')).usedSize
+    }
+    const atStart = await liveHeap()
+
+    await page.getByTestId('start-import').click()
+    const wizard = page.getByTestId('import-wizard')
+    await queueDialogAnswers(session.backend, [file])
+    await wizard.getByTestId('import-choose').click()
+    await wizard.getByTestId('import-step-preview').waitFor({ timeout: 120_000 })
+    const analysed = (await liveHeap()) - atStart
+    await wizard.getByTestId('import-next').click()
+    await queueDialogAnswers(session.backend, [documents])
+    await wizard.getByTestId('import-choose-location').click()
+    await wizard.getByText(documents).waitFor()
+    await wizard.getByTestId('import-run').click()
+    await wizard.getByTestId('import-step-done').waitFor({ timeout: 120_000 })
+    await wizard.getByTestId('import-keep').click()
+    await wizard.waitFor({ state: 'hidden' })
+
+    // The open tree keeps a little of its own; the analysed file's rows stay in memory no longer.
+    expect((await liveHeap()) - atStart).toBeLessThan(analysed / 2)
+    await context.close()
+  })
+})

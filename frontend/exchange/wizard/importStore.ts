@@ -53,7 +53,12 @@ export const useImportStore = defineStore('gedcomImport', () => {
     }
   })
 
+  /**
+   * Lets go of the chosen file: its unpacked package and its analysis, which for a
+   * large file holds over a hundred megabytes of rows. A run under way keeps its own.
+   */
   function release(): void {
+    model.value = null
     file.release()
   }
 
@@ -61,7 +66,6 @@ export const useImportStore = defineStore('gedcomImport', () => {
     step.value = 'file'
     path.value = null
     preview.value = null
-    model.value = null
     error.value = null
     result.value = null
     backupPath.value = null
