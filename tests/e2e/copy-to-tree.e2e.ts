@@ -67,6 +67,8 @@ describe('copy to my tree', () => {
 
     await dialog.getByTestId('copy-run').click()
     await dialog.getByTestId('copy-done').getByText('2 personen gekopieerd naar Mijn boom.', { exact: false }).waitFor()
+    // What the copy analysed is let go once it is in the target tree.
+    expect(await inStore(page, 'copyToTree', 'return store.copyPrep')).toBeNull()
     await dialog.getByTestId('copy-done').getByRole('button', { name: 'Sluiten' }).click()
     await dialog.waitFor({ state: 'detached' })
     expect(await inStore(page, 'tree', 'return store.tree.path')).toBe(sharedPath)

@@ -108,6 +108,8 @@ export const useCopyToTreeStore = defineStore('copyToTree', () => {
         snapshotLabel: t('gedcom.copy.title'),
         appVersion,
       })
+      // The preparation holds the whole analysis of the copied persons; they are in the target now.
+      copyPrep.value = null
       copyStep.value = 'done'
     } catch (failure) {
       copyError.value =
