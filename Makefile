@@ -41,6 +41,7 @@ backend-suites:
 
 # The whole Vitest run takes in the catalogue check (npm run i18n:check runs part of it alone).
 frontend-suites:
+	node scripts/layering/check.mjs
 	npm run --silent typecheck
 	npx vitest run
 

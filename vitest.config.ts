@@ -16,7 +16,7 @@ export default defineConfig({
         resolve: { alias },
         test: {
           name: 'unit',
-          include: ['frontend/**/*.test.ts'],
+          include: ['frontend/**/*.test.ts', 'scripts/**/*.test.ts'],
           exclude: ['frontend/**/*.backend.test.ts'],
           environment: 'node',
         },

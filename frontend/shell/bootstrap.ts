@@ -7,6 +7,7 @@ import { i18n } from '@/i18n'
 import { answerCloseRequests } from './actions/closeRequests'
 import App from './App.vue'
 import { logPageBooted } from './bootLog'
+import { composeFeatures } from './composition'
 import { installCrashCapture } from './crashCapture'
 import { createAppRouter } from './router'
 import { migrateOldStorageKeys } from './storageKeys'
@@ -14,6 +15,7 @@ import { usePrefsStore } from './stores/prefs'
 
 export function bootstrapApp(): void {
   migrateOldStorageKeys()
+  composeFeatures()
   const pinia = createPinia()
   const app = createApp(App)
   app.use(pinia)

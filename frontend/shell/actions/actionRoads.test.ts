@@ -1,6 +1,7 @@
 // @vitest-environment jsdom
 // Every road to an action: what a menu offers can also be found in the palette and,
 // where a profile binds it, run by its key under both profiles.
+import { composeFeatures } from '@/shell/composition'
 import { createPinia, setActivePinia } from 'pinia'
 import { beforeEach, describe, expect, it, vi } from 'vitest'
 import { useAiStore } from '@/ai/stores/ai'
@@ -17,6 +18,9 @@ import { shortcutProfiles } from '../shortcuts/profiles'
 import { shortcutManager } from '../shortcuts/shortcutManager'
 import { actionForKey } from '../shortcuts/useGlobalShortcuts'
 import { useActions } from './useActions'
+
+// The features contribute their actions, panels and pages as at start.
+composeFeatures()
 
 beforeEach(async () => {
   vi.stubGlobal('matchMedia', () => ({ matches: false, addEventListener: () => {}, removeEventListener: () => {} }))

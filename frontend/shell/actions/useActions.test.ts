@@ -1,4 +1,5 @@
 // @vitest-environment jsdom
+import { composeFeatures } from '@/shell/composition'
 import { createPinia, setActivePinia } from 'pinia'
 import { beforeEach, describe, expect, it, vi } from 'vitest'
 import { toast } from 'vue-sonner'
@@ -11,6 +12,9 @@ import { useVersionStore } from '@/versions/stores/version'
 import { usePrefsStore } from '../stores/prefs'
 import { useUiStore } from '../stores/ui'
 import { useActions } from './useActions'
+
+// The features contribute their actions, panels and pages as at start.
+composeFeatures()
 
 beforeEach(() => {
   vi.stubGlobal('matchMedia', () => ({ matches: false, addEventListener: () => {}, removeEventListener: () => {} }))

@@ -1,7 +1,8 @@
 // The one registry of actions: menus, shortcuts and buttons show and run actions by id.
-import { registeredActions, type Action } from './registeredActions'
+import type { Action } from './action'
+import { registeredActions } from './registeredActions'
 
-export type { Action } from './registeredActions'
+export type { Action } from './action'
 
 let registry: ReadonlyMap<string, Action> | null = null
 

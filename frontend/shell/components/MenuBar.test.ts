@@ -1,4 +1,5 @@
 // @vitest-environment jsdom
+import { composeFeatures } from '@/shell/composition'
 import { flushPromises, mount } from '@vue/test-utils'
 import { createPinia, setActivePinia } from 'pinia'
 import { beforeEach, describe, expect, it, vi } from 'vitest'
@@ -6,6 +7,9 @@ import { i18n, setInterfaceLanguage } from '@/i18n'
 import type { OpenTree } from '@/tree/manager/TreeManager'
 import { useTreeStore } from '@/tree/stores/tree'
 import MenuBar from './MenuBar.vue'
+
+// The features contribute their actions, panels and pages as at start.
+composeFeatures()
 
 beforeEach(() => {
   vi.stubGlobal('matchMedia', () => ({ matches: false, addEventListener: () => {}, removeEventListener: () => {} }))

@@ -1,4 +1,5 @@
 // @vitest-environment jsdom
+import { composeFeatures } from '@/shell/composition'
 import { flushPromises, mount } from '@vue/test-utils'
 import { createPinia, setActivePinia } from 'pinia'
 import { beforeAll, beforeEach, describe, expect, it, vi } from 'vitest'
@@ -6,6 +7,9 @@ import { i18n } from '@/i18n'
 import { useUiStore } from '../stores/ui'
 import SettingsWindow from './SettingsWindow.vue'
 import { builtSettingsSections } from './settingsSections'
+
+// The features contribute their actions, panels and pages as at start.
+composeFeatures()
 
 // The window loads its pages lazily; loaded here first, no page is still loading
 // when a test ends and its environment is torn down. Loading them takes long on a busy machine.

@@ -1,4 +1,5 @@
 // @vitest-environment jsdom
+import { composeFeatures } from '@/shell/composition'
 import { flushPromises, mount } from '@vue/test-utils'
 import { createPinia, setActivePinia } from 'pinia'
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
@@ -8,6 +9,9 @@ import { shortcutManager } from '../shortcuts/shortcutManager'
 import { usePrefsStore } from '../stores/prefs'
 import { useUiStore } from '../stores/ui'
 import ShortcutsSection from './ShortcutsSection.vue'
+
+// The features contribute their actions, panels and pages as at start.
+composeFeatures()
 
 // Mounting whole views takes long on a loaded machine.
 vi.setConfig({ testTimeout: 30_000 })

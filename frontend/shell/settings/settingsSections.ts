@@ -1,30 +1,43 @@
-// The pages of the settings window in navigation order. A subsystem makes its page
-// appear by giving its entry a `page`; until then the page is not offered.
+// The pages of the settings window in navigation order. The room that owns a page makes
+// it appear by contributing it; until then the page is not offered.
 import { IdCard, Keyboard, LayoutDashboard, Map, MessageSquare, Palette, PanelTop, Sparkles, Users } from 'lucide-vue-next'
 import type { Component } from 'vue'
+import { orderedRegistry } from '../contributions/orderedRegistry'
+
+/** Loads a page; its label is `settings.sections.<id>`. */
+export type SettingsPage = () => Promise<Component | { default: Component }>
 
 export interface SettingsSection {
   id: string
   icon: Component
-  /** Loads the page; the label is `settings.sections.<id>`. */
-  page?: () => Promise<Component | { default: Component }>
+  page: SettingsPage
 }
 
-export const settingsSections: readonly SettingsSection[] = [
-  { id: 'appearance', icon: Palette, page: () => import('./AppearanceSection.vue') },
-  { id: 'layout', icon: LayoutDashboard, page: () => import('./LayoutSection.vue') },
-  { id: 'card', icon: IdCard },
-  { id: 'toolbar', icon: PanelTop, page: () => import('./ToolbarSection.vue') },
-  { id: 'map', icon: Map },
-  { id: 'shortcuts', icon: Keyboard, page: () => import('./ShortcutsSection.vue') },
-  { id: 'feedback', icon: MessageSquare },
-  { id: 'ai', icon: Sparkles, page: () => import('@/ai/settings/AiSection.vue') },
-  { id: 'hub', icon: Users },
+const sectionIcons: ReadonlyArray<readonly [string, Component]> = [
+  ['appearance', Palette],
+  ['layout', LayoutDashboard],
+  ['card', IdCard],
+  ['toolbar', PanelTop],
+  ['map', Map],
+  ['shortcuts', Keyboard],
+  ['feedback', MessageSquare],
+  ['ai', Sparkles],
+  ['hub', Users],
 ]
+
+export const settingsPages = orderedRegistry<SettingsPage>('settings pages', sectionIcons.map(([id]) => id))
+
+settingsPages.contribute('appearance', () => import('./AppearanceSection.vue'), 'shell')
+settingsPages.contribute('layout', () => import('./LayoutSection.vue'), 'shell')
+settingsPages.contribute('toolbar', () => import('./ToolbarSection.vue'), 'shell')
+settingsPages.contribute('shortcuts', () => import('./ShortcutsSection.vue'), 'shell')
 
 /** The pages that can be shown now, in order. */
 export function builtSettingsSections(): SettingsSection[] {
-  return settingsSections.filter((section) => section.page !== undefined)
+  return sectionIcons.flatMap(([id, icon]) => {
+    const page = settingsPages.get(id)
+    return page ? [{ id, icon, page }] : []
+  })
 }
 
 /** True for the id of a page that can be shown; every other request is ignored. */

@@ -1,10 +1,14 @@
 // @vitest-environment jsdom
+import { composeFeatures } from '@/shell/composition'
 import { createPinia, setActivePinia } from 'pinia'
 import { beforeEach, describe, expect, it, vi } from 'vitest'
 import { useTreeStore } from '@/tree/stores/tree'
 import type { OpenTree } from '@/tree/manager/TreeManager'
 import { useHistoryStore } from '@/versions/stores/history'
 import { actionForKey } from './useGlobalShortcuts'
+
+// The features contribute their actions, panels and pages as at start.
+composeFeatures()
 
 beforeEach(async () => {
   vi.stubGlobal('matchMedia', () => ({ matches: false, addEventListener: () => {}, removeEventListener: () => {} }))

@@ -1,4 +1,5 @@
 // @vitest-environment jsdom
+import { composeFeatures } from '@/shell/composition'
 import { flushPromises, mount } from '@vue/test-utils'
 import { createPinia, setActivePinia } from 'pinia'
 import { beforeEach, describe, expect, it, vi } from 'vitest'
@@ -9,6 +10,9 @@ import ToolbarSection from '../settings/ToolbarSection.vue'
 import { shortcutManager } from '../shortcuts/shortcutManager'
 import { usePrefsStore } from '../stores/prefs'
 import Toolbar from './Toolbar.vue'
+
+// The features contribute their actions, panels and pages as at start.
+composeFeatures()
 
 /** A fresh page: new stores that read the preferences stored by the last one. */
 async function restart(): Promise<void> {

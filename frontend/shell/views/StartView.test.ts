@@ -1,4 +1,5 @@
 // @vitest-environment jsdom
+import { composeFeatures } from '@/shell/composition'
 import { mount } from '@vue/test-utils'
 import { createPinia, setActivePinia } from 'pinia'
 import { beforeEach, describe, expect, it, vi } from 'vitest'
@@ -6,6 +7,9 @@ import { i18n } from '@/i18n'
 import { useTreeStore } from '@/tree/stores/tree'
 import { useUiStore } from '../stores/ui'
 import StartView from './StartView.vue'
+
+// The features contribute their actions, panels and pages as at start.
+composeFeatures()
 
 beforeEach(() => {
   vi.stubGlobal('matchMedia', () => ({ matches: false, addEventListener: () => {}, removeEventListener: () => {} }))

@@ -1,7 +1,8 @@
 // Every panel of the docking area, known by id: the component that fills it, the
-// message key of its tab title and the subsystem that owns it. A subsystem makes its
-// panel appear by giving its entry a `view`; until then the panel is not offered.
+// message key of its tab title and the room that owns it. The owner makes its panel
+// appear by contributing its view; until then the panel is not offered.
 import type { Component } from 'vue'
+import { orderedRegistry } from '../contributions/orderedRegistry'
 
 /** Loads the component that fills a panel; loaded the first time the panel is shown. */
 export type PanelView = () => Promise<Component | { default: Component }>
@@ -13,7 +14,6 @@ export interface PanelEntry {
   title: string
   /** The subsystem whose data the panel shows. */
   owner: string
-  view?: PanelView
 }
 
 /** The panels that the open-panel event, the menus and the tour can open, in order. */
@@ -22,49 +22,41 @@ export const panelRegistry = {
     component: 'sourceList',
     title: 'tabs.sources',
     owner: 'managers',
-    view: () => import('@/managers/components/SourceListPanel.vue'),
   },
   media: {
     component: 'mediaList',
     title: 'media.title',
     owner: 'media',
-    view: () => import('@/media/components/MediaListPanel.vue'),
   },
   places: {
     component: 'placeManager',
     title: 'places.title',
     owner: 'managers',
-    view: () => import('@/managers/components/PlaceManager.vue'),
   },
   institutions: {
     component: 'institutionManager',
     title: 'institutions.title',
     owner: 'managers',
-    view: () => import('@/managers/components/InstitutionManager.vue'),
   },
   issues: {
     component: 'issuesPanel',
     title: 'validation.title',
     owner: 'search',
-    view: () => import('@/search/issues/components/IssuesPanel.vue'),
   },
   rules: {
     component: 'ruleSettings',
     title: 'validation.rulesTitle',
     owner: 'search',
-    view: () => import('@/search/issues/components/RuleSettings.vue'),
   },
   duplicates: {
     component: 'duplicatesPanel',
     title: 'duplicates.title',
     owner: 'search',
-    view: () => import('@/search/duplicates/components/DuplicatesPanel.vue'),
   },
   search: {
     component: 'searchPanel',
     title: 'search.title',
     owner: 'search',
-    view: () => import('@/search/text/components/SearchPanel.vue'),
   },
   tree: { component: 'treeView', title: 'tree.title', owner: 'charts' },
   reports: { component: 'reportWindow', title: 'reports.title', owner: 'reports' },
@@ -72,40 +64,35 @@ export const panelRegistry = {
     component: 'historyPanel',
     title: 'version.historyTitle',
     owner: 'versions',
-    view: () => import('@/versions/components/HistoryPanel.vue'),
   },
   snapshots: {
     component: 'snapshotsPanel',
     title: 'version.snapshotsTitle',
     owner: 'versions',
-    view: () => import('@/versions/components/SnapshotsPanel.vue'),
   },
   diff: {
     component: 'diffView',
     title: 'version.diffTitle',
     owner: 'versions',
-    view: () => import('@/versions/components/DiffView.vue'),
   },
   branches: {
     component: 'branchesPanel',
     title: 'version.branchesTitle',
     owner: 'versions',
-    view: () => import('@/versions/components/BranchesPanel.vue'),
   },
   review: { component: 'reviewList', title: 'sync.review.title', owner: 'hub' },
   timeline: { component: 'timelineView', title: 'timeline.title', owner: 'charts' },
   map: { component: 'mapView', title: 'map.title', owner: 'maps' },
   cardTemplates: { component: 'cardTemplates', title: 'tree.templatesTitle', owner: 'charts' },
-  groups: { component: 'groupsPanel', title: 'groups.title', owner: 'search', view: () => import('@/search/groups/components/GroupsPanel.vue') },
-  recent: { component: 'recentPanel', title: 'quick.recentTitle', owner: 'editing', view: () => import('@/editing/components/RecentPanel.vue') },
+  groups: { component: 'groupsPanel', title: 'groups.title', owner: 'search' },
+  recent: { component: 'recentPanel', title: 'quick.recentTitle', owner: 'editing' },
   favorites: {
     component: 'favoritesPanel',
     title: 'quick.favoritesTitle',
     owner: 'editing',
-    view: () => import('@/editing/components/FavoritesPanel.vue'),
   },
-  todos: { component: 'todosPanel', title: 'quick.todosTitle', owner: 'editing', view: () => import('@/editing/components/TodosPanel.vue') },
-  thesaurus: { component: 'thesaurusPanel', title: 'thesaurus.title', owner: 'search', view: () => import('@/search/thesaurus/components/ThesaurusPanel.vue') },
+  todos: { component: 'todosPanel', title: 'quick.todosTitle', owner: 'editing' },
+  thesaurus: { component: 'thesaurusPanel', title: 'thesaurus.title', owner: 'search' },
   calendar: { component: 'calendarPanel', title: 'calendar.title', owner: 'charts' },
   kinship: { component: 'kinshipPanel', title: 'kinship.title', owner: 'charts' },
   statistics: { component: 'statisticsPanel', title: 'statistics.title', owner: 'charts' },
@@ -114,25 +101,21 @@ export const panelRegistry = {
     component: 'maintenancePanel',
     title: 'maintenance.title',
     owner: 'search',
-    view: () => import('@/search/maintenance/components/MaintenancePanel.vue'),
   },
   settings: {
     component: 'settingsWindow',
     title: 'settings.title',
     owner: 'shell',
-    view: () => import('../settings/SettingsWindow.vue'),
   },
   proposals: {
     component: 'proposalsPanel',
     title: 'ai.proposalsTitle',
     owner: 'ai',
-    view: () => import('@/ai/proposals/panel/ProposalsPanel.vue'),
   },
   research: {
     component: 'researchPanel',
     title: 'research.title',
     owner: 'ai',
-    view: () => import('@/ai/research/components/ResearchPanel.vue'),
   },
   assistant: { component: 'assistantPanel', title: 'assistant.title', owner: 'ai' },
 } as const satisfies Record<string, PanelEntry>
@@ -145,15 +128,17 @@ export const builderPanels = {
     component: 'personList',
     title: 'persons.title',
     owner: 'editing',
-    view: () => import('@/editing/components/PersonList.vue'),
   },
-  card: { component: 'personCard', title: 'tabs.card', owner: 'editing', view: () => import('@/editing/components/PersonCard.vue') },
-  family: { component: 'familyPanel', title: 'family.title', owner: 'editing', view: () => import('@/editing/components/FamilyPanel.vue') },
+  card: { component: 'personCard', title: 'tabs.card', owner: 'editing' },
+  family: { component: 'familyPanel', title: 'family.title', owner: 'editing' },
 } as const satisfies Record<string, PanelEntry>
 
 export type PanelId = RegistryPanelId | keyof typeof builderPanels
 
 const allPanels: Record<string, PanelEntry> = { ...panelRegistry, ...builderPanels }
+
+/** The views the owners contributed, by panel id. */
+export const panelViews = orderedRegistry<PanelView>('panels', Object.keys(allPanels))
 
 /** The registry entry of an id the open-panel event may open; nothing for any other. */
 export function registryEntry(id: string): PanelEntry | undefined {
@@ -167,7 +152,7 @@ export function panelEntry(id: string): PanelEntry | undefined {
 
 /** True when the panel's owner has built it, so it can be shown. */
 export function isPanelBuilt(id: string): boolean {
-  return panelEntry(id)?.view !== undefined
+  return panelViews.has(id)
 }
 
 /** The registry's panels that can be opened now, in registry order. */
@@ -178,7 +163,7 @@ export function builtRegistryPanels(): RegistryPanelId[] {
 /** Components of the built panels by component id, for the dock. */
 export function builtPanelViews(): Record<string, PanelView> {
   const views: Record<string, PanelView> = {}
-  for (const entry of Object.values(allPanels)) if (entry.view) views[entry.component] = entry.view
+  for (const [id, view] of panelViews.inOrder()) views[allPanels[id].component] = view
   return views
 }
 
@@ -189,3 +174,5 @@ const titleOverrides: Readonly<Record<string, string>> = { issues: 'validation.t
 export function panelTitleKey(id: string): string | undefined {
   return Object.hasOwn(titleOverrides, id) ? titleOverrides[id] : panelEntry(id)?.title
 }
+
+panelViews.contribute('settings', () => import('../settings/SettingsWindow.vue'), 'shell')

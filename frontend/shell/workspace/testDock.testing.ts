@@ -1,6 +1,6 @@
 // A real dock without a framework, for tests of what is built into it.
 import { createDockview, type DockviewApi, type SerializedDockview } from 'dockview-vue'
-import { panelEntry, type PanelEntry } from './panelRegistry'
+import { panelViews } from './panelRegistry'
 
 /** jsdom measures nothing, so the dock's watch on its size has nothing to report. */
 class SilentResizeObserver {
@@ -27,11 +27,11 @@ export function createTestDock(): DockviewApi {
   return dock
 }
 
-/** Gives the listed panels a view for the test's duration, as their owners will; returns the undo. */
+/** Gives the listed panels that have none a view for the test's duration, as their owners will; returns the undo. */
 export function pretendBuilt(ids: readonly string[]): () => void {
-  const entries = ids.map((id) => panelEntry(id) as PanelEntry)
-  for (const entry of entries) entry.view = async () => ({ render: () => null })
-  return () => entries.forEach((entry) => delete entry.view)
+  const stood = ids.filter((id) => !panelViews.has(id))
+  for (const id of stood) panelViews.contribute(id, async () => ({ render: () => null }), 'a test')
+  return () => stood.forEach((id) => panelViews.withdraw(id))
 }
 
 interface Leaf {

@@ -1,10 +1,10 @@
 // What the person and navigation actions do beyond one store call: creating a person
 // and bringing its name field forward, and going to the tree's reference person.
-import { useSelectionStore } from '@/editing/stores/selection'
+import { useSelectionStore } from './stores/selection'
 import { createPerson, setReference, type CreatePersonArgs } from '@/records/persons/commands'
 import { useTreeStore } from '@/tree/stores/tree'
-import { useUiStore } from '../stores/ui'
-import { showNoReferenceToast } from '../toasts'
+import { useUiStore } from '@/shell/stores/ui'
+import { showNoReferenceToast } from '@/shell/toasts'
 
 /**
  * Creates a person, makes it the current one and asks the card for the cursor in its

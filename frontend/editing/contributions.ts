@@ -1,0 +1,42 @@
+// What person editing adds to the frame: its panels, the person and navigation actions
+// and its dialogs.
+import { defineContributions } from '@/shell/contributions/contributions'
+import { useUiStore } from '@/shell/stores/ui'
+import { useTreeStore } from '@/tree/stores/tree'
+import DeletePersonDialog from './components/DeletePersonDialog.vue'
+import LinkExistingDialog from './components/LinkExistingDialog.vue'
+import RelationshipDialog from './components/RelationshipDialog.vue'
+import { actionMenuPoint, goToRelative, relativesOf } from './family/relativeNavigation'
+import { relativeKinds } from './family/relatives'
+import { goToReference, makeReference, newPerson } from './personActions'
+import { useFavoritesStore } from './stores/favorites'
+import { useSelectionStore } from './stores/selection'
+
+const treeOpen = () => useTreeStore().isOpen
+const personShown = () => treeOpen() && useSelectionStore().currentId !== null
+
+export default defineContributions({
+  panels: {
+    persons: () => import('./components/PersonList.vue'),
+    card: () => import('./components/PersonCard.vue'),
+    family: () => import('./components/FamilyPanel.vue'),
+    recent: () => import('./components/RecentPanel.vue'),
+    favorites: () => import('./components/FavoritesPanel.vue'),
+    todos: () => import('./components/TodosPanel.vue'),
+  },
+  actions: [
+    { id: 'person.new', enabled: treeOpen, run: newPerson },
+    { id: 'person.delete', enabled: personShown, run: () => (useUiStore().deletePersonId = useSelectionStore().currentId) },
+    { id: 'person.setReference', enabled: personShown, run: () => makeReference(useSelectionStore().currentId!) },
+    { id: 'person.toggleFavorite', enabled: personShown, run: () => useFavoritesStore().toggle(useSelectionStore().currentId!) },
+    { id: 'nav.back', enabled: () => useSelectionStore().backStack.length > 0, run: () => useSelectionStore().goBack() },
+    { id: 'nav.forward', enabled: () => useSelectionStore().forwardStack.length > 0, run: () => useSelectionStore().goForward() },
+    { id: 'nav.reference', enabled: treeOpen, run: goToReference },
+    ...relativeKinds.map((kind) => ({
+      id: `nav.${kind}`,
+      enabled: () => personShown() && relativesOf(kind).length > 0,
+      run: () => goToRelative(kind, actionMenuPoint),
+    })),
+  ],
+  dialogs: { linkExisting: LinkExistingDialog, deletePerson: DeletePersonDialog, relationship: RelationshipDialog },
+})

@@ -1,0 +1,26 @@
+// What search adds to the frame: its panels, the search field's action and the merge dialog.
+import { defineContributions } from '@/shell/contributions/contributions'
+import { openPanel } from '@/shell/workspace/dockHandle'
+import { useTreeStore } from '@/tree/stores/tree'
+import MergeDialog from './merge/components/MergeDialog.vue'
+import { focusSearchEvent } from './text/focusSearch'
+
+// The panel may only now be mounting; it listens from its first render on.
+function focusSearch(): void {
+  openPanel('search')
+  setTimeout(() => window.dispatchEvent(new Event(focusSearchEvent)), 0)
+}
+
+export default defineContributions({
+  panels: {
+    issues: () => import('./issues/components/IssuesPanel.vue'),
+    rules: () => import('./issues/components/RuleSettings.vue'),
+    duplicates: () => import('./duplicates/components/DuplicatesPanel.vue'),
+    search: () => import('./text/components/SearchPanel.vue'),
+    groups: () => import('./groups/components/GroupsPanel.vue'),
+    thesaurus: () => import('./thesaurus/components/ThesaurusPanel.vue'),
+    maintenance: () => import('./maintenance/components/MaintenancePanel.vue'),
+  },
+  actions: [{ id: 'search.focus', enabled: () => useTreeStore().isOpen, run: focusSearch }],
+  dialogs: { merge: MergeDialog },
+})

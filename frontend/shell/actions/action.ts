@@ -1,0 +1,6 @@
+export interface Action {
+  id: string
+  /** Without one the action is always enabled. */
+  enabled?: () => boolean
+  run: () => unknown
+}

@@ -1,0 +1,17 @@
+#!/usr/bin/env node
+// The layering check of `make test`: fails on an import between rooms or folders that the
+// subsystems' needs do not allow and no listed service covers.
+import path from 'node:path'
+import { fileURLToPath } from 'node:url'
+import { frontendViolations } from './frontend.mjs'
+import { pendingImports } from './pending.mjs'
+import { frontendServices } from './services.mjs'
+
+const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..')
+const problems = frontendViolations(path.join(root, 'frontend'), { services: frontendServices, pending: pendingImports })
+for (const problem of problems) console.error(problem)
+if (problems.length > 0) {
+  console.error(`layering: ${problems.length} problem(s)`)
+  process.exit(1)
+}
+console.log('layering: every import follows the subsystems\' needs')
