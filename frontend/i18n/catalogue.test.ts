@@ -17,7 +17,10 @@ import { i18n } from './index'
 import { keyCountTables } from './keyCountTables'
 import { supportedLanguages } from './languages'
 import { catalogues, commonMessages, messages } from './messages'
+import type { NamespaceTexts } from './namespace'
 import quotedTexts from './quotedTexts.json'
+
+const tipOwnerFiles = import.meta.glob<NamespaceTexts>('./catalogue/tips/*.ts', { eager: true, import: 'default' })
 
 const byLanguage = Object.fromEntries(supportedLanguages.map((language) => [language, entries(messages[language])]))
 const referenceEntries = byLanguage[referenceLanguage]
@@ -83,6 +86,11 @@ describe('keys', () => {
       .map(({ key }) => key.split('.'))
       .filter((levels) => levels.length < 2 || levels.length > 6 || !levels.every((level) => levelName.test(level)))
     expect(malformed).toEqual([])
+  })
+
+  it('of the tips stand in one owner file each, never in two', () => {
+    const groups = Object.values(tipOwnerFiles).flatMap((texts) => Object.keys(texts[referenceLanguage]))
+    expect(groups.filter((group, i) => groups.indexOf(group) !== i)).toEqual([])
   })
 
   it.each(supportedLanguages)('of the shared block and of the catalogue of %s never share a namespace', (language) => {
