@@ -3,8 +3,8 @@ import {
   emptyTexts,
   entries,
   forms,
-  keyCountDifferences,
   keyDifferences,
+  keyListDifferences,
   placeholderDifferences,
   placeholderPattern,
   placeholders,
@@ -14,7 +14,7 @@ import {
   type QuotedTexts,
 } from './catalogueChecks'
 import { i18n } from './index'
-import { keyCountTables } from './keyCountTables'
+import keyList from './keyList.json'
 import { supportedLanguages } from './languages'
 import { catalogues, commonMessages, messages } from './messages'
 import type { NamespaceTexts } from './namespace'
@@ -42,8 +42,9 @@ describe('the three languages say the same things', () => {
     expect(quotedTextDifferences(messages, quotedTexts as QuotedTexts)).toEqual([])
   })
 
-  it.each(Object.entries(keyCountTables))('%s: every namespace has its number of texts in every language', (_, counts) => {
-    expect(keyCountDifferences(messages, counts)).toEqual([])
+  it('every language holds the keys of keyList.json, no more and no fewer', () => {
+    const stale = 'the catalogue\'s keys differ from frontend/i18n/keyList.json; when that is meant, run npm run i18n:keys'
+    expect(keyListDifferences(messages, keyList), stale).toEqual([])
   })
 })
 
