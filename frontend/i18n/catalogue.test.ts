@@ -3,8 +3,8 @@ import {
   emptyTexts,
   entries,
   forms,
-  keyCountDifferences,
   keyDifferences,
+  keyListDifferences,
   placeholderDifferences,
   placeholderPattern,
   placeholders,
@@ -14,10 +14,13 @@ import {
   type QuotedTexts,
 } from './catalogueChecks'
 import { i18n } from './index'
-import { keyCountTables } from './keyCountTables'
+import keyList from './keyList.json'
 import { supportedLanguages } from './languages'
 import { catalogues, commonMessages, messages } from './messages'
+import type { NamespaceTexts } from './namespace'
 import quotedTexts from './quotedTexts.json'
+
+const tipOwnerFiles = import.meta.glob<NamespaceTexts>('./catalogue/tips/*.ts', { eager: true, import: 'default' })
 
 const byLanguage = Object.fromEntries(supportedLanguages.map((language) => [language, entries(messages[language])]))
 const referenceEntries = byLanguage[referenceLanguage]
@@ -39,8 +42,9 @@ describe('the three languages say the same things', () => {
     expect(quotedTextDifferences(messages, quotedTexts as QuotedTexts)).toEqual([])
   })
 
-  it.each(Object.entries(keyCountTables))('%s: every namespace has its number of texts in every language', (_, counts) => {
-    expect(keyCountDifferences(messages, counts)).toEqual([])
+  it('every language holds the keys of keyList.json, no more and no fewer', () => {
+    const stale = 'the catalogue\'s keys differ from frontend/i18n/keyList.json; when that is meant, run npm run i18n:keys'
+    expect(keyListDifferences(messages, keyList), stale).toEqual([])
   })
 })
 
@@ -83,6 +87,11 @@ describe('keys', () => {
       .map(({ key }) => key.split('.'))
       .filter((levels) => levels.length < 2 || levels.length > 6 || !levels.every((level) => levelName.test(level)))
     expect(malformed).toEqual([])
+  })
+
+  it('of the tips stand in one owner file each, never in two', () => {
+    const groups = Object.values(tipOwnerFiles).flatMap((texts) => Object.keys(texts[referenceLanguage]))
+    expect(groups.filter((group, i) => groups.indexOf(group) !== i)).toEqual([])
   })
 
   it.each(supportedLanguages)('of the shared block and of the catalogue of %s never share a namespace', (language) => {

@@ -1,8 +1,8 @@
 import { describe, expect, it } from 'vitest'
 import {
   emptyTexts,
-  keyCountDifferences,
   keyDifferences,
+  keyListDifferences,
   placeholderDifferences,
   pluralFormDifferences,
   quotedTextDifferences,
@@ -10,7 +10,7 @@ import {
   type Catalogue,
   type QuotedTexts,
 } from './catalogueChecks'
-import { allKeyCounts } from './keyCountTables'
+import keyList from './keyList.json'
 import { supportedLanguages, type SupportedLanguage } from './languages'
 import { messages } from './messages'
 import type { MessageTree } from './namespace'
@@ -149,26 +149,27 @@ describe('the catalogue checks find a change made in one language', () => {
   })
 })
 
-describe('the key counts find what the key check cannot see', () => {
-  const counted = (copy: Catalogue) =>
-    keyCountDifferences(copy, allKeyCounts).map(
-      ({ language, namespace, expected, found }) => `${language} ${namespace} ${expected}→${found}`,
-    )
+describe('the key list finds what the key check cannot see', () => {
+  const listed = (copy: Catalogue) =>
+    keyListDifferences(copy, keyList).flatMap(({ language, missing, extra }) => [
+      ...missing.map((key) => `${language} lacks ${key}`),
+      ...extra.map((key) => `${language} adds ${key}`),
+    ])
 
   it('a key dropped in one language', () => {
-    expect(counted(alteredCopy(['en'], 'gedcom.steps.run', dropKey))).toEqual(['en gedcom 116→115'])
+    expect(listed(alteredCopy(['en'], 'gedcom.steps.run', dropKey))).toEqual(['en lacks gedcom.steps.run'])
   })
 
   it('a key added in every language at once', () => {
     const copy = alteredCopy(supportedLanguages, 'gedcom.extra', setText('x'))
     expect(keyDifferences(copy)).toEqual([])
-    expect(counted(copy)).toEqual(['nl gedcom 116→117', 'en gedcom 116→117', 'fy gedcom 116→117'])
+    expect(listed(copy)).toEqual(['nl adds gedcom.extra', 'en adds gedcom.extra', 'fy adds gedcom.extra'])
   })
 
   it('a key dropped from every language at once', () => {
     const copy = alteredCopy(supportedLanguages, 'tips.palette.chip', dropKey)
     expect(keyDifferences(copy)).toEqual([])
-    expect(counted(copy)).toEqual(['nl tips 668→667', 'en tips 668→667', 'fy tips 668→667'])
+    expect(listed(copy)).toEqual(['nl lacks tips.palette.chip', 'en lacks tips.palette.chip', 'fy lacks tips.palette.chip'])
   })
 })
 

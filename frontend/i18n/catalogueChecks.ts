@@ -40,24 +40,41 @@ function textsOf(messages: Catalogue, language: SupportedLanguage): Map<string, 
   return new Map(entries(messages[language]).map(({ key, text }) => [key, text]))
 }
 
+const keysOf = (messages: Catalogue, language: SupportedLanguage) => entries(messages[language]).map(({ key }) => key)
+
+function missingAndExtra(expected: readonly string[], found: readonly string[]) {
+  const expectedSet = new Set(expected)
+  const foundSet = new Set(found)
+  return { missing: expected.filter((key) => !foundSet.has(key)), extra: found.filter((key) => !expectedSet.has(key)) }
+}
+
 /** Per other language, the keys it lacks or adds against the reference language, and the first one out of order. */
 export function keyDifferences(messages: Catalogue) {
-  const ours = entries(messages[reference]).map(({ key }) => key)
-  const ourSet = new Set(ours)
+  const ours = keysOf(messages, reference)
   return others.flatMap((language) => {
-    const theirs = entries(messages[language]).map(({ key }) => key)
+    const theirs = keysOf(messages, language)
     if (theirs.length === ours.length && theirs.every((key, i) => key === ours[i])) return []
+    const { missing, extra } = missingAndExtra(ours, theirs)
     const theirSet = new Set(theirs)
-    const shared = theirs.filter((key) => ourSet.has(key))
+    const shared = theirs.filter((key) => !extra.includes(key))
     const outOfOrder = ours.filter((key) => theirSet.has(key)).find((key, i) => key !== shared[i])
-    return [
-      {
-        language,
-        missing: ours.filter((key) => !theirSet.has(key)),
-        extra: theirs.filter((key) => !ourSet.has(key)),
-        firstOutOfOrder: outOfOrder ?? null,
-      },
-    ]
+    return [{ language, missing, extra, firstOutOfOrder: outOfOrder ?? null }]
+  })
+}
+
+/** Every key of the reference language, sorted: the list that scripts/write-key-list.mjs writes. */
+export function catalogueKeys(messages: Catalogue): string[] {
+  return keysOf(messages, reference).sort()
+}
+
+/**
+ * Per language, the keys the list holds and the language lacks, and the other way round.
+ * Unlike the comparison between languages, this sees a key added or dropped in all at once.
+ */
+export function keyListDifferences(messages: Catalogue, list: readonly string[]) {
+  return supportedLanguages.flatMap((language) => {
+    const { missing, extra } = missingAndExtra(list, keysOf(messages, language))
+    return missing.length === 0 && extra.length === 0 ? [] : [{ language, missing, extra }]
   })
 }
 
@@ -84,21 +101,6 @@ export function emptyTexts(messages: Catalogue) {
     entries(messages[language])
       .filter(({ text }) => forms(text).some((form) => form.trim() === ''))
       .map(({ key }) => ({ language, key })),
-  )
-}
-
-function countTexts(tree: MessageTree | string | undefined): number {
-  if (tree === undefined) return 0
-  if (typeof tree === 'string') return 1
-  return Object.values(tree).reduce((sum, value) => sum + countTexts(value), 0)
-}
-
-/** Namespaces whose number of texts in some language is not the one given. */
-export function keyCountDifferences(messages: Catalogue, counts: Readonly<Record<string, number>>) {
-  return supportedLanguages.flatMap((language) =>
-    Object.entries(counts)
-      .map(([namespace, expected]) => ({ language, namespace, expected, found: countTexts(messages[language][namespace]) }))
-      .filter(({ expected, found }) => expected !== found),
   )
 }
 

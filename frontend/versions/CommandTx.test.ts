@@ -165,3 +165,22 @@ describe('rows the command read itself', () => {
     ])
   })
 })
+
+describe('committed rows', () => {
+  it('are read once for a get and the update after it, and what get hands out is a copy', async () => {
+    const reads: string[] = []
+    const tree = {
+      query: async <T,>(sql: string) => {
+        reads.push(sql)
+        return [{ id: 'n1', person_id: 'p1', given: 'Jan' }] as T[]
+      },
+    }
+    const t = new CommandTx(tree, now)
+    const read = (await t.get('names', 'n1'))!
+    read.given = 'spoilt'
+    await t.update('names', 'n1', { given: 'Johannes' })
+    expect(reads).toEqual(['SELECT * FROM names WHERE id = ?'])
+    expect(t.ops[0].before).toEqual({ given: 'Jan', id: 'n1' })
+    expect(await t.get('names', 'n1')).toEqual({ id: 'n1', person_id: 'p1', given: 'Johannes' })
+  })
+})

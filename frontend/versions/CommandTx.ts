@@ -26,8 +26,13 @@ function keyValues(key: RowKeyInput): SqlValue[] {
 export class CommandTx {
   readonly ops: CommandOp[] = []
   readonly overlay = new Map<string, OverlayEntry>()
-  /** Committed rows read ahead in bulk, so that `get` need not ask for them one at a time. */
-  private readonly preloaded = new Map<string, Row | null>()
+  /**
+   * Committed rows this transaction has read or was told of, so that a row is asked for
+   * once: a command that gets a row and then updates it reads it one time. Committed data
+   * does not change while the command runs; the overlay stands before this for every row
+   * the command wrote.
+   */
+  private readonly committed = new Map<string, Row | null>()
 
   constructor(
     readonly db: Pick<TreeDb, 'query'>,
@@ -134,10 +139,12 @@ export class CommandTx {
     const pending = this.overlay.get(overlayKey(table, rowId))
     if (pending === deleted) return null
     if (pending) return { ...pending }
-    const known = this.preloaded.get(overlayKey(table, rowId))
+    const known = this.committed.get(overlayKey(table, rowId))
     if (known !== undefined) return known && { ...known }
     const rows = await this.db.query(`SELECT * FROM ${table} WHERE ${keyWhereClause(table)}`, keyValues(key))
-    return rows[0] ?? null
+    const row = rows[0] ?? null
+    this.committed.set(overlayKey(table, rowId), row)
+    return row && { ...row }
   }
 
   /**
@@ -147,7 +154,7 @@ export class CommandTx {
   preload(table: string, keys: readonly string[], rows: readonly Row[]): void {
     checkIdentifier(table)
     const found = new Map(rows.map((row) => [rowKeyOf(table, row), row]))
-    for (const rowId of keys) this.preloaded.set(overlayKey(table, rowId), found.get(rowId) ?? null)
+    for (const rowId of keys) this.committed.set(overlayKey(table, rowId), found.get(rowId) ?? null)
   }
 
   /** Reads committed data only; the command's own writes are not seen. */

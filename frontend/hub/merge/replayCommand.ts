@@ -8,7 +8,7 @@ import { linkTables } from '../syncTables'
 import { brokenReference, type DeletedRow, type WrittenRow } from './brokenReference'
 import type { RowCache } from './RowCache'
 import { takenByAnother } from './uniqueTwins'
-import { editedConflict, fieldConflict } from './valueTests'
+import { editedConflict, fieldConflict } from './valueComparison'
 
 export interface ReplayOutcome {
   ok: boolean

@@ -1,4 +1,4 @@
-export * from './livingTest'
+export * from './livingRule'
 export * from './reportPrivacy'
 export { privacyRules, type PrivacyRulesOptions } from './queries/privacyRules'
 export { protectedPersonIds, type ProtectedPersonsOptions } from './queries/protectedPersonIds'

@@ -3,6 +3,7 @@ import { afterEach, beforeEach, describe, expect, it } from 'vitest'
 import { useBackend } from '../../../../tests/support/channel'
 import { splitNameText } from '@/records/names'
 import { createTreeEvents } from '@/tree/events/treeEvents'
+import type { Row, SqlValue, Statement } from '@/tree/sql'
 import type { TreeDb } from '@/tree/TreeDb'
 import { treeHost } from '@/tree/treeHost'
 import { CommandBus } from '@/versions/CommandBus'
@@ -115,5 +116,31 @@ describe('a person and its names', () => {
     const [{ id }] = await db.query('SELECT id FROM names WHERE person_id = ?', [personId])
     await bus.execute(updateName, { id: String(id), patch: { nickname: 'Ans', type: 'aka', certainty: 2 } })
     expect((await labels()).at(-1)).toBe('Naam gewijzigd')
+  })
+})
+
+// The handle as the bus sees it, noting each round trip: a read by the table it reads, or a batch.
+function noteTrips(db: TreeDb, trips: string[]): TreeDb {
+  const noted = Object.create(db) as TreeDb
+  noted.query = <T extends Row = Row>(sql: string, params?: SqlValue[]) => {
+    trips.push(`read ${/ FROM (\w+)/.exec(sql)?.[1]}`)
+    return db.query<T>(sql, params)
+  }
+  noted.executeBatch = (statements: readonly Statement[]) => {
+    trips.push('batch')
+    return db.executeBatch(statements)
+  }
+  return noted
+}
+
+describe('one name edit', () => {
+  it('reads the name once, beside the hub keys, and writes in one batch', async () => {
+    const trips: string[] = []
+    const notedBus = new CommandBus(noteTrips(db, trips), createTreeEvents())
+    const { result: personId } = await notedBus.execute(createPerson, { name: { given: 'Anna' } })
+    const [{ id }] = await db.query('SELECT id FROM names WHERE person_id = ?', [personId])
+    trips.length = 0
+    await notedBus.execute(updateName, { id: String(id), patch: { given: 'Antje' } })
+    expect(trips).toEqual(['read meta', 'read names', 'batch'])
   })
 })

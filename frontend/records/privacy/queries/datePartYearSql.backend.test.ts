@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest'
 import { useBackend } from '../../../../tests/support/channel'
 import { useEngineTreePerTest } from '@/versions/testing/engineTrees'
-import { yearOfDatePart } from '../livingTest'
+import { yearOfDatePart } from '../livingRule'
 import { datePartYearSql } from './datePartYearSql'
 
 const { home } = useBackend()

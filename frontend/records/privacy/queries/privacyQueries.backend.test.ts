@@ -4,7 +4,7 @@ import { insertRows } from '@/records/testing/recordRows'
 import { setSetting } from '@/tree/keyValues'
 import type { Row } from '@/tree/sql'
 import { useEngineTreePerTest } from '@/versions/testing/engineTrees'
-import { isProtected, yearOfDatePart, type LivingTestPerson, type PrivacyRules, type VitalYear } from '../livingTest'
+import { isProtected, yearOfDatePart, type LivingRulePerson, type PrivacyRules, type VitalYear } from '../livingRule'
 import { privacyRules } from './privacyRules'
 import { protectedPersonIds } from './protectedPersonIds'
 
@@ -150,7 +150,7 @@ describe('protectedPersonIds against the rule in memory', () => {
     for (const row of facts) factsOf.set(row.owner_id, [...(factsOf.get(row.owner_id) ?? []), { type: row.type, year: yearOfDatePart(row.date1) }])
     return persons
       .filter(({ id, privacy, living }) => {
-        const person: LivingTestPerson = { privacy, living, facts: factsOf.get(id) ?? [] }
+        const person: LivingRulePerson = { privacy, living, facts: factsOf.get(id) ?? [] }
         return isProtected(person, rules, moment)
       })
       .map(({ id }) => id)

@@ -1,5 +1,5 @@
 import type { TreeDb } from '@/tree/TreeDb'
-import { defaultPrivacyRules, type PrivacyRules } from '../livingTest'
+import { defaultPrivacyRules, type PrivacyRules } from '../livingRule'
 import { readReportPrivacy } from '../reportPrivacy'
 
 export interface PrivacyRulesOptions {

@@ -1,7 +1,7 @@
 import { placeholderList } from '@/tree/idChunks'
 import { queryPacked } from '@/tree/packedRows'
 import type { TreeDb } from '@/tree/TreeDb'
-import { birthTypeTags, deathTypeTags, type PrivacyRules } from '../livingTest'
+import { birthTypeTags, deathTypeTags, type PrivacyRules } from '../livingRule'
 import { datePartYearSql } from './datePartYearSql'
 import { privacyRules } from './privacyRules'
 

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest'
-import { comparableFields, editedConflict, fieldConflict, sameValue } from './valueTests'
+import { comparableFields, editedConflict, fieldConflict, sameValue } from './valueComparison'
 
 describe('the same value', () => {
   it.each([

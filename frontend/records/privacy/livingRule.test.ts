@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest'
-import { isProtected, yearOfDatePart, type LivingTestPerson, type VitalYear } from './livingTest'
+import { isProtected, yearOfDatePart, type LivingRulePerson, type VitalYear } from './livingRule'
 import { reportPrivacyOf } from './reportPrivacy'
 
 const in2025 = new Date('2025-06-15T12:00:00Z')
@@ -7,7 +7,7 @@ const defaults = { livingWithinYears: 110, deceasedWithinYears: 0 }
 const deceased30 = { livingWithinYears: 110, deceasedWithinYears: 30 }
 
 const fact = (type: string, year: number | null = null): VitalYear => ({ type, year })
-const person = (facts: VitalYear[], living: number | null = null, privacy = 'auto'): LivingTestPerson => ({ privacy, living, facts })
+const person = (facts: VitalYear[], living: number | null = null, privacy = 'auto'): LivingRulePerson => ({ privacy, living, facts })
 
 describe('isProtected', () => {
   it.each([

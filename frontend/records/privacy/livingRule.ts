@@ -16,7 +16,7 @@ export interface VitalYear {
   year: number | null
 }
 
-export interface LivingTestPerson {
+export interface LivingRulePerson {
   privacy: string | null
   living: number | null
   facts: readonly VitalYear[]
@@ -68,7 +68,7 @@ export function isProtectedSummary(
 }
 
 /** Whether the person is protected at the moment (its UTC calendar year counts). Never fails. */
-export function isProtected(person: LivingTestPerson, rules: PrivacyRules, moment: Date): boolean {
+export function isProtected(person: LivingRulePerson, rules: PrivacyRules, moment: Date): boolean {
   const summary = emptyVitalSummary()
   for (const fact of person.facts) addVitalFact(summary, fact.type, fact.year)
   return isProtectedSummary(person.privacy, person.living, summary, rules, moment)
