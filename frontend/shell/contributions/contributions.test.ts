@@ -9,6 +9,7 @@ import { builtRegistryPanels, isPanelBuilt, panelViews } from '../workspace/pane
 import { answerable } from './answerable'
 import { installContributions } from './contributions'
 import { frameBanners, frameDialogs } from './frameParts'
+import { startWithFrame } from './frameStarts'
 import { frameState } from './frameState'
 import { ContributionError, orderedRegistry } from './orderedRegistry'
 import example, { exampleRuns } from './testing/mapsExample/contributions'
@@ -77,6 +78,16 @@ describe('the composed features', () => {
     setActivePinia(createPinia())
     expect(() => installContributions('search', { frameState: { ...frameState, treeOpen: () => true } })).toThrow(ContributionError)
     expect(frameState.treeOpen()).toBe(false)
+  })
+
+  it('start the person list and the hub sync with the frame, in that order', () => {
+    const pinia = createPinia()
+    setActivePinia(pinia)
+    startWithFrame()
+    // The stores made so far, in the order they were made.
+    const started = [...(pinia as unknown as { _s: Map<string, unknown> })._s.keys()]
+    expect(started).toEqual(expect.arrayContaining(['persons', 'sync']))
+    expect(started.indexOf('persons')).toBeLessThan(started.indexOf('sync'))
   })
 
   it("give the palette its searches in the order of its sections, whatever the rooms' order", () => {
