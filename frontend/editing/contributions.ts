@@ -1,15 +1,20 @@
-// What person editing adds to the frame: its panels, the person and navigation actions
-// and its dialogs.
+// What person editing adds to the frame: its panels, the person and navigation actions,
+// its dialogs, the palette's person search and what the frame reads of the persons.
 import { defineContributions } from '@/shell/contributions/contributions'
 import { useUiStore } from '@/shell/stores/ui'
+import { splitNameText } from '@/records/names'
+import { countPersons } from '@/records/persons/queries/countPersons'
 import { useTreeStore } from '@/tree/stores/tree'
 import DeletePersonDialog from './components/DeletePersonDialog.vue'
 import LinkExistingDialog from './components/LinkExistingDialog.vue'
 import RelationshipDialog from './components/RelationshipDialog.vue'
 import { actionMenuPoint, goToRelative, relativesOf } from './family/relativeNavigation'
 import { relativeKinds } from './family/relatives'
-import { goToReference, makeReference, newPerson } from './personActions'
+import { lifeLine } from './palette/lifeLine'
+import { personSearch } from './palette/personSearch'
+import { createAndFocusPerson, goToReference, makeReference, newPerson } from './personActions'
 import { useFavoritesStore } from './stores/favorites'
+import { usePersonsStore } from './stores/persons'
 import { useSelectionStore } from './stores/selection'
 
 const treeOpen = () => useTreeStore().isOpen
@@ -39,4 +44,19 @@ export default defineContributions({
     })),
   ],
   dialogs: { linkExisting: LinkExistingDialog, deletePerson: DeletePersonDialog, relationship: RelationshipDialog },
+  paletteSearches: [personSearch],
+  persons: {
+    currentId: () => useSelectionStore().currentId,
+    recent: () => useSelectionStore().recent,
+    select: (personId) => useSelectionStore().select(personId),
+    createNamed: async (typedName) => {
+      await createAndFocusPerson({ name: splitNameText(typedName) })
+    },
+    goToRelative,
+    count: countPersons,
+    lifeLine,
+  },
+  // The person list is the way into a tree: its count and first page are read as soon as a
+  // tree opens, while the workspace is still being built, so the list is filled when it appears.
+  startWithFrame: () => void usePersonsStore(),
 })

@@ -1,4 +1,5 @@
-// What the hub room adds to the frame: sharing the branch the tree is on.
+// What the hub room adds to the frame: sharing the branch the tree is on, and the sync
+// that starts with the frame.
 import { defineContributions } from '@/shell/contributions/contributions'
 import { useTreeStore } from '@/tree/stores/tree'
 import { useVersionStore } from '@/versions/stores/version'
@@ -14,4 +15,6 @@ function mayShareBranch(): boolean {
 
 export default defineContributions({
   actions: [{ id: 'branch.share', enabled: mayShareBranch, run: () => useVersionStore().share(useTreeStore().activeBranch) }],
+  // A tree linked to a hub starts synchronising as soon as it opens, whatever panels are shown.
+  startWithFrame: () => void useSyncStore(),
 })

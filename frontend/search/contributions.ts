@@ -1,8 +1,10 @@
-// What search adds to the frame: its panels, the search field's action and the merge dialog.
+// What search adds to the frame: its panels, the search field's action, the merge dialog
+// and the palette's full-text hits.
 import { defineContributions } from '@/shell/contributions/contributions'
 import { openPanel } from '@/shell/workspace/dockHandle'
 import { useTreeStore } from '@/tree/stores/tree'
 import MergeDialog from './merge/components/MergeDialog.vue'
+import { textHitSearches } from './palette/textHitSearches'
 import { focusSearchEvent } from './text/focusSearch'
 
 // The panel may only now be mounting; it listens from its first render on.
@@ -23,4 +25,5 @@ export default defineContributions({
   },
   actions: [{ id: 'search.focus', enabled: () => useTreeStore().isOpen, run: focusSearch }],
   dialogs: { merge: MergeDialog },
+  paletteSearches: textHitSearches,
 })

@@ -1,9 +1,13 @@
 // @vitest-environment jsdom
+import { composeFeatures } from '@/shell/composition'
 import { createPinia, setActivePinia } from 'pinia'
 import { beforeEach, describe, expect, it } from 'vitest'
 import type { TreeDb } from '@/tree/TreeDb'
 import { createAppRouter } from './router'
 import { useTreeStore } from '@/tree/stores/tree'
+
+// The tree room answers what the frame reads of the open tree, as at start.
+composeFeatures()
 
 beforeEach(() => {
   setActivePinia(createPinia())

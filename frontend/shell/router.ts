@@ -1,5 +1,5 @@
 import { createRouter, createWebHashHistory, type Router } from 'vue-router'
-import { useTreeStore } from '@/tree/stores/tree'
+import { frameState } from './contributions/frameState'
 import StartView from './views/StartView.vue'
 
 /** Two screens: the start screen without a tree, the docking area with one. */
@@ -12,7 +12,7 @@ export function createAppRouter(): Router {
     ],
   })
   router.beforeEach((to) => {
-    const { isOpen } = useTreeStore()
+    const isOpen = frameState.treeOpen()
     if (to.name === 'tree' && !isOpen) return { name: 'start' }
     if (to.name === 'start' && isOpen) return { name: 'tree' }
     return true

@@ -1,9 +1,12 @@
-// What the versions room adds to the frame: undo and redo, snapshots, its panels and dialogs.
+// What the versions room adds to the frame: undo and redo, snapshots, its panels and dialogs,
+// and what the menu and the bars show of the tree's history.
 import { defineContributions } from '@/shell/contributions/contributions'
 import { useTreeStore } from '@/tree/stores/tree'
+import { branchName } from './activeBranch'
 import MergeBranchDialog from './components/MergeBranchDialog.vue'
 import PastStateBanner from './components/PastStateBanner.vue'
 import SnapshotDialog from './components/SnapshotDialog.vue'
+import { listSnapshots } from './snapshots'
 import { useHistoryStore } from './stores/history'
 import { useVersionStore } from './stores/version'
 
@@ -25,4 +28,11 @@ export default defineContributions({
   ],
   dialogs: { snapshot: SnapshotDialog, mergeBranch: MergeBranchDialog },
   banners: { pastState: PastStateBanner },
+  versionState: {
+    undoLabel: () => useHistoryStore().undoLabel,
+    redoLabel: () => useHistoryStore().redoLabel,
+    lastAction: () => useHistoryStore().lastAction,
+    branchName,
+    newestSnapshot: async (db, branchId) => (await listSnapshots(db, branchId))[0] ?? null,
+  },
 })

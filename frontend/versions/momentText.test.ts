@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest'
-import { dateLocale, dayAndMonth, momentText, valueText } from './momentText'
+import { dateLocale } from '@/shell/lib/dateLocale'
+import { dayAndMonth, momentText, valueText } from './momentText'
 
 describe('how the version panels show values and dates', () => {
   it.each([

@@ -1,14 +1,6 @@
 // Dates and values as the version panels show them: in the conventions of the
 // interface language, Dutch where the platform has none, and "∅" for nothing.
-
-/** The interface language when the platform can format dates in it, else Dutch. */
-export function dateLocale(locale: string): string {
-  try {
-    return Intl.DateTimeFormat.supportedLocalesOf([locale]).length > 0 ? locale : 'nl'
-  } catch {
-    return 'nl'
-  }
-}
+import { dateLocale } from '@/shell/lib/dateLocale'
 
 /** A short date and a short time. */
 export function shortDateTime(iso: string, locale: string): string {

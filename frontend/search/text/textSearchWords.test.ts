@@ -3,7 +3,6 @@ import { daitchMokotoff } from './daitchMokotoff'
 import { dutchStem } from './dutchStem'
 import { matchExpression } from './matchExpression'
 import { searchTokens } from './searchTokens'
-import { snippetPieces } from './snippetPieces'
 
 describe('search words', () => {
   it.each([
@@ -75,17 +74,5 @@ describe('match expressions', () => {
 
   it('double a quote inside a term, so it stays one string', () => {
     expect(matchExpression([[{ text: 'a"b', prefix: false }]])).toBe('content : ("a""b")')
-  })
-})
-
-describe('snippet pieces', () => {
-  it('mark the text between the two control characters and drop empty pieces', () => {
-    expect(snippetPieces('\u0001Jan\u0002 de \u0001Vries\u0002…')).toEqual([
-      { text: 'Jan', marked: true },
-      { text: ' de ', marked: false },
-      { text: 'Vries', marked: true },
-      { text: '…', marked: false },
-    ])
-    expect(snippetPieces('geen treffer')).toEqual([{ text: 'geen treffer', marked: false }])
   })
 })

@@ -1,8 +1,7 @@
 // Waiting for everything the user gave to reach the tree file: the edit in the focused
 // field, the commands still queued on the bus and the database writes under way.
 import { i18n } from '@/i18n'
-import { flushTimeout, useSaveStore } from '@/tree/stores/save'
-import { useTreeStore } from '@/tree/stores/tree'
+import { flushTimeout, saving } from '../contributions/saving'
 import { errorToast } from '../toasts'
 
 const textFieldSelector = 'input, textarea, select, [contenteditable]'
@@ -17,8 +16,7 @@ export async function settleWrites(): Promise<string | null> {
     focused.blur()
     await nextTurn()
   }
-  await useTreeStore().bus?.idle()
-  return useSaveStore().flush()
+  return saving.settle()
 }
 
 /** Shows a write that did not end well; true when there was one. */

@@ -1,11 +1,16 @@
+import { createPinia, setActivePinia } from 'pinia'
 import { describe, expect, it } from 'vitest'
 import { actionOrder } from '../actions/actionOrder'
 import { registeredActions } from '../actions/registeredActions'
 import { composeFeatures } from '../composition'
+import { paletteSearches } from '../palette/paletteSearches'
 import { builtSettingsSections, settingsPages } from '../settings/settingsSections'
 import { builtRegistryPanels, isPanelBuilt, panelViews } from '../workspace/panelRegistry'
+import { answerable } from './answerable'
 import { installContributions } from './contributions'
 import { frameBanners, frameDialogs } from './frameParts'
+import { startWithFrame } from './frameStarts'
+import { frameState } from './frameState'
 import { ContributionError, orderedRegistry } from './orderedRegistry'
 import example, { exampleRuns } from './testing/mapsExample/contributions'
 
@@ -27,6 +32,19 @@ describe('an ordered registry', () => {
     registry.contribute('a', 'A', 'two')
     expect(registry.inOrder()).toEqual([['a', 'A'], ['c', 'C']])
     expect(registry.missing()).toEqual(['b'])
+  })
+})
+
+describe('an answerable interface', () => {
+  it('gives the defaults until a room answers, then that room\'s answers, and refuses a second room', () => {
+    const weather = answerable<{ sunny(): boolean; place(): string }>('the weather', { sunny: () => false, place: () => 'nowhere' })
+    expect([weather.asked.sunny(), weather.asked.place()]).toEqual([false, 'nowhere'])
+    weather.answer({ sunny: () => true, place: () => 'Dokkum' }, 'skies')
+    expect([weather.asked.sunny(), weather.asked.place()]).toEqual([true, 'Dokkum'])
+    expect(() => weather.answer({ sunny: () => false, place: () => 'Sneek' }, 'clouds')).toThrow(
+      new ContributionError('clouds answers the weather, which skies already does'),
+    )
+    expect(weather.asked.place()).toBe('Dokkum')
   })
 })
 
@@ -54,6 +72,29 @@ describe('the composed features', () => {
     ])
     expect(frameDialogs.missing()).toEqual([])
     expect(frameBanners.missing()).toEqual([])
+  })
+
+  it('refuse a second answer to what the frame reads of the open tree', () => {
+    setActivePinia(createPinia())
+    expect(() => installContributions('search', { frameState: { ...frameState, treeOpen: () => true } })).toThrow(ContributionError)
+    expect(frameState.treeOpen()).toBe(false)
+  })
+
+  it('start the person list and the hub sync with the frame, in that order', () => {
+    const pinia = createPinia()
+    setActivePinia(pinia)
+    startWithFrame()
+    // The stores made so far, in the order they were made.
+    const started = [...(pinia as unknown as { _s: Map<string, unknown> })._s.keys()]
+    expect(started).toEqual(expect.arrayContaining(['persons', 'sync']))
+    expect(started.indexOf('persons')).toBeLessThan(started.indexOf('sync'))
+  })
+
+  it("give the palette its searches in the order of its sections, whatever the rooms' order", () => {
+    expect(paletteSearches().map((search) => search.kind)).toEqual(['person', 'fact', 'source', 'note', 'media', 'place'])
+    expect(() => installContributions('maps', { paletteSearches: [{ ...paletteSearches()[0], kind: 'map' }] })).toThrow(
+      /"map", which is not one of the palette searches/,
+    )
   })
 
   it('take in a new room that declares a panel, an action and a settings page', async () => {

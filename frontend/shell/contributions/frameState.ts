@@ -1,18 +1,31 @@
 // What the frame asks of the open tree without knowing the feature that holds it: the
 // tree room answers these; until it does, no tree counts as open.
+import type { TreeDb } from '@/tree/TreeDb'
+import { answerable } from './answerable'
 
 export interface FrameState {
   /** Whether a tree is open: the actions that work on a tree are enabled only then. */
   treeOpen(): boolean
+  /** The open tree's name, null without a tree. */
+  treeName(): string | null
+  /** The open tree's database handle, null without a tree. */
+  treeDb(): TreeDb | null
+  /** The id of the branch the tree is on. */
+  activeBranch(): string
+  /** Calls the listener after every change of the open tree's data; gives the way to stop. */
+  onDataChange(listener: () => void): () => void
+  /** Leaves a view of the tree's past, so its copy does not outlive the program. */
+  leaveView(): Promise<void>
 }
 
-const answers: FrameState = { treeOpen: () => false }
-let answeredBy: string | null = null
+const openTree = answerable<FrameState>("the frame's state", {
+  treeOpen: () => false,
+  treeName: () => null,
+  treeDb: () => null,
+  activeBranch: () => 'main',
+  onDataChange: () => () => {},
+  leaveView: async () => {},
+})
 
-export function provideFrameState(state: FrameState, from: string): void {
-  if (answeredBy !== null) throw new Error(`${from} answers the frame's state, which ${answeredBy} already does`)
-  Object.assign(answers, state)
-  answeredBy = from
-}
-
-export const frameState: Readonly<FrameState> = answers
+export const frameState = openTree.asked
+export const provideFrameState = openTree.answer

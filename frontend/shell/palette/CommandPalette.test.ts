@@ -1,4 +1,5 @@
 // @vitest-environment jsdom
+import { composeFeatures } from '@/shell/composition'
 import { flushPromises, mount } from '@vue/test-utils'
 import { createPinia, setActivePinia } from 'pinia'
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
@@ -10,7 +11,10 @@ import { useUiStore } from '../stores/ui'
 import CommandPalette from './CommandPalette.vue'
 import { useSelectionStore } from '@/editing/stores/selection'
 import type { PaletteRow } from './paletteSearches'
-import { personSearch } from './personSearch'
+import { personSearch } from '@/editing/palette/personSearch'
+
+// The rooms contribute the palette's searches and answer what it reads of the tree, as at start.
+composeFeatures()
 
 // Mounting whole views takes long on a loaded machine.
 vi.setConfig({ testTimeout: 30_000 })

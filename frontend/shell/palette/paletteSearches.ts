@@ -1,9 +1,8 @@
 // Where the tree's own searches join the palette: persons and full-text hits come from
-// the subsystems that own them, each adding one search here when it lands.
+// the rooms that own them, each contributing its searches by kind.
 import type { Component } from 'vue'
 import type { TreeDb } from '@/tree/TreeDb'
-import { personSearch } from './personSearch'
-import { textHitSearches } from './textHitSearches'
+import { orderedRegistry } from '../contributions/orderedRegistry'
 
 export interface PaletteRow {
   key: string
@@ -33,7 +32,15 @@ export interface PaletteSearchOptions {
   useFuzzy: boolean
 }
 
-export const paletteSearches: PaletteSearch[] = [personSearch, ...textHitSearches]
+/** The palette's kinds of found things, in the order of its sections; the commands come last. */
+export const paletteSearchOrder = ['person', 'fact', 'source', 'note', 'media', 'place'] as const
+
+export const contributedPaletteSearches = orderedRegistry<PaletteSearch>('palette searches', paletteSearchOrder)
+
+/** The contributed searches in the order of the kinds. */
+export function paletteSearches(): PaletteSearch[] {
+  return contributedPaletteSearches.inOrder().map(([, search]) => search)
+}
 
 /** Runs every search for the text; a failed search gives the rows it had before. */
 export async function findInTree(
@@ -43,7 +50,7 @@ export async function findInTree(
   before: ReadonlyMap<string, PaletteRow[]>,
 ): Promise<Map<string, PaletteRow[]>> {
   const answers = await Promise.all(
-    paletteSearches.map(async (search) => {
+    paletteSearches().map(async (search) => {
       try {
         return [search.kind, await search.find(db, text, options)] as const
       } catch {

@@ -1,9 +1,13 @@
+import { composeFeatures } from '@/shell/composition'
 import { createPinia, setActivePinia } from 'pinia'
 import { beforeEach, describe, expect, it, vi } from 'vitest'
 import { effectScope, nextTick, ref } from 'vue'
 import type { TreeDb } from '@/tree/TreeDb'
 import { useTreeStore } from '@/tree/stores/tree'
 import { useTreeQuery } from './useTreeQuery'
+
+// The tree room answers what the frame reads of the open tree, as at start.
+composeFeatures()
 
 /** A load that answers when the test says so. */
 function deferred<T>() {

@@ -1,7 +1,6 @@
 import { onScopeDispose, shallowRef, watch, type ShallowRef, type WatchSource } from 'vue'
-import { dataChangeEvents } from '@/tree/events/treeEvents'
-import { useTreeStore } from '@/tree/stores/tree'
 import type { TreeDb } from '@/tree/TreeDb'
+import { frameState } from '../contributions/frameState'
 
 export interface TreeQuery<T> {
   data: Readonly<ShallowRef<T>>
@@ -19,13 +18,12 @@ export function useTreeQuery<T>(
   initial: T,
   dependencies: WatchSource<unknown>[] = [],
 ): TreeQuery<T> {
-  const treeStore = useTreeStore()
   const data = shallowRef(initial)
   let latest = 0
 
   async function reload(): Promise<void> {
     const load = ++latest
-    const db = treeStore.tree?.db
+    const db = frameState.treeDb()
     if (!db) {
       data.value = initial
       return
@@ -35,18 +33,15 @@ export function useTreeQuery<T>(
       answer = await loader(db)
     } catch (failure) {
       // A load overtaken by a newer one, or of a tree closing or closed meanwhile, no longer matters.
-      if (load !== latest || db.closing || treeStore.tree?.db !== db) return
+      if (load !== latest || db.closing || frameState.treeDb() !== db) return
       throw failure
     }
     if (load === latest) data.value = answer
   }
 
   const reloadNow = () => void reload()
-  watch([() => treeStore.tree?.db, ...dependencies], reloadNow)
-  for (const event of dataChangeEvents) treeStore.events.on(event, reloadNow)
-  onScopeDispose(() => {
-    for (const event of dataChangeEvents) treeStore.events.off(event, reloadNow)
-  })
+  watch([() => frameState.treeDb(), ...dependencies], reloadNow)
+  onScopeDispose(frameState.onDataChange(reloadNow))
   reloadNow()
 
   return { data, reload }

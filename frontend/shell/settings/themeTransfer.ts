@@ -1,7 +1,7 @@
 // Export and import of the colour theme as a file the user picks.
 import { toast } from 'vue-sonner'
-import { readFileBytes, writeFileBytes } from '@/files/fileBytes'
 import { i18n } from '@/i18n'
+import { fileAccess } from '../contributions/fileAccess'
 import { messageOf } from '../lib/messageOf'
 import { invokePlugin } from '../platform/channel'
 import { parseThemeFile, serializeTheme, themeFileName } from '../theme/themeFile'
@@ -26,7 +26,7 @@ export async function exportTheme(theme: Theme): Promise<void> {
   })
   if (typeof path !== 'string') return
   try {
-    await writeFileBytes(path, new TextEncoder().encode(serializeTheme(theme)))
+    await fileAccess.write(path, new TextEncoder().encode(serializeTheme(theme)))
   } catch (failure) {
     failed(failure)
     return
@@ -48,7 +48,7 @@ export async function importTheme(): Promise<Theme | null> {
   })
   if (typeof path !== 'string') return null
   try {
-    const theme = parseThemeFile(new TextDecoder().decode(await readFileBytes(path)))
+    const theme = parseThemeFile(new TextDecoder().decode(await fileAccess.read(path)))
     toast.success(t('settings.imported', { name: theme.name }))
     return theme
   } catch (failure) {

@@ -1,4 +1,5 @@
 // @vitest-environment jsdom
+import { composeFeatures } from '@/shell/composition'
 import { flushPromises, mount } from '@vue/test-utils'
 import { createPinia, setActivePinia } from 'pinia'
 import { beforeEach, describe, expect, it, vi } from 'vitest'
@@ -10,6 +11,9 @@ import { useSaveStore } from '@/tree/stores/save'
 import { useTreeStore } from '@/tree/stores/tree'
 import { usePrefsStore } from '../stores/prefs'
 import BottomBars from './BottomBars.vue'
+
+// The tree room answers what the frame reads of the open tree, as at start.
+composeFeatures()
 
 // Mounting whole views takes long on a loaded machine.
 vi.setConfig({ testTimeout: 30_000 })

@@ -2,12 +2,10 @@
 // saving means waiting for the batches still under way and reporting a failure.
 import { defineStore } from 'pinia'
 import { computed, ref } from 'vue'
+import { flushTimeout } from '@/shell/contributions/saving'
 import { messageOf } from '@/shell/lib/messageOf'
 
 export type SaveState = 'saved' | 'saving' | 'error'
-
-/** What `flush` gives when the limit passed while writes were still under way. */
-export const flushTimeout = 'timeout'
 
 export const defaultFlushLimitMs = 30_000
 

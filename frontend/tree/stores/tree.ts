@@ -4,6 +4,7 @@ import { defineStore } from 'pinia'
 import { computed, markRaw, ref, shallowRef } from 'vue'
 import { toast } from 'vue-sonner'
 import { i18n } from '@/i18n'
+import { appVersion } from '@/shell/appVersion'
 import { errorToast } from '@/shell/toasts'
 import { readActiveBranch } from '@/versions/activeBranch'
 import type { Command } from '@/versions/command'
@@ -19,8 +20,6 @@ import { defaultBackupLabel, type BackupLabel } from '../manager/treePaths'
 import { treeHost } from '../treeHost'
 import { useSaveStore } from './save'
 import { messageOf } from '@/shell/lib/messageOf'
-
-export const appVersion = '0.19.0'
 
 export interface Viewing {
   seq: number

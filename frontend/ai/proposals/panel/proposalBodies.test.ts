@@ -4,9 +4,13 @@
 import { flushPromises, mount } from '@vue/test-utils'
 import { afterAll, beforeAll, describe, expect, it, vi } from 'vitest'
 import { i18n } from '@/i18n'
+import { composeFeatures } from '@/shell/composition'
 import type { AiProposalRow } from '../proposalRows'
 import ProposalEntry from './ProposalEntry.vue'
 import { proposalKindView } from './proposalKindViews'
+
+// The tree room answers what the person lines read of the open tree, as at start.
+composeFeatures()
 
 vi.mock('@/tree/stores/tree', () => ({ useTreeStore: () => ({ tree: { db: {} }, events: { on: () => {}, off: () => {} } }) }))
 vi.mock('@/records/persons/queries/personSummaries', () => ({

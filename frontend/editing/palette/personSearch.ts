@@ -1,11 +1,11 @@
 // The palette's persons: the first eight whose names hold every typed word, in name
 // order, from one page of the person list.
 import { User } from 'lucide-vue-next'
-import { useSelectionStore } from '@/editing/stores/selection'
 import { i18n } from '@/i18n'
 import { listPersons } from '@/records/persons/queries'
+import type { PaletteSearch } from '@/shell/palette/paletteSearches'
+import { useSelectionStore } from '../stores/selection'
 import { lifeLine } from './lifeLine'
-import type { PaletteSearch } from './paletteSearches'
 
 const shownPersons = 8
 

@@ -2,14 +2,13 @@
 // over the index for the five kinds together, each kind taking its own hits.
 import { BookOpen, Calendar, Image, MapPin, StickyNote } from 'lucide-vue-next'
 import type { Component } from 'vue'
-import { useSelectionStore } from '@/editing/stores/selection'
-import { searchText, type SearchEntityType, type SearchHit } from '@/search/text/queries/searchText'
-import { useNameVocabularyStore } from '@/search/text/stores/nameVocabulary'
 import { personSummaries, type PersonSummary } from '@/records/persons/queries/personSummaries'
+import { framePersons } from '@/shell/contributions/framePersons'
+import type { PaletteRow, PaletteSearch, PaletteSearchOptions } from '@/shell/palette/paletteSearches'
+import { openPanel } from '@/shell/workspace/dockHandle'
 import type { TreeDb } from '@/tree/TreeDb'
-import { openPanel } from '../workspace/dockHandle'
-import { lifeLine } from './lifeLine'
-import type { PaletteRow, PaletteSearch, PaletteSearchOptions } from './paletteSearches'
+import { searchText, type SearchEntityType, type SearchHit } from '../text/queries/searchText'
+import { useNameVocabularyStore } from '../text/stores/nameVocabulary'
 
 const hitLimit = 60
 
@@ -54,11 +53,11 @@ function foundFor(db: TreeDb, text: string, options: PaletteSearchOptions): Prom
 /** The person's name and life line, or nothing for a hit without a known person. */
 function personLine(summary: PersonSummary | undefined): string {
   if (!summary) return ''
-  return [summary.displayName, lifeLine(summary.birth, summary.death)].filter(Boolean).join(' · ')
+  return [summary.displayName, framePersons.lifeLine(summary.birth, summary.death)].filter(Boolean).join(' · ')
 }
 
 function choose(hit: SearchHit): void {
-  if (hit.personId !== null) useSelectionStore().select(hit.personId)
+  if (hit.personId !== null) framePersons.select(hit.personId)
   else if (recordPanels[hit.entityType]) openPanel(recordPanels[hit.entityType]!)
 }
 
