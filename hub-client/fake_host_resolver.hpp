@@ -2,6 +2,7 @@
 #include <map>
 
 #include "hub_address.hpp"
+#include "platform/core/error_kind.hpp"
 
 namespace verdalin::hub_client {
 
@@ -14,7 +15,8 @@ class FakeHostResolver final : public HostResolver {
   std::expected<std::vector<std::string>, std::string> resolve(const std::string& host, std::uint16_t) override {
     ++lookups;
     auto found = names.find(host);
-    if (found == names.end()) return std::unexpected("network: " + host + " cannot be found (unknown name)");
+    if (found == names.end())
+      return std::unexpected(errorText(platform::ErrorKind::Network, host + " cannot be found (unknown name)"));
     return found->second;
   }
 };

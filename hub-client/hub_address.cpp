@@ -5,12 +5,21 @@
 #include "backend/files/local_addresses.hpp"
 #include "backend/net/unicode_text.hpp"
 #include "platform/core/ascii.hpp"
+#include "platform/core/error_kind.hpp"
 
 namespace verdalin::hub_client {
+
+using platform::ErrorKind;
+using platform::errorText;
+
 namespace {
 
-std::string pathNotAllowed(std::string_view path) { return "refused: path " + std::string(path) + " is not allowed"; }
-std::string pathLeavesHub(std::string_view path) { return "refused: path " + std::string(path) + " leaves the hub"; }
+std::string pathNotAllowed(std::string_view path) {
+  return errorText(ErrorKind::Refused, "path " + std::string(path) + " is not allowed");
+}
+std::string pathLeavesHub(std::string_view path) {
+  return errorText(ErrorKind::Refused, "path " + std::string(path) + " leaves the hub");
+}
 
 /// Control characters and the white space the URL parser would drop or split on.
 bool isRefusedCharacter(char32_t c) {
@@ -81,19 +90,22 @@ std::expected<std::vector<std::string>, std::string> SystemHostResolver::resolve
 std::expected<WebAddress, std::string> parse_hub_address(std::string_view text) {
   auto trimmed = net::trimWhiteSpace(text);
   auto address = WebAddress::parse(trimmed);
-  if (!address || !files::schemeOf(trimmed)) return std::unexpected("refused: that is not a web address");
+  if (!address || !files::schemeOf(trimmed))
+    return std::unexpected(errorText(ErrorKind::Refused, "that is not a web address"));
   auto scheme = address->scheme();
   if (scheme != "https" && scheme != "http")
-    return std::unexpected("refused: a hub address starts with https:// (or http:// in your own network)");
-  if (address->host().empty()) return std::unexpected("refused: the address has no host");
-  if (address->hasUserInfo()) return std::unexpected("refused: the address may not contain a user name or password");
+    return std::unexpected(
+        errorText(ErrorKind::Refused, "a hub address starts with https:// (or http:// in your own network)"));
+  if (address->host().empty()) return std::unexpected(errorText(ErrorKind::Refused, "the address has no host"));
+  if (address->hasUserInfo())
+    return std::unexpected(errorText(ErrorKind::Refused, "the address may not contain a user name or password"));
   // The parser drops an empty query or fragment, which the user still typed.
   if (trimmed.find_first_of("?#") != std::string_view::npos)
-    return std::unexpected("refused: the address may not contain ? or #");
+    return std::unexpected(errorText(ErrorKind::Refused, "the address may not contain ? or #"));
   auto path = address->path();
   auto base = path.ends_with('/') ? std::move(address) : address->resolve(path + "/");
   if (base) base = WebAddress::parse(base->textWithoutDefaultPort());
-  if (!base) return std::unexpected("refused: that is not a web address");
+  if (!base) return std::unexpected(errorText(ErrorKind::Refused, "that is not a web address"));
   return base;
 }
 
@@ -148,32 +160,33 @@ std::expected<WebAddress, std::string> join_hub_path(const WebAddress& hub, std:
 std::expected<std::vector<CheckedAddress>, std::string> resolve_hub_addresses(const WebAddress& address,
                                                                               HostResolver& resolver) {
   auto scheme = address.scheme();
-  if (!address.explicitPort() && scheme != "https" && scheme != "http") return std::unexpected("refused: unknown port");
+  if (!address.explicitPort() && scheme != "https" && scheme != "http")
+    return std::unexpected(errorText(ErrorKind::Refused, "unknown port"));
   auto port = address.port();
   auto host = bareHost(address.host());
-  if (host.empty()) return std::unexpected("refused: the address has no host");
+  if (host.empty()) return std::unexpected(errorText(ErrorKind::Refused, "the address has no host"));
   std::vector<std::string> ips;
   if (socketAddress(host, port)) {
     ips.push_back(host);
   } else {
     auto found = resolver.resolve(host, port);
     if (!found) return std::unexpected(found.error());
-    if (found->empty()) return std::unexpected("network: " + host + " cannot be found");
+    if (found->empty()) return std::unexpected(errorText(ErrorKind::Network, host + " cannot be found"));
     ips = std::move(*found);
   }
   std::vector<CheckedAddress> checked;
   for (const auto& ip : ips) {
     auto socket = socketAddress(ip, port);
-    if (!socket) return std::unexpected("network: " + host + " cannot be found");
+    if (!socket) return std::unexpected(errorText(ErrorKind::Network, host + " cannot be found"));
     checked.push_back(*socket);
   }
   if (scheme == "http") {
     for (const auto& one : checked)
       if (!is_own_network(one))
-        return std::unexpected("refused: http:// is only allowed inside your own network; " + host +
-                               " is a public address, use https://");
+        return std::unexpected(errorText(ErrorKind::Refused, "http:// is only allowed inside your own network; " +
+                                                                 host + " is a public address, use https://"));
   } else if (scheme != "https") {
-    return std::unexpected("refused: a hub address starts with https://");
+    return std::unexpected(errorText(ErrorKind::Refused, "a hub address starts with https://"));
   }
   return checked;
 }

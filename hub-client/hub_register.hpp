@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "hub_context.hpp"
+#include "platform/core/error_kind.hpp"
 
 namespace verdalin::hub_client {
 
@@ -42,7 +43,8 @@ struct HubListEntry {
 };
 
 inline constexpr std::string_view kRegisterDamaged = "hub register is damaged";
-inline constexpr std::string_view kNotRegistered = "not_registered: this hub is not registered on this device";
+inline const std::string kNotRegistered =
+    errorText(platform::ErrorKind::NotRegistered, "this hub is not registered on this device");
 /// Names longer than this many characters are cut when a hub is added.
 inline constexpr std::size_t kHubNameLimit = 100;
 

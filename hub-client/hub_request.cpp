@@ -6,13 +6,18 @@
 #include "hub_credentials.hpp"
 #include "hub_register.hpp"
 #include "pinned_connection.hpp"
+#include "platform/core/error_kind.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/utf8.hpp"
 
 namespace verdalin::hub_client {
+
+using platform::ErrorKind;
+using platform::errorText;
+
 namespace {
 
-constexpr std::string_view kTooLarge = "too_large: the hub's answer is too large";
+const std::string kTooLarge = errorText(ErrorKind::TooLarge, "the hub's answer is too large");
 
 bool isAllowedMethod(std::string_view method) {
   return method == "GET" || method == "PUT" || method == "POST" || method == "PATCH" || method == "DELETE";
@@ -20,9 +25,9 @@ bool isAllowedMethod(std::string_view method) {
 
 std::string requestErrorText(const net::TransferFailure& failure, std::chrono::seconds timeout) {
   if (failure.kind == net::TransferFailure::Kind::TimedOut)
-    return "timeout: the hub did not answer within " + std::to_string(timeout.count()) + " s";
-  if (isConnectFailure(failure.code)) return "network: the hub cannot be reached";
-  return "network: the connection to the hub failed";
+    return errorText(ErrorKind::Timeout, "the hub did not answer within " + std::to_string(timeout.count()) + " s");
+  if (isConnectFailure(failure.code)) return errorText(ErrorKind::Network, "the hub cannot be reached");
+  return errorText(ErrorKind::Network, "the connection to the hub failed");
 }
 
 std::string logRequestFailure(const std::optional<std::string>& token, std::string_view failure) {
@@ -55,10 +60,12 @@ std::expected<HubReply, std::string> hub_request_send(const HubContext& context,
   if (!address) return std::unexpected(address.error());
   auto checked = resolve_hub_addresses(*address, context.resolver);
   if (!checked) return std::unexpected(checked.error());
-  if (!isAllowedMethod(method)) return std::unexpected("refused: method " + std::string(method) + " is not allowed");
+  if (!isAllowedMethod(method))
+    return std::unexpected(errorText(ErrorKind::Refused, "method " + std::string(method) + " is not allowed"));
 
   net::Easy handle(curl_easy_init());
-  if (!handle) return std::unexpected(logRequestFailure(token, "network: the connection to the hub failed"));
+  if (!handle)
+    return std::unexpected(logRequestFailure(token, errorText(ErrorKind::Network, "the connection to the hub failed")));
   CURL* curl = handle.get();
   auto url = address->text();
   curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
@@ -83,7 +90,7 @@ std::expected<HubReply, std::string> hub_request_send(const HubContext& context,
     try {
       bodyText = body->dump();
     } catch (const nlohmann::json::exception&) {
-      return std::unexpected(logRequestFailure(token, "refused: body not valid"));
+      return std::unexpected(logRequestFailure(token, errorText(ErrorKind::Refused, "body not valid")));
     }
     addHeader("Content-Type: application/json");
   } else if (method == "POST") {
@@ -106,10 +113,11 @@ std::expected<HubReply, std::string> hub_request_send(const HubContext& context,
         token, tooLarge ? std::string(kTooLarge) : requestErrorText(answer.error(), context.requestTimeout)));
   }
   if (answer->status >= 300 && answer->status <= 399)
-    return std::unexpected(logRequestFailure(token, "redirect: the hub answered with a redirect (" +
-                                                        std::to_string(answer->status) + "), which is not followed"));
+    return std::unexpected(logRequestFailure(
+        token, errorText(ErrorKind::Redirect, "the hub answered with a redirect (" + std::to_string(answer->status) +
+                                                  "), which is not followed")));
   if (!platform::isValidUtf8(answer->body))
-    return std::unexpected(logRequestFailure(token, "network: the hub's answer is not text"));
+    return std::unexpected(logRequestFailure(token, errorText(ErrorKind::Network, "the hub's answer is not text")));
   return HubReply{static_cast<std::uint16_t>(answer->status), std::move(answer->body)};
 }
 

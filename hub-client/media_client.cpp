@@ -6,10 +6,15 @@
 #include "hub_request.hpp"
 #include "pinned_connection.hpp"
 #include "platform/core/ascii.hpp"
+#include "platform/core/error_kind.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/utf8.hpp"
 
 namespace verdalin::hub_client {
+
+using platform::ErrorKind;
+using platform::errorText;
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -172,9 +177,11 @@ std::expected<void, std::string> with_bearer(std::vector<std::string>& headers,
 }
 
 std::string media_failure_text(const net::TransferFailure& failure, const std::optional<std::string>& token) {
-  std::string text = failure.kind == net::TransferFailure::Kind::TimedOut ? "timeout: the hub stopped answering"
-                     : isConnectFailure(failure.code)                     ? "network: the hub cannot be reached"
-                                                                          : "network: the connection to the hub failed";
+  bool timedOut = failure.kind == net::TransferFailure::Kind::TimedOut;
+  std::string_view detail = timedOut                         ? "the hub stopped answering"
+                            : isConnectFailure(failure.code) ? "the hub cannot be reached"
+                                                             : "the connection to the hub failed";
+  std::string text = errorText(timedOut ? ErrorKind::Timeout : ErrorKind::Network, detail);
   auto redacted = redact_secret(text, token);
   platform::logWarn(kRequestLogTarget, "hub media transfer failed: " + redacted);
   return redacted;

@@ -16,17 +16,22 @@
 #include "media_checks.hpp"
 #include "media_client.hpp"
 #include "media_hash.hpp"
+#include "platform/core/error_kind.hpp"
 #include "platform/core/file_descriptor.hpp"
 #include "platform/core/log.hpp"
 
 namespace verdalin::hub_client {
+
+using platform::ErrorKind;
+using platform::errorText;
+
 namespace {
 
 using platform::FileDescriptor;
 
-constexpr std::string_view kFolderUnwritable = "file: the media folder cannot be written";
-constexpr std::string_view kTooLarge = "too_large: the file is too large";
-constexpr std::string_view kRedirect = "redirect: the hub answered with a redirect, which is not followed";
+const std::string kFolderUnwritable = errorText(ErrorKind::File, "the media folder cannot be written");
+const std::string kTooLarge = errorText(ErrorKind::TooLarge, "the file is too large");
+const std::string kRedirect = errorText(ErrorKind::Redirect, "the hub answered with a redirect, which is not followed");
 constexpr std::time_t kLeftoverAgeSeconds = 604800;
 constexpr std::size_t kReadPiece = 64 * 1024;
 
@@ -98,7 +103,7 @@ std::expected<HubReply, std::string> moveIntoPlace(const DownloadFolders& folder
   if (error == 0) return HubReply{200, ""};
   removeInFolder(folders.parts, partName);
   platform::logWarn(kMediaLogTarget, std::string("media download: cannot move into place: ") + std::strerror(error));
-  return std::unexpected("file: the media file cannot be stored");
+  return std::unexpected(errorText(ErrorKind::File, "the media file cannot be stored"));
 }
 
 /// Follows one answer: decides at its head what becomes of it, then writes the body
@@ -185,7 +190,7 @@ std::expected<HubReply, std::string> download_media(const MediaTarget& target, c
                                                     const std::string& fileName, const std::string& hash,
                                                     BandwidthLimiter& limiter) {
   if (!media_name_allowed(fileName)) return std::unexpected(std::string(kMediaNameRefused));
-  if (!is_media_hash(hash)) return std::unexpected("hash: the media record has no valid hash");
+  if (!is_media_hash(hash)) return std::unexpected(errorText(ErrorKind::Hash, "the media record has no valid hash"));
   auto partName = part_file_name(fileName, hash);
   DownloadGuard guard(folders.parts, fileName);
   sweepPartFolder(folders.parts, partName, fileName);
@@ -235,7 +240,7 @@ std::expected<HubReply, std::string> download_media(const MediaTarget& target, c
     // A broken transfer keeps its part file for the next call to resume.
     if (exchange.failure) return std::unexpected(media_failure_text(*exchange.failure, target.token));
     if (!same_media_hash(kept.hash.hexDigest(), hash))
-      return removedWith("hash: the downloaded file does not match its hash");
+      return removedWith(errorText(ErrorKind::Hash, "the downloaded file does not match its hash"));
     return moveIntoPlace(folders, partName, fileName);
   }
 }

@@ -4,11 +4,13 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/error_kind.hpp"
+
 struct evp_md_ctx_st;
 
 namespace verdalin::hub_client {
 
-inline constexpr std::string_view kMediaUnreadable = "file: the media file cannot be read";
+inline const std::string kMediaUnreadable = errorText(platform::ErrorKind::File, "the media file cannot be read");
 
 /// A running SHA-256 over bytes fed in pieces.
 class Sha256 {

@@ -6,10 +6,11 @@
 
 #include "hub_address.hpp"
 #include "hub_context.hpp"
+#include "platform/core/error_kind.hpp"
 
 namespace verdalin::hub_client {
 
-inline constexpr std::string_view kMediaNameRefused = "refused: media name not allowed";
+inline const std::string kMediaNameRefused = errorText(platform::ErrorKind::Refused, "media name not allowed");
 
 /// Where one media file lives on one hub, for the one transfer that built it.
 struct MediaTarget {

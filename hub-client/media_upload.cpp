@@ -9,9 +9,14 @@
 #include "media_checks.hpp"
 #include "media_client.hpp"
 #include "media_hash.hpp"
+#include "platform/core/error_kind.hpp"
 #include "platform/core/json.hpp"
 
 namespace verdalin::hub_client {
+
+using platform::ErrorKind;
+using platform::errorText;
+
 namespace {
 
 constexpr std::size_t kChunkBytes = 64 * 1024;
@@ -65,7 +70,7 @@ std::expected<HubReply, std::string> upload_media(const MediaTarget& target, int
   auto actual = hash_media_file(file);
   if (!actual) return std::unexpected(actual.error());
   if (!same_media_hash(*actual, hash))
-    return std::unexpected("hash: the file on this computer differs from its record");
+    return std::unexpected(errorText(ErrorKind::Hash, "the file on this computer differs from its record"));
   struct stat info {};
   if (::fstat(file, &info) != 0) return std::unexpected(std::string(kMediaUnreadable));
   auto size = static_cast<std::uint64_t>(info.st_size);
@@ -91,7 +96,7 @@ std::expected<HubReply, std::string> upload_media(const MediaTarget& target, int
       return std::unexpected(media_failure_text(exchange.failure.value_or(net::TransferFailure{}), target.token));
     auto status = exchange.head->status;
     if (status >= 300 && status <= 399)
-      return std::unexpected("redirect: the hub answered with a redirect, which is not followed");
+      return std::unexpected(errorText(ErrorKind::Redirect, "the hub answered with a redirect, which is not followed"));
     if (status == 416 && offset > 0) continue;
     return HubReply{static_cast<std::uint16_t>(status), answer.text(target.token)};
   }

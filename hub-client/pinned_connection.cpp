@@ -2,7 +2,13 @@
 
 #include <sys/socket.h>
 
+#include "platform/core/error_kind.hpp"
+
 namespace verdalin::hub_client {
+
+using platform::ErrorKind;
+using platform::errorText;
+
 namespace {
 
 /// "host:port:ip,ip" for libcurl's resolve list, which pins the name to these addresses.
@@ -32,7 +38,7 @@ net::CurlList pinToCheckedAddresses(CURL* handle, const WebAddress& address,
 
 std::expected<std::string, std::string> bearerHeader(std::string_view token) {
   for (unsigned char c : token)
-    if ((c < 0x20 && c != '\t') || c == 0x7F) return std::unexpected("refused: token not valid");
+    if ((c < 0x20 && c != '\t') || c == 0x7F) return std::unexpected(errorText(ErrorKind::Refused, "token not valid"));
   return "Authorization: Bearer " + std::string(token);
 }
 

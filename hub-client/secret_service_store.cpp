@@ -5,7 +5,13 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/core/error_kind.hpp"
+
 namespace verdalin::hub_client {
+
+using platform::ErrorKind;
+using platform::errorText;
+
 namespace {
 
 const SecretSchema* schema() {
@@ -27,7 +33,7 @@ struct SecretFree {
 
 std::string failure(GError* raw) {
   std::unique_ptr<GError, ErrorFree> error(raw);
-  return std::string("keychain: ") + (error && error->message ? error->message : "the credential store failed");
+  return errorText(ErrorKind::Keychain, error && error->message ? error->message : "the credential store failed");
 }
 
 }  // namespace

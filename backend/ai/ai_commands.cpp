@@ -5,10 +5,15 @@
 #include "api_key.hpp"
 #include "hub-client/credential_store.hpp"
 #include "key_redaction.hpp"
+#include "platform/core/error_kind.hpp"
 #include "platform/core/log.hpp"
 #include "request_target.hpp"
 
 namespace verdalin::ai {
+
+using platform::ErrorKind;
+using platform::errorText;
+
 namespace {
 
 constexpr std::string_view kLogTarget = "verdalin_lib::ai";
@@ -74,7 +79,7 @@ std::expected<AiHttpReply, std::string> ai_http(const AiHttpRequest& request) {
   if (!target->local) {  // a local target never gets a key, so none is read
     auto read = hub_client::credential_get(keyAccount(request.provider));
     if (!read) return std::unexpected(read.error());
-    if (!*read) return std::unexpected("no_key: no API key stored");
+    if (!*read) return std::unexpected(errorText(ErrorKind::NoKey, "no API key stored"));
     stored = std::move(*read);
   }
   Secret key(std::move(stored));
@@ -84,7 +89,8 @@ std::expected<AiHttpReply, std::string> ai_http(const AiHttpRequest& request) {
   try {
     reply = postJson(*target, *headers, serialised(request.body));
   } catch (const platform::Json::exception& error) {
-    reply = std::unexpected(std::string("network: the request body cannot be written as JSON: ") + error.what());
+    reply = std::unexpected(
+        errorText(ErrorKind::Network, std::string("the request body cannot be written as JSON: ") + error.what()));
   }
   for (auto& header : *headers)
     if (header.sensitive) explicit_bzero(header.value.data(), header.value.size());

@@ -11,9 +11,14 @@
 
 #include "backend/net/curl_transfer.hpp"
 #include "backend/net/test_route.hpp"
+#include "platform/core/error_kind.hpp"
 #include "platform/core/utf8.hpp"
 
 namespace verdalin::ai {
+
+using platform::ErrorKind;
+using platform::errorText;
+
 namespace {
 
 /// The header lines hold the key: they are wiped before they are freed.
@@ -69,10 +74,10 @@ std::expected<HeaderList, std::string> headerLines(const std::vector<AiHeader>& 
     std::string line = header.name + ": " + header.value;
     bool added = add(line);
     explicit_bzero(line.data(), line.size());
-    if (!added) return std::unexpected("network: the HTTP client could not be started");
+    if (!added) return std::unexpected(errorText(ErrorKind::Network, "the HTTP client could not be started"));
   }
   // No waiting for "100 Continue" before a large body.
-  if (!add("Expect:")) return std::unexpected("network: the HTTP client could not be started");
+  if (!add("Expect:")) return std::unexpected(errorText(ErrorKind::Network, "the HTTP client could not be started"));
   return list;
 }
 
@@ -85,7 +90,7 @@ void to_json(platform::Json& out, const AiHttpReply& reply) {
 std::expected<AiHttpReply, std::string> postJson(const AiRequestTarget& target, const std::vector<AiHeader>& headers,
                                                  std::string_view body) {
   net::Easy easy(curl_easy_init());
-  if (!easy) return std::unexpected("network: the HTTP client could not be started");
+  if (!easy) return std::unexpected(errorText(ErrorKind::Network, "the HTTP client could not be started"));
   auto* handle = easy.get();
   auto lines = headerLines(headers);
   if (!lines) return std::unexpected(lines.error());
@@ -113,9 +118,11 @@ std::expected<AiHttpReply, std::string> postJson(const AiRequestTarget& target, 
   if (answer) return AiHttpReply{answer->status, platform::withReplacementCharacters(answer->body)};
   using Kind = net::TransferFailure::Kind;
   if (answer.error().kind == Kind::TimedOut && !answer.error().answered)
-    return std::unexpected("timeout: no answer within " + std::to_string(kAiTimeLimitSeconds) + " s");
-  if (answer.error().kind == Kind::OverCap) return std::unexpected("network: the answer is larger than 64 MiB");
-  return std::unexpected("network: " + answer.error().text);
+    return std::unexpected(
+        errorText(ErrorKind::Timeout, "no answer within " + std::to_string(kAiTimeLimitSeconds) + " s"));
+  if (answer.error().kind == Kind::OverCap)
+    return std::unexpected(errorText(ErrorKind::Network, "the answer is larger than 64 MiB"));
+  return std::unexpected(errorText(ErrorKind::Network, answer.error().text));
 }
 
 #ifdef VERDALIN_TEST_BUILD

@@ -8,8 +8,13 @@
 
 #include "backend/files/web_address.hpp"
 #include "platform/core/ascii.hpp"
+#include "platform/core/error_kind.hpp"
 
 namespace verdalin::ai {
+
+using platform::ErrorKind;
+using platform::errorText;
+
 namespace {
 
 using files::WebAddress;
@@ -58,21 +63,23 @@ bool isProviderHost(AiProvider provider, const WebAddress& address) {
 
 std::expected<AiRequestTarget, std::string> ai_request_url(AiProvider provider, std::optional<std::string_view> endpoint,
                                                            std::string_view path) {
-  if (!isAllowedPath(provider, path)) return std::unexpected("host_refused: path " + std::string(path) + " is not allowed");
+  if (!isAllowedPath(provider, path))
+    return std::unexpected(errorText(ErrorKind::HostRefused, "path " + std::string(path) + " is not allowed"));
   if (!endpoint) {
     auto address = WebAddress::parse("https://" + std::string(defaultApiHost(provider)) + std::string(path));
     if (!address) return std::unexpected(address.error());
     return AiRequestTarget{provider, address->text(), false};
   }
   auto base = WebAddress::parse(*endpoint);
-  if (!base) return std::unexpected("host_refused: " + base.error());
+  if (!base) return std::unexpected(errorText(ErrorKind::HostRefused, base.error()));
   auto address = base->resolve(path);
-  if (!address) return std::unexpected("host_refused: " + address.error());
+  if (!address) return std::unexpected(errorText(ErrorKind::HostRefused, address.error()));
   if (isProviderHost(provider, *address)) return AiRequestTarget{provider, address->text(), false};
   if (isLoopback(*address)) return AiRequestTarget{provider, address->text(), true};
   auto host = address->host();
-  return std::unexpected("host_refused: " + (host.empty() ? std::string("?") : host) + " is not " +
-                         std::string(defaultApiHost(provider)) + " or a loopback address");
+  auto named = host.empty() ? std::string("?") : host;
+  return std::unexpected(errorText(ErrorKind::HostRefused, named + " is not " + std::string(defaultApiHost(provider)) +
+                                                               " or a loopback address"));
 }
 
 bool is_loopback_url(std::string_view url) {

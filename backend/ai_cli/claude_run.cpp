@@ -3,9 +3,14 @@
 #include "cli_errors.hpp"
 #include "cli_text.hpp"
 #include "output_events.hpp"
+#include "platform/core/error_kind.hpp"
 #include "work_folder.hpp"
 
 namespace verdalin::ai_cli {
+
+using platform::ErrorKind;
+using platform::errorText;
+
 namespace {
 
 using platform::Json;
@@ -44,7 +49,8 @@ std::expected<std::vector<std::string>, std::string> claude_arguments(const CliR
                                         "--system-prompt",
                                         has_visible_text(request.system) ? request.system : kDefaultSystemPrompt};
   if (request.model && !request.model->empty()) {
-    if (!isSafeModelName(*request.model)) return std::unexpected("bad_request: invalid model name " + *request.model);
+    if (!isSafeModelName(*request.model))
+      return std::unexpected(errorText(ErrorKind::BadRequest, "invalid model name " + *request.model));
     arguments.insert(arguments.end(), {"--model", *request.model});
   }
   if (request.schema) arguments.insert(arguments.end(), {"--json-schema", compact(*request.schema)});

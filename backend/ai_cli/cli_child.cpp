@@ -13,11 +13,16 @@
 #include <cerrno>
 #include <system_error>
 
+#include "platform/core/error_kind.hpp"
 #include "platform/core/file_descriptor.hpp"
 
 extern char** environ;
 
 namespace verdalin::ai_cli {
+
+using platform::ErrorKind;
+using platform::errorText;
+
 namespace {
 
 using platform::FileDescriptor;
@@ -144,8 +149,10 @@ std::expected<CliChildOutput, std::string> run_cli_child(const std::filesystem::
   const std::string& programText = program.native();
   // The C interface ends each text at its first NUL: a text holding one would run or pass something else.
   if (holdsNul(programText) || holdsNul(workingFolder.native()) || std::ranges::any_of(arguments, holdsNul))
-    return std::unexpected("bad_request: an argument holds a NUL character");
-  auto cannotStart = [&](int error) { return std::unexpected("cli_missing: cannot start " + programText + ": " + systemText(error)); };
+    return std::unexpected(errorText(ErrorKind::BadRequest, "an argument holds a NUL character"));
+  auto cannotStart = [&](int error) {
+    return std::unexpected(errorText(ErrorKind::CliMissing, "cannot start " + programText + ": " + systemText(error)));
+  };
 
   auto out = makePipe();
   if (!out) return cannotStart(out.error());
@@ -185,7 +192,7 @@ std::expected<CliChildOutput, std::string> run_cli_child(const std::filesystem::
   SigpipeHeld sigpipeHeld;
   pid_t pid = 0;
   int started = ::posix_spawn(&pid, programText.c_str(), &setup.actions, &setup.attributes, argv.data(), envp.data());
-  if (started == ENOENT) return std::unexpected("cli_missing: the program was not found");
+  if (started == ENOENT) return std::unexpected(errorText(ErrorKind::CliMissing, "the program was not found"));
   if (started != 0) return cannotStart(started);
 
   // Our copies of the child's ends go, so each pipe ends when the child's side does.
@@ -260,12 +267,13 @@ std::expected<CliChildOutput, std::string> run_cli_child(const std::filesystem::
 
   switch (stop) {
     case Stop::QueryFailed:
-      return std::unexpected("network: " + queryFailure);
+      return std::unexpected(errorText(ErrorKind::Network, queryFailure));
     case Stop::TimedOut:
-      return std::unexpected("timeout: no answer within " + std::to_string(timeLimit.count()) + " s");
+      return std::unexpected(
+          errorText(ErrorKind::Timeout, "no answer within " + std::to_string(timeLimit.count()) + " s"));
     case Stop::TooLarge:
-      return std::unexpected("bad_response: the program wrote more than " + std::to_string(kMaxCliOutputBytes) +
-                             " bytes");
+      return std::unexpected(errorText(ErrorKind::BadResponse,
+                                       "the program wrote more than " + std::to_string(kMaxCliOutputBytes) + " bytes"));
     case Stop::Ended:
       break;
   }

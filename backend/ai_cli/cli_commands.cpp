@@ -4,8 +4,13 @@
 
 #include "cli_run.hpp"
 #include "cli_status.hpp"
+#include "platform/core/error_kind.hpp"
 
 namespace verdalin::ai_cli {
+
+using platform::ErrorKind;
+using platform::errorText;
+
 namespace {
 
 /// A body that failed itself (no memory, no thread to read a pipe) answers as a failed task.
@@ -14,7 +19,7 @@ auto asTask(Body&& body) -> decltype(body()) {
   try {
     return body();
   } catch (const std::exception& failure) {
-    return std::unexpected(std::string("network: ") + failure.what());
+    return std::unexpected(errorText(ErrorKind::Network, failure.what()));
   }
 }
 

@@ -5,8 +5,13 @@
 #include "backend/net/unicode_text.hpp"
 #include "cli_text.hpp"
 #include "platform/core/ascii.hpp"
+#include "platform/core/error_kind.hpp"
 
 namespace verdalin::ai_cli {
+
+using platform::ErrorKind;
+using platform::errorText;
+
 namespace {
 
 constexpr std::size_t kMessageCharacters = 400;
@@ -27,17 +32,17 @@ bool saysAny(std::string_view text, const std::array<std::string_view, N>& words
 std::string classify_cli_error(std::string_view text, std::optional<std::uint64_t> status) {
   std::string message(net::firstCharacters(text, kMessageCharacters));
   std::string lower = platform::lowerAscii(message);
-  if (saysAny(lower, kLoginWords) || status == 401 || status == 403) return "cli_login: " + message;
-  if (saysAny(lower, kLimitWords)) return "rate_limit: " + message;
-  if (!status) return "bad_request: " + message;
-  if (*status == 429) return "rate_limit: " + message;
-  if (*status < 500) return "bad_request: " + message;
-  return "server: " + message;
+  if (saysAny(lower, kLoginWords) || status == 401 || status == 403) return errorText(ErrorKind::CliLogin, message);
+  if (saysAny(lower, kLimitWords)) return errorText(ErrorKind::RateLimit, message);
+  if (!status) return errorText(ErrorKind::BadRequest, message);
+  if (*status == 429) return errorText(ErrorKind::RateLimit, message);
+  if (*status < 500) return errorText(ErrorKind::BadRequest, message);
+  return errorText(ErrorKind::Server, message);
 }
 
 std::string stopped_answer(const CliChildOutput& output) {
   std::string code = output.exitCode ? std::to_string(*output.exitCode) : "?";
-  return "bad_response: the CLI stopped (exit " + code + "): " + stderr_tail(output.standardError);
+  return errorText(ErrorKind::BadResponse, "the CLI stopped (exit " + code + "): " + stderr_tail(output.standardError));
 }
 
 }  // namespace verdalin::ai_cli

@@ -9,8 +9,13 @@
 #include "backend/net/unicode_text.hpp"
 #include "cli_text.hpp"
 #include "platform/core/ascii.hpp"
+#include "platform/core/error_kind.hpp"
 
 namespace verdalin::ai_cli {
+
+using platform::ErrorKind;
+using platform::errorText;
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -55,7 +60,7 @@ bool namedAfter(const fs::path& path, std::string_view kind) {
 std::expected<CliKind, std::string> cli_kind(std::string_view name) {
   if (name == "claude") return CliKind::Claude;
   if (name == "codex") return CliKind::Codex;
-  return std::unexpected("bad_request: unknown CLI " + std::string(name));
+  return std::unexpected(errorText(ErrorKind::BadRequest, "unknown CLI " + std::string(name)));
 }
 
 std::string_view cli_kind_name(CliKind kind) { return kind == CliKind::Claude ? "claude" : "codex"; }
@@ -99,10 +104,10 @@ std::expected<std::optional<fs::path>, std::string> find_cli_program(const CliSe
 
   if (givenPath && has_visible_text(*givenPath)) {
     fs::path chosen(std::string(net::trimWhiteSpace(*givenPath)));
-    auto misnamed = std::unexpected("bad_request: the file must be called " + std::string(name));
+    auto misnamed = std::unexpected(errorText(ErrorKind::BadRequest, "the file must be called " + std::string(name)));
     // Past a NUL the system would read a different path than the one whose name was checked.
     if (chosen.native().find('\0') != std::string::npos || !namedAfter(chosen, name)) return misnamed;
-    if (!chosen.is_absolute()) return std::unexpected("bad_request: the path must be absolute");
+    if (!chosen.is_absolute()) return std::unexpected(errorText(ErrorKind::BadRequest, "the path must be absolute"));
     if (!isFileNotFolder(chosen)) return std::optional<fs::path>{};
     return std::optional<fs::path>{chosen};
   }

@@ -12,9 +12,14 @@
 #include "cli_text.hpp"
 #include "output_events.hpp"
 #include "platform/core/base64.hpp"
+#include "platform/core/error_kind.hpp"
 #include "work_folder.hpp"
 
 namespace verdalin::ai_cli {
+
+using platform::ErrorKind;
+using platform::errorText;
+
 namespace {
 
 using platform::Json;
@@ -48,7 +53,9 @@ std::expected<void, std::string> writeImage(const std::filesystem::path& file, c
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   if (out) out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   if (out) out.close();
-  if (!out) return std::unexpected("network: cannot write image: " + std::generic_category().message(errno));
+  if (!out)
+    return std::unexpected(
+        errorText(ErrorKind::Network, "cannot write image: " + std::generic_category().message(errno)));
   return {};
 }
 
@@ -110,19 +117,20 @@ std::expected<CliRunResult, std::string> run_codex(const std::filesystem::path& 
                                                    const std::filesystem::path& program,
                                                    const CliRunRequest& request, std::chrono::seconds timeLimit) {
   if (codex_login_state(tempFolder, program) == LoginState::NotLoggedIn)
-    return std::unexpected("cli_login: Codex is not logged in");
+    return std::unexpected(errorText(ErrorKind::CliLogin, "Codex is not logged in"));
 
   auto shared = prepare_work_folder(tempFolder);
   if (!shared) return std::unexpected(shared.error());
   std::filesystem::path folderPath = *shared / ("codex-" + db::newRecordId());
   if (::mkdir(folderPath.c_str(), 0700) != 0)
-    return std::unexpected("network: cannot create work dir: " + std::generic_category().message(errno));
+    return std::unexpected(
+        errorText(ErrorKind::Network, "cannot create work dir: " + std::generic_category().message(errno)));
   RunFolder folder(folderPath);
 
   std::vector<std::string> imageNames;
   for (const auto& image : request.images) {
     auto bytes = platform::decodeBase64(image.data);
-    if (!bytes) return std::unexpected("bad_request: an image is not valid base64");
+    if (!bytes) return std::unexpected(errorText(ErrorKind::BadRequest, "an image is not valid base64"));
     imageNames.push_back(codex_image_name(imageNames.size(), image.mediaType));
     auto written = writeImage(folder.path() / imageNames.back(), *bytes);
     if (!written) return std::unexpected(written.error());

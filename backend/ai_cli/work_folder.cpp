@@ -6,7 +6,13 @@
 #include <cerrno>
 #include <system_error>
 
+#include "platform/core/error_kind.hpp"
+
 namespace verdalin::ai_cli {
+
+using platform::ErrorKind;
+using platform::errorText;
+
 namespace {
 
 constexpr const char* kWorkFolderName = "verdalin-ai-cli";
@@ -14,7 +20,9 @@ constexpr const char* kWorkFolderName = "verdalin-ai-cli";
 }  // namespace
 
 std::expected<std::filesystem::path, std::string> prepare_work_folder(const std::filesystem::path& tempFolder) {
-  auto fail = [](const std::string& why) { return std::unexpected("network: cannot create work dir: " + why); };
+  auto fail = [](const std::string& why) {
+    return std::unexpected(errorText(ErrorKind::Network, "cannot create work dir: " + why));
+  };
   std::error_code error;
   std::filesystem::create_directories(tempFolder, error);
   if (error) return fail(error.message());

@@ -7,10 +7,15 @@
 #include "backend/net/request_throttle.hpp"
 #include "backend/net/test_route.hpp"
 #include "backend/net/user_agent.hpp"
+#include "platform/core/error_kind.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/utf8.hpp"
 
 namespace verdalin::archive {
+
+using platform::ErrorKind;
+using platform::errorText;
+
 namespace {
 
 constexpr std::string_view kLogTarget = "verdalin_lib::archive";
@@ -39,18 +44,18 @@ net::RequestThrottle& archiveThrottle() {
 std::string failureText(const net::TransferFailure& failure, const std::string& address, std::string_view hostAndPath) {
   using Kind = net::TransferFailure::Kind;
   if (failure.kind == Kind::TimedOut)
-    return "timeout: no answer within " + std::to_string(kArchiveTimeLimitSeconds) + " s";
-  if (failure.kind == Kind::OverCap) return "network: answer is too large";
+    return errorText(ErrorKind::Timeout, "no answer within " + std::to_string(kArchiveTimeLimitSeconds) + " s");
+  if (failure.kind == Kind::OverCap) return errorText(ErrorKind::Network, "answer is too large");
   auto text = failure.text;
   for (auto at = text.find(address); at != std::string::npos; at = text.find(address, at))
     text.replace(at, address.size(), hostAndPath);
-  return "network: " + text;
+  return errorText(ErrorKind::Network, text);
 }
 
 /// One GET; the answer's body as UTF-8 text, every ill-formed sequence replaced by U+FFFD.
 std::expected<net::RawAnswer, std::string> fetch(const std::string& address, std::string_view hostAndPath) {
   net::Easy easy(curl_easy_init());
-  if (!easy) return std::unexpected("network: the HTTP client could not be started");
+  if (!easy) return std::unexpected(errorText(ErrorKind::Network, "the HTTP client could not be started"));
   auto* handle = easy.get();
   curl_easy_setopt(handle, CURLOPT_URL, address.c_str());
   curl_easy_setopt(handle, CURLOPT_HTTPGET, 1L);
@@ -65,7 +70,8 @@ std::expected<net::RawAnswer, std::string> fetch(const std::string& address, std
   auto answer = net::performCollecting(handle, kArchiveAnswerCap);
   if (!answer) return std::unexpected(failureText(answer.error(), address, hostAndPath));
   answer->body = platform::withReplacementCharacters(answer->body);
-  if (answer->body.size() > kArchiveAnswerCap) return std::unexpected("network: answer is too large");
+  if (answer->body.size() > kArchiveAnswerCap)
+    return std::unexpected(errorText(ErrorKind::Network, "answer is too large"));
   return std::move(*answer);
 }
 

@@ -8,7 +8,13 @@
 #include <memory>
 #include <optional>
 
+#include "platform/core/error_kind.hpp"
+
 namespace verdalin::archive {
+
+using platform::ErrorKind;
+using platform::errorText;
+
 namespace {
 
 constexpr std::array kAllowedPaths = {std::string_view("/1.1/records/search.json"),
@@ -44,12 +50,12 @@ std::string_view archiveApiHost() { return VERDALIN_ARCHIVE_API_HOST; }
 
 std::expected<std::string, std::string> archive_url(std::string_view path, const QueryPairs& query) {
   if (std::find(kAllowedPaths.begin(), kAllowedPaths.end(), path) == kAllowedPaths.end())
-    return std::unexpected("host_refused: path " + std::string(path) + " is not allowed");
+    return std::unexpected(errorText(ErrorKind::HostRefused, "path " + std::string(path) + " is not allowed"));
   auto address = "https://" + std::string(archiveApiHost()) + std::string(path);
   for (std::size_t i = 0; i < query.size(); ++i) {
     auto name = formEncoded(query[i].first);
     auto value = formEncoded(query[i].second);
-    if (!name || !value) return std::unexpected("network: the query is too long to send");
+    if (!name || !value) return std::unexpected(errorText(ErrorKind::Network, "the query is too long to send"));
     address += (i == 0 ? "?" : "&") + *name + "=" + *value;
   }
   return address;

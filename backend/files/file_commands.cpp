@@ -8,9 +8,14 @@
 #include "canonical_base64.hpp"
 #include "file_io.hpp"
 #include "platform/core/checked_open.hpp"
+#include "platform/core/error_kind.hpp"
 #include "user_path.hpp"
 
 namespace verdalin::files {
+
+using platform::ErrorKind;
+using platform::errorText;
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -34,7 +39,8 @@ std::uint64_t readableCap() { return kMaxReadableBytes; }
 #endif
 
 std::string tooLargeToRead(const std::string& path) {
-  return "too_large: " + path + " is larger than " + std::to_string(readableCap() >> 20) + " MB and cannot be read";
+  return errorText(ErrorKind::TooLarge,
+                   path + " is larger than " + std::to_string(readableCap() >> 20) + " MB and cannot be read");
 }
 
 std::expected<platform::Bytes, std::string> read_file(const std::string& path) {

@@ -17,8 +17,13 @@
 #include <span>
 
 #include "platform/core/ascii.hpp"
+#include "platform/core/error_kind.hpp"
 
 namespace verdalin::files {
+
+using platform::ErrorKind;
+using platform::errorText;
+
 namespace {
 
 using Ipv6Bytes = std::array<unsigned char, 16>;
@@ -178,7 +183,8 @@ std::expected<std::vector<std::string>, std::string> lookUpHost(const std::strin
   hints.ai_socktype = SOCK_STREAM;
   addrinfo* found = nullptr;
   int code = getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found);
-  if (code != 0) return std::unexpected("network: " + host + " cannot be found (" + gai_strerror(code) + ")");
+  if (code != 0)
+    return std::unexpected(errorText(ErrorKind::Network, host + " cannot be found (" + gai_strerror(code) + ")"));
   std::unique_ptr<addrinfo, AddressListFree> owner(found);
   std::vector<std::string> addresses;
   for (auto* entry = found; entry; entry = entry->ai_next) {

@@ -7,9 +7,14 @@
 #include <memory>
 
 #include "local_addresses.hpp"
+#include "platform/core/error_kind.hpp"
 #include "web_address.hpp"
 
 namespace verdalin::files {
+
+using platform::ErrorKind;
+using platform::errorText;
+
 namespace {
 
 constexpr int kMaxRedirects = 5;
@@ -89,15 +94,16 @@ curl_socket_t openPublicSocket(void*, curlsocktype, curl_sockaddr* address) {
 }
 
 std::string bodyFailure(CURLcode code) {
-  if (code == CURLE_OPERATION_TIMEDOUT) return "timeout: the page did not arrive within the time limit";
-  return std::string("network: ") + curl_easy_strerror(code);
+  if (code == CURLE_OPERATION_TIMEDOUT)
+    return errorText(ErrorKind::Timeout, "the page did not arrive within the time limit");
+  return errorText(ErrorKind::Network, curl_easy_strerror(code));
 }
 
 /// One GET to a checked address; nothing when no answer head came.
 FetchResult fetchOnce(const WebClient& client, const WebAddress& address, const std::vector<std::string>& pinned,
                       const BodyLimit& bodyLimit) {
   Easy easy(curl_easy_init());
-  if (!easy) return std::unexpected("network: the HTTP client could not be started");
+  if (!easy) return std::unexpected(errorText(ErrorKind::Network, "the HTTP client could not be started"));
   auto* handle = easy.get();
   auto text = address.text();
   auto host = address.host();
@@ -107,7 +113,7 @@ FetchResult fetchOnce(const WebClient& client, const WebAddress& address, const 
     std::string entry = host + ":" + std::to_string(address.port()) + ":";
     for (std::size_t i = 0; i < pinned.size(); ++i) entry += (i ? "," : "") + pinned[i];
     resolve.reset(curl_slist_append(nullptr, entry.c_str()));
-    if (!resolve) return std::unexpected("network: the HTTP client could not be started");
+    if (!resolve) return std::unexpected(errorText(ErrorKind::Network, "the HTTP client could not be started"));
     curl_easy_setopt(handle, CURLOPT_RESOLVE, resolve.get());
   }
   Transfer transfer{handle, bodyLimit, {}, false, {}, false};

@@ -7,8 +7,13 @@
 #include "hub-client/hub_credentials.hpp"
 #include "hub-client/hub_request.hpp"
 #include "platform/core/app.hpp"
+#include "platform/core/error_kind.hpp"
 
 namespace verdalin::hub {
+
+using platform::ErrorKind;
+using platform::errorText;
+
 namespace {
 
 using hub_client::HubUser;
@@ -61,7 +66,7 @@ std::expected<platform::JsonText, std::string> registerHub(const hub_client::Hub
   if (checked->existing) return answer(*checked->existing);
   auto confirmed = confirm(std::string(net::firstCharacters(confirmText, 500)) + "\n\n" + checked->url);
   if (!confirmed) return std::unexpected(confirmed.error());
-  if (!*confirmed) return std::unexpected("cancelled: the address was not confirmed");
+  if (!*confirmed) return std::unexpected(errorText(ErrorKind::Cancelled, "the address was not confirmed"));
   auto hubId = db::newRecordId();
   if (auto added = hub_client::register_add_entry(context, hubId, checked->url, name); !added)
     return std::unexpected(added.error());
@@ -83,10 +88,10 @@ std::expected<HubUser, std::string> login(const hub_client::HubContext& context,
     return std::unexpected("hub_" + code.value_or("server") + ": the hub answered " + std::to_string(reply->status));
   }
   auto token = textMember(answer, "token");
-  if (!token) return std::unexpected("hub_server: no token in the answer");
+  if (!token) return std::unexpected(errorText(ErrorKind::HubServer, "no token in the answer"));
   const Json& user = answer.contains("user") ? answer["user"] : Json();
   auto id = textMember(user, "id");
-  if (!id) return std::unexpected("hub_server: no account in the answer");
+  if (!id) return std::unexpected(errorText(ErrorKind::HubServer, "no account in the answer"));
   HubUser signedIn{*id, textMember(user, "username").value_or("")};
   if (entry->user && entry->user->id != signedIn.id) {
     auto removed = context.credentials.remove(hub_client::hub_credential_key(hubId, entry->user->id));

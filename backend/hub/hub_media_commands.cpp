@@ -15,14 +15,19 @@
 #include "hub-client/media_target.hpp"
 #include "hub-client/media_upload.hpp"
 #include "hub_accounts.hpp"
+#include "platform/core/error_kind.hpp"
 
 namespace verdalin::hub {
+
+using platform::ErrorKind;
+using platform::errorText;
+
 namespace {
 
 namespace fs = std::filesystem;
 using hub_client::HubReply;
 
-constexpr std::string_view kFolderUnwritable = "file: the media folder cannot be written";
+const std::string kFolderUnwritable = errorText(ErrorKind::File, "the media folder cannot be written");
 
 /// The tree folder as given, once the user path check accepted it.
 std::expected<fs::path, std::string> tree_media_dir(const std::string& treePath) {

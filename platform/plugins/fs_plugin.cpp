@@ -12,13 +12,14 @@
 #include "platform/core/atomic_file.hpp"
 #include "platform/core/base64.hpp"
 #include "platform/core/checked_open.hpp"
+#include "platform/core/error_kind.hpp"
 
 namespace verdalin::platform {
 namespace {
 
 namespace fs = std::filesystem;
 
-ErrorText failure(const std::string& text) { return ErrorText{"file: " + text}; }
+ErrorText failure(const std::string& text) { return ErrorText{errorText(ErrorKind::File, text)}; }
 
 std::string forbidden(const fs::path& path) { return "forbidden path: " + path.string(); }
 
