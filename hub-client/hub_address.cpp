@@ -2,7 +2,7 @@
 
 #include <arpa/inet.h>
 
-#include "backend/files/local_addresses.hpp"
+#include "backend/net/local_addresses.hpp"
 #include "backend/net/unicode_text.hpp"
 #include "platform/core/ascii.hpp"
 #include "platform/core/error_kind.hpp"
@@ -84,13 +84,13 @@ std::optional<CheckedAddress> socketAddress(const std::string& ip, std::uint16_t
 
 std::expected<std::vector<std::string>, std::string> SystemHostResolver::resolve(const std::string& host,
                                                                                  std::uint16_t port) {
-  return files::lookUpHost(host, port);
+  return net::lookUpHost(host, port);
 }
 
 std::expected<WebAddress, std::string> parse_hub_address(std::string_view text) {
   auto trimmed = net::trimWhiteSpace(text);
   auto address = WebAddress::parse(trimmed);
-  if (!address || !files::schemeOf(trimmed))
+  if (!address || !net::schemeOf(trimmed))
     return std::unexpected(errorText(ErrorKind::Refused, "that is not a web address"));
   auto scheme = address->scheme();
   if (scheme != "https" && scheme != "http")
@@ -192,7 +192,7 @@ std::expected<std::vector<CheckedAddress>, std::string> resolve_hub_addresses(co
 }
 
 bool is_own_network(const CheckedAddress& address) {
-  return files::isOwnNetworkAddress(reinterpret_cast<const sockaddr*>(&address.socket));
+  return net::isOwnNetworkAddress(reinterpret_cast<const sockaddr*>(&address.socket));
 }
 
 }  // namespace verdalin::hub_client

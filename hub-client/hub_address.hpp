@@ -9,11 +9,11 @@
 #include <utility>
 #include <vector>
 
-#include "backend/files/web_address.hpp"
+#include "backend/net/web_address.hpp"
 
 namespace verdalin::hub_client {
 
-using files::WebAddress;
+using net::WebAddress;
 
 /// Name and value pairs of a query, in the order they go out.
 using QueryPairs = std::vector<std::pair<std::string, std::string>>;

@@ -6,7 +6,7 @@
 #include <array>
 #include <cstring>
 
-#include "backend/files/web_address.hpp"
+#include "backend/net/web_address.hpp"
 #include "platform/core/ascii.hpp"
 #include "platform/core/error_kind.hpp"
 
@@ -17,7 +17,7 @@ using platform::errorText;
 
 namespace {
 
-using files::WebAddress;
+using net::WebAddress;
 
 bool containsIgnoringCase(std::string_view text, std::string_view part) {
   return platform::lowerAscii(text).find(part) != std::string::npos;

@@ -3,15 +3,15 @@
 #include <atomic>
 #include <filesystem>
 
-#include "content_hash.hpp"
+#include "backend/net/local_addresses.hpp"
+#include "backend/net/web_address.hpp"
 #include "file_io.hpp"
 #include "image_size.hpp"
-#include "local_addresses.hpp"
 #include "media_files.hpp"
 #include "page_head.hpp"
+#include "platform/core/sha256.hpp"
 #include "platform/core/utf8.hpp"
 #include "user_path.hpp"
-#include "web_address.hpp"
 #include "web_fetch.hpp"
 
 namespace verdalin::files {
@@ -68,13 +68,14 @@ std::expected<LinkPreview, std::string> fetch_link_preview(const std::string& tr
   if (!isMediaName(linkId)) return std::unexpected("invalid link id");
   if (auto allowed = checkUserPath(treePath); !allowed) return std::unexpected(allowed.error());
   // The scheme is judged before parsing: the parser knows too little of "mailto:" and the like.
-  if (auto scheme = schemeOf(url); scheme && *scheme != "http" && *scheme != "https")
+  if (auto scheme = net::schemeOf(url); scheme && *scheme != "http" && *scheme != "https")
     return std::unexpected("only http(s) links can be checked");
-  auto address = WebAddress::parse(url);
+  auto address = net::WebAddress::parse(url);
   if (!address) return std::unexpected(address.error());
   if (auto scheme = address->scheme(); scheme != "http" && scheme != "https")
     return std::unexpected("only http(s) links can be checked");
-  if (auto pinned = publicAddresses(address->host(), address->port()); !pinned) return std::unexpected(pinned.error());
+  if (auto pinned = net::publicAddresses(address->host(), address->port()); !pinned)
+    return std::unexpected(pinned.error());
 
   WebClient client{std::string(kUserAgent), std::chrono::milliseconds(timeLimitMs.load())};
   LinkPreview preview;
@@ -92,7 +93,7 @@ std::expected<LinkPreview, std::string> fetch_link_preview(const std::string& tr
   preview.description = head.description;
   if (!head.image) return preview;
   // Against the address given, not the one redirects led to.
-  auto imageUrl = resolve_image_url(url, *head.image);
+  auto imageUrl = net::resolve_image_url(url, *head.image);
   if (!imageUrl) return preview;
   auto image = fetchImage(client, *imageUrl);
   if (!image) return preview;
@@ -104,7 +105,7 @@ std::expected<LinkPreview, std::string> fetch_link_preview(const std::string& tr
   if (auto written = writeUserFile(folder / fileName, bytes); !written) return std::unexpected(written.error());
   preview.imageFile = fileName;
   preview.imageMime = mime_for_extension(extension);
-  preview.imageHash = sha256Hex(bytes);
+  preview.imageHash = platform::sha256Hex(bytes);
   if (auto size = readImageSize(bytes)) {
     preview.imageWidth = size->width;
     preview.imageHeight = size->height;

@@ -10,9 +10,9 @@
 #include <thread>
 
 #include "backend/db/scratch_folder.hpp"
+#include "backend/net/local_addresses.hpp"
 #include "backend/net/stand_in_server.hpp"
-#include "content_hash.hpp"
-#include "local_addresses.hpp"
+#include "platform/core/sha256.hpp"
 
 namespace verdalin::files {
 namespace {
@@ -132,12 +132,12 @@ class PreviewServer {
 class LinkPreviewTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    setLoopbackAllowedForTests(true);
+    net::setLoopbackAllowedForTests(true);
     // Roomy for the large pages on a loaded machine; the slow-server test shortens it.
     setLinkPreviewTimeLimitForTests(5s);
   }
   void TearDown() override {
-    setLoopbackAllowedForTests(false);
+    net::setLoopbackAllowedForTests(false);
     setLinkPreviewTimeLimitForTests(12s);
   }
   std::expected<LinkPreview, std::string> fetch(const std::string& path, const std::string& linkId = "L1") {
@@ -168,7 +168,7 @@ TEST_F(LinkPreviewTest, ReadsTitleDescriptionAndStoresTheImage) {
   EXPECT_EQ(preview->imageHeight, 480u);
   auto stored = readAll(media("link-0190a1b2-link.png"));
   EXPECT_EQ(stored, pngOf(640, 480));
-  EXPECT_EQ(preview->imageHash, sha256Hex(stored));
+  EXPECT_EQ(preview->imageHash, platform::sha256Hex(stored));
 
   platform::Json json = *preview;
   EXPECT_EQ(json["status"], 200);
@@ -199,15 +199,15 @@ TEST_F(LinkPreviewTest, ARedirectToARefusedAddressOrSchemeAnswersNothing) {
 TEST_F(LinkPreviewTest, ConnectsOnlyToTheAddressThatWasChecked) {
   // No resolver knows this name: the page is reached only because the request is
   // pinned to the checked address instead of looking the name up again.
-  setNameForTests("pinned.example", {"127.0.0.1"});
+  net::setNameForTests("pinned.example", {"127.0.0.1"});
   auto preview = fetch_link_preview(tree_.path().string(), "L1", server_.url("/page", "pinned.example"));
-  setNameForTests("pinned.example", {});
+  net::setNameForTests("pinned.example", {});
   ASSERT_TRUE(preview) << preview.error();
   EXPECT_EQ(preview->title, "Kerk van Oosterend & toren");
 }
 
 TEST_F(LinkPreviewTest, ReleaseRulesRefuseTheLoopbackPage) {
-  setLoopbackAllowedForTests(false);
+  net::setLoopbackAllowedForTests(false);
   auto preview = fetch("/page");
   ASSERT_FALSE(preview);
   EXPECT_EQ(preview.error(), "local addresses cannot be checked");

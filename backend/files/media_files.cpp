@@ -7,10 +7,10 @@
 
 #include "backend/db/record_id.hpp"
 #include "canonical_base64.hpp"
-#include "content_hash.hpp"
 #include "file_io.hpp"
 #include "image_size.hpp"
 #include "platform/core/ascii.hpp"
+#include "platform/core/sha256.hpp"
 #include "user_path.hpp"
 
 namespace verdalin::files {
@@ -44,7 +44,7 @@ std::string_view finalComponent(std::string_view name) {
 std::expected<MediaFile, std::string> store_media(const std::string& treePath, const std::string& sourceName,
                                                   std::string_view bytes) {
   auto extension = storedExtension(sourceName);
-  auto hash = sha256Hex(bytes);
+  auto hash = platform::sha256Hex(bytes);
   auto folder = fs::path(treePath) / "media";
   if (auto made = makeFolders(folder); !made) return std::unexpected(made.error());
   auto fileName = db::newRecordId() + (extension ? "." + *extension : "");

@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <memory>
 
-#include "local_addresses.hpp"
+#include "backend/net/local_addresses.hpp"
+#include "backend/net/web_address.hpp"
 #include "platform/core/error_kind.hpp"
-#include "web_address.hpp"
 
 namespace verdalin::files {
 
@@ -89,7 +89,7 @@ std::size_t onBody(char* data, std::size_t, std::size_t size, void* user) {
 
 // The last guard: whatever libcurl is about to connect to must be public.
 curl_socket_t openPublicSocket(void*, curlsocktype, curl_sockaddr* address) {
-  if (isLocalSocketAddress(&address->addr)) return CURL_SOCKET_BAD;
+  if (net::isLocalSocketAddress(&address->addr)) return CURL_SOCKET_BAD;
   return socket(address->family, address->socktype, address->protocol);
 }
 
@@ -100,7 +100,7 @@ std::string bodyFailure(CURLcode code) {
 }
 
 /// One GET to a checked address; nothing when no answer head came.
-FetchResult fetchOnce(const WebClient& client, const WebAddress& address, const std::vector<std::string>& pinned,
+FetchResult fetchOnce(const WebClient& client, const net::WebAddress& address, const std::vector<std::string>& pinned,
                       const BodyLimit& bodyLimit) {
   Easy easy(curl_easy_init());
   if (!easy) return std::unexpected(errorText(ErrorKind::Network, "the HTTP client could not be started"));
@@ -141,7 +141,7 @@ bool isRedirect(long status) { return status >= 300 && status <= 399; }
 }  // namespace
 
 FetchResult fetchFollowingRedirects(const WebClient& client, std::string_view url, const BodyLimit& bodyLimit) {
-  auto parsed = WebAddress::parse(url);
+  auto parsed = net::WebAddress::parse(url);
   if (!parsed) return std::optional<WebAnswer>{};
   auto address = std::move(*parsed);
   BodyLimit redirectsWithoutBody = [&](const WebAnswer& head) -> std::optional<std::size_t> {
@@ -151,7 +151,7 @@ FetchResult fetchFollowingRedirects(const WebClient& client, std::string_view ur
   for (int request = 0; request <= kMaxRedirects; ++request) {
     auto scheme = address.scheme();
     if (scheme != "http" && scheme != "https") return std::optional<WebAnswer>{};
-    auto pinned = publicAddresses(address.host(), address.port());
+    auto pinned = net::publicAddresses(address.host(), address.port());
     if (!pinned) return std::optional<WebAnswer>{};
     auto answer = fetchOnce(client, address, *pinned, redirectsWithoutBody);
     if (!answer || !*answer || !isRedirect((*answer)->status)) return answer;

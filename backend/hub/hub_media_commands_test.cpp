@@ -11,7 +11,6 @@
 #include <functional>
 #include <thread>
 
-#include "backend/files/content_hash.hpp"
 #include "backend/net/silent_port.hpp"
 #include "backend/net/stand_in_server.hpp"
 #include "hub-client/bandwidth_limiter.hpp"
@@ -19,6 +18,7 @@
 #include "hub-client/hub_credentials.hpp"
 #include "hub-client/hub_register.hpp"
 #include "hub-client/memory_credential_store.hpp"
+#include "platform/core/sha256.hpp"
 
 namespace verdalin::hub {
 namespace {
@@ -168,7 +168,7 @@ std::string replyText(const std::expected<HubReply, std::string>& reply) {
 
 TEST_F(HubMedia, DownloadsTheWholeFileIntoTheMediaFolder) {
   auto content = bytesOf(300'000);
-  auto hash = files::sha256Hex(content);
+  auto hash = platform::sha256Hex(content);
   hub_.onGet(servesRanges(content));
   writeAll(media(), "an older copy");
   EXPECT_EQ(replyText(download(hash)), "200 ");
@@ -184,7 +184,7 @@ TEST_F(HubMedia, DownloadsTheWholeFileIntoTheMediaFolder) {
 
 TEST_F(HubMedia, ResumesFromThePartFileAndHashesAllOfIt) {
   auto content = bytesOf(5000);
-  auto hash = files::sha256Hex(content);
+  auto hash = platform::sha256Hex(content);
   keepPart(hash, content.substr(0, 1000));
   hub_.onGet(servesRanges(content));
   // The record's hash may come in capitals; the part file is named in lower case.
@@ -198,7 +198,7 @@ TEST_F(HubMedia, ResumesFromThePartFileAndHashesAllOfIt) {
 
 TEST_F(HubMedia, ACompletePartFileIsMovedWithoutAsking) {
   auto content = bytesOf(2000);
-  auto hash = files::sha256Hex(content);
+  auto hash = platform::sha256Hex(content);
   keepPart(hash, content);
   EXPECT_EQ(replyText(download(hash)), "200 ");
   EXPECT_EQ(readAll(media()), content);
@@ -207,7 +207,7 @@ TEST_F(HubMedia, ACompletePartFileIsMovedWithoutAsking) {
 
 TEST_F(HubMedia, ABrokenTransferKeepsItsPartForTheNextCall) {
   auto content = bytesOf(10'000);
-  auto hash = files::sha256Hex(content);
+  auto hash = platform::sha256Hex(content);
   hub_.onGet([&](const httplib::Request&, httplib::Response& res) {
     res.set_content_provider(content.size(), "application/octet-stream",
                              [&](std::size_t offset, std::size_t, httplib::DataSink& sink) {
@@ -226,7 +226,7 @@ TEST_F(HubMedia, ABrokenTransferKeepsItsPartForTheNextCall) {
 
 TEST_F(HubMedia, TwoDownloadsOfOneFileTakeTurns) {
   auto content = bytesOf(20'000);
-  auto hash = files::sha256Hex(content);
+  auto hash = platform::sha256Hex(content);
   std::atomic<int> active = 0, most = 0;
   hub_.onGet([&](const httplib::Request&, httplib::Response& res) {
     most = std::max(most.load(), ++active);
@@ -254,7 +254,7 @@ TEST_F(HubMedia, TwoDownloadsOfOneFileTakeTurns) {
 }
 
 TEST_F(HubMedia, AWrongHashIsRefusedAndItsPartRemoved) {
-  auto hash = files::sha256Hex("what the record says");
+  auto hash = platform::sha256Hex("what the record says");
   hub_.onGet(answers(200, "something else"));
   EXPECT_EQ(replyText(download(hash)), "hash: the downloaded file does not match its hash");
   EXPECT_FALSE(fs::exists(part(hash)));
@@ -262,7 +262,7 @@ TEST_F(HubMedia, AWrongHashIsRefusedAndItsPartRemoved) {
 }
 
 TEST_F(HubMedia, StatusAnswersKeepOrRemoveThePartAsTheyMean) {
-  auto hash = files::sha256Hex(bytesOf(5000));
+  auto hash = platform::sha256Hex(bytesOf(5000));
   struct Case {
     int status;
     std::string expected;
@@ -289,7 +289,7 @@ TEST_F(HubMedia, StatusAnswersKeepOrRemoveThePartAsTheyMean) {
 
 TEST_F(HubMedia, AnAnswerForOtherBytesStartsOverOnce) {
   auto content = bytesOf(5000);
-  auto hash = files::sha256Hex(content);
+  auto hash = platform::sha256Hex(content);
   keepPart(hash, content.substr(0, 1000));
   int calls = 0;
   hub_.onGet([&](const httplib::Request& req, httplib::Response& res) {
@@ -318,7 +318,7 @@ TEST_F(HubMedia, AnAnswerForOtherBytesStartsOverOnce) {
 
 TEST_F(HubMedia, AHubIgnoringTheRangeRewritesThePart) {
   auto content = bytesOf(5000);
-  auto hash = files::sha256Hex(content);
+  auto hash = platform::sha256Hex(content);
   keepPart(hash, content.substr(0, 1000));
   hub_.onGet(answers(200, content));
   EXPECT_EQ(replyText(download(hash)), "200 ");
@@ -326,7 +326,7 @@ TEST_F(HubMedia, AHubIgnoringTheRangeRewritesThePart) {
 }
 
 TEST_F(HubMedia, AnAnswerLargerThanTheLargestFileIsRefusedBeforeWriting) {
-  auto hash = files::sha256Hex("x");
+  auto hash = platform::sha256Hex("x");
   keepPart(hash, "0123456789");
   for (std::uint64_t announced : {std::uint64_t{1} << 30, (std::uint64_t{1} << 30) - 9}) {
     hub_.onGet([announced](const httplib::Request& req, httplib::Response& res) {
@@ -345,7 +345,7 @@ TEST_F(HubMedia, AnAnswerLargerThanTheLargestFileIsRefusedBeforeWriting) {
 
 TEST_F(HubMedia, TheSweepRemovesOtherPartsOfTheFileAndOldLeftovers) {
   auto content = bytesOf(100);
-  auto hash = files::sha256Hex(content);
+  auto hash = platform::sha256Hex(content);
   auto parts = tree() / "media-part";
   fs::create_directories(parts / "folder.part");
   auto otherHash = parts / ("photo.jpg." + std::string(64, 'b') + ".part");
@@ -369,7 +369,7 @@ TEST_F(HubMedia, TheSweepRemovesOtherPartsOfTheFileAndOldLeftovers) {
 }
 
 TEST_F(HubMedia, RefusesNamesAndHashesBeforeAnyRequest) {
-  auto hash = files::sha256Hex("x");
+  auto hash = platform::sha256Hex("x");
   for (const auto& name :
        std::vector<std::string>{"..", "../escape.jpg", "a/b.jpg", std::string("a\0b.jpg", 7), ".hidden", ""}) {
     EXPECT_EQ(replyText(downloadMedia(context(), transfer(hash, name))), "refused: media name not allowed") << name;
@@ -388,7 +388,7 @@ TEST_F(HubMedia, RefusesNamesAndHashesBeforeAnyRequest) {
 
 TEST_F(HubMedia, AHubThatCannotBeReachedOrATokenThatCannotBeSentEndsTheTransfer) {
   auto content = bytesOf(1000);
-  auto hash = files::sha256Hex(content);
+  auto hash = platform::sha256Hex(content);
   writeAll(media(), content);
   keepPart(hash, content.substr(0, 10));
 
@@ -415,7 +415,7 @@ TEST_F(HubMedia, AHubThatCannotBeReachedOrATokenThatCannotBeSentEndsTheTransfer)
 
 TEST_F(HubMedia, LinksAndFifosInTheMediaFolderAreNeverFollowed) {
   auto content = bytesOf(1000);
-  auto hash = files::sha256Hex(content);
+  auto hash = platform::sha256Hex(content);
   auto outside = folder_ / "outside.txt";
   writeAll(outside, "keep me");
   hub_.onGet(servesRanges(content));
@@ -438,16 +438,16 @@ TEST_F(HubMedia, LinksAndFifosInTheMediaFolderAreNeverFollowed) {
 
   // As the file to upload: nothing is read through it, nothing sent.
   auto sentBefore = hub_.seen().size();
-  EXPECT_EQ(replyText(upload(files::sha256Hex("keep me"))), "file: the media file cannot be read");
+  EXPECT_EQ(replyText(upload(platform::sha256Hex("keep me"))), "file: the media file cannot be read");
   fs::remove(media());
   fs::create_symlink(outside, media());
-  EXPECT_EQ(replyText(upload(files::sha256Hex("keep me"))), "file: the media file cannot be read");
+  EXPECT_EQ(replyText(upload(platform::sha256Hex("keep me"))), "file: the media file cannot be read");
   EXPECT_EQ(hub_.seen().size(), sentBefore);
 }
 
 TEST_F(HubMedia, DownloadsKeepToTheBandwidthLimit) {
   auto content = bytesOf(200 * 1024);
-  auto hash = files::sha256Hex(content);
+  auto hash = platform::sha256Hex(content);
   hub_.onGet(servesRanges(content));
   hub_client::store_bandwidth_limit(200);  // KiB per second: about a second for the file
   auto start = std::chrono::steady_clock::now();
@@ -462,7 +462,7 @@ TEST_F(HubMedia, UploadsTheWholeFileWhenTheHubHoldsNothing) {
   writeAll(media(), content);
   hub_.onGet(answers(404, "no such upload"));
   hub_.onPut(answers(201, "stored"));
-  EXPECT_EQ(replyText(upload(files::sha256Hex(content))), "201 stored");
+  EXPECT_EQ(replyText(upload(platform::sha256Hex(content))), "201 stored");
   auto seen = hub_.seen();
   ASSERT_EQ(seen.size(), 2u);
   EXPECT_EQ(seen[0].method, "GET");
@@ -500,7 +500,7 @@ TEST_F(HubMedia, UploadsResumeOnlyFromAnOffsetInsideTheFile) {
   };
   for (const auto& [status, from] : cases) {
     hub_.onGet(answers(200, status));
-    EXPECT_EQ(replyText(upload(files::sha256Hex(content))), "201 ") << status;
+    EXPECT_EQ(replyText(upload(platform::sha256Hex(content))), "201 ") << status;
     const auto put = hub_.seen().back();
     EXPECT_EQ(put.body, content.substr(from)) << status;
     EXPECT_EQ(put.header("Content-Length"), std::to_string(5000 - from)) << status;
@@ -512,7 +512,7 @@ TEST_F(HubMedia, AnUploadTheHubAlreadyHasSendsNothing) {
   auto content = bytesOf(5000);
   writeAll(media(), content);
   hub_.onGet(answers(200, R"({"status":"exists","token":"media-token"})"));
-  EXPECT_EQ(replyText(upload(files::sha256Hex(content))), R"(200 {"status":"exists","token":"[redacted]"})");
+  EXPECT_EQ(replyText(upload(platform::sha256Hex(content))), R"(200 {"status":"exists","token":"[redacted]"})");
   ASSERT_EQ(hub_.seen().size(), 1u);
 }
 
@@ -521,7 +521,7 @@ TEST_F(HubMedia, AnUploadRefusedAtItsOffsetIsSentWholeOnce) {
   writeAll(media(), content);
   hub_.onGet(answers(200, R"({"offset":1000})"));
   hub_.onPut(answers(416, "range"));
-  EXPECT_EQ(replyText(upload(files::sha256Hex(content))), "416 range");
+  EXPECT_EQ(replyText(upload(platform::sha256Hex(content))), "416 range");
   auto seen = hub_.seen();
   ASSERT_EQ(seen.size(), 3u);
   EXPECT_EQ(seen[1].header("Content-Range"), "bytes 1000-4999/5000");
@@ -531,15 +531,15 @@ TEST_F(HubMedia, AnUploadRefusedAtItsOffsetIsSentWholeOnce) {
 
 TEST_F(HubMedia, AnUploadChecksTheFileAgainstItsRecordFirst) {
   writeAll(media(), "changed since");
-  EXPECT_EQ(replyText(upload(files::sha256Hex("as recorded"))),
+  EXPECT_EQ(replyText(upload(platform::sha256Hex("as recorded"))),
             "hash: the file on this computer differs from its record");
   fs::remove(media());
-  EXPECT_EQ(replyText(upload(files::sha256Hex("as recorded"))), "file: the media file cannot be read");
+  EXPECT_EQ(replyText(upload(platform::sha256Hex("as recorded"))), "file: the media file cannot be read");
   EXPECT_TRUE(hub_.seen().empty());
 
   writeAll(media(), "");
   hub_.onPut(answers(302, ""));
-  EXPECT_EQ(replyText(upload(files::sha256Hex(""))),
+  EXPECT_EQ(replyText(upload(platform::sha256Hex(""))),
             "redirect: the hub answered with a redirect, which is not followed");
   EXPECT_EQ(hub_.seen().back().header("Content-Length"), "0");
 }
@@ -550,7 +550,7 @@ TEST_F(HubMedia, UploadsKeepToTheBandwidthLimit) {
   hub_.onPut(answers(201, ""));
   hub_client::store_bandwidth_limit(256);
   auto start = std::chrono::steady_clock::now();
-  EXPECT_EQ(replyText(upload(files::sha256Hex(content))), "201 ");
+  EXPECT_EQ(replyText(upload(platform::sha256Hex(content))), "201 ");
   auto took = std::chrono::steady_clock::now() - start;
   EXPECT_GE(took, 900ms);
   EXPECT_LT(took, 10s);

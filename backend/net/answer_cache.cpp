@@ -5,9 +5,9 @@
 
 #include <chrono>
 
-#include "backend/files/content_hash.hpp"
 #include "platform/core/checked_open.hpp"
 #include "platform/core/json.hpp"
+#include "platform/core/sha256.hpp"
 
 namespace verdalin::net {
 namespace {
@@ -62,7 +62,7 @@ platform::JsonText answerJson(const CachedAnswer& answer) {
 }
 
 std::filesystem::path cache_file_path(const AnswerCache& cache, std::string_view key) {
-  return cache.folder / (files::sha256Hex(key) + ".json");
+  return cache.folder / (platform::sha256Hex(key) + ".json");
 }
 
 std::optional<std::string> cache_read(const AnswerCache& cache, std::string_view key, std::uint64_t now) {

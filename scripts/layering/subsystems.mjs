@@ -52,6 +52,7 @@ export const frontendRooms = {
 export const backendFolders = {
   platform: 1,
   'backend/app': 1,
+  'backend/net': 1, // the platform's web services, beside the window shell
   'backend/config': 2,
   'backend/db': 3,
   'backend/finder': 3,

@@ -7,7 +7,7 @@
 
 struct sockaddr;
 
-namespace verdalin::files {
+namespace verdalin::net {
 
 /// The refusal of an address a link preview may not reach.
 inline constexpr std::string_view kLocalAddressRefusal = "local addresses cannot be checked";
@@ -48,4 +48,4 @@ void setLoopbackAllowedForTests(bool allowed);
 void setNameForTests(const std::string& name, std::vector<std::string> addresses);
 #endif
 
-}  // namespace verdalin::files
+}  // namespace verdalin::net

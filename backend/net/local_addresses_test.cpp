@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-namespace verdalin::files {
+namespace verdalin::net {
 namespace {
 
 class LocalIp : public testing::TestWithParam<const char*> {};
@@ -85,4 +85,4 @@ TEST(PublicAddresses, OneLocalAddressRefusesTheName) {
 #endif
 
 }  // namespace
-}  // namespace verdalin::files
+}  // namespace verdalin::net

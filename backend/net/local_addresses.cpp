@@ -19,7 +19,7 @@
 #include "platform/core/ascii.hpp"
 #include "platform/core/error_kind.hpp"
 
-namespace verdalin::files {
+namespace verdalin::net {
 
 using platform::ErrorKind;
 using platform::errorText;
@@ -221,4 +221,4 @@ void setNameForTests(const std::string& name, std::vector<std::string> addresses
 }
 #endif
 
-}  // namespace verdalin::files
+}  // namespace verdalin::net

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace verdalin::files {
+namespace verdalin::net {
 
 /// An absolute web address, parsed and normalised by libcurl's URL parser
 /// (scheme and host in lower case, international names in their ASCII form).
@@ -54,4 +54,4 @@ std::optional<std::string> schemeOf(std::string_view text);
 /// address; nothing when either does not parse.
 std::optional<std::string> resolve_image_url(std::string_view pageUrl, std::string_view reference);
 
-}  // namespace verdalin::files
+}  // namespace verdalin::net

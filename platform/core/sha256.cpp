@@ -1,16 +1,16 @@
-#include "content_hash.hpp"
+#include "sha256.hpp"
 
 #include <openssl/evp.h>
 
-#include "platform/core/fatal.hpp"
+#include "fatal.hpp"
 
-namespace verdalin::files {
+namespace verdalin::platform {
 
 std::string sha256Hex(std::string_view bytes) {
   unsigned char digest[EVP_MAX_MD_SIZE];
   unsigned int length = 0;
   if (EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_sha256(), nullptr) != 1)
-    platform::fatalError("SHA-256 is not available");
+    fatalError("SHA-256 is not available");
   static constexpr char digits[] = "0123456789abcdef";
   std::string hex;
   hex.reserve(2 * length);
@@ -21,4 +21,4 @@ std::string sha256Hex(std::string_view bytes) {
   return hex;
 }
 
-}  // namespace verdalin::files
+}  // namespace verdalin::platform

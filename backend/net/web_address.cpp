@@ -6,7 +6,7 @@
 
 #include "platform/core/ascii.hpp"
 
-namespace verdalin::files {
+namespace verdalin::net {
 namespace {
 
 CURLU* url(void* handle) { return static_cast<CURLU*>(handle); }
@@ -115,4 +115,4 @@ std::optional<std::string> resolve_image_url(std::string_view pageUrl, std::stri
   return image->text();
 }
 
-}  // namespace verdalin::files
+}  // namespace verdalin::net
