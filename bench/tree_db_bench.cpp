@@ -9,8 +9,8 @@
 #include <string>
 
 #include "backend/db/query.hpp"
-#include "backend/db/scratch_folder.hpp"
 #include "backend/db/tree_registry.hpp"
+#include "platform/core/scratch_folder.hpp"
 
 namespace {
 

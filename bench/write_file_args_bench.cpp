@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "backend/files/canonical_base64.hpp"
 #include "platform/core/base64.hpp"
+#include "platform/core/canonical_base64.hpp"
 #include "platform/core/json.hpp"
 
 namespace {
@@ -46,7 +46,7 @@ int main() {
     auto args = platform::parsePageJson(std::string_view(body.data(), textSize), platform::kPageJsonPadding);
     if (!args) return std::fprintf(stderr, "%s\n", args.error().c_str()), 1;
     double decodeStart = threadMilliseconds();
-    auto bytes = files::decodeCanonicalBase64((*args)["data"].get_ref<const std::string&>());
+    auto bytes = platform::decodeCanonicalBase64((*args)["data"].get_ref<const std::string&>());
     if (!bytes) return std::fprintf(stderr, "%s\n", bytes.error().c_str()), 1;
     double end = threadMilliseconds();
     reads.push_back(decodeStart - start);

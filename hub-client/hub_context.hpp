@@ -3,14 +3,14 @@
 #include <cstddef>
 #include <filesystem>
 
-#include "credential_store.hpp"
+#include "backend/keychain/credential_store.hpp"
 #include "hub_address.hpp"
 
 namespace verdalin::hub_client {
 
 /// What one hub command lends the hub client while it runs.
 struct HubContext {
-  CredentialStore& credentials;
+  keychain::CredentialStore& credentials;
   HostResolver& resolver;
   std::filesystem::path registerPath;
   /// The largest answer body a hub call reads.

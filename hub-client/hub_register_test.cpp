@@ -6,9 +6,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "backend/keychain/memory_credential_store.hpp"
 #include "fake_host_resolver.hpp"
 #include "hub_credentials.hpp"
-#include "memory_credential_store.hpp"
 
 namespace verdalin::hub_client {
 namespace {
@@ -38,7 +38,7 @@ class HubRegisterTest : public ::testing::Test {
 
   fs::path folder_;
   fs::path file_;
-  MemoryCredentialStore store_;
+  keychain::MemoryCredentialStore store_;
   FakeHostResolver resolver_;
   HubContext context() { return HubContext{store_, resolver_, file_}; }
 };

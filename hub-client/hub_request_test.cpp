@@ -9,12 +9,12 @@
 #include <sstream>
 #include <thread>
 
+#include "backend/keychain/memory_credential_store.hpp"
 #include "backend/net/silent_port.hpp"
 #include "backend/net/stand_in_server.hpp"
 #include "fake_host_resolver.hpp"
 #include "hub_credentials.hpp"
 #include "hub_register.hpp"
-#include "memory_credential_store.hpp"
 #include "platform/core/log.hpp"
 
 namespace verdalin::hub_client {
@@ -123,7 +123,7 @@ class HubRequestTest : public ::testing::Test {
   }
 
   fs::path folder_;
-  MemoryCredentialStore store_;
+  keychain::MemoryCredentialStore store_;
   FakeHostResolver resolver_;
   StandInHub hub_{kSmallCap};
 };

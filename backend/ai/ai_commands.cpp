@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "api_key.hpp"
-#include "hub-client/credential_store.hpp"
+#include "backend/keychain/credential_store.hpp"
 #include "key_redaction.hpp"
 #include "platform/core/error_kind.hpp"
 #include "platform/core/log.hpp"
@@ -50,7 +50,7 @@ void to_json(platform::Json& out, const AiKeyStatus& status) { out = platform::J
 std::expected<AiKeyStatus, std::string> ai_key_status(const std::string& provider) {
   auto known = knownProvider(provider);
   if (!known) return std::unexpected(known.error());
-  auto stored = hub_client::credential_get(keyAccount(*known));
+  auto stored = keychain::credential_get(keyAccount(*known));
   if (!stored) return std::unexpected(stored.error());
   Secret key(std::move(*stored));
   return AiKeyStatus{key.view().has_value()};
@@ -62,13 +62,13 @@ std::expected<void, std::string> ai_key_set(const std::string& provider, const s
   Secret trimmed(std::move(*checked));
   auto known = knownProvider(provider);
   if (!known) return std::unexpected(known.error());
-  return hub_client::credential_set(keyAccount(*known), *trimmed.view());
+  return keychain::credential_set(keyAccount(*known), *trimmed.view());
 }
 
 std::expected<void, std::string> ai_key_clear(const std::string& provider) {
   auto known = knownProvider(provider);
   if (!known) return std::unexpected(known.error());
-  return hub_client::credential_delete(keyAccount(*known));
+  return keychain::credential_delete(keyAccount(*known));
 }
 
 std::expected<AiHttpReply, std::string> ai_http(const AiHttpRequest& request) {
@@ -77,7 +77,7 @@ std::expected<AiHttpReply, std::string> ai_http(const AiHttpRequest& request) {
   if (!target) return std::unexpected(target.error());
   std::optional<std::string> stored;
   if (!target->local) {  // a local target never gets a key, so none is read
-    auto read = hub_client::credential_get(keyAccount(request.provider));
+    auto read = keychain::credential_get(keyAccount(request.provider));
     if (!read) return std::unexpected(read.error());
     if (!*read) return std::unexpected(errorText(ErrorKind::NoKey, "no API key stored"));
     stored = std::move(*read);

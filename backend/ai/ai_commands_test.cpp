@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "backend/app/test_app.hpp"
-#include "hub-client/memory_credential_store.hpp"
+#include "backend/keychain/memory_credential_store.hpp"
 
 namespace verdalin::ai {
 namespace {
@@ -22,7 +22,7 @@ class AiKeyCommands : public ::testing::Test {
     return Json("<failed>");
   }
 
-  hub_client::MemoryCredentialStore store;
+  keychain::MemoryCredentialStore store;
   TestApp test;
 };
 

@@ -3,10 +3,10 @@
 #include <mutex>
 
 #include "ai_commands.hpp"
-#include "backend/db/scratch_folder.hpp"
+#include "backend/keychain/memory_credential_store.hpp"
 #include "backend/net/test_authority.hpp"
 #include "backend/net/tls_stand_in.hpp"
-#include "hub-client/memory_credential_store.hpp"
+#include "platform/core/scratch_folder.hpp"
 
 namespace verdalin::ai {
 namespace {
@@ -60,7 +60,7 @@ class ProviderRequests : public ::testing::Test {
   }
   void TearDown() override { setProviderRouteForTests("", ""); }
 
-  hub_client::MemoryCredentialStore store;
+  keychain::MemoryCredentialStore store;
   testing::ScratchFolder folder;
   net::TestAuthority authority{kProviderHosts};
   StandInProvider provider{authority};

@@ -8,11 +8,11 @@
 #include <thread>
 
 #include "ai_commands.hpp"
-#include "backend/db/scratch_folder.hpp"
+#include "backend/keychain/memory_credential_store.hpp"
 #include "backend/net/silent_port.hpp"
 #include "backend/net/stand_in_server.hpp"
-#include "hub-client/memory_credential_store.hpp"
 #include "platform/core/log.hpp"
+#include "platform/core/scratch_folder.hpp"
 
 namespace verdalin::ai {
 namespace {
@@ -101,7 +101,7 @@ class AiHttp : public ::testing::Test {
     return AiHttpRequest{provider, std::move(endpoint), std::move(path), std::move(body)};
   }
 
-  hub_client::MemoryCredentialStore store;
+  keychain::MemoryCredentialStore store;
 };
 
 TEST_F(AiHttp, ALocalTargetGetsTheRequestWithoutAnyKey) {

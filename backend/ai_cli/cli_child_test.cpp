@@ -10,9 +10,9 @@
 #include <future>
 #include <thread>
 
-#include "backend/db/scratch_folder.hpp"
-#include "cli_text.hpp"
 #include "cli_test_support.hpp"
+#include "cli_text.hpp"
+#include "platform/core/scratch_folder.hpp"
 #include "work_folder.hpp"
 
 namespace verdalin::ai_cli {

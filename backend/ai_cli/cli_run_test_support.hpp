@@ -7,9 +7,9 @@
 #include <optional>
 #include <string>
 
-#include "backend/db/scratch_folder.hpp"
 #include "cli_child.hpp"
 #include "cli_run.hpp"
+#include "platform/core/scratch_folder.hpp"
 
 namespace verdalin::ai_cli::testing {
 

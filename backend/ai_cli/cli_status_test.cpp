@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "backend/db/scratch_folder.hpp"
 #include "cli_test_support.hpp"
+#include "platform/core/scratch_folder.hpp"
 
 namespace verdalin::ai_cli {
 namespace {

@@ -7,7 +7,6 @@
 
 #include "backend/app/command_table.hpp"
 #include "backend/app/test_app.hpp"
-#include "backend/feedback/crash_file.hpp"
 
 namespace verdalin::app {
 namespace {
@@ -66,15 +65,6 @@ TEST(Dispatcher, CommandsWithoutJsonArgumentsIgnoreWhatTheObjectHolds) {
   TestApp test;
   EXPECT_EQ(std::get<Json>(test.call("map_downloads", Json{{"whatever", 1}})), Json::array());
   EXPECT_EQ(std::get<Json>(test.call("map_download_cancel", Json{{"id", "not-running"}, {"extra", true}})), Json());
-}
-
-TEST(Dispatcher, TakeCrashHandsTheTextOverOnce) {
-  TestApp test;
-  auto file = *feedback::crash_file_path(test.app());
-  std::filesystem::create_directories(file.parent_path());
-  std::ofstream(file) << "panicked at src/x.cpp:1:2:\nboom";
-  EXPECT_EQ(std::get<Json>(test.call("take_crash")), Json("panicked at src/x.cpp:1:2:\nboom"));
-  EXPECT_EQ(std::get<Json>(test.call("take_crash")), Json());
 }
 
 TEST(Dispatcher, RecentLogGivesTheLastLines) {

@@ -9,16 +9,16 @@
 #include "backend/config/app_config.hpp"
 #include "backend/db/trees.hpp"
 #include "backend/db/write_streams.hpp"
-#include "backend/files/file_streams.hpp"
 #include "backend/feedback/crash_file.hpp"
+#include "backend/files/file_streams.hpp"
 #include "backend/files/import_packages.hpp"
-#include "backend/files/user_path.hpp"
 #include "backend/finder/finder_scan.hpp"
 #include "backend/maps/map_downloads.hpp"
 #include "backend/maps/online_state.hpp"
 #include "dispatch.hpp"
+#include "platform/core/user_path.hpp"
 #ifdef VERDALIN_TEST_BUILD
-#include "hub-client/memory_credential_store.hpp"
+#include "backend/keychain/memory_credential_store.hpp"
 #endif
 #include "platform/core/app_builder.hpp"
 #include "platform/core/stack_thread.hpp"
@@ -96,7 +96,8 @@ std::unique_ptr<platform::App> build_app() {
 int run_app(const RunOptions& options) {
   auto application = build_app();
   // Files the page may not read on the person's behalf stay out of the asset protocol too.
-  application->setAssetFilter([](const std::filesystem::path& path) { return !files::checkUserPath(path.string()); });
+  application->setAssetFilter(
+      [](const std::filesystem::path& path) { return !platform::checkUserPath(path.string()); });
   if (!options.serve && hasDisplay()) {
     auto exitCode = platform::runDesktopShell(*application);
     if (!exitCode) platform::fatalError("error while running Verdalin: " + exitCode.error());
@@ -104,7 +105,7 @@ int run_app(const RunOptions& options) {
   }
 #ifdef VERDALIN_TEST_BUILD
   // Tests of the page keep their keys in memory, never in the keyring of whoever runs them.
-  std::optional<hub_client::MemoryCredentialStore> testCredentials;
+  std::optional<keychain::MemoryCredentialStore> testCredentials;
   if (options.testHooks) testCredentials.emplace();
 #endif
   return platform::runServeMode(*application, {options.port, options.testHooks});

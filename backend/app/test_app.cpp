@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <future>
 
-#include "backend/config/app_config.hpp"
 #include "platform/core/page_arguments.hpp"
 #include "lib.hpp"
 

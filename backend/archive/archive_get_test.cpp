@@ -6,9 +6,9 @@
 #include <regex>
 #include <sstream>
 
-#include "backend/db/scratch_folder.hpp"
 #include "backend/net/user_agent.hpp"
 #include "platform/core/log.hpp"
+#include "platform/core/scratch_folder.hpp"
 #include "stand_in_archive.hpp"
 
 namespace verdalin::archive {

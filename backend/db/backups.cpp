@@ -5,10 +5,10 @@
 #include <thread>
 #include <vector>
 
-#include "backend/files/file_io.hpp"
-#include "backend/files/user_path.hpp"
 #include "db_error.hpp"
 #include "platform/core/checked_open.hpp"
+#include "platform/core/file_io.hpp"
+#include "platform/core/user_path.hpp"
 #include "platform/core/utf8.hpp"
 #include "tree_registry.hpp"
 
@@ -22,9 +22,9 @@ constexpr int kBackupPagesPerStep = 256;
 
 std::expected<void, std::string> copyDatabase(sqlite3* source, const fs::path& destination) {
   if (destination.has_parent_path())
-    if (auto made = files::makeFolders(destination.parent_path()); !made) return std::unexpected(made.error());
+    if (auto made = platform::makeFolders(destination.parent_path()); !made) return std::unexpected(made.error());
   // SQLite writes through the descriptor that was checked, never by the name again.
-  auto checked = files::openUserFileToWrite(destination);
+  auto checked = platform::openUserFileToWrite(destination);
   if (!checked) return std::unexpected(checked.error());
   auto target = openDatabase(platform::descriptorPath(checked->get()));
   if (!target) return std::unexpected(target.error());
@@ -55,7 +55,7 @@ std::expected<void, std::string> copyDatabase(sqlite3* source, const fs::path& d
 std::expected<void, std::string> putBack(const fs::path& backup, const fs::path& database) {
   std::error_code error;
   auto work = fs::path(database.string() + ".restore");
-  if (auto copied = files::copyUserFile(backup, work); !copied) {
+  if (auto copied = platform::copyUserFile(backup, work); !copied) {
     std::error_code ignored;
     fs::remove(work, ignored);
     return std::unexpected(copied.error());
@@ -76,14 +76,14 @@ std::expected<void, std::string> putBack(const fs::path& backup, const fs::path&
 }  // namespace
 
 std::expected<void, std::string> backup_tree(Trees& trees, const std::string& tree, const std::string& destPath) {
-  if (auto allowed = files::checkUserPath(destPath); !allowed) return std::unexpected(allowed.error());
+  if (auto allowed = platform::checkUserPath(destPath); !allowed) return std::unexpected(allowed.error());
   return withTree(trees, tree, [&](TreeConnection& connection) { return copyDatabase(connection.handle(), destPath); });
 }
 
 std::expected<void, std::string> restore_backup(Trees& trees, const std::string& treePath,
                                                 const std::string& backupPath) {
-  if (auto allowed = files::checkUserPath(treePath); !allowed) return std::unexpected(allowed.error());
-  if (auto allowed = files::checkUserPath(backupPath); !allowed) return std::unexpected(allowed.error());
+  if (auto allowed = platform::checkUserPath(treePath); !allowed) return std::unexpected(allowed.error());
+  if (auto allowed = platform::checkUserPath(backupPath); !allowed) return std::unexpected(allowed.error());
   auto database = treeDatabaseFile(treePath);
   std::error_code error;
   if (!fs::is_regular_file(backupPath, error)) return std::unexpected("backup " + backupPath + " not found");
@@ -94,7 +94,7 @@ std::expected<void, std::string> restore_backup(Trees& trees, const std::string&
 
 std::expected<std::uint64_t, std::string> prune_backups(const std::string& treePath, const std::string& prefix,
                                                         std::uint64_t keep) {
-  if (auto allowed = files::checkUserPath(treePath); !allowed) return std::unexpected(allowed.error());
+  if (auto allowed = platform::checkUserPath(treePath); !allowed) return std::unexpected(allowed.error());
   auto folder = fs::path(treePath) / "backups";
   std::error_code error;
   if (!fs::is_directory(folder, error)) return 0;

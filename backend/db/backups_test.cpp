@@ -4,8 +4,8 @@
 
 #include <fstream>
 
+#include "platform/core/scratch_folder.hpp"
 #include "query.hpp"
-#include "scratch_folder.hpp"
 #include "tree_registry.hpp"
 
 namespace verdalin::db {

@@ -7,8 +7,8 @@
 #include <optional>
 #include <thread>
 
+#include "platform/core/scratch_folder.hpp"
 #include "query.hpp"
-#include "scratch_folder.hpp"
 #include "tree_registry.hpp"
 #include "write_streams.hpp"
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "scratch_folder.hpp"
+#include "platform/core/scratch_folder.hpp"
 #include "tree_registry.hpp"
 
 namespace verdalin::testing {

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <thread>
 
-#include "scratch_folder.hpp"
+#include "platform/core/scratch_folder.hpp"
 
 namespace verdalin::db {
 namespace {

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <limits>
 
-#include "backend/files/canonical_base64.hpp"
 #include "platform/core/base64.hpp"
+#include "platform/core/canonical_base64.hpp"
 #include "platform/core/fast_json.hpp"
 #include "platform/core/utf8.hpp"
 
@@ -18,7 +18,7 @@ constexpr std::string_view kBlobPrefix = "b64:";
 
 std::expected<SqlValue, std::string> textParam(const std::string& text) {
   if (!text.starts_with(kBlobPrefix)) return SqlValue(text);
-  auto bytes = files::decodeCanonicalBase64(std::string_view(text).substr(kBlobPrefix.size()));
+  auto bytes = platform::decodeCanonicalBase64(std::string_view(text).substr(kBlobPrefix.size()));
   if (!bytes) return std::unexpected("bad base64 param: " + bytes.error());
   return SqlValue(std::move(*bytes));
 }

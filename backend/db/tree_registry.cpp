@@ -1,9 +1,9 @@
 #include "tree_registry.hpp"
 
-#include "backend/files/file_io.hpp"
-#include "backend/files/user_path.hpp"
 #include "db_error.hpp"
 #include "platform/core/checked_open.hpp"
+#include "platform/core/file_io.hpp"
+#include "platform/core/user_path.hpp"
 #include "record_id.hpp"
 
 namespace verdalin::db {
@@ -39,8 +39,8 @@ std::expected<std::string, std::string> createTreeDb(Trees& trees, const std::st
   auto file = fs::path(path) / "tree.sqlite";
   std::error_code error;
   if (fs::exists(fs::symlink_status(file, error))) return std::unexpected(path + " already contains a tree");
-  if (auto made = files::makeFolders(fs::path(path) / "media"); !made) return std::unexpected(made.error());
-  auto created = files::createUserFile(file);
+  if (auto made = platform::makeFolders(fs::path(path) / "media"); !made) return std::unexpected(made.error());
+  auto created = platform::createUserFile(file);
   if (!created) return std::unexpected(created.error());
   return openAndRegister(trees, platform::descriptorPath(created->get()), true);
 }
@@ -49,7 +49,7 @@ std::expected<std::string, std::string> openTreeDb(Trees& trees, const std::stri
   auto file = treeDatabaseFile(path);
   std::error_code error;
   if (!fs::is_regular_file(file, error)) return std::unexpected("no tree found at " + path);
-  auto opened = files::openUserFile(file);
+  auto opened = platform::openUserFile(file);
   if (!opened) return std::unexpected(opened.error());
   return openAndRegister(trees, platform::descriptorPath(opened->get()), false);
 }
@@ -76,12 +76,12 @@ fs::path treeDatabaseFile(const fs::path& path) {
 }
 
 std::expected<std::string, std::string> create_tree(platform::App& app, Trees& trees, const std::string& path) {
-  if (auto allowed = files::checkUserPath(path); !allowed) return std::unexpected(allowed.error());
+  if (auto allowed = platform::checkUserPath(path); !allowed) return std::unexpected(allowed.error());
   return thenAllowMedia(app, path, createTreeDb(trees, path));
 }
 
 std::expected<std::string, std::string> open_tree(platform::App& app, Trees& trees, const std::string& path) {
-  if (auto allowed = files::checkUserPath(path); !allowed) return std::unexpected(allowed.error());
+  if (auto allowed = platform::checkUserPath(path); !allowed) return std::unexpected(allowed.error());
   return thenAllowMedia(app, path, openTreeDb(trees, path));
 }
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <thread>
 
@@ -55,6 +57,16 @@ TEST(SetupHook, AConfigurationWithoutTheMainWindowStopsTheStart) {
   auto result = app::setup_app(bare);
   ASSERT_FALSE(result.has_value());
   EXPECT_TRUE(result.error().starts_with("main window missing from ")) << result.error();
+}
+
+// The inline command that hands the crash text to the page, through the real dispatcher.
+TEST(TakeCrash, HandsTheTextOverOnce) {
+  app::TestApp test;
+  auto file = *crash_file_path(test.app());
+  std::filesystem::create_directories(file.parent_path());
+  std::ofstream(file) << "panicked at src/x.cpp:1:2:\nboom";
+  EXPECT_EQ(std::get<platform::Json>(test.call("take_crash")), platform::Json("panicked at src/x.cpp:1:2:\nboom"));
+  EXPECT_EQ(std::get<platform::Json>(test.call("take_crash")), platform::Json());
 }
 
 }  // namespace

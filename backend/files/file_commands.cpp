@@ -5,11 +5,11 @@
 #include <atomic>
 #include <filesystem>
 
-#include "canonical_base64.hpp"
-#include "file_io.hpp"
+#include "platform/core/canonical_base64.hpp"
 #include "platform/core/checked_open.hpp"
 #include "platform/core/error_kind.hpp"
-#include "user_path.hpp"
+#include "platform/core/file_io.hpp"
+#include "platform/core/user_path.hpp"
 
 namespace verdalin::files {
 
@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 
 std::expected<void, std::string> makeParentFolders(const fs::path& file) {
   if (!file.has_parent_path()) return {};
-  return makeFolders(file.parent_path());
+  return platform::makeFolders(file.parent_path());
 }
 
 #ifdef VERDALIN_TEST_BUILD
@@ -44,8 +44,8 @@ std::string tooLargeToRead(const std::string& path) {
 }
 
 std::expected<platform::Bytes, std::string> read_file(const std::string& path) {
-  if (auto allowed = checkUserPath(path); !allowed) return std::unexpected(allowed.error());
-  auto fd = openUserFile(path);
+  if (auto allowed = platform::checkUserPath(path); !allowed) return std::unexpected(allowed.error());
+  auto fd = platform::openUserFile(path);
   if (!fd) return std::unexpected(fd.error());
   // Judged on the opened file, before a byte of it is read.
   struct stat info {};
@@ -55,24 +55,24 @@ std::expected<platform::Bytes, std::string> read_file(const std::string& path) {
 }
 
 std::expected<void, std::string> write_file(const std::string& path, const std::string& data) {
-  auto bytes = decodeCanonicalBase64(data);
+  auto bytes = platform::decodeCanonicalBase64(data);
   if (!bytes) return std::unexpected(bytes.error());
-  if (auto allowed = checkUserPath(path); !allowed) return std::unexpected(allowed.error());
+  if (auto allowed = platform::checkUserPath(path); !allowed) return std::unexpected(allowed.error());
   std::error_code error;
   if (fs::is_directory(path, error)) return std::unexpected(path + " is a folder");
   if (auto made = makeParentFolders(path); !made) return made;
-  return writeUserFile(path, std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+  return platform::writeUserFile(path, std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
 }
 
 std::expected<void, std::string> copy_file(const std::string& srcPath, const std::string& destPath) {
-  if (auto allowed = checkUserPath(srcPath); !allowed) return std::unexpected(allowed.error());
-  if (auto allowed = checkUserPath(destPath); !allowed) return std::unexpected(allowed.error());
+  if (auto allowed = platform::checkUserPath(srcPath); !allowed) return std::unexpected(allowed.error());
+  if (auto allowed = platform::checkUserPath(destPath); !allowed) return std::unexpected(allowed.error());
   if (auto made = makeParentFolders(destPath); !made) return made;
-  return copyUserFile(srcPath, destPath);
+  return platform::copyUserFile(srcPath, destPath);
 }
 
 std::expected<bool, std::string> path_exists(const std::string& path) {
-  if (!checkUserPath(path)) return false;
+  if (!platform::checkUserPath(path)) return false;
   std::error_code error;
   return fs::is_regular_file(path, error);
 }

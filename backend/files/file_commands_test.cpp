@@ -4,8 +4,8 @@
 
 #include <fstream>
 
-#include "backend/db/scratch_folder.hpp"
 #include "file_test_support.hpp"
+#include "platform/core/scratch_folder.hpp"
 
 namespace verdalin::files {
 namespace {

@@ -5,10 +5,10 @@
 #include <utility>
 
 #include "backend/db/record_id.hpp"
-#include "canonical_base64.hpp"
-#include "file_io.hpp"
 #include "platform/core/atomic_file.hpp"
-#include "user_path.hpp"
+#include "platform/core/canonical_base64.hpp"
+#include "platform/core/file_io.hpp"
+#include "platform/core/user_path.hpp"
 
 namespace verdalin::files {
 
@@ -59,10 +59,10 @@ void removeStream(FileStreams& streams, const std::string& id) {
 
 std::expected<std::string, std::string> open_file_stream(FileStreams& streams, const std::string& path,
                                                          const std::string& window) {
-  if (auto allowed = checkUserPath(path); !allowed) return std::unexpected(allowed.error());
+  if (auto allowed = platform::checkUserPath(path); !allowed) return std::unexpected(allowed.error());
   std::error_code error;
   if (fs::is_directory(path, error)) return std::unexpected(path + " is a folder");
-  auto writer = beginUserFile(path);
+  auto writer = platform::beginUserFile(path);
   if (!writer) return std::unexpected(writer.error());
   auto stream = std::make_shared<FileStream>();
   stream->window = window;
@@ -77,7 +77,7 @@ std::expected<std::string, std::string> open_file_stream(FileStreams& streams, c
 
 std::expected<void, std::string> write_file_stream(FileStreams& streams, const std::string& id, std::uint64_t offset,
                                                    const std::string& data, const std::string& window) {
-  auto bytes = decodeCanonicalBase64(data);
+  auto bytes = platform::decodeCanonicalBase64(data);
   if (!bytes) return std::unexpected(bytes.error());
   auto stream = findStream(streams, id, window);
   if (!stream) return std::unexpected(stream.error());

@@ -6,8 +6,8 @@
 #include <fstream>
 #include <set>
 
-#include "backend/db/scratch_folder.hpp"
 #include "file_test_support.hpp"
+#include "platform/core/scratch_folder.hpp"
 
 namespace verdalin::files {
 namespace {

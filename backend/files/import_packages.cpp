@@ -10,10 +10,10 @@
 #include "backend/db/db_error.hpp"
 #include "backend/db/record_id.hpp"
 #include "file_commands.hpp"
-#include "file_io.hpp"
 #include "package_unpackers.hpp"
 #include "platform/core/checked_open.hpp"
-#include "user_path.hpp"
+#include "platform/core/file_io.hpp"
+#include "platform/core/user_path.hpp"
 
 namespace verdalin::files {
 namespace {
@@ -89,8 +89,8 @@ void setUnpackBudgetForTests(std::uint64_t bytes) { unpackBudgetForTests.store(b
 #endif
 
 std::expected<ImportPackage, std::string> unpack_import(const fs::path& tempFolder, const std::string& path) {
-  if (auto allowed = checkUserPath(path); !allowed) return std::unexpected(allowed.error());
-  auto package = openUserFile(path);
+  if (auto allowed = platform::checkUserPath(path); !allowed) return std::unexpected(allowed.error());
+  auto package = platform::openUserFile(path);
   if (!package) return std::unexpected(package.error());
   auto kind = packageKind(package->get(), path);
   if (!kind) return std::unexpected(kind.error());

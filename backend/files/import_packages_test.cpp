@@ -7,9 +7,9 @@
 
 #include <fstream>
 
-#include "backend/db/scratch_folder.hpp"
 #include "file_commands.hpp"
 #include "file_test_support.hpp"
+#include "platform/core/scratch_folder.hpp"
 
 namespace verdalin::files {
 namespace {

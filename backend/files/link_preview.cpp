@@ -5,13 +5,13 @@
 
 #include "backend/net/local_addresses.hpp"
 #include "backend/net/web_address.hpp"
-#include "file_io.hpp"
 #include "image_size.hpp"
 #include "media_files.hpp"
 #include "page_head.hpp"
+#include "platform/core/file_io.hpp"
 #include "platform/core/sha256.hpp"
+#include "platform/core/user_path.hpp"
 #include "platform/core/utf8.hpp"
-#include "user_path.hpp"
 #include "web_fetch.hpp"
 
 namespace verdalin::files {
@@ -66,7 +66,7 @@ std::expected<LinkPreview, std::string> fetch_link_preview(const std::string& tr
                                                            const std::string& url) {
   // The id names the image file, so it follows the media name rule.
   if (!isMediaName(linkId)) return std::unexpected("invalid link id");
-  if (auto allowed = checkUserPath(treePath); !allowed) return std::unexpected(allowed.error());
+  if (auto allowed = platform::checkUserPath(treePath); !allowed) return std::unexpected(allowed.error());
   // The scheme is judged before parsing: the parser knows too little of "mailto:" and the like.
   if (auto scheme = net::schemeOf(url); scheme && *scheme != "http" && *scheme != "https")
     return std::unexpected("only http(s) links can be checked");
@@ -101,8 +101,9 @@ std::expected<LinkPreview, std::string> fetch_link_preview(const std::string& tr
   auto& [bytes, extension] = *image;
   auto folder = fs::path(treePath) / "media";
   auto fileName = "link-" + linkId + "." + std::string(extension);
-  if (auto made = makeFolders(folder); !made) return std::unexpected(made.error());
-  if (auto written = writeUserFile(folder / fileName, bytes); !written) return std::unexpected(written.error());
+  if (auto made = platform::makeFolders(folder); !made) return std::unexpected(made.error());
+  if (auto written = platform::writeUserFile(folder / fileName, bytes); !written)
+    return std::unexpected(written.error());
   preview.imageFile = fileName;
   preview.imageMime = mime_for_extension(extension);
   preview.imageHash = platform::sha256Hex(bytes);

@@ -9,9 +9,9 @@
 #include <sstream>
 #include <thread>
 
-#include "backend/db/scratch_folder.hpp"
 #include "backend/net/local_addresses.hpp"
 #include "backend/net/stand_in_server.hpp"
+#include "platform/core/scratch_folder.hpp"
 #include "platform/core/sha256.hpp"
 
 namespace verdalin::files {

@@ -6,12 +6,12 @@
 #include <utility>
 
 #include "backend/db/record_id.hpp"
-#include "canonical_base64.hpp"
-#include "file_io.hpp"
 #include "image_size.hpp"
 #include "platform/core/ascii.hpp"
+#include "platform/core/canonical_base64.hpp"
+#include "platform/core/file_io.hpp"
 #include "platform/core/sha256.hpp"
-#include "user_path.hpp"
+#include "platform/core/user_path.hpp"
 
 namespace verdalin::files {
 namespace {
@@ -46,9 +46,9 @@ std::expected<MediaFile, std::string> store_media(const std::string& treePath, c
   auto extension = storedExtension(sourceName);
   auto hash = platform::sha256Hex(bytes);
   auto folder = fs::path(treePath) / "media";
-  if (auto made = makeFolders(folder); !made) return std::unexpected(made.error());
+  if (auto made = platform::makeFolders(folder); !made) return std::unexpected(made.error());
   auto fileName = db::newRecordId() + (extension ? "." + *extension : "");
-  if (auto written = writeUserFile(folder / fileName, bytes); !written) {
+  if (auto written = platform::writeUserFile(folder / fileName, bytes); !written) {
     // A half-written file would look like a stored one; only the name just made is removed.
     std::error_code ignored;
     fs::remove(folder / fileName, ignored);
@@ -95,9 +95,9 @@ bool isMediaName(std::string_view name) {
 }
 
 std::expected<MediaFile, std::string> import_media(const std::string& treePath, const std::string& srcPath) {
-  if (auto allowed = checkUserPath(treePath); !allowed) return std::unexpected(allowed.error());
-  if (auto allowed = checkUserPath(srcPath); !allowed) return std::unexpected(allowed.error());
-  auto bytes = readUserFile(srcPath);
+  if (auto allowed = platform::checkUserPath(treePath); !allowed) return std::unexpected(allowed.error());
+  if (auto allowed = platform::checkUserPath(srcPath); !allowed) return std::unexpected(allowed.error());
+  auto bytes = platform::readUserFile(srcPath);
   if (!bytes) return std::unexpected(bytes.error());
   auto name = fs::path(srcPath).filename();
   if (name.empty() || name == "." || name == "..") return std::unexpected("not a file: " + srcPath);
@@ -106,26 +106,26 @@ std::expected<MediaFile, std::string> import_media(const std::string& treePath, 
 
 std::expected<MediaFile, std::string> import_media_bytes(const std::string& treePath, const std::string& name,
                                                          const std::string& data) {
-  if (auto allowed = checkUserPath(treePath); !allowed) return std::unexpected(allowed.error());
-  auto bytes = decodeCanonicalBase64(data);
+  if (auto allowed = platform::checkUserPath(treePath); !allowed) return std::unexpected(allowed.error());
+  auto bytes = platform::decodeCanonicalBase64(data);
   if (!bytes) return std::unexpected(bytes.error());
   return store_media(treePath, name, std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
 }
 
 std::expected<bool, std::string> media_exists(const std::string& treePath, const std::string& fileName) {
-  if (!isMediaName(fileName) || !checkUserPath(treePath)) return false;
+  if (!isMediaName(fileName) || !platform::checkUserPath(treePath)) return false;
   std::error_code error;
   return fs::is_regular_file(fs::path(treePath) / "media" / fileName, error);
 }
 
 std::expected<void, std::string> relink_media(const std::string& treePath, const std::string& fileName,
                                               const std::string& srcPath) {
-  if (auto allowed = checkUserPath(treePath); !allowed) return std::unexpected(allowed.error());
-  if (auto allowed = checkUserPath(srcPath); !allowed) return std::unexpected(allowed.error());
+  if (auto allowed = platform::checkUserPath(treePath); !allowed) return std::unexpected(allowed.error());
+  if (auto allowed = platform::checkUserPath(srcPath); !allowed) return std::unexpected(allowed.error());
   if (!isMediaName(fileName)) return std::unexpected("invalid media name " + fileName);
   auto folder = fs::path(treePath) / "media";
-  if (auto made = makeFolders(folder); !made) return made;
-  return copyUserFile(srcPath, folder / fileName);
+  if (auto made = platform::makeFolders(folder); !made) return made;
+  return platform::copyUserFile(srcPath, folder / fileName);
 }
 
 }  // namespace verdalin::files

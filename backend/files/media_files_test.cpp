@@ -8,9 +8,9 @@
 #include <fstream>
 #include <vector>
 
-#include "backend/db/scratch_folder.hpp"
 #include "image_size.hpp"
 #include "platform/core/base64.hpp"
+#include "platform/core/scratch_folder.hpp"
 
 namespace verdalin::files {
 namespace {

@@ -15,12 +15,12 @@
 #include <thread>
 
 #include "backend/db/backups.hpp"
-#include "backend/db/scratch_folder.hpp"
 #include "backend/db/tree_registry.hpp"
 #include "file_commands.hpp"
 #include "file_test_support.hpp"
 #include "import_packages.hpp"
 #include "media_files.hpp"
+#include "platform/core/scratch_folder.hpp"
 
 namespace verdalin::files {
 namespace {

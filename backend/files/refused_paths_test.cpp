@@ -5,7 +5,6 @@
 #include <functional>
 
 #include "backend/db/backups.hpp"
-#include "backend/db/scratch_folder.hpp"
 #include "backend/db/tree_registry.hpp"
 #include "backend/finder/delete_tree.hpp"
 #include "backend/finder/finder.hpp"
@@ -13,6 +12,7 @@
 #include "file_streams.hpp"
 #include "import_packages.hpp"
 #include "media_files.hpp"
+#include "platform/core/scratch_folder.hpp"
 
 namespace verdalin::files {
 namespace {

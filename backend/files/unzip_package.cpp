@@ -7,8 +7,8 @@
 #include <optional>
 
 #include "backend/db/db_error.hpp"
-#include "file_io.hpp"
 #include "package_unpackers.hpp"
+#include "platform/core/file_io.hpp"
 #include "zip_stored_names.hpp"
 
 namespace verdalin::files {
@@ -132,12 +132,12 @@ std::expected<std::vector<std::string>, std::string> unzipPackage(const fs::path
     if (name.ends_with('/')) {
       // "./" and the like name the target itself, which exists already.
       if (parts->empty()) continue;
-      if (auto made = makeFolders(output); !made) return std::unexpected(made.error());
+      if (auto made = platform::makeFolders(output); !made) return std::unexpected(made.error());
       continue;
     }
     if (parts->empty()) return std::unexpected("unsafe path in zip: " + std::string(name));
     if (auto checked = checkMethod(archive.get(), index); !checked) return std::unexpected(checked.error());
-    if (auto made = makeFolders(output.parent_path()); !made) return std::unexpected(made.error());
+    if (auto made = platform::makeFolders(output.parent_path()); !made) return std::unexpected(made.error());
     auto copied = copyEntry(archive.get(), index, output, budget);
     if (!copied) return std::unexpected(copied.error());
     budget -= *copied;

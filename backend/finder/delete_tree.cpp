@@ -6,13 +6,13 @@
 
 #include "backend/db/db_error.hpp"
 #include "backend/db/tree_registry.hpp"
-#include "backend/files/user_path.hpp"
+#include "platform/core/user_path.hpp"
 #include "tree_folder.hpp"
 
 namespace verdalin::finder {
 
 std::expected<void, std::string> delete_tree(db::Trees& trees, const std::string& path) {
-  if (auto allowed = files::checkUserPath(path); !allowed) return std::unexpected(allowed.error());
+  if (auto allowed = platform::checkUserPath(path); !allowed) return std::unexpected(allowed.error());
   auto folder = withoutTrailingSeparators(path);
   struct stat info {};
   if (::lstat(folder.c_str(), &info) != 0)

@@ -9,8 +9,8 @@
 
 #include "backend/db/db_error.hpp"
 #include "backend/db/tree_registry.hpp"
-#include "backend/files/user_path.hpp"
 #include "platform/core/ascii.hpp"
+#include "platform/core/user_path.hpp"
 #include "platform/core/utf8.hpp"
 #include "tree_folder.hpp"
 
@@ -129,7 +129,7 @@ std::expected<void, std::string> finder_delete(FinderScan& known, db::Trees& tre
     std::lock_guard guard(known.lock);
     if (!known.paths.contains(key)) return std::unexpected("not in the last scan");
   }
-  if (auto allowed = files::checkUserPath(path); !allowed) return std::unexpected(allowed.error());
+  if (auto allowed = platform::checkUserPath(path); !allowed) return std::unexpected(allowed.error());
   auto item = withoutTrailingSeparators(path);
   struct stat info {};
   if (::lstat(item.c_str(), &info) != 0)

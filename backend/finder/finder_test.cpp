@@ -4,9 +4,9 @@
 
 #include <fstream>
 
-#include "backend/db/scratch_folder.hpp"
 #include "backend/db/tree_registry.hpp"
 #include "delete_tree.hpp"
+#include "platform/core/scratch_folder.hpp"
 
 namespace verdalin::finder {
 namespace {

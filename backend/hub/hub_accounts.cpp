@@ -52,7 +52,7 @@ std::expected<hub_client::HubContext, std::string> commandContext(const platform
   static hub_client::SystemHostResolver resolver;  // holds nothing: every lookup asks the system
   const auto& appData = app.folders().appData;
   if (appData.empty()) return std::unexpected("hub register: the app data folder is unknown");
-  return hub_client::HubContext{hub_client::credentialStore(), resolver, appData / "hubs.json"};
+  return hub_client::HubContext{keychain::credentialStore(), resolver, appData / "hubs.json"};
 }
 
 std::expected<platform::JsonText, std::string> registerHub(const hub_client::HubContext& context,

@@ -7,10 +7,10 @@
 #include <fstream>
 #include <mutex>
 
+#include "backend/keychain/memory_credential_store.hpp"
 #include "backend/net/stand_in_server.hpp"
 #include "hub-client/fake_host_resolver.hpp"
 #include "hub-client/hub_credentials.hpp"
-#include "hub-client/memory_credential_store.hpp"
 
 namespace verdalin::hub {
 namespace {
@@ -71,7 +71,7 @@ class HubAccounts : public ::testing::Test {
   hub_client::HubContext context() { return {store_, resolver_, file()}; }
 
   fs::path folder_;
-  hub_client::MemoryCredentialStore store_;
+  keychain::MemoryCredentialStore store_;
   hub_client::FakeHostResolver resolver_;
   LoginHub hub_;
 };

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "backend/app/test_app.hpp"
+#include "backend/keychain/memory_credential_store.hpp"
 #include "hub-client/bandwidth_limiter.hpp"
-#include "hub-client/memory_credential_store.hpp"
 
 namespace verdalin::hub {
 namespace {
@@ -20,7 +20,7 @@ class HubCommands : public ::testing::Test {
     return errorOf(result);
   }
 
-  hub_client::MemoryCredentialStore store;
+  keychain::MemoryCredentialStore store;
   app::TestApp test;
 };
 

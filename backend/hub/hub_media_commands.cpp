@@ -4,8 +4,6 @@
 
 #include <filesystem>
 
-#include "backend/files/file_io.hpp"
-#include "backend/files/user_path.hpp"
 #include "backend/hub/hub_request_command.hpp"
 #include "hub-client/bandwidth_limiter.hpp"
 #include "hub-client/folder_entry.hpp"
@@ -16,6 +14,8 @@
 #include "hub-client/media_upload.hpp"
 #include "hub_accounts.hpp"
 #include "platform/core/error_kind.hpp"
+#include "platform/core/file_io.hpp"
+#include "platform/core/user_path.hpp"
 
 namespace verdalin::hub {
 
@@ -31,15 +31,15 @@ const std::string kFolderUnwritable = errorText(ErrorKind::File, "the media fold
 
 /// The tree folder as given, once the user path check accepted it.
 std::expected<fs::path, std::string> tree_media_dir(const std::string& treePath) {
-  if (auto allowed = files::checkUserPath(treePath); !allowed) return std::unexpected(allowed.error());
+  if (auto allowed = platform::checkUserPath(treePath); !allowed) return std::unexpected(allowed.error());
   return fs::path(treePath);
 }
 
 /// A folder of the tree, created when missing and opened at its checked place.
 std::expected<platform::FileDescriptor, std::string> openTreeFolder(const fs::path& tree, const char* name) {
   auto folder = tree / name;
-  if (!files::makeFolders(folder)) return std::unexpected(std::string(kFolderUnwritable));
-  auto opened = files::openUserFolder(folder);
+  if (!platform::makeFolders(folder)) return std::unexpected(std::string(kFolderUnwritable));
+  auto opened = platform::openUserFolder(folder);
   if (!opened) return std::unexpected(std::string(kFolderUnwritable));
   return opened;
 }
@@ -70,7 +70,7 @@ std::expected<HubReply, std::string> uploadMedia(const hub_client::HubContext& c
   if (!tree) return std::unexpected(tree.error());
   auto target = hub_client::media_url(context, transfer.hubId, transfer.treeId, transfer.fileName);
   if (!target) return std::unexpected(target.error());
-  auto media = files::openUserFolder(*tree / "media");
+  auto media = platform::openUserFolder(*tree / "media");
   if (!media) return std::unexpected(std::string(hub_client::kMediaUnreadable));
   auto file = hub_client::openRegularIn(media->get(), transfer.fileName, O_RDONLY);
   if (!file.valid()) return std::unexpected(std::string(hub_client::kMediaUnreadable));
@@ -99,7 +99,7 @@ std::expected<platform::Json, std::string> hub_media_hash(const std::string& tre
   if (!hub_client::media_name_allowed(fileName)) return none;
   auto tree = tree_media_dir(treePath);
   if (!tree) return std::unexpected(tree.error());
-  auto media = files::openUserFolder(*tree / "media");
+  auto media = platform::openUserFolder(*tree / "media");
   if (!media) return none;
   auto file = hub_client::openRegularIn(media->get(), fileName, O_RDONLY);
   if (!file.valid()) return none;
@@ -113,7 +113,7 @@ std::expected<std::vector<std::string>, std::string> hub_media_present(const std
   auto tree = tree_media_dir(treePath);
   if (!tree) return std::unexpected(tree.error());
   std::vector<std::string> present;
-  auto media = files::openUserFolder(*tree / "media");
+  auto media = platform::openUserFolder(*tree / "media");
   if (!media) return present;
   for (const auto& name : names)
     if (hub_client::media_name_allowed(name) && hub_client::isRegularIn(media->get(), name)) present.push_back(name);

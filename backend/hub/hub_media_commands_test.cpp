@@ -11,13 +11,13 @@
 #include <functional>
 #include <thread>
 
+#include "backend/keychain/memory_credential_store.hpp"
 #include "backend/net/silent_port.hpp"
 #include "backend/net/stand_in_server.hpp"
 #include "hub-client/bandwidth_limiter.hpp"
 #include "hub-client/fake_host_resolver.hpp"
 #include "hub-client/hub_credentials.hpp"
 #include "hub-client/hub_register.hpp"
-#include "hub-client/memory_credential_store.hpp"
 #include "platform/core/sha256.hpp"
 
 namespace verdalin::hub {
@@ -156,7 +156,7 @@ class HubMedia : public ::testing::Test {
   }
 
   fs::path folder_;
-  hub_client::MemoryCredentialStore store_;
+  keychain::MemoryCredentialStore store_;
   hub_client::FakeHostResolver resolver_;
   MediaHub hub_;
 };

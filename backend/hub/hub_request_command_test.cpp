@@ -6,11 +6,11 @@
 
 #include <mutex>
 
+#include "backend/keychain/memory_credential_store.hpp"
 #include "backend/net/stand_in_server.hpp"
 #include "hub-client/fake_host_resolver.hpp"
 #include "hub-client/hub_credentials.hpp"
 #include "hub-client/hub_register.hpp"
-#include "hub-client/memory_credential_store.hpp"
 
 namespace verdalin::hub {
 namespace {
@@ -93,7 +93,7 @@ class HubRequestCommand : public ::testing::Test {
   }
 
   fs::path folder_;
-  hub_client::MemoryCredentialStore store_;
+  keychain::MemoryCredentialStore store_;
   hub_client::FakeHostResolver resolver_;
   RecordingHub hub_;
 };

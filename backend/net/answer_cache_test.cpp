@@ -8,8 +8,8 @@
 #include <fstream>
 #include <regex>
 
-#include "backend/db/scratch_folder.hpp"
 #include "platform/core/json.hpp"
+#include "platform/core/scratch_folder.hpp"
 
 namespace verdalin::net {
 namespace {

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <fstream>
 
-#include "backend/db/scratch_folder.hpp"
+#include "scratch_folder.hpp"
 
 namespace verdalin::platform {
 namespace {

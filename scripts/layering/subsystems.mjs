@@ -52,7 +52,8 @@ export const frontendRooms = {
 export const backendFolders = {
   platform: 1,
   'backend/app': 1,
-  'backend/net': 1, // the platform's web services, beside the window shell
+  'backend/keychain': 1, // the platform's credential store
+  'backend/net': 1, // the platform's web services
   'backend/config': 2,
   'backend/db': 3,
   'backend/finder': 3,

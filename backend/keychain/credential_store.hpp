@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace verdalin::hub_client {
+namespace verdalin::keychain {
 
 /// Secrets are filed under this service, the application's identifier.
 inline constexpr std::string_view kCredentialService = "nl.verdalin.desktop";
@@ -35,4 +35,4 @@ std::expected<void, std::string> credential_delete(std::string_view account);
 void setCredentialStoreForTests(CredentialStore* store);
 #endif
 
-}  // namespace verdalin::hub_client
+}  // namespace verdalin::keychain

@@ -4,7 +4,7 @@
 
 #include "secret_service_store.hpp"
 
-namespace verdalin::hub_client {
+namespace verdalin::keychain {
 namespace {
 
 CredentialStore& desktopStore() {
@@ -41,4 +41,4 @@ std::expected<void, std::string> credential_delete(std::string_view account) {
 void setCredentialStoreForTests(CredentialStore* store) { storeForTests = store; }
 #endif
 
-}  // namespace verdalin::hub_client
+}  // namespace verdalin::keychain

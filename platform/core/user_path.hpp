@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace verdalin::files {
+namespace verdalin::platform {
 
 /// True when a path text may not be touched on the page's behalf: not absolute,
 /// holding ".." or a NUL, or reaching into system folders or places that hold
@@ -15,4 +15,4 @@ bool isSensitivePath(std::string_view path);
 /// with "not an allowed path: <path as written>".
 std::expected<void, std::string> checkUserPath(std::string_view path);
 
-}  // namespace verdalin::files
+}  // namespace verdalin::platform

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace verdalin::files {
+namespace verdalin::platform {
 namespace {
 
 struct DecodeCase {
@@ -36,4 +36,4 @@ INSTANTIATE_TEST_SUITE_P(Texts, CanonicalBase64Test,
                                            DecodeCase{"aR==", "Invalid last symbol 82, offset 1.", false}));
 
 }  // namespace
-}  // namespace verdalin::files
+}  // namespace verdalin::platform

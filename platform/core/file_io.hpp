@@ -4,10 +4,10 @@
 #include <string>
 #include <string_view>
 
-#include "platform/core/atomic_file.hpp"
-#include "platform/core/file_descriptor.hpp"
+#include "atomic_file.hpp"
+#include "file_descriptor.hpp"
 
-namespace verdalin::files {
+namespace verdalin::platform {
 
 // Files the page names. Each runs the user path check on the place actually
 // opened (links resolved after the open), so a link swapped after the first check
@@ -15,20 +15,20 @@ namespace verdalin::files {
 // nothing waits on a FIFO or device. The refusal names the path as given.
 
 /// An existing regular file opened to read.
-std::expected<platform::FileDescriptor, std::string> openUserFile(const std::filesystem::path& file);
+std::expected<FileDescriptor, std::string> openUserFile(const std::filesystem::path& file);
 
 /// A regular file opened to write: created when missing, else emptied.
-std::expected<platform::FileDescriptor, std::string> openUserFileToWrite(const std::filesystem::path& file);
+std::expected<FileDescriptor, std::string> openUserFileToWrite(const std::filesystem::path& file);
 
 /// A new regular file, opened to read and write; fails when the name exists.
-std::expected<platform::FileDescriptor, std::string> createUserFile(const std::filesystem::path& file);
+std::expected<FileDescriptor, std::string> createUserFile(const std::filesystem::path& file);
 
 /// The whole content of a file; failures as "io error: …".
 std::expected<std::string, std::string> readUserFile(const std::filesystem::path& file);
 
 /// The file written in parts and put in place whole; its folder is made when missing.
 /// A file replaced keeps its permissions; a new one gets the usual ones.
-std::expected<platform::AtomicFileWriter, std::string> beginUserFile(const std::filesystem::path& file);
+std::expected<AtomicFileWriter, std::string> beginUserFile(const std::filesystem::path& file);
 
 /// Creates the file or empties an existing one, then writes the bytes.
 std::expected<void, std::string> writeUserFile(const std::filesystem::path& file, std::string_view bytes);
@@ -37,9 +37,9 @@ std::expected<void, std::string> writeUserFile(const std::filesystem::path& file
 std::expected<void, std::string> copyUserFile(const std::filesystem::path& from, const std::filesystem::path& to);
 
 /// An existing folder opened to work inside it with the *at() calls.
-std::expected<platform::FileDescriptor, std::string> openUserFolder(const std::filesystem::path& folder);
+std::expected<FileDescriptor, std::string> openUserFolder(const std::filesystem::path& folder);
 
 /// Creates the folder with every missing one above it.
 std::expected<void, std::string> makeFolders(const std::filesystem::path& folder);
 
-}  // namespace verdalin::files
+}  // namespace verdalin::platform

@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-namespace verdalin::hub_client {
+namespace verdalin::keychain {
 namespace {
 
 /// The desktop's store as it is reached in this run: tests/secret_service_session.sh
@@ -80,4 +80,4 @@ TEST_F(SecretServiceStoreTest, CallsFromSeveralThreadsAtOnceKeepTheirOwnEntries)
 }
 
 }  // namespace
-}  // namespace verdalin::hub_client
+}  // namespace verdalin::keychain

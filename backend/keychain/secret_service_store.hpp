@@ -1,7 +1,7 @@
 #pragma once
 #include "credential_store.hpp"
 
-namespace verdalin::hub_client {
+namespace verdalin::keychain {
 
 /// The desktop's Secret Service (GNOME Keyring, KWallet) through libsecret, in its
 /// default collection. Items carry the attributes "service" and "account".
@@ -12,4 +12,4 @@ class SecretServiceStore final : public CredentialStore {
   std::expected<void, std::string> remove(std::string_view account) override;
 };
 
-}  // namespace verdalin::hub_client
+}  // namespace verdalin::keychain

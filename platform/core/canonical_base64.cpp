@@ -1,11 +1,9 @@
 #include "canonical_base64.hpp"
 
-#include "platform/core/base64.hpp"
+#include "base64.hpp"
 
-namespace verdalin::files {
+namespace verdalin::platform {
 namespace {
-
-using platform::base64Value;
 
 std::string symbolAt(std::string_view text, std::size_t offset) {
   return std::to_string(static_cast<unsigned char>(text[offset])) + ", offset " + std::to_string(offset) + ".";
@@ -13,7 +11,7 @@ std::string symbolAt(std::string_view text, std::size_t offset) {
 
 }  // namespace
 
-std::expected<platform::Bytes, std::string> decodeCanonicalBase64(std::string_view text) {
+std::expected<Bytes, std::string> decodeCanonicalBase64(std::string_view text) {
   std::size_t symbols = text.find('=');
   if (symbols == std::string_view::npos) symbols = text.size();
   for (std::size_t i = 0; i < symbols; ++i)
@@ -28,7 +26,7 @@ std::expected<platform::Bytes, std::string> decodeCanonicalBase64(std::string_vi
   int unusedBits = symbols % 4 == 2 ? 0x0F : symbols % 4 == 3 ? 0x03 : 0;
   if (unusedBits != 0 && (base64Value(text[symbols - 1]) & unusedBits) != 0)
     return std::unexpected("Invalid last symbol " + symbolAt(text, symbols - 1));
-  return platform::decodeCheckedBase64(text);
+  return decodeCheckedBase64(text);
 }
 
-}  // namespace verdalin::files
+}  // namespace verdalin::platform

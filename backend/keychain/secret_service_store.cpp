@@ -7,7 +7,7 @@
 
 #include "platform/core/error_kind.hpp"
 
-namespace verdalin::hub_client {
+namespace verdalin::keychain {
 
 using platform::ErrorKind;
 using platform::errorText;
@@ -70,4 +70,4 @@ std::expected<void, std::string> SecretServiceStore::remove(std::string_view acc
   return {};
 }
 
-}  // namespace verdalin::hub_client
+}  // namespace verdalin::keychain

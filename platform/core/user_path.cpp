@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <vector>
 
-#include "platform/core/ascii.hpp"
+#include "ascii.hpp"
 
-namespace verdalin::files {
+namespace verdalin::platform {
 namespace {
 
 namespace fs = std::filesystem;
@@ -108,7 +108,7 @@ std::string refusal(std::string_view path) { return "not an allowed path: " + st
 
 bool isSensitivePath(std::string_view path) {
   if (path.find('\0') != std::string_view::npos) return true;
-  auto lower = platform::lowerAscii(path);
+  auto lower = lowerAscii(path);
   if (!lower.starts_with('/')) return true;
   auto parts = normalComponents(lower);
   if (!parts) return true;
@@ -127,4 +127,4 @@ std::expected<void, std::string> checkUserPath(std::string_view path) {
   return {};
 }
 
-}  // namespace verdalin::files
+}  // namespace verdalin::platform

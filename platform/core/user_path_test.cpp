@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "backend/db/scratch_folder.hpp"
+#include "scratch_folder.hpp"
 
-namespace verdalin::files {
+namespace verdalin::platform {
 namespace {
 
 namespace fs = std::filesystem;
@@ -76,4 +76,4 @@ TEST(CheckUserPathTest, ALinkLoopIsNotFollowedForEver) {
 }
 
 }  // namespace
-}  // namespace verdalin::files
+}  // namespace verdalin::platform

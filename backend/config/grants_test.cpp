@@ -1,11 +1,12 @@
-#include "platform/core/permissions.hpp"
+#include "grants.hpp"
 
 #include <gtest/gtest.h>
 
-#include "backend/config/grants.hpp"
-
-namespace verdalin::platform {
+namespace verdalin::config {
 namespace {
+
+using platform::checkPermission;
+using platform::GrantTable;
 
 struct PermissionCase {
   const char* name;
@@ -18,7 +19,7 @@ struct PermissionCase {
 class GrantCheck : public ::testing::TestWithParam<PermissionCase> {};
 
 TEST_P(GrantCheck, FollowsTheGrantTable) {
-  static const GrantTable table = config::build_grant_table();
+  static const GrantTable table = build_grant_table();
   const auto& c = GetParam();
   auto result = checkPermission(table, {c.command, c.window, c.local});
   EXPECT_EQ(result.has_value(), c.allowed);
@@ -43,11 +44,11 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& testCase) { return testCase.param.name; });
 
 TEST(GrantTable, FileSystemScopeKeepsTheWebViewDataOut) {
-  auto scope = checkPermission(config::build_grant_table(), {"plugin:fs|read_file", "main", true});
+  auto scope = checkPermission(build_grant_table(), {"plugin:fs|read_file", "main", true});
   ASSERT_TRUE(scope.has_value());
   EXPECT_FALSE(scope->allow.empty());
   ASSERT_FALSE(scope->deny.empty());
 }
 
 }  // namespace
-}  // namespace verdalin::platform
+}  // namespace verdalin::config

@@ -4,7 +4,7 @@
 
 #include "credential_store.hpp"
 
-namespace verdalin::hub_client {
+namespace verdalin::keychain {
 
 /// A credential store in memory for tests, which can also be made to fail. While it
 /// lives it stands in for the desktop's store.
@@ -57,4 +57,4 @@ class MemoryCredentialStore final : public CredentialStore {
   int reads_ = 0;
 };
 
-}  // namespace verdalin::hub_client
+}  // namespace verdalin::keychain
