@@ -45,6 +45,7 @@ template <class T>
 using Optional = platform::arg::Optional<T>;
 
 constexpr platform::arg::AppHandle app{};
+constexpr platform::arg::TempFolder temp{};
 constexpr platform::arg::Shared<db::Trees> trees{"trees"};
 constexpr platform::arg::Shared<db::WriteStreams> streams{"streams"};
 constexpr platform::arg::CallerWindow caller{};
@@ -88,120 +89,36 @@ constexpr auto Task = CommandMode::Task;
 constexpr auto OrderedTask = CommandMode::OrderedTask;
 constexpr auto Inline = CommandMode::Inline;
 
-std::optional<std::string> takeCrash(platform::App* application) { return feedback::take_crash_file(*application); }
-
-std::expected<std::string, std::string> recentLog(platform::App* application, std::uint64_t lines) {
-  return feedback::read_recent_log(*application, lines);
-}
-
-std::expected<std::vector<maps::MapDownload>, std::string> mapDownloads(std::shared_ptr<maps::MapDownloads> running) {
-  return maps::list_map_downloads(*running);
-}
-
-std::expected<void, std::string> mapDownloadCancel(std::shared_ptr<maps::MapDownloads> running, const Text& id) {
-  maps::cancel_map_download(*running, id);
-  return {};
-}
-
-std::expected<Json, std::string> optionalText(std::optional<std::string> value) {
-  return value ? Json(*value) : Json(nullptr);
-}
-
-// Tree databases and files: the shared states arrive as shared pointers, the bodies take references.
-using TreesPtr = std::shared_ptr<db::Trees>;
+// The shared states and the application reach the bodies as the references they take;
+// what is left here turns the page's arguments into the form a body takes.
 template <class T>
 using Result = std::expected<T, std::string>;
 
-Result<Text> createTree(platform::App* a, TreesPtr open, const Text& path) { return db::create_tree(*a, *open, path); }
-Result<Text> openTree(platform::App* a, TreesPtr open, const Text& path) { return db::open_tree(*a, *open, path); }
-Result<void> closeTree(TreesPtr open, const Text& id) { return db::close_tree(*open, id); }
-Result<Json> query(TreesPtr open, const Text& tree, const Text& sql, const std::vector<Json>& params) {
-  return db::query(*open, tree, sql, params);
+Result<Json> takeCrash(const platform::App& application) {
+  auto text = feedback::take_crash_file(application);
+  return text ? Json(*text) : Json(nullptr);
 }
-Result<platform::JsonText> queryRows(TreesPtr open, const Text& tree, const Text& sql, const std::vector<Json>& params,
+Result<platform::JsonText> queryRows(db::Trees& open, const Text& tree, const Text& sql, const std::vector<Json>& params,
                                      const std::optional<bool>& trimNulls) {
-  return db::query_rows(*open, tree, sql, params, trimNulls.value_or(false));
+  return db::query_rows(open, tree, sql, params, trimNulls.value_or(false));
 }
-Result<std::vector<db::BatchResult>> executeBatch(TreesPtr open, const Text& tree,
-                                                  const std::vector<db::Statement>& statements) {
-  return db::execute_batch(*open, tree, statements);
-}
-using StreamsPtr = std::shared_ptr<db::WriteStreams>;
-Result<Text> openWriteStream(StreamsPtr s, TreesPtr open, const Text& tree, const std::optional<bool>& bulkFill,
+Result<Text> openWriteStream(db::WriteStreams& s, db::Trees& open, const Text& tree, const std::optional<bool>& bulkFill,
                              const Text& window) {
-  return db::open_write_stream(*s, *open, tree, bulkFill.value_or(false), window);
+  return db::open_write_stream(s, open, tree, bulkFill.value_or(false), window);
 }
-Result<std::vector<db::BatchResult>> writeStreamBatch(StreamsPtr s, TreesPtr open, const Text& stream, std::uint64_t seq,
-                                                      const std::vector<db::Statement>& statements, const Text& window) {
-  return db::write_stream_batch(*s, *open, stream, seq, statements, window);
+Result<platform::JsonText> hubLogin(platform::App& a, const Text& hubId, const LoginKind& kind, const JsonRecord& fields) {
+  return hub::hub_login(a, hubId, kind.value, fields.value);
 }
-Result<std::uint64_t> closeWriteStream(StreamsPtr s, TreesPtr open, const Text& stream, const Text& window) {
-  return db::close_write_stream(*s, *open, stream, window);
-}
-using FileStreamsPtr = std::shared_ptr<files::FileStreams>;
-Result<Text> openFileStream(FileStreamsPtr s, const Text& path, const Text& window) {
-  return files::open_file_stream(*s, path, window);
-}
-Result<void> writeFileStream(FileStreamsPtr s, const Text& stream, std::uint64_t offset, const Text& data,
-                             const Text& window) {
-  return files::write_file_stream(*s, stream, offset, data, window);
-}
-Result<std::uint64_t> closeFileStream(FileStreamsPtr s, const Text& stream, const Text& window) {
-  return files::close_file_stream(*s, stream, window);
-}
-Result<void> discardFileStream(FileStreamsPtr s, const Text& stream, const Text& window) {
-  return files::discard_file_stream(*s, stream, window);
-}
-Result<void> backupTree(TreesPtr open, const Text& tree, const Text& destPath) {
-  return db::backup_tree(*open, tree, destPath);
-}
-Result<void> restoreBackup(TreesPtr open, const Text& treePath, const Text& backupPath) {
-  return db::restore_backup(*open, treePath, backupPath);
-}
-Result<void> deleteTree(TreesPtr open, const Text& path) { return finder::delete_tree(*open, path); }
-Result<Texts> listRecent(platform::App* a) { return db::list_recent(*a); }
-Result<platform::JsonText> hubRegister(platform::App* a, const Text& url, const Text& name, const Text& confirmText) {
-  return hub::hub_register(*a, url, name, confirmText);
-}
-Result<platform::JsonText> hubLogin(platform::App* a, const Text& hubId, const LoginKind& kind, const JsonRecord& fields) {
-  return hub::hub_login(*a, hubId, kind.value, fields.value);
-}
-Result<void> hubLogout(platform::App* a, const Text& hubId) { return hub::hub_logout(*a, hubId); }
-Result<void> hubForget(platform::App* a, const Text& hubId) { return hub::hub_forget(*a, hubId); }
-Result<platform::JsonText> hubList(platform::App* a) { return hub::hub_list(*a); }
-Result<platform::JsonText> hubStatus(platform::App* a, const Text& hubId) { return hub::hub_status(*a, hubId); }
-Result<platform::JsonText> hubRequest(platform::App* a, const Text& hubId, const Text& method, const Text& path,
-                                      const std::optional<Pairs>& query, const std::optional<Json>& body) {
-  return hub::hub_request(*a, hubId, method, path, query, body);
-}
-Result<platform::JsonText> hubMediaUpload(platform::App* a, const Text& hubId, const Text& treeId, const Text& treePath,
+Result<platform::JsonText> hubMediaUpload(platform::App& a, const Text& hubId, const Text& treeId, const Text& treePath,
                                           const Text& fileName, const Text& hash, const std::optional<std::uint64_t>& limitKib) {
-  return hub::hub_media_upload(*a, {hubId, treeId, treePath, fileName, hash}, limitKib);
+  return hub::hub_media_upload(a, {hubId, treeId, treePath, fileName, hash}, limitKib);
 }
-Result<platform::JsonText> hubMediaDownload(platform::App* a, const Text& hubId, const Text& treeId, const Text& treePath,
+Result<platform::JsonText> hubMediaDownload(platform::App& a, const Text& hubId, const Text& treeId, const Text& treePath,
                                             const Text& fileName, const Text& hash, const std::optional<std::uint64_t>& limitKib) {
-  return hub::hub_media_download(*a, {hubId, treeId, treePath, fileName, hash}, limitKib);
+  return hub::hub_media_download(a, {hubId, treeId, treePath, fileName, hash}, limitKib);
 }
-Result<void> addRecent(platform::App* a, const Text& path) { return db::add_recent(*a, path); }
-Result<std::vector<finder::FinderEntry>> finderScan(platform::App* a, std::shared_ptr<finder::FinderScan> scan) {
-  return finder::finder_scan(*a, *scan);
-}
-Result<void> finderDelete(std::shared_ptr<finder::FinderScan> scan, TreesPtr open, const Text& path) {
-  return finder::finder_delete(*scan, *open, path);
-}
-Result<files::ImportPackage> unpackImport(platform::App* a, const Text& path) {
-  return files::unpack_import(a->folders().temp, path);
-}
-Result<void> discardImport(platform::App* a, const Text& dir) { return files::discard_import(a->folders().temp, dir); }
-Result<platform::JsonText> aiCliRun(platform::App* a, const Text& kind, const std::optional<Text>& path,
-                                    const ai_cli::CliRunRequest& request) {
-  return ai_cli::ai_cli_run(a->folders().temp, kind, path, request);
-}
-Result<platform::JsonText> aiCliStatus(platform::App* a, const Text& kind, const std::optional<Text>& path) {
-  return ai_cli::ai_cli_status(a->folders().temp, kind, path);
-}
-Result<platform::JsonText> archiveGet(platform::App* a, const archive::ArchiveRequest& request) {
-  auto answer = archive::archive_get(archive::archive_cache(a->folders()), request);
+Result<platform::JsonText> archiveGet(const platform::App& a, const archive::ArchiveRequest& request) {
+  auto answer = archive::archive_get(archive::archive_cache(a.folders()), request);
   if (!answer) return std::unexpected(answer.error());
   return net::answerJson(*answer);
 }
@@ -209,35 +126,35 @@ Result<platform::JsonText> archiveGet(platform::App* a, const archive::ArchiveRe
 // clang-format off
 constexpr std::array kCommands = std::to_array<CommandEntry>({
   // Tree files and database
-  {"create_tree", Task, [](const Binder& with) -> Prepared { return with(createTree, app, trees, text("path")); }},
-  {"open_tree", Task, [](const Binder& with) -> Prepared { return with(openTree, app, trees, text("path")); }},
-  {"close_tree", Task, [](const Binder& with) -> Prepared { return with(closeTree, trees, text("tree")); }},
-  {"query", Task, [](const Binder& with) -> Prepared { return with(query, trees, text("tree"), text("sql"), Value<std::vector<Json>>{"params"}); }},
+  {"create_tree", Task, [](const Binder& with) -> Prepared { return with(db::create_tree, app, trees, text("path")); }},
+  {"open_tree", Task, [](const Binder& with) -> Prepared { return with(db::open_tree, app, trees, text("path")); }},
+  {"close_tree", Task, [](const Binder& with) -> Prepared { return with(db::close_tree, trees, text("tree")); }},
+  {"query", Task, [](const Binder& with) -> Prepared { return with(db::query, trees, text("tree"), text("sql"), Value<std::vector<Json>>{"params"}); }},
   {"query_rows", Task, [](const Binder& with) -> Prepared { return with(queryRows, trees, text("tree"), text("sql"), Value<std::vector<Json>>{"params"}, Optional<bool>{"trimNulls"}); }},
-  {"execute_batch", OrderedTask, [](const Binder& with) -> Prepared { return with(executeBatch, trees, text("tree"), Moved<std::vector<db::Statement>>{"statements"}); }},
+  {"execute_batch", OrderedTask, [](const Binder& with) -> Prepared { return with(db::execute_batch, trees, text("tree"), Moved<std::vector<db::Statement>>{"statements"}); }},
   // Batches several under way at once: numbered, run in their order, each its own transaction.
   {"open_write_stream", Task, [](const Binder& with) -> Prepared { return with(openWriteStream, streams, trees, text("tree"), Optional<bool>{"bulkFill"}, caller); }},
-  {"write_stream_batch", Task, [](const Binder& with) -> Prepared { return with(writeStreamBatch, streams, trees, text("stream"), unsignedInt("seq"), Moved<std::vector<db::Statement>>{"statements"}, caller); }},
-  {"close_write_stream", Task, [](const Binder& with) -> Prepared { return with(closeWriteStream, streams, trees, text("stream"), caller); }},
-  {"backup_tree", Task, [](const Binder& with) -> Prepared { return with(backupTree, trees, text("tree"), text("destPath")); }},
-  {"restore_backup", Task, [](const Binder& with) -> Prepared { return with(restoreBackup, trees, text("treePath"), text("backupPath")); }},
+  {"write_stream_batch", Task, [](const Binder& with) -> Prepared { return with(db::write_stream_batch, streams, trees, text("stream"), unsignedInt("seq"), Moved<std::vector<db::Statement>>{"statements"}, caller); }},
+  {"close_write_stream", Task, [](const Binder& with) -> Prepared { return with(db::close_write_stream, streams, trees, text("stream"), caller); }},
+  {"backup_tree", Task, [](const Binder& with) -> Prepared { return with(db::backup_tree, trees, text("tree"), text("destPath")); }},
+  {"restore_backup", Task, [](const Binder& with) -> Prepared { return with(db::restore_backup, trees, text("treePath"), text("backupPath")); }},
   {"prune_backups", Task, [](const Binder& with) -> Prepared { return with(db::prune_backups, text("treePath"), text("prefix"), unsignedInt("keep")); }},
-  {"delete_tree", Task, [](const Binder& with) -> Prepared { return with(deleteTree, trees, text("path")); }},
-  {"list_recent", Task, [](const Binder& with) -> Prepared { return with(listRecent, app); }},
-  {"add_recent", Task, [](const Binder& with) -> Prepared { return with(addRecent, app, text("path")); }},
-  {"finder_scan", Task, [](const Binder& with) -> Prepared { return with(finderScan, app, known); }},
-  {"finder_delete", Task, [](const Binder& with) -> Prepared { return with(finderDelete, known, trees, text("path")); }},
+  {"delete_tree", Task, [](const Binder& with) -> Prepared { return with(finder::delete_tree, trees, text("path")); }},
+  {"list_recent", Task, [](const Binder& with) -> Prepared { return with(db::list_recent, app); }},
+  {"add_recent", Task, [](const Binder& with) -> Prepared { return with(db::add_recent, app, text("path")); }},
+  {"finder_scan", Task, [](const Binder& with) -> Prepared { return with(finder::finder_scan, app, known); }},
+  {"finder_delete", Task, [](const Binder& with) -> Prepared { return with(finder::finder_delete, known, trees, text("path")); }},
   // Files, media and import packages
   {"read_file", Task, [](const Binder& with) -> Prepared { return with(files::read_file, text("path")); }},
   {"write_file", Task, [](const Binder& with) -> Prepared { return with(files::write_file, text("path"), Moved<Text>{"data"}); }},
-  {"open_file_stream", Task, [](const Binder& with) -> Prepared { return with(openFileStream, fileStreams, text("path"), caller); }},
-  {"write_file_stream", Task, [](const Binder& with) -> Prepared { return with(writeFileStream, fileStreams, text("stream"), unsignedInt("offset"), Moved<Text>{"data"}, caller); }},
-  {"close_file_stream", Task, [](const Binder& with) -> Prepared { return with(closeFileStream, fileStreams, text("stream"), caller); }},
-  {"discard_file_stream", Task, [](const Binder& with) -> Prepared { return with(discardFileStream, fileStreams, text("stream"), caller); }},
+  {"open_file_stream", Task, [](const Binder& with) -> Prepared { return with(files::open_file_stream, fileStreams, text("path"), caller); }},
+  {"write_file_stream", Task, [](const Binder& with) -> Prepared { return with(files::write_file_stream, fileStreams, text("stream"), unsignedInt("offset"), Moved<Text>{"data"}, caller); }},
+  {"close_file_stream", Task, [](const Binder& with) -> Prepared { return with(files::close_file_stream, fileStreams, text("stream"), caller); }},
+  {"discard_file_stream", Task, [](const Binder& with) -> Prepared { return with(files::discard_file_stream, fileStreams, text("stream"), caller); }},
   {"copy_file", Task, [](const Binder& with) -> Prepared { return with(files::copy_file, text("srcPath"), text("destPath")); }},
   {"path_exists", Task, [](const Binder& with) -> Prepared { return with(files::path_exists, text("path")); }},
-  {"unpack_import", Task, [](const Binder& with) -> Prepared { return with(unpackImport, app, text("path")); }},
-  {"discard_import", Task, [](const Binder& with) -> Prepared { return with(discardImport, app, text("dir")); }},
+  {"unpack_import", Task, [](const Binder& with) -> Prepared { return with(files::unpack_import, temp, text("path")); }},
+  {"discard_import", Task, [](const Binder& with) -> Prepared { return with(files::discard_import, temp, text("dir")); }},
   {"import_media", Task, [](const Binder& with) -> Prepared { return with(files::import_media, text("treePath"), text("srcPath")); }},
   {"import_media_bytes", Task, [](const Binder& with) -> Prepared { return with(files::import_media_bytes, text("treePath"), text("name"), Moved<Text>{"data"}); }},
   {"media_exists", Task, [](const Binder& with) -> Prepared { return with(files::media_exists, text("treePath"), text("fileName")); }},
@@ -247,8 +164,8 @@ constexpr std::array kCommands = std::to_array<CommandEntry>({
   {"map_files", Task, [](const Binder& with) -> Prepared { return with.unsupported(app); }},
   {"map_read", Task, [](const Binder& with) -> Prepared { return with.unsupported(app, text("id"), unsignedInt("offset"), unsignedInt("length")); }},
   {"map_download", Task, [](const Binder& with) -> Prepared { return with.unsupported(app, downloads, text("id"), text("url"), text("sha256")); }},
-  {"map_downloads", Inline, [](const Binder& with) -> Prepared { return with(mapDownloads, downloads); }},
-  {"map_download_cancel", Inline, [](const Binder& with) -> Prepared { return with(mapDownloadCancel, downloads, text("id")); }},
+  {"map_downloads", Inline, [](const Binder& with) -> Prepared { return with(maps::list_map_downloads, downloads); }},
+  {"map_download_cancel", Inline, [](const Binder& with) -> Prepared { return with(maps::cancel_map_download, downloads, text("id")); }},
   {"map_import", Task, [](const Binder& with) -> Prepared { return with.unsupported(app, text("path")); }},
   {"map_delete", Task, [](const Binder& with) -> Prepared { return with.unsupported(app, text("id")); }},
   {"map_online_tile", Task, [](const Binder& with) -> Prepared { return with.unsupported(app, state, unsigned32("z"), unsigned32("x"), unsigned32("y")); }},
@@ -258,13 +175,13 @@ constexpr std::array kCommands = std::to_array<CommandEntry>({
   {"gazetteer_lookup", Task, [](const Binder& with) -> Prepared { return with.unsupported(app, texts("keys")); }},
   {"geocode_online", Task, [](const Binder& with) -> Prepared { return with.unsupported(app, text("provider"), text("query")); }},
   // Hub
-  {"hub_register", Task, [](const Binder& with) -> Prepared { return with(hubRegister, app, text("url"), text("name"), text("confirmText")); }},
-  {"hub_list", Task, [](const Binder& with) -> Prepared { return with(hubList, app); }},
-  {"hub_status", Task, [](const Binder& with) -> Prepared { return with(hubStatus, app, text("hubId")); }},
+  {"hub_register", Task, [](const Binder& with) -> Prepared { return with(hub::hub_register, app, text("url"), text("name"), text("confirmText")); }},
+  {"hub_list", Task, [](const Binder& with) -> Prepared { return with(hub::hub_list, app); }},
+  {"hub_status", Task, [](const Binder& with) -> Prepared { return with(hub::hub_status, app, text("hubId")); }},
   {"hub_login", Task, [](const Binder& with) -> Prepared { return with(hubLogin, app, text("hubId"), Value<LoginKind>{"kind"}, record("fields")); }},
-  {"hub_logout", Task, [](const Binder& with) -> Prepared { return with(hubLogout, app, text("hubId")); }},
-  {"hub_forget", Task, [](const Binder& with) -> Prepared { return with(hubForget, app, text("hubId")); }},
-  {"hub_request", Task, [](const Binder& with) -> Prepared { return with(hubRequest, app, text("hubId"), text("method"), text("path"), Optional<Pairs>{"query"}, Optional<Json>{"body"}); }},
+  {"hub_logout", Task, [](const Binder& with) -> Prepared { return with(hub::hub_logout, app, text("hubId")); }},
+  {"hub_forget", Task, [](const Binder& with) -> Prepared { return with(hub::hub_forget, app, text("hubId")); }},
+  {"hub_request", Task, [](const Binder& with) -> Prepared { return with(hub::hub_request, app, text("hubId"), text("method"), text("path"), Optional<Pairs>{"query"}, Optional<Json>{"body"}); }},
   {"hub_media_hash", Task, [](const Binder& with) -> Prepared { return with(hub::hub_media_hash, text("treePath"), text("fileName")); }},
   {"hub_media_present", Inline, [](const Binder& with) -> Prepared { return with(hub::hub_media_present, text("treePath"), texts("names")); }},
   {"hub_media_upload", Task, [](const Binder& with) -> Prepared { return with(hubMediaUpload, app, text("hubId"), text("treeId"), text("treePath"), text("fileName"), text("hash"), Optional<std::uint64_t>{"limitKib"}); }},
@@ -274,8 +191,8 @@ constexpr std::array kCommands = std::to_array<CommandEntry>({
   {"ai_key_set", Task, [](const Binder& with) -> Prepared { return with(ai::ai_key_set, text("provider"), text("key")); }},
   {"ai_key_clear", Task, [](const Binder& with) -> Prepared { return with(ai::ai_key_clear, text("provider")); }},
   {"ai_http", Task, [](const Binder& with) -> Prepared { return with(ai::ai_http, Value<ai::AiHttpRequest>{"request"}); }},
-  {"ai_cli_run", Task, [](const Binder& with) -> Prepared { return with(aiCliRun, app, text("kind"), Optional<Text>{"path"}, Value<ai_cli::CliRunRequest>{"request"}); }},
-  {"ai_cli_status", Task, [](const Binder& with) -> Prepared { return with(aiCliStatus, app, text("kind"), Optional<Text>{"path"}); }},
+  {"ai_cli_run", Task, [](const Binder& with) -> Prepared { return with(ai_cli::ai_cli_run, temp, text("kind"), Optional<Text>{"path"}, Value<ai_cli::CliRunRequest>{"request"}); }},
+  {"ai_cli_status", Task, [](const Binder& with) -> Prepared { return with(ai_cli::ai_cli_status, temp, text("kind"), Optional<Text>{"path"}); }},
   // Online archives
   {"archive_get", Task, [](const Binder& with) -> Prepared { return with(archiveGet, app, Value<archive::ArchiveRequest>{"request"}); }},
   // Feedback, updates and diagnostics
@@ -285,8 +202,8 @@ constexpr std::array kCommands = std::to_array<CommandEntry>({
   {"open_previous_installer", Inline, [](const Binder& with) -> Prepared { return with.unsupported(app); }},
   {"feedback_post", Task, [](const Binder& with) -> Prepared { return with.unsupported(text("endpoint"), text("apiKey"), text("body")); }},
   {"feedback_status", Task, [](const Binder& with) -> Prepared { return with.unsupported(text("endpoint"), text("apiKey"), texts("ids")); }},
-  {"take_crash", Inline, [](const Binder& with) -> Prepared { return with([](platform::App* a) -> std::expected<Json, std::string> { return optionalText(takeCrash(a)); }, app); }},
-  {"recent_log", Inline, [](const Binder& with) -> Prepared { return with(recentLog, app, unsignedInt("lines")); }},
+  {"take_crash", Inline, [](const Binder& with) -> Prepared { return with(takeCrash, app); }},
+  {"recent_log", Inline, [](const Binder& with) -> Prepared { return with(feedback::read_recent_log, app, unsignedInt("lines")); }},
 });
 // clang-format on
 

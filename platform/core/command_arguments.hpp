@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <expected>
+#include <filesystem>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -172,14 +173,19 @@ struct FromJson<std::vector<T>> {
 
 namespace arg {
 
-/// The application handle; never read from the arguments object.
+/// The application, handed to the body as `App&`; never read from the arguments object.
 struct AppHandle {};
 
-/// A shared state looked up by its type; never read from the arguments object.
+/// A shared state looked up by its type and handed to the body as `State&`; never read
+/// from the arguments object.
 template <class State>
 struct Shared {
   std::string_view key;
 };
+
+/// The application's temporary folder, handed to the body as a path; never read from
+/// the arguments object.
+struct TempFolder {};
 
 /// A JSON argument under `key`, converted to T.
 template <class T>
@@ -208,19 +214,39 @@ struct Progress {
 /// The label of the window whose page made the call; never read from the arguments object.
 struct CallerWindow {};
 
-inline std::expected<App*, std::string> extract(const ArgumentReader& reader, AppHandle) { return reader.call().app; }
+/// The application as a body receives it: it becomes the `App&` the body takes.
+struct AppRef {
+  App* app;
+  operator App&() const { return *app; }
+};
+
+/// A shared state as a body receives it: it becomes the `State&` the body takes, and
+/// keeps the state alive until the body has run.
+template <class State>
+struct SharedRef {
+  std::shared_ptr<State> state;
+  operator State&() const { return *state; }
+};
+
+inline std::expected<AppRef, std::string> extract(const ArgumentReader& reader, AppHandle) {
+  return AppRef{reader.call().app};
+}
+
+inline std::expected<std::filesystem::path, std::string> extract(const ArgumentReader& reader, TempFolder) {
+  return reader.call().app->folders().temp;
+}
 
 inline std::expected<std::string, std::string> extract(const ArgumentReader& reader, CallerWindow) {
   return reader.call().window;
 }
 
 template <class State>
-std::expected<std::shared_ptr<State>, std::string> extract(const ArgumentReader& reader, Shared<State> wanted) {
+std::expected<SharedRef<State>, std::string> extract(const ArgumentReader& reader, Shared<State> wanted) {
   auto state = reader.call().app->states().template get<State>();
   if (!state)
     return std::unexpected("state not managed for field `" + std::string(wanted.key) + "` on command `" +
                            std::string(reader.command()) + "`. You must call `.manage()` before using this command");
-  return state;
+  return SharedRef<State>{std::move(state)};
 }
 
 /// The argument `found` under `key` as `read` makes it; an absent one fails as missing.
@@ -269,11 +295,20 @@ std::expected<ProgressSender, std::string> extract(const ArgumentReader& reader,
 
 namespace detail {
 
+template <class T>
+inline constexpr bool isExpected = false;
+template <class V, class E>
+inline constexpr bool isExpected<std::expected<V, E>> = true;
+
+/// The answer of a body's result: an expected value or its error text, a command answer
+/// as it stands, or the value of a body that cannot fail.
 template <class Result>
 CommandAnswer toAnswer(Result&& result) {
   using R = std::remove_cvref_t<Result>;
   if constexpr (std::is_same_v<R, CommandAnswer>) {
     return std::forward<Result>(result);
+  } else if constexpr (!isExpected<R>) {
+    return toAnswer(std::expected<R, std::string>(std::forward<Result>(result)));
   } else {
     using V = typename R::value_type;
     if (!result) return ErrorText{std::move(result.error())};
@@ -288,9 +323,17 @@ CommandAnswer toAnswer(Result&& result) {
 /// A call whose arguments are read: running it runs the body and gives the answer.
 using PreparedCall = std::function<CommandAnswer()>;
 
+/// A body without a result answers null.
 template <class Body, class Done>
 std::expected<PreparedCall, ErrorText> extractThen(const ArgumentReader&, const Body& body, Done&& done) {
-  return PreparedCall([body, args = std::forward<Done>(done)]() mutable { return toAnswer(std::apply(body, std::move(args))); });
+  return PreparedCall([body, args = std::forward<Done>(done)]() mutable -> CommandAnswer {
+    if constexpr (std::is_void_v<decltype(std::apply(body, std::move(args)))>) {
+      std::apply(body, std::move(args));
+      return Json(nullptr);
+    } else {
+      return toAnswer(std::apply(body, std::move(args)));
+    }
+  });
 }
 
 template <class Body, class Done, class Spec, class... Rest>

@@ -108,5 +108,61 @@ TEST(CommandArguments, APreparedCallAnswersTheBodysResult) {
   EXPECT_EQ(std::get<ErrorText>((*failing)()).text, "file: gone");
 }
 
+struct Counter {
+  int calls = 0;
+};
+
+/// An application without window or plugins whose only shared state is `counter`.
+std::unique_ptr<App> appWith(std::shared_ptr<Counter> counter) {
+  SharedStates states;
+  if (counter) states.manage(std::move(counter));
+  KnownFolders folders;
+  folders.temp = "/tmp/verdalin-arguments-test";
+  return std::make_unique<App>(AppContext{}, folders, std::move(states), std::vector<std::unique_ptr<Plugin>>{},
+                               AppHandlers{});
+}
+
+TEST(CommandArguments, TheApplicationASharedStateAndTheTemporaryFolderReachTheBodyAsItTakesThem) {
+  auto counter = std::make_shared<Counter>();
+  auto application = appWith(counter);
+  auto call = callWith(Json{{"n", 2}});
+  call.app = application.get();
+  App* seen = nullptr;
+  auto body = [&seen](App& app, Counter& state, const std::filesystem::path& temp,
+                      std::uint64_t n) -> std::expected<std::string, std::string> {
+    seen = &app;
+    state.calls += static_cast<int>(n);
+    return temp.string();
+  };
+  auto prepared = prepareCall(call, "count", body, arg::AppHandle{}, arg::Shared<Counter>{"state"}, arg::TempFolder{},
+                              arg::Value<std::uint64_t>{"n"});
+  ASSERT_TRUE(prepared.has_value());
+  EXPECT_EQ(std::get<Json>((*prepared)()), Json("/tmp/verdalin-arguments-test"));
+  EXPECT_EQ(seen, application.get());
+  EXPECT_EQ(counter->calls, 2);
+}
+
+TEST(CommandArguments, AStateThatIsNotManagedFailsTheCallBeforeTheBody) {
+  auto application = appWith(nullptr);
+  auto call = callWith(Json::object());
+  call.app = application.get();
+  auto body = [](Counter&) -> std::expected<void, std::string> { return std::unexpected("ran"); };
+  auto prepared = prepareCall(call, "count", body, arg::Shared<Counter>{"state"});
+  ASSERT_FALSE(prepared.has_value());
+  EXPECT_EQ(
+      prepared.error().text,
+      "state not managed for field `state` on command `count`. You must call `.manage()` before using this command");
+}
+
+TEST(CommandArguments, ABodyThatCannotFailAnswersItsValueOrNull) {
+  auto call = callWith(Json{{"a", 4}});
+  auto twice = [](std::uint64_t a) { return 2 * a; };
+  EXPECT_EQ(std::get<Json>((*prepareCall(call, "twice", twice, arg::Value<std::uint64_t>{"a"}))()), Json(8));
+  std::uint64_t kept = 0;
+  auto keep = [&kept](std::uint64_t a) { kept = a; };
+  EXPECT_EQ(std::get<Json>((*prepareCall(call, "keep", keep, arg::Value<std::uint64_t>{"a"}))()), Json(nullptr));
+  EXPECT_EQ(kept, 4u);
+}
+
 }  // namespace
 }  // namespace verdalin::platform
