@@ -3,12 +3,16 @@
 // subsystems' needs do not allow and no listed service covers.
 import path from 'node:path'
 import { fileURLToPath } from 'node:url'
+import { backendViolations } from './backend.mjs'
 import { frontendViolations } from './frontend.mjs'
 import { pendingImports } from './pending.mjs'
 import { frontendServices } from './services.mjs'
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..')
-const problems = frontendViolations(path.join(root, 'frontend'), { services: frontendServices, pending: pendingImports })
+const problems = [
+  ...frontendViolations(path.join(root, 'frontend'), { services: frontendServices, pending: pendingImports }),
+  ...backendViolations(root),
+]
 for (const problem of problems) console.error(problem)
 if (problems.length > 0) {
   console.error(`layering: ${problems.length} problem(s)`)
