@@ -1,15 +1,14 @@
 // What the hub room adds to the frame: sharing the branch the tree is on.
 import { defineContributions } from '@/shell/contributions/contributions'
 import { useTreeStore } from '@/tree/stores/tree'
+import { mainBranch } from '@/versions/branchRecord'
 import { useVersionStore } from '@/versions/stores/version'
-import { useSyncStore } from './stores/sync'
-import { mainBranch } from './syncColumns'
+import { accountMayShare } from './branches/provideSharing'
 
 /** A live tree on a branch, linked to a hub whose account may write. */
 function mayShareBranch(): boolean {
   const tree = useTreeStore()
-  const sync = useSyncStore()
-  return tree.isOpen && tree.viewing === null && tree.activeBranch !== mainBranch && sync.linked && sync.role !== 'viewer'
+  return tree.isOpen && tree.viewing === null && tree.activeBranch !== mainBranch && accountMayShare()
 }
 
 export default defineContributions({

@@ -3,6 +3,7 @@ import { defineContributions } from '@/shell/contributions/contributions'
 import { openPanel } from '@/shell/workspace/dockHandle'
 import { useTreeStore } from '@/tree/stores/tree'
 import MergeDialog from './merge/components/MergeDialog.vue'
+import './searchIndexUpkeep'
 import { focusSearchEvent } from './text/focusSearch'
 
 // The panel may only now be mounting; it listens from its first render on.

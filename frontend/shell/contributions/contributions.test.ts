@@ -1,4 +1,5 @@
 import { describe, expect, it } from 'vitest'
+import { derivedRows } from '@/tree/derivedRows'
 import { actionOrder } from '../actions/actionOrder'
 import { registeredActions } from '../actions/registeredActions'
 import { composeFeatures } from '../composition'
@@ -54,6 +55,10 @@ describe('the composed features', () => {
     ])
     expect(frameDialogs.missing()).toEqual([])
     expect(frameBanners.missing()).toEqual([])
+  })
+
+  it('register every row the engine keeps derived', () => {
+    expect(derivedRows.missing()).toEqual([])
   })
 
   it('take in a new room that declares a panel, an action and a settings page', async () => {
