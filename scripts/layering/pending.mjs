@@ -35,17 +35,10 @@ export const pendingImports = [
   { file: 'editing/components/VitalCard.vue', module: 'search/issues/stores/issues' },
   { file: 'editing/referenceKinship.ts', module: 'charts/stores/kinship' },
   // exchange
-  { file: 'exchange/commit/importAllowed.ts', module: 'hub/hubMeta' },
   { file: 'exchange/contributions.ts', module: 'editing/stores/selection' },
   { file: 'exchange/copy/components/CopyToTreeDialog.vue', module: 'editing/stores/selection' },
-  { file: 'exchange/copy/stores/copyToTree.ts', module: 'hub/hubMeta' },
   { file: 'exchange/export/components/ExportDialog.vue', module: 'editing/stores/selection' },
   { file: 'exchange/wizard/components/ImportWizard.vue', module: 'editing/stores/selection' },
-  { file: 'exchange/wizard/importStore.ts', module: 'hub/hubMeta' },
-  // hub
-  { file: 'hub/branches/pullSharedBranch.ts', module: 'search/searchIndexStatements' },
-  { file: 'hub/branches/pushSharedBranch.ts', module: 'search/searchIndexStatements' },
-  { file: 'hub/stores/sync.ts', module: 'records/media/commands/hashMedia' },
   // managers
   { file: 'managers/components/InstitutionManager.vue', module: 'editing/components/FieldInput' },
   { file: 'managers/components/InstitutionManager.vue', module: 'editing/components/PlacePicker' },
@@ -54,15 +47,6 @@ export const pendingImports = [
   { file: 'managers/components/SourceListPanel.vue', module: 'editing/components/FieldInput' },
   { file: 'managers/components/SourceListPanel.vue', module: 'editing/components/TextLinks' },
   { file: 'managers/components/SourceListPanel.vue', module: 'editing/stores/selection' },
-  // media
-  { file: 'media/components/MediaListPanel.vue', module: 'hub/stores/sync' },
-  { file: 'media/components/MediaListPanel.vue', module: 'records/media/commands' },
-  { file: 'media/components/MediaListPanel.vue', module: 'records/media/queries' },
-  { file: 'media/components/MediaThumb.vue', module: 'hub/stores/sync' },
-  { file: 'media/linkPreview.ts', module: 'records/links/commands' },
-  { file: 'media/linkPreview.ts', module: 'records/media/commands' },
-  { file: 'media/stores/media.ts', module: 'records/media/commands' },
-  { file: 'media/stores/media.ts', module: 'records/media/queries' },
   // records
   { file: 'records/groups/queries/groupMemberIds.ts', module: 'search/personQuery' },
   { file: 'records/groups/queries/groupMemberIds.ts', module: 'search/validateQuery' },
@@ -140,14 +124,7 @@ export const pendingImports = [
   { file: 'shell/toolbar/useTreeState.ts', module: 'versions/snapshots' },
   { file: 'shell/views/StartView.vue', module: 'tree/stores/tree' },
   { file: 'shell/views/TreeView.vue', module: 'tree/stores/tree' },
-  // tree
-  { file: 'tree/stores/tree.ts', module: 'versions/activeBranch' },
-  { file: 'tree/stores/tree.ts', module: 'versions/CommandBus' },
-  { file: 'tree/stores/tree.ts', module: 'versions/errors' },
-  { file: 'tree/stores/tree.ts', module: 'versions/snapshots' },
   // versions
-  { file: 'versions/CommandBus.ts', module: 'hub/hubMeta' },
-  { file: 'versions/CommandBus.ts', module: 'hub/syncColumns' },
   { file: 'versions/components/DiffView.vue', module: 'editing/stores/selection' },
   { file: 'versions/components/DiffView.vue', module: 'records/persons/queries' },
   { file: 'versions/components/HistoryPanel.vue', module: 'editing/components/PersonPicker' },
