@@ -161,6 +161,7 @@ export class TreeManager {
         )
         if (later.some((change) => change.op === 'bulk')) throw new Error(viewBehindImport)
         const undo = later.map(undoStatement).filter((statement): statement is Statement => statement !== null)
+        // What the view reads of the derived rows, such as the person list's keys, follows the rows taken back.
         const derived = viewUpdateStatements(await touches(db, later))
         if (undo.length > 0) await db.executeBatch([...undo, ...derived])
       })
