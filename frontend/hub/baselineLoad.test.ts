@@ -1,4 +1,5 @@
 import { describe, expect, it } from 'vitest'
+import '../../tests/support/derived-rows-setup'
 import type { BaselineBlock } from './baseline'
 import { baselineInsert, baselineStatements } from './baselineLoad'
 

@@ -2,9 +2,9 @@
 // from outside: only rows that travel are taken, each column name is checked, and
 // every value must be a plain column value.
 import { ownValue } from '@/shell/lib/ownValue'
+import { derivedRebuildStatements } from '@/tree/derivedRows'
 import type { Row, SqlValue, Statement } from '@/tree/sql'
 import { insertStatement } from '@/tree/statements'
-import { derivedRebuildStatements } from '@/versions/derivedRows'
 import type { BaselineBlock } from './baseline'
 import { isSyncable, syncTables } from './syncTables'
 

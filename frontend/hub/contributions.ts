@@ -2,15 +2,15 @@
 // that starts with the frame.
 import { defineContributions } from '@/shell/contributions/contributions'
 import { useTreeStore } from '@/tree/stores/tree'
+import { mainBranch } from '@/versions/branchRecord'
 import { useVersionStore } from '@/versions/stores/version'
+import { accountMayShare } from './branches/provideSharing'
 import { useSyncStore } from './stores/sync'
-import { mainBranch } from './syncColumns'
 
 /** A live tree on a branch, linked to a hub whose account may write. */
 function mayShareBranch(): boolean {
   const tree = useTreeStore()
-  const sync = useSyncStore()
-  return tree.isOpen && tree.viewing === null && tree.activeBranch !== mainBranch && sync.linked && sync.role !== 'viewer'
+  return tree.isOpen && tree.viewing === null && tree.activeBranch !== mainBranch && accountMayShare()
 }
 
 export default defineContributions({

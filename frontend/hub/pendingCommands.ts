@@ -3,8 +3,8 @@
 // a row undone here never travels.
 import type { Row } from '@/tree/sql'
 import type { TreeDb } from '@/tree/TreeDb'
+import { mainBranch } from '@/versions/branchRecord'
 import type { ChangeOp, HubChangeRow, HubCommand } from './transport/syncWire'
-import { mainBranch } from './syncColumns'
 
 interface WaitingRow {
   command_id: string

@@ -1,6 +1,7 @@
 // The sync columns a new change row gets: who made it, on which hub state, and
 // whether it waits to be sent.
 import type { Row } from '@/tree/sql'
+import { mainBranch } from '@/versions/branchRecord'
 import { isLinked, type HubMeta } from './hubMeta'
 import { nextSyncState, type SyncState } from './syncStates'
 import { isSyncable } from './syncTables'
@@ -10,8 +11,6 @@ export interface ChangeSyncColumns {
   base_hub_seq: number | null
   sync_state: SyncState
 }
-
-export const mainBranch = 'main'
 
 /** `row` is the full row after the change, or before it for a delete. */
 export function syncColumnsForChange(meta: HubMeta, branchId: string, table: string, row: Row | null, shared = false): ChangeSyncColumns {

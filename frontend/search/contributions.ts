@@ -5,6 +5,7 @@ import { openPanel } from '@/shell/workspace/dockHandle'
 import { useTreeStore } from '@/tree/stores/tree'
 import MergeDialog from './merge/components/MergeDialog.vue'
 import { textHitSearches } from './palette/textHitSearches'
+import './searchIndexUpkeep'
 import { focusSearchEvent } from './text/focusSearch'
 
 // The panel may only now be mounting; it listens from its first render on.

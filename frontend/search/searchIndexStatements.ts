@@ -1,5 +1,6 @@
 // The statements that bring the full-text index up to date inside the batch that
 // changes the data: incrementally for the records a list of rows touches, or whole.
+import type { TouchedRow } from '@/tree/derivedRows'
 import { chunked, placeholderList } from '@/tree/idChunks'
 import { schemaStatement } from '@/tree/schema/schemaStatement'
 import type { Row, SqlValue, Statement } from '@/tree/sql'
@@ -14,11 +15,6 @@ import {
   sourceEntity,
   type EntityDefinition,
 } from './indexEntries'
-
-export interface TouchedRow {
-  table: string
-  row: Row
-}
 
 const ownEntities: Readonly<Record<string, EntityDefinition>> = {
   places: placeEntity,

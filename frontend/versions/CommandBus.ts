@@ -3,21 +3,22 @@
 // and the refresh of what is derived from them (search index, person list keys).
 // Only then is it announced on the tree's events.
 import { isLinked, readHubMeta, type HubMeta } from '@/hub/hubMeta'
-import { mainBranch, syncColumnsForChange } from '@/hub/syncColumns'
+import { syncColumnsForChange } from '@/hub/syncColumns'
+import { derivedRebuildStatements, derivedUpdateStatements } from '@/tree/derivedRows'
 import type { TreeEvents } from '@/tree/events/treeEvents'
 import { redoStatement, undoStatement } from '@/tree/replay'
 import type { Statement } from '@/tree/sql'
 import { deleteStatement, insertStatement, updateStatement } from '@/tree/statements'
 import type { TreeDb } from '@/tree/TreeDb'
+import { touches } from '@/tree/touches'
 import { uuidV7 } from '@/tree/uuid'
+import { mainBranch } from './branchRecord'
 import { changeRowStatement, commandChanges, hasSyncColumns, type ChangeLogRow } from './changeLog'
 import type { Command, CommandOp, CommandSummary } from './command'
 import { CommandTx } from './CommandTx'
 import { historyRedo, historyUndo } from './compensating'
-import { derivedRebuildStatements, derivedUpdateStatements } from './derivedRows'
 import { BulkUndoError, SharedUndoError, WriteBlockedError } from './errors'
 import { JobQueue } from './JobQueue'
-import { touches } from './touches'
 import {
   computeLinkedStacks,
   flagRedoCandidate,

@@ -1,12 +1,11 @@
 // Merging a branch into the main line: the conflicts between what each side
 // changed since the fork, and the command that brings the branch's changes over
 // as one undoable step of the main line.
-import { mainBranch } from '@/hub/syncColumns'
 import { parseRowKey } from '@/tree/rowKeys'
 import type { Row, SqlValue, Statement } from '@/tree/sql'
 import type { TreeDb } from '@/tree/TreeDb'
 import { readActiveBranch } from './activeBranch'
-import { requireBranch, requireOpen, type Branch } from './branchRecord'
+import { mainBranch, requireBranch, requireOpen, type Branch } from './branchRecord'
 import { switchBranch, switchStatements } from './branchSwitch'
 import type { Command } from './command'
 import type { CommandBus, ExecuteAnswer } from './CommandBus'

@@ -6,6 +6,9 @@ import type { TreeDb } from '@/tree/TreeDb'
 import { hasSyncColumns } from './changeLog'
 import { BranchError } from './errors'
 
+/** The main line: the branch every other one forks from. */
+export const mainBranch = 'main'
+
 export type BranchStatus = 'open' | 'review' | 'merged' | 'discarded'
 
 export interface Branch {

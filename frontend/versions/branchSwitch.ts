@@ -2,17 +2,16 @@
 // switch takes back the rows of the old line past the part both lines share and
 // applies the new line's rows, all in one batch with the derived data (search index,
 // person list keys) brought along.
-import { mainBranch } from '@/hub/syncColumns'
+import { derivedRebuildStatements, derivedUpdateStatements } from '@/tree/derivedRows'
 import { redoStatement, undoStatement } from '@/tree/replay'
 import type { Row, SqlValue, Statement } from '@/tree/sql'
 import { upsertStatement } from '@/tree/statements'
 import type { TreeDb } from '@/tree/TreeDb'
+import { touches } from '@/tree/touches'
 import { readActiveBranch } from './activeBranch'
-import { activeBranchStatement, assertMainSynced, requireBranch, requireOpen, type Branch } from './branchRecord'
+import { activeBranchStatement, assertMainSynced, mainBranch, requireBranch, requireOpen, type Branch } from './branchRecord'
 import type { ChangeLogRow } from './changeLog'
-import { derivedRebuildStatements, derivedUpdateStatements } from './derivedRows'
 import { BranchError } from './errors'
-import { touches } from './touches'
 
 export interface SwitchCounts {
   reverted: number

@@ -1,12 +1,11 @@
 // Branches: lines of changes that fork from the main line and stay apart until
 // merged or thrown away. Creating, discarding and reviewing are plain writes,
 // not commands, so they cannot be undone.
-import { mainBranch } from '@/hub/syncColumns'
 import type { Statement } from '@/tree/sql'
 import type { TreeDb } from '@/tree/TreeDb'
 import { uuidV7 } from '@/tree/uuid'
 import { readActiveBranch } from './activeBranch'
-import { activeBranchStatement, assertMainSynced, requireBranch, requireOpen, type Branch, type BranchStatus } from './branchRecord'
+import { activeBranchStatement, assertMainSynced, mainBranch, requireBranch, requireOpen, type Branch, type BranchStatus } from './branchRecord'
 import { BranchError } from './errors'
 import { switchBranch } from './branchSwitch'
 

@@ -6,7 +6,7 @@ import type { Row, SqlValue } from '@/tree/sql'
 import { keyWhereClause } from '@/tree/statements'
 import { checkIdentifier } from '@/tree/tables'
 import type { TreeDb } from '@/tree/TreeDb'
-import { mainBranch } from '@/hub/syncColumns'
+import { mainBranch } from './branchRecord'
 
 export type DiffKind = 'insert' | 'delete' | 'update'
 

@@ -1,10 +1,10 @@
 // The history list: one entry per command of a branch, newest first, optionally only
 // the commands that touched or mention one person.
-import { mainBranch } from '@/hub/syncColumns'
 import { queryByIds } from '@/tree/idChunks'
 import { containsPattern } from '@/tree/likePattern'
 import type { SqlValue } from '@/tree/sql'
 import type { TreeDb } from '@/tree/TreeDb'
+import { mainBranch } from './branchRecord'
 
 export interface HistoryEntry {
   commandId: string

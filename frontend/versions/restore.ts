@@ -1,11 +1,11 @@
 // The ways back to an earlier state: the whole branch to a moment, or one line of a
 // difference. Both are ordinary commands, so a restore is undone like any edit.
-import { mainBranch } from '@/hub/syncColumns'
 import { queryByIds } from '@/tree/idChunks'
 import { parseRowKey } from '@/tree/rowKeys'
 import type { Row } from '@/tree/sql'
 import { checkIdentifier, keyColumns } from '@/tree/tables'
 import type { TreeDb } from '@/tree/TreeDb'
+import { mainBranch } from './branchRecord'
 import type { ChangeLogRow } from './changeLog'
 import type { Command } from './command'
 import { bulkInBetween, revertChange } from './compensating'

@@ -7,4 +7,69 @@ export const frontendServices = [
     module: 'i18n/',
     use: 'interface texts: every screen speaks through the message catalogue and its language',
   },
+  {
+    from: 'tree',
+    module: 'versions/CommandBus',
+    use: 'the command bus: the tree store binds a new one to every tree it opens and runs the commands of the interface on it',
+  },
+  {
+    from: 'tree',
+    module: 'versions/errors',
+    use: 'the refused write: the tree store shows the reason of a WriteBlockedError as a notice',
+  },
+  {
+    from: 'tree',
+    module: 'versions/activeBranch',
+    use: 'the active branch: the tree store reads which branch an opened tree is on',
+  },
+  {
+    from: 'tree',
+    module: 'versions/snapshots',
+    use: 'the snapshot on opening: the tree store takes one when the tree changed after its newest snapshot',
+  },
+  {
+    from: 'versions',
+    module: 'hub/hubMeta',
+    use: "the hub keys of the tree's meta: the command bus writes the device id into every change row and asks whether the tree is linked",
+  },
+  {
+    from: 'versions',
+    module: 'hub/syncColumns',
+    use: 'the sync columns of a new change row: who made it, on which hub state, and whether it waits to be sent',
+  },
+  {
+    from: 'exchange',
+    module: 'hub/hubMeta',
+    use: 'the hub link state: an import into a linked tree is refused, and a copy notes whether the tree is shared with the user',
+  },
+  {
+    from: 'hub',
+    module: 'search/searchIndexStatements',
+    use: "the full-text index: a batch that pulls a shared branch's commands or takes refused ones back rebuilds it",
+  },
+  {
+    from: 'hub',
+    module: 'records/media/commands/hashMedia',
+    use: 'the media hash command: the media sync records the hash of a file that had none',
+  },
+  {
+    from: 'media',
+    module: 'records/media/commands',
+    use: 'the media record commands: the media store adds and links the files it takes in, the media list deletes a record, a link preview records its image',
+  },
+  {
+    from: 'media',
+    module: 'records/media/queries',
+    use: 'the media records as the front end lists them: the media list shows them, the media store finds a file the tree holds already by its hash',
+  },
+  {
+    from: 'media',
+    module: 'records/links/commands',
+    use: 'the link refresh: a fetched link preview writes its title, description, image and status into the link',
+  },
+  {
+    from: 'media',
+    module: 'hub/stores/sync',
+    use: 'the media transfer of a linked tree: the media list and thumbnails mark a missing file, fetch it from the hub and show it once it arrived',
+  },
 ]

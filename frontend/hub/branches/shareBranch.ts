@@ -2,10 +2,9 @@
 import { readMeta } from '@/tree/keyValues'
 import type { Row, Statement } from '@/tree/sql'
 import type { TreeDb } from '@/tree/TreeDb'
-import { getBranch, requireBranch, requireOpen, type Branch } from '@/versions/branchRecord'
+import { getBranch, mainBranch, requireBranch, requireOpen, type Branch } from '@/versions/branchRecord'
 import { BranchError } from '@/versions/errors'
 import { isLinked, readHubMeta } from '../hubMeta'
-import { mainBranch } from '../syncColumns'
 import { isSyncable } from '../syncTables'
 
 /** Change rows queued per statement when a branch is shared. */

@@ -1,8 +1,8 @@
 // What synchronisation shows everywhere: the phase of the open tree and how many of
 // its commands wait, were refused for rights, or wait for review.
 import type { TreeDb } from '@/tree/TreeDb'
+import { mainBranch } from '@/versions/branchRecord'
 import type { VersionVerdict } from '../merge/versionVerdict'
-import { mainBranch } from '../syncColumns'
 import type { SyncError, SyncErrorKind } from '../SyncError'
 
 export type SyncPhase = 'unlinked' | 'version' | 'paused' | 'syncing' | 'offline' | 'auth' | 'revoked' | 'error' | 'review' | 'rights' | 'pending' | 'synced'

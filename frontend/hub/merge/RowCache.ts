@@ -1,7 +1,7 @@
 // The tree as a merge leaves it, row by row: each row is read from the database at
 // most once, then kept as the merge's steps change it. A journal lets one local
 // command's replay be taken back whole when it does not fit.
-import type { TouchedRow } from '@/search/searchIndexStatements'
+import type { TouchedRow } from '@/tree/derivedRows'
 import { parseRowKey } from '@/tree/rowKeys'
 import type { Row, SqlValue } from '@/tree/sql'
 import { keyWhereClause } from '@/tree/statements'

@@ -2,8 +2,8 @@
 // ones a merge takes back and lays again over what the hub brought.
 import type { Row } from '@/tree/sql'
 import type { TreeDb } from '@/tree/TreeDb'
+import { mainBranch } from '@/versions/branchRecord'
 import type { ChangeLogRow } from '@/versions/changeLog'
-import { mainBranch } from '../syncColumns'
 import type { SyncState } from '../syncStates'
 
 export type LoggedRow = ChangeLogRow & Row

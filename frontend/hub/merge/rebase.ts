@@ -1,13 +1,13 @@
 // The steps of a rebase of the main line over pulled commands, each adding its
 // statements: take the local commands back, apply the pulled ones, lay the local
 // ones again, and move what points at renumbered change rows.
+import { derivedRebuildStatements, derivedUpdateStatements } from '@/tree/derivedRows'
 import { chunked, placeholderList } from '@/tree/idChunks'
 import { changeImage, redoStatement, undoStatement, type ChangeRow } from '@/tree/replay'
 import type { Row, SqlValue, Statement } from '@/tree/sql'
 import { insertStatement, upsertStatement } from '@/tree/statements'
 import type { TreeDb } from '@/tree/TreeDb'
-import { derivedRebuildStatements, derivedUpdateStatements } from '@/versions/derivedRows'
-import { mainBranch } from '../syncColumns'
+import { mainBranch } from '@/versions/branchRecord'
 import { nextSyncState, type SyncState } from '../syncStates'
 import { syncTables } from '../syncTables'
 import type { HubChangeRow, PulledHubCommand } from '../transport/syncWire'

@@ -3,6 +3,7 @@
 // name order and under a filter is read from one small table. The rows are derived
 // data: the engine refreshes them in the batch that changes persons or names.
 import { listNameJoin } from '@/records/persons/queries/personListSource'
+import type { TouchedRow } from '@/tree/derivedRows'
 import { chunked, placeholderList } from '@/tree/idChunks'
 import type { Statement } from '@/tree/sql'
 
@@ -13,6 +14,16 @@ const words = "COALESCE(n.given, '') || char(10) || COALESCE(n.surname, '') || c
 const keysOf = (condition: string) =>
   'INSERT INTO person_list_keys (person_id, name_key, given_key, words) ' +
   `SELECT p.id, COALESCE(n.sort_as, n.surname), n.given, ${words} FROM persons p ${listNameJoin}${condition}`
+
+/** The persons whose list name the rows can have changed. */
+export function personsOfRows(rows: readonly TouchedRow[]): string[] {
+  const persons: string[] = []
+  for (const { table, row } of rows) {
+    const id = table === 'persons' ? row.id : table === 'names' ? row.person_id : null
+    if (id !== null && id !== undefined) persons.push(String(id))
+  }
+  return persons
+}
 
 /** Makes the keys of these persons anew; a person that no longer exists loses its row. */
 export function personListKeyStatements(personIds: readonly string[]): Statement[] {

@@ -1,10 +1,9 @@
 // Rows written straight into a test tree, past the command bus, to set a scene.
-import { personListKeyStatements } from '@/records/persons/listKeys'
+import { personListKeyStatements, personsOfRows } from '@/records/persons/listKeys'
 import type { Row } from '@/tree/sql'
 import { insertStatement } from '@/tree/statements'
 import { timestampColumns } from '@/tree/tables'
 import type { TreeDb } from '@/tree/TreeDb'
-import { personsOfRows } from '@/versions/derivedRows'
 
 const stamp = '2026-01-01T00:00:00.000Z'
 

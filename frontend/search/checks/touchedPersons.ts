@@ -3,9 +3,9 @@
 // were written, with old and new values both counted.
 import { queryByIds } from '@/tree/idChunks'
 import type { Row } from '@/tree/sql'
+import { touches } from '@/tree/touches'
 import type { TreeDb } from '@/tree/TreeDb'
 import type { ChangeLogRow } from '@/versions/changeLog'
-import { touches } from '@/versions/touches'
 import type { CheckModel } from './checkModel'
 
 type Db = Pick<TreeDb, 'query'>

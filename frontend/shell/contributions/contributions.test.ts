@@ -1,5 +1,6 @@
 import { createPinia, setActivePinia } from 'pinia'
 import { describe, expect, it } from 'vitest'
+import { derivedRows } from '@/tree/derivedRows'
 import { actionOrder } from '../actions/actionOrder'
 import { registeredActions } from '../actions/registeredActions'
 import { composeFeatures } from '../composition'
@@ -95,6 +96,10 @@ describe('the composed features', () => {
     expect(() => installContributions('maps', { paletteSearches: [{ ...paletteSearches()[0], kind: 'map' }] })).toThrow(
       /"map", which is not one of the palette searches/,
     )
+  })
+
+  it('register every row the engine keeps derived', () => {
+    expect(derivedRows.missing()).toEqual([])
   })
 
   it('take in a new room that declares a panel, an action and a settings page', async () => {

@@ -1,9 +1,7 @@
 // The life of one open tree file in the front end: create, open (refusing what is
 // not a tree or too new, backing up and migrating what is older), close, safety
 // copies and their restore, and read-only views of an earlier moment.
-import { personListKeyStatements } from '@/records/persons/listKeys'
-import { personsOfRows } from '@/versions/derivedRows'
-import { touches } from '@/versions/touches'
+import { viewUpdateStatements } from '../derivedRows'
 import { deviceIdStatement, ensureDeviceId as ensureTreeDeviceId } from '../deviceId'
 import { readMeta } from '../keyValues'
 import { undoStatement, type ChangeRow } from '../replay'
@@ -13,6 +11,7 @@ import { latestSchemaVersion, schemaMigrations, type SchemaMigration } from '../
 import { readSchemaVersion } from '../schema/version'
 import { seedStatements } from '../seed/seedStatements'
 import type { Row, Statement } from '../sql'
+import { touches } from '../touches'
 import type { TreeDb } from '../TreeDb'
 import type { TreeHost } from '../treeHost'
 import { TreeFileError } from './TreeFileError'
@@ -162,9 +161,9 @@ export class TreeManager {
         )
         if (later.some((change) => change.op === 'bulk')) throw new Error(viewBehindImport)
         const undo = later.map(undoStatement).filter((statement): statement is Statement => statement !== null)
-        // The list's keys follow the persons and names taken back, as the person list reads them.
-        const keys = personListKeyStatements(personsOfRows(await touches(db, later)))
-        if (undo.length > 0) await db.executeBatch([...undo, ...keys])
+        // What the view reads of the derived rows, such as the person list's keys, follows the rows taken back.
+        const derived = viewUpdateStatements(await touches(db, later))
+        if (undo.length > 0) await db.executeBatch([...undo, ...derived])
       })
       return { db, path }
     } catch (error) {

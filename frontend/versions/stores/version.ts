@@ -7,14 +7,12 @@ import { i18n } from '@/i18n'
 import { appVersion } from '@/shell/appVersion'
 import { messageOf } from '@/shell/lib/messageOf'
 import { errorToast } from '@/shell/toasts'
-import { acknowledgeRefused, shareBranch } from '@/hub/branches/shareBranch'
-import { useSyncStore } from '@/hub/stores/sync'
-import { mainBranch } from '@/hub/syncColumns'
 import { useTreeStore } from '@/tree/stores/tree'
 import type { TreeDb } from '@/tree/TreeDb'
 import { mergeBranch, type MergeChoices } from '../branchMerge'
-import type { Branch } from '../branchRecord'
+import { mainBranch, type Branch } from '../branchRecord'
 import { createBranch, discardBranch, setBranchReview } from '../branches'
+import { branchSharing } from '../branchSharing'
 import { switchBranch } from '../branchSwitch'
 import { BranchError, SharedUndoError } from '../errors'
 import { historyRestoreCommand, type Moment } from '../restore'
@@ -126,28 +124,31 @@ export const useVersionStore = defineStore('version', () => {
       notify('branch.review', t(on ? 'version.reviewAsked' : 'version.reviewWithdrawn'))
       return true
     })
-    if (done === true) void useSyncStore().syncNow()
+    if (done === true) branchSharing()?.syncNow()
     return done === true
   }
 
   /** Shares the branch with the hub; its changes go at the cycle this starts. */
   async function share(id: string): Promise<boolean> {
+    const sharing = branchSharing()
+    if (!sharing) return false
     const shared = await attempt(async (db) => {
-      const branch = await shareBranch(db, id)
+      const branch = await sharing.share(db, id)
       const text = t('version.branchShared', { name: branch.name })
       notify('branch.share', text)
       toast.success(text)
       return branch
     })
-    if (shared) void useSyncStore().syncNow()
+    if (shared) sharing.syncNow()
     return shared !== null
   }
 
   /** The user has seen that the hub refused changes of the branch; they stop being counted. */
   async function acknowledge(id: string): Promise<void> {
     const db = writableDb()
-    if (!db) return
-    await acknowledgeRefused(db, id)
+    const sharing = branchSharing()
+    if (!db || !sharing) return
+    await sharing.acknowledgeRefused(db, id)
     notify('branch.acknowledge', t('version.refusedSeen'))
   }
 

@@ -1,10 +1,10 @@
 // The rows a replay of change rows touches, for the refresh of the data derived from them.
-import type { TouchedRow } from '@/search/searchIndexStatements'
-import { changeImage, type ChangeRow } from '@/tree/replay'
-import { parseRowKey } from '@/tree/rowKeys'
-import type { Row, SqlValue } from '@/tree/sql'
-import { keyText, storedRows } from '@/tree/storedRows'
-import type { TreeDb } from '@/tree/TreeDb'
+import type { TouchedRow } from './derivedRows'
+import { changeImage, type ChangeRow } from './replay'
+import { parseRowKey } from './rowKeys'
+import type { Row, SqlValue } from './sql'
+import { keyText, storedRows } from './storedRows'
+import type { TreeDb } from './TreeDb'
 
 /** Read before the batch is sent: an update by the row as stored now, inserts and deletes by their images. */
 export async function touches(db: Pick<TreeDb, 'query'>, rows: readonly ChangeRow[]): Promise<TouchedRow[]> {

@@ -1,10 +1,10 @@
 import { describe, expect, it } from 'vitest'
 import { useBackend } from '../../tests/support/channel'
 import { insertRows } from '@/records/testing/recordRows'
-import type { Row } from '@/tree/sql'
-import type { TreeDb } from '@/tree/TreeDb'
-import type { ChangeLogRow } from './changeLog'
-import { useEngineTreePerTest } from './testing/engineTrees'
+import type { ChangeLogRow } from '@/versions/changeLog'
+import { useEngineTreePerTest } from '@/versions/testing/engineTrees'
+import type { Row } from './sql'
+import type { TreeDb } from './TreeDb'
 import { touches } from './touches'
 
 const { home } = useBackend()
