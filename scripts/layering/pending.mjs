@@ -3,19 +3,12 @@
 // only shrinks; nothing may be added to it.
 export const pendingImports = [
   // ai
-  { file: 'ai/proposals/panel/ProposalEntry.vue', module: 'editing/components/fieldClasses' },
   { file: 'ai/proposals/panel/proposalKindViews.ts', module: 'archives/proposals/proposalView' },
   { file: 'ai/proposals/panel/useProposalsPanel.ts', module: 'archives' },
-  { file: 'ai/settings/AiSection.vue', module: 'editing/components/fieldClasses' },
-  { file: 'ai/settings/AiTreeSettings.vue', module: 'editing/components/fieldClasses' },
-  { file: 'ai/settings/ApiKeyDetails.vue', module: 'editing/components/fieldClasses' },
-  { file: 'ai/settings/CliProgramDetails.vue', module: 'editing/components/fieldClasses' },
   { file: 'ai/settings/CliProgramDetails.vue', module: 'exchange/files/fileDialogs' },
-  { file: 'ai/story/components/StoryPanel.vue', module: 'editing/components/fieldClasses' },
   { file: 'ai/story/queries/storyRecords.ts', module: 'charts/timeline/buildTimeline' },
   { file: 'ai/story/storyRegister.ts', module: 'charts/timeline/historicalEvents' },
   // archives
-  { file: 'archives/components/ArchiveDialog.vue', module: 'editing/components/fieldClasses' },
   // editing
   { file: 'editing/components/CardPortrait.vue', module: 'media/components/MediaThumb' },
   { file: 'editing/components/CardPortrait.vue', module: 'media/mediaFiles' },
@@ -47,11 +40,8 @@ export const pendingImports = [
   { file: 'hub/branches/pushSharedBranch.ts', module: 'search/searchIndexStatements' },
   { file: 'hub/stores/sync.ts', module: 'records/media/commands/hashMedia' },
   // managers
-  { file: 'managers/components/InstitutionManager.vue', module: 'editing/components/FieldInput' },
   { file: 'managers/components/InstitutionManager.vue', module: 'editing/components/PlacePicker' },
-  { file: 'managers/components/PlaceManager.vue', module: 'editing/components/FieldInput' },
   { file: 'managers/components/PlaceManager.vue', module: 'editing/components/PlacePicker' },
-  { file: 'managers/components/SourceListPanel.vue', module: 'editing/components/FieldInput' },
   { file: 'managers/components/SourceListPanel.vue', module: 'editing/components/TextLinks' },
   { file: 'managers/components/SourceListPanel.vue', module: 'editing/stores/selection' },
   // media
@@ -70,9 +60,6 @@ export const pendingImports = [
   { file: 'records/groups/queries/listGroups.ts', module: 'search/validateQuery' },
   { file: 'records/groups/storedQuery.ts', module: 'search/validateQuery' },
   // search
-  { file: 'search/components/QueryBuilder.vue', module: 'editing/components/fieldClasses' },
-  { file: 'search/components/QueryConditionRow.vue', module: 'editing/components/fieldClasses' },
-  { file: 'search/components/QueryValueInput.vue', module: 'editing/components/fieldClasses' },
   { file: 'search/components/QueryValueInput.vue', module: 'editing/components/PersonPicker' },
   { file: 'search/duplicates/components/DuplicatesPanel.vue', module: 'ai/duplicates' },
   { file: 'search/duplicates/components/DuplicatesPanel.vue', module: 'ai/stores/ai' },
@@ -81,13 +68,11 @@ export const pendingImports = [
   { file: 'search/duplicates/stores/duplicates.ts', module: 'ai/redaction' },
   { file: 'search/duplicates/stores/duplicates.ts', module: 'ai/stores/ai' },
   { file: 'search/duplicates/stores/duplicates.ts', module: 'editing/stores/selection' },
-  { file: 'search/groups/components/GroupDetail.vue', module: 'editing/components/FieldInput' },
   { file: 'search/groups/components/GroupDetail.vue', module: 'editing/components/QuickPersonRow' },
   { file: 'search/groups/components/GroupDetail.vue', module: 'editing/stores/selection' },
   { file: 'search/groups/components/GroupDetail.vue', module: 'exchange/export/stores/gedcomExport' },
   { file: 'search/issues/components/IssuesPanel.vue', module: 'editing/stores/selection' },
   { file: 'search/issues/components/ruleProfileTransfer.ts', module: 'files/fileBytes' },
-  { file: 'search/issues/components/RuleSettings.vue', module: 'editing/components/FieldInput' },
   { file: 'search/issues/stores/issues.ts', module: 'editing/stores/selection' },
   { file: 'search/merge/components/MergeDialog.vue', module: 'ai/duplicates' },
   { file: 'search/merge/components/MergeDialog.vue', module: 'ai/proposals' },
@@ -95,11 +80,8 @@ export const pendingImports = [
   { file: 'search/merge/components/MergeDialog.vue', module: 'editing/stores/selection' },
   { file: 'search/text/components/NlQueryForm.vue', module: 'ai/features/nlSearch/nlSearchRequest' },
   { file: 'search/text/components/NlQueryForm.vue', module: 'ai/stores/nlSearch' },
-  { file: 'search/text/components/NlQueryForm.vue', module: 'editing/components/fieldClasses' },
   { file: 'search/text/components/QueryMode.vue', module: 'ai/stores/ai' },
-  { file: 'search/text/components/QueryMode.vue', module: 'editing/components/fieldClasses' },
   { file: 'search/text/components/QueryMode.vue', module: 'editing/stores/selection' },
-  { file: 'search/text/components/SearchPanel.vue', module: 'editing/components/fieldClasses' },
   { file: 'search/text/components/SearchPanel.vue', module: 'editing/stores/selection' },
   { file: 'search/thesaurus/components/thesaurusTransfer.ts', module: 'exchange/files' },
   { file: 'search/thesaurus/components/thesaurusTransfer.ts', module: 'files/fileBytes' },
