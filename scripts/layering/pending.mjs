@@ -54,11 +54,6 @@ export const pendingImports = [
   { file: 'media/stores/media.ts', module: 'records/media/commands' },
   { file: 'media/stores/media.ts', module: 'records/media/queries' },
   // records
-  { file: 'records/groups/queries/groupMemberIds.ts', module: 'search/personQuery' },
-  { file: 'records/groups/queries/groupMemberIds.ts', module: 'search/validateQuery' },
-  { file: 'records/groups/queries/listGroups.ts', module: 'search/personQuery' },
-  { file: 'records/groups/queries/listGroups.ts', module: 'search/validateQuery' },
-  { file: 'records/groups/storedQuery.ts', module: 'search/validateQuery' },
   // search
   { file: 'search/components/QueryValueInput.vue', module: 'editing/components/PersonPicker' },
   { file: 'search/duplicates/components/DuplicatesPanel.vue', module: 'ai/duplicates' },
