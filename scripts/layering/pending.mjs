@@ -5,7 +5,6 @@ export const pendingImports = [
   // ai
   { file: 'ai/proposals/panel/proposalKindViews.ts', module: 'archives/proposals/proposalView' },
   { file: 'ai/proposals/panel/useProposalsPanel.ts', module: 'archives' },
-  { file: 'ai/settings/CliProgramDetails.vue', module: 'exchange/files/fileDialogs' },
   { file: 'ai/story/queries/storyRecords.ts', module: 'charts/timeline/buildTimeline' },
   { file: 'ai/story/storyRegister.ts', module: 'charts/timeline/historicalEvents' },
   // archives
@@ -78,7 +77,6 @@ export const pendingImports = [
   { file: 'search/text/components/QueryMode.vue', module: 'ai/stores/ai' },
   { file: 'search/text/components/QueryMode.vue', module: 'editing/stores/selection' },
   { file: 'search/text/components/SearchPanel.vue', module: 'editing/stores/selection' },
-  { file: 'search/thesaurus/components/thesaurusTransfer.ts', module: 'exchange/files' },
   { file: 'search/thesaurus/components/thesaurusTransfer.ts', module: 'files/fileBytes' },
   // shell
   { file: 'shell/actions/quitApp.ts', module: 'tree/stores/tree' },
