@@ -5,21 +5,14 @@ export const pendingImports = [
   // ai
   { file: 'ai/proposals/panel/proposalKindViews.ts', module: 'archives/proposals/proposalView' },
   { file: 'ai/proposals/panel/useProposalsPanel.ts', module: 'archives' },
-  { file: 'ai/story/queries/storyRecords.ts', module: 'charts/timeline/buildTimeline' },
-  { file: 'ai/story/storyRegister.ts', module: 'charts/timeline/historicalEvents' },
   // archives
   // editing
-  { file: 'editing/components/CardPortrait.vue', module: 'media/components/MediaThumb' },
-  { file: 'editing/components/CardPortrait.vue', module: 'media/mediaFiles' },
   { file: 'editing/components/cardTabs.ts', module: 'ai/research/components/ResearchPanel' },
   { file: 'editing/components/cardTabs.ts', module: 'ai/story/components/StoryPanel' },
   { file: 'editing/components/FactListRow.vue', module: 'search/issues/stores/issues' },
   { file: 'editing/components/FactRow.vue', module: 'search/issues/stores/issues' },
   { file: 'editing/components/FindingsBox.vue', module: 'search/issues/commands' },
   { file: 'editing/components/FindingsBox.vue', module: 'search/issues/stores/issues' },
-  { file: 'editing/components/LinksList.vue', module: 'media/linkPreview' },
-  { file: 'editing/components/MediaTab.vue', module: 'media/components/MediaThumb' },
-  { file: 'editing/components/MediaTab.vue', module: 'media/stores/media' },
   { file: 'editing/components/PersonCard.vue', module: 'ai/stores/ai' },
   { file: 'editing/components/PersonCardHeader.vue', module: 'archives/components/ArchiveDialog' },
   { file: 'editing/components/PersonCardHeader.vue', module: 'search/issues/stores/issues' },
@@ -39,10 +32,6 @@ export const pendingImports = [
   { file: 'hub/branches/pushSharedBranch.ts', module: 'search/searchIndexStatements' },
   { file: 'hub/stores/sync.ts', module: 'records/media/commands/hashMedia' },
   // managers
-  { file: 'managers/components/InstitutionManager.vue', module: 'editing/components/PlacePicker' },
-  { file: 'managers/components/PlaceManager.vue', module: 'editing/components/PlacePicker' },
-  { file: 'managers/components/SourceListPanel.vue', module: 'editing/components/TextLinks' },
-  { file: 'managers/components/SourceListPanel.vue', module: 'editing/stores/selection' },
   // media
   { file: 'media/components/MediaListPanel.vue', module: 'hub/stores/sync' },
   { file: 'media/components/MediaListPanel.vue', module: 'records/media/commands' },
@@ -66,7 +55,6 @@ export const pendingImports = [
   { file: 'search/groups/components/GroupDetail.vue', module: 'editing/stores/selection' },
   { file: 'search/groups/components/GroupDetail.vue', module: 'exchange/export/stores/gedcomExport' },
   { file: 'search/issues/components/IssuesPanel.vue', module: 'editing/stores/selection' },
-  { file: 'search/issues/components/ruleProfileTransfer.ts', module: 'files/fileBytes' },
   { file: 'search/issues/stores/issues.ts', module: 'editing/stores/selection' },
   { file: 'search/merge/components/MergeDialog.vue', module: 'ai/duplicates' },
   { file: 'search/merge/components/MergeDialog.vue', module: 'ai/proposals' },
@@ -77,7 +65,6 @@ export const pendingImports = [
   { file: 'search/text/components/QueryMode.vue', module: 'ai/stores/ai' },
   { file: 'search/text/components/QueryMode.vue', module: 'editing/stores/selection' },
   { file: 'search/text/components/SearchPanel.vue', module: 'editing/stores/selection' },
-  { file: 'search/thesaurus/components/thesaurusTransfer.ts', module: 'files/fileBytes' },
   // shell
   { file: 'shell/actions/quitApp.ts', module: 'tree/stores/tree' },
   { file: 'shell/actions/settleWrites.ts', module: 'tree/stores/save' },
@@ -132,9 +119,7 @@ export const pendingImports = [
   { file: 'versions/components/BranchesPanel.vue', module: 'hub/branches/shareBranch' },
   { file: 'versions/components/BranchesPanel.vue', module: 'hub/stores/sync' },
   { file: 'versions/components/BranchesPanel.vue', module: 'hub/syncColumns' },
-  { file: 'versions/components/DiffView.vue', module: 'editing/stores/selection' },
   { file: 'versions/components/DiffView.vue', module: 'records/persons/queries' },
-  { file: 'versions/components/HistoryPanel.vue', module: 'editing/components/PersonPicker' },
   { file: 'versions/components/HistoryPanel.vue', module: 'records/persons/queries' },
   { file: 'versions/components/MergeBranchDialog.vue', module: 'records/persons/queries/personSummaries' },
   { file: 'versions/derivedRows.ts', module: 'records/persons/listKeys' },
