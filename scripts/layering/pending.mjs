@@ -16,9 +16,7 @@ export const pendingImports = [
   { file: 'editing/components/PersonCard.vue', module: 'ai/stores/ai' },
   { file: 'editing/components/PersonCardHeader.vue', module: 'archives/components/ArchiveDialog' },
   { file: 'editing/components/PersonCardHeader.vue', module: 'search/issues/stores/issues' },
-  { file: 'editing/components/PersonList.vue', module: 'charts/stores/kinship' },
   { file: 'editing/components/VitalCard.vue', module: 'search/issues/stores/issues' },
-  { file: 'editing/referenceKinship.ts', module: 'charts/stores/kinship' },
   // exchange
   { file: 'exchange/commit/importAllowed.ts', module: 'hub/hubMeta' },
   { file: 'exchange/contributions.ts', module: 'editing/stores/selection' },
