@@ -2,6 +2,7 @@
 import { defineContributions } from '@/shell/contributions/contributions'
 import { openPanel } from '@/shell/workspace/dockHandle'
 import { useTreeStore } from '@/tree/stores/tree'
+import { useFindingsForCard } from './issues/findingsForCard'
 import MergeDialog from './merge/components/MergeDialog.vue'
 import { focusSearchEvent } from './text/focusSearch'
 
@@ -23,4 +24,5 @@ export default defineContributions({
   },
   actions: [{ id: 'search.focus', enabled: () => useTreeStore().isOpen, run: focusSearch }],
   dialogs: { merge: MergeDialog },
+  slots: { 'editing.cardFindings': [useFindingsForCard] },
 })

@@ -9,14 +9,8 @@ export const pendingImports = [
   // editing
   { file: 'editing/components/cardTabs.ts', module: 'ai/research/components/ResearchPanel' },
   { file: 'editing/components/cardTabs.ts', module: 'ai/story/components/StoryPanel' },
-  { file: 'editing/components/FactListRow.vue', module: 'search/issues/stores/issues' },
-  { file: 'editing/components/FactRow.vue', module: 'search/issues/stores/issues' },
-  { file: 'editing/components/FindingsBox.vue', module: 'search/issues/commands' },
-  { file: 'editing/components/FindingsBox.vue', module: 'search/issues/stores/issues' },
   { file: 'editing/components/PersonCard.vue', module: 'ai/stores/ai' },
   { file: 'editing/components/PersonCardHeader.vue', module: 'archives/components/ArchiveDialog' },
-  { file: 'editing/components/PersonCardHeader.vue', module: 'search/issues/stores/issues' },
-  { file: 'editing/components/VitalCard.vue', module: 'search/issues/stores/issues' },
   // exchange
   { file: 'exchange/commit/importAllowed.ts', module: 'hub/hubMeta' },
   { file: 'exchange/contributions.ts', module: 'editing/stores/selection' },
