@@ -45,7 +45,6 @@ export const pendingImports = [
   { file: 'search/duplicates/stores/duplicates.ts', module: 'editing/stores/selection' },
   { file: 'search/groups/components/GroupDetail.vue', module: 'editing/components/QuickPersonRow' },
   { file: 'search/groups/components/GroupDetail.vue', module: 'editing/stores/selection' },
-  { file: 'search/groups/components/GroupDetail.vue', module: 'exchange/export/stores/gedcomExport' },
   { file: 'search/issues/components/IssuesPanel.vue', module: 'editing/stores/selection' },
   { file: 'search/issues/stores/issues.ts', module: 'editing/stores/selection' },
   { file: 'search/merge/components/MergeDialog.vue', module: 'ai/duplicates' },
