@@ -1,10 +1,12 @@
 // What person editing adds to the frame: its panels, the person and navigation actions
-// and its dialogs.
+// and its dialogs; and the person picker and row the search panels show.
 import { defineContributions } from '@/shell/contributions/contributions'
 import { useUiStore } from '@/shell/stores/ui'
 import { useTreeStore } from '@/tree/stores/tree'
 import DeletePersonDialog from './components/DeletePersonDialog.vue'
 import LinkExistingDialog from './components/LinkExistingDialog.vue'
+import PersonPicker from './components/PersonPicker.vue'
+import QuickPersonRow from './components/QuickPersonRow.vue'
 import RelationshipDialog from './components/RelationshipDialog.vue'
 import { actionMenuPoint, goToRelative, relativesOf } from './family/relativeNavigation'
 import { relativeKinds } from './family/relatives'
@@ -39,4 +41,5 @@ export default defineContributions({
     })),
   ],
   dialogs: { linkExisting: LinkExistingDialog, deletePerson: DeletePersonDialog, relationship: RelationshipDialog },
+  slots: { 'search.personPieces': [{ picker: PersonPicker, row: QuickPersonRow }] },
 })

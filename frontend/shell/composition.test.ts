@@ -1,5 +1,7 @@
 import { describe, expect, it } from 'vitest'
 import { useKinshipStore } from '@/charts/stores/kinship'
+import PersonPicker from '@/editing/components/PersonPicker.vue'
+import QuickPersonRow from '@/editing/components/QuickPersonRow.vue'
 import { personDisplayNames } from '@/records/persons/queries/personSummaries'
 import { useFindingsForCard } from '@/search/issues/findingsForCard'
 import { composeFeatures } from './composition'
@@ -12,5 +14,6 @@ describe('composeFeatures', () => {
     expect(soleSlotEntry('editing.cardFindings')).toBe(useFindingsForCard)
     expect(soleSlotEntry('editing.kinship')).toBe(useKinshipStore)
     expect(soleSlotEntry('versions.personNames')).toBe(personDisplayNames)
+    expect(soleSlotEntry('search.personPieces')).toEqual({ picker: PersonPicker, row: QuickPersonRow })
   })
 })

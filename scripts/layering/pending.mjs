@@ -35,7 +35,6 @@ export const pendingImports = [
   { file: 'media/stores/media.ts', module: 'records/media/queries' },
   // records
   // search
-  { file: 'search/components/QueryValueInput.vue', module: 'editing/components/PersonPicker' },
   { file: 'search/duplicates/components/DuplicatesPanel.vue', module: 'ai/duplicates' },
   { file: 'search/duplicates/components/DuplicatesPanel.vue', module: 'ai/stores/ai' },
   { file: 'search/duplicates/stores/duplicates.ts', module: 'ai/duplicates' },
@@ -43,7 +42,6 @@ export const pendingImports = [
   { file: 'search/duplicates/stores/duplicates.ts', module: 'ai/redaction' },
   { file: 'search/duplicates/stores/duplicates.ts', module: 'ai/stores/ai' },
   { file: 'search/duplicates/stores/duplicates.ts', module: 'editing/stores/selection' },
-  { file: 'search/groups/components/GroupDetail.vue', module: 'editing/components/QuickPersonRow' },
   { file: 'search/groups/components/GroupDetail.vue', module: 'editing/stores/selection' },
   { file: 'search/issues/components/IssuesPanel.vue', module: 'editing/stores/selection' },
   { file: 'search/issues/stores/issues.ts', module: 'editing/stores/selection' },
