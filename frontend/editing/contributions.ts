@@ -1,5 +1,6 @@
 // What person editing adds to the frame: its panels, the person and navigation actions,
-// its dialogs, the palette's person search and what the frame reads of the persons.
+// its dialogs, the palette's person search and what the frame reads of the persons; and
+// the person picker and row the search panels show.
 import { defineContributions } from '@/shell/contributions/contributions'
 import { useUiStore } from '@/shell/stores/ui'
 import { splitNameText } from '@/records/names'
@@ -7,6 +8,8 @@ import { countPersons } from '@/records/persons/queries/countPersons'
 import { useTreeStore } from '@/tree/stores/tree'
 import DeletePersonDialog from './components/DeletePersonDialog.vue'
 import LinkExistingDialog from './components/LinkExistingDialog.vue'
+import PersonPicker from './components/PersonPicker.vue'
+import QuickPersonRow from './components/QuickPersonRow.vue'
 import RelationshipDialog from './components/RelationshipDialog.vue'
 import { actionMenuPoint, goToRelative, relativesOf } from './family/relativeNavigation'
 import { relativeKinds } from './family/relatives'
@@ -59,4 +62,5 @@ export default defineContributions({
   // The person list is the way into a tree: its count and first page are read as soon as a
   // tree opens, while the workspace is still being built, so the list is filled when it appears.
   startWithFrame: () => void usePersonsStore(),
+  slots: { 'search.personPieces': [{ picker: PersonPicker, row: QuickPersonRow }] },
 })

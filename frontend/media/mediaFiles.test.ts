@@ -1,7 +1,7 @@
 import { afterEach, describe, expect, it } from 'vitest'
 import { setTransport, type Transport } from '@/shell/platform/channel'
 import { bytesToBase64 } from '@/shell/platform/base64'
-import { isImageMime, mediaFileUrl, pickFiles } from './mediaFiles'
+import { mediaFileUrl, pickFiles } from './mediaFiles'
 
 function fakeTransport(answer: unknown): Transport & { calls: [string, Record<string, unknown>][] } {
   const calls: [string, Record<string, unknown>][] = []
@@ -24,15 +24,6 @@ describe('media file helpers', () => {
     expect(plain).toBe(`asset://localhost/${encodeURIComponent('/home/an/Bakker.verdalin/media/x.jpg')}`)
     expect(mediaFileUrl('/home/an/Bakker.verdalin/', 'x.jpg')).toBe(plain)
     expect(mediaFileUrl('/home/an/Bakker.verdalin\\/', 'x.jpg')).toBe(plain)
-  })
-
-  it.each([
-    [null, false],
-    ['', false],
-    ['application/pdf', false],
-    ['image/heic', true],
-  ])('isImageMime(%s) is %s', (mime, expected) => {
-    expect(isImageMime(mime)).toBe(expected)
   })
 
   it.each([

@@ -46,7 +46,3 @@ export async function pickFiles(title: string, multiple = true): Promise<string[
   if (chosen === null) return []
   return Array.isArray(chosen) ? chosen : [chosen]
 }
-
-export function isImageMime(mime: string | null | undefined): boolean {
-  return typeof mime === 'string' && mime.startsWith('image/')
-}

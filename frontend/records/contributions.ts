@@ -1,5 +1,9 @@
-// What the records room adds: the person list's keys, which the engine keeps.
+// What the records room adds for the rooms it builds on: the person list's keys, which the
+// engine keeps, and the names beside changes.
 import { defineContributions } from '@/shell/contributions/contributions'
 import './persons/listKeyUpkeep'
+import { personDisplayNames } from './persons/queries/personSummaries'
 
-export default defineContributions({})
+export default defineContributions({
+  slots: { 'versions.personNames': [personDisplayNames] },
+})

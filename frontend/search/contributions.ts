@@ -3,6 +3,7 @@
 import { defineContributions } from '@/shell/contributions/contributions'
 import { openPanel } from '@/shell/workspace/dockHandle'
 import { useTreeStore } from '@/tree/stores/tree'
+import { useFindingsForCard } from './issues/findingsForCard'
 import MergeDialog from './merge/components/MergeDialog.vue'
 import { textHitSearches } from './palette/textHitSearches'
 import './searchIndexUpkeep'
@@ -27,4 +28,5 @@ export default defineContributions({
   actions: [{ id: 'search.focus', enabled: () => useTreeStore().isOpen, run: focusSearch }],
   dialogs: { merge: MergeDialog },
   paletteSearches: textHitSearches,
+  slots: { 'editing.cardFindings': [useFindingsForCard] },
 })

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest'
-import type { PersonQuery } from './personQuery'
+import type { PersonQuery } from '@/records/personQueries/personQuery'
 import { withAddedCondition, withField, withGenerations, withMatch, withOp, withoutCondition, withRangeEnd, withValue } from './queryEdits'
 
 const frozen = (query: PersonQuery): PersonQuery => {

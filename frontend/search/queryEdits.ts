@@ -1,7 +1,7 @@
 // The query builder's edits: each gives a new query and leaves the given one as it was,
 // so the builder can hand its parent a fresh object on every change.
-import type { PersonQuery, PersonQueryCondition } from './personQuery'
-import { isQueryField, queryFields } from './queryFields'
+import type { PersonQuery, PersonQueryCondition } from '@/records/personQueries/personQuery'
+import { isQueryField, queryFields } from '@/records/personQueries/queryFields'
 
 /** The range a condition gets when its comparison becomes "between". */
 export const newRange: readonly [number, number] = [1800, 1900]

@@ -14,7 +14,7 @@ interface Checks {
 
 const calls = vi.hoisted(() => ({ execute: vi.fn(), checks: null as unknown as Checks }))
 vi.mock('@/tree/stores/tree', () => ({ useTreeStore: () => ({ tree: { db: {} }, execute: calls.execute }) }))
-vi.mock('@/search/issues/stores/issues', () => ({ useIssuesStore: () => calls.checks }))
+vi.mock('@/editing/cardFindings', () => ({ useCardFindings: () => calls.checks }))
 
 const exact = (year: number, month: number, day: number): GenDate => ({ kind: 'exact', date: { year, month, day } })
 

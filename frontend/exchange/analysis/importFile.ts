@@ -2,7 +2,8 @@
 // and the folders where the media it names are looked for. Media are taken only
 // from inside those folders: a path in the file can name no place outside them.
 import { importMediaFile } from '@/media/mediaFiles'
-import { baseName, dirName, discardImport, isAbsolutePath, joinPath, pathExists, readFileBytes, unpackImport } from '../files'
+import { baseName, dirName, isAbsolutePath, joinPath } from '@/shell/lib/pathText'
+import { discardImport, pathExists, readFileBytes, unpackImport } from '../files'
 import type { ImportOptions } from '../import'
 import { analyseGedzip, archiveFolderOf, findGedzipMainFile, normaliseArchivePath } from './gedzip'
 import { LONG_RUN_SLICE_MS, Pacer, type Steps } from '@/shell/lib/pacer'

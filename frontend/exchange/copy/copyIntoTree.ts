@@ -3,6 +3,7 @@
 // target gets a safety copy and a snapshot first; a failed commit puts the safety
 // copy back.
 import { importMediaFile, mediaFileExists, mediaFilePath } from '@/media/mediaFiles'
+import { baseName } from '@/shell/lib/pathText'
 import { createTreeEvents } from '@/tree/events/treeEvents'
 import { TreeManager } from '@/tree/manager/TreeManager'
 import { treeHost } from '@/tree/treeHost'
@@ -11,7 +12,6 @@ import { CommandBus } from '@/versions/CommandBus'
 import { createSnapshot } from '@/versions/snapshots'
 import type { ResolvedMedia } from '../analysis'
 import { assertImportAllowed, commitImport } from '../commit'
-import { baseName } from '../files'
 import type { CopyPreparation } from './prepareCopy'
 
 export interface CopyRun {

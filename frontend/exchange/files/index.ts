@@ -1,3 +1,2 @@
 export * from './fileCommands'
 export * from './fileDialogs'
-export * from './pathText'

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest'
 import { useBackend } from '../../../tests/support/channel'
-import type { PersonQuery } from '@/search/personQuery'
+import type { PersonQuery } from '@/records/personQueries/personQuery'
 import { personRow } from '@/tree/testing/backendTrees'
 import { insertStatement } from '@/tree/statements'
 import { changeRows, treeState, useEngineTreePerTest } from '@/versions/testing/engineTrees'

@@ -1,5 +1,5 @@
-import type { PersonQuery } from '@/search/personQuery'
-import { InvalidQueryError, readStoredQuery, validateQuery, type QueryCheck } from '@/search/validateQuery'
+import type { PersonQuery } from '@/records/personQueries/personQuery'
+import { InvalidQueryError, readStoredQuery, validateQuery, type QueryCheck } from '@/records/personQueries/validateQuery'
 
 /**
  * The stored query of a query group, checked as it is read (it may have come from a hub

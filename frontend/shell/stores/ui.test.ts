@@ -37,6 +37,14 @@ describe('requests by counter', () => {
   })
 })
 
+describe('exportGroup', () => {
+  it('opens the export dialog with the group waiting for it to take', () => {
+    const ui = useUiStore()
+    ui.exportGroup('g1')
+    expect([ui.exportOpen, ui.exportGroupRequest]).toEqual([true, { groupId: 'g1', n: 1 }])
+  })
+})
+
 describe('toggleTheme', () => {
   it('turns system mode on a dark system into light and clears the preset', () => {
     const prefs = usePrefsStore()

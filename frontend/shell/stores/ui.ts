@@ -70,6 +70,12 @@ export const useUiStore = defineStore('ui', () => {
   const settingsSection = ref('appearance')
 
   const exportOpen = ref(false)
+  /** The group the export dialog is to start with; the dialog takes it and clears it. */
+  const exportGroupRequest = ref<RequestSignal<{ groupId: string }> | null>(null)
+  function exportGroup(groupId: string): void {
+    exportGroupRequest.value = nextRequest(exportGroupRequest.value, { groupId })
+    exportOpen.value = true
+  }
 
   const contextMenu = ref<{ x: number; y: number; items: ContextMenuItem[] } | null>(null)
   function openMenu(event: PointerPosition, items: ContextMenuItem[]): void {
@@ -122,6 +128,8 @@ export const useUiStore = defineStore('ui', () => {
     showSettings,
     settingsSection,
     exportOpen,
+    exportGroupRequest,
+    exportGroup,
     contextMenu,
     openMenu,
     linkRequest,

@@ -1,7 +1,7 @@
 // What the AI is asked when a sentence is to become a person query: the instructions,
 // the shape of the answer, and the sentence itself (never anything of the tree).
 import type { AiJsonSchema } from '../../core/request'
-import { queryFields, type QueryField, type QueryValueKind } from '@/search/queryFields'
+import { queryFields, type QueryField, type QueryValueKind } from '@/records/personQueries/queryFields'
 
 export const maxSentenceLength = 500
 

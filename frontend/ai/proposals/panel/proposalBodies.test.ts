@@ -13,7 +13,8 @@ import { proposalKindView } from './proposalKindViews'
 composeFeatures()
 
 vi.mock('@/tree/stores/tree', () => ({ useTreeStore: () => ({ tree: { db: {} }, events: { on: () => {}, off: () => {} } }) }))
-vi.mock('@/records/persons/queries/personSummaries', () => ({
+vi.mock('@/records/persons/queries/personSummaries', async (importOriginal) => ({
+  ...(await importOriginal<object>()),
   personSummaries: async (_db: unknown, ids: string[]) =>
     new Map(ids.filter((id) => id !== 'gone').map((id) => [id, { id, displayName: { c: 'Jan Visser', f: 'Klaas Visser', m: 'Trijntje Bakker' }[id] ?? id }])),
 }))

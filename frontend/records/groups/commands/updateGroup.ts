@@ -1,4 +1,4 @@
-import type { PersonQuery } from '@/search/personQuery'
+import type { PersonQuery } from '@/records/personQueries/personQuery'
 import type { Row } from '@/tree/sql'
 import type { Command } from '@/versions/command'
 import { groupName } from '../groupNames'

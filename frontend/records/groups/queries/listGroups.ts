@@ -1,5 +1,5 @@
-import { countQuery, type PersonQuery } from '@/search/personQuery'
-import { InvalidQueryError } from '@/search/validateQuery'
+import { countQuery, type PersonQuery } from '@/records/personQueries/personQuery'
+import { InvalidQueryError } from '@/records/personQueries/validateQuery'
 import type { TreeDb } from '@/tree/TreeDb'
 import { storedQuery } from '../storedQuery'
 

@@ -57,6 +57,12 @@ export async function personSummaries(db: Pick<TreeDb, 'query'>, ids: readonly (
   return new Map(rows.map((row) => [String(row.id), summaryOf(row)]))
 }
 
+/** The display names of the persons, by id; ids of no person are absent. */
+export async function personDisplayNames(db: Pick<TreeDb, 'query'>, ids: readonly string[]): Promise<Map<string, string>> {
+  const found = await personSummaries(db, ids)
+  return new Map([...found].map(([id, summary]) => [id, summary.displayName]))
+}
+
 /** One summary per id that names a person, in the order given; an id given twice comes twice. */
 export async function getPersonSummaries(db: Pick<TreeDb, 'query'>, ids: readonly string[]): Promise<PersonSummary[]> {
   const found = await personSummaries(db, ids)

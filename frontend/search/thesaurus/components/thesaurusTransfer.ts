@@ -1,12 +1,13 @@
 // The thesaurus as a file the user picks: saved whole, or read and added to the tree.
 import { toast } from 'vue-sonner'
-import { baseName, chooseJsonFile, chooseJsonSavePath } from '@/exchange/files'
 import { readFileBytes, writeFileBytes } from '@/files/fileBytes'
 import { i18n } from '@/i18n'
 import { importThesaurus } from '@/records/thesaurus/commands'
 import { exportThesaurus } from '@/records/thesaurus/queries'
 import { readThesaurusFile, thesaurusFileName, thesaurusFileText, ThesaurusFileError } from '@/records/thesaurus/thesaurusFile'
 import { messageOf } from '@/shell/lib/messageOf'
+import { baseName } from '@/shell/lib/pathText'
+import { chooseJsonFile, chooseJsonSavePath } from '@/shell/platform/fileDialogs'
 import { errorToast } from '@/shell/toasts'
 import { useTreeStore } from '@/tree/stores/tree'
 

@@ -1,5 +1,5 @@
 import { beforeEach, describe, expect, it } from 'vitest'
-import { useBackend } from '../../tests/support/channel'
+import { useBackend } from '../../../tests/support/channel'
 import { insertStatement } from '@/tree/statements'
 import type { Row, SqlValue } from '@/tree/sql'
 import { timestampColumns } from '@/tree/tables'

@@ -1,0 +1,1 @@
+export { default as FieldInput } from './FieldInput.vue'
