@@ -19,8 +19,6 @@ export const pendingImports = [
   // editing
   { file: 'editing/components/CardPortrait.vue', module: 'media/components/MediaThumb' },
   { file: 'editing/components/CardPortrait.vue', module: 'media/mediaFiles' },
-  { file: 'editing/components/cardTabs.ts', module: 'ai/research/components/ResearchPanel' },
-  { file: 'editing/components/cardTabs.ts', module: 'ai/story/components/StoryPanel' },
   { file: 'editing/components/FactListRow.vue', module: 'search/issues/stores/issues' },
   { file: 'editing/components/FactRow.vue', module: 'search/issues/stores/issues' },
   { file: 'editing/components/FindingsBox.vue', module: 'search/issues/commands' },
@@ -28,8 +26,6 @@ export const pendingImports = [
   { file: 'editing/components/LinksList.vue', module: 'media/linkPreview' },
   { file: 'editing/components/MediaTab.vue', module: 'media/components/MediaThumb' },
   { file: 'editing/components/MediaTab.vue', module: 'media/stores/media' },
-  { file: 'editing/components/PersonCard.vue', module: 'ai/stores/ai' },
-  { file: 'editing/components/PersonCardHeader.vue', module: 'archives/components/ArchiveDialog' },
   { file: 'editing/components/PersonCardHeader.vue', module: 'search/issues/stores/issues' },
   { file: 'editing/components/PersonList.vue', module: 'charts/stores/kinship' },
   { file: 'editing/components/VitalCard.vue', module: 'search/issues/stores/issues' },
