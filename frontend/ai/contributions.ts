@@ -1,11 +1,13 @@
 // What the AI features add to the frame: their panels and actions, the settings page and
-// the preview of what a request sends; and to the person card its research and life-story tabs.
+// the preview of what a request sends; the person card's research and life-story tabs and
+// the search panel's plain-language query form.
 import { defineAsyncComponent } from 'vue'
 import type { AddedCardTab } from '@/editing/cardSlots'
 import { defineContributions } from '@/shell/contributions/contributions'
 import { openPanel } from '@/shell/workspace/dockHandle'
 import { useTreeStore } from '@/tree/stores/tree'
 import PreviewDialog from './components/PreviewDialog.vue'
+import { nlQueryTranslator } from './features/nlSearch/nlQueryTranslator'
 import { useAiStore } from './stores/ai'
 
 const aiActive = () => useTreeStore().isOpen && useAiStore().active
@@ -39,5 +41,5 @@ export default defineContributions({
   ],
   settingsPages: { ai: () => import('./settings/AiSection.vue') },
   dialogs: { aiPreview: PreviewDialog },
-  slots: { 'editing.cardTabs': cardTabs },
+  slots: { 'editing.cardTabs': cardTabs, 'search.queryTranslators': [nlQueryTranslator] },
 })
