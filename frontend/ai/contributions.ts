@@ -8,6 +8,7 @@ import { openPanel } from '@/shell/workspace/dockHandle'
 import { useTreeStore } from '@/tree/stores/tree'
 import PreviewDialog from './components/PreviewDialog.vue'
 import { nlQueryTranslator } from './features/nlSearch/nlQueryTranslator'
+import { aiProposalKinds } from './proposals/aiProposalKinds'
 import { useAiStore } from './stores/ai'
 
 const aiActive = () => useTreeStore().isOpen && useAiStore().active
@@ -41,5 +42,5 @@ export default defineContributions({
   ],
   settingsPages: { ai: () => import('./settings/AiSection.vue') },
   dialogs: { aiPreview: PreviewDialog },
-  slots: { 'editing.cardTabs': cardTabs, 'search.queryTranslators': [nlQueryTranslator] },
+  slots: { 'editing.cardTabs': cardTabs, 'search.queryTranslators': [nlQueryTranslator], 'ai.proposalKinds': aiProposalKinds },
 })

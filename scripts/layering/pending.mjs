@@ -4,8 +4,6 @@
 export const pendingImports = [
   // ai
   { file: 'ai/proposals/panel/ProposalEntry.vue', module: 'editing/components/fieldClasses' },
-  { file: 'ai/proposals/panel/proposalKindViews.ts', module: 'archives/proposals/proposalView' },
-  { file: 'ai/proposals/panel/useProposalsPanel.ts', module: 'archives' },
   { file: 'ai/settings/AiSection.vue', module: 'editing/components/fieldClasses' },
   { file: 'ai/settings/AiTreeSettings.vue', module: 'editing/components/fieldClasses' },
   { file: 'ai/settings/ApiKeyDetails.vue', module: 'editing/components/fieldClasses' },

@@ -4,6 +4,7 @@
 import { flushPromises, mount } from '@vue/test-utils'
 import { afterAll, beforeAll, describe, expect, it, vi } from 'vitest'
 import { i18n } from '@/i18n'
+import { composeFeatures } from '@/shell/composition'
 import type { AiProposalRow } from '../proposalRows'
 import ProposalEntry from './ProposalEntry.vue'
 import { proposalKindView } from './proposalKindViews'
@@ -16,6 +17,7 @@ vi.mock('@/records/persons/queries/personSummaries', () => ({
 
 const before = i18n.global.locale.value
 beforeAll(async () => {
+  composeFeatures()
   i18n.global.locale.value = 'en'
   // The bodies load on first use; loaded here, a mounted entry shows its body at once.
   await Promise.all(['link', 'story', 'archive', 'field'].map((kind) => proposalKindView(kind).body()))
