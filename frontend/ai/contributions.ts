@@ -1,12 +1,13 @@
 // What the AI features add to the frame: their panels and actions, the settings page and
-// the preview of what a request sends; the person card's research and life-story tabs and
-// the search panel's plain-language query form.
+// the preview of what a request sends; the person card's research and life-story tabs, the
+// search panel's plain-language query form and the verdicts on duplicate pairs.
 import { defineAsyncComponent } from 'vue'
 import type { AddedCardTab } from '@/editing/cardSlots'
 import { defineContributions } from '@/shell/contributions/contributions'
 import { openPanel } from '@/shell/workspace/dockHandle'
 import { useTreeStore } from '@/tree/stores/tree'
 import PreviewDialog from './components/PreviewDialog.vue'
+import { duplicatePairReviewer } from './duplicates/duplicatePairReviewer'
 import { nlQueryTranslator } from './features/nlSearch/nlQueryTranslator'
 import { aiProposalKinds } from './proposals/aiProposalKinds'
 import { useAiStore } from './stores/ai'
@@ -42,5 +43,10 @@ export default defineContributions({
   ],
   settingsPages: { ai: () => import('./settings/AiSection.vue') },
   dialogs: { aiPreview: PreviewDialog },
-  slots: { 'editing.cardTabs': cardTabs, 'search.queryTranslators': [nlQueryTranslator], 'ai.proposalKinds': aiProposalKinds },
+  slots: {
+    'editing.cardTabs': cardTabs,
+    'search.queryTranslators': [nlQueryTranslator],
+    'search.pairReviewer': [duplicatePairReviewer],
+    'ai.proposalKinds': aiProposalKinds,
+  },
 })

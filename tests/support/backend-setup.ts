@@ -1,8 +1,10 @@
-// Each backend test file gets the proposal kinds the composition fills at start in the
-// app: without them the engine can check and apply no accepted proposal.
+// Each backend test file gets what the composition fills at start in the app and the
+// stores rely on: the proposal kinds, without which the engine can check and apply no
+// accepted proposal, and the reviewer of duplicate pairs.
+import { duplicatePairReviewer } from '@/ai/duplicates/duplicatePairReviewer'
 import { aiProposalKinds } from '@/ai/proposals/aiProposalKinds'
 import { archiveRecordProposals } from '@/archives/proposals/recordProposals'
 import { installContributions } from '@/shell/contributions/contributions'
 
-installContributions('ai', { slots: { 'ai.proposalKinds': aiProposalKinds } })
+installContributions('ai', { slots: { 'ai.proposalKinds': aiProposalKinds, 'search.pairReviewer': [duplicatePairReviewer] } })
 installContributions('archives', { slots: { 'ai.proposalKinds': [archiveRecordProposals] } })
