@@ -29,7 +29,7 @@ export default defineConfig({
           include: ['frontend/**/*.backend.test.ts'],
           environment: 'node',
           globalSetup: ['tests/support/backend-global-setup.ts'],
-          setupFiles: ['tests/support/derived-rows-setup.ts'],
+          setupFiles: ['tests/support/backend-setup.ts'],
           testTimeout: 30_000,
           // A loaded machine can take seconds over a step that takes milliseconds on a quiet one.
           expect: { poll: { timeout: 10_000 } },

@@ -1,12 +1,36 @@
 // What the AI features add to the frame: their panels and actions, the settings page and
-// the preview of what a request sends.
+// the preview of what a request sends; the person card's research and life-story tabs, the
+// search panel's plain-language query form and the verdicts on duplicate pairs.
+import { defineAsyncComponent } from 'vue'
+import type { AddedCardTab } from '@/editing/cardSlots'
 import { defineContributions } from '@/shell/contributions/contributions'
 import { openPanel } from '@/shell/workspace/dockHandle'
 import { useTreeStore } from '@/tree/stores/tree'
 import PreviewDialog from './components/PreviewDialog.vue'
+import { duplicatePairReviewer } from './duplicates/duplicatePairReviewer'
+import { nlQueryTranslator } from './features/nlSearch/nlQueryTranslator'
+import { aiProposalKinds } from './proposals/aiProposalKinds'
 import { useAiStore } from './stores/ai'
 
 const aiActive = () => useTreeStore().isOpen && useAiStore().active
+
+// The panels load when their tab first opens: the card's own code leaves the AI code out.
+const cardTabs: AddedCardTab[] = [
+  {
+    id: 'research',
+    label: 'research.tab',
+    panel: defineAsyncComponent(() => import('./research/components/ResearchPanel.vue')),
+    props: (person) => ({ personId: person.id }),
+    shown: () => useAiStore().active,
+  },
+  {
+    id: 'story',
+    label: 'story.tab',
+    panel: defineAsyncComponent(() => import('./story/components/StoryPanel.vue')),
+    props: (person) => ({ personId: person.id }),
+    shown: () => useAiStore().active,
+  },
+]
 
 export default defineContributions({
   panels: {
@@ -19,4 +43,10 @@ export default defineContributions({
   ],
   settingsPages: { ai: () => import('./settings/AiSection.vue') },
   dialogs: { aiPreview: PreviewDialog },
+  slots: {
+    'editing.cardTabs': cardTabs,
+    'search.queryTranslators': [nlQueryTranslator],
+    'search.pairReviewer': [duplicatePairReviewer],
+    'ai.proposalKinds': aiProposalKinds,
+  },
 })

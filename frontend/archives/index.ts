@@ -1,11 +1,5 @@
-// Online archives: searching Open Archives through the back end, taking a record over
-// as proposals for a person, and the applier that lands each accepted part.
-import { registerProposalApplier } from '@/ai/proposals/appliers'
-import { archiveApplier } from './proposals/archiveApplier'
-import { archiveProposalKind } from './proposals/proposeArchiveRecord'
-
-registerProposalApplier(archiveProposalKind, archiveApplier)
-
+// Online archives: searching Open Archives through the back end and taking a record over
+// as proposals for a person.
 export * from './archiveCommands'
 export * from './ArchiveError'
 export * from './archiveQuery'

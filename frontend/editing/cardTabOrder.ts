@@ -5,12 +5,7 @@ import { cardTabIds, type CardTabId } from '@/shell/prefs/preferences'
 /** The tabs in their natural order; a tab missing from a stored order returns at its place here. */
 export const canonicalCardTabs: readonly CardTabId[] = ['person', 'religion', 'marriage', 'sources', 'media', 'notes', 'history', 'misc']
 
-/** Tabs shown only while AI is on; they follow the others and are never dragged or stored. */
-export const aiCardTabs = ['research', 'story'] as const
-
-export type AiCardTabId = (typeof aiCardTabs)[number]
-
-const isCardTab = (id: string): id is CardTabId => (cardTabIds as readonly string[]).includes(id)
+export const isCardTab = (id: string): id is CardTabId => (cardTabIds as readonly string[]).includes(id)
 
 /** The stored order with unknown and repeated ids dropped and every missing tab put back after its canonical predecessor. */
 export function cardTabOrder(stored: readonly string[]): CardTabId[] {

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest'
-import '../../tests/support/derived-rows-setup'
+import '../../tests/support/backend-setup'
 import type { BaselineBlock } from './baseline'
 import { baselineInsert, baselineStatements } from './baselineLoad'
 

@@ -1,6 +1,6 @@
-// One process-wide map from proposal kind to the pair that checks and applies it.
-// Feature modules register their kind when they load.
+// The pair that checks and applies a proposal of one kind, from the kind's entry.
 import type { CommandTx } from '@/versions/CommandTx'
+import { proposalKind } from './proposalKinds'
 import type { AiProposalRow } from './proposalRows'
 
 export interface ProposalApplier {
@@ -10,15 +10,8 @@ export interface ProposalApplier {
   apply(row: AiProposalRow, payload: unknown, tx: CommandTx): Promise<void>
 }
 
-const appliers = new Map<string, ProposalApplier>()
-
-/** Registering a kind again replaces its applier. */
-export function registerProposalApplier(kind: string, applier: ProposalApplier): void {
-  appliers.set(kind, applier)
-}
-
 export function proposalApplier(kind: string): ProposalApplier {
-  const applier = appliers.get(kind)
+  const applier = proposalKind(kind)?.applier
   if (!applier) throw new Error(`no applier for AI proposals of kind "${kind}"`)
   return applier
 }

@@ -1,12 +1,4 @@
-// Proposals of AI features: their rows, decision commands and the appliers of the
-// kinds `field` and `fact`.
-import { registerProposalApplier } from './appliers'
-import { factApplier } from './factApplier'
-import { fieldApplier } from './fieldApplier'
-
-registerProposalApplier('field', fieldApplier)
-registerProposalApplier('fact', factApplier)
-
+// Proposals of AI features: their rows, decision commands and the appliers.
 export * from './acceptAiProposal'
 export * from './appliers'
 export * from './commands'

@@ -1,12 +1,8 @@
 // The research assistant: clues found by fixed rules, an AI's verdict on them stored
 // as proposals of the kinds `link` and `research`, and the applier of those.
 import { registerAiFeature } from '../features/registry'
-import { registerProposalApplier } from '../proposals/appliers'
-import { researchProposalKinds } from './findResearchCandidates'
-import { researchApplier } from './researchApplier'
 import { researchFeature, reviewResearchCandidates } from './reviewResearchCandidates'
 
-for (const kind of researchProposalKinds) registerProposalApplier(kind, researchApplier)
 registerAiFeature({ id: researchFeature, labelKey: 'ai.features.research', run: reviewResearchCandidates })
 
 export * from './candidate'

@@ -1,11 +1,8 @@
 // The AI life story of a deceased person: the feature, the applier of its proposals and
 // the stored story text.
 import { registerAiFeature } from '../features/registry'
-import { registerProposalApplier } from '../proposals/appliers'
-import { storyApplier } from './storyApplier'
 import { storyFeature, writeLifeStory } from './writeLifeStory'
 
-registerProposalApplier('story', storyApplier)
 registerAiFeature({ id: storyFeature, labelKey: 'ai.features.story', run: writeLifeStory })
 
 export * from './checkStory'

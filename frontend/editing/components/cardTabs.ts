@@ -1,9 +1,8 @@
 // The panels of the person card's tabs besides the person tab: label, what fills it and
 // the count after the label. A tab appears on the card once it has an entry here.
-import { defineAsyncComponent, type Component } from 'vue'
+import type { Component } from 'vue'
 import type { PersonDetail } from '@/records/persons/queries'
 import type { CardTabId } from '@/shell/prefs/preferences'
-import type { AiCardTabId } from '../cardTabOrder'
 import HistoryPanel from '@/versions/components/HistoryPanel.vue'
 import MarriageTab from './MarriageTab.vue'
 import MediaTab from './MediaTab.vue'
@@ -11,10 +10,6 @@ import MiscTab from './MiscTab.vue'
 import NotesTab from './NotesTab.vue'
 import ReligionTab from './ReligionTab.vue'
 import SourcesTab from './SourcesTab.vue'
-
-// The AI panels load when their tab first opens: the card's own code leaves the AI code out.
-const StoryPanel = defineAsyncComponent(() => import('@/ai/story/components/StoryPanel.vue'))
-const ResearchPanel = defineAsyncComponent(() => import('@/ai/research/components/ResearchPanel.vue'))
 
 export interface CardTabPanel {
   /** Message key of the tab's label. */
@@ -26,7 +21,7 @@ export interface CardTabPanel {
   count?: (person: PersonDetail) => number
 }
 
-export const cardTabPanels: Partial<Record<Exclude<CardTabId, 'person'> | AiCardTabId, CardTabPanel>> = {
+export const cardTabPanels: Partial<Record<Exclude<CardTabId, 'person'>, CardTabPanel>> = {
   marriage: { label: 'tabs.marriage', panel: MarriageTab },
   religion: { label: 'tabs.religion', panel: ReligionTab },
   sources: { label: 'tabs.sources', panel: SourcesTab, count: (person) => person.counts.sources },
@@ -34,6 +29,4 @@ export const cardTabPanels: Partial<Record<Exclude<CardTabId, 'person'> | AiCard
   notes: { label: 'tabs.notes', panel: NotesTab, count: (person) => person.counts.notes },
   history: { label: 'tabs.history', panel: HistoryPanel, props: (person) => ({ personId: person.id }) },
   misc: { label: 'tabs.misc', panel: MiscTab, count: (person) => person.todos.length },
-  story: { label: 'story.tab', panel: StoryPanel, props: (person) => ({ personId: person.id }) },
-  research: { label: 'research.tab', panel: ResearchPanel, props: (person) => ({ personId: person.id }) },
 }

@@ -21,6 +21,7 @@ vi.mock('@/records/persons/queries/personSummaries', async (importOriginal) => (
 
 const before = i18n.global.locale.value
 beforeAll(async () => {
+  composeFeatures()
   i18n.global.locale.value = 'en'
   // The bodies load on first use; loaded here, a mounted entry shows its body at once.
   await Promise.all(['link', 'story', 'archive', 'field'].map((kind) => proposalKindView(kind).body()))

@@ -1,10 +1,7 @@
-// How the proposals panel shows and accepts each kind of proposal. A feature adds its
-// kind here; a kind without an entry gets the generic body and is accepted directly.
+// How the proposals panel shows and accepts each kind of proposal, from the kind's entry;
+// a kind without a view gets the generic body and is accepted directly.
 import { defineAsyncComponent, type Component } from 'vue'
-import { archiveProposalView } from '@/archives/proposals/proposalView'
-import { duplicateProposalView } from '../../duplicates/proposalView'
-import { researchProposalView } from '../../research/proposalView'
-import { storyProposalView } from '../../story/proposalView'
+import { proposalKind } from '../proposalKinds'
 import type { AiProposalRow } from '../proposalRows'
 
 /** Loads a body component; it gets the proposal as the prop `proposal`. */
@@ -21,16 +18,8 @@ export interface ProposalKindView {
 
 const genericView: ProposalKindView = { body: () => import('./GenericProposalBody.vue') }
 
-const kindViews: Readonly<Record<string, ProposalKindView>> = {
-  duplicate: duplicateProposalView,
-  link: researchProposalView,
-  research: researchProposalView,
-  story: storyProposalView,
-  archive: archiveProposalView,
-}
-
 export function proposalKindView(kind: string): ProposalKindView {
-  return Object.hasOwn(kindViews, kind) ? kindViews[kind] : genericView
+  return proposalKind(kind)?.view ?? genericView
 }
 
 const bodies = new Map<ProposalBodyLoader, Component>()

@@ -2,12 +2,6 @@
 // counts per status, read again after every change of the tree, and the decisions on
 // one proposal. Refused and failed decisions are shown by the tree store.
 import { computed, ref } from 'vue'
-// Each kind's applier registers when its feature loads; the panel can be opened and a
-// proposal accepted before that feature was used in this run.
-import '@/ai/duplicates'
-import '@/ai/research'
-import '@/ai/story'
-import '@/archives'
 import { i18n } from '@/i18n'
 import { useTreeQuery } from '@/shell/queries/useTreeQuery'
 import type { TreeDb } from '@/tree/TreeDb'

@@ -1,16 +1,13 @@
 // The list of the duplicates panel and the hint after a person or name was entered
-// that looks like somebody already in the tree. While AI is on, the AI's verdicts on
-// the listed pairs and a review that asks for more.
+// that looks like somebody already in the tree. While a pair reviewer is on, its
+// verdicts on the listed pairs and a review that asks for more.
 import { defineStore } from 'pinia'
 import { ref, shallowRef, watch } from 'vue'
 import { toast } from 'vue-sonner'
-import { normalizeDuplicatePayload, reviewDuplicatePairs, type DuplicatePair, type ReviewResult } from '@/ai/duplicates'
-import { listAiProposals, type AiProposalRow } from '@/ai/proposals'
-import { protectedPersonIds } from '@/ai/redaction'
-import { useAiStore } from '@/ai/stores/ai'
 import { useSelectionStore } from '@/editing/stores/selection'
 import { i18n } from '@/i18n'
 import { personSummaries } from '@/records/persons/queries/personSummaries'
+import { soleSlotEntry } from '@/shell/contributions/slots'
 import { useUiStore } from '@/shell/stores/ui'
 import { errorToast } from '@/shell/toasts'
 import { dataChangeEvents } from '@/tree/events/treeEvents'
@@ -18,6 +15,7 @@ import { useTreeStore } from '@/tree/stores/tree'
 import { whileOpen } from '@/tree/whileOpen'
 import type { CommandEvent } from '@/versions/command'
 import { defaultMinScore, findDuplicates, findDuplicatesFor } from '../findDuplicates'
+import type { PairReviewOutcome, PairVerdict, PersonPair } from '../pairReviewer'
 import { pairKey, type DuplicateCandidate } from '../scorePair'
 
 /** The panel lists at most this many pairs, best first. */
@@ -35,16 +33,20 @@ export interface ReviewProgress {
   total: number
 }
 
+const reviewer = () => soleSlotEntry('search.pairReviewer')
+/** Whether a reviewer judges pairs now. */
+const reviewerActive = () => reviewer()?.active() ?? false
+
 export const useDuplicatesStore = defineStore('duplicates', () => {
   const treeStore = useTreeStore()
-  const ai = useAiStore()
+  reviewer()?.start()
   const { t } = i18n.global
   const list = shallowRef<DuplicateCandidate[]>([])
   const busy = ref(false)
   /** Keys of the listed pairs with a protected person. */
   const living = shallowRef(new Set<string>())
-  /** Per pair key the newest verdict proposal that is not stale. */
-  const verdicts = shallowRef(new Map<string, AiProposalRow>())
+  /** Per pair key the newest verdict that still stands. */
+  const verdicts = shallowRef(new Map<string, PairVerdict>())
   const reviewing = ref<ReviewProgress | null>(null)
   let reviewAbort: AbortController | null = null
   let scans = 0
@@ -57,7 +59,7 @@ export const useDuplicatesStore = defineStore('duplicates', () => {
     busy.value = true
     try {
       list.value = await findDuplicates(db, { minScore, limit: listLimit })
-      if (ai.active) await loadVerdicts()
+      if (reviewerActive()) await loadVerdicts()
     } finally {
       if (--scans === 0) busy.value = false
     }
@@ -65,22 +67,16 @@ export const useDuplicatesStore = defineStore('duplicates', () => {
 
   async function loadVerdicts(): Promise<void> {
     const db = treeStore.tree?.db
-    if (!db) return
+    const judge = reviewer()
+    if (!db || !judge) return
     const pairs = list.value
-    const [protectedIds, proposals] = await Promise.all([protectedPersonIds(db), listAiProposals(db, { kind: 'duplicate' })])
+    const [protectedIds, standing] = await Promise.all([judge.protectedPersons(db), judge.verdicts(db)])
     if (treeStore.tree?.db !== db) return
     living.value = new Set(pairs.filter((pair) => protectedIds.has(pair.a) || protectedIds.has(pair.b)).map((pair) => pairKey(pair.a, pair.b)))
-    const newest = new Map<string, AiProposalRow>()
-    for (const row of proposals) {
-      if (row.status === 'stale') continue
-      const { keepId, dropId } = normalizeDuplicatePayload(JSON.parse(row.payload_json))
-      const key = pairKey(keepId, dropId)
-      if (!newest.has(key)) newest.set(key, row)
-    }
-    verdicts.value = newest
+    verdicts.value = standing
   }
 
-  function reportReview(result: ReviewResult): void {
+  function reportReview(result: PairReviewOutcome): void {
     if (result.status === 'declined') return
     if (result.status === 'budget') toast.warning(t('duplicates.ai.stoppedBudget'))
     else if (result.status === 'cancelled') toast.info(t('duplicates.ai.cancelled'))
@@ -89,29 +85,27 @@ export const useDuplicatesStore = defineStore('duplicates', () => {
   }
 
   /** Judges the given pairs, or the best new ones; one review at a time. */
-  async function review(pairs?: readonly DuplicatePair[], maxPairs = reviewTopPairs): Promise<void> {
-    if (reviewing.value) return
+  async function review(pairs?: readonly PersonPair[], maxPairs = reviewTopPairs): Promise<void> {
+    const judge = reviewer()
+    if (reviewing.value || !judge) return
     reviewing.value = { done: 0, total: 0 }
     const controller = new AbortController()
     reviewAbort = controller
-    let result: ReviewResult | null = null
+    let result: PairReviewOutcome | null = null
     try {
-      result = await reviewDuplicatePairs(ai.featureContext(), {
+      result = await judge.review({
         pairs,
         maxPairs,
         signal: controller.signal,
-        confirm: (plan) => {
-          reviewing.value = { done: 0, total: plan.pairs }
-          return ai.confirmPlan('duplicates', plan)
-        },
+        planned: (total) => (reviewing.value = { done: 0, total }),
         onProgress: (done, total) => (reviewing.value = { done, total }),
       })
     } catch (failure) {
-      errorToast(ai.errorText(failure))
+      errorToast(judge.errorText(failure))
     } finally {
       reviewing.value = null
       reviewAbort = null
-      await ai.afterFeatureRun()
+      await judge.afterReview()
       await loadVerdicts()
     }
     if (result) reportReview(result)
@@ -139,7 +133,7 @@ export const useDuplicatesStore = defineStore('duplicates', () => {
   treeStore.events.on('command.executed', (event) => void hint(event))
   for (const event of dataChangeEvents) {
     treeStore.events.on(event, () => {
-      if (ai.active && list.value.length > 0) void loadVerdicts()
+      if (reviewerActive() && list.value.length > 0) void loadVerdicts()
     })
   }
 
@@ -153,5 +147,5 @@ export const useDuplicatesStore = defineStore('duplicates', () => {
     },
   )
 
-  return { list, busy, living, verdicts, reviewing, scan, loadVerdicts, review, cancelReview }
+  return { list, busy, living, verdicts, reviewing, reviewerActive, scan, loadVerdicts, review, cancelReview }
 })

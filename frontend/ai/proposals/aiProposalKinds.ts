@@ -1,0 +1,19 @@
+// The kinds of proposals the AI features make.
+import { duplicateApplier } from '../duplicates/duplicateApplier'
+import { duplicateProposalView } from '../duplicates/proposalView'
+import { researchProposalKinds } from '../research/findResearchCandidates'
+import { researchApplier } from '../research/researchApplier'
+import { researchProposalView } from '../research/proposalView'
+import { storyApplier } from '../story/storyApplier'
+import { storyProposalView } from '../story/proposalView'
+import { factApplier } from './factApplier'
+import { fieldApplier } from './fieldApplier'
+import type { ProposalKind } from './proposalKinds'
+
+export const aiProposalKinds: readonly ProposalKind[] = [
+  { kind: 'field', applier: fieldApplier },
+  { kind: 'fact', applier: factApplier },
+  { kind: 'duplicate', applier: duplicateApplier, view: duplicateProposalView },
+  ...researchProposalKinds.map((kind) => ({ kind, applier: researchApplier, view: researchProposalView })),
+  { kind: 'story', applier: storyApplier, view: storyProposalView },
+]
