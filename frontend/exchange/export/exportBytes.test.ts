@@ -72,8 +72,8 @@ const MANY: Record<string, string> = {
   '7.0 omit without media': '773a19566ac100f8',
 }
 const CORPUS: Record<string, string> = {
-  '5.5.1': '0f14054d00c3d726',
-  '7.0': 'b4a3f0a43c8f5997',
-  '5.5.1 name-only witn': 'a025d3645bc2204c',
+  '5.5.1': '3e40a79fe27e8eb9',
+  '7.0': '144d88681aaa5c05',
+  '5.5.1 name-only witn': '77fc1e3677598f6f',
   '7.0 omit without media': 'b88b81cb23125ba2',
 }

@@ -813,11 +813,15 @@ class GedcomExporter {
       w.put(1, 'FILE', this.v7 ? encodeURI(path) : path)
       const mime = text(media[MEDIA.mime])
       const shortForm = shortFormOfMediaType(mime)
-      if (this.v7) w.put(2, 'FORM', mediaTypeOf(mime, path))
+      // A form word the import knew no type for was kept; it stands under FILE, where 7.0 wants a media type instead.
+      const stored = this.index.extensionsOf('media', id)
+      const keptForm = stored.find((row) => text(row[EXTENSION.tag]) === 'FORM')
+      if (this.v7) w.put(2, 'FORM', mediaTypeOf(mime))
       else if (shortForm) w.put(2, 'FORM', shortForm)
+      else if (keptForm) w.raw(2, text(keptForm[EXTENSION.raw_lines]))
       if (nonBlank(text(media[MEDIA.title]))) w.put(2, 'TITL', text(media[MEDIA.title]))
       this.writeNotes(1, 'media', id)
-      this.writeExtensions(1, 'media', id)
+      for (const row of stored) if (row !== keptForm) w.raw(1, text(row[EXTENSION.raw_lines]))
       if (nonBlank(fileName)) files.push({ fileName, path })
     }
     return files

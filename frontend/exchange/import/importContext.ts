@@ -20,6 +20,8 @@ export class ImportContext {
   readonly now: string
   readonly newId: () => string
   referencePersonId: string | null = null
+  /** GEDCOM 7.0 writes FILE as a URI reference. */
+  filesAreUris = false
 
   /** Ids drawn before the passes, by xref id; the first record of an xref wins. */
   readonly personIds: RecordIds

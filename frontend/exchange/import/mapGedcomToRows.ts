@@ -81,6 +81,7 @@ export function mapGedcomToRows(document: GedcomDocument, options: ImportOptions
 /** The mapping in steps of a few hundred records. */
 export function* mapGedcomToRowsSteps(document: GedcomDocument, options: ImportOptions = {}): Steps<ImportModel> {
   const context = new ImportContext(options, expectedRowCounts(document.nodes))
+  context.filesAreUris = document.version === '7.0'
   for (const skipped of document.malformed) warnSkipped(context, skipped)
   const { records } = document
   yield* indexRecords(context, records)
