@@ -72,8 +72,8 @@ const MANY: Record<string, string> = {
   '7.0 omit without media': '773a19566ac100f8',
 }
 const CORPUS: Record<string, string> = {
-  '5.5.1': '3e40a79fe27e8eb9',
-  '7.0': '144d88681aaa5c05',
-  '5.5.1 name-only witn': '77fc1e3677598f6f',
-  '7.0 omit without media': 'b88b81cb23125ba2',
+  '5.5.1': '7952bddcf082fe50',
+  '7.0': 'ad8a3b093a42c02a',
+  '5.5.1 name-only witn': 'b6d7a57cd7d23ed0',
+  '7.0 omit without media': 'd4769a05ad8f4367',
 }

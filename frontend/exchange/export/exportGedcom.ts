@@ -8,7 +8,7 @@ import { genDateFromColumns } from '@/records/dates'
 import { isProtected, type PrivacyRules } from '@/records/privacy/livingRule'
 import { LONG_RUN_SLICE_MS, Pacer, runSteps } from '@/shell/lib/pacer'
 import type { TreeDb } from '@/tree/TreeDb'
-import { shortFormOfMediaType } from '../gedcom'
+import { childLinkWordOfType, shortFormOfMediaType } from '../gedcom'
 import { GedcomWriter } from './GedcomWriter'
 import { ExportIndex } from './exportIndex'
 import { COLUMN, nonBlank, readExportTables, text, type ExportRow, type ExportSource, type ExportTables } from './exportTables'
@@ -758,9 +758,12 @@ class GedcomExporter {
       children.add(childId)
       w.put(1, 'CHIL', pointer(this.personXref.get(childId)!))
       for (const link of rows) {
+        if (text(link[PARENT_CHILD.child_id]) !== childId) continue
+        const ofHusband = text(link[PARENT_CHILD.parent_id]) === text(relationship[RELATIONSHIP.person1_id])
         const linkQuality = certainty(link[PARENT_CHILD.certainty])
-        if (text(link[PARENT_CHILD.child_id]) !== childId || linkQuality >= 3) continue
-        w.put(2, text(link[PARENT_CHILD.parent_id]) === text(relationship[RELATIONSHIP.person1_id]) ? '_QUAYHUSB' : '_QUAYWIFE', String(linkQuality))
+        if (linkQuality < 3) w.put(2, ofHusband ? '_QUAYHUSB' : '_QUAYWIFE', String(linkQuality))
+        const word = childLinkWordOfType(text(link[PARENT_CHILD.type]))
+        if (word) w.put(2, ofHusband ? '_FREL' : '_MREL', word)
       }
     }
     const facts = this.index.factsOf('relationship', id)

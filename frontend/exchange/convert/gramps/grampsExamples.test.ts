@@ -77,6 +77,11 @@ describe.skipIf(!grampsExamplesPresent)(grampsExamplesPresent ? 'Gramps XML writ
       // Every Gramps place has a type, which the place rows cannot hold: each is kept whole besides.
       expect(model.rows.extensions.filter((row) => row.tag === '_GRAMPS_PLACEOBJ')).toHaveLength(count(text, 'placeobj'))
 
+      // Each parent of a childref whose bond the tree has a type for is linked with that type.
+      const bonds = [...text.matchAll(/<childref [^>]*>/g)].flatMap(([element]) => [...element.matchAll(/ ([fm]rel)="([^"]*)"/g)].map((bond) => bond[2]))
+      const fitting = bonds.filter((bond) => ['adopted', 'stepchild', 'foster', 'unknown'].includes(bond.toLowerCase()))
+      expect(model.rows.parent_child.filter((link) => link.type !== 'biological')).toHaveLength(fitting.length)
+
       const { total, mapped, extensions, skipped } = model.accounting
       expect(mapped + extensions + skipped).toBe(total)
     },

@@ -125,10 +125,10 @@ describe('grampsToGedcomTree', () => {
     expect(records(doc, 'FAM').map((text) => text.split('\n').slice(3).join(' | '))).toEqual([
       '1 MARR | 2 TYPE none | 2 DATE 1900',
       '1 MARR | 2 TYPE partners',
-      '1 MARR Y | 1 CHIL @P3@ | 2 _GRAMPS_CHILDREF <childref hlink="p3" frel="Adopted"/>',
+      '1 MARR Y | 1 CHIL @P3@ | 2 _FREL Adopted',
       '1 MARR | 2 TYPE unknown | 1 _GRAMPS_REL Handfasting',
     ])
-    expect(warnings.map((w) => w.code)).toEqual(['gramps-family-type', 'gramps-child-relation'])
+    expect(warnings.map((w) => w.code)).toEqual(['gramps-family-type'])
     const model = mapGedcomToRows(doc, { now: TEST_NOW, newId: numberedIds() })
     expect(pick(model, 'relationships', 'type')).toEqual([
       { type: 'relationship' },
@@ -136,6 +136,26 @@ describe('grampsToGedcomTree', () => {
       { type: 'marriage' },
       { type: 'unknown' },
     ])
+  })
+
+  it.each([
+    ['Adopted', 'Birth', ['adoptive', 'biological'], false],
+    ['Stepchild', 'Foster', ['step', 'foster'], false],
+    ['Unknown', undefined, ['unknown', 'biological'], false],
+    ['Sponsored', 'Adopted', ['biological', 'adoptive'], true],
+    ['Custom relationship to father', undefined, ['biological', 'biological'], true],
+  ])('links a child of the bond %s to the father and %s to the mother as the tree’s types %j, warning only where none fits', (frel, mrel, types, warned) => {
+    const bonds = `frel="${frel}"${mrel === undefined ? '' : ` mrel="${mrel}"`}`
+    const { doc, warnings } = grampsToGedcomTree(
+      database(`
+        <people>${person('p1', '')}${person('p2', '')}${person('p3', '')}</people>
+        <families><family handle="f1" id="F1"><rel type="Married"/><father hlink="p1"/><mother hlink="p2"/><childref hlink="p3" ${bonds}/></family></families>`),
+    )
+    expect(warnings.map((w) => w.code)).toEqual(warned ? ['gramps-child-relation'] : [])
+    const model = mapGedcomToRows(doc, { now: TEST_NOW, newId: numberedIds() })
+    expect(model.rows.parent_child.map((link) => link.type)).toEqual(types)
+    // A bond no type fits stays as Gramps wrote it.
+    expect(model.rows.extensions.some((row) => row.tag === '_GRAMPS_CHILDREF')).toBe(warned)
   })
 
   it('makes witnesses take part in the principal event and keeps events without principal', () => {

@@ -25,7 +25,7 @@ const WARNING_TEXTS = {
   'gramps-gender': (count: number) => `${count} persoon/personen met een ander geslacht zijn als ${ONBEKEND} ingelezen; het origineel blijft bewaard`,
   'gramps-family-type': (count: number) => `${count} gezin(nen) met een eigen relatiesoort zijn als ${ONBEKEND} ingelezen; het origineel blijft bewaard`,
   'gramps-child-relation': (count: number) =>
-    `${count} kind(eren) met een andere band dan biologisch (bijv. adoptie) zijn als biologisch ingelezen; het origineel blijft bewaard`,
+    `${count} kind(eren) met een band waarvoor de stamboom geen soort heeft (bijv. gesponsord) zijn als biologisch ingelezen; het origineel blijft bewaard`,
 } satisfies Record<GrampsWarning, (count: number) => string>
 
 export interface ConvertedGramps {
