@@ -515,6 +515,7 @@ class GedcomExporter {
     const place = placeId === '' ? null : this.index.place(placeId)
     if (placeId !== '') {
       w.put(level + 1, 'PLAC', place?.text ?? '')
+      if (place?.form) w.put(level + 2, 'FORM', place.form)
       if (place && place.latitude !== null && place.longitude !== null) {
         w.put(level + 2, 'MAP')
         w.put(level + 3, 'LATI', coordinate(place.latitude, 'N', 'S'))

@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest'
 import { serializeGedcomNode, type GedcomDocument } from '../../gedcom'
 import { mapGedcomToRows } from '../../import'
-import { numberedIds, pick, TEST_NOW } from '../../testing/mapText'
+import { extensionsOf, numberedIds, pick, TEST_NOW } from '../../testing/mapText'
 import { ENTITIES_REFUSED, grampsToGedcomTree, NOT_GRAMPS } from '.'
 
 const database = (body: string) =>
@@ -156,6 +156,33 @@ describe('grampsToGedcomTree', () => {
     expect(model.rows.parent_child.map((link) => link.type)).toEqual(types)
     // A bond no type fits stays as Gramps wrote it.
     expect(model.rows.extensions.some((row) => row.tag === '_GRAMPS_CHILDREF')).toBe(warned)
+  })
+
+  it('builds the hierarchy of enclosing places with their types, and keeps whole only a place of a type the tree lacks', () => {
+    const { doc } = grampsToGedcomTree(
+      database(`
+        <events>${event('b1', 'Birth', '<place hlink="leiden"/>')}${event('b2', 'Birth', '<place hlink="george"/>')}${event('b3', 'Birth', '<place hlink="kerk"/>')}</events>
+        <people>${person('p1', '<eventref hlink="b1"/>')}${person('p2', '<eventref hlink="b2"/>')}${person('p3', '<eventref hlink="b3"/>')}</people>
+        <places>
+          <placeobj handle="leiden" type="City"><pname value="Leiden"/><placeref hlink="zh"/></placeobj>
+          <placeobj handle="zh" type="Province"><pname value="Zuid-Holland"/><placeref hlink="nl"/></placeobj>
+          <placeobj handle="nl" type="Country"><pname value="Nederland"/></placeobj>
+          <placeobj handle="george" type="City"><pname value="George, UT"/><placeref hlink="nl"/></placeobj>
+          <placeobj handle="kerk" type="Church"><pname value="Pieterskerk"/><placeref hlink="leiden"/></placeobj>
+        </places>`),
+    )
+    const model = mapGedcomToRows(doc, { now: TEST_NOW, newId: numberedIds() })
+    expect(pick(model, 'places', 'name', 'type')).toEqual([
+      { name: 'Nederland', type: 'country' },
+      { name: 'Zuid-Holland', type: 'province' },
+      { name: 'Leiden', type: 'city' },
+      { name: 'George UT', type: 'city' },
+      { name: 'Pieterskerk', type: null },
+    ])
+    const parentOf = new Map(model.rows.places.map((place) => [place.name, model.rows.places.find((parent) => parent.id === place.parent_id)?.name]))
+    expect([...parentOf]).toEqual([['Nederland', undefined], ['Zuid-Holland', 'Nederland'], ['Leiden', 'Zuid-Holland'], ['George UT', 'Nederland'], ['Pieterskerk', 'Leiden']])
+    expect(extensionsOf(model).map(([type, tag]) => `${type}/${tag}`)).toEqual(['fact/FORM', 'tree/_GRAMPS_PLACEOBJ'])
+    expect(model.rows.extensions[1].raw_lines).toMatch(/^0 _GRAMPS_PLACEOBJ <placeobj handle="kerk"/)
   })
 
   it('makes witnesses take part in the principal event and keeps events without principal', () => {

@@ -2,7 +2,7 @@
 // mapping like a GEDCOM 7 file. Handles become xrefs; events, places and
 // citations are written where they are used; the rest travels as _GRAMPS_ lines.
 
-import { documentFromNodesSteps, nodeSpec, type GedcomDocument, type NodeSpec } from '../../gedcom'
+import { documentFromNodesSteps, nodeSpec, placeTypeOfWord, type GedcomDocument, type NodeSpec } from '../../gedcom'
 import type { ImportWarning } from '../../import'
 import { CountedWarnings } from '../countedWarnings'
 import type { GrampsContext } from './grampsContext'
@@ -105,7 +105,7 @@ export function* grampsToGedcomTreeSteps(text: string): Steps<ConvertedGramps> {
   const carriedPlaces = list('places').filter((place) => {
     const handle = place.attrs.handle ?? ''
     return (
-      place.attrs.type !== undefined ||
+      (place.attrs.type !== undefined && placeTypeOfWord(place.attrs.type) === undefined) ||
       place.children.some((child) => !PLACE_CHILDREN.includes(child.name)) ||
       childrenNamed(place, 'pname').length > 1 ||
       childrenNamed(place, 'placeref').length > 1 ||
