@@ -101,6 +101,11 @@ export function* mapGedcomToRowsSteps(document: GedcomDocument, options: ImportO
     const lines = mapIndividual(context, record, id, ownXref(record))
     if (lines.length > 0) setAside.push({ personId: id, lines })
   }
+  const [firstMissing] = context.missingFamilies
+  if (firstMissing !== undefined) {
+    const count = context.missingFamilies.length
+    context.warn('missing-family', `${count} verwijzing(en) naar een gezin dat niet bestaat (FAMC of FAMS) zijn overgeslagen`, firstMissing)
+  }
   const families = yield* mapFamilies(context, records, ownXref)
   yield* orderPartners(context, individuals, families)
   yield* mapChildren(context, families)
