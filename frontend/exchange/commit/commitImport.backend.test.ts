@@ -102,6 +102,16 @@ describe('an import into a tree that is not linked', () => {
     expect(await tree.db.query('SELECT count(*) AS n FROM places')).toEqual([{ n: 6 }])
   })
 
+  it('keeps the path of a media file it cannot find, and names a found one by its file name', async () => {
+    const model = gedcom('0 @O1@ OBJE', '1 FILE C:\\fotos\\weg.jpg', '0 @O2@ OBJE', '1 FILE C:\\fotos\\oma.jpg')
+    const found = { fileName: '0190-oma.jpg', mime: 'image/jpeg', hash: 'h', width: 1, height: 2 }
+    await commitImport(tree.db, busOf(), model, { mode: 'new', resolveMedia: async (path) => (path.endsWith('oma.jpg') ? found : null) })
+    expect(await tree.db.query('SELECT file_name, original_name FROM media ORDER BY original_name')).toEqual([
+      { file_name: '', original_name: 'C:\\fotos\\weg.jpg' },
+      { file_name: '0190-oma.jpg', original_name: 'oma.jpg' },
+    ])
+  })
+
   it('sets the file’s reference person only when the tree has none, and warns about media it cannot find', async () => {
     const bus = busOf()
     const model = gedcom('0 @I1@ INDI', '1 NAME A /B/', '0 @O1@ OBJE', '1 FILE fotos/weg.jpg', '2 FORM jpg')

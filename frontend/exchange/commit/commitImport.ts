@@ -7,6 +7,7 @@ import { uuidV7 } from '@/tree/uuid'
 import type { CommandBus } from '@/versions/CommandBus'
 import { IMPORT_TABLES, type ImportModel, type ImportRow, type ImportRows, type ImportWarning } from '../import'
 import type { ResolvedMedia } from '../analysis'
+import { baseName } from '../files'
 import { withIndexesDeferred } from './deferredIndexes'
 import { assertImportAllowed } from './importAllowed'
 import { importBatches, insertRowsStatements } from './importRows'
@@ -67,7 +68,9 @@ async function attachMedia(rows: ImportRows, model: ImportModel, warnings: Impor
       continue
     }
     const row = rows.media[index]
-    rows.media[index] = { ...row, file_name: found.fileName, mime: found.mime || row.mime, hash: found.hash, width: found.width, height: found.height }
+    // Found, the file itself is in the tree; the row is known by the file's name, not the path it had elsewhere.
+    const originalName = baseName(reference.path).trim() || null
+    rows.media[index] = { ...row, file_name: found.fileName, original_name: originalName, mime: found.mime || row.mime, hash: found.hash, width: found.width, height: found.height }
   }
 }
 

@@ -60,10 +60,10 @@ describe('the bytes of whole exports', { timeout: 60_000 }, () => {
 })
 
 const RICH: Record<string, string> = {
-  '5.5.1': 'a169c4806a5c2fec',
-  '7.0': '47576f7f22630db9',
-  '5.5.1 name-only witn': 'bfb5e81343347414',
-  '7.0 omit without media': '009eb2fd7eee1ec3',
+  '5.5.1': '199b460a2cf72468',
+  '7.0': '5ad7dd587f71b865',
+  '5.5.1 name-only witn': 'e9ac79338a6f5645',
+  '7.0 omit without media': '1c5227cae349c2bb',
 }
 const MANY: Record<string, string> = {
   '5.5.1': 'bc6a92df0ca41eed',
@@ -72,8 +72,8 @@ const MANY: Record<string, string> = {
   '7.0 omit without media': '773a19566ac100f8',
 }
 const CORPUS: Record<string, string> = {
-  '5.5.1': '0f14054d00c3d726',
-  '7.0': 'b4a3f0a43c8f5997',
-  '5.5.1 name-only witn': 'a025d3645bc2204c',
-  '7.0 omit without media': 'b88b81cb23125ba2',
+  '5.5.1': '14bff483e1676bb6',
+  '7.0': 'e11c0ebef7e5c158',
+  '5.5.1 name-only witn': '05ccb7e264e17dae',
+  '7.0 omit without media': 'bfacae14721a9142',
 }

@@ -8,7 +8,7 @@ import { genDateFromColumns } from '@/records/dates'
 import { isProtected, type PrivacyRules } from '@/records/privacy/livingRule'
 import { LONG_RUN_SLICE_MS, Pacer, runSteps } from '@/shell/lib/pacer'
 import type { TreeDb } from '@/tree/TreeDb'
-import { shortFormOfMediaType } from '../gedcom'
+import { childLinkWordOfType, shortFormOfMediaType } from '../gedcom'
 import { GedcomWriter } from './GedcomWriter'
 import { ExportIndex } from './exportIndex'
 import { COLUMN, nonBlank, readExportTables, text, type ExportRow, type ExportSource, type ExportTables } from './exportTables'
@@ -515,6 +515,7 @@ class GedcomExporter {
     const place = placeId === '' ? null : this.index.place(placeId)
     if (placeId !== '') {
       w.put(level + 1, 'PLAC', place?.text ?? '')
+      if (place?.form) w.put(level + 2, 'FORM', place.form)
       if (place && place.latitude !== null && place.longitude !== null) {
         w.put(level + 2, 'MAP')
         w.put(level + 3, 'LATI', coordinate(place.latitude, 'N', 'S'))
@@ -758,9 +759,12 @@ class GedcomExporter {
       children.add(childId)
       w.put(1, 'CHIL', pointer(this.personXref.get(childId)!))
       for (const link of rows) {
+        if (text(link[PARENT_CHILD.child_id]) !== childId) continue
+        const ofHusband = text(link[PARENT_CHILD.parent_id]) === text(relationship[RELATIONSHIP.person1_id])
         const linkQuality = certainty(link[PARENT_CHILD.certainty])
-        if (text(link[PARENT_CHILD.child_id]) !== childId || linkQuality >= 3) continue
-        w.put(2, text(link[PARENT_CHILD.parent_id]) === text(relationship[RELATIONSHIP.person1_id]) ? '_QUAYHUSB' : '_QUAYWIFE', String(linkQuality))
+        if (linkQuality < 3) w.put(2, ofHusband ? '_QUAYHUSB' : '_QUAYWIFE', String(linkQuality))
+        const word = childLinkWordOfType(text(link[PARENT_CHILD.type]))
+        if (word) w.put(2, ofHusband ? '_FREL' : '_MREL', word)
       }
     }
     const facts = this.index.factsOf('relationship', id)
@@ -813,11 +817,15 @@ class GedcomExporter {
       w.put(1, 'FILE', this.v7 ? encodeURI(path) : path)
       const mime = text(media[MEDIA.mime])
       const shortForm = shortFormOfMediaType(mime)
-      if (this.v7) w.put(2, 'FORM', mediaTypeOf(mime, path))
+      // A form word the import knew no type for was kept; it stands under FILE, where 7.0 wants a media type instead.
+      const stored = this.index.extensionsOf('media', id)
+      const keptForm = stored.find((row) => text(row[EXTENSION.tag]) === 'FORM')
+      if (this.v7) w.put(2, 'FORM', mediaTypeOf(mime))
       else if (shortForm) w.put(2, 'FORM', shortForm)
+      else if (keptForm) w.raw(2, text(keptForm[EXTENSION.raw_lines]))
       if (nonBlank(text(media[MEDIA.title]))) w.put(2, 'TITL', text(media[MEDIA.title]))
       this.writeNotes(1, 'media', id)
-      this.writeExtensions(1, 'media', id)
+      for (const row of stored) if (row !== keptForm) w.raw(1, text(row[EXTENSION.raw_lines]))
       if (nonBlank(fileName)) files.push({ fileName, path })
     }
     return files

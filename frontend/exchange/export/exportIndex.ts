@@ -2,6 +2,7 @@
 
 import { splitChain, type CityProvinceCountry } from '@/records/places/queries/placeCityProvinceCountry'
 import { pathAncestors, pathSeparator } from '@/records/places/placeChain'
+import { placeFormOfChain } from '../gedcom'
 import { COLUMN, text, type ExportRow, type ExportTables } from './exportTables'
 
 // Most tables are read grouped already, so a row usually joins the group of the row
@@ -71,6 +72,8 @@ export interface PlaceText {
   latitude: number | null
   longitude: number | null
   parts: CityProvinceCountry
+  /** The kinds of the places, as a FORM under PLAC; null when none has one. */
+  form: string | null
 }
 
 const { facts: FACT, names: NAME, person_religions: PERSON_RELIGION, fact_participants: PARTICIPANT, parent_child: PARENT_CHILD, places: PLACE } =
@@ -182,6 +185,7 @@ export class ExportIndex {
       latitude: coordinate(PLACE.latitude),
       longitude: coordinate(PLACE.longitude),
       parts: splitChain(chain),
+      form: placeFormOfChain(chain),
     }
     this.placeTexts.set(placeId, written)
     return written

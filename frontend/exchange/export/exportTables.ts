@@ -69,7 +69,7 @@ const TABLE_READS = {
     order: 'created_at, gedcom_xref, id',
   },
   parent_child: {
-    columns: ['id', 'child_id', 'parent_id', 'relationship_id', 'certainty'],
+    columns: ['id', 'child_id', 'parent_id', 'relationship_id', 'certainty', 'type'],
     keys: { child_id: keyOf('persons', 'child_id'), parent_id: keyOf('persons', 'parent_id'), relationship_id: keyOf('relationships', 'relationship_id') },
     order: 'child_order, rowid',
   },

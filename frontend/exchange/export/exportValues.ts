@@ -4,15 +4,14 @@
 import type { DatePart, GenDate } from '@/records/dates'
 import { formatGedcomDate } from '@/records/dates'
 import { ownValue } from '@/shell/lib/ownValue'
-import { mediaTypeOfShortForm } from '../gedcom'
+import { isMediaType, UNKNOWN_MEDIA_TYPE } from '../gedcom'
 
-const MEDIA_TYPE = /^[A-Za-z0-9!#$&^_.+-]+\/[A-Za-z0-9!#$&^_.+-]+$/
-
-/** GEDCOM 7.0 requires a media type under every FILE: the stored one, else one read from the file name. */
-export function mediaTypeOf(mime: string, path: string): string {
-  if (MEDIA_TYPE.test(mime.trim())) return mime.trim().toLowerCase()
-  const extension = /\.([A-Za-z0-9]+)$/.exec(path)?.[1].toLowerCase() ?? ''
-  return mediaTypeOfShortForm(extension) ?? 'application/octet-stream'
+/**
+ * GEDCOM 7.0 requires a media type under every FILE: the stored one, else the type that
+ * names none, which the import reads back as no type (a guess from the file name would not).
+ */
+export function mediaTypeOf(mime: string): string {
+  return isMediaType(mime.trim()) ? mime.trim().toLowerCase() : UNKNOWN_MEDIA_TYPE
 }
 
 /** 7.0 `ROLE` code of a participant role. */

@@ -1,6 +1,6 @@
 // Pass 6: CHIL lines become one parent link per partner of the family.
 
-import { NO_NODE, type GedcomNode } from '../gedcom'
+import { childLinkTypeOfWord, NO_NODE, type GedcomNode } from '../gedcom'
 import { stepEnds, type Steps } from '@/shell/lib/pacer'
 import type { ImportContext } from './importContext'
 import type { ImportRow } from './importModel'
@@ -13,6 +13,15 @@ function certainty(context: ImportContext, line: GedcomNode, tag: string): numbe
   if (!quality) return 3
   context.consume(quality)
   return readQuality(quality.value) ?? 3
+}
+
+/** _FREL or _MREL under a CHIL line: the type of the link to that parent; a word no type fits stays with the family. */
+function linkType(context: ImportContext, line: GedcomNode, tag: string): string {
+  const word = firstChild(line, tag)
+  const type = word && childLinkTypeOfWord(word.value)
+  if (!type) return 'biological'
+  context.consume(word)
+  return type
 }
 
 /**
@@ -42,7 +51,7 @@ function addParentLink(
   childId: string,
   parentId: string,
   relationship: ImportRow,
-  certainty: number,
+  link: { type: string; certainty: number },
   childOrder: number,
 ): boolean {
   if (linked) {
@@ -53,9 +62,9 @@ function addParentLink(
     id: context.newId(),
     child_id: childId,
     parent_id: parentId,
-    type: 'biological',
+    type: link.type,
     relationship_id: relationship.id,
-    certainty,
+    certainty: link.certainty,
     child_order: childOrder,
   })
   return true
@@ -80,15 +89,15 @@ export function* mapChildren(context: ImportContext, families: MappedFamily[]): 
         continue
       }
       const childId = context.personIds.idAt(child)
-      const fatherCertainty = certainty(context, line, '_QUAYHUSB')
-      const motherCertainty = certainty(context, line, '_QUAYWIFE')
+      const fatherLink = { type: linkType(context, line, '_FREL'), certainty: certainty(context, line, '_QUAYHUSB') }
+      const motherLink = { type: linkType(context, line, '_MREL'), certainty: certainty(context, line, '_QUAYWIFE') }
       const father = relationship.person1_id as string | null
       const mother = relationship.person2_id as string | null
       const before = linked[child]
-      const fatherAdded = father !== null && addParentLink(context, line, isLinked(before, father), childId, father, relationship, fatherCertainty, childOrder)
+      const fatherAdded = father !== null && addParentLink(context, line, isLinked(before, father), childId, father, relationship, fatherLink, childOrder)
       const motherAdded =
         mother !== null &&
-        addParentLink(context, line, isLinked(before, mother) || (fatherAdded && mother === father), childId, mother, relationship, motherCertainty, childOrder)
+        addParentLink(context, line, isLinked(before, mother) || (fatherAdded && mother === father), childId, mother, relationship, motherLink, childOrder)
       // The partners of this family stand for the parents of a child no family linked before.
       if (before === undefined) linked[child] = relationship
       else if (fatherAdded || motherAdded) {

@@ -6,7 +6,7 @@ import type { ImportContext } from './importContext'
 import type { ImportRow } from './importModel'
 import { firstChild, onlySaysItHappened, trimmedOrNull } from './nodeValues'
 import { addParticipant, participantFromAssociation } from './participants'
-import { placeFromText } from './places'
+import { placeFromText, placeOfLine } from './places'
 
 // Maps, not objects: each look-up of a fact's tags asks for one of many different
 // tags at one place, and an object asked that way is looked up the slow way.
@@ -127,7 +127,7 @@ export function addFact(context: ImportContext, node: GedcomNode, ownerType: str
     } else if (child.tag === 'DATE') timeUnderDate = readDate(context, fact, child)
     else if (child.tag === 'PLAC') {
       context.consume(child)
-      fact.place_id = placeFromText(context, child.value, firstChild(child, 'MAP'))
+      fact.place_id = placeOfLine(context, child)
       context.storeRemainder(child, 'fact', id)
     } else if (child.tag === 'ADDR') readAddress(context, fact, child)
     else if (child.tag === 'ASSO') participantFromAssociation(context, child, id)

@@ -20,6 +20,10 @@ export class ImportContext {
   readonly now: string
   readonly newId: () => string
   referencePersonId: string | null = null
+  /** Lines of FAMC and FAMS that point to no family: the links come from the families, so these say nothing. */
+  readonly missingFamilies: number[] = []
+  /** GEDCOM 7.0 writes FILE as a URI reference. */
+  filesAreUris = false
 
   /** Ids drawn before the passes, by xref id; the first record of an xref wins. */
   readonly personIds: RecordIds

@@ -9,7 +9,7 @@ import type { ImportRow } from './importModel'
 import { linkMedia } from './media'
 import { addName } from './names'
 import { addNote } from './notes'
-import { firstChild } from './nodeValues'
+import { firstChild, pointedRecord, VOID_RECORD } from './nodeValues'
 import { addPersonReligion } from './religions'
 
 export const PERSON_FACT_TAGS: ReadonlySet<string> = new Set([
@@ -97,6 +97,8 @@ export function mapIndividual(context: ImportContext, record: GedcomNode, id: st
       names++
     } else if (tag === 'FAMC' || tag === 'FAMS') {
       context.consume(child)
+      const family = pointedRecord(child.store, child.index, context.relationshipIds)
+      if (family < 0 && family !== VOID_RECORD) context.missingFamilies.push(child.line)
       context.storeRemainder(child, 'person', id)
     } else if (tag === 'CHAN') {
       context.consume(child)

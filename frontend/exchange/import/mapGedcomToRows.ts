@@ -81,6 +81,7 @@ export function mapGedcomToRows(document: GedcomDocument, options: ImportOptions
 /** The mapping in steps of a few hundred records. */
 export function* mapGedcomToRowsSteps(document: GedcomDocument, options: ImportOptions = {}): Steps<ImportModel> {
   const context = new ImportContext(options, expectedRowCounts(document.nodes))
+  context.filesAreUris = document.version === '7.0'
   for (const skipped of document.malformed) warnSkipped(context, skipped)
   const { records } = document
   yield* indexRecords(context, records)
@@ -99,6 +100,11 @@ export function* mapGedcomToRowsSteps(document: GedcomDocument, options: ImportO
     individuals.push(record)
     const lines = mapIndividual(context, record, id, ownXref(record))
     if (lines.length > 0) setAside.push({ personId: id, lines })
+  }
+  const [firstMissing] = context.missingFamilies
+  if (firstMissing !== undefined) {
+    const count = context.missingFamilies.length
+    context.warn('missing-family', `${count} verwijzing(en) naar een gezin dat niet bestaat (FAMC of FAMS) zijn overgeslagen`, firstMissing)
   }
   const families = yield* mapFamilies(context, records, ownXref)
   yield* orderPartners(context, individuals, families)

@@ -1,7 +1,7 @@
 // OBJE lines and records become media rows and their links. A file path is only
 // recorded for the commit to look for; nothing here opens it.
 
-import { mediaTypeOfShortForm, type GedcomNode } from '../gedcom'
+import { mediaTypeOfForm, type GedcomNode } from '../gedcom'
 import type { ImportContext } from './importContext'
 import type { TargetType } from './importModel'
 import { addNote } from './notes'
@@ -10,17 +10,20 @@ import { firstChild, nodePointerId, trimmedOrNull, VOID_POINTER } from './nodeVa
 export function mediaFromRecord(context: ImportContext, node: GedcomNode): string {
   context.consume(node)
   const file = firstChild(node, 'FILE')
-  const form = firstChild(file ?? node, 'FORM')
+  // GEDCOM 5.5 puts FORM beside FILE, 5.5.1 and 7.0 under it.
+  const form = (file && firstChild(file, 'FORM')) ?? firstChild(node, 'FORM')
   const title = (file && firstChild(file, 'TITL')) ?? firstChild(node, 'TITL')
   for (const read of [file, form, title]) if (read) context.consume(read)
+  const mime = (form && mediaTypeOfForm(form.value)) ?? null
 
   const id = context.newId()
-  const path = file?.value.trim() ?? ''
+  const path = filePath(file?.value.trim() ?? '', context.filesAreUris)
   context.rows.add('media', {
     id,
     file_name: '',
-    original_name: trimmedOrNull(path.slice(Math.max(path.lastIndexOf('/'), path.lastIndexOf('\\')) + 1)),
-    mime: (form && mediaTypeOfShortForm(form.value.trim())) ?? null,
+    // The path as the file names it: when the commit finds no file, it is all the row keeps of it.
+    original_name: trimmedOrNull(path),
+    mime,
     title: trimmedOrNull(title?.value),
     publish: 1,
     created_at: context.now,
@@ -29,9 +32,21 @@ export function mediaFromRecord(context: ImportContext, node: GedcomNode): strin
   else context.warn('media-no-file', 'Een mediarecord heeft geen bestandsnaam', node.line)
 
   context.owns(node, 'media', id)
+  // A form word that names no known type (wav, URL) is kept; the export puts it back under FILE.
+  if (form && mime === null && form.value.trim() !== '') context.storeExtension(form, 'media', id)
   for (let child = node.firstChild; child; child = child.nextSibling) if (!child.done && child.tag === 'NOTE') addNote(context, 'media', id, child)
   context.storeRemainder(node, 'media', id)
   return id
+}
+
+/** A 7.0 FILE is a URI reference: its escapes stand for the characters of the path. */
+function filePath(value: string, uri: boolean): string {
+  if (!uri) return value
+  try {
+    return decodeURIComponent(value)
+  } catch {
+    return value
+  }
 }
 
 export function linkMedia(context: ImportContext, type: TargetType, targetId: string, node: GedcomNode): void {

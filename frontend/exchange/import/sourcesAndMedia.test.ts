@@ -130,8 +130,8 @@ describe('media', () => {
       '0 TRLR',
     )
     expect(pick(model, 'media', 'file_name', 'original_name', 'mime', 'title')).toEqual([
-      { file_name: '', original_name: 'oma.JPG', mime: 'image/jpeg', title: 'Oma' },
-      { file_name: '', original_name: 'scan.tif', mime: null, title: null },
+      { file_name: '', original_name: 'C:\\fotos\\oma.JPG', mime: 'image/jpeg', title: 'Oma' },
+      { file_name: '', original_name: '/data/scan.tif', mime: 'image/tiff', title: null },
       { file_name: '', original_name: null, mime: null, title: 'Leeg' },
     ])
     const [oma] = model.rows.media
@@ -151,7 +151,7 @@ describe('media', () => {
   it('reads only the known short forms as media types, whatever else FORM holds', () => {
     const forms = ['jpg', ' PDF ', 'TIF', 'image/png', '__proto__', 'constructor', 'toString', '']
     const model = mapLines(...HEAD, ...forms.flatMap((form, at) => [`0 @M${at}@ OBJE`, `1 FILE scan${at}`, `2 FORM ${form}`]), '0 TRLR')
-    expect(model.rows.media.map((row) => row.mime)).toEqual(['image/jpeg', 'application/pdf', 'image/tiff', null, null, null, null, null])
+    expect(model.rows.media.map((row) => row.mime)).toEqual(['image/jpeg', 'application/pdf', 'image/tiff', 'image/png', null, null, null, null])
   })
 
   it('warns for a pointer to no media record', () => {

@@ -1,4 +1,5 @@
 import { describe, expect, it } from 'vitest'
+import { placeTypeOfWord } from '../../gedcom'
 import { mapGedcomToRows } from '../../import'
 import { GRAMPS_EXAMPLES, GRAMPS_MISSING, grampsExampleText, grampsExamplesPresent } from '../../testing/grampsExamples'
 import { grampsToGedcomTree } from '.'
@@ -55,6 +56,21 @@ function placeChains(text: string, events: Set<string>): number {
   return chains.size
 }
 
+/** Places the placed events name, with every wider place. */
+function reachedPlaces(text: string, events: Set<string>): Set<string> {
+  const places = blocks(text, 'placeobj')
+  const allEvents = blocks(text, 'event')
+  const reached = new Set<string>()
+  for (const handle of events) {
+    let at = /<place hlink="([^"]+)"/.exec(allEvents.get(handle) ?? '')?.[1]
+    while (at !== undefined && places.has(at) && !reached.has(at)) {
+      reached.add(at)
+      at = /<placeref hlink="([^"]+)"/.exec(places.get(at)!)?.[1]
+    }
+  }
+  return reached
+}
+
 describe.skipIf(!grampsExamplesPresent)(grampsExamplesPresent ? 'Gramps XML written by Gramps' : `Gramps XML written by Gramps (skipped: ${GRAMPS_MISSING})`, () => {
   // Gramps' example holds two thousand persons: ample time on a loaded machine.
   it.each([['example.gramps', GRAMPS_EXAMPLES.example], ['data.gramps', GRAMPS_EXAMPLES.data]])(
@@ -74,8 +90,29 @@ describe.skipIf(!grampsExamplesPresent)(grampsExamplesPresent ? 'Gramps XML writ
       expect(model.rows.facts.length).toBeGreaterThanOrEqual(events.size)
 
       expect(model.stats.places).toBe(placeChains(text, events))
-      // Every Gramps place has a type, which the place rows cannot hold: each is kept whole besides.
-      expect(model.rows.extensions.filter((row) => row.tag === '_GRAMPS_PLACEOBJ')).toHaveLength(count(text, 'placeobj'))
+      // A place is kept whole besides only when no event reaches it or the tree has no type for its own.
+      const carried = model.rows.extensions.filter((row) => row.tag === '_GRAMPS_PLACEOBJ').map((row) => /handle="([^"]+)"/.exec(String(row.value ?? row.raw_lines))![1])
+      const typeless = [...text.matchAll(/<placeobj handle="([^"]+)"[^>]*? type="([^"]*)"/g)].filter((place) => placeTypeOfWord(place[2]) === undefined).map((place) => place[1])
+      const reached = reachedPlaces(text, events)
+      const used = new Set([...blocks(text, 'event').values()].map((inner) => /<place hlink="([^"]+)"/.exec(inner)?.[1]))
+      const places = blocks(text, 'placeobj')
+      const otherReason = (handle: string) => {
+        const inner = places.get(handle)!
+        const elements = [...inner.matchAll(/<(\w+)/g)].map((element) => element[1])
+        const times = (name: string) => elements.filter((element) => element === name).length
+        return (
+          elements.some((element) => !['pname', 'ptitle', 'placeref', 'coord'].includes(element)) ||
+          times('pname') > 1 || times('placeref') > 1 || (times('coord') > 0 && !used.has(handle))
+        )
+      }
+      expect(carried.filter((handle) => reached.has(handle) && !typeless.includes(handle) && !otherReason(handle))).toEqual([])
+      expect(carried.length).toBeLessThan(count(text, 'placeobj'))
+      expect(model.rows.places.filter((place) => /,|\s\s/.test(String(place.name)))).toEqual([])
+
+      // Each parent of a childref whose bond the tree has a type for is linked with that type.
+      const bonds = [...text.matchAll(/<childref [^>]*>/g)].flatMap(([element]) => [...element.matchAll(/ ([fm]rel)="([^"]*)"/g)].map((bond) => bond[2]))
+      const fitting = bonds.filter((bond) => ['adopted', 'stepchild', 'foster', 'unknown'].includes(bond.toLowerCase()))
+      expect(model.rows.parent_child.filter((link) => link.type !== 'biological')).toHaveLength(fitting.length)
 
       const { total, mapped, extensions, skipped } = model.accounting
       expect(mapped + extensions + skipped).toBe(total)

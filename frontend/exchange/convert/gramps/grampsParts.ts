@@ -132,8 +132,11 @@ export class GrampsParts {
     return { date: nodeSpec('DATE', gedcom), carried: null }
   }
 
-  placeTitle(handle: string): string {
+  /** The names of a place and its enclosing places, narrowest first, and their kinds when every one has a name. */
+  placeTitle(handle: string): { title: string; kinds: string | null } {
     const names: string[] = []
+    const kinds: string[] = []
+    let titled = false
     const visited = new Set<string>()
     for (let at: string | undefined = handle; at !== undefined && !visited.has(at); ) {
       visited.add(at)
@@ -143,13 +146,19 @@ export class GrampsParts {
       const title = firstNamed(place, 'ptitle')
       if (!pname && title) {
         names.push(title.text)
+        titled = true
         break
       }
-      const name = pname?.attrs.value ?? ''
-      if (name !== '') names.push(name.replace(/,/g, ' '))
+      // A comma inside one name would split it into two places; one blank stands in for it.
+      const name = (pname?.attrs.value ?? '').replace(/\s*,\s*/g, ' ').trim()
+      if (name !== '') {
+        names.push(name)
+        kinds.push(place.attrs.type ?? '')
+      }
       at = firstNamed(place, 'placeref')?.attrs.hlink
     }
-    return names.join(', ')
+    const typed = !titled && kinds.some((kind) => kind !== '')
+    return { title: names.join(', '), kinds: typed ? kinds.join(', ') : null }
   }
 
   place(element: XmlElement): NodeChild {
@@ -161,7 +170,8 @@ export class GrampsParts {
     const latitude = coord?.attrs.lat?.trim() ?? ''
     const longitude = coord?.attrs.long?.trim() ?? ''
     const map = COORDINATE.test(latitude) && COORDINATE.test(longitude) && nodeSpec('MAP', null, [nodeSpec('LATI', latitude), nodeSpec('LONG', longitude)])
-    return nodeSpec('PLAC', this.placeTitle(handle!), [map])
+    const { title, kinds } = this.placeTitle(handle!)
+    return nodeSpec('PLAC', title, [map, kinds !== null && nodeSpec('FORM', kinds)])
   }
 
   citation(handle: string | undefined): NodeSpec | undefined {

@@ -1,6 +1,6 @@
 // Gramps people and families as INDI and FAM records.
 
-import { nodeSpec, type NodeChild, type NodeSpec } from '../../gedcom'
+import { childLinkTypeOfWord, nodeSpec, type NodeChild, type NodeSpec } from '../../gedcom'
 import type { GrampsContext } from './grampsContext'
 import { isPrincipal } from './grampsParts'
 import { FAMILY_EVENT_TAGS, FAMILY_KINDS, lookup, PERSON_ATTRIBUTE_TAGS, PERSON_EVENT_TAGS } from './grampsTables'
@@ -115,9 +115,15 @@ export function familyRecord(context: GrampsContext, family: XmlElement): NodeSp
       marriage,
       !known && nodeSpec('_GRAMPS_REL', relation),
       ...childrenNamed(family, 'childref').map((reference) => {
-        const other = [reference.attrs.frel, reference.attrs.mrel].some((link) => link !== undefined && link.toLowerCase() !== 'birth')
-        if (other) warnings.count('gramps-child-relation')
-        return nodeSpec('CHIL', parts.pointer(reference.attrs.hlink) ?? '', [(other || reference.children.length > 0) && keepElement(reference)])
+        // Birth needs no line; a type the tree has none for (Sponsored, one of the user's own) is kept as Gramps wrote it.
+        const link = (tag: string, word: string | undefined) => word !== undefined && childLinkTypeOfWord(word) !== 'biological' && nodeSpec(tag, word)
+        const unfitting = [reference.attrs.frel, reference.attrs.mrel].some((word) => word !== undefined && childLinkTypeOfWord(word) === undefined)
+        if (unfitting) warnings.count('gramps-child-relation')
+        return nodeSpec('CHIL', parts.pointer(reference.attrs.hlink) ?? '', [
+          link('_FREL', reference.attrs.frel),
+          link('_MREL', reference.attrs.mrel),
+          (unfitting || reference.children.length > 0) && keepElement(reference),
+        ])
       }),
       ...childrenNamed(family, 'attribute').map((attribute) => attributeFact(context, attribute, {})),
       ...tagLines(context, family),

@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest'
 import { serializeGedcomNode, type GedcomDocument } from '../../gedcom'
 import { mapGedcomToRows } from '../../import'
-import { numberedIds, pick, TEST_NOW } from '../../testing/mapText'
+import { extensionsOf, numberedIds, pick, TEST_NOW } from '../../testing/mapText'
 import { ENTITIES_REFUSED, grampsToGedcomTree, NOT_GRAMPS } from '.'
 
 const database = (body: string) =>
@@ -125,10 +125,10 @@ describe('grampsToGedcomTree', () => {
     expect(records(doc, 'FAM').map((text) => text.split('\n').slice(3).join(' | '))).toEqual([
       '1 MARR | 2 TYPE none | 2 DATE 1900',
       '1 MARR | 2 TYPE partners',
-      '1 MARR Y | 1 CHIL @P3@ | 2 _GRAMPS_CHILDREF <childref hlink="p3" frel="Adopted"/>',
+      '1 MARR Y | 1 CHIL @P3@ | 2 _FREL Adopted',
       '1 MARR | 2 TYPE unknown | 1 _GRAMPS_REL Handfasting',
     ])
-    expect(warnings.map((w) => w.code)).toEqual(['gramps-family-type', 'gramps-child-relation'])
+    expect(warnings.map((w) => w.code)).toEqual(['gramps-family-type'])
     const model = mapGedcomToRows(doc, { now: TEST_NOW, newId: numberedIds() })
     expect(pick(model, 'relationships', 'type')).toEqual([
       { type: 'relationship' },
@@ -136,6 +136,53 @@ describe('grampsToGedcomTree', () => {
       { type: 'marriage' },
       { type: 'unknown' },
     ])
+  })
+
+  it.each([
+    ['Adopted', 'Birth', ['adoptive', 'biological'], false],
+    ['Stepchild', 'Foster', ['step', 'foster'], false],
+    ['Unknown', undefined, ['unknown', 'biological'], false],
+    ['Sponsored', 'Adopted', ['biological', 'adoptive'], true],
+    ['Custom relationship to father', undefined, ['biological', 'biological'], true],
+  ])('links a child of the bond %s to the father and %s to the mother as the tree’s types %j, warning only where none fits', (frel, mrel, types, warned) => {
+    const bonds = `frel="${frel}"${mrel === undefined ? '' : ` mrel="${mrel}"`}`
+    const { doc, warnings } = grampsToGedcomTree(
+      database(`
+        <people>${person('p1', '')}${person('p2', '')}${person('p3', '')}</people>
+        <families><family handle="f1" id="F1"><rel type="Married"/><father hlink="p1"/><mother hlink="p2"/><childref hlink="p3" ${bonds}/></family></families>`),
+    )
+    expect(warnings.map((w) => w.code)).toEqual(warned ? ['gramps-child-relation'] : [])
+    const model = mapGedcomToRows(doc, { now: TEST_NOW, newId: numberedIds() })
+    expect(model.rows.parent_child.map((link) => link.type)).toEqual(types)
+    // A bond no type fits stays as Gramps wrote it.
+    expect(model.rows.extensions.some((row) => row.tag === '_GRAMPS_CHILDREF')).toBe(warned)
+  })
+
+  it('builds the hierarchy of enclosing places with their types, and keeps whole only a place of a type the tree lacks', () => {
+    const { doc } = grampsToGedcomTree(
+      database(`
+        <events>${event('b1', 'Birth', '<place hlink="leiden"/>')}${event('b2', 'Birth', '<place hlink="george"/>')}${event('b3', 'Birth', '<place hlink="kerk"/>')}</events>
+        <people>${person('p1', '<eventref hlink="b1"/>')}${person('p2', '<eventref hlink="b2"/>')}${person('p3', '<eventref hlink="b3"/>')}</people>
+        <places>
+          <placeobj handle="leiden" type="City"><pname value="Leiden"/><placeref hlink="zh"/></placeobj>
+          <placeobj handle="zh" type="Province"><pname value="Zuid-Holland"/><placeref hlink="nl"/></placeobj>
+          <placeobj handle="nl" type="Country"><pname value="Nederland"/></placeobj>
+          <placeobj handle="george" type="City"><pname value="George, UT"/><placeref hlink="nl"/></placeobj>
+          <placeobj handle="kerk" type="Church"><pname value="Pieterskerk"/><placeref hlink="leiden"/></placeobj>
+        </places>`),
+    )
+    const model = mapGedcomToRows(doc, { now: TEST_NOW, newId: numberedIds() })
+    expect(pick(model, 'places', 'name', 'type')).toEqual([
+      { name: 'Nederland', type: 'country' },
+      { name: 'Zuid-Holland', type: 'province' },
+      { name: 'Leiden', type: 'city' },
+      { name: 'George UT', type: 'city' },
+      { name: 'Pieterskerk', type: null },
+    ])
+    const parentOf = new Map(model.rows.places.map((place) => [place.name, model.rows.places.find((parent) => parent.id === place.parent_id)?.name]))
+    expect([...parentOf]).toEqual([['Nederland', undefined], ['Zuid-Holland', 'Nederland'], ['Leiden', 'Zuid-Holland'], ['George UT', 'Nederland'], ['Pieterskerk', 'Leiden']])
+    expect(extensionsOf(model).map(([type, tag]) => `${type}/${tag}`)).toEqual(['fact/FORM', 'tree/_GRAMPS_PLACEOBJ'])
+    expect(model.rows.extensions[1].raw_lines).toMatch(/^0 _GRAMPS_PLACEOBJ <placeobj handle="kerk"/)
   })
 
   it('makes witnesses take part in the principal event and keeps events without principal', () => {

@@ -2,7 +2,7 @@
 // mapping like a GEDCOM 7 file. Handles become xrefs; events, places and
 // citations are written where they are used; the rest travels as _GRAMPS_ lines.
 
-import { documentFromNodesSteps, nodeSpec, type GedcomDocument, type NodeSpec } from '../../gedcom'
+import { documentFromNodesSteps, nodeSpec, placeTypeOfWord, type GedcomDocument, type NodeSpec } from '../../gedcom'
 import type { ImportWarning } from '../../import'
 import { CountedWarnings } from '../countedWarnings'
 import type { GrampsContext } from './grampsContext'
@@ -25,7 +25,7 @@ const WARNING_TEXTS = {
   'gramps-gender': (count: number) => `${count} persoon/personen met een ander geslacht zijn als ${ONBEKEND} ingelezen; het origineel blijft bewaard`,
   'gramps-family-type': (count: number) => `${count} gezin(nen) met een eigen relatiesoort zijn als ${ONBEKEND} ingelezen; het origineel blijft bewaard`,
   'gramps-child-relation': (count: number) =>
-    `${count} kind(eren) met een andere band dan biologisch (bijv. adoptie) zijn als biologisch ingelezen; het origineel blijft bewaard`,
+    `${count} kind(eren) met een band waarvoor de stamboom geen soort heeft (bijv. gesponsord) zijn als biologisch ingelezen; het origineel blijft bewaard`,
 } satisfies Record<GrampsWarning, (count: number) => string>
 
 export interface ConvertedGramps {
@@ -105,7 +105,7 @@ export function* grampsToGedcomTreeSteps(text: string): Steps<ConvertedGramps> {
   const carriedPlaces = list('places').filter((place) => {
     const handle = place.attrs.handle ?? ''
     return (
-      place.attrs.type !== undefined ||
+      (place.attrs.type !== undefined && placeTypeOfWord(place.attrs.type) === undefined) ||
       place.children.some((child) => !PLACE_CHILDREN.includes(child.name)) ||
       childrenNamed(place, 'pname').length > 1 ||
       childrenNamed(place, 'placeref').length > 1 ||
