@@ -2,12 +2,12 @@
 // through the tree handle in batches and the change log gets one bulk marker; a
 // tree made for the import is filled in bulk. Linked: the rows are logged as one
 // command cut into parts the hub can take.
+import { baseName } from '@/shell/lib/pathText'
 import type { TreeDb, WriteStream } from '@/tree/TreeDb'
 import { uuidV7 } from '@/tree/uuid'
 import type { CommandBus } from '@/versions/CommandBus'
 import { IMPORT_TABLES, type ImportModel, type ImportRow, type ImportRows, type ImportWarning } from '../import'
 import type { ResolvedMedia } from '../analysis'
-import { baseName } from '@/shell/lib/pathText'
 import { withIndexesDeferred } from './deferredIndexes'
 import { assertImportAllowed } from './importAllowed'
 import { importBatches, insertRowsStatements } from './importRows'
