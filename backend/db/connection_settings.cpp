@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "page_sql_limits.hpp"
+
 namespace verdalin::db {
 namespace {
 
@@ -18,6 +20,8 @@ std::expected<void, std::string> runAll(sqlite3* connection, std::initializer_li
 /// and writes that defensive mode refuses (the raw schema, shadow tables, journal off).
 std::expected<void, std::string> sealOff(sqlite3* connection, SqlAuthority* authority) {
   sqlite3_limit(connection, SQLITE_LIMIT_ATTACHED, 0);
+  // One value of the page's SQL (a randomblob, a long text) may not take a gigabyte.
+  sqlite3_limit(connection, SQLITE_LIMIT_LENGTH, kMaxSqlValueBytes);
   const std::pair<int, int> kSettings[] = {
       {SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0},
       {SQLITE_DBCONFIG_ENABLE_FTS3_TOKENIZER, 0},

@@ -4,12 +4,16 @@
 
 #include "compiled_statement.hpp"
 #include "db_error.hpp"
+#include "platform/core/error_kind.hpp"
 #include "tree_registry.hpp"
 
 namespace verdalin::db {
 namespace {
 
 using platform::Json;
+
+/// What a value of a row adds to the answer's text beside its name and its text, at most: quotes, colon, comma, a number.
+constexpr std::size_t kJsonPunctuationBytes = 24;
 
 /// The statement with the page's parameters bound; it must not outlive `params`.
 std::expected<StatementHandle, std::string> prepare(sqlite3* connection, const std::string& sql,
@@ -37,9 +41,11 @@ std::vector<RowKey> rowKeys(sqlite3_stmt* statement) {
   return keys;
 }
 
-/// Steps through every row, handing each to `take`.
+/// Steps through every row, handing each to `take`, which answers the size of the
+/// answer so far; an answer that grows beyond `cap` is refused.
 template <class TakeRow>
-std::expected<void, std::string> stepRows(sqlite3* connection, sqlite3_stmt* statement, TakeRow&& take) {
+std::expected<void, std::string> stepRows(sqlite3* connection, sqlite3_stmt* statement, std::size_t cap,
+                                          TakeRow&& take) {
   for (;;) {
     int code = sqlite3_step(statement);
     if (code == SQLITE_DONE) break;
@@ -48,19 +54,29 @@ std::expected<void, std::string> stepRows(sqlite3* connection, sqlite3_stmt* sta
       sqlite3_reset(statement);
       return std::unexpected(failure);
     }
-    take();
+    if (take() > cap) {
+      sqlite3_reset(statement);
+      return std::unexpected(platform::errorText(platform::ErrorKind::TooLarge,
+                                                 "the query's answer exceeds " + std::to_string(cap) + " bytes"));
+    }
   }
   if (sqlite3_reset(statement) != SQLITE_OK) return std::unexpected(lastError(connection));
   return {};
 }
 
-std::expected<Json, std::string> readRows(sqlite3* connection, sqlite3_stmt* statement) {
+std::expected<Json, std::string> readRows(sqlite3* connection, sqlite3_stmt* statement, std::size_t cap) {
   auto keys = rowKeys(statement);
   Json rows = Json::array();
-  auto stepped = stepRows(connection, statement, [&] {
+  std::size_t answerBytes = 0;
+  auto stepped = stepRows(connection, statement, cap, [&] {
     Json::object_t row;
-    for (const auto& key : keys) row.emplace_hint(row.end(), key.name, columnToJson(statement, key.column));
+    for (const auto& key : keys) {
+      auto value = columnToJson(statement, key.column);
+      answerBytes += key.name.size() + (value.is_string() ? value.get_ref<const std::string&>().size() : 0) + kJsonPunctuationBytes;
+      row.emplace_hint(row.end(), key.name, std::move(value));
+    }
     rows.push_back(std::move(row));
+    return answerBytes;
   });
   if (!stepped) return std::unexpected(stepped.error());
   return rows;
@@ -69,10 +85,11 @@ std::expected<Json, std::string> readRows(sqlite3* connection, sqlite3_stmt* sta
 /// The rows as one JSON array of arrays. Control characters are escaped, so the text
 /// holds no line break and a streamed answer keeps it on its one line. With `trimNulls`
 /// each row ends at its last value that is not null; a reader takes the rest for nulls.
-std::expected<platform::JsonText, std::string> writeRows(sqlite3* connection, sqlite3_stmt* statement, bool trimNulls) {
+std::expected<platform::JsonText, std::string> writeRows(sqlite3* connection, sqlite3_stmt* statement, std::size_t cap,
+                                                         bool trimNulls) {
   int columns = sqlite3_column_count(statement);
   std::string text = "[";
-  auto stepped = stepRows(connection, statement, [&] {
+  auto stepped = stepRows(connection, statement, cap, [&] {
     text += text.size() == 1 ? "[" : ",[";
     std::size_t valuesEnd = text.size();
     for (int column = 0; column < columns; ++column) {
@@ -84,6 +101,7 @@ std::expected<platform::JsonText, std::string> writeRows(sqlite3* connection, sq
     }
     text.resize(valuesEnd);
     text.push_back(']');
+    return text.size();
   });
   if (!stepped) return std::unexpected(stepped.error());
   text.push_back(']');
@@ -93,12 +111,12 @@ std::expected<platform::JsonText, std::string> writeRows(sqlite3* connection, sq
 /// Reads on a read-only connection beside the tree's own, when one is free and the
 /// statement only reads the tree; nothing when it must run on the tree's connection.
 template <class Read>
-auto readBeside(Trees& trees, const std::string& tree, const std::string& sql, const std::vector<Json>& params,
-                Read read) -> std::optional<decltype(read(nullptr, nullptr))> {
+auto readBeside(Trees& trees, OpenTree& tree, const std::string& sql, const std::vector<Json>& params, Read read)
+    -> std::optional<decltype(read(nullptr, nullptr, 0))> {
   std::shared_ptr<TreeReaders> readers;
   {
-    std::lock_guard guard(trees.lock);
-    if (auto found = trees.open.find(tree); found != trees.open.end()) readers = found->second.readers();
+    std::lock_guard guard(tree.lock);
+    if (tree.connection) readers = tree.connection->readers();
   }
   if (!readers) return std::nullopt;
   auto reader = readers->lend();
@@ -107,20 +125,24 @@ auto readBeside(Trees& trees, const std::string& tree, const std::string& sql, c
   auto statement = prepare(reader->handle(), sql, params);
   // A failure is reported as the tree's own connection reports it, writes and settings are made there.
   if (!statement || !sqlite3_stmt_readonly(statement->get()) || reader->authority().sawPragma) return std::nullopt;
-  return read(reader->handle(), statement->get());
+  PageSqlRun run(trees.pageSql, reader->handle(), tree.closing);
+  return run.answer(read(reader->handle(), statement->get(), run.answerCap()));
 }
 
 /// Prepares the page's statement and reads its rows with `read`, as one query does.
 template <class Read>
-auto runQuery(Trees& trees, const std::string& tree, const std::string& sql, const std::vector<Json>& params, Read read)
-    -> decltype(read(nullptr, nullptr)) {
-  if (auto beside = readBeside(trees, tree, sql, params, read)) return std::move(*beside);
-  return withTree(trees, tree, [&](TreeConnection& connection) -> decltype(read(nullptr, nullptr)) {
+auto runQuery(Trees& trees, const std::string& id, const std::string& sql, const std::vector<Json>& params, Read read)
+    -> decltype(read(nullptr, nullptr, 0)) {
+  auto tree = findTree(trees, id);
+  if (!tree) return std::unexpected(unknownTree(id));
+  if (auto beside = readBeside(trees, *tree, sql, params, read)) return std::move(*beside);
+  return withConnection(*tree, id, [&](TreeConnection& connection) -> decltype(read(nullptr, nullptr, 0)) {
     auto statement = prepare(connection.handle(), sql, params);
     if (!statement) return std::unexpected(statement.error());
     if (!sqlite3_stmt_readonly(statement->get()))
       if (auto inPlace = connection.checkStillInPlace(); !inPlace) return std::unexpected(inPlace.error());
-    return read(connection.handle(), statement->get());
+    PageSqlRun run(trees.pageSql, connection.handle(), tree->closing);
+    return run.answer(read(connection.handle(), statement->get(), run.answerCap()));
   });
 }
 
@@ -232,14 +254,19 @@ std::expected<Json, std::string> query(Trees& trees, const std::string& tree, co
 
 std::expected<platform::JsonText, std::string> query_rows(Trees& trees, const std::string& tree, const std::string& sql,
                                                           const std::vector<Json>& params, bool trimNulls) {
-  return runQuery(trees, tree, sql, params, [trimNulls](sqlite3* connection, sqlite3_stmt* statement) {
-    return writeRows(connection, statement, trimNulls);
+  return runQuery(trees, tree, sql, params, [trimNulls](sqlite3* connection, sqlite3_stmt* statement, std::size_t cap) {
+    return writeRows(connection, statement, cap, trimNulls);
   });
 }
 
-std::expected<std::vector<BatchResult>, std::string> execute_batch(Trees& trees, const std::string& tree,
+std::expected<std::vector<BatchResult>, std::string> execute_batch(Trees& trees, const std::string& id,
                                                                    const std::vector<Statement>& statements) {
-  return withTree(trees, tree, [&](TreeConnection& connection) { return runBatch(connection, statements); });
+  auto tree = findTree(trees, id);
+  if (!tree) return std::unexpected(unknownTree(id));
+  return withConnection(*tree, id, [&](TreeConnection& connection) {
+    PageSqlRun run(trees.pageSql, connection.handle(), tree->closing);
+    return run.answer(runBatch(connection, statements));
+  });
 }
 
 }  // namespace verdalin::db

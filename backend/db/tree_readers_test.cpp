@@ -24,7 +24,7 @@ class TreeReadersTest : public testing::OneTreeTest {
   }
   std::shared_ptr<TreeReaders> readers() {
     std::lock_guard guard(trees.lock);
-    return trees.open.at(tree).readers();
+    return trees.open.at(tree)->connection->readers();
   }
   Json rows(const std::string& sql) {
     auto answer = query(trees, tree, sql, {});
@@ -115,7 +115,7 @@ TEST_F(TreeReadersTest, ManyReadsBesideWritesSeeOnlyWholeBatchesAndEndCleanlyWhe
   EXPECT_EQ(failed, 0);
   EXPECT_EQ(rows("SELECT count(*) AS n FROM t"), Json::parse(R"([{"n":81}])"));
 
-  // Reads racing the close either answer or find the tree gone.
+  // Reads racing the close answer, are stopped by it, or find the tree gone.
   std::atomic<bool> closed = false;
   std::atomic<int> other = 0;
   reading.clear();
@@ -123,7 +123,9 @@ TEST_F(TreeReadersTest, ManyReadsBesideWritesSeeOnlyWholeBatchesAndEndCleanlyWhe
     reading.emplace_back([&] {
       while (!closed) {
         auto answer = query(trees, tree, "SELECT count(*) AS n FROM t", {});
-        if (!answer && answer.error().find("unknown tree") == std::string::npos) ++other;
+        bool gone = !answer && (answer.error().starts_with("unknown tree") ||
+                                answer.error() == "database error: the tree was closed while its statement ran");
+        if (!answer && !gone) ++other;
       }
     });
   std::this_thread::sleep_for(std::chrono::milliseconds(20));

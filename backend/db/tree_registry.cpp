@@ -14,7 +14,7 @@ namespace fs = std::filesystem;
 std::string registerTree(Trees& trees, TreeConnection connection) {
   auto id = newRecordId();
   std::lock_guard guard(trees.lock);
-  trees.open.emplace(id, std::move(connection));
+  trees.open.emplace(id, std::make_shared<OpenTree>(std::move(connection)));
   return id;
 }
 
@@ -85,23 +85,40 @@ std::expected<std::string, std::string> open_tree(platform::App& app, Trees& tre
   return thenAllowMedia(app, path, openTreeDb(trees, path));
 }
 
-std::expected<void, std::string> close_tree(Trees& trees, const std::string& id) {
+std::shared_ptr<OpenTree> findTree(Trees& trees, const std::string& id) {
   std::lock_guard guard(trees.lock);
   auto found = trees.open.find(id);
-  if (found == trees.open.end()) return std::unexpected(unknownTree(id));
+  return found == trees.open.end() ? nullptr : found->second;
+}
+
+std::expected<void, std::string> close_tree(Trees& trees, const std::string& id) {
+  std::shared_ptr<OpenTree> tree;
+  {
+    std::lock_guard guard(trees.lock);
+    auto found = trees.open.find(id);
+    if (found == trees.open.end()) return std::unexpected(unknownTree(id));
+    tree = std::move(found->second);
+    trees.open.erase(found);
+  }
+  // Out of the registry, the connection is this close's alone to end: it may be
+  // interrupted without the tree's lock. A statement that starts after the interrupt
+  // sees the flag at its first check.
+  tree->closing = true;
+  sqlite3_interrupt(tree->connection->handle());
+  const auto& readers = tree->connection->readers();
+  if (readers) readers->interruptLent();
+  std::lock_guard guard(tree->lock);
   // A fill cut short by the close still leaves the file on disk and in its usual mode.
-  (void)found->second.endBulkFill();
+  (void)tree->connection->endBulkFill();
   // No reader may outlive the close: the file may be restored or removed next.
-  if (const auto& readers = found->second.readers()) readers->pause();
-  trees.open.erase(found);
+  if (readers) readers->pause();
+  tree->connection.reset();
   return {};
 }
 
 bool isFileOpenLocked(const Trees& trees, const fs::path& file) {
-  for (const auto& [id, connection] : trees.open) {
-    auto open = connection.mainFile();
-    if (open && sameFile(*open, file)) return true;
-  }
+  for (const auto& [id, tree] : trees.open)
+    if (tree->file && sameFile(*tree->file, file)) return true;
   return false;
 }
 

@@ -28,13 +28,25 @@ bool is_tree_open(Trees& trees, const std::filesystem::path& path);
 /// resolved are compared as written.
 bool isFileOpenLocked(const Trees& trees, const std::filesystem::path& file);
 
-/// Runs `work` on the connection of tree `id` with the lock held throughout.
+/// The open tree `id`; nothing when no tree is open under it.
+std::shared_ptr<OpenTree> findTree(Trees& trees, const std::string& id);
+
+/// Runs `work` on the connection of `tree`, open under `id`, with the tree's lock held
+/// throughout; a tree closed meanwhile is unknown.
+template <class Work>
+auto withConnection(OpenTree& tree, const std::string& id, Work&& work)
+    -> decltype(work(std::declval<TreeConnection&>())) {
+  std::lock_guard guard(tree.lock);
+  if (!tree.connection) return std::unexpected(unknownTree(id));
+  return work(*tree.connection);
+}
+
+/// Runs `work` on the connection of tree `id` as `withConnection` does.
 template <class Work>
 auto withTree(Trees& trees, const std::string& id, Work&& work) -> decltype(work(std::declval<TreeConnection&>())) {
-  std::lock_guard guard(trees.lock);
-  auto found = trees.open.find(id);
-  if (found == trees.open.end()) return std::unexpected(unknownTree(id));
-  return work(found->second);
+  auto tree = findTree(trees, id);
+  if (!tree) return std::unexpected(unknownTree(id));
+  return withConnection(*tree, id, std::forward<Work>(work));
 }
 
 }  // namespace verdalin::db

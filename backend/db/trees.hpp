@@ -1,6 +1,7 @@
 #pragma once
 #include <sys/stat.h>
 
+#include <atomic>
 #include <expected>
 #include <filesystem>
 #include <memory>
@@ -9,6 +10,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "page_sql_limits.hpp"
 #include "page_sql_rules.hpp"
 #include "sqlite_handles.hpp"
 #include "tree_readers.hpp"
@@ -62,11 +64,27 @@ class TreeConnection {
   bool bulkFilling_ = false;
 };
 
-/// The open tree databases by tree id, behind the one lock every database
-/// operation holds for its whole length.
-struct Trees {
+/// One open tree: its connection and the lock every use of it holds.
+struct OpenTree {
+  explicit OpenTree(TreeConnection opened) : file(opened.mainFile()), connection(std::move(opened)) {}
+  /// The main database file; nothing for an unnamed database.
+  const std::optional<std::filesystem::path> file;
   std::mutex lock;
-  std::unordered_map<std::string, TreeConnection> open;
+  /// Empty once closed: a caller that found the tree before its close finds nothing here.
+  std::optional<TreeConnection> connection;
+  /// Set when the close begins: the tree's running statements stop.
+  std::atomic<bool> closing = false;
+};
+
+/// The open trees by tree id. Its lock is held only to find, add or remove a tree,
+/// never while a tree's SQL runs: a tree busy with a long statement keeps no other
+/// tree waiting.
+struct Trees {
+  Trees() = default;
+  explicit Trees(PageSqlLimits limits) : pageSql(limits) {}
+  std::mutex lock;
+  std::unordered_map<std::string, std::shared_ptr<OpenTree>> open;
+  PageSqlBounds pageSql;
 };
 
 }  // namespace verdalin::db

@@ -37,10 +37,11 @@ using EndingFills = std::vector<std::string>;
 
 /// Ends the fill a stream held. A tree closed meanwhile ended it when it closed.
 std::expected<void, std::string> endBulkFill(Trees& trees, const std::string& tree) {
-  std::lock_guard guard(trees.lock);
-  auto found = trees.open.find(tree);
-  if (found == trees.open.end()) return {};
-  return found->second.endBulkFill();
+  auto open = findTree(trees, tree);
+  if (!open) return {};
+  std::lock_guard guard(open->lock);
+  if (!open->connection) return {};
+  return open->connection->endBulkFill();
 }
 
 void endBulkFills(Trees& trees, const EndingFills& ending) {

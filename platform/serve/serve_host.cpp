@@ -31,6 +31,8 @@ namespace {
 
 constexpr const char* kTarget = "verdalin_platform::serve";
 constexpr const char* kNoDisplay = "dialog: no display in serve mode";
+/// How long calls still running at a stop request may take to answer before the process ends without them.
+constexpr auto kStopGrace = std::chrono::seconds(2);
 
 std::string randomToken() {
   unsigned char bytes[32];
@@ -333,7 +335,10 @@ class ServeHost final : public WindowHost {
     });
   }
 
-  /// SIGTERM and SIGINT end the server cleanly; main blocks them in every thread.
+  /// SIGTERM and SIGINT stop the server; main blocks them in every thread. The server
+  /// waits for the calls under way, so one that does not end (a statement, a child
+  /// process) would keep the process alive: after a grace it ends without them. A tree
+  /// holds whole transactions only, however the process ends.
   void stopOnSignals() {
     std::thread([this] {
       sigset_t set;
@@ -343,6 +348,9 @@ class ServeHost final : public WindowHost {
       int received = 0;
       sigwait(&set, &received);
       exit(0);
+      std::this_thread::sleep_for(kStopGrace);
+      logWarn(kTarget, "calls were still running at the stop request; the process ends without them");
+      std::_Exit(0);
     }).detach();
   }
 

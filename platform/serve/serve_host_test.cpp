@@ -89,6 +89,18 @@ class ServeProcess {
 
   const std::string& token() const { return token_; }
 
+  /// Waits up to `limit` for the process to end; true when it did.
+  bool endsWithin(std::chrono::seconds limit) {
+    for (auto until = std::chrono::steady_clock::now() + limit; std::chrono::steady_clock::now() < until;) {
+      if (::waitpid(pid_, nullptr, WNOHANG) == pid_) {
+        pid_ = -1;
+        return true;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+  }
+
   httplib::Result post(const std::string& path, const std::string& body, httplib::Headers headers = {}) {
     httplib::Client client("127.0.0.1", port_);
     client.set_url_encode(false);
@@ -349,6 +361,26 @@ TEST(ServeUnderLoad, FormsAndCutBodiesAreRefused) {
   auto after = serve.post("/ipc/list_recent", "{}");
   ASSERT_TRUE(after) << httplib::to_string(after.error());
   EXPECT_EQ(after->status, 200);
+}
+
+TEST(ServeStop, ATermRequestEndsTheProcessWhileAStatementRunsOn) {
+  ServeProcess serve;
+  ASSERT_TRUE(serve.ready());
+  auto created = serve.post("/ipc/create_tree", Json{{"path", (serve.home() / "t.verdalin").string()}}.dump());
+  ASSERT_TRUE(created && created->status == 200);
+  auto tree = Json::parse(created->body).get<std::string>();
+  // Runs far longer than the wait below: only the stop can end the process in time.
+  std::thread endless([&] {
+    (void)serve.post("/ipc/query", Json{{"tree", tree},
+                                        {"sql", "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n) "
+                                                "SELECT count(*) FROM n"},
+                                        {"params", Json::array()}}
+                                      .dump());
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ::kill(serve.pid(), SIGTERM);
+  EXPECT_TRUE(serve.endsWithin(std::chrono::seconds(20)));
+  endless.join();
 }
 
 }  // namespace
