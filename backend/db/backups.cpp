@@ -7,6 +7,7 @@
 
 #include "db_error.hpp"
 #include "platform/core/checked_open.hpp"
+#include "platform/core/error_kind.hpp"
 #include "platform/core/file_io.hpp"
 #include "platform/core/user_path.hpp"
 #include "platform/core/utf8.hpp"
@@ -20,16 +21,10 @@ namespace fs = std::filesystem;
 /// Pages copied per step of an online backup.
 constexpr int kBackupPagesPerStep = 256;
 
-std::expected<void, std::string> copyDatabase(sqlite3* source, const fs::path& destination) {
-  if (destination.has_parent_path())
-    if (auto made = platform::makeFolders(destination.parent_path()); !made) return std::unexpected(made.error());
-  // SQLite writes through the descriptor that was checked, never by the name again.
-  auto checked = platform::openUserFileToWrite(destination);
-  if (!checked) return std::unexpected(checked.error());
-  auto target = openDatabase(platform::descriptorPath(checked->get()));
-  if (!target) return std::unexpected(target.error());
-  BackupHandle backup(sqlite3_backup_init(target->get(), "main", source, "main"));
-  if (!backup) return std::unexpected(lastError(target->get()));
+/// Copies the database into `target`, step by step.
+std::expected<void, std::string> stepBackup(sqlite3* source, sqlite3* target) {
+  BackupHandle backup(sqlite3_backup_init(target, "main", source, "main"));
+  if (!backup) return std::unexpected(lastError(target));
   auto lastProgress = std::chrono::steady_clock::now();
   for (;;) {
     int code = sqlite3_backup_step(backup.get(), kBackupPagesPerStep);
@@ -45,19 +40,56 @@ std::expected<void, std::string> copyDatabase(sqlite3* source, const fs::path& d
     }
     // The step's failure is reported on the destination once the backup is finished.
     backup.reset();
-    return std::unexpected(lastError(target->get()));
+    return std::unexpected(lastError(target));
   }
   backup.reset();
-  if (sqlite3_errcode(target->get()) != SQLITE_OK) return std::unexpected(lastError(target->get()));
+  if (sqlite3_errcode(target) != SQLITE_OK) return std::unexpected(lastError(target));
   return {};
+}
+
+/// The copy is made under a temporary name and takes its own only once whole and on
+/// disk: a copy cut short never looks like a backup. SQLite writes through the
+/// descriptor that was checked, never by the name again.
+std::expected<void, std::string> copyDatabase(sqlite3* source, const fs::path& destination) {
+  if (destination.has_parent_path())
+    if (auto made = platform::makeFolders(destination.parent_path()); !made) return std::unexpected(made.error());
+  auto copy = platform::beginUserFile(destination);
+  if (!copy) return std::unexpected(copy.error());
+  {
+    auto target = openDatabase(platform::descriptorPath(copy->descriptor()));
+    if (!target) return std::unexpected(target.error());
+    if (auto copied = stepBackup(source, target->get()); !copied) return copied;
+    // Closed before the rename: the copy's journal is gone and its last pages written.
+  }
+  if (auto committed = copy->commit(); !committed) return std::unexpected("io error: " + committed.error());
+  return {};
+}
+
+/// Whether the file is a tree the front end made: a database whose `meta` table
+/// names its schema version, a whole number from 1, as the front end reads it.
+bool isTree(const fs::path& file) {
+  auto connection = openDatabase(file);
+  if (!connection) return false;
+  sqlite3_stmt* raw = nullptr;
+  sqlite3_prepare_v2(connection->get(), "SELECT trim(value) FROM meta WHERE key = 'schema_version'", -1, &raw, nullptr);
+  StatementHandle statement(raw);
+  if (!statement || sqlite3_step(statement.get()) != SQLITE_ROW) return false;
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement.get(), 0));
+  std::string_view version = text != nullptr ? text : "";
+  return !version.empty() && version.find_first_not_of("0123456789") == std::string_view::npos &&
+         version.find_first_not_of('0') != std::string_view::npos;
 }
 
 std::expected<void, std::string> putBack(const fs::path& backup, const fs::path& database) {
   std::error_code error;
-  auto work = fs::path(database.string() + ".restore");
-  if (auto copied = platform::copyUserFile(backup, work); !copied) {
-    std::error_code ignored;
-    fs::remove(work, ignored);
+  auto work = restoreWorkFile(database);
+  // The copy is judged, not the backup: the file put in place is the one that was looked at.
+  auto copied = platform::copyUserFile(backup, work);
+  if (copied && !isTree(work))
+    copied = std::unexpected(platform::errorText(platform::ErrorKind::File,
+                                                 "backup " + backup.string() + " is not a tree of a known schema version"));
+  if (!copied) {
+    removeRestoreLeftover(database);
     return std::unexpected(copied.error());
   }
   // A rollback journal left by a bulk fill that was cut short belongs to the file
@@ -74,6 +106,14 @@ std::expected<void, std::string> putBack(const fs::path& backup, const fs::path&
 }
 
 }  // namespace
+
+fs::path restoreWorkFile(const fs::path& database) { return database.string() + ".restore"; }
+
+void removeRestoreLeftover(const fs::path& database) {
+  std::error_code ignored;
+  auto work = restoreWorkFile(database);
+  for (const char* side : {"", "-journal", "-wal", "-shm"}) fs::remove(work.string() + side, ignored);
+}
 
 std::expected<void, std::string> backup_tree(Trees& trees, const std::string& tree, const std::string& destPath) {
   if (auto allowed = platform::checkUserPath(destPath); !allowed) return std::unexpected(allowed.error());
@@ -105,8 +145,11 @@ std::expected<std::uint64_t, std::string> prune_backups(const std::string& treeP
   for (auto entry = listing; entry != fs::directory_iterator(); entry.increment(error)) {
     if (error) break;
     auto name = entry->path().filename().string();
-    if (platform::isValidUtf8(name) && name.size() >= 7 && name.starts_with(prefix) && name.ends_with(".sqlite"))
-      counted.push_back(entry->path());
+    if (!platform::isValidUtf8(name) || !name.starts_with(prefix)) continue;
+    // A copy cut short, under its temporary name, or the journal beside it.
+    std::error_code ignored;
+    if (name.find(".sqlite.tmp-") != std::string::npos) fs::remove(entry->path(), ignored);
+    else if (name.size() >= 7 && name.ends_with(".sqlite")) counted.push_back(entry->path());
   }
   std::sort(counted.begin(), counted.end());
   std::uint64_t surplus = counted.size() > keep ? counted.size() - keep : 0;

@@ -6,6 +6,7 @@
 
 #include "platform/core/scratch_folder.hpp"
 #include "query.hpp"
+#include "sqlite_handles.hpp"
 #include "tree_registry.hpp"
 
 namespace verdalin::db {
@@ -28,7 +29,9 @@ class BackupTest : public ::testing::Test {
   std::string tree = create_tree(*app, trees, treePath).value();
 
   void insert(const std::string& name) {
-    auto done = execute_batch(trees, tree, {{"CREATE TABLE IF NOT EXISTS p (name TEXT)", {}},
+    auto done = execute_batch(trees, tree, {{"CREATE TABLE IF NOT EXISTS meta (key TEXT PRIMARY KEY, value TEXT)", {}},
+                                             {"INSERT OR IGNORE INTO meta VALUES ('schema_version', '12')", {}},
+                                             {"CREATE TABLE IF NOT EXISTS p (name TEXT)", {}},
                                              {"INSERT INTO p VALUES (?)", {name}}});
     ASSERT_TRUE(done) << done.error();
   }
@@ -82,6 +85,70 @@ TEST_F(BackupTest, ARestoreRefusesAMissingCopyAFolderAndRefusedPaths) {
   EXPECT_EQ(restore_backup(trees, treePath, "/etc/hosts").error(), "not an allowed path: /etc/hosts");
 }
 
+TEST_F(BackupTest, ACopyTakesItsNameOnlyWhenWholeAndLeavesNothingElseBehind) {
+  insert("Anna");
+  auto copy = treePath + "/backups/pre-import-1.sqlite";
+  ASSERT_TRUE(backup_tree(trees, tree, copy));
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(treePath + "/backups")) names.push_back(entry.path().filename());
+  EXPECT_EQ(names, std::vector<std::string>{"pre-import-1.sqlite"});
+}
+
+/// A file in the place of a backup, and whether a restore takes it.
+struct BackupFileCase {
+  const char* name;
+  std::vector<std::string> sql;
+  bool raw = false;
+  bool taken = false;
+};
+
+class RestoreCheckTest : public BackupTest, public ::testing::WithParamInterface<BackupFileCase> {};
+
+TEST_P(RestoreCheckTest, TakesOnlyATreeWithItsSchemaVersion) {
+  insert("Anna");
+  ASSERT_TRUE(close_tree(trees, tree));
+  auto before = contentOf(treePath + "/tree.sqlite");
+  auto backup = scratch.path() / "t.verdalin" / "backups" / "pre-x.sqlite";
+  fs::create_directories(backup.parent_path());
+  if (GetParam().raw) {
+    std::ofstream(backup) << (GetParam().sql.empty() ? "" : GetParam().sql.front());
+  } else {
+    ConnectionHandle made = openDatabase(backup).value();
+    for (const auto& sql : GetParam().sql) ASSERT_EQ(sqlite3_exec(made.get(), sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+  }
+  auto restored = restore_backup(trees, treePath, backup);
+  if (GetParam().taken) {
+    EXPECT_TRUE(restored) << restored.error();
+    EXPECT_NE(contentOf(treePath + "/tree.sqlite"), before);
+  } else {
+    EXPECT_EQ(restored.error(), "file: backup " + backup.string() + " is not a tree of a known schema version");
+    EXPECT_EQ(contentOf(treePath + "/tree.sqlite"), before);
+  }
+  EXPECT_FALSE(fs::exists(treePath + "/tree.sqlite.restore"));
+}
+
+const char* kMeta = "CREATE TABLE meta (key TEXT PRIMARY KEY, value TEXT NOT NULL)";
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, RestoreCheckTest,
+    ::testing::Values(BackupFileCase{"empty", {}, true}, BackupFileCase{"text", {"not a database at all"}, true},
+                      BackupFileCase{"noTables", {"PRAGMA user_version = 1"}},
+                      BackupFileCase{"noVersion", {kMeta, "INSERT INTO meta VALUES ('x', '1')"}},
+                      BackupFileCase{"wordVersion", {kMeta, "INSERT INTO meta VALUES ('schema_version', 'v1')"}},
+                      BackupFileCase{"zeroVersion", {kMeta, "INSERT INTO meta VALUES ('schema_version', '0')"}},
+                      BackupFileCase{"firstVersion", {kMeta, "INSERT INTO meta VALUES ('schema_version', '1')"}, false, true},
+                      BackupFileCase{"paddedVersion", {kMeta, "INSERT INTO meta VALUES ('schema_version', ' 12 ')"}, false, true}),
+    [](const auto& file) { return std::string(file.param.name); });
+
+TEST_F(BackupTest, ARestoreCutShortLeavesNothingOnceTheTreeIsOpenedAgain) {
+  ASSERT_TRUE(close_tree(trees, tree));
+  for (const char* side : {".restore", ".restore-journal"}) std::ofstream(treePath + "/tree.sqlite" + side) << "half a copy";
+  auto reopened = open_tree(*app, trees, treePath);
+  ASSERT_TRUE(reopened) << reopened.error();
+  EXPECT_FALSE(fs::exists(treePath + "/tree.sqlite.restore"));
+  EXPECT_FALSE(fs::exists(treePath + "/tree.sqlite.restore-journal"));
+}
+
 struct PruneCase {
   std::vector<std::string> files;
   std::string prefix;
@@ -117,7 +184,11 @@ INSTANTIATE_TEST_SUITE_P(
         PruneCase{{"pre-x-1.sqlite"}, "pre-x-", 5, 0, {"pre-x-1.sqlite"}},
         PruneCase{kSevenCopies, "pre-x-", 5, 2,
                   {"pre-x-3.sqlite", "pre-x-4.sqlite", "pre-x-5.sqlite", "pre-x-6.sqlite", "pre-x-7.sqlite"}},
-        PruneCase{{".sqlite", "a.sqlite", "b.txt"}, "", 0, 2, {"b.txt"}}));
+        PruneCase{{".sqlite", "a.sqlite", "b.txt"}, "", 0, 2, {"b.txt"}},
+        // Copies cut short: removed, not counted, another label's left alone.
+        PruneCase{{"pre-x-1.sqlite", "pre-x-2.sqlite.tmp-a1B2c3", "pre-x-2.sqlite.tmp-a1B2c3-journal",
+                   "view-1.sqlite.tmp-d4E5f6"},
+                  "pre-x-", 1, 0, {"pre-x-1.sqlite", "view-1.sqlite.tmp-d4E5f6"}}));
 
 TEST(PruneBackupsTest, ATreeWithoutBackupsAnswersZeroAndRefusedPathsAreRefused) {
   testing::ScratchFolder scratch;

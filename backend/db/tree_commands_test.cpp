@@ -39,9 +39,12 @@ TEST_F(TreeCommandsTest, BatchesAreAppliedInTheOrderTheyWereSent) {
 TEST_F(TreeCommandsTest, CreateFillQueryBackUpRestorePruneListAndDelete) {
   auto tree = ok("create_tree", {{"path", folder}}).get<std::string>();
   auto batch = ok("execute_batch", {{"tree", tree},
-                                    {"statements", Json::parse(R"json([["CREATE TABLE p (id INTEGER PRIMARY KEY, big)"],
+                                    {"statements", Json::parse(R"json([["CREATE TABLE meta (key TEXT PRIMARY KEY, value TEXT)"],
+                                       ["INSERT INTO meta VALUES ('schema_version', '1')"],
+                                       ["CREATE TABLE p (id INTEGER PRIMARY KEY, big)"],
                                        {"sql":"INSERT INTO p (big) VALUES (?)","params":[9007199254740993]}])json")}});
-  EXPECT_EQ(batch.dump(), R"([{"last_insert_rowid":0,"rows_affected":0},{"last_insert_rowid":1,"rows_affected":1}])");
+  EXPECT_EQ(batch.dump(), R"([{"last_insert_rowid":0,"rows_affected":0},{"last_insert_rowid":1,"rows_affected":1},)"
+                          R"({"last_insert_rowid":1,"rows_affected":1},{"last_insert_rowid":1,"rows_affected":1}])");
   auto second = ok("open_tree", {{"path", folder}}).get<std::string>();
   EXPECT_NE(second, tree);
   EXPECT_EQ(ok("query", {{"tree", second}, {"sql", "SELECT big AS b, 2 AS a FROM p"}, {"params", Json::array()}}).dump(),

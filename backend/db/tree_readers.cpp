@@ -16,7 +16,6 @@ std::optional<TreeReaders::Lent> TreeReaders::lend() {
       Reader reader = std::move(idle_.back());
       idle_.pop_back();
       ++lent_;
-      out_.insert(reader.connection.get());
       return Lent(*this, std::move(reader));
     }
     if (lent_ >= kMaxReaders) return std::nullopt;
@@ -30,14 +29,11 @@ std::optional<TreeReaders::Lent> TreeReaders::lend() {
     returned_.notify_all();
     return std::nullopt;
   }
-  std::lock_guard guard(lock_);
-  out_.insert(reader->connection.get());
   return Lent(*this, std::move(*reader));
 }
 
 void TreeReaders::giveBack(Reader reader) {
   std::lock_guard guard(lock_);
-  out_.erase(reader.connection.get());
   if (!paused_) idle_.push_back(std::move(reader));
   --lent_;
   returned_.notify_all();
@@ -48,11 +44,6 @@ void TreeReaders::pause() {
   paused_ = true;
   returned_.wait(guard, [&] { return lent_ == 0; });
   idle_.clear();
-}
-
-void TreeReaders::interruptLent() {
-  std::lock_guard guard(lock_);
-  for (sqlite3* connection : out_) sqlite3_interrupt(connection);
 }
 
 void TreeReaders::resume() {

@@ -7,7 +7,6 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <set>
 #include <utility>
 #include <vector>
 
@@ -67,8 +66,6 @@ class TreeReaders {
   /// until `resume`. A tree leaving its log, or closing, must be the file's only user.
   void pause();
   void resume();
-  /// Stops the statements of the readers that are out; they come back with SQLite's interrupt error.
-  void interruptLent();
 
  private:
   std::optional<Reader> openReader() const;
@@ -79,8 +76,6 @@ class TreeReaders {
   std::mutex lock_;
   std::condition_variable returned_;
   std::vector<Reader> idle_;
-  /// The connections of the readers that are out and opened.
-  std::set<sqlite3*> out_;
   std::size_t lent_ = 0;
   bool paused_ = false;
 };

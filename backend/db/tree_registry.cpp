@@ -1,5 +1,6 @@
 #include "tree_registry.hpp"
 
+#include "backups.hpp"
 #include "db_error.hpp"
 #include "platform/core/checked_open.hpp"
 #include "platform/core/file_io.hpp"
@@ -51,6 +52,11 @@ std::expected<std::string, std::string> openTreeDb(Trees& trees, const std::stri
   if (!fs::is_regular_file(file, error)) return std::unexpected("no tree found at " + path);
   auto opened = platform::openUserFile(file);
   if (!opened) return std::unexpected(opened.error());
+  {
+    // Under the lock a restore holds: a restore under way keeps its work file.
+    std::lock_guard guard(trees.lock);
+    removeRestoreLeftover(file);
+  }
   return openAndRegister(trees, platform::descriptorPath(opened->get()), false);
 }
 
@@ -100,18 +106,15 @@ std::expected<void, std::string> close_tree(Trees& trees, const std::string& id)
     tree = std::move(found->second);
     trees.open.erase(found);
   }
-  // Out of the registry, the connection is this close's alone to end: it may be
-  // interrupted without the tree's lock. A statement that starts after the interrupt
-  // sees the flag at its first check.
+  // A running statement of the page's sees the flag at its next check and stops. Not
+  // sqlite3_interrupt: its mark outlasts the statement, and the checkpoint of the close
+  // would give up on it and leave the log files behind.
   tree->closing = true;
-  sqlite3_interrupt(tree->connection->handle());
-  const auto& readers = tree->connection->readers();
-  if (readers) readers->interruptLent();
   std::lock_guard guard(tree->lock);
   // A fill cut short by the close still leaves the file on disk and in its usual mode.
   (void)tree->connection->endBulkFill();
   // No reader may outlive the close: the file may be restored or removed next.
-  if (readers) readers->pause();
+  if (const auto& readers = tree->connection->readers()) readers->pause();
   tree->connection.reset();
   return {};
 }

@@ -42,6 +42,9 @@ class AtomicFileWriter {
   /// Bytes written so far.
   std::uint64_t size() const { return size_; }
 
+  /// The temporary, for a writer of its own such as SQLite; nothing once committed or given up.
+  int descriptor() const { return temporary_.get(); }
+
  private:
   AtomicFileWriter(CheckedName place, FileDescriptor temporary, std::string temporaryName);
   void discard();
