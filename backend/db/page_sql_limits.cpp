@@ -37,11 +37,14 @@ void PageSqlBounds::leave() {
   left_.notify_one();
 }
 
-PageSqlRun::PageSqlRun(PageSqlBounds& bounds, sqlite3* connection, const std::atomic<bool>& treeClosing)
-    : bounds_(bounds), connection_(connection), treeClosing_(treeClosing) {
+PageSqlRun::PageSqlRun(PageSqlBounds& bounds, sqlite3* connection, const std::atomic<bool>& treeClosing, Kind kind)
+    : bounds_(bounds),
+      connection_(connection),
+      treeClosing_(treeClosing),
+      limit_(kind == Kind::Batch ? bounds.limits().batchTime : bounds.limits().time) {
   bounds_.enter();
   // Counted from when the call may run: waiting for a place is not its own doing.
-  deadline_ = std::chrono::steady_clock::now() + bounds_.limits().time;
+  deadline_ = std::chrono::steady_clock::now() + limit_;
   sqlite3_progress_handler(connection_, kStepsPerCheck, check, this);
 }
 
@@ -58,7 +61,7 @@ int PageSqlRun::check(void* run) {
 
 std::string PageSqlRun::stopText() const {
   if (treeClosing_) return sqliteError("the tree was closed while its statement ran");
-  auto milliseconds = bounds_.limits().time.count();
+  auto milliseconds = limit_.count();
   auto limit = milliseconds % 1000 == 0 ? std::to_string(milliseconds / 1000) + " s" : std::to_string(milliseconds) + " ms";
   return platform::errorText(platform::ErrorKind::Timeout, "the statement ran longer than " + limit + " and was stopped");
 }

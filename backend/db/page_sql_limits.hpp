@@ -11,9 +11,13 @@
 
 namespace verdalin::db {
 
-/// How long one call of the page's SQL (a query, or a whole batch) may run. Far beyond
-/// any statement of the page's own: it only stops SQL that would never end.
+/// How long one query of the page may run. Far beyond any query of the page's own: it
+/// only stops SQL that would never end.
 inline constexpr std::chrono::milliseconds kPageSqlTimeLimit{60'000};
+/// How long one batch may run, as one transaction: longer, as the index builds and search
+/// index of a very large import run in one batch; the tree's lock keeps only its own tree
+/// waiting meanwhile.
+inline constexpr std::chrono::milliseconds kPageBatchTimeLimit{600'000};
 /// How many calls of the page's SQL run at once, over all trees; more wait their turn.
 inline constexpr std::size_t kMaxRunningPageSql = 16;
 /// The largest text, BLOB or row a statement may make or store.
@@ -23,6 +27,7 @@ inline constexpr std::size_t kMaxAnswerBytes = 256 * 1024 * 1024;
 
 struct PageSqlLimits {
   std::chrono::milliseconds time = kPageSqlTimeLimit;
+  std::chrono::milliseconds batchTime = kPageBatchTimeLimit;
   std::size_t running = kMaxRunningPageSql;
   std::size_t answerBytes = kMaxAnswerBytes;
 };
@@ -56,7 +61,8 @@ class PageSqlBounds {
 /// the time limit is past or the tree begins to close.
 class PageSqlRun {
  public:
-  PageSqlRun(PageSqlBounds& bounds, sqlite3* connection, const std::atomic<bool>& treeClosing);
+  enum class Kind { Query, Batch };
+  PageSqlRun(PageSqlBounds& bounds, sqlite3* connection, const std::atomic<bool>& treeClosing, Kind kind = Kind::Query);
   ~PageSqlRun();
   PageSqlRun(const PageSqlRun&) = delete;
   PageSqlRun& operator=(const PageSqlRun&) = delete;
@@ -78,6 +84,7 @@ class PageSqlRun {
   PageSqlBounds& bounds_;
   sqlite3* connection_;
   const std::atomic<bool>& treeClosing_;
+  std::chrono::milliseconds limit_;
   std::chrono::steady_clock::time_point deadline_;
   bool pastTimeLimit_ = false;
 };

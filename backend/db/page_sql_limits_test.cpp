@@ -37,7 +37,7 @@ class PageSqlLimitsTest : public ::testing::Test {
 
 class ShortTimeLimitTest : public PageSqlLimitsTest {
  protected:
-  ShortTimeLimitTest() : PageSqlLimitsTest({.time = 100ms}) {}
+  ShortTimeLimitTest() : PageSqlLimitsTest({.time = 100ms, .batchTime = 200ms}) {}
 };
 
 TEST_F(ShortTimeLimitTest, AnEndlessQueryIsStoppedAtTheTimeLimitAndTheTreeGoesOn) {
@@ -46,15 +46,16 @@ TEST_F(ShortTimeLimitTest, AnEndlessQueryIsStoppedAtTheTimeLimitAndTheTreeGoesOn
   EXPECT_EQ(query(trees, tree, kEndless, {}).error(), stopped);
   EXPECT_EQ(query_rows(trees, tree, kEndless, {}).error(), stopped);
   ASSERT_TRUE(execute_batch(trees, tree, {{"CREATE TABLE n (x INTEGER)", {}}}));
-  // On the tree's own connection, and in a batch, which is rolled back whole.
+  // On the tree's own connection, and in a batch, which has a limit of its own and is rolled back whole.
   std::string endlessInsert = "INSERT INTO n WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT x FROM c";
-  EXPECT_EQ(execute_batch(trees, tree, {{"INSERT INTO n VALUES (0)", {}}, {endlessInsert, {}}}).error(), stopped);
+  EXPECT_EQ(execute_batch(trees, tree, {{"INSERT INTO n VALUES (0)", {}}, {endlessInsert, {}}}).error(),
+            "timeout: the statement ran longer than 200 ms and was stopped");
   EXPECT_EQ(query(trees, tree, "SELECT count(*) AS n FROM n", {}).value(), Json::parse(R"([{"n":0}])"));
 }
 
 class LongTimeLimitTest : public PageSqlLimitsTest {
  protected:
-  LongTimeLimitTest() : PageSqlLimitsTest({.time = 1h, .running = 1}) {}
+  LongTimeLimitTest() : PageSqlLimitsTest({.time = 1h, .batchTime = 1h, .running = 1}) {}
 };
 
 TEST_F(LongTimeLimitTest, ClosingATreeStopsItsRunningQueryWhileOtherTreesWaitForNothingButAPlace) {

@@ -264,7 +264,7 @@ std::expected<std::vector<BatchResult>, std::string> execute_batch(Trees& trees,
   auto tree = findTree(trees, id);
   if (!tree) return std::unexpected(unknownTree(id));
   return withConnection(*tree, id, [&](TreeConnection& connection) {
-    PageSqlRun run(trees.pageSql, connection.handle(), tree->closing);
+    PageSqlRun run(trees.pageSql, connection.handle(), tree->closing, PageSqlRun::Kind::Batch);
     return run.answer(runBatch(connection, statements));
   });
 }
