@@ -156,6 +156,55 @@ TEST_F(CliChildTest, AProcessLeftBehindHoldingTheOutputDoesNotHoldUpTheAnswer) {
   EXPECT_TRUE(endsWithin(helper, 10s));
 }
 
+/// A program that starts a grandchild in a session of its own, as a daemon would, notes its pid
+/// in "grandchild.pid" and goes on with `then`; with `parentLeaves` the grandchild's parent ends
+/// at once, so that it was handed on to another parent long before the run ends.
+std::string escapingBody(const std::string& then, bool parentLeaves) {
+  std::string grandchild = "setsid sh -c 'echo $$ > grandchild.pid; exec sleep 300' </dev/null >/dev/null 2>&1 &";
+  if (parentLeaves) grandchild = "(" + grandchild + ")";
+  return grandchild + "\nwhile [ ! -s grandchild.pid ]; do sleep 0.01; done\n" + then;
+}
+
+/// The pid a program noted; a grandchild that survived is killed here, after the test noted it.
+class NotedGrandchild {
+ public:
+  explicit NotedGrandchild(const fs::path& file) : pid_(std::stoi(contentOf(file))) {}
+  ~NotedGrandchild() {
+    if (!ended(pid_)) ::kill(pid_, SIGKILL);
+  }
+  NotedGrandchild(const NotedGrandchild&) = delete;
+  NotedGrandchild& operator=(const NotedGrandchild&) = delete;
+  pid_t pid() const { return pid_; }
+
+ private:
+  pid_t pid_;
+};
+
+TEST_F(CliChildTest, AGrandchildInASessionOfItsOwnIsGoneWhenTheRunEnds) {
+  for (bool parentLeaves : {false, true}) {
+    SCOPED_TRACE(parentLeaves ? "its parent left at once" : "its parent ran to the end");
+    auto output = run(program(escapingBody("echo answer", parentLeaves)));
+    ASSERT_TRUE(output) << output.error();
+    EXPECT_EQ(output->standardOutput, "answer\n");
+    EXPECT_EQ(output->exitCode, 0);
+    NotedGrandchild grandchild(scratch.path() / "grandchild.pid");
+    EXPECT_TRUE(ended(grandchild.pid()));
+    fs::remove(scratch.path() / "grandchild.pid");
+  }
+}
+
+TEST_F(CliChildTest, AGrandchildInASessionOfItsOwnIsGoneAfterTheTimeLimit) {
+  for (bool parentLeaves : {false, true}) {
+    SCOPED_TRACE(parentLeaves ? "its parent left at once" : "its parent hung as well");
+    auto output = run(program(escapingBody("exec sleep 300", parentLeaves)), {}, std::nullopt, 1s);
+    ASSERT_FALSE(output);
+    EXPECT_EQ(output.error(), "timeout: no answer within 1 s");
+    NotedGrandchild grandchild(scratch.path() / "grandchild.pid");
+    EXPECT_TRUE(ended(grandchild.pid()));
+    fs::remove(scratch.path() / "grandchild.pid");
+  }
+}
+
 TEST_F(CliChildTest, FloodedOutputIsCutOffAndTheChildKilled) {
   auto started = Clock::now();
   auto output = run(program("exec yes flood"));
