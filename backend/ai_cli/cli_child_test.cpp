@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -203,6 +204,24 @@ TEST_F(CliChildTest, AGrandchildInASessionOfItsOwnIsGoneAfterTheTimeLimit) {
     EXPECT_TRUE(ended(grandchild.pid()));
     fs::remove(scratch.path() / "grandchild.pid");
   }
+}
+
+TEST_F(CliChildTest, WhenTheBackEndDiesMidRunWhatItsChildStartedGoesToo) {
+  auto file = program(escapingBody("exec sleep 300", false));
+  pid_t backEnd = ::fork();
+  ASSERT_GE(backEnd, 0);
+  if (backEnd == 0) {
+    (void)run(file);
+    ::_exit(0);
+  }
+  auto noted = scratch.path() / "grandchild.pid";
+  for (auto until = Clock::now() + 30s; contentOf(noted).empty() && Clock::now() < until;)
+    std::this_thread::sleep_for(10ms);
+  ASSERT_EQ(::kill(backEnd, SIGKILL), 0);
+  ASSERT_EQ(::waitpid(backEnd, nullptr, 0), backEnd);
+  ASSERT_FALSE(contentOf(noted).empty()) << "the grandchild never started";
+  NotedGrandchild grandchild(noted);
+  EXPECT_TRUE(endsWithin(grandchild.pid(), 10s));
 }
 
 TEST_F(CliChildTest, FloodedOutputIsCutOffAndTheChildKilled) {
