@@ -174,8 +174,9 @@ std::expected<CliChildOutput, std::string> run_cli_child(const std::filesystem::
   ::posix_spawn_file_actions_addchdir_np(&setup.actions, workingFolder.c_str());
   // Nothing else of ours (database files, sockets of serve mode) is handed to the child.
   ::posix_spawn_file_actions_addclosefrom_np(&setup.actions, STDERR_FILENO + 1);
-  // A group of its own, away from the signals a terminal sends ours; no signal blocked or
-  // ignored here (SIGPIPE is, while we write) reaches the child that way.
+  // A group of its own, which the reaper kills first, and which a terminal's signals to
+  // ours do not reach; no signal blocked or ignored here (SIGPIPE is, while we write)
+  // reaches the child that way.
   sigset_t none;
   ::sigemptyset(&none);
   sigset_t defaults;
