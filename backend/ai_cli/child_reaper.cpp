@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -27,6 +28,8 @@ namespace {
 constexpr int kReaperStepMs = 20;
 /// Between rounds of killing, the time for the killed to be handed on and reaped.
 constexpr timespec kKillRoundPause{0, 1'000'000};
+/// The reaper's own two and the descriptors handed on to the program.
+constexpr std::size_t kMaxKeptDescriptors = 2 + ReapedProgram::kMaxHandedOn;
 
 void send(int fd, int value) {
   while (::write(fd, &value, sizeof value) < 0 && errno == EINTR) {
@@ -115,16 +118,30 @@ void killDescendants(pid_t program, bool programRuns) {
   }
 }
 
-void closeAllBut(int first, int second) {
-  unsigned low = static_cast<unsigned>(std::min(first, second));
-  unsigned high = static_cast<unsigned>(std::max(first, second));
-  if (low > 0) ::close_range(0, low - 1, 0);
-  if (high > low + 1) ::close_range(low + 1, high - 1, 0);
-  ::close_range(high + 1, ~0U, 0);
+/// Closes every descriptor but these (a negative one stands for none).
+void closeAllBut(std::array<int, kMaxKeptDescriptors> kept) {
+  std::sort(kept.begin(), kept.end());
+  unsigned next = 0;
+  for (int fd : kept) {
+    if (fd < 0 || static_cast<unsigned>(fd) < next) continue;
+    if (static_cast<unsigned>(fd) > next) ::close_range(next, static_cast<unsigned>(fd) - 1, 0);
+    next = static_cast<unsigned>(fd) + 1;
+  }
+  ::close_range(next, ~0U, 0);
 }
 
-[[noreturn]] void runReaper(int news, int stop, const char* path, const posix_spawn_file_actions_t& actions,
-                            const posix_spawnattr_t& attributes, char* const argv[], char* const envp[]) {
+[[noreturn]] void runReaper(int news, int stop, std::span<const int> handedOn, const char* path,
+                            const posix_spawn_file_actions_t& actions, const posix_spawnattr_t& attributes,
+                            char* const argv[], char* const envp[]) {
+  // At once, not only after the start: a file another thread has open for writing, held
+  // here, would make its own program fail to start ("Text file busy").
+  std::array<int, kMaxKeptDescriptors> kept;
+  kept.fill(-1);
+  kept[0] = news;
+  kept[1] = stop;
+  std::copy_n(handedOn.begin(), std::min(handedOn.size(), kept.size() - 2), kept.begin() + 2);
+  closeAllBut(kept);
+
   // Signals meant for this process (a terminal's Ctrl-C, a SIGTERM) must not end the reaper
   // before what it holds: it ends everything when this process goes and `stop` closes.
   sigset_t all;
@@ -139,9 +156,8 @@ void closeAllBut(int first, int second) {
   int started = ::posix_spawn(&program, path, &actions, &attributes, argv, envp);
   send(news, started);
   if (started != 0) ::_exit(0);
-  // Nothing of ours stays open here: the program's pipes end with the program's side, and
-  // the files, sockets and standard streams of this process are not held past its end.
-  closeAllBut(news, stop);
+  // The program's ends go too, so that its pipes end with the program's side.
+  closeAllBut({news, stop, -1, -1, -1});
   killDescendants(program, awaitTheWordToStop(news, stop, program));
   ::_exit(0);
 }
@@ -161,7 +177,8 @@ Read receive(int fd, int& value) {
 
 std::expected<ReapedProgram, int> ReapedProgram::spawn(const char* path, const posix_spawn_file_actions_t& actions,
                                                        const posix_spawnattr_t& attributes, char* const argv[],
-                                                       char* const envp[]) {
+                                                       char* const envp[], std::span<const int> handedOn) {
+  if (handedOn.size() > kMaxHandedOn) return std::unexpected(EINVAL);
   int ends[2];
   if (::pipe2(ends, O_CLOEXEC) != 0) return std::unexpected(errno);
   FileDescriptor newsRead(ends[0]);
@@ -172,7 +189,7 @@ std::expected<ReapedProgram, int> ReapedProgram::spawn(const char* path, const p
 
   pid_t reaper = ::fork();
   if (reaper < 0) return std::unexpected(errno);
-  if (reaper == 0) runReaper(newsWrite.get(), stopRead.get(), path, actions, attributes, argv, envp);
+  if (reaper == 0) runReaper(newsWrite.get(), stopRead.get(), handedOn, path, actions, attributes, argv, envp);
   newsWrite = FileDescriptor{};
   stopRead = FileDescriptor{};
   ReapedProgram program(reaper, std::move(newsRead), std::move(stopWrite));

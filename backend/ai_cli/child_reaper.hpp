@@ -3,7 +3,9 @@
 #include <sys/types.h>
 
 #include <expected>
+#include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 
@@ -18,10 +20,15 @@ namespace verdalin::ai_cli {
 /// Should this process die, the reaper sees it and ends everything as well.
 class ReapedProgram {
  public:
-  /// Starts the program as posix_spawn would; the error is posix_spawn's (or fork's) errno.
+  static constexpr std::size_t kMaxHandedOn = 3;
+
+  /// Starts the program as posix_spawn would; `handedOn` are the descriptors the actions
+  /// give the program (at most kMaxHandedOn; a negative one is none), no other of ours
+  /// stays open in the reaper.
+  /// The error is posix_spawn's (or fork's) errno.
   static std::expected<ReapedProgram, int> spawn(const char* path, const posix_spawn_file_actions_t& actions,
                                                  const posix_spawnattr_t& attributes, char* const argv[],
-                                                 char* const envp[]);
+                                                 char* const envp[], std::span<const int> handedOn);
 
   ReapedProgram(ReapedProgram&& other) noexcept;
   ReapedProgram& operator=(ReapedProgram&&) = delete;

@@ -192,7 +192,9 @@ std::expected<CliChildOutput, std::string> run_cli_child(const std::filesystem::
   std::vector<char*> envp = nullTerminated(environment);
 
   SigpipeHeld sigpipeHeld;
-  auto child = ReapedProgram::spawn(programText.c_str(), setup.actions, setup.attributes, argv.data(), envp.data());
+  std::array<int, 3> handedOn = {in.read.get(), out->write.get(), err->write.get()};
+  auto child =
+      ReapedProgram::spawn(programText.c_str(), setup.actions, setup.attributes, argv.data(), envp.data(), handedOn);
   if (!child && child.error() == ENOENT)
     return std::unexpected(errorText(ErrorKind::CliMissing, "the program was not found"));
   if (!child) return cannotStart(child.error());

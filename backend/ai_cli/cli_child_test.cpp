@@ -129,7 +129,8 @@ TEST_F(CliChildTest, TheChildHoldsNoOtherFileOfOursNorAnotherChildsPipes) {
        at = output->standardOutput.find("pipe:", at + 1))
     ++pipes;
   EXPECT_EQ(pipes, 2u) << output->standardOutput;
-  EXPECT_TRUE(other.get());
+  auto otherOutput = other.get();
+  EXPECT_TRUE(otherOutput) << otherOutput.error();
 }
 
 TEST_F(CliChildTest, AHangingChildAndWhatItStartedAreKilledAtTheLimit) {
