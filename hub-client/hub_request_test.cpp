@@ -11,6 +11,7 @@
 
 #include "backend/keychain/memory_credential_store.hpp"
 #include "backend/net/silent_port.hpp"
+#include "backend/net/stand_in_proxy.hpp"
 #include "backend/net/stand_in_server.hpp"
 #include "fake_host_resolver.hpp"
 #include "hub_credentials.hpp"
@@ -146,6 +147,16 @@ TEST_F(HubRequestTest, SendsTheCallOnAConnectionPinnedToTheCheckedAddress) {
   EXPECT_EQ(header("Authorization"), "Bearer secret-token");
   EXPECT_EQ(header("Content-Type"), "application/json");
   EXPECT_EQ(header("User-Agent"), "(none)");
+}
+
+TEST_F(HubRequestTest, GoesStraightToTheCheckedAddressWhateverProxyTheEnvironmentNames) {
+  net::StandInProxy proxy;
+  auto reply = send("GET", "/v1/trees", "secret-token");
+  ASSERT_TRUE(reply) << reply.error();
+  EXPECT_EQ(reply->status, 200);
+  EXPECT_EQ(reply->body, "{\"ok\":true}");
+  EXPECT_EQ(hub_.seen().size(), 1u);
+  EXPECT_EQ(proxy.used(), 0);
 }
 
 TEST_F(HubRequestTest, AnswersEveryStatusButRedirectsAsItCame) {

@@ -135,7 +135,6 @@ MediaExchange MediaClient::perform(CURL* curl, const std::string& url, const std
   curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(kConnectLimit.count() * 1000));
-  curl_easy_setopt(curl, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);  // a proxy's answer is no head of the hub's
   auto pinned = pinToCheckedAddresses(curl, *address, target_.addresses);
 
   net::CurlList lines;

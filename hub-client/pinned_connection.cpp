@@ -29,6 +29,9 @@ bool isIpLiteral(std::string_view host) {
 
 net::CurlList pinToCheckedAddresses(CURL* handle, const WebAddress& address,
                                     const std::vector<CheckedAddress>& checked) {
+  // A proxy from the environment would be connected to instead, past the checks, and
+  // would see the token of a plain http hub.
+  curl_easy_setopt(handle, CURLOPT_PROXY, "");
   auto host = address.host();
   if (isIpLiteral(host) || checked.empty()) return {};
   net::CurlList pinned(curl_slist_append(nullptr, pinnedResolve(host, checked).c_str()));
@@ -46,7 +49,6 @@ bool isConnectFailure(CURLcode code) {
   switch (code) {
     case CURLE_COULDNT_CONNECT:
     case CURLE_COULDNT_RESOLVE_HOST:
-    case CURLE_COULDNT_RESOLVE_PROXY:
     case CURLE_SSL_CONNECT_ERROR:
     case CURLE_PEER_FAILED_VERIFICATION:
     case CURLE_SSL_CERTPROBLEM:

@@ -14,7 +14,8 @@ namespace verdalin::hub_client {
 // What every connection to a hub shares, the generic calls and the media transfers alike.
 
 /// Makes the handle connect to the address's host only at the checked addresses (an
-/// IP literal is used as it is). The list answered must outlive the transfer.
+/// IP literal is used as it is), never through a proxy. The list answered must outlive
+/// the transfer.
 net::CurlList pinToCheckedAddresses(CURL* handle, const WebAddress& address,
                                     const std::vector<CheckedAddress>& checked);
 

@@ -10,6 +10,7 @@
 #include "ai_commands.hpp"
 #include "backend/keychain/memory_credential_store.hpp"
 #include "backend/net/silent_port.hpp"
+#include "backend/net/stand_in_proxy.hpp"
 #include "backend/net/stand_in_server.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/scratch_folder.hpp"
@@ -130,6 +131,16 @@ TEST_F(AiHttp, ALocalTargetNeedsNoStoredKey) {
   auto reply = ai_http(request(AiProvider::OpenAi, "http://localhost:" + std::to_string(server.port()), "/v1/status/200"));
   ASSERT_TRUE(reply) << reply.error();
   EXPECT_EQ(reply->status, 200);
+}
+
+TEST_F(AiHttp, ALocalTargetIsReachedDirectlyWhateverProxyTheEnvironmentNames) {
+  LocalServer server;
+  net::StandInProxy proxy;
+  auto reply = ai_http(request(AiProvider::OpenAi, server.endpoint(), "/v1/status/200"));
+  ASSERT_TRUE(reply) << reply.error();
+  EXPECT_EQ(reply->status, 200);
+  EXPECT_EQ(server.seen().size(), 1u);
+  EXPECT_EQ(proxy.used(), 0);
 }
 
 TEST_F(AiHttp, EveryStatusIsAnAnswerAndRedirectsAreNotFollowed) {

@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <system_error>
 
+#include "child_reaper.hpp"
 #include "platform/core/error_kind.hpp"
 #include "platform/core/file_descriptor.hpp"
 
@@ -173,8 +174,9 @@ std::expected<CliChildOutput, std::string> run_cli_child(const std::filesystem::
   ::posix_spawn_file_actions_addchdir_np(&setup.actions, workingFolder.c_str());
   // Nothing else of ours (database files, sockets of serve mode) is handed to the child.
   ::posix_spawn_file_actions_addclosefrom_np(&setup.actions, STDERR_FILENO + 1);
-  // A group of its own, so that a time-out ends everything the child started; no signal
-  // blocked or ignored here (SIGPIPE is, while we write) reaches the child that way.
+  // A group of its own, which the reaper kills first, and which a terminal's signals to
+  // ours do not reach; no signal blocked or ignored here (SIGPIPE is, while we write)
+  // reaches the child that way.
   sigset_t none;
   ::sigemptyset(&none);
   sigset_t defaults;
@@ -190,10 +192,12 @@ std::expected<CliChildOutput, std::string> run_cli_child(const std::filesystem::
   std::vector<char*> envp = nullTerminated(environment);
 
   SigpipeHeld sigpipeHeld;
-  pid_t pid = 0;
-  int started = ::posix_spawn(&pid, programText.c_str(), &setup.actions, &setup.attributes, argv.data(), envp.data());
-  if (started == ENOENT) return std::unexpected(errorText(ErrorKind::CliMissing, "the program was not found"));
-  if (started != 0) return cannotStart(started);
+  std::array<int, 3> handedOn = {in.read.get(), out->write.get(), err->write.get()};
+  auto child =
+      ReapedProgram::spawn(programText.c_str(), setup.actions, setup.attributes, argv.data(), envp.data(), handedOn);
+  if (!child && child.error() == ENOENT)
+    return std::unexpected(errorText(ErrorKind::CliMissing, "the program was not found"));
+  if (!child) return cannotStart(child.error());
 
   // Our copies of the child's ends go, so each pipe ends when the child's side does.
   FileDescriptor toChild = std::move(in.write);
@@ -213,19 +217,20 @@ std::expected<CliChildOutput, std::string> run_cli_child(const std::filesystem::
   std::optional<Clock::time_point> drainUntil;
   Stop stop = Stop::Ended;
   std::string queryFailure;
+  int status = 0;
   for (;;) {
     auto now = Clock::now();
     if (!drainUntil) {
-      // WNOWAIT leaves the ended child unreaped, so its group id stays ours until the group is killed below.
-      siginfo_t state{};
-      if (::waitid(P_PID, static_cast<id_t>(pid), &state, WEXITED | WNOHANG | WNOWAIT) != 0) {
-        if (errno == EINTR) continue;
-        queryFailure = systemText(errno);
+      auto ended = child->ended();
+      if (!ended) {
+        queryFailure = ended.error();
         stop = Stop::QueryFailed;
         break;
       }
-      if (state.si_pid == pid) drainUntil = std::min(deadline, now + kDrainGrace);
-      else if (now >= deadline) {
+      if (*ended) {
+        status = **ended;
+        drainUntil = std::min(deadline, now + kDrainGrace);
+      } else if (now >= deadline) {
         stop = Stop::TimedOut;
         break;
       }
@@ -259,11 +264,8 @@ std::expected<CliChildOutput, std::string> run_cli_child(const std::filesystem::
       standardError.bytes.erase(0, standardError.bytes.size() - kKeptCliErrorBytes);
   }
 
-  // The child's whole group goes with it: nothing it started outlives the run.
-  ::kill(-pid, SIGKILL);
-  int status = 0;
-  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
+  // Nothing the child started outlives the run, also what left its group.
+  child->endAll();
 
   switch (stop) {
     case Stop::QueryFailed:

@@ -28,8 +28,9 @@ inline constexpr std::size_t kKeptCliErrorBytes = 1u << 20;
 /// Runs `program` (an absolute path, never looked up or handed to a shell) with
 /// `arguments` as they stand, in `workingFolder`, in a process group of its own.
 /// The child gets this process's environment without the AI providers' keys, the
-/// input on its standard input (or the null device when there is none), and is
-/// killed with its whole group when `timeLimit` passes.
+/// input on its standard input (or the null device when there is none). It is killed
+/// when `timeLimit` passes, and whatever it started, also in groups or sessions of its
+/// own, is killed when the call returns.
 std::expected<CliChildOutput, std::string> run_cli_child(const std::filesystem::path& program,
                                                          const std::vector<std::string>& arguments,
                                                          const std::filesystem::path& workingFolder,

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -128,7 +129,8 @@ TEST_F(CliChildTest, TheChildHoldsNoOtherFileOfOursNorAnotherChildsPipes) {
        at = output->standardOutput.find("pipe:", at + 1))
     ++pipes;
   EXPECT_EQ(pipes, 2u) << output->standardOutput;
-  EXPECT_TRUE(other.get());
+  auto otherOutput = other.get();
+  EXPECT_TRUE(otherOutput) << otherOutput.error();
 }
 
 TEST_F(CliChildTest, AHangingChildAndWhatItStartedAreKilledAtTheLimit) {
@@ -154,6 +156,73 @@ TEST_F(CliChildTest, AProcessLeftBehindHoldingTheOutputDoesNotHoldUpTheAnswer) {
   EXPECT_LT(Clock::now() - started, 30s);
   pid_t helper = std::stoi(contentOf(scratch.path() / "helper.pid"));
   EXPECT_TRUE(endsWithin(helper, 10s));
+}
+
+/// A program that starts a grandchild in a session of its own, as a daemon would, notes its pid
+/// in "grandchild.pid" and goes on with `then`; with `parentLeaves` the grandchild's parent ends
+/// at once, so that it was handed on to another parent long before the run ends.
+std::string escapingBody(const std::string& then, bool parentLeaves) {
+  std::string grandchild = "setsid sh -c 'echo $$ > grandchild.pid; exec sleep 300' </dev/null >/dev/null 2>&1 &";
+  if (parentLeaves) grandchild = "(" + grandchild + ")";
+  return grandchild + "\nwhile [ ! -s grandchild.pid ]; do sleep 0.01; done\n" + then;
+}
+
+/// The pid a program noted; a grandchild that survived is killed here, after the test noted it.
+class NotedGrandchild {
+ public:
+  explicit NotedGrandchild(const fs::path& file) : pid_(std::stoi(contentOf(file))) {}
+  ~NotedGrandchild() {
+    if (!ended(pid_)) ::kill(pid_, SIGKILL);
+  }
+  NotedGrandchild(const NotedGrandchild&) = delete;
+  NotedGrandchild& operator=(const NotedGrandchild&) = delete;
+  pid_t pid() const { return pid_; }
+
+ private:
+  pid_t pid_;
+};
+
+TEST_F(CliChildTest, AGrandchildInASessionOfItsOwnIsGoneWhenTheRunEnds) {
+  for (bool parentLeaves : {false, true}) {
+    SCOPED_TRACE(parentLeaves ? "its parent left at once" : "its parent ran to the end");
+    auto output = run(program(escapingBody("echo answer", parentLeaves)));
+    ASSERT_TRUE(output) << output.error();
+    EXPECT_EQ(output->standardOutput, "answer\n");
+    EXPECT_EQ(output->exitCode, 0);
+    NotedGrandchild grandchild(scratch.path() / "grandchild.pid");
+    EXPECT_TRUE(ended(grandchild.pid()));
+    fs::remove(scratch.path() / "grandchild.pid");
+  }
+}
+
+TEST_F(CliChildTest, AGrandchildInASessionOfItsOwnIsGoneAfterTheTimeLimit) {
+  for (bool parentLeaves : {false, true}) {
+    SCOPED_TRACE(parentLeaves ? "its parent left at once" : "its parent hung as well");
+    auto output = run(program(escapingBody("exec sleep 300", parentLeaves)), {}, std::nullopt, 1s);
+    ASSERT_FALSE(output);
+    EXPECT_EQ(output.error(), "timeout: no answer within 1 s");
+    NotedGrandchild grandchild(scratch.path() / "grandchild.pid");
+    EXPECT_TRUE(ended(grandchild.pid()));
+    fs::remove(scratch.path() / "grandchild.pid");
+  }
+}
+
+TEST_F(CliChildTest, WhenTheBackEndDiesMidRunWhatItsChildStartedGoesToo) {
+  auto file = program(escapingBody("exec sleep 300", false));
+  pid_t backEnd = ::fork();
+  ASSERT_GE(backEnd, 0);
+  if (backEnd == 0) {
+    (void)run(file);
+    ::_exit(0);
+  }
+  auto noted = scratch.path() / "grandchild.pid";
+  for (auto until = Clock::now() + 30s; contentOf(noted).empty() && Clock::now() < until;)
+    std::this_thread::sleep_for(10ms);
+  ASSERT_EQ(::kill(backEnd, SIGKILL), 0);
+  ASSERT_EQ(::waitpid(backEnd, nullptr, 0), backEnd);
+  ASSERT_FALSE(contentOf(noted).empty()) << "the grandchild never started";
+  NotedGrandchild grandchild(noted);
+  EXPECT_TRUE(endsWithin(grandchild.pid(), 10s));
 }
 
 TEST_F(CliChildTest, FloodedOutputIsCutOffAndTheChildKilled) {

@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "credential_limits.hpp"
 #include "secret_service_store.hpp"
 
 namespace verdalin::keychain {
@@ -17,6 +18,22 @@ std::atomic<CredentialStore*> storeForTests{nullptr};
 #endif
 
 }  // namespace
+
+std::expected<std::optional<std::string>, std::string> CredentialStore::get(std::string_view account) {
+  if (auto fits = check_credential_account(account); !fits) return std::unexpected(fits.error());
+  return lookUp(account);
+}
+
+std::expected<void, std::string> CredentialStore::set(std::string_view account, std::string_view secret) {
+  if (auto fits = check_credential_account(account); !fits) return std::unexpected(fits.error());
+  if (auto fits = check_credential_secret(secret); !fits) return std::unexpected(fits.error());
+  return store(account, secret);
+}
+
+std::expected<void, std::string> CredentialStore::remove(std::string_view account) {
+  if (auto fits = check_credential_account(account); !fits) return std::unexpected(fits.error());
+  return erase(account);
+}
 
 CredentialStore& credentialStore() {
 #ifdef VERDALIN_TEST_BUILD

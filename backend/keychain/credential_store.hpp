@@ -10,17 +10,24 @@ namespace verdalin::keychain {
 inline constexpr std::string_view kCredentialService = "nl.verdalin.desktop";
 
 /// Secrets (hub session tokens, AI keys) by account name. Failures read "keychain: {}"
-/// with the store's own message.
+/// with the store's own message. An account or a secret past the limits of
+/// credential_limits.hpp is refused before the store is asked.
 class CredentialStore {
  public:
   virtual ~CredentialStore() = default;
 
   /// The secret, or nothing when the account has no entry.
-  virtual std::expected<std::optional<std::string>, std::string> get(std::string_view account) = 0;
+  std::expected<std::optional<std::string>, std::string> get(std::string_view account);
   /// Stores the secret, replacing an earlier one.
-  virtual std::expected<void, std::string> set(std::string_view account, std::string_view secret) = 0;
+  std::expected<void, std::string> set(std::string_view account, std::string_view secret);
   /// Removes the entry; an account without one is no failure.
-  virtual std::expected<void, std::string> remove(std::string_view account) = 0;
+  std::expected<void, std::string> remove(std::string_view account);
+
+ private:
+  // What each store does once the limits let a call through.
+  virtual std::expected<std::optional<std::string>, std::string> lookUp(std::string_view account) = 0;
+  virtual std::expected<void, std::string> store(std::string_view account, std::string_view secret) = 0;
+  virtual std::expected<void, std::string> erase(std::string_view account) = 0;
 };
 
 /// The store commands use: the desktop's Secret Service (never a file).

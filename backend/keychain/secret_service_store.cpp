@@ -38,7 +38,7 @@ std::string failure(GError* raw) {
 
 }  // namespace
 
-std::expected<std::optional<std::string>, std::string> SecretServiceStore::get(std::string_view account) {
+std::expected<std::optional<std::string>, std::string> SecretServiceStore::lookUp(std::string_view account) {
   std::string name(account);
   GError* error = nullptr;
   std::unique_ptr<gchar, SecretFree> secret(secret_password_lookup_nonpageable_sync(
@@ -48,7 +48,7 @@ std::expected<std::optional<std::string>, std::string> SecretServiceStore::get(s
   return std::optional<std::string>(secret.get());
 }
 
-std::expected<void, std::string> SecretServiceStore::set(std::string_view account, std::string_view secret) {
+std::expected<void, std::string> SecretServiceStore::store(std::string_view account, std::string_view secret) {
   std::string name(account);
   std::string value(secret);
   std::string label = "Verdalin (" + name + ")";
@@ -60,7 +60,7 @@ std::expected<void, std::string> SecretServiceStore::set(std::string_view accoun
   return {};
 }
 
-std::expected<void, std::string> SecretServiceStore::remove(std::string_view account) {
+std::expected<void, std::string> SecretServiceStore::erase(std::string_view account) {
   std::string name(account);
   GError* error = nullptr;
   // FALSE without an error means there was nothing to remove.
