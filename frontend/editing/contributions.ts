@@ -3,8 +3,6 @@
 // the person picker and row the search panels show.
 import { defineContributions } from '@/shell/contributions/contributions'
 import { useUiStore } from '@/shell/stores/ui'
-import { splitNameText } from '@/records/names'
-import { countPersons } from '@/records/persons/queries/countPersons'
 import { useTreeStore } from '@/tree/stores/tree'
 import DeletePersonDialog from './components/DeletePersonDialog.vue'
 import LinkExistingDialog from './components/LinkExistingDialog.vue'
@@ -12,10 +10,10 @@ import PersonPicker from './components/PersonPicker.vue'
 import QuickPersonRow from './components/QuickPersonRow.vue'
 import RelationshipDialog from './components/RelationshipDialog.vue'
 import { actionMenuPoint, goToRelative, relativesOf } from './family/relativeNavigation'
+import { framePersonsAnswer } from './framePersonsAnswer'
 import { relativeKinds } from './family/relatives'
-import { lifeLine } from './palette/lifeLine'
 import { personSearch } from './palette/personSearch'
-import { createAndFocusPerson, goToReference, makeReference, newPerson } from './personActions'
+import { goToReference, makeReference, newPerson } from './personActions'
 import { useFavoritesStore } from './stores/favorites'
 import { usePersonsStore } from './stores/persons'
 import { useSelectionStore } from './stores/selection'
@@ -48,17 +46,7 @@ export default defineContributions({
   ],
   dialogs: { linkExisting: LinkExistingDialog, deletePerson: DeletePersonDialog, relationship: RelationshipDialog },
   paletteSearches: [personSearch],
-  persons: {
-    currentId: () => useSelectionStore().currentId,
-    recent: () => useSelectionStore().recent,
-    select: (personId) => useSelectionStore().select(personId),
-    createNamed: async (typedName) => {
-      await createAndFocusPerson({ name: splitNameText(typedName) })
-    },
-    goToRelative,
-    count: countPersons,
-    lifeLine,
-  },
+  persons: framePersonsAnswer,
   // The person list is the way into a tree: its count and first page are read as soon as a
   // tree opens, while the workspace is still being built, so the list is filled when it appears.
   startWithFrame: () => void usePersonsStore(),

@@ -1,5 +1,5 @@
 // What import and export add to the frame: their actions and dialogs.
-import { useSelectionStore } from '@/editing/stores/selection'
+import { framePersons } from '@/shell/contributions/framePersons'
 import { defineContributions } from '@/shell/contributions/contributions'
 import { useUiStore } from '@/shell/stores/ui'
 import { useTreeStore } from '@/tree/stores/tree'
@@ -9,7 +9,7 @@ import ExportDialog from './export/components/ExportDialog.vue'
 import ImportWizard from './wizard/components/ImportWizard.vue'
 
 const treeOpen = () => useTreeStore().isOpen
-const copyToTreeAllowed = () => treeOpen() && useSelectionStore().currentId !== null && useCopyToTreeStore().canCopyToTree
+const copyToTreeAllowed = () => treeOpen() && framePersons.currentId() !== null && useCopyToTreeStore().canCopyToTree
 
 export default defineContributions({
   actions: [

@@ -5,12 +5,11 @@ import path from 'node:path'
 import { fileURLToPath } from 'node:url'
 import { backendViolations } from './backend.mjs'
 import { frontendViolations } from './frontend.mjs'
-import { pendingImports } from './pending.mjs'
 import { frontendServices } from './services.mjs'
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..')
 const problems = [
-  ...frontendViolations(path.join(root, 'frontend'), { services: frontendServices, pending: pendingImports }),
+  ...frontendViolations(path.join(root, 'frontend'), frontendServices),
   ...backendViolations(root),
 ]
 for (const problem of problems) console.error(problem)

@@ -43,19 +43,12 @@ export function roomImports(frontendRoot) {
   return edges
 }
 
-/**
- * The imports that break the rule, as texts, given the listed services and the imports
- * still waiting to be routed ({ file, module }); a waiting import that is gone is
- * reported too, so the list only shrinks.
- */
-export function frontendViolations(frontendRoot, { services, pending }) {
+/** The imports that break the rule, as texts, given the listed services. */
+export function frontendViolations(frontendRoot, services) {
   const problems = []
   const edges = roomImports(frontendRoot)
-  const waiting = new Set(pending.map((entry) => `${entry.file} -> ${entry.module}`))
-  const seenWaiting = new Set()
   const kept = []
   for (const edge of edges) {
-    const key = `${edge.file} -> ${edge.module}`
     const fromSubsystem = frontendRooms[edge.from]
     const toSubsystem = frontendRooms[edge.to]
     if (fromSubsystem === undefined) {
@@ -69,10 +62,6 @@ export function frontendViolations(frontendRoot, { services, pending }) {
     if (listed(services, edge.from, edge.module)) continue
     if (edge.from === 'shell') {
       if (edge.file === compositionFile) continue
-      if (waiting.has(key)) {
-        seenWaiting.add(key)
-        continue
-      }
       problems.push(`frontend/${edge.file}:${edge.line}: the frame imports the feature module ${edge.module}; ` +
         `contribute it from frontend/${edge.to}/contributions.ts instead`)
       continue
@@ -81,18 +70,11 @@ export function frontendViolations(frontendRoot, { services, pending }) {
       kept.push(edge)
       continue
     }
-    if (waiting.has(key)) {
-      seenWaiting.add(key)
-      continue
-    }
     problems.push(`frontend/${edge.file}:${edge.line}: ${edge.from} imports ${edge.module}, ` +
       `but its subsystem does not need ${edge.to} and no service lists that use`)
   }
-  for (const key of waiting) {
-    if (!seenWaiting.has(key)) problems.push(`the waiting import ${key} is gone: take it off the waiting list`)
-  }
   // Rooms of one subsystem may use each other, but not in a circle; the listed services
-  // and the waiting imports are left out, as they run against the order anyway.
+  // are left out, as they run against the order anyway.
   problems.push(...roomCycles(kept).map((cycle) => `rooms import each other in a cycle: ${cycle.join(' -> ')}`))
   return problems
 }

@@ -3,7 +3,6 @@ import os from 'node:os'
 import path from 'node:path'
 import { afterEach, describe, expect, it } from 'vitest'
 import { frontendViolations } from './frontend.mjs'
-import { pendingImports } from './pending.mjs'
 import { frontendServices } from './services.mjs'
 
 let root = ''
@@ -22,8 +21,6 @@ afterEach(() => {
   if (root !== '') fs.rmSync(root, { recursive: true, force: true })
 })
 
-const noLists = { services: [], pending: [] }
-
 describe('the front-end layering rule', () => {
   it.each([
     ['a room that imports a component of a room its subsystem does not need', {
@@ -41,7 +38,7 @@ describe('the front-end layering rule', () => {
       'files/b.ts': "import { a } from '@/media/a'\nexport const b = a",
     }, [/cycle: files -> media -> files/]],
   ])('refuses %s', (_, files, refusals) => {
-    const problems: string[] = frontendViolations(frontend(files), noLists)
+    const problems: string[] = frontendViolations(frontend(files), [])
     expect(problems).toHaveLength(refusals.length)
     refusals.forEach((refusal, n) => expect(problems[n]).toMatch(refusal))
   })
@@ -55,7 +52,7 @@ describe('the front-end layering rule', () => {
     ['tests and test helpers', { 'shell/a.test.ts': "import '@/editing/x'", 'shell/dock.testing.ts': "import '@/editing/x'", 'shell/testing/y.ts': "import '@/editing/x'" }],
     ['packages', { 'shell/a.ts': "import { ref } from 'vue'\nexport { ref }" }],
   ])('lets pass %s', (_, files) => {
-    expect(frontendViolations(frontend(files), noLists)).toEqual([])
+    expect(frontendViolations(frontend(files), [])).toEqual([])
   })
 
   it('lets a listed service pass, for the room it is listed for', () => {
@@ -64,23 +61,14 @@ describe('the front-end layering rule', () => {
       'tree/store.ts': "import { syncColumns } from '@/hub/syncColumns'\nexport { syncColumns }",
     }
     const services = [{ from: 'versions', module: 'hub/syncColumns', use: 'sync columns' }]
-    const problems: string[] = frontendViolations(frontend(files), { services, pending: [] })
+    const problems: string[] = frontendViolations(frontend(files), services)
     expect(problems).toEqual([expect.stringMatching(/^frontend\/tree\/store.ts:1: tree imports hub\/syncColumns/)])
   })
 
-  it('lets a waiting import pass until it is gone, and then asks for it to be taken off', () => {
-    const pending = [{ file: 'search/panel.ts', module: 'editing/card' }]
-    const waiting = { 'search/panel.ts': "import { card } from '@/editing/card'\nexport { card }" }
-    expect(frontendViolations(frontend(waiting), { services: [], pending })).toEqual([])
-    const routed = { 'search/panel.ts': 'export const card = 1' }
-    expect(frontendViolations(frontend(routed), { services: [], pending })).toEqual([
-      'the waiting import search/panel.ts -> editing/card is gone: take it off the waiting list',
-    ])
-  })
 
   it('holds for this checkout', () => {
     root = ''
     const checkout = path.resolve(__dirname, '../../frontend')
-    expect(frontendViolations(checkout, { services: frontendServices, pending: pendingImports })).toEqual([])
+    expect(frontendViolations(checkout, frontendServices)).toEqual([])
   })
 })

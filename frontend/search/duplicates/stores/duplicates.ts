@@ -4,7 +4,7 @@
 import { defineStore } from 'pinia'
 import { ref, shallowRef, watch } from 'vue'
 import { toast } from 'vue-sonner'
-import { useSelectionStore } from '@/editing/stores/selection'
+import { framePersons } from '@/shell/contributions/framePersons'
 import { i18n } from '@/i18n'
 import { personSummaries } from '@/records/persons/queries/personSummaries'
 import { soleSlotEntry } from '@/shell/contributions/slots'
@@ -117,7 +117,7 @@ export const useDuplicatesStore = defineStore('duplicates', () => {
   }
 
   async function hint(event: CommandEvent): Promise<void> {
-    const personId = useSelectionStore().currentId
+    const personId = framePersons.currentId()
     const db = treeStore.tree?.db
     if (!hintedCommands.has(event.type) || !personId || !db) return
     // A tree closed under the reads needs no hint.

@@ -5,7 +5,7 @@
 import { defineStore } from 'pinia'
 import { computed, ref, shallowRef, watch } from 'vue'
 import type { GenDate } from '@/records/dates'
-import { useSelectionStore } from '@/editing/stores/selection'
+import { framePersons } from '@/shell/contributions/framePersons'
 import { i18n } from '@/i18n'
 import { useTreeStore } from '@/tree/stores/tree'
 import type { TreeDb } from '@/tree/TreeDb'
@@ -30,7 +30,6 @@ const guardKey = (finding: Finding) => [finding.ruleId, finding.targetId, findin
 
 export const useIssuesStore = defineStore('issues', () => {
   const treeStore = useTreeStore()
-  const selection = useSelectionStore()
 
   const settings = ref<CheckSettings>(defaultCheckSettings())
   const person = shallowRef<Finding[]>([])
@@ -50,7 +49,7 @@ export const useIssuesStore = defineStore('issues', () => {
   async function refresh(): Promise<void> {
     const run = ++generation
     const open = db()
-    const id = selection.currentId
+    const id = framePersons.currentId()
     if (!open || !id) {
       person.value = []
       return
@@ -199,7 +198,7 @@ export const useIssuesStore = defineStore('issues', () => {
     pendingOverflow = true
     scheduleRefresh()
   })
-  watch(() => selection.currentId, scheduleRefresh)
+  watch(() => framePersons.currentId(), scheduleRefresh)
   watch(
     () => treeStore.tree?.db,
     () => {
