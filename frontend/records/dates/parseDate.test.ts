@@ -42,6 +42,25 @@ describe('parseDatePart', () => {
       expect(parseDatePart(input)).toBeUndefined()
     },
   )
+
+  it.each([
+    ['0001', part(1)],
+    ['0999', part(999)],
+    ['1000', part(1000)],
+    ['9999', part(9999)],
+    ['5-1-0850', part(850, 1, 5)],
+    ['mrt 0967', part(967, 3)],
+    ['0967-03-12', part(967, 3, 12)],
+  ])('reads the four-digit year of %j', (input, expected) => {
+    expect(parseDatePart(input)).toEqual(expected)
+  })
+
+  it('reads every year from 1 to 999 typed with its leading zeros, and no year typed without them', () => {
+    for (let year = 1; year <= 999; year++) {
+      expect(parseDatePart(String(year).padStart(4, '0'))).toEqual(part(year))
+      expect(parseDatePart(String(year))).toBeUndefined()
+    }
+  })
 })
 
 describe('parseGenDate', () => {
