@@ -153,6 +153,14 @@ describe('GenDateInput', () => {
     expect(field.commits()).toEqual([{ kind: 'text', text: typed }])
   })
 
+  it('takes a typed double-dated year as text instead of refusing it', async () => {
+    const field = dateInput()
+    await field.type('1850/51')
+    expect(field.wrapper.find('[role="alert"]').exists()).toBe(false)
+    await field.leave()
+    expect(field.commits()).toEqual([{ kind: 'text', text: '1850/51' }])
+  })
+
   it('puts a year below 1000 picked in the calendar into the field in four digits', async () => {
     const field = dateInput()
     field.wrapper.findComponent({ name: 'DatePicker' }).vm.$emit('pick', { year: 967, month: 3 })
