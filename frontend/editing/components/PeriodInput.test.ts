@@ -12,6 +12,7 @@ function periodInput(modelValue: GenDate) {
   const wrapper = mount(PeriodInput, { props: { modelValue, ariaLabel: 'Adres' }, attachTo: document.body, global: { plugins: [i18n] } })
   const side = (name: 'Van' | 'Tot') => wrapper.get(`input[aria-label="Adres — ${name}"]`)
   return {
+    wrapper,
     commits: () => wrapper.emitted('commit')?.map(([date]) => date) ?? [],
     async type(name: 'Van' | 'Tot', text: string) {
       await side(name).setValue(text)
@@ -42,5 +43,15 @@ describe('PeriodInput with a reload held back', () => {
     await period.type('Tot', '')
     await period.leave('Tot')
     expect(period.commits()).toEqual([monthToDay, makePeriod(undefined, part(1977, 8, 12)), NO_DATE])
+  })
+})
+
+describe('PeriodInput before the year 1000', () => {
+  it('shows a year below 1000 in four digits and takes one picked in the calendar', async () => {
+    const period = periodInput(makePeriod(part(850), part(1850)))
+    expect((period.wrapper.get('input[aria-label="Adres — Van"]').element as HTMLInputElement).value).toBe('0850')
+    period.wrapper.findAllComponents({ name: 'DatePicker' })[0].vm.$emit('pick', part(967, 3))
+    await period.wrapper.vm.$nextTick()
+    expect(period.commits()).toEqual([makePeriod(part(967, 3), part(1850))])
   })
 })

@@ -39,6 +39,12 @@ function card({ checks: given, ...props }: Record<string, unknown> & { checks: C
       await dateField.trigger('blur')
       await flushPromises()
     },
+    async passThroughDate() {
+      await dateField.trigger('focus')
+      await dateField.trigger('keydown', { key: 'Tab' })
+      await dateField.trigger('blur')
+      await flushPromises()
+    },
     dateText: () => (dateField.element as HTMLInputElement).value,
   }
 }
@@ -61,6 +67,15 @@ describe('VitalCard', () => {
     expect(death.wrapper.find('[role="alert"]').text()).toBe('Overlijden ligt vóór de geboorte.')
     expect(death.dateText()).toBe('11-3-1920')
     expect(death.commands()).toEqual([])
+  })
+
+  it('stores nothing when the focus passes through a birth date in the year 967', async () => {
+    const guarded = checks()
+    const birth = card({ personId: 'p1', kind: 'birth', vital: vital('birth', 'BIRT', { kind: 'exact', date: { year: 967 } }), checks: guarded })
+    expect(birth.dateText()).toBe('0967')
+    await birth.passThroughDate()
+    expect(guarded.guardVital).not.toHaveBeenCalled()
+    expect(birth.commands()).toEqual([])
   })
 
   it('stores an accepted date, with a burial type chosen before the fact existed', async () => {

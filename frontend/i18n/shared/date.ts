@@ -5,6 +5,7 @@ export default defineNamespace({
     placeholder: 'bijv. 12-3-1850, ca. 1850, voor 1850',
     empty: 'Datum',
     unrecognized: 'Niet herkend: wordt als tekst bewaard',
+    fourDigitYear: 'Niet herkend: wordt als tekst bewaard. Een jaar vóór 1000 heeft vier cijfers: typ {example}',
     impossible: 'Deze datum bestaat niet. Pas hem aan of druk op Esc.',
     kindLabel: 'Soort datum',
     kind: {
@@ -24,6 +25,7 @@ export default defineNamespace({
     placeholder: 'e.g. 12-3-1850, about 1850, before 1850',
     empty: 'Date',
     unrecognized: 'Not recognised: kept as text',
+    fourDigitYear: 'Not recognised: kept as text. A year before 1000 takes four digits: type {example}',
     impossible: 'This date does not exist. Correct it or press Esc.',
     kindLabel: 'Kind of date',
     kind: {
@@ -43,6 +45,7 @@ export default defineNamespace({
     placeholder: 'bgl. 12-3-1850, ca. 1850, voor 1850',
     empty: 'Datum',
     unrecognized: 'Net werkend: wurdt as tekst bewarre',
+    fourDigitYear: 'Net werkend: wurdt as tekst bewarre. In jier foar 1000 hat fjouwer sifers: typ {example}',
     impossible: 'Dizze datum bestiet net. Pas him oan of druk op Esc.',
     kindLabel: 'Soarte datum',
     kind: {

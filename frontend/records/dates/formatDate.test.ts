@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest'
-import { formatDatePart, formatGenDate, type DateStyle } from './formatDate'
+import { formatDatePart, formatGenDate, formatGenDateForInput, type DateStyle } from './formatDate'
 import { parseGenDate } from './parseDate'
 import { convertGenDateKind } from './convertDate'
 import { DATE_KINDS, julianDay, makePeriod, monthLength, NO_DATE, type DateKind, type DatePart, type GenDate } from './genDate'
@@ -102,6 +102,46 @@ describe('writing then reading', () => {
   it('reads a period written back to front as text', () => {
     const written = formatGenDate(makePeriod(part(1860), part(1850)))
     expect(parseGenDate(written)).toEqual(text(written))
+  })
+})
+
+describe('formatGenDateForInput', () => {
+  it.each<[string, GenDate, string]>([
+    ['the year 1', exact(1), '0001'],
+    ['the year 99', exact(99), '0099'],
+    ['the year 999', exact(999), '0999'],
+    ['the year 1000', exact(1000), '1000'],
+    ['the year 9999', exact(9999), '9999'],
+    ['a day before 1000', exact(850, 1, 5), '5-1-0850'],
+    ['a month before 1000', exact(967, 3), 'mrt 0967'],
+    ['about a year before 1000', single('about', 850), 'ca. 0850'],
+    ['between across 1000', between(part(999), part(1000)), 'tussen 0999 en 1000'],
+    ['a period from before 1000', makePeriod(part(967)), 'vanaf 0967'],
+    ['a day after 1000, as the short form', exact(1850, 3, 12), '12-3-1850'],
+    ['text, as typed', text('967'), '967'],
+    ['none', NO_DATE, ''],
+  ])('writes %s', (_, date, written) => {
+    expect(formatGenDateForInput(date)).toBe(written)
+  })
+
+  const shapes: [string, (year: number) => GenDate][] = [
+    ['exact year', (year) => exact(year)],
+    ['exact month', (year) => exact(year, 12)],
+    ['exact day', (year) => exact(year, 2, 28)],
+    ['about', (year) => single('about', year)],
+    ['before', (year) => single('before', year, 5, 5)],
+    ['after', (year) => single('after', year, 10)],
+    ['estimated', (year) => single('estimated', year)],
+    ['calculated', (year) => single('calculated', year)],
+    ['between', (year) => between(part(year), part(year, 6))],
+    ['period', (year) => makePeriod(part(year, 1, 1), part(year, 12, 31))],
+    ['period from', (year) => makePeriod(part(year))],
+    ['period to', (year) => makePeriod(null, part(year))],
+  ]
+  const years = [...Array.from({ length: 999 }, (_, i) => i + 1), 1000, 1001, 9998, 9999]
+
+  it.each(shapes)('gives the %s back for every year from 1 to 999 and at 1000 and 9999', (_, shape) => {
+    for (const year of years) expect(parseGenDate(formatGenDateForInput(shape(year)))).toEqual(shape(year))
   })
 })
 

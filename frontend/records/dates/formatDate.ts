@@ -5,16 +5,20 @@ import { DATE_WORDS, monthWord, type DateLanguage } from './dateWords'
 
 export type DateStyle = 'short' | 'long'
 
-export function formatDatePart(part: DatePart, language: DateLanguage = 'nl', long = false): string {
-  const { year, month, day } = part
-  if (month === undefined) return String(year)
+/**
+ * `fourDigitYear` keeps the leading zeros of a year below 1000 (0850), the only form in
+ * which such a year reads back.
+ */
+export function formatDatePart(part: DatePart, language: DateLanguage = 'nl', long = false, fourDigitYear = false): string {
+  const { month, day } = part
+  const year = fourDigitYear ? String(part.year).padStart(4, '0') : String(part.year)
+  if (month === undefined) return year
   if (day === undefined) return `${monthWord(month, language, long)} ${year}`
   return long ? `${day} ${monthWord(month, language, true)} ${year}` : `${day}-${month}-${year}`
 }
 
-export function formatGenDate(date: GenDate, language: DateLanguage = 'nl', style: DateStyle = 'short'): string {
+function writeGenDate(date: GenDate, language: DateLanguage, write: (part: DatePart) => string): string {
   const words = DATE_WORDS[language]
-  const write = (part: DatePart) => formatDatePart(part, language, style === 'long')
   switch (date.kind) {
     case 'none':
       return ''
@@ -31,4 +35,16 @@ export function formatGenDate(date: GenDate, language: DateLanguage = 'nl', styl
     default:
       return `${words[date.kind]} ${write(date.date)}`
   }
+}
+
+export function formatGenDate(date: GenDate, language: DateLanguage = 'nl', style: DateStyle = 'short'): string {
+  return writeGenDate(date, language, (part) => formatDatePart(part, language, style === 'long'))
+}
+
+/**
+ * The text a date field shows for editing: the short Dutch form with every year in four
+ * digits, so that leaving the field reads back the same date for any year.
+ */
+export function formatGenDateForInput(date: GenDate): string {
+  return writeGenDate(date, 'nl', (part) => formatDatePart(part, 'nl', false, true))
 }

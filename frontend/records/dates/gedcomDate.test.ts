@@ -67,6 +67,7 @@ describe('parseGedcomDate', () => {
     'BET 1850',
     'BET 1850 AND 31 APR 1850',
     '1 JAN 1850 (roughly)',
+    '1750/51',
     'ABT 1750/51',
     '1 JAN 1750/51',
     'ABT',

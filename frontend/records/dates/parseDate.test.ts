@@ -42,6 +42,25 @@ describe('parseDatePart', () => {
       expect(parseDatePart(input)).toBeUndefined()
     },
   )
+
+  it.each([
+    ['0001', part(1)],
+    ['0999', part(999)],
+    ['1000', part(1000)],
+    ['9999', part(9999)],
+    ['5-1-0850', part(850, 1, 5)],
+    ['mrt 0967', part(967, 3)],
+    ['0967-03-12', part(967, 3, 12)],
+  ])('reads the four-digit year of %j', (input, expected) => {
+    expect(parseDatePart(input)).toEqual(expected)
+  })
+
+  it('reads every year from 1 to 999 typed with its leading zeros, and no year typed without them', () => {
+    for (let year = 1; year <= 999; year++) {
+      expect(parseDatePart(String(year).padStart(4, '0'))).toEqual(part(year))
+      expect(parseDatePart(String(year))).toBeUndefined()
+    }
+  })
 })
 
 describe('parseGenDate', () => {
@@ -136,6 +155,11 @@ describe('isImpossibleDate', () => {
     'tussen 30-2-1850 en 1860',
     'van 1850 tot 32-1-1860',
     'vanaf 31-6-1850',
+    '1850/50',
+    '1850/52',
+    '1850-51',
+    '1850.51',
+    '1699/99',
   ])('holds for %j', (input) => {
     expect(isImpossibleDate(input)).toBe(true)
   })
@@ -144,6 +168,16 @@ describe('isImpossibleDate', () => {
     'does not hold for %j',
     (input) => {
       expect(isImpossibleDate(input)).toBe(false)
+    },
+  )
+
+  // A double-dated year (the year and the next one's last two digits) is text, as the
+  // GEDCOM import keeps it, and no month 51.
+  it.each(['1850/51', ' 1850/51 ', '1699/00', 'ca. 1850/51', 'tussen 1850/51 en 1860', '12 maart 1850/51'])(
+    'does not hold for the double-dated year %j, which reads as text',
+    (input) => {
+      expect(isImpossibleDate(input)).toBe(false)
+      expect(parseGenDate(input)).toEqual(text(input.trim()))
     },
   )
 })

@@ -16,6 +16,9 @@ const WHITESPACE_RUN = /\s+/g
 const UNCLEAN_WHITESPACE = /^\s|\s$|\s\s|[^\S ]/
 
 const YEAR_RANGE = /^(\d{4})\s*[-–]\s*(\d{4})$/
+// A double-dated year as GEDCOM writes it (1850/51): the year and the last two digits of
+// the next one. It reads as no date part, but it is no impossible month either.
+const DUAL_YEAR = /^(\d{4})\/(\d{2})$/
 
 function escapeWord(word: string): string {
   return word.replace(/[.*+?^${}()|[\]\\]/g, '\\$&')
@@ -173,9 +176,14 @@ function withoutQualifiers(text: string): string {
   return rest
 }
 
+function isDualYear(piece: string): boolean {
+  const match = DUAL_YEAR.exec(piece.trim())
+  return match !== null && (Number(match[1]) + 1) % 100 === Number(match[2])
+}
+
 function isImpossiblePiece(piece: string): boolean {
   const raw = readRawDatePart(piece)
-  return raw !== undefined && !isValidDatePart(raw)
+  return raw !== undefined && !isValidDatePart(raw) && !isDualYear(piece)
 }
 
 /** True when the text has the shape of a date whose day, month or year does not exist. */
