@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest'
-import { existingLink, newRelativeArgs, type LinkRequest } from './relativeLinks'
+import { existingLink, newRelativeArgs, sexLeftOut, type LinkRequest } from './relativeLinks'
 
 describe('linking a chosen relative', () => {
   it.each<[LinkRequest, ReturnType<typeof existingLink>]>([
@@ -19,5 +19,14 @@ describe('linking a chosen relative', () => {
     [{ role: 'child', relationshipId: 'r' }, '', { role: 'son', fromPersonId: 'me', sex: 'U', relationshipId: 'r' }],
   ])('creates a new relative for %o from the text %j', (request, typed, expected) => {
     expect(newRelativeArgs(request, 'me', typed)).toEqual(expected)
+  })
+
+  it.each([
+    ['father', 'F'],
+    ['mother', 'M'],
+    ['partner', undefined],
+    ['child', undefined],
+  ] as const)('offers as %s nobody of sex %s', (role, sex) => {
+    expect(sexLeftOut(role)).toBe(sex)
   })
 })

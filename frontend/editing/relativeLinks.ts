@@ -1,5 +1,5 @@
 // Which command links a relative chosen in the link dialog, and with what, for each role
-// the dialog is opened for. The commands refuse impossible links themselves.
+// the dialog is opened for, and whom it offers. The commands refuse impossible links themselves.
 import type { AddChildArgs, CreatePersonAndLinkArgs } from '@/records/family/commands'
 import type { AddParentArgs, CreateRelationshipArgs } from '@/records/relationships/commands'
 import type { LinkRole } from '@/shell/stores/ui'
@@ -14,6 +14,11 @@ export type ExistingLink =
   | { kind: 'parent'; args: AddParentArgs }
   | { kind: 'partner'; args: CreateRelationshipArgs }
   | { kind: 'child'; args: AddChildArgs }
+
+/** The sex a role cannot have: a father is sought among all but women, a mother among all but men. */
+export function sexLeftOut(role: LinkRole): string | undefined {
+  return role === 'father' ? 'F' : role === 'mother' ? 'M' : undefined
+}
 
 /** Linking the existing person `personId` to the current person in the request's role. */
 export function existingLink(request: LinkRequest, currentId: string, personId: string): ExistingLink {

@@ -7,6 +7,7 @@ export default defineNamespace({
     thesaurus: 'Spellingsvarianten',
     fuzzy: 'Vergelijkbaar',
     count: '{n} resultaten',
+    countShown: 'De eerste {n} van {total} resultaten',
     none: 'Niets gevonden.',
     mode: {
       text: 'Zoeken',
@@ -99,6 +100,7 @@ export default defineNamespace({
     thesaurus: 'Spelling variants',
     fuzzy: 'Similar sounding',
     count: '{n} results',
+    countShown: 'The first {n} of {total} results',
     none: 'Nothing found.',
     mode: {
       text: 'Search',
@@ -191,6 +193,7 @@ export default defineNamespace({
     thesaurus: 'Staveringsfarianten',
     fuzzy: 'Fergelykber',
     count: '{n} resultaten',
+    countShown: 'De earste {n} fan {total} resultaten',
     none: 'Neat fûn.',
     mode: {
       text: 'Sykje',

@@ -5,7 +5,7 @@ import type { Row, SqlValue } from '@/tree/sql'
 import { timestampColumns } from '@/tree/tables'
 import type { TreeDb } from '@/tree/TreeDb'
 import { useEngineTreePerTest } from '@/versions/testing/engineTrees'
-import { runPersonQuery, runQuery, type PersonQuery, type PersonQueryCondition } from './personQuery'
+import { countQuery, everyPerson, runPersonQuery, runQuery, type PersonQuery, type PersonQueryCondition } from './personQuery'
 import { InvalidQueryError } from './validateQuery'
 
 const { home } = useBackend()
@@ -128,6 +128,15 @@ describe('runQuery', () => {
   it('gives everyone without conditions, nameless first, then by lower-case surname and given name, up to the limit', async () => {
     expect(await runQuery(tree.db, { match: 'all', conditions: [] })).toEqual(['g', 'c', 'a', 'b', 'f', 'e', 'd'])
     expect(await runPersonQuery(tree.db, { match: 'any', conditions: [] }, 3)).toEqual(['g', 'c', 'a'])
+  })
+
+  it.each([
+    ['a limit of 3', 3, ['g', 'c', 'a'], 3],
+    ['no limit', everyPerson, ['g', 'c', 'a', 'b', 'f', 'e', 'd'], 7],
+  ])('gives and counts the persons of a query with %s', async (_case, limit, ids, count) => {
+    const everyone: PersonQuery = { match: 'all', conditions: [] }
+    expect(await runQuery(tree.db, everyone, limit)).toEqual(ids)
+    expect(await countQuery(tree.db, everyone, limit)).toBe(count)
   })
 
   it('follows query groups three levels deep, then takes the member rows', async () => {

@@ -21,6 +21,9 @@ export const emptyQuery = (): PersonQuery => ({ match: 'all', conditions: [] })
 
 export const personQueryLimit = 10_000
 
+/** A limit that lets every matching person through: SQLite takes a negative limit as none. */
+export const everyPerson = -1
+
 function checkedQuery(query: PersonQuery): PersonQuery {
   if (typeof query !== 'object' || query === null) throw new Error('person query cannot be run: not a query')
   return query

@@ -41,20 +41,19 @@ describe('isProtected', () => {
     expect(isProtected(person([fact('BIRT', 1916)]), defaults, moment)).toBe(true)
   })
 
-  // Every order of the list, so that no caller's read order can change a verdict.
-  function permutations<T>(items: readonly T[]): T[][] {
-    if (items.length <= 1) return [[...items]]
-    return items.flatMap((item, i) => permutations([...items.slice(0, i), ...items.slice(i + 1)]).map((rest) => [item, ...rest]))
-  }
-
   it.each([
-    ['births of 1900 and 1930 and a baptism of 1901', [fact('BIRT', 1900), fact('BIRT', 1930), fact('BAPM', 1901), fact('CHR')], defaults, true],
-    ['births of 1880 and 1890 and a christening of 1891', [fact('BIRT', 1880), fact('CHR', 1891), fact('BIRT', 1890)], defaults, false],
-    ['deaths of 1990 and 2000 with 30 years', [fact('DEAT', 1990), fact('BURI', 2000), fact('BIRT', 1920)], deceased30, true],
-    ['deaths of 1980 and 1990 with 30 years', [fact('DEAT', 1980), fact('CREM', 1990), fact('BIRT', 1920)], deceased30, false],
-  ])('gives one verdict in every order of the facts: %s', (_case, facts, rules, expected) => {
-    const verdicts = new Set(permutations(facts).map((order) => isProtected(person(order), rules, in2025)))
-    expect([...verdicts]).toEqual([expected])
+    ['a birth of 1930, then one of 1900', [fact('BIRT', 1930), fact('BIRT', 1900)], defaults, true],
+    ['a birth of 1900, then one of 1930', [fact('BIRT', 1900), fact('BIRT', 1930)], defaults, false],
+    ['a birth of 1915, then a baptism of 1916', [fact('BIRT', 1915), fact('BAPM', 1916)], defaults, false],
+    ['a baptism of 1916, then a birth of 1915', [fact('BAPM', 1916), fact('BIRT', 1915)], defaults, true],
+    ['an undated birth, then a christening of 1916', [fact('BIRT'), fact('CHR', 1916)], defaults, true],
+    ['a confirmation of 1990, then a birth of 1900', [fact('CONF', 1990), fact('BIRT', 1900)], defaults, false],
+    ['a death of 1996, then a burial of 1990, with 30 years', [fact('DEAT', 1996), fact('BURI', 1990)], deceased30, true],
+    ['a burial of 1990, then a death of 1996, with 30 years', [fact('BURI', 1990), fact('DEAT', 1996)], deceased30, false],
+    ['an undated death, then a cremation of 1996, with 30 years', [fact('DEAT'), fact('CREM', 1996)], deceased30, true],
+    ['a death of 1995, then a burial of 1996, with 30 years', [fact('DEAT', 1995), fact('BURI', 1996)], deceased30, false],
+  ])('lets the first fact of a kind with a year decide: %s', (_case, facts, rules, expected) => {
+    expect(isProtected(person(facts), rules, in2025)).toBe(expected)
   })
 })
 

@@ -35,17 +35,15 @@ export function emptyVitalSummary(): VitalSummary {
 }
 
 /**
- * Takes one fact into the summary; facts of other types change nothing. Of several
- * facts of a kind the most recent year counts, so that the verdict does not hang on
- * the order the facts come in, and a later record of a birth or death is never
- * outweighed by an earlier one.
+ * Takes the next fact of the person, in fact order, into the summary; facts of other
+ * types change nothing. The first fact of a kind that has a year gives that kind's year.
  */
 export function addVitalFact(summary: VitalSummary, type: string, year: number | null): void {
   if (deathTypeTags.has(type)) {
     summary.deceased = true
-    if (year !== null && (summary.deathYear === null || year > summary.deathYear)) summary.deathYear = year
-  } else if (birthTypeTags.has(type) && year !== null && (summary.birthYear === null || year > summary.birthYear)) {
-    summary.birthYear = year
+    summary.deathYear ??= year
+  } else if (birthTypeTags.has(type)) {
+    summary.birthYear ??= year
   }
 }
 
@@ -67,7 +65,10 @@ export function isProtectedSummary(
   return facts.birthYear === null || year - facts.birthYear < rules.livingWithinYears
 }
 
-/** Whether the person is protected at the moment (its UTC calendar year counts). Never fails. */
+/**
+ * Whether the person is protected at the moment (its UTC calendar year counts). The facts
+ * come in the person's fact order, which decides between facts of one kind. Never fails.
+ */
 export function isProtected(person: LivingRulePerson, rules: PrivacyRules, moment: Date): boolean {
   const summary = emptyVitalSummary()
   for (const fact of person.facts) addVitalFact(summary, fact.type, fact.year)

@@ -81,33 +81,28 @@ describe('the tree-wide finder', () => {
     expect((await findDuplicatesFor(tree.db, 'p3')).map((candidate) => candidate.b)).toContain('p3-2')
   })
 
-  it('finds siblings born far apart through their parent, even when their surname block comes first', async () => {
-    // "After 1858" gives no birth reason, but a birth year nine years from the other's.
+  // Two brothers Hendrik of one father and mother; the surname block, made first, meets
+  // them before the block of their parents does.
+  it.each([
+    ['with a surname, born 12 years apart: the year test in the surname block skips them for good', 'Bosma', '1861', []],
+    ['with a surname, born 9 years apart: skipped alike', 'Bosma', '1858', []],
+    ['with a surname, born 8 years apart: scored', 'Bosma', '1857', ['a|b']],
+    ['without a surname, born 12 years apart: met only in their parents\' block, which has no year test', null, '1861', ['a|b']],
+  ])('considers siblings %s', async (_case, surname, laterBirth, expected) => {
     await insertRows(tree.db, [
-      ['persons', [{ id: 'f' }, { id: 'a', sex: 'M' }, { id: 'b', sex: 'M' }]],
-      ['names', ['a', 'b'].map((id) => ({ id: `n${id}`, person_id: id, given: 'Hendrik', surname: 'Bosma', is_primary: 1 }))],
+      ['persons', [{ id: 'f' }, { id: 'm' }, { id: 'a', sex: 'M' }, { id: 'b', sex: 'M' }]],
+      ['names', ['a', 'b'].map((id) => ({ id: `n${id}`, person_id: id, given: 'Hendrik', surname, is_primary: 1 }))],
       [
         'facts',
         [
           { id: 'ba', owner_type: 'person', owner_id: 'a', type: 'BIRT', date_kind: 'exact', date1: '1849' },
-          { id: 'bb', owner_type: 'person', owner_id: 'b', type: 'BIRT', date_kind: 'after', date1: '1858' },
+          { id: 'bb', owner_type: 'person', owner_id: 'b', type: 'BIRT', date_kind: 'exact', date1: laterBirth },
         ],
       ],
-      ['parent_child', [{ id: 'pa', child_id: 'a', parent_id: 'f' }, { id: 'pb', child_id: 'b', parent_id: 'f' }]],
+      ['parent_child', ['a', 'b'].flatMap((child) => ['f', 'm'].map((parent) => ({ id: `${parent}${child}`, child_id: child, parent_id: parent })))],
     ])
-    expect(await findDuplicates(tree.db)).toEqual([
-      {
-        a: 'a',
-        b: 'b',
-        score: 70,
-        reasons: [
-          { key: 'given.exact', points: 30 },
-          { key: 'surname.exact', points: 20 },
-          { key: 'parents.one', points: 15 },
-          { key: 'sex.same', points: 5 },
-        ],
-      },
-    ])
+    const found = await findDuplicates(tree.db, { minScore: 0 })
+    expect(found.map((candidate) => pairKey(candidate.a, candidate.b))).toEqual(expected)
   })
 
   it('splits a surname block of 151 by initial and six-year windows that overlap', async () => {

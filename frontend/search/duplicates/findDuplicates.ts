@@ -80,9 +80,8 @@ export async function findDuplicates(db: Db, { minScore = defaultMinScore, limit
   const birthYears = new Map<string, number | null>()
   for (const profile of profiles.values()) birthYears.set(profile.id, birthYearOf(profile))
 
-  // A pair counts as met once it was scored or ruled out for good; a pair passed over
-  // for its years alone is not met, so it still meets in a sibling block whichever
-  // block comes first.
+  // A pair is considered once, where it first meets: a pair the year test passes over
+  // there is not scored again in a later block, a sibling block included.
   const met = new Set<string>()
   const kept: DuplicateCandidate[] = []
   for (const [key, members] of blocksOf(profiles.values(), (surname) => lookup('surname', surname))) {
@@ -96,14 +95,13 @@ export async function findDuplicates(db: Db, { minScore = defaultMinScore, limit
           const a = group[i]
           const b = group[j]
           if (a.id === b.id) continue
-          // The cheap test first: most pairs of a large block end here.
-          const yearA = birthYears.get(a.id)
-          const yearB = birthYears.get(b.id)
-          if (!siblings && yearA != null && yearB != null && Math.abs(yearA - yearB) > maxYearGap) continue
           const pair = pairKey(a.id, b.id)
           if (met.has(pair)) continue
           met.add(pair)
           if (notDuplicates.has(pair)) continue
+          const yearA = birthYears.get(a.id)
+          const yearB = birthYears.get(b.id)
+          if (!siblings && yearA != null && yearB != null && Math.abs(yearA - yearB) > maxYearGap) continue
           const candidate = scoreDuplicatePair(a, b, lookup)
           if (candidate.score >= minScore) kept.push(candidate)
         }

@@ -81,6 +81,18 @@ describe('the person list', () => {
   })
 
   it.each([
+    ['F', '', ['b', 'u', 'a', 'c']],
+    ['M', 'jan', ['f']],
+    ['M', '', ['g', 'd', 'u', 'f', 'e']],
+  ])('leaving out sex %s and filtered by %j lists %j, keeping a person of unknown sex', async (notSex, filter, expected) => {
+    await insertRows(tree.db, [
+      ['persons', [{ id: 'u', sex: 'U' }]],
+      ['names', [name('nu', 'u', 'Sape', 'Tolsma')]],
+    ])
+    expect(await ids({ filter, notSex })).toEqual(expected)
+  })
+
+  it.each([
     [{ column: 'birth', dir: 'asc' }, ['b', 'c', 'd', 'a', 'e', 'f', 'g']],
     [{ column: 'birth', dir: 'desc' }, ['a', 'd', 'b', 'c', 'e', 'f', 'g']],
     [{ column: 'name', dir: 'desc' }, ['e', 'f', 'c', 'a', 'b', 'd', 'g']],

@@ -18,6 +18,8 @@ export interface PersonListScope {
   filter?: string
   /** Restricts the list to these persons (a group's members), even when empty. */
   ids?: readonly string[]
+  /** Leaves out the persons recorded with this sex; persons of unknown sex stay. */
+  notSex?: string
   sort?: PersonSort
 }
 
@@ -76,6 +78,10 @@ export function personFilter(scope: PersonListScope, personId = 'p.id'): SqlCond
   if (scope.ids !== undefined) {
     conditions.push(`${personId} IN (SELECT value FROM json_each(?))`)
     params.push(JSON.stringify(scope.ids))
+  }
+  if (scope.notSex !== undefined) {
+    conditions.push(`NOT EXISTS (SELECT 1 FROM persons s WHERE s.id = ${personId} AND s.sex = ?)`)
+    params.push(scope.notSex)
   }
   return { where: conditions.length === 0 ? '' : `WHERE ${conditions.join(' AND ')}`, params }
 }

@@ -74,7 +74,7 @@ describe('protectedPersonIds', () => {
     expect([...(await protectedPersonIds(tree.db, { now: in2025 }))].sort()).toEqual(['couple', 'living', 'private', 'recentDeath', 'unknown'])
   })
 
-  it('gives a person with several birth and baptism facts the same verdict whatever their stored order', async () => {
+  it('lets the first birth or baptism with a year in fact order decide', async () => {
     const years = ['1900', '1930', '1901']
     const orders = [
       [0, 1, 2],
@@ -88,7 +88,8 @@ describe('protectedPersonIds', () => {
         orders.flatMap((order, i) => order.map((which) => fact(`p${i}`, which === 2 ? 'BAPM' : 'BIRT', years[which]))),
       ],
     ])
-    expect([...(await protectedPersonIds(tree.db, { now: in2025 }))].sort()).toEqual(['p0', 'p1', 'p2'])
+    // p0 is born 1900, p1 baptised 1901, p2 born 1930.
+    expect([...(await protectedPersonIds(tree.db, { now: in2025 }))].sort()).toEqual(['p2'])
   })
 })
 
@@ -144,7 +145,7 @@ describe('protectedPersonIds against the rule in memory', () => {
   async function protectedInMemory(rules: PrivacyRules, moment: Date): Promise<string[]> {
     const persons = await tree.db.query<{ id: string; privacy: string | null; living: number | null }>('SELECT id, privacy, living FROM persons')
     const facts = await tree.db.query<{ owner_id: string; type: string; date1: string | null }>(
-      "SELECT owner_id, type, date1 FROM facts WHERE owner_type = 'person' ORDER BY sort_order, created_at",
+      "SELECT owner_id, type, date1 FROM facts WHERE owner_type = 'person' ORDER BY sort_order, created_at, id",
     )
     const factsOf = new Map<string, VitalYear[]>()
     for (const row of facts) factsOf.set(row.owner_id, [...(factsOf.get(row.owner_id) ?? []), { type: row.type, year: yearOfDatePart(row.date1) }])
