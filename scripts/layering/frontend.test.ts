@@ -66,7 +66,8 @@ describe('the front-end layering rule', () => {
   })
 
 
-  it('holds for this checkout', () => {
+  // Parses every file of the front end: seconds on a loaded machine.
+  it('holds for this checkout', { timeout: 60_000 }, () => {
     root = ''
     const checkout = path.resolve(__dirname, '../../frontend')
     expect(frontendViolations(checkout, frontendServices)).toEqual([])
