@@ -62,14 +62,16 @@ export class RuleScene {
 }
 
 /**
- * What the rule finds with every person in focus, in the order added; `params`
- * overlay the rule's own, `today` is a Julian day number.
+ * What the rule finds with every person in focus, each finding once as the runner
+ * folds them (both partners lead to a relationship's); `params` overlay the rule's
+ * own, `today` is a Julian day number.
  */
 export async function ruleFindings(ruleId: string, scene: RuleScene, params: RuleParams = {}, today = 0): Promise<EmittedFinding[]> {
   const rule = checkRuleById(ruleId)
   if (!rule) throw new Error(`no rule ${ruleId}`)
   const m = await assembleModel(scene.rows, today)
-  const found: EmittedFinding[] = []
-  rule.run({ m, params: { ...rule.params, ...params }, focus: [...m.persons.values()], emit: (finding) => found.push(finding) })
-  return found
+  const found = new Map<string, EmittedFinding>()
+  const emit = (finding: EmittedFinding) => found.set(JSON.stringify(finding), finding)
+  rule.run({ m, params: { ...rule.params, ...params }, focus: [...m.persons.values()], emit })
+  return [...found.values()]
 }
