@@ -54,7 +54,7 @@ describe('checks', () => {
     const rows = panel.getByRole('listitem')
     await expect.poll(() => rows.allTextContents()).toEqual([
       'Jan Jansen — Overlijden komt vóór GeboorteNegeren',
-      'Piet Jansen — Moeder Anna Jansen was 5.4 bij de geboorte (minimaal 14)Negeren',
+      'Piet Jansen — Moeder Anna Jansen was 5,4 bij de geboorte (minimaal 14)Negeren',
       'Jan Jansen — Overleden vóór de gebeurtenis geboorteNegeren',
       'Klaas Visser — Leeftijd 150 is hoger dan 110Negeren',
     ])

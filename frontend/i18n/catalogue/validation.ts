@@ -187,7 +187,7 @@ export default defineNamespace({
             death: 'Geboren na het overlijden van moeder {parent}',
           },
           father: {
-            death: 'Geboren meer dan {months} maanden na het overlijden van vader {parent}',
+            death: 'Geboren meer dan negen maanden na het overlijden van vader {parent}',
           },
         },
       },
@@ -446,7 +446,7 @@ export default defineNamespace({
             death: 'Born after the death of mother {parent}',
           },
           father: {
-            death: 'Born more than {months} months after the death of father {parent}',
+            death: 'Born more than nine months after the death of father {parent}',
           },
         },
       },
@@ -705,7 +705,7 @@ export default defineNamespace({
             death: 'Berne nei it ferstjerren fan mem {parent}',
           },
           father: {
-            death: 'Berne mear as {months} moanne nei it ferstjerren fan heit {parent}',
+            death: 'Berne mear as njoggen moanne nei it ferstjerren fan heit {parent}',
           },
         },
       },

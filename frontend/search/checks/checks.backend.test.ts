@@ -60,7 +60,7 @@ describe('the whole-tree check of a tree with one violation per rule', () => {
     await scene()
     const settings: CheckSettings = { profile: 'default', overrides: { 'child.after.father.death': { params: { months: 12 } }, 'age.max': { params: { years: 120 } } }, custom: [] }
     const findings = await checkTree(tree.db, { settings, now })
-    expect(findings.find((f) => f.ruleId === 'child.after.father.death')?.params).toEqual({ parent: 'Jan F7', months: 12 })
+    expect(findings.find((f) => f.ruleId === 'child.after.father.death')?.params).toEqual({ parent: 'Jan F7' })
     expect(findings.find((f) => f.ruleId === 'age.max')?.params).toEqual({ years: 150, limit: 120 })
   })
 })

@@ -112,6 +112,11 @@ export function minYears(a: DateInterval | undefined, b: DateInterval | undefine
   return (b.lo - a.hi) / YEAR_DAYS
 }
 
+/**
+ * Years as a finding shows them. The age rules hold this number, not the exact one,
+ * against their limits: a mother a day short of 14 by the average year would
+ * otherwise read "was 14 (minimum 14)".
+ */
 export const roundYears = (years: number) => Math.round(years * 10) / 10
 
 /** The Julian day number of a moment's date in UTC. */

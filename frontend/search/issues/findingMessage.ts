@@ -28,6 +28,9 @@ function typeText(translator: MessageTranslator, language: string, type: string)
 
 export function findingMessage(translator: MessageTranslator, language: string, finding: Finding): string {
   const values: Record<string, unknown> = { ...finding.params }
+  // Ages and counts as the language writes them: "13,9" in Dutch, "13.9" in English.
+  const numbers = new Intl.NumberFormat([language, 'nl'])
+  for (const [key, value] of Object.entries(values)) if (typeof value === 'number') values[key] = numbers.format(value)
   for (const key of ['a', 'b', 'field']) if (key in values) values[key] = fieldText(translator, values[key])
   if (typeof values.type === 'string') values.type = typeText(translator, language, values.type)
   const key = finding.ruleId.startsWith('custom.') ? 'validation.msg.custom' : `validation.msg.${finding.ruleId}`

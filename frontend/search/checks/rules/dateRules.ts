@@ -57,10 +57,11 @@ export const ageMax = defineRule({
     else if (person.living === 1) end = { lo: m.today, hi: m.today, precision: 'day', kind: 'exact' }
     else return
     const limit = numberParam(params, 'years', 110)
-    const years = minYears(person.birth, end)
+    const least = minYears(person.birth, end)
+    const years = least === null ? null : roundYears(least)
     if (years !== null && years > limit) {
       const field = person.death ? 'death' : 'birth'
-      emit({ targetType: 'person', targetId: person.id, personId: person.id, field, params: { years: roundYears(years), limit } })
+      emit({ targetType: 'person', targetId: person.id, personId: person.id, field, params: { years, limit } })
     }
   },
 })

@@ -43,13 +43,15 @@ export const witnessAgeMin = defineRule({
         const witness = m.persons.get(witnessId)
         if (!witness) continue
         const age = maxYears(witness.birth, fact.date)
-        if (age === null || age < 0 || age >= limit) continue
+        if (age === null || age < 0) continue
+        const years = roundYears(age)
+        if (years >= limit) continue
         emit({
           targetType: 'fact',
           targetId: fact.id,
           personId: person.id,
           field: `fact:${fact.id}`,
-          params: { witness: personName(witness), years: roundYears(age), limit },
+          params: { witness: personName(witness), years, limit },
         })
       }
     }

@@ -17,14 +17,16 @@ function parentAgeRule(id: string, sex: 'F' | 'M', bound: 'min' | 'max', builtIn
       const limit = numberParam(params, 'years', builtIn)
       for (const parent of biologicalParents(m, person.id)) {
         if (parent.sex !== sex || !parent.birth) continue
-        const years = bound === 'min' ? maxYears(parent.birth, person.birth) : minYears(parent.birth, person.birth)
-        if (years === null || (bound === 'min' ? years >= limit : years <= limit)) continue
+        const age = bound === 'min' ? maxYears(parent.birth, person.birth) : minYears(parent.birth, person.birth)
+        if (age === null) continue
+        const years = roundYears(age)
+        if (bound === 'min' ? years >= limit : years <= limit) continue
         emit({
           targetType: 'person',
           targetId: person.id,
           personId: person.id,
           field: 'birth',
-          params: { parent: personName(parent), years: roundYears(years), limit },
+          params: { parent: personName(parent), years, limit },
         })
       }
     },
@@ -39,13 +41,13 @@ export const parentAgeFatherMax = parentAgeRule('parent.age.father.max', 'M', 'm
 // An average month in days, for the margin after a father's death.
 const MONTH_DAYS = 30.44
 
-function bornAfterDeath(person: CheckPerson, { m, emit }: RuleContext, sex: 'F' | 'M', marginDays: number, extra: Record<string, number>) {
+function bornAfterDeath(person: CheckPerson, { m, emit }: RuleContext, sex: 'F' | 'M', marginDays: number) {
   const born = person.birth?.lo
   if (born == null) return
   for (const parent of biologicalParents(m, person.id)) {
     const died = parent.death?.hi
     if (parent.sex !== sex || died == null || !(born > died + marginDays)) continue
-    emit({ targetType: 'person', targetId: person.id, personId: person.id, field: 'birth', params: { parent: personName(parent), ...extra } })
+    emit({ targetType: 'person', targetId: person.id, personId: person.id, field: 'birth', params: { parent: personName(parent) } })
   }
 }
 
@@ -54,7 +56,7 @@ export const childAfterMotherDeath = defineRule({
   category: 'family',
   scope: 'person',
   level: 'error',
-  check: (person, context) => bornAfterDeath(person, context, 'F', 0, {}),
+  check: (person, context) => bornAfterDeath(person, context, 'F', 0),
 })
 
 export const childAfterFatherDeath = defineRule({
@@ -63,10 +65,8 @@ export const childAfterFatherDeath = defineRule({
   scope: 'person',
   level: 'error',
   params: { months: 9 },
-  check(person, context) {
-    const months = numberParam(context.params, 'months', 9)
-    bornAfterDeath(person, context, 'M', months * MONTH_DAYS, { months })
-  },
+  // The message names nine months whatever the margin; the months stay out of it.
+  check: (person, context) => bornAfterDeath(person, context, 'M', numberParam(context.params, 'months', 9) * MONTH_DAYS),
 })
 
 export const parentsTooManyBiological = defineRule({

@@ -36,8 +36,9 @@ export const marriageAgeMin = defineRule({
   check(person, context) {
     const limit = numberParam(context.params, 'years', 16)
     eachMarriedPartner(person, context, (partner, marriage) => {
-      const years = maxYears(partner.birth, marriage)
-      return years !== null && years < limit ? { person: personName(partner), years: roundYears(years), limit } : null
+      const most = maxYears(partner.birth, marriage)
+      const years = most === null ? null : roundYears(most)
+      return years !== null && years < limit ? { person: personName(partner), years, limit } : null
     })
   },
 })

@@ -61,7 +61,7 @@ describe('the selected person', () => {
   it('is checked after selection, its findings by field', async () => {
     useSelectionStore().select('C7')
     await expect.poll(() => issues.personCount).toBe(1)
-    expect(issues.forField('birth').map(issues.message)).toEqual(['Geboren meer dan 9 maanden na het overlijden van vader Jan F7'])
+    expect(issues.forField('birth').map(issues.message)).toEqual(['Geboren meer dan negen maanden na het overlijden van vader Jan F7'])
     expect(issues.byLevel).toEqual({ error: 1, warning: 0, info: 0 })
   })
 })
