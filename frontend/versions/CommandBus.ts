@@ -51,6 +51,8 @@ export interface CommitOptions extends ExecuteOptions {
   refCommandId?: string
   /** The hub keys and log shape when already asked for; read anew otherwise. */
   context?: Promise<LogContext>
+  /** Statements of the caller's own that belong in the same transaction. */
+  also?: readonly Statement[]
 }
 
 export interface ExecuteAnswer<Result> {
@@ -123,16 +125,16 @@ export class CommandBus {
     return { commandId, result, changeCount: tx.ops.length }
   }
 
-  /** Logs rows an import made as (part of) one command; asks no write guard. */
-  recordRows(commandId: string, type: string, label: string, ops: readonly CommandOp[]): Promise<void> {
+  /** Logs rows an import made as (part of) one command, with `also` in the same transaction; asks no write guard. */
+  recordRows(commandId: string, type: string, label: string, ops: readonly CommandOp[], also: readonly Statement[] = []): Promise<void> {
     return this.queue.add(async () => {
-      await this.commit(commandId, type, label, this.now(), ops)
+      await this.commit(commandId, type, label, this.now(), ops, { also })
       this.events.emit('command.executed', { commandId, type, label })
     })
   }
 
-  /** Marks rows written straight through the handle as one change that undo will not step over. */
-  recordBulk(type: string, label: string): Promise<string> {
+  /** Marks rows written straight through the handle as one change that undo will not step over, with `also` in the same transaction. */
+  recordBulk(type: string, label: string, also: readonly Statement[] = []): Promise<string> {
     return this.queue.add(async () => {
       const commandId = uuidV7()
       const ts = this.now()
@@ -142,7 +144,7 @@ export class CommandBus {
         { author_id: isLinked(meta) ? meta.accountId : null, base_hub_seq: null, sync_state: 'local' },
         { syncColumns, deviceId: meta.deviceId, refCommandId: null },
       )
-      await this.db.executeBatch([marker, ...derivedRebuildStatements()])
+      await this.db.executeBatch([marker, ...derivedRebuildStatements(), ...also])
       this.events.emit('command.executed', { commandId, type, label })
       return commandId
     })
@@ -173,7 +175,7 @@ export class CommandBus {
       statements.push(changeRowStatement(entry, syncColumnsForChange(meta, branchId, op.table, op.full, shared), context))
       if (options.provenance) statements.push(provenanceStatement(options.provenance, ts))
     }
-    statements.push(...derivedUpdateStatements(ops.map((op) => ({ table: op.table, row: op.full }))))
+    statements.push(...derivedUpdateStatements(ops.map((op) => ({ table: op.table, row: op.full }))), ...(options.also ?? []))
     await this.db.executeBatch(statements)
   }
 

@@ -3,6 +3,7 @@
 // tree made for the import is filled in bulk. Linked: the rows are logged as one
 // command cut into parts the hub can take.
 import { baseName } from '@/shell/lib/pathText'
+import { clearImportMarkStatement } from '@/tree/importMark'
 import type { TreeDb, WriteStream } from '@/tree/TreeDb'
 import { uuidV7 } from '@/tree/uuid'
 import type { CommandBus } from '@/versions/CommandBus'
@@ -163,11 +164,14 @@ async function withWriteStream<T>(db: TreeDb, bulkFill: boolean, work: (stream: 
   return result
 }
 
-async function writeParts(bus: CommandBus, rows: ImportRows, commandId: string, label: string, total: number, onProgress: CommitOptions['onProgress']): Promise<void> {
+/** The last part completes the import: it clears the mark of an import under way. */
+async function writeParts(db: TreeDb, bus: CommandBus, rows: ImportRows, commandId: string, label: string, total: number, onProgress: CommitOptions['onProgress']): Promise<void> {
   const parts = splitRowsIntoParts(rows)
+  if (parts.length === 0) await db.executeBatch([clearImportMarkStatement()])
   let done = 0
   for (const [index, part] of parts.entries()) {
-    await bus.recordRows(commandId, IMPORT_COMMAND_TYPE, `${label} (deel ${index + 1}/${parts.length})`, part)
+    const last = index === parts.length - 1
+    await bus.recordRows(commandId, IMPORT_COMMAND_TYPE, `${label} (deel ${index + 1}/${parts.length})`, part, last ? [clearImportMarkStatement()] : [])
     done += part.length
     onProgress?.(done, total)
   }
@@ -196,7 +200,7 @@ export async function commitImport(db: TreeDb, bus: CommandBus, model: ImportMod
   const result = (referenceSet: boolean, commandId: string): CommitResult => ({ persons: model.stats.persons, families: model.stats.families, warnings, referenceSet, linked, commandId })
   if (linked) {
     const commandId = uuidV7()
-    await writeParts(bus, rows, commandId, label, total, options.onProgress)
+    await writeParts(db, bus, rows, commandId, label, total, options.onProgress)
     return result(await setReference(db, model.referencePersonId), commandId)
   }
   const isNew = options.mode === 'new'
@@ -205,7 +209,8 @@ export async function commitImport(db: TreeDb, bus: CommandBus, model: ImportMod
     const write = () => writeDirect(stream, rows, total, options.onProgress)
     await (deferIndexes ? withIndexesDeferred(db, IMPORT_TABLES, write) : write())
     const referenceSet = await setReference(db, model.referencePersonId)
-    const mark = () => bus.recordBulk(IMPORT_COMMAND_TYPE, label)
+    // The bulk change completes the import, so it clears the mark of an import under way.
+    const mark = () => bus.recordBulk(IMPORT_COMMAND_TYPE, label, [clearImportMarkStatement()])
     return result(referenceSet, deferIndexes ? await withIndexesDeferred(db, DERIVED_TABLES, mark) : await mark())
   })
 }

@@ -5,6 +5,7 @@
 import { importMediaFile, mediaFileExists, mediaFilePath } from '@/media/mediaFiles'
 import { baseName } from '@/shell/lib/pathText'
 import { createTreeEvents } from '@/tree/events/treeEvents'
+import { tellImportPutBack } from '@/tree/importPutBackNotice'
 import { TreeManager } from '@/tree/manager/TreeManager'
 import { treeHost } from '@/tree/treeHost'
 import { readActiveBranch } from '@/versions/activeBranch'
@@ -49,10 +50,11 @@ export async function copyIntoTree(prep: CopyPreparation, run: CopyRun): Promise
   const manager = new TreeManager({ host: treeHost, appVersion: run.appVersion })
   try {
     const target = await manager.openTree(run.targetPath)
+    if (target.importPutBack) tellImportPutBack(target.name, target.importPutBack)
     const branch = await readActiveBranch(target.db)
     const bus = new CommandBus(target.db, createTreeEvents(), { branchId: () => branch })
     await assertImportAllowed(target.db)
-    const backup = await manager.backup('pre-copy')
+    const backup = await manager.backupBeforeImport('pre-copy')
     try {
       await createSnapshot(target.db, { label: run.snapshotLabel, kind: 'pre_import', appVersion: run.appVersion })
       const result = await commitImport(target.db, bus, prep.analysis.model, {

@@ -133,7 +133,7 @@ export const useImportStore = defineStore('gedcomImport', () => {
     const bus = treeStore.bus
     if (!db || !bus) throw new Error(t('gedcom.noTree'))
     if (mode.value === 'merge') await assertImportAllowed(db)
-    const backup = await treeStore.backup('pre-import')
+    const backup = await treeStore.backupBeforeImport('pre-import')
     if (!backup) throw new Error(treeStore.error ?? t('gedcom.backupFailed'))
     backupPath.value = backup
     let done: CommitResult

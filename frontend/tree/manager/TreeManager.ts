@@ -3,6 +3,7 @@
 // copies and their restore, and read-only views of an earlier moment.
 import { viewUpdateStatements } from '../derivedRows'
 import { deviceIdStatement, ensureDeviceId as ensureTreeDeviceId } from '../deviceId'
+import { markImportStatement, readImportMark } from '../importMark'
 import { readMeta } from '../keyValues'
 import { undoStatement, type ChangeRow } from '../replay'
 import { migrateSchema, newTreeSchema } from '../schema/migrate'
@@ -17,6 +18,7 @@ import type { TreeHost } from '../treeHost'
 import { TreeFileError } from './TreeFileError'
 import {
   backupFilePath,
+  backupInFolder,
   backupPrefix,
   defaultBackupLabel,
   isPrunedLabel,
@@ -32,6 +34,8 @@ export interface OpenTree {
   db: TreeDb
   /** Schema versions applied while opening; empty when none. */
   migrated: number[]
+  /** The safety copy put back while opening, because an import into the tree had been cut off. */
+  importPutBack?: string
 }
 
 /** A read-only copy of the tree at an earlier moment. */
@@ -108,11 +112,8 @@ export class TreeManager {
 
   async openTree(path: string): Promise<OpenTree> {
     await this.closeTree()
-    const db = await this.host.open(path)
+    const { db, version, importPutBack } = await this.openPuttingBackCutOffImport(path)
     return this.closingOnFailure(db, async () => {
-      const version = await readSchemaVersion(db)
-      if (version === 0) throw TreeFileError.notATree(path)
-      if (version > this.latest) throw TreeFileError.tooNew(path)
       let migrated: number[] = []
       if (version < this.latest) {
         await this.copyDatabase(path, db, 'pre-migration')
@@ -123,8 +124,33 @@ export class TreeManager {
       // No view is open yet: any view copy is left from a run that ended while viewing.
       await this.deleteViewCopies(path)
       const name = (await readMeta(db, 'tree_name')) ?? fallbackTreeName
-      return this.finishOpening({ path, name, db, migrated })
+      return this.finishOpening({ path, name, db, migrated, ...(importPutBack ? { importPutBack } : {}) })
     })
+  }
+
+  /** Opens the database, refusing what is not a tree or is too new for this version. */
+  private async openTreeFile(path: string): Promise<{ db: TreeDb; version: number }> {
+    const db = await this.host.open(path)
+    const version = await this.closingOnFailure(db, async () => {
+      const found = await readSchemaVersion(db)
+      if (found === 0) throw TreeFileError.notATree(path)
+      if (found > this.latest) throw TreeFileError.tooNew(path)
+      return found
+    })
+    return { db, version }
+  }
+
+  /** Opens the tree's database; when an import into it was cut off, puts that import's safety copy back first. */
+  private async openPuttingBackCutOffImport(path: string): Promise<{ db: TreeDb; version: number; importPutBack?: string }> {
+    const opened = await this.openTreeFile(path)
+    const copy = await this.closingOnFailure(opened.db, async () => {
+      const cutOff = await readImportMark(opened.db)
+      return cutOff === null ? null : backupInFolder(path, cutOff)
+    })
+    if (copy === null) return opened
+    await this.host.close(opened.db)
+    await this.host.restoreBackup(path, copy)
+    return { ...(await this.openTreeFile(path)), importPutBack: copy }
   }
 
   async closeTree(): Promise<void> {
@@ -138,6 +164,18 @@ export class TreeManager {
   async backup(label: BackupLabel = defaultBackupLabel): Promise<string> {
     const tree = this.requireOpen()
     return this.copyDatabase(tree.path, tree.db, label)
+  }
+
+  /**
+   * The safety copy of an import, made before its first row: the tree is marked as
+   * importing into until the import's own log entry clears the mark, and a tree
+   * opened with the mark still on gets this copy back.
+   */
+  async backupBeforeImport(label: 'pre-import' | 'pre-copy'): Promise<string> {
+    const tree = this.requireOpen()
+    const copy = await this.copyDatabase(tree.path, tree.db, label)
+    await tree.db.executeBatch([markImportStatement(copy.slice(copy.lastIndexOf('/') + 1))])
+    return copy
   }
 
   /** Puts a safety copy in place of the tree's database and opens the tree again. */

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest'
-import { backupFilePath, backupStamp, isPrunedLabel, nameWithSeparator, treeFolderPath } from './treePaths'
+import { backupFilePath, backupInFolder, backupStamp, isPrunedLabel, nameWithSeparator, notABackupName, treeFolderPath } from './treePaths'
 
 describe('tree folder path', () => {
   it.each([
@@ -41,5 +41,15 @@ describe('backup file path', () => {
     ['feedback', false],
   ])('prunes %s after each copy: %s', (label, pruned) => {
     expect(isPrunedLabel(label)).toBe(pruned)
+  })
+})
+
+describe('a safety copy named by its file name', () => {
+  it.each(['pre-import-2026-12-14T23-27-19-123Z.sqlite', '..pre-import.sqlite', 'a.sqlite'])('finds %j in the backups folder', (name) => {
+    expect(backupInFolder('/home/anna/bomen/Jansen.verdalin', name)).toBe(`/home/anna/bomen/Jansen.verdalin/backups/${name}`)
+  })
+
+  it.each(['../tree.sqlite', 'sub/pre-import.sqlite', '..\\tree.sqlite', '/etc/passwd', '', '.', '..'])('refuses %j, which names no copy of that folder', (name) => {
+    expect(() => backupInFolder('/home/anna/bomen/Jansen.verdalin', name)).toThrow(notABackupName)
   })
 })

@@ -40,5 +40,13 @@ export function backupPrefix(label: string): string {
 }
 
 export function backupFilePath(treePath: string, label: string, at: Date): string {
-  return `${treePath}/backups/${backupPrefix(label)}${backupStamp(at)}.sqlite`
+  return backupInFolder(treePath, `${backupPrefix(label)}${backupStamp(at)}.sqlite`)
+}
+
+export const notABackupName = 'a safety copy is named by a file name of its own'
+
+/** The copy of that file name in the tree's backups folder; a name that would reach elsewhere is refused. */
+export function backupInFolder(treePath: string, fileName: string): string {
+  if (/[/\\]/.test(fileName) || fileName === '' || fileName === '.' || fileName === '..') throw new Error(notABackupName)
+  return `${treePath}/backups/${fileName}`
 }

@@ -19,6 +19,7 @@ export const metaKeys = [
   'linked_at',
   'media_download',
   'shared_by',
+  'import_under_way',
 ] as const
 
 const branchStatusAgreedPrefix = 'branch_status_agreed.'

@@ -17,6 +17,7 @@ import { readMeta } from '../keyValues'
 import { noTreeOpen, TreeManager, type OpenTree, type TreeView } from '../manager/TreeManager'
 import { TreeFileError } from '../manager/TreeFileError'
 import { defaultBackupLabel, type BackupLabel } from '../manager/treePaths'
+import { tellImportPutBack } from '../importPutBackNotice'
 import { treeHost } from '../treeHost'
 import { useSaveStore } from './save'
 import { messageOf } from '@/shell/lib/messageOf'
@@ -81,6 +82,7 @@ export const useTreeStore = defineStore('tree', () => {
     activeBranch.value = await readActiveBranch(opened.db)
     await takeAutoSnapshotIfDue(opened.db, { minutes: 0, label: openedSnapshotLabel, appVersion })
     await refreshReference()
+    if (opened.importPutBack) tellImportPutBack(opened.name, opened.importPutBack)
     events.emit('tree.opened', { path: opened.path, name: opened.name })
   }
 
@@ -126,9 +128,10 @@ export const useTreeStore = defineStore('tree', () => {
     if (read === referenceReads && id !== undefined) referenceId.value = id
   }
 
+  // A read that fails (the back end gone) leaves what is shown; the next change reads again.
   const refreshAfterChange = () => {
-    void refreshName()
-    void refreshReference()
+    refreshName().catch(() => undefined)
+    refreshReference().catch(() => undefined)
   }
   for (const event of dataChangeEvents) events.on(event, refreshAfterChange)
 
@@ -201,6 +204,11 @@ export const useTreeStore = defineStore('tree', () => {
     return operation(() => manager.backup(label))
   }
 
+  /** The safety copy an import makes before its first row; see the manager's `backupBeforeImport`. */
+  function backupBeforeImport(label: 'pre-import' | 'pre-copy'): Promise<string | null> {
+    return operation(() => manager.backupBeforeImport(label))
+  }
+
   function restoreBackup(backupPath: string): Promise<boolean> {
     return opened(() => manager.restoreBackup(backupPath))
   }
@@ -243,6 +251,7 @@ export const useTreeStore = defineStore('tree', () => {
     close,
     execute,
     backup,
+    backupBeforeImport,
     restoreBackup,
     viewAt,
     exitView,
