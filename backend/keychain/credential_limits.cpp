@@ -5,7 +5,7 @@
 #include "credential_store.hpp"
 #include "platform/core/error_kind.hpp"
 
-namespace verdalin::hub_client {
+namespace verdalin::keychain {
 
 using platform::ErrorKind;
 using platform::errorText;
@@ -46,4 +46,4 @@ std::expected<void, std::string> check_credential_secret(std::string_view secret
   return {};
 }
 
-}  // namespace verdalin::hub_client
+}  // namespace verdalin::keychain

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace verdalin::hub_client {
+namespace verdalin::keychain {
 
 // The limits of the Windows Credential Manager hold in every store, so that what can be
 // stored on one system can be stored on every other; each failure reads "keychain: ...".
@@ -15,4 +15,4 @@ std::expected<void, std::string> check_credential_account(std::string_view accou
 /// The secret in the stored form there, UTF-16: at most 2,560 bytes, 1,280 code units.
 std::expected<void, std::string> check_credential_secret(std::string_view secret);
 
-}  // namespace verdalin::hub_client
+}  // namespace verdalin::keychain

@@ -2,7 +2,7 @@
 
 #include "memory_credential_store.hpp"
 
-namespace verdalin::hub_client {
+namespace verdalin::keychain {
 namespace {
 
 const std::string kUserTooLong = "keychain: Attribute 'user' is longer than platform limit of 513 chars";
@@ -72,4 +72,4 @@ TEST(CredentialLimits, ASecretPastTwoThousandFiveHundredAndSixtyBytesOfUtf16IsRe
 }
 
 }  // namespace
-}  // namespace verdalin::hub_client
+}  // namespace verdalin::keychain
