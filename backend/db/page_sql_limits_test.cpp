@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "query.hpp"
-#include "scratch_folder.hpp"
+#include "platform/core/scratch_folder.hpp"
 #include "tree_registry.hpp"
 
 namespace verdalin::db {
