@@ -90,6 +90,7 @@ std::unique_ptr<platform::App> build_app() {
   }
 
   auto folders = platform::resolveKnownFolders(config::kIdentifier).value_or(platform::KnownFolders{});
+  platform::setWritePlaces({folders.home, {folders.appData, folders.appLocalData, folders.temp}});
   return builder.build(std::move(**context), std::move(folders));
 }
 

@@ -116,13 +116,13 @@ void removeRestoreLeftover(const fs::path& database) {
 }
 
 std::expected<void, std::string> backup_tree(Trees& trees, const std::string& tree, const std::string& destPath) {
-  if (auto allowed = platform::checkUserPath(destPath); !allowed) return std::unexpected(allowed.error());
+  if (auto allowed = platform::checkUserWritePath(destPath); !allowed) return std::unexpected(allowed.error());
   return withTree(trees, tree, [&](TreeConnection& connection) { return copyDatabase(connection.handle(), destPath); });
 }
 
 std::expected<void, std::string> restore_backup(Trees& trees, const std::string& treePath,
                                                 const std::string& backupPath) {
-  if (auto allowed = platform::checkUserPath(treePath); !allowed) return std::unexpected(allowed.error());
+  if (auto allowed = platform::checkUserWritePath(treePath); !allowed) return std::unexpected(allowed.error());
   if (auto allowed = platform::checkUserPath(backupPath); !allowed) return std::unexpected(allowed.error());
   auto database = treeDatabaseFile(treePath);
   std::error_code error;

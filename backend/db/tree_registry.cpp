@@ -82,7 +82,7 @@ fs::path treeDatabaseFile(const fs::path& path) {
 }
 
 std::expected<std::string, std::string> create_tree(platform::App& app, Trees& trees, const std::string& path) {
-  if (auto allowed = platform::checkUserPath(path); !allowed) return std::unexpected(allowed.error());
+  if (auto allowed = platform::checkUserWritePath(path); !allowed) return std::unexpected(allowed.error());
   return thenAllowMedia(app, path, createTreeDb(trees, path));
 }
 

@@ -57,7 +57,7 @@ std::expected<platform::Bytes, std::string> read_file(const std::string& path) {
 std::expected<void, std::string> write_file(const std::string& path, const std::string& data) {
   auto bytes = platform::decodeCanonicalBase64(data);
   if (!bytes) return std::unexpected(bytes.error());
-  if (auto allowed = platform::checkUserPath(path); !allowed) return std::unexpected(allowed.error());
+  if (auto allowed = platform::checkUserWritePath(path); !allowed) return std::unexpected(allowed.error());
   std::error_code error;
   if (fs::is_directory(path, error)) return std::unexpected(path + " is a folder");
   if (auto made = makeParentFolders(path); !made) return made;
@@ -66,7 +66,7 @@ std::expected<void, std::string> write_file(const std::string& path, const std::
 
 std::expected<void, std::string> copy_file(const std::string& srcPath, const std::string& destPath) {
   if (auto allowed = platform::checkUserPath(srcPath); !allowed) return std::unexpected(allowed.error());
-  if (auto allowed = platform::checkUserPath(destPath); !allowed) return std::unexpected(allowed.error());
+  if (auto allowed = platform::checkUserWritePath(destPath); !allowed) return std::unexpected(allowed.error());
   if (auto made = makeParentFolders(destPath); !made) return made;
   return platform::copyUserFile(srcPath, destPath);
 }

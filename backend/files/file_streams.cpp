@@ -59,7 +59,7 @@ void removeStream(FileStreams& streams, const std::string& id) {
 
 std::expected<std::string, std::string> open_file_stream(FileStreams& streams, const std::string& path,
                                                          const std::string& window) {
-  if (auto allowed = platform::checkUserPath(path); !allowed) return std::unexpected(allowed.error());
+  if (auto allowed = platform::checkUserWritePath(path); !allowed) return std::unexpected(allowed.error());
   std::error_code error;
   if (fs::is_directory(path, error)) return std::unexpected(path + " is a folder");
   auto writer = platform::beginUserFile(path);

@@ -41,7 +41,7 @@ std::string systemText() { return std::error_code(errno, std::generic_category()
 }  // namespace
 
 std::expected<void, std::string> gunzipPackage(const std::filesystem::path& archive,
-                                               const std::filesystem::path& output, std::uint64_t budget) {
+                                               const std::filesystem::path& output, UnpackBudget::Share& budget) {
   FileHandle in(std::fopen(archive.c_str(), "rbe"));
   if (!in) return std::unexpected(db::ioError(std::error_code(errno, std::generic_category())));
   FileHandle out(std::fopen(output.c_str(), "wbe"));
@@ -52,7 +52,6 @@ std::expected<void, std::string> gunzipPackage(const std::filesystem::path& arch
 
   unsigned char input[kCopyBufferBytes];
   unsigned char buffer[kCopyBufferBytes];
-  std::uint64_t written = 0;
   int code = Z_OK;
   // Only the first member is read: whatever follows its trailer is left alone.
   while (code != Z_STREAM_END) {
@@ -73,8 +72,7 @@ std::expected<void, std::string> gunzipPackage(const std::filesystem::path& arch
       return std::unexpected("unreadable archive: " + reason);
     }
     std::size_t produced = sizeof buffer - stream.avail_out;
-    written += produced;
-    if (written > budget) return std::unexpected(kOverBudget);
+    if (auto taken = budget.take(produced); !taken) return taken;
     if (std::fwrite(buffer, 1, produced, out.get()) != produced)
       return std::unexpected("unreadable archive: " + systemText());
   }

@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <chrono>
 
@@ -23,13 +22,6 @@ namespace fs = std::filesystem;
 constexpr std::string_view kImportPrefix = "verdalin-import-";
 /// An import folder this old is left over from an earlier run.
 constexpr std::chrono::seconds kStaleImportAge{3600};
-
-#ifdef VERDALIN_TEST_BUILD
-std::atomic<std::uint64_t> unpackBudgetForTests{kUnpackBudgetBytes};
-std::uint64_t unpackBudget() { return unpackBudgetForTests.load(); }
-#else
-constexpr std::uint64_t unpackBudget() { return kUnpackBudgetBytes; }
-#endif
 
 enum class PackageKind { Zip, Gzip };
 
@@ -60,15 +52,20 @@ std::string gzipOutputName(const std::string& path) {
   return (usable ? stem : "data") + ".xml";
 }
 
+/// The page reads a gzip package's one file whole: content it could not read is
+/// refused while unpacking, before anything reads it.
+UnpackBudget::Share budgetFor(PackageKind kind) {
+  return kind == PackageKind::Gzip ? unpackBudget().share(readableCap()) : unpackBudget().share();
+}
+
 /// `source` reaches the opened package; `path` is the name the page gave.
 std::expected<std::vector<std::string>, std::string> unpackInto(PackageKind kind, const fs::path& source,
-                                                                const std::string& path, const fs::path& folder) {
-  if (kind == PackageKind::Zip) return unzipPackage(source, folder, unpackBudget());
+                                                                const std::string& path, const fs::path& folder,
+                                                                UnpackBudget::Share& budget) {
+  if (kind == PackageKind::Zip) return unzipPackage(source, folder, budget);
   auto name = gzipOutputName(path);
-  // The page reads a gzip package's one file whole: content it could not read is
-  // refused while unpacking, before anything reads it.
-  bool readableBinds = readableCap() < unpackBudget();
-  if (auto unpacked = gunzipPackage(source, folder / name, readableBinds ? readableCap() : unpackBudget()); !unpacked)
+  bool readableBinds = readableCap() < UnpackBudget::limit();
+  if (auto unpacked = gunzipPackage(source, folder / name, budget); !unpacked)
     return std::unexpected(readableBinds && unpacked.error() == kOverBudget ? tooLargeToRead(path) : unpacked.error());
   return std::vector<std::string>{name};
 }
@@ -84,20 +81,18 @@ void to_json(platform::Json& out, const ImportPackage& package) {
   out = platform::Json{{"dir", package.dir}, {"kind", package.kind}, {"files", package.files}};
 }
 
-#ifdef VERDALIN_TEST_BUILD
-void setUnpackBudgetForTests(std::uint64_t bytes) { unpackBudgetForTests.store(bytes); }
-#endif
-
 std::expected<ImportPackage, std::string> unpack_import(const fs::path& tempFolder, const std::string& path) {
   if (auto allowed = platform::checkUserPath(path); !allowed) return std::unexpected(allowed.error());
   auto package = platform::openUserFile(path);
   if (!package) return std::unexpected(package.error());
   auto kind = packageKind(package->get(), path);
   if (!kind) return std::unexpected(kind.error());
+  // Given back only once what a failed unpack wrote is gone again.
+  auto budget = budgetFor(*kind);
   auto folder = makeImportFolder(tempFolder);
   if (!folder) return std::unexpected(folder.error());
   // Unpacked through the opened descriptor: by now the name could lead elsewhere.
-  auto files = unpackInto(*kind, platform::descriptorPath(package->get()), path, *folder);
+  auto files = unpackInto(*kind, platform::descriptorPath(package->get()), path, *folder, budget);
   if (!files) {
     std::error_code ignored;
     fs::remove_all(*folder, ignored);

@@ -30,9 +30,4 @@ std::expected<void, std::string> discard_import(const std::filesystem::path& tem
 /// Removes the import folders in `tempFolder` last changed an hour ago or earlier.
 void sweep_stale_imports(const std::filesystem::path& tempFolder);
 
-#ifdef VERDALIN_TEST_BUILD
-/// Lowers the bytes one package may unpack to, so tests can reach the limit.
-void setUnpackBudgetForTests(std::uint64_t bytes);
-#endif
-
 }  // namespace verdalin::files

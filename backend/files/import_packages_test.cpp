@@ -5,11 +5,17 @@
 #include <zip.h>
 #include <zlib.h>
 
+#include <atomic>
 #include <fstream>
+#include <functional>
+#include <future>
+#include <latch>
+#include <thread>
 
 #include "file_commands.hpp"
 #include "file_test_support.hpp"
 #include "platform/core/scratch_folder.hpp"
+#include "unpack_budget.hpp"
 
 namespace verdalin::files {
 namespace {
@@ -187,6 +193,98 @@ TEST_F(ImportPackageTest, TheUnpackBudgetHoldsExactlyAndRefusesOneByteMore) {
   std::ofstream(scratch / "eleven.xml.gz", std::ios::binary) << gzipped("12345678901");
   EXPECT_EQ(failure(scratch / "eleven.xml.gz"), "archive unpacks to more than 4 GB");
   EXPECT_EQ(std::distance(fs::directory_iterator(temp), fs::directory_iterator()), 1);
+}
+
+TEST_F(ImportPackageTest, AnUnpackRunningAtTheSameTimeLeavesOnlyWhatItHasNotTaken) {
+  setUnpackBudgetForTests(1000);
+  writeZip(scratch / "zip-of-700-bytes.zip", {{"a.txt", std::string(700, 'a')}});
+  writeZip(scratch / "zip-of-701-bytes.zip", {{"a.txt", std::string(701, 'a')}});
+  std::ofstream(scratch / "gzip-of-700-bytes.xml.gz", std::ios::binary) << gzipped(std::string(700, 'g'));
+  std::ofstream(scratch / "gzip-of-701-bytes.xml.gz", std::ios::binary) << gzipped(std::string(701, 'g'));
+  for (std::string kind : {"zip-of-", "gzip-of-"}) {
+    auto fits = scratch / (kind + "700-bytes" + (kind == "zip-of-" ? ".zip" : ".xml.gz"));
+    auto over = scratch / (kind + "701-bytes" + (kind == "zip-of-" ? ".zip" : ".xml.gz"));
+    {
+      auto running = unpackBudget().share();
+      ASSERT_TRUE(running.take(300));
+      auto unpacked = unpack_import(temp, fits);
+      ASSERT_TRUE(unpacked) << unpacked.error();
+      ASSERT_TRUE(discard_import(temp, unpacked->dir));
+      EXPECT_EQ(failure(over), kBudgetSpentByOthers);
+      EXPECT_TRUE(tempIsEmpty()) << "what the refused unpack wrote is removed";
+    }
+    // Alone it fits: the share of the other went back when it ended.
+    auto unpacked = unpack_import(temp, over);
+    ASSERT_TRUE(unpacked) << unpacked.error();
+    ASSERT_TRUE(discard_import(temp, unpacked->dir));
+  }
+}
+
+TEST_F(ImportPackageTest, TwoUnpacksAtOnceThatFitOnlyAloneDoNotBothGetThrough) {
+  setUnpackBudgetForTests(6 << 20);
+  writeZip(scratch / "zip-of-4-mb.zip", {{"a.bin", std::string(4 << 20, '\0')}});
+  auto unpack = [&](std::latch& start) {
+    start.arrive_and_wait();
+    return unpack_import(temp, scratch / "zip-of-4-mb.zip");
+  };
+  // Each attempt starts both together; one that overlaps has to refuse.
+  bool refused = false;
+  for (int attempt = 0; attempt < 50 && !refused; ++attempt) {
+    std::latch start(2);
+    auto first = std::async(std::launch::async, unpack, std::ref(start));
+    auto second = std::async(std::launch::async, unpack, std::ref(start));
+    for (auto* answer : {&first, &second}) {
+      auto unpacked = answer->get();
+      if (unpacked) {
+        ASSERT_TRUE(discard_import(temp, unpacked->dir));
+        continue;
+      }
+      EXPECT_EQ(unpacked.error(), kBudgetSpentByOthers);
+      refused = true;
+    }
+  }
+  EXPECT_TRUE(refused) << "50 pairs unpacked at once each got their own budget";
+  EXPECT_TRUE(tempIsEmpty());
+}
+
+std::uintmax_t bytesBelow(const fs::path& folder) {
+  std::uintmax_t bytes = 0;
+  std::error_code error;
+  for (fs::recursive_directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
+    std::error_code sizeError;
+    auto size = entry->is_regular_file(sizeError) ? entry->file_size(sizeError) : 0;
+    if (!sizeError) bytes += size;
+  }
+  return bytes;
+}
+
+/// The most bytes found below `folder` by a watcher that looks again and again while `run` runs.
+std::uintmax_t peakBytesWhile(const fs::path& folder, const std::function<void()>& run) {
+  std::atomic<bool> done{false};
+  std::uintmax_t peak = 0;
+  std::thread watcher([&] {
+    while (!done) peak = std::max(peak, bytesBelow(folder));
+  });
+  run();
+  done = true;
+  watcher.join();
+  return peak;
+}
+
+TEST_F(ImportPackageTest, ABombStopsWritingAtTheBudgetAndLeavesNothing) {
+  constexpr std::uintmax_t kBudget = 1 << 20;
+  setUnpackBudgetForTests(kBudget);
+  writeZip(scratch / "zip-bomb.zip", {{"a.bin", std::string(64 << 20, '\0')}});
+  Entries many;
+  for (int i = 0; i < 64; ++i) many.emplace_back("e" + std::to_string(i), std::string(512 << 10, '\0'));
+  writeZip(scratch / "zip-bomb-of-many-entries.zip", many);
+  std::ofstream(scratch / "gzip-bomb.xml.gz", std::ios::binary) << gzipped(std::string(64 << 20, '\0'));
+  for (auto bomb : {"zip-bomb.zip", "zip-bomb-of-many-entries.zip", "gzip-bomb.xml.gz"}) {
+    ASSERT_LT(fs::file_size(scratch.path() / bomb), kBudget) << bomb;
+    auto peak = peakBytesWhile(temp, [&] { EXPECT_EQ(failure(scratch / bomb), kOverBudget) << bomb; });
+    EXPECT_LE(peak, kBudget) << bomb;
+    EXPECT_TRUE(tempIsEmpty()) << bomb;
+  }
 }
 
 TEST_F(ImportPackageTest, AGzipWhoseFileCouldNotBeReadIsRefusedWhileUnpacking) {

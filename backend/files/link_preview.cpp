@@ -66,7 +66,7 @@ std::expected<LinkPreview, std::string> fetch_link_preview(const std::string& tr
                                                            const std::string& url) {
   // The id names the image file, so it follows the media name rule.
   if (!isMediaName(linkId)) return std::unexpected("invalid link id");
-  if (auto allowed = platform::checkUserPath(treePath); !allowed) return std::unexpected(allowed.error());
+  if (auto allowed = platform::checkUserWritePath(treePath); !allowed) return std::unexpected(allowed.error());
   // The scheme is judged before parsing: the parser knows too little of "mailto:" and the like.
   if (auto scheme = net::schemeOf(url); scheme && *scheme != "http" && *scheme != "https")
     return std::unexpected("only http(s) links can be checked");

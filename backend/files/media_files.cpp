@@ -95,7 +95,7 @@ bool isMediaName(std::string_view name) {
 }
 
 std::expected<MediaFile, std::string> import_media(const std::string& treePath, const std::string& srcPath) {
-  if (auto allowed = platform::checkUserPath(treePath); !allowed) return std::unexpected(allowed.error());
+  if (auto allowed = platform::checkUserWritePath(treePath); !allowed) return std::unexpected(allowed.error());
   if (auto allowed = platform::checkUserPath(srcPath); !allowed) return std::unexpected(allowed.error());
   auto bytes = platform::readUserFile(srcPath);
   if (!bytes) return std::unexpected(bytes.error());
@@ -106,7 +106,7 @@ std::expected<MediaFile, std::string> import_media(const std::string& treePath, 
 
 std::expected<MediaFile, std::string> import_media_bytes(const std::string& treePath, const std::string& name,
                                                          const std::string& data) {
-  if (auto allowed = platform::checkUserPath(treePath); !allowed) return std::unexpected(allowed.error());
+  if (auto allowed = platform::checkUserWritePath(treePath); !allowed) return std::unexpected(allowed.error());
   auto bytes = platform::decodeCanonicalBase64(data);
   if (!bytes) return std::unexpected(bytes.error());
   return store_media(treePath, name, std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
@@ -120,7 +120,7 @@ std::expected<bool, std::string> media_exists(const std::string& treePath, const
 
 std::expected<void, std::string> relink_media(const std::string& treePath, const std::string& fileName,
                                               const std::string& srcPath) {
-  if (auto allowed = platform::checkUserPath(treePath); !allowed) return std::unexpected(allowed.error());
+  if (auto allowed = platform::checkUserWritePath(treePath); !allowed) return std::unexpected(allowed.error());
   if (auto allowed = platform::checkUserPath(srcPath); !allowed) return std::unexpected(allowed.error());
   if (!isMediaName(fileName)) return std::unexpected("invalid media name " + fileName);
   auto folder = fs::path(treePath) / "media";

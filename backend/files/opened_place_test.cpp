@@ -21,6 +21,7 @@
 #include "import_packages.hpp"
 #include "media_files.hpp"
 #include "platform/core/scratch_folder.hpp"
+#include "platform/core/user_path.hpp"
 
 namespace verdalin::files {
 namespace {
@@ -186,6 +187,30 @@ TEST_F(OpenedPlaceTest, ALinkSwappedDuringCallsNeverReachesARefusedPlace) {
   EXPECT_EQ(contentOf(keys / "known"), "SECRET");
   for (const auto& entry : fs::directory_iterator(fs::path(tree) / "media"))
     EXPECT_NE(contentOf(entry.path()), "SECRET") << entry.path();
+}
+
+TEST_F(OpenedPlaceTest, ALinkSwappedDuringWritesPlantsNothingInAHiddenFolder) {
+  platform::setWritePlaces({scratch.path(), {}});
+  auto safe = scratch.path() / "safe";
+  auto applications = scratch.path() / ".local/share/applications";
+  fs::create_directories(safe);
+  fs::create_directories(applications);
+  auto link = scratch.path() / "link";
+  int written = 0;
+  {
+    SwappedLink swapping(link, safe, applications);
+    for (int call = 0; call < 2000; ++call) {
+      auto name = "x-" + std::to_string(call) + ".desktop";
+      written += write_file((link / name).string(), "AAAA").has_value();
+      (void)copy_file(scratch / "plain.txt", (link / "copy.desktop").string());
+      (void)import_media_bytes(link.string(), "x.desktop", "AAAA");
+    }
+    EXPECT_GT(swapping.swaps(), 100) << "the link hardly moved; the test shows nothing";
+  }
+  EXPECT_GT(written, 0) << "writes through the link in its harmless place still work";
+  std::vector<std::string> planted;
+  for (const auto& entry : fs::recursive_directory_iterator(applications)) planted.push_back(entry.path().filename());
+  EXPECT_EQ(planted, std::vector<std::string>{});
 }
 
 }  // namespace

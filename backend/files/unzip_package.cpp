@@ -87,33 +87,31 @@ std::expected<void, std::string> checkMethod(zip_t* archive, zip_uint64_t index)
   return {};
 }
 
-/// Copies the entry's bytes into the file; answers how many came through.
-std::expected<std::uint64_t, std::string> copyEntry(zip_t* archive, zip_uint64_t index, const fs::path& output,
-                                                    std::uint64_t budget) {
+/// Copies the entry's bytes into the file.
+std::expected<void, std::string> copyEntry(zip_t* archive, zip_uint64_t index, const fs::path& output,
+                                           UnpackBudget::Share& budget) {
   EntryHandle entry(zip_fopen_index(archive, index, 0));
   if (!entry) return std::unexpected("unreadable zip: " + zipErrorText(zip_get_error(archive)));
   OutputHandle file(std::fopen(output.c_str(), "wbe"));
   if (!file) return std::unexpected(db::ioError(std::error_code(errno, std::generic_category())));
-  std::uint64_t copied = 0;
   char buffer[kCopyBufferBytes];
   for (;;) {
     zip_int64_t got = zip_fread(entry.get(), buffer, sizeof buffer);
     if (got < 0) return std::unexpected("unreadable archive: " + zipErrorText(zip_file_get_error(entry.get())));
     if (got == 0) break;
-    copied += static_cast<std::uint64_t>(got);
-    if (copied > budget) return std::unexpected(kOverBudget);
+    if (auto taken = budget.take(static_cast<std::uint64_t>(got)); !taken) return taken;
     if (std::fwrite(buffer, 1, static_cast<std::size_t>(got), file.get()) != static_cast<std::size_t>(got))
       return std::unexpected("unreadable archive: " + std::error_code(errno, std::generic_category()).message());
   }
   if (std::fflush(file.get()) != 0)
     return std::unexpected("unreadable archive: " + std::error_code(errno, std::generic_category()).message());
-  return copied;
+  return {};
 }
 
 }  // namespace
 
 std::expected<std::vector<std::string>, std::string> unzipPackage(const fs::path& archivePath, const fs::path& target,
-                                                                  std::uint64_t budget) {
+                                                                  UnpackBudget::Share& budget) {
   int code = 0;
   ArchiveHandle archive(zip_open(archivePath.c_str(), ZIP_RDONLY, &code));
   if (!archive) return std::unexpected("unreadable zip: " + zipErrorText(code));
@@ -138,9 +136,7 @@ std::expected<std::vector<std::string>, std::string> unzipPackage(const fs::path
     if (parts->empty()) return std::unexpected("unsafe path in zip: " + std::string(name));
     if (auto checked = checkMethod(archive.get(), index); !checked) return std::unexpected(checked.error());
     if (auto made = platform::makeFolders(output.parent_path()); !made) return std::unexpected(made.error());
-    auto copied = copyEntry(archive.get(), index, output, budget);
-    if (!copied) return std::unexpected(copied.error());
-    budget -= *copied;
+    if (auto copied = copyEntry(archive.get(), index, output, budget); !copied) return std::unexpected(copied.error());
     files.push_back(joined(*parts));
   }
   return files;

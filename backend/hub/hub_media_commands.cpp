@@ -29,9 +29,12 @@ using hub_client::HubReply;
 
 const std::string kFolderUnwritable = errorText(ErrorKind::File, "the media folder cannot be written");
 
-/// The tree folder as given, once the user path check accepted it.
-std::expected<fs::path, std::string> tree_media_dir(const std::string& treePath) {
-  if (auto allowed = platform::checkUserPath(treePath); !allowed) return std::unexpected(allowed.error());
+/// The tree folder as given, once the user path check accepted it; a download writes
+/// into it, so it takes the check for writes.
+std::expected<fs::path, std::string> tree_media_dir(
+    const std::string& treePath,
+    std::expected<void, std::string> (*check)(std::string_view) = platform::checkUserPath) {
+  if (auto allowed = check(treePath); !allowed) return std::unexpected(allowed.error());
   return fs::path(treePath);
 }
 
@@ -39,7 +42,7 @@ std::expected<fs::path, std::string> tree_media_dir(const std::string& treePath)
 std::expected<platform::FileDescriptor, std::string> openTreeFolder(const fs::path& tree, const char* name) {
   auto folder = tree / name;
   if (!platform::makeFolders(folder)) return std::unexpected(std::string(kFolderUnwritable));
-  auto opened = platform::openUserFolder(folder);
+  auto opened = platform::openUserFolderToWrite(folder);
   if (!opened) return std::unexpected(std::string(kFolderUnwritable));
   return opened;
 }
@@ -53,7 +56,7 @@ std::expected<platform::JsonText, std::string> written(const std::expected<HubRe
 
 std::expected<HubReply, std::string> downloadMedia(const hub_client::HubContext& context,
                                                    const MediaTransfer& transfer) {
-  auto tree = tree_media_dir(transfer.treePath);
+  auto tree = tree_media_dir(transfer.treePath, platform::checkUserWritePath);
   if (!tree) return std::unexpected(tree.error());
   auto target = hub_client::media_url(context, transfer.hubId, transfer.treeId, transfer.fileName);
   if (!target) return std::unexpected(target.error());

@@ -6,13 +6,20 @@
 namespace verdalin::platform {
 namespace {
 
-/// The user path check on a real place, refusing with the path the page gave.
-PlaceCheck userPlaceCheck(const std::filesystem::path& given) {
-  return [given](const std::filesystem::path& real) -> std::expected<void, std::string> {
-    if (!checkUserPath(real.string())) return std::unexpected("not an allowed path: " + given.string());
+using PathCheck = std::expected<void, std::string> (*)(std::string_view);
+
+/// A user path check on a real place, refusing with the path the page gave.
+PlaceCheck placeCheck(const std::filesystem::path& given, PathCheck pathCheck) {
+  return [given, pathCheck](const std::filesystem::path& real) -> std::expected<void, std::string> {
+    if (!pathCheck(real.string())) return std::unexpected("not an allowed path: " + given.string());
     return {};
   };
 }
+
+PlaceCheck userPlaceCheck(const std::filesystem::path& given) { return placeCheck(given, checkUserPath); }
+
+/// Where something is written or made, hidden names below the home folder are refused too.
+PlaceCheck userWritePlaceCheck(const std::filesystem::path& given) { return placeCheck(given, checkUserWritePath); }
 
 }  // namespace
 
@@ -21,11 +28,11 @@ std::expected<FileDescriptor, std::string> openUserFile(const std::filesystem::p
 }
 
 std::expected<FileDescriptor, std::string> openUserFileToWrite(const std::filesystem::path& file) {
-  return openFileToWrite(file, userPlaceCheck(file));
+  return openFileToWrite(file, userWritePlaceCheck(file));
 }
 
 std::expected<FileDescriptor, std::string> createUserFile(const std::filesystem::path& file) {
-  return createNewFile(file, userPlaceCheck(file));
+  return createNewFile(file, userWritePlaceCheck(file));
 }
 
 std::expected<std::string, std::string> readUserFile(const std::filesystem::path& file) {
@@ -35,7 +42,7 @@ std::expected<std::string, std::string> readUserFile(const std::filesystem::path
 }
 
 std::expected<AtomicFileWriter, std::string> beginUserFile(const std::filesystem::path& file) {
-  return AtomicFileWriter::begin(file, userPlaceCheck(file), FileSharing::AsUsual);
+  return AtomicFileWriter::begin(file, userWritePlaceCheck(file), FileSharing::AsUsual);
 }
 
 std::expected<void, std::string> writeUserFile(const std::filesystem::path& file, std::string_view bytes) {
@@ -56,8 +63,12 @@ std::expected<FileDescriptor, std::string> openUserFolder(const std::filesystem:
   return openFolderToRead(folder, userPlaceCheck(folder));
 }
 
+std::expected<FileDescriptor, std::string> openUserFolderToWrite(const std::filesystem::path& folder) {
+  return openFolderToRead(folder, userWritePlaceCheck(folder));
+}
+
 std::expected<void, std::string> makeFolders(const std::filesystem::path& folder) {
-  return makeFoldersChecked(folder, userPlaceCheck(folder));
+  return makeFoldersChecked(folder, userWritePlaceCheck(folder));
 }
 
 }  // namespace verdalin::platform

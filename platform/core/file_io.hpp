@@ -11,8 +11,9 @@ namespace verdalin::platform {
 
 // Files the page names. Each runs the user path check on the place actually
 // opened (links resolved after the open), so a link swapped after the first check
-// cannot lead into a refused place; only regular files are read or written, and
-// nothing waits on a FIFO or device. The refusal names the path as given.
+// cannot lead into a refused place; what writes or makes something runs the check
+// for writes. Only regular files are read or written, and nothing waits on a FIFO
+// or device. The refusal names the path as given.
 
 /// An existing regular file opened to read.
 std::expected<FileDescriptor, std::string> openUserFile(const std::filesystem::path& file);
@@ -38,6 +39,9 @@ std::expected<void, std::string> copyUserFile(const std::filesystem::path& from,
 
 /// An existing folder opened to work inside it with the *at() calls.
 std::expected<FileDescriptor, std::string> openUserFolder(const std::filesystem::path& folder);
+
+/// An existing folder opened to write files inside it with the *at() calls.
+std::expected<FileDescriptor, std::string> openUserFolderToWrite(const std::filesystem::path& folder);
 
 /// Creates the folder with every missing one above it.
 std::expected<void, std::string> makeFolders(const std::filesystem::path& folder);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
+#include <mutex>
 #include <optional>
 #include <filesystem>
 #include <vector>
@@ -64,8 +66,9 @@ std::optional<std::vector<std::string>> normalComponents(std::string_view path) 
   return parts;
 }
 
-bool startsWith(const std::vector<std::string>& parts, const std::vector<std::string_view>& run, std::size_t at) {
-  if (parts.size() - at < run.size()) return false;
+template <class Run>
+bool startsWith(const std::vector<std::string>& parts, const Run& run, std::size_t at) {
+  if (parts.size() < at || parts.size() - at < run.size()) return false;
   return std::equal(run.begin(), run.end(), parts.begin() + static_cast<std::ptrdiff_t>(at));
 }
 
@@ -104,6 +107,47 @@ fs::path resolved(const fs::path& given) {
 
 std::string refusal(std::string_view path) { return "not an allowed path: " + std::string(path); }
 
+/// The write places as given, for paths as written, and as the file system resolves
+/// them, for resolved paths: a home folder reached through a link has two spellings.
+struct PlacesInForce {
+  WritePlaces given;
+  WritePlaces resolved;
+};
+
+fs::path resolvedFolder(const fs::path& folder) {
+  std::error_code error;
+  auto real = fs::weakly_canonical(folder, error);
+  return error ? folder : real;
+}
+
+PlacesInForce inForce(const WritePlaces& places) {
+  PlacesInForce both{places, {resolvedFolder(places.home), {}}};
+  for (const auto& folder : places.ownFolders) both.resolved.ownFolders.push_back(resolvedFolder(folder));
+  return both;
+}
+
+WritePlaces environmentPlaces() {
+  const char* home = std::getenv("HOME");
+  std::error_code error;
+  auto temp = fs::temp_directory_path(error);
+  WritePlaces places;
+  if (home != nullptr && fs::path(home).is_absolute()) places.home = home;
+  if (!error) places.ownFolders.push_back(temp);
+  return places;
+}
+
+std::mutex placesLock;
+
+PlacesInForce& placesInForce() {
+  static PlacesInForce places = inForce(environmentPlaces());
+  return places;
+}
+
+PlacesInForce currentPlaces() {
+  std::lock_guard guard(placesLock);
+  return placesInForce();
+}
+
 }  // namespace
 
 bool isSensitivePath(std::string_view path) {
@@ -124,6 +168,37 @@ bool isSensitivePath(std::string_view path) {
 std::expected<void, std::string> checkUserPath(std::string_view path) {
   if (isSensitivePath(path)) return std::unexpected(refusal(path));
   if (isSensitivePath(resolved(fs::path(path)).string())) return std::unexpected(refusal(path));
+  return {};
+}
+
+bool isPlantingPath(std::string_view path, const WritePlaces& places) {
+  auto parts = normalComponents(path);
+  auto home = normalComponents(places.home.string());
+  if (!parts) return true;
+  if (places.home.empty() || !home || !startsWith(*parts, *home, 0)) return false;
+  bool hidden = std::any_of(parts->begin() + static_cast<std::ptrdiff_t>(home->size()), parts->end(),
+                            [](const std::string& part) { return part.starts_with('.'); });
+  if (!hidden) return false;
+  for (const auto& own : places.ownFolders) {
+    auto folder = normalComponents(own.string());
+    // A temporary folder that holds the home folder does not free the home folder.
+    if (own.empty() || !folder || !startsWith(*folder, *home, 0)) continue;
+    if (startsWith(*parts, *folder, 0) || startsWith(*folder, *parts, 0)) return false;
+  }
+  return true;
+}
+
+void setWritePlaces(const WritePlaces& places) {
+  auto both = inForce(places);
+  std::lock_guard guard(placesLock);
+  placesInForce() = std::move(both);
+}
+
+std::expected<void, std::string> checkUserWritePath(std::string_view path) {
+  auto places = currentPlaces();
+  if (isSensitivePath(path) || isPlantingPath(path, places.given)) return std::unexpected(refusal(path));
+  auto real = resolved(fs::path(path)).string();
+  if (isSensitivePath(real) || isPlantingPath(real, places.resolved)) return std::unexpected(refusal(path));
   return {};
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 #include <expected>
+#include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace verdalin::platform {
 
@@ -14,5 +16,27 @@ bool isSensitivePath(std::string_view path);
 /// followed, also dangling ones, through the deepest part that exists). Refuses
 /// with "not an allowed path: <path as written>".
 std::expected<void, std::string> checkUserPath(std::string_view path);
+
+/// The places that decide where a write may name hidden files: the home folder,
+/// and the folders below it where hidden names are the program's own (its data
+/// folders, and the temporary folder when that lies in the home folder).
+struct WritePlaces {
+  std::filesystem::path home;
+  std::vector<std::filesystem::path> ownFolders;
+};
+
+/// True when a file written there could be one that another program reads as code
+/// at its start (shell and session start-up files, autostart entries, Python's .pth
+/// files, editor settings): a hidden folder or file below the home folder, outside
+/// the own folders. The folders on the way to an own folder may be made.
+bool isPlantingPath(std::string_view path, const WritePlaces& places);
+
+/// The places the write check uses from now on; set once at start. Until then
+/// they are $HOME and the temporary folder.
+void setWritePlaces(const WritePlaces& places);
+
+/// For a path written to: `checkUserPath`, and refuses a planting path, as written
+/// and as the file system resolves it, with the same text.
+std::expected<void, std::string> checkUserWritePath(std::string_view path);
 
 }  // namespace verdalin::platform
