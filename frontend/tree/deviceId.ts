@@ -3,6 +3,7 @@ import { readMeta } from './keyValues'
 import type { Statement } from './sql'
 import type { TreeDb } from './TreeDb'
 import { uuidV7 } from './uuid'
+import { writeDirectly } from './directWrites'
 
 /** Sets the tree's device id unless it already has one. */
 export function deviceIdStatement(id: string = uuidV7()): Statement {
@@ -15,7 +16,7 @@ export async function ensureDeviceId(db: Pick<TreeDb, 'query' | 'executeBatch'>)
   if (existing) return existing
   const id = uuidV7()
   // An empty id would mark every change of this tree as made by an unknown device.
-  await db.executeBatch([deviceIdStatement(id), { sql: "UPDATE meta SET value = ? WHERE key = 'device_id' AND value = ''", params: [id] }])
+  await writeDirectly(db, 'deviceId', [deviceIdStatement(id), { sql: "UPDATE meta SET value = ? WHERE key = 'device_id' AND value = ''", params: [id] }])
   const written = await readMeta(db, 'device_id')
   if (!written) throw new Error('the tree did not keep its device id')
   return written

@@ -2,6 +2,7 @@
 // (plain text). Settings written here bypass the command bus: no change row, no undo.
 import type { MetaKey, SettingForms, SettingKey } from './schema/keys'
 import type { TreeDb } from './TreeDb'
+import { writeDirectly } from './directWrites'
 
 /** The parsed setting, or null when there is no row or its value is not JSON. */
 export async function getSetting<K extends SettingKey>(db: Pick<TreeDb, 'query'>, key: K): Promise<SettingForms[K] | null> {
@@ -20,7 +21,7 @@ export async function setSetting<K extends SettingKey>(
   key: K,
   value: SettingForms[K],
 ): Promise<void> {
-  await db.executeBatch([
+  await writeDirectly(db, 'settings', [
     {
       sql: 'INSERT INTO settings (key, value) VALUES (?, ?) ON CONFLICT(key) DO UPDATE SET value = excluded.value',
       params: [key, JSON.stringify(value)],

@@ -1,25 +1,10 @@
-import fs from 'node:fs'
-import os from 'node:os'
 import path from 'node:path'
-import { afterEach, describe, expect, it } from 'vitest'
+import { describe, expect, it } from 'vitest'
+import { fixtureFrontend } from './fixtureFrontend.testing'
 import { frontendViolations } from './frontend.mjs'
 import { frontendServices } from './services.mjs'
 
-let root = ''
-
-/** A small front end: file path below frontend/ to its text. */
-function frontend(files: Record<string, string>): string {
-  root = fs.mkdtempSync(path.join(os.tmpdir(), 'layering-'))
-  for (const [file, text] of Object.entries(files)) {
-    fs.mkdirSync(path.dirname(path.join(root, file)), { recursive: true })
-    fs.writeFileSync(path.join(root, file), text)
-  }
-  return root
-}
-
-afterEach(() => {
-  if (root !== '') fs.rmSync(root, { recursive: true, force: true })
-})
+const frontend = fixtureFrontend()
 
 describe('the front-end layering rule', () => {
   it.each([
@@ -68,7 +53,6 @@ describe('the front-end layering rule', () => {
 
   // Parses every file of the front end: seconds on a loaded machine.
   it('holds for this checkout', { timeout: 60_000 }, () => {
-    root = ''
     const checkout = path.resolve(__dirname, '../../frontend')
     expect(frontendViolations(checkout, frontendServices)).toEqual([])
   })

@@ -4,10 +4,17 @@ import fs from 'node:fs'
 import path from 'node:path'
 import ts from 'typescript'
 
-/** The script blocks of a Vue file, or the whole text of a TypeScript file. */
+/** The script blocks of a Vue file, the rest blanked so that lines keep their numbers; or the whole text of a TypeScript file. */
 function scriptText(file, text) {
   if (!file.endsWith('.vue')) return text
-  return [...text.matchAll(/<script\b[^>]*>([\s\S]*?)<\/script>/g)].map((match) => match[1]).join('\n')
+  let script = ''
+  let at = 0
+  for (const match of text.matchAll(/(<script\b[^>]*>)([\s\S]*?)<\/script>/g)) {
+    const start = match.index + match[1].length
+    script += text.slice(at, start).replace(/[^\n]/g, ' ') + match[2]
+    at = start + match[2].length
+  }
+  return script
 }
 
 function isTypeOnlyImport(node) {
@@ -19,10 +26,15 @@ function isTypeOnlyImport(node) {
     bindings.elements.length > 0 && bindings.elements.every((element) => element.isTypeOnly)
 }
 
+/** The file's script, parsed. */
+export function parsedScript(file) {
+  const text = scriptText(file, fs.readFileSync(file, 'utf8'))
+  return ts.createSourceFile(file, text, ts.ScriptTarget.Latest, true, ts.ScriptKind.TS)
+}
+
 /** Every module a file names: { specifier, typeOnly, line }. */
 export function importsOf(file) {
-  const text = scriptText(file, fs.readFileSync(file, 'utf8'))
-  const source = ts.createSourceFile(file, text, ts.ScriptTarget.Latest, true, ts.ScriptKind.TS)
+  const source = parsedScript(file)
   const found = []
   const add = (literal, typeOnly) => {
     const line = source.getLineAndCharacterOfPosition(literal.getStart(source)).line + 1

@@ -3,13 +3,14 @@
 import type { TreeDb } from '@/tree/TreeDb'
 import { uuidV7 } from '@/tree/uuid'
 import type { AiUsage } from './request'
+import { writeDirectly } from '@/tree/directWrites'
 
 export type AiRunStatus = 'running' | 'done' | 'failed' | 'cancelled'
 
 /** Opens a run as `running`; gives its id. */
 export async function startAiRun(db: Pick<TreeDb, 'executeBatch'>, run: { feature: string; model: string; now?: Date }): Promise<string> {
   const id = uuidV7()
-  await db.executeBatch([
+  await writeDirectly(db, 'ai', [
     {
       sql: "INSERT INTO ai_runs (id, feature, model, status, created_at) VALUES (?, ?, ?, 'running', ?)",
       params: [id, run.feature, run.model, (run.now ?? new Date()).toISOString()],
@@ -29,7 +30,7 @@ export interface AiRunEnd {
 
 /** Ends a run; the tokens and cost are added to what the run already holds. */
 export async function finishAiRun(db: Pick<TreeDb, 'executeBatch'>, runId: string, end: AiRunEnd): Promise<void> {
-  await db.executeBatch([
+  await writeDirectly(db, 'ai', [
     {
       sql:
         'UPDATE ai_runs SET status = ?, input_tokens = input_tokens + ?, output_tokens = output_tokens + ?, ' +

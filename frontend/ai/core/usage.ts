@@ -4,6 +4,7 @@ import type { SealedPayload } from '../redaction/sealedPayload'
 import type { TreeDb } from '@/tree/TreeDb'
 import { uuidV7 } from '@/tree/uuid'
 import { sha256Hex } from './sha256Hex'
+import { writeDirectly } from '@/tree/directWrites'
 
 export interface AiUsageEntry {
   /** The feature run it belongs to; null for a single request. */
@@ -23,7 +24,7 @@ export interface AiUsageEntry {
 export async function recordAiUsage(db: Pick<TreeDb, 'executeBatch'>, entry: AiUsageEntry): Promise<string> {
   const id = uuidV7()
   const text = entry.payload.text
-  await db.executeBatch([
+  await writeDirectly(db, 'ai', [
     {
       sql:
         'INSERT INTO ai_usage (id, run_id, feature, model, input_tokens, output_tokens, cost_eur, payload_hash, payload_json, created_at) ' +

@@ -3,6 +3,7 @@
 import type { Row, SqlValue } from '@/tree/sql'
 import type { TreeDb } from '@/tree/TreeDb'
 import { uuidV7 } from '@/tree/uuid'
+import { writeDirectly } from '@/tree/directWrites'
 
 export const aiProposalStatuses = ['open', 'accepted', 'edited', 'rejected', 'later', 'stale'] as const
 
@@ -44,7 +45,9 @@ export async function createAiProposals(
   const createdAt = now.toISOString()
   const ids = drafts.map(() => uuidV7())
   if (drafts.length === 0) return ids
-  await db.executeBatch(
+  await writeDirectly(
+    db,
+    'ai',
     drafts.map((draft, index) => ({
       sql:
         'INSERT INTO ai_proposals (id, run_id, kind, target_type, target_id, payload_json, evidence_json, confidence, explanation, status, created_at) ' +

@@ -4,7 +4,7 @@
 // command cut into parts the hub can take.
 import { baseName } from '@/shell/lib/pathText'
 import { clearImportMarkStatement } from '@/tree/importMark'
-import type { TreeDb, WriteStream } from '@/tree/TreeDb'
+import type { TreeDb } from '@/tree/TreeDb'
 import { uuidV7 } from '@/tree/uuid'
 import type { CommandBus } from '@/versions/CommandBus'
 import { IMPORT_TABLES, type ImportModel, type ImportRow, type ImportRows, type ImportWarning } from '../import'
@@ -14,6 +14,7 @@ import { assertImportAllowed } from './importAllowed'
 import { importBatches, insertRowsStatements } from './importRows'
 import { matchSources } from './matchSources'
 import { splitRowsIntoParts } from './splitRowsIntoParts'
+import { openDirectWriteStream, writeDirectly, type DirectWriteStream } from '@/tree/directWrites'
 
 export const IMPORT_COMMAND_TYPE = 'gedcom.import'
 
@@ -121,7 +122,7 @@ function countRows(rows: ImportRows): number {
  * the page builds and sends the next batches while the back end writes one. The
  * back end runs them in order and stops at the first that fails.
  */
-async function writeDirect(stream: WriteStream, rows: ImportRows, total: number, onProgress: CommitOptions['onProgress']): Promise<void> {
+async function writeDirect(stream: DirectWriteStream, rows: ImportRows, total: number, onProgress: CommitOptions['onProgress']): Promise<void> {
   const underWay: Promise<unknown>[] = []
   let done = 0
   try {
@@ -151,8 +152,8 @@ async function writeDirect(stream: WriteStream, rows: ImportRows, total: number,
  * disk, and closing the stream puts that right, so the import is done only once the
  * close succeeds. After a failure the work's own error is the one reported.
  */
-async function withWriteStream<T>(db: TreeDb, bulkFill: boolean, work: (stream: WriteStream) => Promise<T>): Promise<T> {
-  const stream = await db.openWriteStream({ bulkFill })
+async function withWriteStream<T>(db: TreeDb, bulkFill: boolean, work: (stream: DirectWriteStream) => Promise<T>): Promise<T> {
+  const stream = await openDirectWriteStream(db, 'import', { bulkFill })
   let result: T
   try {
     result = await work(stream)
@@ -167,7 +168,7 @@ async function withWriteStream<T>(db: TreeDb, bulkFill: boolean, work: (stream: 
 /** The last part completes the import: it clears the mark of an import under way. */
 async function writeParts(db: TreeDb, bus: CommandBus, rows: ImportRows, commandId: string, label: string, total: number, onProgress: CommitOptions['onProgress']): Promise<void> {
   const parts = splitRowsIntoParts(rows)
-  if (parts.length === 0) await db.executeBatch([clearImportMarkStatement()])
+  if (parts.length === 0) await writeDirectly(db, 'importMark', [clearImportMarkStatement()])
   let done = 0
   for (const [index, part] of parts.entries()) {
     const last = index === parts.length - 1
@@ -181,7 +182,7 @@ async function setReference(db: TreeDb, personId: string | null): Promise<boolea
   if (!personId) return false
   const [{ n }] = await db.query<{ n: number }>("SELECT count(*) AS n FROM meta WHERE key = 'reference_person_id'")
   if (n > 0) return false
-  await db.executeBatch([{ sql: "INSERT INTO meta (key, value) VALUES ('reference_person_id', ?)", params: [personId] }])
+  await writeDirectly(db, 'settings', [{ sql: "INSERT INTO meta (key, value) VALUES ('reference_person_id', ?)", params: [personId] }])
   return true
 }
 

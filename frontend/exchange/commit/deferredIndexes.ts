@@ -5,6 +5,7 @@ import type { TreeDb } from '@/tree/TreeDb'
 import type { Statement } from '@/tree/sql'
 import { checkIdentifier } from '@/tree/tables'
 import { placeholderList } from '@/tree/idChunks'
+import { writeDirectly } from '@/tree/directWrites'
 
 const isUnique = (sql: string) => /^\s*CREATE\s+UNIQUE\b/i.test(sql)
 
@@ -19,7 +20,7 @@ const secondaryIndexesOf = async (db: TreeDb, tables: readonly string[]) =>
 /** Drops the non-unique indexes of the tables; answers them, to be made again. */
 export async function dropSecondaryIndexes(db: TreeDb, tables: readonly string[]): Promise<{ name: string; sql: string }[]> {
   const secondary = await secondaryIndexesOf(db, tables)
-  if (secondary.length > 0) await db.executeBatch(secondary.map((index) => ({ sql: `DROP INDEX ${checkIdentifier(index.name)}` })))
+  if (secondary.length > 0) await writeDirectly(db, 'schema', secondary.map((index) => ({ sql: `DROP INDEX ${checkIdentifier(index.name)}` })))
   return secondary
 }
 
@@ -28,7 +29,7 @@ async function buildAgain(db: TreeDb, tables: readonly string[], dropped: readon
   if (dropped.length === 0) return
   const present = new Set((await secondaryIndexesOf(db, tables)).map((index) => index.name))
   const missing: Statement[] = dropped.filter((index) => !present.has(index.name)).map((index) => ({ sql: index.sql }))
-  if (missing.length > 0) await db.executeBatch(missing)
+  if (missing.length > 0) await writeDirectly(db, 'schema', missing)
 }
 
 /**

@@ -7,6 +7,7 @@ import { SyncError } from '../SyncError'
 import type { HubBranch, HubBranchStatus } from '../transport/syncWire'
 import { agreedStatusStatement } from './pushSharedBranch'
 import type { SharedBranchContext } from './sharedBranchContext'
+import { writeDirectly } from '@/tree/directWrites'
 
 /** Gives whether the local branch changed. */
 export async function agreeBranchStatus(ctx: SharedBranchContext, local: Branch, hub: HubBranch): Promise<boolean> {
@@ -21,11 +22,11 @@ export async function agreeBranchStatus(ctx: SharedBranchContext, local: Branch,
         throw failure
       }
     }
-    await ctx.db.executeBatch([agreedStatusStatement(local.id, local.status)])
+    await writeDirectly(ctx.db, 'sync', [agreedStatusStatement(local.id, local.status)])
     return false
   }
   if (hub.status === local.status) return false
-  await ctx.db.executeBatch([
+  await writeDirectly(ctx.db, 'sync', [
     { sql: 'UPDATE branches SET status = ? WHERE id = ?', params: [hub.status, local.id] },
     agreedStatusStatement(local.id, hub.status),
   ])

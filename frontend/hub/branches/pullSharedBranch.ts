@@ -13,6 +13,7 @@ import type { HubChangeRow, HubCommand, PulledHubCommand } from '../transport/sy
 import { checkPulledCommands, readSyncColumns } from '../merge/pulledCommands'
 import { checkVersion } from '../merge/versionVerdict'
 import type { SharedBranchContext } from './sharedBranchContext'
+import { writeDirectly } from '@/tree/directWrites'
 
 function keyValuesOf(table: string, rowId: string): SqlValue[] | null {
   try {
@@ -130,7 +131,7 @@ export async function pullSharedBranch(ctx: SharedBranchContext, branch: Branch,
     count += await ctx.exclusive(async () => {
       const { statements, recorded } = await recordPulledBranchCommands(ctx.db, branch.id, answer.commands, apply)
       if (last !== undefined) statements.push({ sql: 'UPDATE branches SET last_pulled_hub_seq = ? WHERE id = ?', params: [last, branch.id] })
-      if (statements.length > 0) await ctx.db.executeBatch(statements)
+      if (statements.length > 0) await writeDirectly(ctx.db, 'hubChanges', statements)
       return recorded
     })
     // A hub that does not move on would keep this loop asking for ever.

@@ -17,6 +17,7 @@ import type { PushAnswer } from '../transport/syncWire'
 import { checkVersion } from '../merge/versionVerdict'
 import type { SharedBranchContext } from './sharedBranchContext'
 import { upsertStatement } from '@/tree/statements'
+import { writeDirectly } from '@/tree/directWrites'
 
 const commandsPerPush = 200
 
@@ -39,7 +40,7 @@ export async function pushSharedBranch(ctx: SharedBranchContext, branch: Branch,
     checkVersion(answer)
     const statements = pushResultStatements(answer.results)
     if (!known) statements.push(agreedStatusStatement(branch.id, 'open'))
-    if (statements.length > 0) await ctx.db.executeBatch(statements)
+    if (statements.length > 0) await writeDirectly(ctx.db, 'sync', statements)
     known = true
     for (const result of answer.results) if (result.status !== 'accepted') refused.push(result.commandId)
   }
@@ -64,7 +65,7 @@ export async function pushSharedBranch(ctx: SharedBranchContext, branch: Branch,
     return true
   }
   // An inactive branch's rows are not in the tables: marking them undone is enough.
-  await ctx.db.executeBatch(markUndone(branch.id, refused))
+  await writeDirectly(ctx.db, 'sync', markUndone(branch.id, refused))
   return false
 }
 
@@ -89,5 +90,5 @@ export async function revertRefusedCommands(ctx: SharedBranchContext, branchId: 
     const statement = undoStatement(row)
     if (statement) statements.push(statement)
   }
-  await ctx.db.executeBatch([...statements, ...markUndone(branchId, commandIds), ...searchIndexRebuildStatements()])
+  await writeDirectly(ctx.db, 'hubChanges', [...statements, ...markUndone(branchId, commandIds), ...searchIndexRebuildStatements()])
 }

@@ -6,6 +6,7 @@ import { getBranch, mainBranch, requireBranch, requireOpen, type Branch } from '
 import { BranchError } from '@/versions/errors'
 import { isLinked, readHubMeta } from '../hubMeta'
 import { isSyncable } from '../syncTables'
+import { writeDirectly } from '@/tree/directWrites'
 
 /** Change rows queued per statement when a branch is shared. */
 const queuedPerStatement = 400
@@ -69,7 +70,7 @@ export async function shareBranch(db: Pick<TreeDb, 'query' | 'executeBatch'>, br
       params: [meta.accountId, ...seqs],
     })
   }
-  await db.executeBatch(statements)
+  await writeDirectly(db, 'sync', statements)
   return reread(db, branchId)
 }
 
@@ -82,5 +83,5 @@ export async function countRefused(db: Pick<TreeDb, 'query'>, branchId: string):
 }
 
 export async function acknowledgeRefused(db: Pick<TreeDb, 'executeBatch'>, branchId: string): Promise<void> {
-  await db.executeBatch([{ sql: `UPDATE changes SET sync_state = 'obsolete' WHERE branch_id = ? AND ${refusedStates}`, params: [branchId] }])
+  await writeDirectly(db, 'sync', [{ sql: `UPDATE changes SET sync_state = 'obsolete' WHERE branch_id = ? AND ${refusedStates}`, params: [branchId] }])
 }

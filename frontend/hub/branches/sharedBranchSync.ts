@@ -11,6 +11,7 @@ import type { BranchTransport } from './sharedBranchContext'
 import { pullSharedBranch } from './pullSharedBranch'
 import { agreedStatusStatement, isBranchKnown, pushSharedBranch } from './pushSharedBranch'
 import { sharedBranchContext, type SharedBranchContext, type SharedBranchOptions } from './sharedBranchContext'
+import { writeDirectly } from '@/tree/directWrites'
 
 /**
  * The local change-log position that matches a hub sequence number on the main line,
@@ -35,7 +36,7 @@ async function hasWaitingCommands(ctx: SharedBranchContext, branchId: string): P
 
 async function adopt(ctx: SharedBranchContext, hub: HubBranch, forkedAtSeq: number): Promise<Branch | null> {
   const id = uuidV7()
-  await ctx.db.executeBatch([
+  await writeDirectly(ctx.db, 'sync', [
     {
       sql: `INSERT INTO branches (id, name, parent_branch_id, forked_at_seq, created_at, note, status, shared, hub_branch_id, forked_at_hub_seq, last_pulled_hub_seq, author_id)
             VALUES (?, ?, 'main', ?, ?, NULL, ?, 1, ?, ?, 0, ?)`,

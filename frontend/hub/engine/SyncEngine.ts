@@ -22,6 +22,7 @@ import type { HubTransport } from '../transport/HubTransport'
 import type { PulledHubCommand, PushAnswer } from '../transport/syncWire'
 import { buildSyncStatus, syncCounts, type HubSyncStatus } from './syncStatus'
 import { upsertStatement } from '@/tree/statements'
+import { writeDirectly } from '@/tree/directWrites'
 
 export type SyncTransport = Pick<HubTransport, 'pull' | 'push' | 'pushPart'>
 
@@ -137,7 +138,7 @@ export class SyncEngine {
     }
     const merged = await this.exclusive(async () => {
       const result = await mergePulledCommands(this.db, collected)
-      if (result.statements.length > 0) await this.db.executeBatch(result.statements)
+      if (result.statements.length > 0) await writeDirectly(this.db, 'hubChanges', result.statements)
       return result
     })
     if (merged.changed) this.opts.events?.emit('sync.applied', { commands: merged.applied })
@@ -161,14 +162,14 @@ export class SyncEngine {
 
   async keepRole(role: string): Promise<void> {
     if ((await readMeta(this.db, 'hub_role')) === role) return
-    await this.db.executeBatch([upsertStatement('meta', { key: 'hub_role', value: role })])
+    await writeDirectly(this.db, 'sync', [upsertStatement('meta', { key: 'hub_role', value: role })])
   }
 
   async push(tree: string): Promise<void> {
     const record = async (answer: PushAnswer) => {
       checkVersion(answer)
       const statements = pushResultStatements(answer.results)
-      if (statements.length > 0) await this.db.executeBatch(statements)
+      if (statements.length > 0) await writeDirectly(this.db, 'sync', statements)
     }
     await pushInBatches(await pendingCommands(this.db, mainBranch), {
       maxCommands: commandsPerPush,

@@ -2,6 +2,7 @@
 import { readMeta } from '@/tree/keyValues'
 import type { TreeDb } from '@/tree/TreeDb'
 import { upsertStatement } from '@/tree/statements'
+import { writeDirectly } from '@/tree/directWrites'
 
 export type MediaMode = 'auto' | 'request'
 
@@ -10,5 +11,5 @@ export async function readMediaMode(db: Pick<TreeDb, 'query'>): Promise<MediaMod
 }
 
 export async function writeMediaMode(db: Pick<TreeDb, 'executeBatch'>, mode: MediaMode): Promise<void> {
-  await db.executeBatch([upsertStatement('meta', { key: 'media_download', value: mode })])
+  await writeDirectly(db, 'settings', [upsertStatement('meta', { key: 'media_download', value: mode })])
 }

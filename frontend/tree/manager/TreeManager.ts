@@ -26,6 +26,7 @@ import {
   treeFolderPath,
   type BackupLabel,
 } from './treePaths'
+import { writeDirectly } from '../directWrites'
 
 export interface OpenTree {
   /** The tree folder as it was opened or created. */
@@ -97,7 +98,7 @@ export class TreeManager {
     const db = await this.host.create(path)
     return this.closingOnFailure(db, async () => {
       const schema = newTreeSchema(this.migrations)
-      await db.executeBatch([
+      await writeDirectly(db, 'newTree', [
         ...schema.statements,
         metaInsert('tree_name', name),
         metaInsert('created_at', this.timestamp()),
@@ -174,7 +175,7 @@ export class TreeManager {
   async backupBeforeImport(label: 'pre-import' | 'pre-copy'): Promise<string> {
     const tree = this.requireOpen()
     const copy = await this.copyDatabase(tree.path, tree.db, label)
-    await tree.db.executeBatch([markImportStatement(copy.slice(copy.lastIndexOf('/') + 1))])
+    await writeDirectly(tree.db, 'importMark', [markImportStatement(copy.slice(copy.lastIndexOf('/') + 1))])
     return copy
   }
 
@@ -201,7 +202,7 @@ export class TreeManager {
         const undo = later.map(undoStatement).filter((statement): statement is Statement => statement !== null)
         // What the view reads of the derived rows, such as the person list's keys, follows the rows taken back.
         const derived = viewUpdateStatements(await touches(db, later))
-        if (undo.length > 0) await db.executeBatch([...undo, ...derived])
+        if (undo.length > 0) await writeDirectly(db, 'view', [...undo, ...derived])
       })
       return { db, path }
     } catch (error) {

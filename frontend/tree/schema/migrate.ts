@@ -4,6 +4,7 @@ import type { TreeDb } from '../TreeDb'
 import { schemaMigrations, type SchemaMigration } from './migrations'
 import { splitSqlStatements } from './splitSql'
 import { readSchemaVersion } from './version'
+import { writeDirectly } from '../directWrites'
 
 export interface MigrateOptions {
   migrations?: readonly SchemaMigration[]
@@ -65,7 +66,7 @@ export async function migrateSchema(
       statements.push(preMigrationSnapshot(migration.version, now(), options.appVersion))
     }
     statements.push(...migrationStatements(migration))
-    await db.executeBatch(statements)
+    await writeDirectly(db, 'schema', statements)
     applied.push(migration.version)
   }
   return applied

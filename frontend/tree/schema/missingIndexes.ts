@@ -3,6 +3,7 @@
 import type { TreeDb } from '../TreeDb'
 import { schemaIndexes } from './catalog'
 import { schemaStatements } from './schemaStatement'
+import { writeDirectly } from '../directWrites'
 
 const createIndex = /^CREATE (?:UNIQUE )?INDEX (\w+)/
 
@@ -17,6 +18,6 @@ const indexStatements: ReadonlyMap<string, string> = new Map(
 export async function restoreMissingIndexes(db: Pick<TreeDb, 'query' | 'executeBatch'>): Promise<string[]> {
   const present = new Set((await db.query<{ name: string }>("SELECT name FROM sqlite_master WHERE type = 'index'")).map((row) => row.name))
   const missing = schemaIndexes.filter((name) => !present.has(name))
-  if (missing.length > 0) await db.executeBatch(missing.map((name) => ({ sql: indexStatements.get(name)! })))
+  if (missing.length > 0) await writeDirectly(db, 'schema', missing.map((name) => ({ sql: indexStatements.get(name)! })))
   return missing
 }
