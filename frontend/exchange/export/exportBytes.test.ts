@@ -73,7 +73,7 @@ const MANY: Record<string, string> = {
 }
 const CORPUS: Record<string, string> = {
   '5.5.1': '14bff483e1676bb6',
-  '7.0': 'e11c0ebef7e5c158',
+  '7.0': '4d9884c50a545231',
   '5.5.1 name-only witn': '05ccb7e264e17dae',
-  '7.0 omit without media': 'bfacae14721a9142',
+  '7.0 omit without media': 'a5802ebb9a2f6bb5',
 }

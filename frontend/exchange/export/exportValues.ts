@@ -149,10 +149,14 @@ function withFullYears(value: string): string {
 
 const AGE_7 = /^(?:[<>] )?(?:\d+y(?: \d+m)?(?: \d+w)?(?: \d+d)?|\d+m(?: \d+w)?(?: \d+d)?|\d+w(?: \d+d)?|\d+d)$/
 
+export function isAge7(text: string): boolean {
+  return AGE_7.test(text)
+}
+
 /** 7.0 ages follow a grammar; a bare number counts as years, other text becomes a phrase. */
 export function writtenAge(text: string, v7: boolean): WrittenDate {
   const trimmed = text.trim()
-  if (!v7 || AGE_7.test(trimmed)) return { value: trimmed, phrase: null }
+  if (!v7 || isAge7(trimmed)) return { value: trimmed, phrase: null }
   if (/^\d+$/.test(trimmed)) return { value: `${trimmed}y`, phrase: null }
   return { value: '', phrase: trimmed }
 }
