@@ -61,9 +61,9 @@ describe('the bytes of whole exports', { timeout: 60_000 }, () => {
 
 const RICH: Record<string, string> = {
   '5.5.1': '199b460a2cf72468',
-  '7.0': '5ad7dd587f71b865',
+  '7.0': '3ffb0e7faf91acdf',
   '5.5.1 name-only witn': 'e9ac79338a6f5645',
-  '7.0 omit without media': '1c5227cae349c2bb',
+  '7.0 omit without media': 'fa03b337eff84010',
 }
 const MANY: Record<string, string> = {
   '5.5.1': 'bc6a92df0ca41eed',
@@ -72,8 +72,8 @@ const MANY: Record<string, string> = {
   '7.0 omit without media': '773a19566ac100f8',
 }
 const CORPUS: Record<string, string> = {
-  '5.5.1': '14bff483e1676bb6',
-  '7.0': '4d9884c50a545231',
+  '5.5.1': '69538793ef349f20',
+  '7.0': 'd702fd1f715455d0',
   '5.5.1 name-only witn': '05ccb7e264e17dae',
-  '7.0 omit without media': 'a5802ebb9a2f6bb5',
+  '7.0 omit without media': 'a0c5a5860db9de96',
 }

@@ -3,12 +3,11 @@
 
 import type { FileInParts } from '@/files/fileInParts'
 import { utf8Bytes } from '@/files/utf8Bytes'
-import { factTypeByTag } from '@/records/facts/factTypes'
 import { genDateFromColumns } from '@/records/dates'
 import { isProtected, type PrivacyRules } from '@/records/privacy/livingRule'
 import { LONG_RUN_SLICE_MS, Pacer, runSteps } from '@/shell/lib/pacer'
 import type { TreeDb } from '@/tree/TreeDb'
-import { childLinkWordOfType, shortFormOfMediaType } from '../gedcom'
+import { childLinkWordOfType, DESCRIPTION_TAG, shortFormOfMediaType, untypedFactWord } from '../gedcom'
 import { GedcomWriter } from './GedcomWriter'
 import { Gedcom7Lines, type WrittenRecords } from './gedcom7Lines'
 import { ExportIndex } from './exportIndex'
@@ -532,21 +531,24 @@ class GedcomExporter {
     const tag = text(fact[FACT.type])
     const factId = text(fact[FACT.id])
     const description = text(fact[FACT.description])
-    // A 7.0 event line carries only "Y"; its description goes into a note.
-    const descriptionAsNote = v7 && Y_OR_EMPTY_7.has(tag) && nonBlank(description)
+    // A 7.0 event line carries only "Y"; its description goes into a line of its own.
+    const descriptionApart = v7 && Y_OR_EMPTY_7.has(tag) && nonBlank(description)
     const start = w.lineCount
-    w.put(level, tag, nonBlank(description) && !descriptionAsNote ? description : '')
+    w.put(level, tag, nonBlank(description) && !descriptionApart ? description : '')
 
     const customType = text(fact[FACT.custom_type])
     if (relationship && tag === 'MARR') {
       w.put(level + 1, 'TYPE', customType === 'religious' ? 'religious' : marriageTypeWord(text(relationship[RELATIONSHIP.type])))
     } else if (nonBlank(customType)) w.put(level + 1, 'TYPE', customType)
-    else if (v7 && TYPED_7.has(tag)) w.put(level + 1, 'TYPE', factTypeByTag(tag)?.nl ?? tag)
+    else if (v7 && TYPED_7.has(tag)) w.put(level + 1, 'TYPE', untypedFactWord(tag))
 
     const dateKind = text(fact[FACT.date_kind])
     if (dateKind !== '' && dateKind !== 'none') {
-      const date = this.storedDate(dateKind, text(fact[FACT.date1]), text(fact[FACT.date2]), text(fact[FACT.date_text]))
-      if (date) this.writeDate(level + 1, date)
+      const dateText = text(fact[FACT.date_text])
+      const date = this.storedDate(dateKind, text(fact[FACT.date1]), text(fact[FACT.date2]), dateText)
+      // A 7.0 date keeps the phrase read with it beside its form.
+      const phrase = v7 && date?.phrase === null && dateKind !== 'text' && nonBlank(dateText) ? dateText : null
+      if (date) this.writeDate(level + 1, phrase === null ? date : { value: date.value, phrase })
     }
 
     const placeId = text(fact[FACT.place_id])
@@ -583,7 +585,7 @@ class GedcomExporter {
       if (!movesAway) this.writeParticipant(level + 1, participant)
     }
 
-    if (descriptionAsNote) w.put(level + 1, 'NOTE', description)
+    if (descriptionApart) w.put(level + 1, DESCRIPTION_TAG, description)
     this.writeNotes(level + 1, 'fact', factId)
     this.writeCitations(level + 1, 'fact', factId)
     this.writeMediaLinks(level + 1, 'fact', factId)

@@ -153,11 +153,12 @@ export function isAge7(text: string): boolean {
   return AGE_7.test(text)
 }
 
-/** 7.0 ages follow a grammar; a bare number counts as years, other text becomes a phrase. */
+/** 7.0 ages follow a grammar; a bare number counts as years, other text becomes a phrase under an empty age. */
 export function writtenAge(text: string, v7: boolean): WrittenDate {
   const trimmed = text.trim()
   if (!v7 || isAge7(trimmed)) return { value: trimmed, phrase: null }
-  if (/^\d+$/.test(trimmed)) return { value: `${trimmed}y`, phrase: null }
+  // The phrase keeps the text as it was, which the import reads back.
+  if (/^\d+$/.test(trimmed)) return { value: `${trimmed}y`, phrase: trimmed }
   return { value: '', phrase: trimmed }
 }
 
