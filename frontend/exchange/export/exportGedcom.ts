@@ -809,8 +809,9 @@ class GedcomExporter {
     }
     const facts = this.index.factsOf('relationship', id)
     for (const fact of facts) this.writeFact(1, fact, relationship)
-    if (!facts.some((fact) => text(fact[FACT.type]) === 'MARR')) {
-      const word = marriageTypeWord(text(relationship[RELATIONSHIP.type]))
+    // A family without a marriage event reads back as a relationship of no marriage: only the other types need a MARR that carries them.
+    const word = marriageTypeWord(text(relationship[RELATIONSHIP.type]))
+    if (word !== 'none' && !facts.some((fact) => text(fact[FACT.type]) === 'MARR')) {
       if (word === 'civil') w.put(1, 'MARR', 'Y')
       else {
         w.put(1, 'MARR')

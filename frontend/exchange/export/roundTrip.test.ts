@@ -131,3 +131,25 @@ describe('facts read back from an export', () => {
     expect(facts(first)).toContainEqual(['EVEN', null, null, null, '1870'])
   })
 })
+
+describe('families read back from an export', () => {
+  const FILE = [
+    '0 HEAD', '1 GEDC', '2 VERS 5.5.1',
+    '0 @I1@ INDI', '0 @I2@ INDI',
+    '0 @F1@ FAM', '1 HUSB @I1@', '1 WIFE @I2@', '1 MARR', '2 DATE 1875',
+    '0 @F2@ FAM', '1 HUSB @I1@', '1 ENGA', '2 DATE 1870',
+    '0 @F3@ FAM', '1 WIFE @I2@', '1 MARR', '2 TYPE none', '2 DATE 1880',
+    '0 @F4@ FAM', '1 WIFE @I2@', '1 MARR', '2 TYPE partners',
+    '0 TRLR', '',
+  ].join('\n')
+  const types = (model: ImportModel) => model.rows.relationships.map((family) => `${family.gedcom_xref}|${family.type}`)
+
+  it.each(['5.5.1', '7.0'])('in %s keep their type, and a family without a marriage gets none', (version) => {
+    const first = importText(FILE)
+    const text = exported(first, version)
+    expect(types(importBytes(encodeGedcomText(text, version)))).toEqual(types(first))
+    expect(types(first)).toEqual(['F1|marriage', 'F2|relationship', 'F3|relationship', 'F4|registered_partnership'])
+    const f2 = text.split('\r\n0 ').find((record) => record.startsWith('@F2@ FAM'))!
+    expect(f2).not.toMatch(/MARR/)
+  })
+})
