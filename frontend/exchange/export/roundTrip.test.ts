@@ -64,6 +64,13 @@ function digest(model: ImportModel) {
   }
 }
 
+/** The persons, names, families, children and facts of two imports are the same; their digests. */
+function expectSameRecords(first: ImportModel, second: ImportModel) {
+  const [before, after] = [digest(first), digest(second)]
+  for (const kind of ['persons', 'names', 'families', 'children', 'facts'] as const) expect(after[kind], kind).toEqual(before[kind])
+  return [before, after]
+}
+
 const files = corpusFiles()
 const gedcom55 = files.filter((file) => file.name.startsWith('gedcom55/'))
 
@@ -71,12 +78,7 @@ describe.skipIf(files.length === 0)('a GEDCOM export read back', { timeout: 120_
   it.each(gedcom55.map((file) => [file.name, file.bytes] as const))('%s keeps its persons, families, facts and extension lines', (_name, bytes) => {
     const first = importBytes(bytes)
     const second = importBytes(encodeGedcomText(exported(first), '5.5.1'))
-    const [before, after] = [digest(first), digest(second)]
-    expect(after.persons).toEqual(before.persons)
-    expect(after.names).toEqual(before.names)
-    expect(after.families).toEqual(before.families)
-    expect(after.children).toEqual(before.children)
-    expect(after.facts).toEqual(before.facts)
+    const [before, after] = expectSameRecords(first, second)
     expect(after.extensions).toEqual(before.extensions)
     // From the second export on nothing drifts.
     const again = exported(second)
@@ -88,13 +90,7 @@ describe.skipIf(files.length === 0)('a GEDCOM export read back', { timeout: 120_
   const through7 = files.filter((file) => file.name !== 'gedcom7/gedcom70/obje-1.ged')
   it.each(through7.map((file) => [file.name, file.bytes] as const))('%s keeps its persons, names, families and facts through 7.0', (_name, bytes) => {
     const first = importBytes(bytes)
-    const second = importBytes(encodeGedcomText(exported(first, '7.0'), '7.0'))
-    const [before, after] = [digest(first), digest(second)]
-    expect(after.persons).toEqual(before.persons)
-    expect(after.names).toEqual(before.names)
-    expect(after.families).toEqual(before.families)
-    expect(after.children).toEqual(before.children)
-    expect(after.facts).toEqual(before.facts)
+    expectSameRecords(first, importBytes(encodeGedcomText(exported(first, '7.0'), '7.0')))
   })
 
   // 7.0 structures kept as extension lines read differently inside a 5.5.1 file; the records stay.
