@@ -28,6 +28,9 @@ export interface ImportPreview {
   mediaBase?: string | null
 }
 
+/** The counts the wizard shows: each is the number of rows of its kind the commit writes. */
+export const PREVIEW_COUNTERS = ['persons', 'families', 'sources', 'notes', 'media', 'places'] as const satisfies readonly (keyof ImportStats)[]
+
 export interface ImportAnalysis {
   model: ImportModel
   preview: ImportPreview

@@ -1,6 +1,8 @@
 // The line grammar of a written GEDCOM file: levels, identifiers, continuation
 // lines and, in 5.5.1, the line length.
 
+import type { Gedcom7Lines, KeptLine } from './gedcom7Lines'
+
 /** Text units a 5.5.1 line may carry; with its head a line stays within 255. */
 export const LINE_TEXT_LIMIT = 240
 
@@ -8,6 +10,16 @@ const WHOLE_POINTER = /^@[^@\s]+@$/
 const LINE_BREAK = /\r\n|\r|\n/
 /** A stored line: its level, then an optional identifier, the tag and the value. */
 const STORED_LINE = /^(\d+)\s+(?:(@[^@\s]+@)\s+)?(\S+)(?: (.*))?$/
+
+/** The tags of the lines directly below a stored line. */
+function childTags(lines: readonly RegExpExecArray[], at: number): Set<string> {
+  const level = Number(lines[at][1])
+  const tags = new Set<string>()
+  for (let next = at + 1; next < lines.length && Number(lines[next][1]) > level; next++) {
+    if (Number(lines[next][1]) === level + 1) tags.add(lines[next][3])
+  }
+  return tags
+}
 
 function isHighSurrogate(code: number): boolean {
   return code >= 0xd800 && code <= 0xdbff
@@ -24,7 +36,11 @@ export class GedcomWriter {
   private partsLineCount = 0
   private readonly heads: Map<string, string>[] = []
 
-  constructor(readonly v7: boolean) {}
+  /** `structures` keeps a 7.0 file within the GEDCOM 7 structures. */
+  constructor(
+    readonly v7: boolean,
+    private readonly structures: Gedcom7Lines | null = null,
+  ) {}
 
   /** Every line not yet taken. */
   get lines(): string[] {
@@ -64,7 +80,13 @@ export class GedcomWriter {
     // A record begins: the lines before it are done, and no later call looks back at them.
     if (level === 0 && this.part.length >= PART_LINES) this.closePart()
     const text = value.startsWith('@') && !WHOLE_POINTER.test(value) ? '@' + value : value
-    this.emit(level, xref ? `${level} ${xref} ${tag}` : this.head(level, tag), text)
+    if (!this.structures) return this.emit(level, xref ? `${level} ${xref} ${tag}` : this.head(level, tag), text)
+    this.keep(level, xref, this.structures.line(level, tag, text, false))
+  }
+
+  private keep(level: number, xref: string | undefined, line: KeptLine): void {
+    this.emit(level, xref ? `${level} ${xref} ${line.tag}` : this.head(level, line.tag), line.value)
+    for (const [tag, value] of line.added) this.put(level + 1, tag, value)
   }
 
   /** "level tag", made once for each level and tag: most lines share a handful of heads. */
@@ -98,13 +120,19 @@ export class GedcomWriter {
    * escaped; in 5.5.1 a long one is still cut, so no line exceeds the limit.
    */
   raw(baseLevel: number, stored: string): void {
-    for (const line of stored.split('\n')) {
-      const match = STORED_LINE.exec(line.replace(/\r$/, ''))
-      if (!match) continue
-      const [, level, xref, tag, value] = match
+    const lines = stored
+      .split('\n')
+      .map((line) => STORED_LINE.exec(line.replace(/\r$/, '')))
+      .filter((match) => match !== null)
+    lines.forEach(([, level, storedXref, tag, value = ''], at) => {
       const shifted = Number(level) + baseLevel
-      this.emit(shifted, xref ? `${shifted} ${xref} ${tag}` : `${shifted} ${tag}`, value ?? '')
-    }
+      if (!this.structures || tag === 'CONT' || tag === 'CONC') {
+        this.emit(shifted, storedXref ? `${shifted} ${storedXref} ${tag}` : `${shifted} ${tag}`, value)
+        return
+      }
+      const xref = storedXref && this.structures.recordXref(storedXref)
+      this.keep(shifted, xref, this.structures.line(shifted, tag, value, true, childTags(lines, at)))
+    })
   }
 
   /** Replaces the last line written (an event that turned out to carry nothing gets "Y"); never the first of a record. */

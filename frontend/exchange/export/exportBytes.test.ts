@@ -60,10 +60,10 @@ describe('the bytes of whole exports', { timeout: 60_000 }, () => {
 })
 
 const RICH: Record<string, string> = {
-  '5.5.1': '199b460a2cf72468',
-  '7.0': '5ad7dd587f71b865',
-  '5.5.1 name-only witn': 'e9ac79338a6f5645',
-  '7.0 omit without media': '1c5227cae349c2bb',
+  '5.5.1': '93469af7ac374bb1',
+  '7.0': '2f4774623d7d34bc',
+  '5.5.1 name-only witn': '046d12a0c91fc590',
+  '7.0 omit without media': 'd9687b8cc0aac0d6',
 }
 const MANY: Record<string, string> = {
   '5.5.1': 'bc6a92df0ca41eed',
@@ -72,8 +72,8 @@ const MANY: Record<string, string> = {
   '7.0 omit without media': '773a19566ac100f8',
 }
 const CORPUS: Record<string, string> = {
-  '5.5.1': '14bff483e1676bb6',
-  '7.0': 'e11c0ebef7e5c158',
-  '5.5.1 name-only witn': '05ccb7e264e17dae',
-  '7.0 omit without media': 'bfacae14721a9142',
+  '5.5.1': '74464c0db5fd88cc',
+  '7.0': 'b8a89199772064a6',
+  '5.5.1 name-only witn': '227ff7a09338c8c3',
+  '7.0 omit without media': 'a0ccf9e18b0ee391',
 }

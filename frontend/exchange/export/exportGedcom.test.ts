@@ -96,7 +96,8 @@ describe('the export', () => {
     expect(record(all, '0 @F1@ FAM')).toContain('1 MARR')
     expect(record(all, '0 @F1@ FAM')).toContain('2 TYPE partners')
     expect(record(all, '0 @F2@ FAM')).toContain('1 MARR Y')
-    expect(record(all, '0 @F3@ FAM')).toContain('2 TYPE none')
+    // A relationship without a marriage is written without one: the import reads a family without MARR as that.
+    expect(record(all, '0 @F3@ FAM').filter((line) => /^1 MARR|^2 TYPE/.test(line))).toEqual([])
     expect(record(all, '0 @SUBM@ SUBM')).toEqual(['0 @SUBM@ SUBM', '1 NAME Verdalin'])
     const v7 = writeGedcom(tree({}), { version: '7.0', now: NOW }).text
     expect(v7).not.toMatch(/SUBM/)

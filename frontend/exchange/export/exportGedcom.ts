@@ -3,19 +3,20 @@
 
 import type { FileInParts } from '@/files/fileInParts'
 import { utf8Bytes } from '@/files/utf8Bytes'
-import { factTypeByTag } from '@/records/facts/factTypes'
 import { genDateFromColumns } from '@/records/dates'
 import { isProtected, type PrivacyRules } from '@/records/privacy/livingRule'
 import { LONG_RUN_SLICE_MS, Pacer, runSteps } from '@/shell/lib/pacer'
 import type { TreeDb } from '@/tree/TreeDb'
-import { childLinkWordOfType, shortFormOfMediaType } from '../gedcom'
+import { childLinkWordOfType, DESCRIPTION_TAG, shortFormOfMediaType, untypedFactWord } from '../gedcom'
 import { GedcomWriter } from './GedcomWriter'
+import { Gedcom7Lines, type WrittenRecords } from './gedcom7Lines'
 import { ExportIndex } from './exportIndex'
 import { COLUMN, nonBlank, readExportTables, text, type ExportRow, type ExportSource, type ExportTables } from './exportTables'
 import {
   coordinate,
   EVENT_TAGS,
   gedcomDateAndTime,
+  isWritableXref,
   marriageTypeWord,
   mediaTypeOf,
   momentOf,
@@ -161,13 +162,20 @@ class GedcomExporter {
   /** The exported relationships of each partner, by their sort order. */
   private readonly partnerships = new Map<string, ExportRow[]>()
   private omitted = 0
+  /** Identifiers of the records written, and those a stored record is written with in 7.0 instead of its own. */
+  private readonly writtenIds = new Map<string, string>()
+  private readonly storedRecordIds = new Map<string, string>()
+  private readonly writtenRecords: WrittenRecords = {
+    has: (id, tag) => this.writtenIds.get(id) === tag,
+    idOf: (storedId) => this.storedRecordIds.get(storedId) ?? storedId,
+  }
 
   constructor(
     private readonly tables: ExportTables,
     private readonly options: ExportOptions,
   ) {
     this.v7 = options.version === '7.0'
-    this.w = new GedcomWriter(this.v7)
+    this.w = new GedcomWriter(this.v7, this.v7 ? new Gedcom7Lines(this.writtenRecords) : null)
     this.index = new ExportIndex(tables)
     this.now = options.now ?? new Date()
     this.privacy = options.privacy ?? 'none'
@@ -318,11 +326,11 @@ class GedcomExporter {
   private giveIdentifiers(): void {
     const persons = this.exportedPersons.map((each) => each.person)
     // Identifiers that records written from stored lines bring along stay theirs.
-    this.xrefs.reserve(
-      this.tables.extensions
-        .filter((row) => text(row[EXTENSION.target_type]) === 'tree')
-        .map((row) => RECORD_LINE.exec(text(row[EXTENSION.raw_lines]))?.[1]?.slice(1, -1) ?? ''),
-    )
+    const storedRecords = this.tables.extensions
+      .filter((row) => text(row[EXTENSION.target_type]) === 'tree')
+      .map((row) => RECORD_LINE.exec(text(row[EXTENSION.raw_lines])) ?? [])
+      .map(([, xref, tag]) => [xref?.slice(1, -1) ?? '', tag ?? ''] as const)
+    this.xrefs.reserve(storedRecords.map(([id]) => id))
     const assign = (rows: readonly ExportRow[], xrefColumn: number, letter: 'I' | 'F' | 'S', into: Map<string, string>) => {
       this.xrefs.reserve(rows.map((row) => text(row[xrefColumn]).trim()))
       for (const row of rows) into.set(text(row[ID]), this.xrefs.claim(text(row[xrefColumn]), letter))
@@ -330,6 +338,24 @@ class GedcomExporter {
     assign(persons, PERSON.gedcom_xref, 'I', this.personXref)
     assign(this.exportedRelationships, RELATIONSHIP.gedcom_xref, 'F', this.relationshipXref)
     assign(this.tables.sources, SOURCE.gedcom_xref, 'S', this.sourceXref)
+    const kinds = [[this.personXref, 'INDI'], [this.relationshipXref, 'FAM'], [this.sourceXref, 'SOUR']] as const
+    for (const [given, tag] of kinds) for (const xref of given.values()) this.writtenIds.set(xref, tag)
+    for (const [id, tag] of storedRecords) this.giveStoredRecordId(id, tag === 'NOTE' ? 'SNOTE' : tag)
+  }
+
+  /** A stored record keeps its identifier; in 7.0 one outside its grammar is written in capitals, its other characters as "_". */
+  private giveStoredRecordId(id: string, tag: string): void {
+    if (id === '') return
+    if (!this.v7 || isWritableXref(id, true)) {
+      this.writtenIds.set(id, tag)
+      return
+    }
+    const base = id.toUpperCase().replace(/[^A-Z0-9_]/g, '_')
+    let written = base
+    for (let n = 2; this.writtenIds.has(written) || written === 'VOID' || this.storedRecordIds.has(written); n++) written = `${base}_${n}`
+    this.storedRecordIds.set(id, written)
+    this.writtenIds.set(written, tag)
+    this.xrefs.reserve([written])
   }
 
   private collectMarriageWitnesses(): void {
@@ -457,8 +483,19 @@ class GedcomExporter {
         this.mediaXref.set(mediaId, (xref = this.xrefs.draw('M')))
         this.mediaOrder.push(media)
       }
-      this.w.put(level, 'OBJE', pointer(xref))
+      this.w.put(level, this.mediaTag(media), pointer(xref))
     }
+  }
+
+  /** The path a media record's FILE line names: the copied file's, else the name it had. */
+  private mediaPath(media: ExportRow): string {
+    const fileName = text(media[MEDIA.file_name])
+    return nonBlank(fileName) ? `media/${fileName}` : text(media[MEDIA.original_name])
+  }
+
+  /** A 7.0 media record must name its file; one without a path is kept as an extension, and so are the links to it. */
+  private mediaTag(media: ExportRow): string {
+    return this.v7 && !nonBlank(this.mediaPath(media)) ? '_OBJE' : 'OBJE'
   }
 
   private writeExtensions(level: number, type: string, id: string): void {
@@ -494,21 +531,24 @@ class GedcomExporter {
     const tag = text(fact[FACT.type])
     const factId = text(fact[FACT.id])
     const description = text(fact[FACT.description])
-    // A 7.0 event line carries only "Y"; its description goes into a note.
-    const descriptionAsNote = v7 && Y_OR_EMPTY_7.has(tag) && nonBlank(description)
+    // A 7.0 event line carries only "Y"; its description goes into a line of its own.
+    const descriptionApart = v7 && Y_OR_EMPTY_7.has(tag) && nonBlank(description)
     const start = w.lineCount
-    w.put(level, tag, nonBlank(description) && !descriptionAsNote ? description : '')
+    w.put(level, tag, nonBlank(description) && !descriptionApart ? description : '')
 
     const customType = text(fact[FACT.custom_type])
     if (relationship && tag === 'MARR') {
       w.put(level + 1, 'TYPE', customType === 'religious' ? 'religious' : marriageTypeWord(text(relationship[RELATIONSHIP.type])))
     } else if (nonBlank(customType)) w.put(level + 1, 'TYPE', customType)
-    else if (v7 && TYPED_7.has(tag)) w.put(level + 1, 'TYPE', factTypeByTag(tag)?.nl ?? tag)
+    else if (v7 && TYPED_7.has(tag)) w.put(level + 1, 'TYPE', untypedFactWord(tag))
 
     const dateKind = text(fact[FACT.date_kind])
     if (dateKind !== '' && dateKind !== 'none') {
-      const date = this.storedDate(dateKind, text(fact[FACT.date1]), text(fact[FACT.date2]), text(fact[FACT.date_text]))
-      if (date) this.writeDate(level + 1, date)
+      const dateText = text(fact[FACT.date_text])
+      const date = this.storedDate(dateKind, text(fact[FACT.date1]), text(fact[FACT.date2]), dateText)
+      // A 7.0 date keeps the phrase read with it beside its form.
+      const phrase = v7 && date?.phrase === null && dateKind !== 'text' && nonBlank(dateText) ? dateText : null
+      if (date) this.writeDate(level + 1, phrase === null ? date : { value: date.value, phrase })
     }
 
     const placeId = text(fact[FACT.place_id])
@@ -545,7 +585,7 @@ class GedcomExporter {
       if (!movesAway) this.writeParticipant(level + 1, participant)
     }
 
-    if (descriptionAsNote) w.put(level + 1, 'NOTE', description)
+    if (descriptionApart) w.put(level + 1, DESCRIPTION_TAG, description)
     this.writeNotes(level + 1, 'fact', factId)
     this.writeCitations(level + 1, 'fact', factId)
     this.writeMediaLinks(level + 1, 'fact', factId)
@@ -769,8 +809,9 @@ class GedcomExporter {
     }
     const facts = this.index.factsOf('relationship', id)
     for (const fact of facts) this.writeFact(1, fact, relationship)
-    if (!facts.some((fact) => text(fact[FACT.type]) === 'MARR')) {
-      const word = marriageTypeWord(text(relationship[RELATIONSHIP.type]))
+    // A family without a marriage event reads back as a relationship of no marriage: only the other types need a MARR that carries them.
+    const word = marriageTypeWord(text(relationship[RELATIONSHIP.type]))
+    if (word !== 'none' && !facts.some((fact) => text(fact[FACT.type]) === 'MARR')) {
       if (word === 'civil') w.put(1, 'MARR', 'Y')
       else {
         w.put(1, 'MARR')
@@ -811,9 +852,9 @@ class GedcomExporter {
     const files: MediaFile[] = []
     for (const media of this.mediaOrder) {
       const id = text(media[MEDIA.id])
-      w.put(0, 'OBJE', '', pointer(this.mediaXref.get(id)!))
+      w.put(0, this.mediaTag(media), '', pointer(this.mediaXref.get(id)!))
       const fileName = text(media[MEDIA.file_name])
-      const path = nonBlank(fileName) ? `media/${fileName}` : text(media[MEDIA.original_name])
+      const path = this.mediaPath(media)
       w.put(1, 'FILE', this.v7 ? encodeURI(path) : path)
       const mime = text(media[MEDIA.mime])
       const shortForm = shortFormOfMediaType(mime)

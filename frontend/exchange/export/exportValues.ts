@@ -149,11 +149,16 @@ function withFullYears(value: string): string {
 
 const AGE_7 = /^(?:[<>] )?(?:\d+y(?: \d+m)?(?: \d+w)?(?: \d+d)?|\d+m(?: \d+w)?(?: \d+d)?|\d+w(?: \d+d)?|\d+d)$/
 
-/** 7.0 ages follow a grammar; a bare number counts as years, other text becomes a phrase. */
+export function isAge7(text: string): boolean {
+  return AGE_7.test(text)
+}
+
+/** 7.0 ages follow a grammar; a bare number counts as years, other text becomes a phrase under an empty age. */
 export function writtenAge(text: string, v7: boolean): WrittenDate {
   const trimmed = text.trim()
-  if (!v7 || AGE_7.test(trimmed)) return { value: trimmed, phrase: null }
-  if (/^\d+$/.test(trimmed)) return { value: `${trimmed}y`, phrase: null }
+  if (!v7 || isAge7(trimmed)) return { value: trimmed, phrase: null }
+  // The phrase keeps the text as it was, which the import reads back.
+  if (/^\d+$/.test(trimmed)) return { value: `${trimmed}y`, phrase: trimmed }
   return { value: '', phrase: trimmed }
 }
 

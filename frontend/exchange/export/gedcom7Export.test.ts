@@ -1,8 +1,10 @@
 import { describe, expect, it } from 'vitest'
-import { decodeGedcomBytes } from '../gedcom'
-import { corpusFile } from '../testing/corpora'
+import { decodeGedcomBytes, parseGedcomLines } from '../gedcom'
+import { mapGedcomToRows } from '../import'
+import { corpusFile, corpusFiles } from '../testing/corpora'
 import { encodeGedcomText, writeGedcom } from './exportGedcom'
 import { structureTablesPresent, validateGedcom7 } from './testing/gedcom7Validator'
+import { tablesOfModel } from './testing/modelTables'
 import { richTree } from './testing/richTree'
 
 const NOW = new Date('2026-03-04T05:06:07Z')
@@ -31,6 +33,53 @@ describe.skipIf(!structureTablesPresent())('GEDCOM 7.0 output', () => {
     expect(lines.slice(lines.indexOf('0 _UNMAPPED'), lines.indexOf('0 _UNMAPPED') + 2)).toEqual(['0 _UNMAPPED', '1 ADDR Achtergebleven regel'])
     expect(text).not.toMatch(/ CONC /)
     expect(encodeGedcomText(text, '7.0')[0]).toBe('0'.charCodeAt(0))
+  })
+
+  it.each(corpusFiles().map((file) => [file.name, file.bytes] as const))('of %s imported is valid 7.0', (_name, bytes) => {
+    const model = mapGedcomToRows(parseGedcomLines(decodeGedcomBytes(bytes).text), { now: NOW.toISOString() })
+    const { text } = writeGedcom(tablesOfModel(model), { version: '7.0', now: NOW })
+    expect(validateGedcom7(text)).toEqual([])
+  })
+
+  /** A 5.5.1 file imported and written as 7.0: the lines of the written file. */
+  const written7 = (body: string) => {
+    const model = mapGedcomToRows(parseGedcomLines(`0 HEAD\n1 GEDC\n2 VERS 5.5.1\n${body}\n0 TRLR\n`), { now: NOW.toISOString() })
+    const { text } = writeGedcom(tablesOfModel(model), { version: '7.0', now: NOW })
+    expect(validateGedcom7(text)).toEqual([])
+    return text.split('\r\n')
+  }
+
+  it.each([
+    ['a record number 7.0 does not know', '0 @I1@ INDI\n1 RIN 12', ['1 _RIN 12'], ['1 RIN 12']],
+    ['an extension tag', '0 @I1@ INDI\n1 _UID 0A1B', ['1 _UID 0A1B'], []],
+    ['a restriction in lower case', '0 @I1@ INDI\n1 RESN locked', ['1 RESN LOCKED'], ['1 _RESN locked']],
+    ['a restriction of no known value', '0 @I1@ INDI\n1 RESN secret', ['1 _RESN secret'], ['1 RESN secret']],
+    ['an alias as a name', '0 @I1@ INDI\n1 ALIA Jan /Dam/', ['1 _ALIA Jan /Dam/'], ['1 ALIA Jan /Dam/']],
+    ['an alias pointing at a person', '0 @I1@ INDI\n1 ALIA @I2@\n0 @I2@ INDI', ['1 ALIA @I2@'], ['1 _ALIA @I2@']],
+    ['an alias pointing at a family', '0 @I1@ INDI\n1 ALIA @F1@\n0 @F1@ FAM', ['1 _ALIA @F1@'], ['1 ALIA @F1@']],
+    ['a shared note no record is written for', '0 @S1@ SOUR\n1 TITL Doopboek\n1 SNOTE @N9@', ['1 _SNOTE @N9@'], ['1 SNOTE @N9@']],
+    ['a shared note written as a record', '0 @S1@ SOUR\n1 TITL Doopboek\n1 SNOTE @N9@\n0 @N9@ SNOTE Los', ['1 SNOTE @N9@'], ['1 _SNOTE @N9@']],
+    ['a note pointer where 7.0 takes text', '0 @S1@ SOUR\n1 TITL Doopboek\n1 REPO @R1@\n2 NOTE @N5@\n0 @R1@ REPO\n1 NAME Archief', ['1 _NOTE @N5@'], ['1 NOTE @N5@']],
+    ['a change date in small letters', '0 @S1@ SOUR\n1 TITL Doopboek\n1 CHAN\n2 DATE 14 Jan 2001', ['2 DATE 14 JAN 2001'], ['2 _CHAN']],
+    ['a change without its date', '0 @S1@ SOUR\n1 TITL Doopboek\n1 CHAN\n2 NOTE x', ['1 _CHAN'], ['1 CHAN']],
+    ['an age that is a word', '0 @F1@ FAM\n1 ENGA\n2 HUSB\n3 AGE CHILD', ['3 AGE', '4 PHRASE CHILD'], ['3 _AGE CHILD']],
+    ['an age of the husband in its form', '0 @F1@ FAM\n1 ENGA\n2 HUSB\n3 AGE 30y', ['3 AGE 30y'], ['4 PHRASE 30y']],
+    ['a husband without his age', '0 @F1@ FAM\n1 ENGA\n2 HUSB\n3 NOTE x', ['2 HUSB', '3 AGE', '3 _NOTE x'], []],
+    ['an association by relation only', '0 @I1@ INDI\n1 ASSO @I2@\n2 RELA Vriend\n0 @I2@ INDI', ['1 ASSO @I2@', '2 ROLE OTHER', '2 _RELA Vriend'], ['2 RELA Vriend']],
+    ['a submitter without a name', '0 @U1@ SUBM\n1 ADDR Hoofdstraat 1', ['0 @U1@ SUBM', '1 NAME', '1 ADDR Hoofdstraat 1'], []],
+    ['a note record whose identifier has small letters', '0 @_header1@ NOTE Kop', ['0 @_HEADER1@ SNOTE Kop'], ['0 @_header1@ SNOTE Kop']],
+    ['a stored text beginning with an at-sign', '0 @N1@ NOTE @ vooraan', ['0 @N1@ SNOTE @@ vooraan'], ['0 @N1@ SNOTE @ vooraan']],
+  ])('keeps %s within the 7.0 structures', (_case, body, present, absent) => {
+    const lines = written7(body)
+    expect(lines.join('\n')).toContain(present.join('\n'))
+    for (const line of absent) expect(lines).not.toContain(line)
+  })
+
+  it('keeps a media record without a file, and the links to it, as extensions', () => {
+    const lines = written7('0 @I1@ INDI\n1 OBJE @M1@\n0 @M1@ OBJE\n1 TITL Portret\n1 BLOB\n2 CONT .HM.......k.1..F.jo.5')
+    expect(lines).toContain('1 _OBJE @M1@')
+    expect(lines).toContain('0 @M1@ _OBJE')
+    expect(lines).not.toContain('0 @M1@ OBJE')
   })
 
   it('the validator accepts the official example files', () => {

@@ -64,23 +64,33 @@ function digest(model: ImportModel) {
   }
 }
 
+/** The persons, names, families, children and facts of two imports are the same; their digests. */
+function expectSameRecords(first: ImportModel, second: ImportModel) {
+  const [before, after] = [digest(first), digest(second)]
+  for (const kind of ['persons', 'names', 'families', 'children', 'facts'] as const) expect(after[kind], kind).toEqual(before[kind])
+  return [before, after]
+}
+
 const files = corpusFiles()
 const gedcom55 = files.filter((file) => file.name.startsWith('gedcom55/'))
 
-describe.skipIf(files.length === 0)('a GEDCOM 5.5.1 export read back', { timeout: 120_000 }, () => {
+describe.skipIf(files.length === 0)('a GEDCOM export read back', { timeout: 120_000 }, () => {
   it.each(gedcom55.map((file) => [file.name, file.bytes] as const))('%s keeps its persons, families, facts and extension lines', (_name, bytes) => {
     const first = importBytes(bytes)
     const second = importBytes(encodeGedcomText(exported(first), '5.5.1'))
-    const [before, after] = [digest(first), digest(second)]
-    expect(after.persons).toEqual(before.persons)
-    expect(after.names).toEqual(before.names)
-    expect(after.families).toEqual(before.families)
-    expect(after.children).toEqual(before.children)
-    expect(after.facts).toEqual(before.facts)
+    const [before, after] = expectSameRecords(first, second)
     expect(after.extensions).toEqual(before.extensions)
     // From the second export on nothing drifts.
     const again = exported(second)
     expect(exported(importText(again))).toBe(again)
+  })
+
+  // 7.0 has no place for some stored 5.5.1 lines, which come back as extensions of their own tags.
+  // Left out: obje-1.ged, whose TITL under a media link is stored on the person and reads back as a title fact.
+  const through7 = files.filter((file) => file.name !== 'gedcom7/gedcom70/obje-1.ged')
+  it.each(through7.map((file) => [file.name, file.bytes] as const))('%s keeps its persons, names, families and facts through 7.0', (_name, bytes) => {
+    const first = importBytes(bytes)
+    expectSameRecords(first, importBytes(encodeGedcomText(exported(first, '7.0'), '7.0')))
   })
 
   // 7.0 structures kept as extension lines read differently inside a 5.5.1 file; the records stay.
@@ -91,5 +101,51 @@ describe.skipIf(files.length === 0)('a GEDCOM 5.5.1 export read back', { timeout
     expect(digest(second).persons).toEqual(digest(first).persons)
     expect(digest(second).families).toEqual(digest(first).families)
     expect(text.split('\r\n').filter((line) => line.length > 255)).toEqual([])
+  })
+})
+
+describe('facts read back from an export', () => {
+  const FILE = [
+    '0 HEAD', '1 GEDC', '2 VERS 5.5.1',
+    '0 @I1@ INDI', '1 NAME Jan /Dam/',
+    '1 BIRT thuis', '2 DATE 1 MAR 1850', '2 AGE 0',
+    '1 EVEN', '2 DATE 1870',
+    '1 EVEN Gebeurtenis', '2 TYPE Keuring',
+    '1 RESI', '2 AGE 30',
+    '1 CENS', '2 AGE 3 months',
+    '1 DEAT', '2 AGE 80y 6m',
+    '1 FAMS @F1@',
+    '0 @F1@ FAM', '1 HUSB @I1@', '1 MARR in de kerk', '2 DATE 1875', '2 AGE 42',
+    '0 TRLR', '',
+  ].join('\n')
+  const facts = (model: ImportModel) => model.rows.facts.map((fact) => [fact.type, fact.custom_type, fact.description, fact.age_text, fact.date1])
+
+  it.each(['5.5.1', '7.0'])('in %s keep their description, their type or none, and their age as written', (version) => {
+    const first = importText(FILE)
+    const second = importBytes(encodeGedcomText(exported(first, version), version))
+    expect(facts(second)).toEqual(facts(first))
+    expect(facts(first)).toContainEqual(['EVEN', null, null, null, '1870'])
+  })
+})
+
+describe('families read back from an export', () => {
+  const FILE = [
+    '0 HEAD', '1 GEDC', '2 VERS 5.5.1',
+    '0 @I1@ INDI', '0 @I2@ INDI',
+    '0 @F1@ FAM', '1 HUSB @I1@', '1 WIFE @I2@', '1 MARR', '2 DATE 1875',
+    '0 @F2@ FAM', '1 HUSB @I1@', '1 ENGA', '2 DATE 1870',
+    '0 @F3@ FAM', '1 WIFE @I2@', '1 MARR', '2 TYPE none', '2 DATE 1880',
+    '0 @F4@ FAM', '1 WIFE @I2@', '1 MARR', '2 TYPE partners',
+    '0 TRLR', '',
+  ].join('\n')
+  const types = (model: ImportModel) => model.rows.relationships.map((family) => `${family.gedcom_xref}|${family.type}`)
+
+  it.each(['5.5.1', '7.0'])('in %s keep their type, and a family without a marriage gets none', (version) => {
+    const first = importText(FILE)
+    const text = exported(first, version)
+    expect(types(importBytes(encodeGedcomText(text, version)))).toEqual(types(first))
+    expect(types(first)).toEqual(['F1|marriage', 'F2|relationship', 'F3|relationship', 'F4|registered_partnership'])
+    const f2 = text.split('\r\n0 ').find((record) => record.startsWith('@F2@ FAM'))!
+    expect(f2).not.toMatch(/MARR/)
   })
 })

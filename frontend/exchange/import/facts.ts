@@ -1,6 +1,6 @@
 // Events and attributes of persons and families become fact rows.
 
-import type { GedcomNode } from '../gedcom'
+import { DESCRIPTION_TAG, untypedFactWord, type GedcomNode } from '../gedcom'
 import { addAttachments } from './attachments'
 import type { ImportContext } from './importContext'
 import type { ImportRow } from './importModel'
@@ -102,11 +102,28 @@ function readAddress(context: ImportContext, fact: ImportRow, address: GedcomNod
 
 const TEXT_COLUMNS: ReadonlyMap<string, string> = new Map([
   ['CAUS', 'cause'],
-  ['AGE', 'age_text'],
   ['TYPE', 'custom_type'],
   ['_ALDFAER_TIME', 'time'],
   ['TIME', 'time'],
 ])
+
+
+/**
+ * A fact's age. 7.0 writes an age in words as a PHRASE under an empty age, and the
+ * export a bare number in years with the number as its PHRASE: then the phrase is
+ * the age. A family's event keeps its age in _AGE in 7.0, which has a place for ages
+ * under the partners only.
+ */
+function readAge(context: ImportContext, fact: ImportRow, age: GedcomNode): void {
+  context.consume(age)
+  const value = trimmedOrNull(age.value)
+  const phrase = firstChild(age, 'PHRASE')
+  const phraseText = trimmedOrNull(phrase?.value)
+  if (phrase && phraseText !== null && (value === null || value === `${phraseText}y`)) {
+    context.consume(phrase)
+    fact.age_text = phraseText
+  } else fact.age_text = value
+}
 
 /** The fact of an event or attribute line; `sortOrder` as for `newFact`. */
 export function addFact(context: ImportContext, node: GedcomNode, ownerType: string, ownerId: string, sortOrder: number): ImportRow {
@@ -124,6 +141,10 @@ export function addFact(context: ImportContext, node: GedcomNode, ownerType: str
     if (column) {
       context.consume(child)
       fact[column] = trimmedOrNull(child.value)
+    } else if (child.tag === 'AGE' || child.tag === '_AGE') readAge(context, fact, child)
+    else if (child.tag === DESCRIPTION_TAG && fact.description === null) {
+      context.consume(child)
+      fact.description = context.shared(child.value)
     } else if (child.tag === 'DATE') timeUnderDate = readDate(context, fact, child)
     else if (child.tag === 'PLAC') {
       context.consume(child)
@@ -139,6 +160,8 @@ export function addFact(context: ImportContext, node: GedcomNode, ownerType: str
     }
   }
   if (fact.time === null) fact.time = timeUnderDate
+  // 7.0 gives every EVEN a TYPE; the export writes the fact's own name for one the tree holds no type for.
+  if (context.typesRequired && fact.type === 'EVEN' && fact.custom_type === untypedFactWord('EVEN')) fact.custom_type = null
 
   addAttachments(context, 'fact', id, node)
   context.addFactRow(fact)

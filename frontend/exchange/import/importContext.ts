@@ -24,6 +24,8 @@ export class ImportContext {
   readonly missingFamilies: number[] = []
   /** GEDCOM 7.0 writes FILE as a URI reference. */
   filesAreUris = false
+  /** A 7.0 file: an EVEN must have a TYPE there, and one that names only the fact itself gives it none. */
+  typesRequired = false
 
   /** Ids drawn before the passes, by xref id; the first record of an xref wins. */
   readonly personIds: RecordIds

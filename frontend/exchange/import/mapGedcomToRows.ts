@@ -82,6 +82,7 @@ export function mapGedcomToRows(document: GedcomDocument, options: ImportOptions
 export function* mapGedcomToRowsSteps(document: GedcomDocument, options: ImportOptions = {}): Steps<ImportModel> {
   const context = new ImportContext(options, expectedRowCounts(document.nodes))
   context.filesAreUris = document.version === '7.0'
+  context.typesRequired = document.version === '7.0'
   for (const skipped of document.malformed) warnSkipped(context, skipped)
   const { records } = document
   yield* indexRecords(context, records)

@@ -7,7 +7,7 @@ import { gedcomxDateToGedcom } from './gedcomxDate'
 import { NAME_PART_TYPES, NAME_TYPES } from './gedcomxTables'
 import { carried, isObject, objects, referenceId, text, typeName, type JsonObject } from './gedcomxValues'
 
-export type GedcomxWarning = 'gedcomx-date' | 'gedcomx-gender' | 'gedcomx-parents' | 'gedcomx-child-relation'
+export type GedcomxWarning = 'gedcomx-date' | 'gedcomx-gender' | 'gedcomx-parents' | 'gedcomx-child-relation' | 'gedcomx-empty'
 
 export class GedcomxParts {
   /** Place descriptions a fact names, for deciding which places need carrying. */

@@ -1,4 +1,6 @@
+import { strToU8 } from 'fflate'
 import { describe, expect, it } from 'vitest'
+import { analyseImportFile } from '../../analysis'
 import { serializeGedcomNode } from '../../gedcom'
 import { mapGedcomToRows } from '../../import'
 import { numberedIds, pick, TEST_NOW } from '../../testing/mapText'
@@ -61,6 +63,13 @@ const FAMILY = {
   ],
   agents: [{ id: 'a1', names: [{ value: 'Erfgoed Leiden' }] }, { id: 'a2', names: [{ value: 'Iemand' }] }],
   attribution: { contributor: { resource: '#a2' } },
+}
+
+/** The analysis of a document of one person, Jan Dam, and the records given in one of its lists. */
+function analyseWith(list: string, records: object[]) {
+  const jan = person('p1', 'Male', 'Jan', 'Dam')
+  const document = { persons: [jan], [list]: list === 'persons' ? [jan, ...records] : records }
+  return analyseImportFile(strToU8(JSON.stringify(document)))
 }
 
 describe('gedcomxToGedcomTree', () => {
@@ -135,6 +144,36 @@ describe('gedcomxToGedcomTree', () => {
     const [a, b] = doc.records.filter((record) => record.tag === 'INDI').map((record) => serializeGedcomNode(record))
     expect(a).toEqual(['0 @a@ INDI', '1 NAME Aa', '2 _GEDCOMX_NAMETYPE Nickname', '2 _GEDCOMX_NAMEFORMS [{"fullText":"Ab"}]', '1 SEX M', '1 EVEN', '2 TYPE Marriage'])
     expect(b).toContain('1 EVEN')
+  })
+
+  it.each([
+    ['persons', {}],
+    ['persons', { id: '', names: [], facts: [{}], gender: { type: ' ' } }],
+    ['persons', { display: { name: 'Jan' }, links: { self: { href: 'x' } } }],
+    ['relationships', {}],
+    ['sourceDescriptions', { titles: [] }],
+    ['agents', { names: [{ value: '' }] }],
+    ['places', {}],
+    ['events', { roles: [] }],
+  ])('skips an empty record among %s, counts it, and writes nothing of it: %j', (list, empty) => {
+    const { preview, model } = analyseWith(list, [empty, empty])
+    expect(preview.counts).toMatchObject({ persons: 1, families: 0, sources: 0, media: 0, places: 0 })
+    expect(model.rows.extensions).toEqual([])
+    expect(preview.unknownTags).toEqual([])
+    expect(preview.warnings).toEqual([{ code: 'gedcomx-empty', message: '2 record(s) zonder gegevens zijn overgeslagen' }])
+  })
+
+  it.each([
+    ['persons', { id: 'p2' }, { persons: 2 }],
+    ['persons', { names: [{ nameForms: [{ fullText: 'Kees' }] }] }, { persons: 1 }],
+    ['persons', { private: false }, { persons: 1 }],
+    ['relationships', { id: 'r1' }, { families: 0 }],
+    ['sourceDescriptions', { titles: [{ value: 'Doopboek' }] }, { sources: 1 }],
+    ['places', { names: [{ value: 'Leiden' }] }, { places: 0 }],
+  ])('keeps a record among %s that holds anything: %j', (list, record, counts) => {
+    const { preview } = analyseWith(list, [record])
+    expect(preview.counts).toMatchObject(counts)
+    expect(preview.warnings.map((warning) => warning.code)).not.toContain('gedcomx-empty')
   })
 
   it('gives the page turns between persons', () => {

@@ -10,7 +10,7 @@ import { convertRelationships } from './gedcomxFamilies'
 import { GedcomxParts, type GedcomxWarning } from './gedcomxParts'
 import { personRecord, placeEvents } from './gedcomxPersons'
 import { convertSources, descriptionUses } from './gedcomxSources'
-import { carried, isObject, objects, referenceId, text, typeName, type JsonObject } from './gedcomxValues'
+import { carried, carriesSomething, isObject, objects, referenceId, text, typeName, type JsonObject } from './gedcomxValues'
 import { mapSteps, runSteps, type Steps } from '@/shell/lib/pacer'
 
 export const NOT_GEDCOMX = 'Dit bestand lijkt geen GEDCOM X-bestand te zijn (geen personen of relaties gevonden)'
@@ -23,6 +23,7 @@ const WARNING_TEXTS = {
     `${count} kind(eren) met meer dan twee ouders: ouders die geen paar vormen zijn als eenoudergezin ingelezen`,
   'gedcomx-child-relation': (count: number) =>
     `${count} ouder-kindrelatie(s) die niet biologisch zijn (bijv. adoptie) zijn als biologisch ingelezen; het origineel blijft bewaard`,
+  'gedcomx-empty': (count: number) => `${count} record(s) zonder gegevens zijn overgeslagen`,
 } satisfies Record<GedcomxWarning, (count: number) => string>
 
 export interface ConvertedGedcomx {
@@ -59,6 +60,16 @@ function carriedPlaces(parts: GedcomxParts, places: Map<string, JsonObject>): No
   return carriedWhole
 }
 
+/** The records of a list that hold anything; each empty one is counted, as nothing of it is kept. */
+function recordsOf(document: JsonObject, key: string, warnings: CountedWarnings<GedcomxWarning>): JsonObject[] {
+  const records: JsonObject[] = []
+  for (const record of objects(document[key])) {
+    if (carriesSomething(record)) records.push(record)
+    else warnings.count('gedcomx-empty')
+  }
+  return records
+}
+
 export function gedcomxToGedcomTree(value: unknown): ConvertedGedcomx {
   return runSteps(gedcomxToGedcomTreeSteps(value))
 }
@@ -68,10 +79,10 @@ export function* gedcomxToGedcomTreeSteps(value: unknown): Steps<ConvertedGedcom
   if (!isGedcomX(value)) throw new Error(NOT_GEDCOMX)
   const document = value as JsonObject
   const warnings = new CountedWarnings(WARNING_TEXTS)
-  const persons = objects(document.persons)
-  const relationships = objects(document.relationships)
-  const agents = new Map(objects(document.agents).map((agent) => [text(agent.id) ?? '', agent]))
-  const places = new Map(objects(document.places).map((place) => [text(place.id) ?? '', place]))
+  const persons = recordsOf(document, 'persons', warnings)
+  const relationships = recordsOf(document, 'relationships', warnings)
+  const agents = new Map(recordsOf(document, 'agents', warnings).map((agent) => [text(agent.id) ?? '', agent]))
+  const places = new Map(recordsOf(document, 'places', warnings).map((place) => [text(place.id) ?? '', place]))
   const parts = new GedcomxParts(places, warnings)
   const couples = new Map<string, string>()
   for (const relationship of relationships) {
@@ -87,10 +98,10 @@ export function* gedcomxToGedcomTreeSteps(value: unknown): Steps<ConvertedGedcom
     couples,
   }
 
-  const events = placeEvents(context, objects(document.events))
+  const events = placeEvents(context, recordsOf(document, 'events', warnings))
   const individuals = yield* mapSteps(persons, (person) => personRecord(context, person, events.byPerson.get(text(person.id) ?? '') ?? []))
   const { families, others } = convertRelationships(context, relationships, events.byCouple)
-  const sources = convertSources(context, objects(document.sourceDescriptions), agents, descriptionUses(persons, relationships))
+  const sources = convertSources(context, recordsOf(document, 'sourceDescriptions', warnings), agents, descriptionUses(persons, relationships))
   const otherProperties: NodeSpec[] = []
   const read = ['persons', 'relationships', 'sourceDescriptions', 'agents', 'places', 'events']
   for (const [key, property] of Object.entries(document)) {

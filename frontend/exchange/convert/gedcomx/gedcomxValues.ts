@@ -45,6 +45,19 @@ export function referenceId(value: unknown): string | undefined {
 
 const NEVER_CARRIED = new Set(['links', 'display'])
 
+function holdsSomething(value: unknown): boolean {
+  if (value === null || value === undefined) return false
+  if (typeof value === 'string') return value.trim() !== ''
+  if (Array.isArray(value)) return value.some(holdsSomething)
+  if (isObject(value)) return Object.values(value).some(holdsSomething)
+  return true
+}
+
+/** Whether a record holds anything the conversion keeps: blank texts and empty lists and objects do not count. */
+export function carriesSomething(record: JsonObject): boolean {
+  return Object.entries(record).some(([key, value]) => !NEVER_CARRIED.has(key) && holdsSomething(value))
+}
+
 /** Every property the conversion does not read, as a _GEDCOMX_ line holding its JSON. */
 export function carried(object: JsonObject, handled: readonly string[]): NodeSpec[] {
   return Object.entries(object)
