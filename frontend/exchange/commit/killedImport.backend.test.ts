@@ -1,9 +1,9 @@
 // An import is all or nothing also when the back end is killed in the middle of it:
 // opened again, the tree is as it was before, or holds the whole import with its
-// change row and search index; a tree that was put back says so. A few kills here;
-// bench/import-kills.bench.ts runs many, with larger imports.
+// change row and search index; a tree that was put back says so. Twenty kills each
+// way here, of small imports; bench/import-kills.bench.ts runs as many of large ones.
 import { describe, expect, it } from 'vitest'
-import { killDuringImports, type KillRun } from '../testing/importKills'
+import { killDuringImports, type KillMoment, type KillRun } from '../testing/importKills'
 
 function expectWholeOrNothing(runs: readonly KillRun[]): void {
   for (const run of runs) {
@@ -17,14 +17,16 @@ function expectWholeOrNothing(runs: readonly KillRun[]): void {
 
 describe('an import killed with the back end', () => {
   it('leaves a new tree, an existing tree and the target of a copy whole or as before, and tells when it put one back', async () => {
-    const runs = await killDuringImports(1500, [
-      { way: 'new', moments: ['rows', 'time'] },
-      { way: 'merge', moments: ['rows', 'time'] },
-      { way: 'copy', moments: ['time'] },
+    // Half after a random share of the rows, half at a random moment of the run.
+    const twenty = Array.from({ length: 20 }, (_, n): KillMoment => (n % 2 === 0 ? 'rows' : 'time'))
+    const runs = await killDuringImports(400, [
+      { way: 'new', moments: twenty },
+      { way: 'merge', moments: twenty },
+      { way: 'copy', moments: ['time', 'time'] },
     ])
     expectWholeOrNothing(runs)
     // A kill after some of the rows finds the tree marked: the case the mark is for.
     for (const run of runs.filter((run) => run.moment === 'rows')) expect(run.marked, run.way).toBe(true)
     expect(runs.find((run) => run.marked)?.told[0]).toMatch(/^Het importeren of kopiëren naar .* is de vorige keer onderbroken\./)
-  }, 120_000)
+  }, 600_000)
 })
