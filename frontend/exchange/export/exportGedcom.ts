@@ -484,6 +484,7 @@ class GedcomExporter {
         this.mediaOrder.push(media)
       }
       this.w.put(level, this.mediaTag(media), pointer(xref))
+      this.writeExtensions(level + 1, 'media_link', text(link[MEDIA_LINK.id]))
     }
   }
 

@@ -86,9 +86,7 @@ describe.skipIf(files.length === 0)('a GEDCOM export read back', { timeout: 120_
   })
 
   // 7.0 has no place for some stored 5.5.1 lines, which come back as extensions of their own tags.
-  // Left out: obje-1.ged, whose TITL under a media link is stored on the person and reads back as a title fact.
-  const through7 = files.filter((file) => file.name !== 'gedcom7/gedcom70/obje-1.ged')
-  it.each(through7.map((file) => [file.name, file.bytes] as const))('%s keeps its persons, names, families and facts through 7.0', (_name, bytes) => {
+  it.each(files.map((file) => [file.name, file.bytes] as const))('%s keeps its persons, names, families and facts through 7.0', (_name, bytes) => {
     const first = importBytes(bytes)
     expectSameRecords(first, importBytes(encodeGedcomText(exported(first, '7.0'), '7.0')))
   })
