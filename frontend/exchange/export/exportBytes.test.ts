@@ -72,8 +72,8 @@ const MANY: Record<string, string> = {
   '7.0 omit without media': '773a19566ac100f8',
 }
 const CORPUS: Record<string, string> = {
-  '5.5.1': '74464c0db5fd88cc',
-  '7.0': 'b8a89199772064a6',
+  '5.5.1': '594672ddd3b3b89e',
+  '7.0': '980147917935739b',
   '5.5.1 name-only witn': '227ff7a09338c8c3',
-  '7.0 omit without media': 'a0ccf9e18b0ee391',
+  '7.0 omit without media': 'e5981147a34eeb4d',
 }

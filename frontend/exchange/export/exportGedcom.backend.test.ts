@@ -52,6 +52,12 @@ describe.skipIf(CORPORA === '')('exporting a tree from the database', { timeout:
     const again = mapGedcomToRows(parseGedcomLines(first.text))
     expect([again.stats.persons, again.stats.families, again.stats.facts]).toEqual([model.stats.persons, model.stats.families, model.stats.facts])
   })
+
+  it('writes the lines kept on a media link under its OBJE', async () => {
+    await importRows(tree.db, 'gedcom7/gedcom70/obje-1.ged')
+    const { text } = await exportGedcom(tree.db, { version: '7.0', now: NOW })
+    expect(text).toContain('\r\n1 OBJE @M2@\r\n2 TITL fifth birthday party\r\n')
+  })
 })
 
 describe('rows read by key', () => {

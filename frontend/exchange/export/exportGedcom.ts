@@ -7,7 +7,7 @@ import { genDateFromColumns } from '@/records/dates'
 import { isProtected, type PrivacyRules } from '@/records/privacy/livingRule'
 import { LONG_RUN_SLICE_MS, Pacer, runSteps } from '@/shell/lib/pacer'
 import type { TreeDb } from '@/tree/TreeDb'
-import { childLinkWordOfType, DESCRIPTION_TAG, shortFormOfMediaType, untypedFactWord } from '../gedcom'
+import { childLinkWordOfType, DESCRIPTION_TAG, shortFormOfMediaType, TYPE_KEPT_TAG, TYPE_REQUIRED_7, untypedFactWord } from '../gedcom'
 import { GedcomWriter } from './GedcomWriter'
 import { Gedcom7Lines, type WrittenRecords } from './gedcom7Lines'
 import { ExportIndex } from './exportIndex'
@@ -79,9 +79,6 @@ export const EXPORT_PRIVACY_RULES: Readonly<PrivacyRules> = { livingWithinYears:
 
 /** GEDCOM 7.0 events whose payload may only be "Y" or empty. */
 const Y_OR_EMPTY_7: ReadonlySet<string> = new Set([...EVENT_TAGS, 'GRAD'])
-
-/** 7.0 requires a TYPE under these; an untyped one gets the fact type's own name. */
-const TYPED_7: ReadonlySet<string> = new Set(['EVEN', 'FACT', 'IDNO'])
 
 const RECORD_LINE = /^0\s+(?:(@[^@\s]+@)\s+)?(\S+)/
 
@@ -484,6 +481,7 @@ class GedcomExporter {
         this.mediaOrder.push(media)
       }
       this.w.put(level, this.mediaTag(media), pointer(xref))
+      this.writeExtensions(level + 1, 'media_link', text(link[MEDIA_LINK.id]))
     }
   }
 
@@ -539,8 +537,12 @@ class GedcomExporter {
     const customType = text(fact[FACT.custom_type])
     if (relationship && tag === 'MARR') {
       w.put(level + 1, 'TYPE', customType === 'religious' ? 'religious' : marriageTypeWord(text(relationship[RELATIONSHIP.type])))
-    } else if (nonBlank(customType)) w.put(level + 1, 'TYPE', customType)
-    else if (v7 && TYPED_7.has(tag)) w.put(level + 1, 'TYPE', untypedFactWord(tag))
+    } else if (nonBlank(customType)) {
+      w.put(level + 1, 'TYPE', customType)
+      if (v7 && TYPE_REQUIRED_7.has(tag) && customType.trim() === untypedFactWord(tag)) w.put(level + 2, TYPE_KEPT_TAG, 'Y')
+    }
+    // An untyped one gets the fact type's own name, which the import reads back as no type.
+    else if (v7 && TYPE_REQUIRED_7.has(tag)) w.put(level + 1, 'TYPE', untypedFactWord(tag))
 
     const dateKind = text(fact[FACT.date_kind])
     if (dateKind !== '' && dateKind !== 'none') {

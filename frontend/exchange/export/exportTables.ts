@@ -30,6 +30,7 @@ const TARGET_TABLES: Record<string, string> = {
   note: 'notes',
   source: 'sources',
   media: 'media',
+  media_link: 'media_links',
   fact_participant: 'fact_participants',
   person_religion: 'person_religions',
 }

@@ -86,9 +86,7 @@ describe.skipIf(files.length === 0)('a GEDCOM export read back', { timeout: 120_
   })
 
   // 7.0 has no place for some stored 5.5.1 lines, which come back as extensions of their own tags.
-  // Left out: obje-1.ged, whose TITL under a media link is stored on the person and reads back as a title fact.
-  const through7 = files.filter((file) => file.name !== 'gedcom7/gedcom70/obje-1.ged')
-  it.each(through7.map((file) => [file.name, file.bytes] as const))('%s keeps its persons, names, families and facts through 7.0', (_name, bytes) => {
+  it.each(files.map((file) => [file.name, file.bytes] as const))('%s keeps its persons, names, families and facts through 7.0', (_name, bytes) => {
     const first = importBytes(bytes)
     expectSameRecords(first, importBytes(encodeGedcomText(exported(first, '7.0'), '7.0')))
   })
@@ -111,6 +109,10 @@ describe('facts read back from an export', () => {
     '1 BIRT thuis', '2 DATE 1 MAR 1850', '2 AGE 0',
     '1 EVEN', '2 DATE 1870',
     '1 EVEN Gebeurtenis', '2 TYPE Keuring',
+    '1 EVEN', '2 TYPE Gebeurtenis',
+    '1 IDNO 123456789',
+    '1 IDNO 42', '2 TYPE Stamboeknummer',
+    '1 IDNO 6942', '2 TYPE IDNO',
     '1 RESI', '2 AGE 30',
     '1 CENS', '2 AGE 3 months',
     '1 DEAT', '2 AGE 80y 6m',
@@ -125,6 +127,8 @@ describe('facts read back from an export', () => {
     const second = importBytes(encodeGedcomText(exported(first, version), version))
     expect(facts(second)).toEqual(facts(first))
     expect(facts(first)).toContainEqual(['EVEN', null, null, null, '1870'])
+    expect(facts(first)).toContainEqual(['IDNO', null, '123456789', null, null])
+    expect(facts(first)).toContainEqual(['IDNO', 'IDNO', '6942', null, null])
   })
 })
 

@@ -1,6 +1,6 @@
 // Events and attributes of persons and families become fact rows.
 
-import { DESCRIPTION_TAG, untypedFactWord, type GedcomNode } from '../gedcom'
+import { DESCRIPTION_TAG, TYPE_KEPT_TAG, TYPE_REQUIRED_7, untypedFactWord, type GedcomNode } from '../gedcom'
 import { addAttachments } from './attachments'
 import type { ImportContext } from './importContext'
 import type { ImportRow } from './importModel'
@@ -135,12 +135,14 @@ export function addFact(context: ImportContext, node: GedcomNode, ownerType: str
   context.owns(node, 'fact', id)
 
   let timeUnderDate: string | null = null
+  let typeLine: GedcomNode | null = null
   for (let child = node.firstChild; child; child = child.nextSibling) {
     if (child.done) continue
     const column = TEXT_COLUMNS.get(child.tag)
     if (column) {
       context.consume(child)
       fact[column] = trimmedOrNull(child.value)
+      if (child.tag === 'TYPE') typeLine = child
     } else if (child.tag === 'AGE' || child.tag === '_AGE') readAge(context, fact, child)
     else if (child.tag === DESCRIPTION_TAG && fact.description === null) {
       context.consume(child)
@@ -160,8 +162,14 @@ export function addFact(context: ImportContext, node: GedcomNode, ownerType: str
     }
   }
   if (fact.time === null) fact.time = timeUnderDate
-  // 7.0 gives every EVEN a TYPE; the export writes the fact's own name for one the tree holds no type for.
-  if (context.typesRequired && fact.type === 'EVEN' && fact.custom_type === untypedFactWord('EVEN')) fact.custom_type = null
+  // 7.0 gives every EVEN and IDNO a TYPE; the export writes the fact's own name for one the tree holds no type for,
+  // and marks a real type that is that name.
+  const type = fact.type as string
+  if (context.typesRequired && TYPE_REQUIRED_7.has(type) && fact.custom_type === untypedFactWord(type)) {
+    const kept = typeLine && firstChild(typeLine, TYPE_KEPT_TAG)
+    if (kept) context.consume(kept)
+    else fact.custom_type = null
+  }
 
   addAttachments(context, 'fact', id, node)
   context.addFactRow(fact)

@@ -98,6 +98,7 @@ export type TargetType =
   | 'source'
   | 'citation'
   | 'media'
+  | 'media_link'
   | 'note'
   | 'repository'
   | 'person_religion'

@@ -71,14 +71,17 @@ export function linkMedia(context: ImportContext, type: TargetType, targetId: st
   const targetKey = `${type}:${targetId}`
   const primary = !context.mediaLinkTargets.has(targetKey)
   context.mediaLinkTargets.add(targetKey)
+  const id = context.newId()
   context.rows.add('media_links', {
-    id: context.newId(),
+    id,
     media_id: mediaId,
     target_type: type,
     target_id: targetId,
     is_primary: primary ? 1 : 0,
     sort_order: context.rows.count('media_links'),
   })
+  // Lines under a pointer (a 7.0 TITL or CROP) describe this link: on its owner they would read back as the owner's facts.
+  context.storeRemainder(node, 'media_link', id)
 }
 
 /** Pass 11: media records that no pointer used still become media rows. */
