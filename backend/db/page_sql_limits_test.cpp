@@ -91,19 +91,27 @@ TEST_F(PageSqlLimitsTest, AValueBeyondTheBoundIsRefusedAndOneAtItIsMade) {
   EXPECT_EQ(sized(1'000'000'000).error(), "database error: string or blob too big");
 }
 
-class SmallAnswerTest : public PageSqlLimitsTest {
- protected:
-  SmallAnswerTest() : PageSqlLimitsTest({.answerBytes = 4096}) {}
-};
-
-TEST_F(SmallAnswerTest, AnAnswerBeyondTheCapIsRefusedInBothForms) {
-  auto tree = create("t.verdalin");
+TEST_F(PageSqlLimitsTest, AnAnswerAtTheCapIsGivenAndOneRowMoreIsRefusedInBothForms) {
+  // Rows of one value of a hundred characters: as arrays of values ten rows take 1,050
+  // bytes; as objects they count 125 bytes a row (name, text and punctuation).
   std::string rows = "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n LIMIT ?) SELECT printf('%0100d', x) AS v FROM n";
-  EXPECT_TRUE(query(trees, tree, rows, {10}));
-  EXPECT_TRUE(query_rows(trees, tree, rows, {10}));
-  const std::string refused = "too_large: the query's answer exceeds 4096 bytes";
-  EXPECT_EQ(query(trees, tree, rows, {100}).error(), refused);
-  EXPECT_EQ(query_rows(trees, tree, rows, {100}).error(), refused);
+  auto failure = [](const auto& answer) { return answer ? std::string() : answer.error(); };
+  int made = 0;
+  auto withCap = [&](std::size_t cap, auto read) {
+    Trees capped({.answerBytes = cap});
+    auto tree = create_tree(*app, capped, scratch / ("capped-" + std::to_string(++made) + ".verdalin")).value();
+    return read(capped, tree);
+  };
+  auto asObjects = [&](int count) {
+    return withCap(1250, [&](Trees& capped, const std::string& tree) { return failure(query(capped, tree, rows, {count})); });
+  };
+  auto asArrays = [&](int count) {
+    return withCap(1050, [&](Trees& capped, const std::string& tree) { return failure(query_rows(capped, tree, rows, {count})); });
+  };
+  EXPECT_EQ(asObjects(10), "");
+  EXPECT_EQ(asObjects(11), "too_large: the query's answer exceeds 1250 bytes");
+  EXPECT_EQ(asArrays(10), "");
+  EXPECT_EQ(asArrays(11), "too_large: the query's answer exceeds 1050 bytes");
 }
 
 }  // namespace

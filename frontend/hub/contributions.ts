@@ -4,7 +4,7 @@ import { defineContributions } from '@/shell/contributions/contributions'
 import { useTreeStore } from '@/tree/stores/tree'
 import { mainBranch } from '@/versions/branchRecord'
 import { useVersionStore } from '@/versions/stores/version'
-import { accountMayShare } from './branches/provideSharing'
+import { accountMayShare, hubBranchSharing } from './branches/hubBranchSharing'
 import { useSyncStore } from './stores/sync'
 
 /** A live tree on a branch, linked to a hub whose account may write. */
@@ -15,6 +15,7 @@ function mayShareBranch(): boolean {
 
 export default defineContributions({
   actions: [{ id: 'branch.share', enabled: mayShareBranch, run: () => useVersionStore().share(useTreeStore().activeBranch) }],
+  slots: { 'versions.branchSharing': [hubBranchSharing] },
   // A tree linked to a hub starts synchronising as soon as it opens, whatever panels are shown.
   startWithFrame: () => void useSyncStore(),
 })

@@ -1,5 +1,6 @@
-import { describe, expect, it } from 'vitest'
-import { branchSharing, provideBranchSharing, type BranchSharing } from './branchSharing'
+import { afterEach, describe, expect, it } from 'vitest'
+import { clearSlot, fillSlot } from '@/shell/contributions/slots'
+import { branchSharing, type BranchSharing } from './branchSharing'
 
 const sharing = (mayShare: boolean): BranchSharing => ({
   mayShare: () => mayShare,
@@ -9,13 +10,16 @@ const sharing = (mayShare: boolean): BranchSharing => ({
   syncNow: () => undefined,
 })
 
+afterEach(() => clearSlot('versions.branchSharing'))
+
 describe('the branch sharing', () => {
   it('is missing until a room provides it, and refuses a second room', () => {
     expect(branchSharing()).toBeNull()
     const hub = sharing(true)
-    provideBranchSharing(hub, 'hub')
+    fillSlot('versions.branchSharing', [hub], 'hub')
     expect(branchSharing()).toBe(hub)
-    expect(() => provideBranchSharing(sharing(false), 'archives')).toThrow('archives provides the branch sharing, which hub already does')
     expect(branchSharing()?.mayShare()).toBe(true)
+    fillSlot('versions.branchSharing', [sharing(false)], 'archives')
+    expect(() => branchSharing()).toThrow(/archives fills the slot "versions.branchSharing", which takes one entry and hub already filled/)
   })
 })

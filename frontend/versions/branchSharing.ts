@@ -1,5 +1,6 @@
 // Sharing a branch with the people a tree is shared with is the hub's feature: the hub
-// room provides it, and until it does the branch panel offers no sharing.
+// room fills this slot, and until it does the branch panel offers no sharing.
+import { soleSlotEntry } from '@/shell/contributions/slots'
 import type { TreeDb } from '@/tree/TreeDb'
 import type { Branch } from './branchRecord'
 
@@ -15,13 +16,12 @@ export interface BranchSharing {
   syncNow(): void
 }
 
-let provided: { sharing: BranchSharing; from: string } | null = null
-
-export function provideBranchSharing(sharing: BranchSharing, from: string): void {
-  if (provided) throw new Error(`${from} provides the branch sharing, which ${provided.from} already does`)
-  provided = { sharing, from }
+declare module '@/shell/contributions/slots' {
+  interface SlotTypes {
+    'versions.branchSharing': BranchSharing
+  }
 }
 
 export function branchSharing(): BranchSharing | null {
-  return provided?.sharing ?? null
+  return soleSlotEntry('versions.branchSharing') ?? null
 }

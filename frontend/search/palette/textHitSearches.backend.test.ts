@@ -2,15 +2,11 @@
 import { createPinia, setActivePinia } from 'pinia'
 import { beforeEach, describe, expect, it } from 'vitest'
 import { useBackend } from '../../../tests/support/channel'
-import { composeFeatures } from '@/shell/composition'
 import { useSelectionStore } from '@/editing/stores/selection'
 import { insertRows } from '@/records/testing/recordRows'
 import { searchIndexRebuildStatements } from '@/search/searchIndexStatements'
 import { useEngineTreePerTest } from '@/versions/testing/engineTrees'
 import { findInTree } from '@/shell/palette/paletteSearches'
-
-// The palette finds with the searches the rooms contribute, as at start.
-composeFeatures()
 
 const { home } = useBackend()
 const tree = useEngineTreePerTest(home)

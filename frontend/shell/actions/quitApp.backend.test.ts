@@ -6,7 +6,6 @@ import { afterEach, beforeEach, describe, expect, inject, it, vi } from 'vitest'
 import { toast } from 'vue-sonner'
 import { loopbackFetch } from '../../../tests/support/loopbackFetch'
 import { i18n } from '@/i18n'
-import { composeFeatures } from '@/shell/composition'
 import { renameTree } from '@/tree/commands/renameTree'
 import { readMeta } from '@/tree/keyValues'
 import { useTreeStore } from '@/tree/stores/tree'
@@ -14,9 +13,6 @@ import { scratchFolder } from '@/tree/testing/backendTrees'
 import { serveTransport, setTransport, type Transport } from '../platform/channel'
 import { answerCloseRequests, closeRequestedEvent } from './closeRequests'
 import { useActions } from './useActions'
-
-// The tree room answers what quitting waits for, as at start.
-composeFeatures()
 
 const backend = inject('backend')
 const real = serveTransport({ base: backend.base, token: backend.token }, loopbackFetch as typeof fetch)

@@ -5,16 +5,12 @@ import { effectScope, nextTick, type EffectScope } from 'vue'
 import { toast } from 'vue-sonner'
 import { useBackend } from '../../../../tests/support/channel'
 import { insertRows } from '@/records/testing/recordRows'
-import { composeFeatures } from '@/shell/composition'
 import { useUiStore } from '@/shell/stores/ui'
 import { scratchFolder } from '@/tree/testing/backendTrees'
 import { useTreeStore } from '@/tree/stores/tree'
 import { createAiProposals, getAiProposal, type AiProposalDraft } from '..'
 import '../../duplicates'
 import { useProposalsPanel } from './useProposalsPanel'
-
-// The tree room answers what the panel's queries read of the open tree, as at start.
-composeFeatures()
 
 const { home } = useBackend()
 

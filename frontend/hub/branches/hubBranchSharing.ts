@@ -1,6 +1,6 @@
 // The hub shares the tree's branches: it answers the branch panel's and the version
-// store's sharing through the versions room's provider.
-import { provideBranchSharing } from '@/versions/branchSharing'
+// store's sharing through the versions room's slot.
+import type { BranchSharing } from '@/versions/branchSharing'
 import { useSyncStore } from '../stores/sync'
 import { acknowledgeRefused, countRefused, shareBranch } from './shareBranch'
 
@@ -10,10 +10,10 @@ export function accountMayShare(): boolean {
   return sync.linked && sync.role !== 'viewer'
 }
 
-provideBranchSharing({
+export const hubBranchSharing: BranchSharing = {
   mayShare: accountMayShare,
   share: shareBranch,
   countRefused,
   acknowledgeRefused,
   syncNow: () => void useSyncStore().syncNow(),
-}, 'hub')
+}
