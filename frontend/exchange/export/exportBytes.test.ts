@@ -62,7 +62,7 @@ describe('the bytes of whole exports', { timeout: 60_000 }, () => {
 const RICH: Record<string, string> = {
   '5.5.1': '93469af7ac374bb1',
   '7.0': '2f4774623d7d34bc',
-  '5.5.1 name-only witn': '046d12a0c91fc590',
+  '5.5.1 name-only witn': 'a3c11d4d8cf913cf',
   '7.0 omit without media': 'd9687b8cc0aac0d6',
 }
 const MANY: Record<string, string> = {
@@ -74,6 +74,6 @@ const MANY: Record<string, string> = {
 const CORPUS: Record<string, string> = {
   '5.5.1': '594672ddd3b3b89e',
   '7.0': '980147917935739b',
-  '5.5.1 name-only witn': '227ff7a09338c8c3',
+  '5.5.1 name-only witn': 'eb3d2f837b66dd3d',
   '7.0 omit without media': 'e5981147a34eeb4d',
 }

@@ -180,10 +180,10 @@ describe('the export', () => {
       expect(result.families).toBe(0)
     })
 
-    it('"name-only" writes names, sex, the privacy note and the change date of a protected person', () => {
+    it('"name-only" writes names, sex, the privacy note, the family links and the change date of a protected person', () => {
       const all = lines(living(), { privacy: 'name-only' })
       const man = record(all, '0 @I1@ INDI')
-      expect(man.filter((line) => line.startsWith('1 '))).toEqual(['1 NAME Piet /Geheim/', '1 SEX M', `1 NOTE ${PRIVACY_NOTE}`, '1 CHAN'])
+      expect(man.filter((line) => line.startsWith('1 '))).toEqual(['1 NAME Piet /Geheim/', '1 SEX M', `1 NOTE ${PRIVACY_NOTE}`, '1 FAMS @F1@', '1 CHAN'])
       expect(record(all, '0 @F1@ FAM')).toContain('1 HUSB @I1@')
     })
 

@@ -724,6 +724,8 @@ class GedcomExporter {
     w.put(1, 'SEX', sexCode(text(person[PERSON.sex]), this.v7))
     if (kind === 'name') {
       w.put(1, 'NOTE', PRIVACY_NOTE)
+      // The families name this person, so the person names them back.
+      this.writeFamilyLinks(id)
       this.writeChange('CHAN', text(person[PERSON.updated_at]))
       return
     }
@@ -753,19 +755,25 @@ class GedcomExporter {
     this.writeMediaLinks(1, 'person', id)
     // 7.0 has no web address on a person's record; the extension tag serves both versions.
     for (const link of this.index.linksOf('person', id)) w.put(1, '_WWW', text(link[LINK.url]))
-    const parentRows = this.index.parentRowsOf(id)
+    this.writeFamilyLinks(id)
+    if (this.tables.referencePersonId === id) w.put(1, '_REFERENCE')
+    const extensions = this.index.extensionsOf('person', id)
+    this.writeExtensions(1, 'person', id)
+    if (!hasTag(extensions, '_NEW')) this.writeChange('_NEW', text(person[PERSON.created_at]))
+    this.writeChange('CHAN', text(person[PERSON.updated_at]))
+  }
+
+  /** FAMC to each exported family the person is a child of, FAMS to each they are a partner in. */
+  private writeFamilyLinks(personId: string): void {
+    const { w } = this
+    const parentRows = this.index.parentRowsOf(personId)
     for (let i = 0; i < parentRows.length; i++) {
       const relationshipId = text(parentRows[i][PARENT_CHILD.relationship_id])
       const xref = this.relationshipXref.get(relationshipId)
       // Both parents' rows name the family: it is written once.
       if (xref && !parentRows.slice(0, i).some((row) => text(row[PARENT_CHILD.relationship_id]) === relationshipId)) w.put(1, 'FAMC', pointer(xref))
     }
-    for (const relationship of this.partnerships.get(id) ?? NO_ROWS) w.put(1, 'FAMS', pointer(this.relationshipXref.get(text(relationship[RELATIONSHIP.id]))!))
-    if (this.tables.referencePersonId === id) w.put(1, '_REFERENCE')
-    const extensions = this.index.extensionsOf('person', id)
-    this.writeExtensions(1, 'person', id)
-    if (!hasTag(extensions, '_NEW')) this.writeChange('_NEW', text(person[PERSON.created_at]))
-    this.writeChange('CHAN', text(person[PERSON.updated_at]))
+    for (const relationship of this.partnerships.get(personId) ?? NO_ROWS) w.put(1, 'FAMS', pointer(this.relationshipXref.get(text(relationship[RELATIONSHIP.id]))!))
   }
 
   private writeReligions(personId: string): void {
