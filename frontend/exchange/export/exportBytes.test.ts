@@ -74,6 +74,6 @@ const MANY: Record<string, string> = {
 const CORPUS: Record<string, string> = {
   '5.5.1': '594672ddd3b3b89e',
   '7.0': '980147917935739b',
-  '5.5.1 name-only witn': 'eb3d2f837b66dd3d',
-  '7.0 omit without media': 'e5981147a34eeb4d',
+  '5.5.1 name-only witn': '60bdd114bf48e882',
+  '7.0 omit without media': 'f0dae9d9ac17726b',
 }

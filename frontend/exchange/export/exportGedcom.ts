@@ -31,6 +31,7 @@ import {
   writtenDate,
   type WrittenDate,
 } from './exportValues'
+import { SourceChoice } from './sourceChoice'
 import { XrefPool } from './xrefPool'
 
 export type ExportPrivacy = 'none' | 'omit' | 'name-only'
@@ -141,6 +142,8 @@ class GedcomExporter {
   private readonly media: boolean
   private readonly witn: boolean
   private readonly xrefs: XrefPool
+  /** Under privacy only: every source is written otherwise. */
+  private readonly sourceChoice: SourceChoice | null
   private readonly exported = new Map<string, Kind>()
   /** The exported persons in the order they are written. */
   private readonly exportedPersons: { person: ExportRow; kind: Kind }[] = []
@@ -179,6 +182,7 @@ class GedcomExporter {
     this.media = options.media ?? true
     this.witn = !this.v7 && options.witnessStyle === 'witn'
     this.xrefs = new XrefPool(this.v7)
+    this.sourceChoice = this.privacy === 'none' ? null : new SourceChoice(this.index, this.media)
   }
 
   run(): ExportResult {
@@ -239,7 +243,7 @@ class GedcomExporter {
       this.writeFamily(relationship)
       yield
     }
-    for (const source of this.tables.sources) {
+    for (const source of this.writtenSources()) {
       this.writeSource(source)
       yield
     }
@@ -318,6 +322,16 @@ class GedcomExporter {
     }
     // A stable sort: relationships of the same order keep the order they were read in.
     for (const list of this.partnerships.values()) list.sort((one, other) => Number(one[RELATIONSHIP.sort_order] ?? 0) - Number(other[RELATIONSHIP.sort_order] ?? 0))
+  }
+
+  /** Every source; under privacy those a written record cites or nothing cites (see SourceChoice). */
+  private writtenSources(): readonly ExportRow[] {
+    if (!this.sourceChoice) return this.tables.sources
+    const written = this.sourceChoice.choose(this.tables.sources, this.sourceXref, this.mediaOrder)
+    const kept = new Set(written)
+    // A stored 7.0 pointer to a source left out is no pointer to a record of the file.
+    for (const source of this.tables.sources) if (!kept.has(source)) this.writtenIds.delete(this.sourceXref.get(text(source[ID]))!)
+    return written
   }
 
   private giveIdentifiers(): void {
@@ -449,8 +463,10 @@ class GedcomExporter {
   private writeCitations(level: number, type: string, id: string): void {
     const { w } = this
     for (const citation of this.index.citationsOf(type, id)) {
-      const sourceXref = this.sourceXref.get(text(citation[CITATION.source_id]))
+      const sourceId = text(citation[CITATION.source_id])
+      const sourceXref = this.sourceXref.get(sourceId)
       if (!sourceXref) continue
+      this.sourceChoice?.cite(sourceId)
       w.put(level, 'SOUR', pointer(sourceXref))
       if (nonBlank(text(citation[CITATION.page]))) w.put(level + 1, 'PAGE', text(citation[CITATION.page]))
       const quality = citation[CITATION.quality]
@@ -497,7 +513,11 @@ class GedcomExporter {
   }
 
   private writeExtensions(level: number, type: string, id: string): void {
-    for (const row of this.index.extensionsOf(type, id)) this.w.raw(level, text(row[EXTENSION.raw_lines]))
+    for (const row of this.index.extensionsOf(type, id)) {
+      const lines = text(row[EXTENSION.raw_lines])
+      this.sourceChoice?.storedLines(lines)
+      this.w.raw(level, lines)
+    }
   }
 
   // Facts and participants

@@ -1,5 +1,8 @@
-// A living person's family exported in each privacy mode: the family links stay the
-// same seen from both sides, and Gramps reads the files as they are.
+// What an export under privacy lets out of a living person, read in the whole file:
+// her birth cites a source named after her, with its repository, note and scan.
+// Only the export without privacy may name her beyond her names, her birth year or her
+// birth place; the family links stay the same seen from both sides, and Gramps reads
+// the files as they are.
 import { spawnSync } from 'node:child_process'
 import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs'
 import { tmpdir } from 'node:os'
@@ -94,7 +97,22 @@ function familyLinks(text: string): Record<'family' | 'person', string[]> {
   return { family: seen.family.sort(), person: seen.person.sort() }
 }
 
+/** What only she, her birth and its source hold, her name included. */
+const HERS = /wietske|zijlstra|1994|dokkum/i
+
 describe('an export under privacy', () => {
+  it.each(EXPORTS)('names her, her birth year and her birth place only without privacy ($privacy, $version)', ({ privacy, version }) => {
+    const result = exported(privacy, version)
+    const telling = result.text.split('\r\n').filter((line) => HERS.test(line))
+    if (privacy === 'none') {
+      for (const word of ['Wietske', 'Zijlstra', '1994', 'Dokkum']) expect(result.text).toContain(word)
+      expect(telling).toEqual(expect.arrayContaining(['2 PLAC Dokkum, Fryslân', '1 TITL Geboorteakte Wietske Zijlstra, Dokkum 1994', '1 NAME Streekarchief Dokkum']))
+    } else expect(telling).toEqual(privacy === 'name-only' ? ['1 NAME Wietske /Zijlstra/', '2 GIVN Wietske', '2 SURN Zijlstra'] : [])
+    expect(result.mediaFiles.map((media) => media.fileName)).toEqual(privacy === 'none' ? ['akte-wietske-1994.jpg'] : [])
+    // The sources of the others stay, the one nothing cites too.
+    for (const kept of ['1 TITL Doopboek Leeuwarden', '1 NAME Tresoar', '1 TITL Adresboek Leeuwarden']) expect(result.text).toContain(kept)
+  })
+
   it.each(EXPORTS)('states every family link from both sides ($privacy, $version)', ({ privacy, version }) => {
     const { text } = exported(privacy, version)
     const links = familyLinks(text)
@@ -103,6 +121,58 @@ describe('an export under privacy', () => {
       const wietske = records(text).find((lines) => lines.includes('1 NAME Wietske /Zijlstra/'))!
       expect(wietske.filter((line) => /^1 FAM[SC] /.test(line))).toHaveLength(2)
     }
+  })
+})
+
+/**
+ * Sources by what names them: "oud" is exported whatever the privacy, "jong" is
+ * protected, "ander" stands outside a scope of "oud" and "jong".
+ */
+function sourcesTree(): ExportTables {
+  const source = (xref: string, title: string) => ({ id: xref, gedcom_xref: xref, title, created_at: STAMP, updated_at: STAMP })
+  const citation = (id: string, sourceId: string, type: string, target: string) => ({ id, source_id: sourceId, target_type: type, target_id: target })
+  const stored = (id: string, type: string, target: string, tag: string, lines: string) => ({ id, target_type: type, target_id: target, tag, raw_lines: lines })
+  return exportTablesOf(
+    {
+      persons: [person('oud', 'M', 0), person('jong', 'F', 1), person('ander', 'M', 0)],
+      names: [name('oud', 'Sjoerd', 'de Jong'), name('jong', 'Wietske', 'Zijlstra'), name('ander', 'Douwe', 'Post')],
+      facts: [{ id: 'geboren', owner_type: 'person', owner_id: 'jong', type: 'BIRT', date_kind: 'exact', date1: '1994-05-12' }],
+      sources: [
+        source('S1', 'Beiden'), source('S2', 'Haar geboorte'), source('S3', 'Haar naam'), source('S4', 'Niemand'), source('S5', 'Regel van oud'),
+        source('S6', 'Record van de boom'), source('S7', 'Regel van een bron die blijft'), source('S8', 'Regel van een bron die weggaat'), source('S9', 'Buiten de keus'),
+        source('S10', 'Regel van een scan'),
+      ],
+      citations: [
+        citation('c1', 'S1', 'person', 'jong'), citation('c2', 'S1', 'person', 'oud'), citation('c3', 'S2', 'fact', 'geboren'), citation('c4', 'S3', 'name', 'n-jong'),
+        ...['S5', 'S6', 'S7', 'S8', 'S10'].map((xref) => citation(`c-${xref}`, xref, 'person', 'jong')), citation('c9', 'S9', 'person', 'ander'),
+      ],
+      extensions: [
+        stored('e1', 'person', 'oud', '_BRON', '0 _BRON @S5@'), stored('e2', 'tree', '', 'NOTE', '0 @N1@ NOTE Zie de bron\n1 SOUR @S6@'),
+        stored('e3', 'source', 'S4', '_ZIE', '0 _ZIE @S7@'), stored('e4', 'source', 'S2', '_ZIE', '0 _ZIE @S8@'),
+        stored('e5', 'media', 'scan', '_BRON', '0 _BRON @S10@'),
+      ],
+      media: [{ id: 'scan', file_name: 'portret.jpg', mime: 'image/jpeg', publish: 1 }],
+      media_links: [{ id: 'ml', media_id: 'scan', target_type: 'person', target_id: 'oud' }],
+    },
+    null,
+  )
+}
+
+describe('the sources an export under privacy writes', () => {
+  it.each([
+    ['omit', ['Beiden', 'Niemand', 'Regel van oud', 'Record van de boom', 'Regel van een bron die blijft', 'Buiten de keus', 'Regel van een scan']],
+    ['name-only', ['Beiden', 'Haar naam', 'Niemand', 'Regel van oud', 'Record van de boom', 'Regel van een bron die blijft', 'Buiten de keus', 'Regel van een scan']],
+  ])('are those a written row cites, nothing cites, or written stored lines point at (%s)', (privacy, titles) => {
+    for (const version of VERSIONS) {
+      const { text } = writeGedcom(sourcesTree(), { version, privacy, now: NOW })
+      expect(text.match(/(?<=^1 TITL ).*$/gm), version).toEqual(titles)
+    }
+  })
+
+  it('leave out a source that only persons outside the scope cite, and keep every source without privacy', () => {
+    const titles = (privacy: string) => writeGedcom(sourcesTree(), { version: '5.5.1', privacy, personIds: ['oud', 'jong'], now: NOW }).text.match(/(?<=^1 TITL ).*$/gm)
+    expect(titles('omit')).not.toContain('Buiten de keus')
+    expect(titles('none')).toHaveLength(10)
   })
 })
 
