@@ -97,6 +97,12 @@ function familyLinks(text: string): Record<'family' | 'person', string[]> {
   return { family: seen.family.sort(), person: seen.person.sort() }
 }
 
+/** Pointers of the file that name no record of it. */
+function danglingPointers(text: string): string[] {
+  const records = new Set(text.match(/(?<=^0 )@[^@]+@/gm))
+  return (text.match(/(?<=^[1-9]\d* \S+ )@[^@\s]+@$/gm) ?? []).filter((pointer) => pointer !== '@VOID@' && !records.has(pointer))
+}
+
 /** What only she, her birth and its source hold, her name included. */
 const HERS = /wietske|zijlstra|1994|dokkum/i
 
@@ -113,10 +119,11 @@ describe('an export under privacy', () => {
     for (const kept of ['1 TITL Doopboek Leeuwarden', '1 NAME Tresoar', '1 TITL Adresboek Leeuwarden']) expect(result.text).toContain(kept)
   })
 
-  it.each(EXPORTS)('states every family link from both sides ($privacy, $version)', ({ privacy, version }) => {
+  it.each(EXPORTS)('states every family link from both sides and points at records of the file only ($privacy, $version)', ({ privacy, version }) => {
     const { text } = exported(privacy, version)
     const links = familyLinks(text)
     expect(links.person).toEqual(links.family)
+    expect(danglingPointers(text)).toEqual([])
     if (privacy === 'name-only') {
       const wietske = records(text).find((lines) => lines.includes('1 NAME Wietske /Zijlstra/'))!
       expect(wietske.filter((line) => /^1 FAM[SC] /.test(line))).toHaveLength(2)
@@ -166,6 +173,7 @@ describe('the sources an export under privacy writes', () => {
     for (const version of VERSIONS) {
       const { text } = writeGedcom(sourcesTree(), { version, privacy, now: NOW })
       expect(text.match(/(?<=^1 TITL ).*$/gm), version).toEqual(titles)
+      expect(danglingPointers(text), version).toEqual([])
     }
   })
 
