@@ -74,6 +74,6 @@ const MANY: Record<string, string> = {
 const CORPUS: Record<string, string> = {
   '5.5.1': '594672ddd3b3b89e',
   '7.0': '980147917935739b',
-  '5.5.1 name-only witn': '60bdd114bf48e882',
-  '7.0 omit without media': 'f0dae9d9ac17726b',
+  '5.5.1 name-only witn': '7d8d47fa23c7cc1d',
+  '7.0 omit without media': '7572406a8faa7dd0',
 }

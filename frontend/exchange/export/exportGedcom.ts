@@ -159,6 +159,8 @@ class GedcomExporter {
   /** Written dates by kind, first part and second part. */
   private readonly writtenDates = new Map<string, Map<string, Map<string, WrittenDate | null>>>()
   private exportedRelationships: ExportRow[] = []
+  /** Exported relationships with a protected partner: only their partners, children and change date are written. */
+  private readonly bareFamilies = new Set<string>()
   /** The exported relationships of each partner, by their sort order. */
   private readonly partnerships = new Map<string, ExportRow[]>()
   private omitted = 0
@@ -314,6 +316,7 @@ class GedcomExporter {
         this.exported.has(text(relationship[RELATIONSHIP.person1_id])) || this.exported.has(text(relationship[RELATIONSHIP.person2_id])) || withoutPartners(relationship),
     )
     for (const relationship of this.exportedRelationships) {
+      if (this.hasProtectedPartner(relationship)) this.bareFamilies.add(text(relationship[RELATIONSHIP.id]))
       for (const partner of new Set([text(relationship[RELATIONSHIP.person1_id]), text(relationship[RELATIONSHIP.person2_id])])) {
         let list = this.partnerships.get(partner)
         if (!list) this.partnerships.set(partner, (list = []))
@@ -322,6 +325,14 @@ class GedcomExporter {
     }
     // A stable sort: relationships of the same order keep the order they were read in.
     for (const list of this.partnerships.values()) list.sort((one, other) => Number(one[RELATIONSHIP.sort_order] ?? 0) - Number(other[RELATIONSHIP.sort_order] ?? 0))
+  }
+
+  /**
+   * A marriage and what is told of it belong to both partners, so privacy that reduces or
+   * leaves out one of them withholds them; the partner may also stand outside the scope.
+   */
+  private hasProtectedPartner(relationship: ExportRow): boolean {
+    return this.privacy !== 'none' && [RELATIONSHIP.person1_id, RELATIONSHIP.person2_id].some((column) => this.isProtectedPerson(text(relationship[column])))
   }
 
   /** Every source; under privacy those a written record cites or nothing cites (see SourceChoice). */
@@ -371,6 +382,8 @@ class GedcomExporter {
 
   private collectMarriageWitnesses(): void {
     for (const relationship of this.exportedRelationships) {
+      // A witness entry would tell of a marriage whose facts are withheld.
+      if (this.bareFamilies.has(text(relationship[RELATIONSHIP.id]))) continue
       const familyXref = this.relationshipXref.get(text(relationship[RELATIONSHIP.id]))!
       for (const fact of this.index.factsOf('relationship', text(relationship[RELATIONSHIP.id]))) {
         if (text(fact[FACT.type]) !== 'MARR' || nonBlank(text(fact[FACT.custom_type]))) continue
@@ -836,6 +849,12 @@ class GedcomExporter {
         const word = childLinkWordOfType(text(link[PARENT_CHILD.type]))
         if (word) w.put(2, ofHusband ? '_FREL' : '_MREL', word)
       }
+    }
+    if (this.bareFamilies.has(id)) {
+      // No MARR either: even a bare one states what kind of union it was.
+      w.put(1, 'NOTE', PRIVACY_NOTE)
+      this.writeChange('CHAN', text(relationship[RELATIONSHIP.updated_at]))
+      return
     }
     const facts = this.index.factsOf('relationship', id)
     for (const fact of facts) this.writeFact(1, fact, relationship)
