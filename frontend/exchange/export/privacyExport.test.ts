@@ -262,9 +262,12 @@ function grampsProblems(file: string, tree: string): string[] {
   // Each problem stands on a line of its own, padded, before the line of the file it is about.
   return report
     .split('\n')
-    .map((line) => /^(.*?)\s+Line\s+\d+: (.*)$/.exec(line.trim()))
-    .filter((found) => found !== null)
-    .map(([, problem, line]) => `${problem}: ${line}`)
+    .map((line) => line.trim())
+    .filter((line) => line !== '')
+    .map((line) => {
+      const found = /^(.*?)\s+Line\s+\d+:\s?(.*)$/.exec(line)
+      return found ? `${found[1]}: ${found[2]}` : line
+    })
 }
 
 describe('Gramps reading an export under privacy', () => {
