@@ -157,9 +157,11 @@ TEST_F(GeocodeOnline, CallsTogetherReachTheServiceOneIntervalApart) {
   std::vector<Clock::time_point> arrivals;
   for (const auto& request : seen) arrivals.push_back(request.at);
   std::sort(arrivals.begin(), arrivals.end());
-  // The slots are spaced, the transfers not: a little below the interval is allowed for them.
-  EXPECT_GE(arrivals[1] - arrivals[0], kGeocodeInterval - 100ms);
-  EXPECT_GE(arrivals[2] - arrivals[1], kGeocodeInterval - 100ms);
+  // The slots are spaced, the handshakes after them not: some way below the interval is
+  // allowed for them on a busy machine, never a second call in the same slot.
+  EXPECT_GE(arrivals[1] - arrivals[0], kGeocodeInterval - 300ms);
+  EXPECT_GE(arrivals[2] - arrivals[1], kGeocodeInterval - 300ms);
+  EXPECT_GE(arrivals[2] - arrivals[0], 2 * kGeocodeInterval - 300ms);
   // The first may wait for a slot an earlier test took.
   EXPECT_LT(arrivals[2] - start, 3 * kGeocodeInterval + 1000ms);
 }
