@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "backend/net/form_encoding.hpp"
 #include "backend/net/web_address.hpp"
 
 namespace verdalin::hub_client {
@@ -61,7 +62,6 @@ std::expected<std::vector<CheckedAddress>, std::string> resolve_hub_addresses(co
 /// The private, shared and loopback blocks a home or office network uses.
 bool is_own_network(const CheckedAddress& address);
 
-/// Query pairs in the application/x-www-form-urlencoded form.
-std::string formEncode(const QueryPairs& query);
+using net::formEncode;
 
 }  // namespace verdalin::hub_client

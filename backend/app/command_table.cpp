@@ -23,6 +23,8 @@
 #include "backend/finder/delete_tree.hpp"
 #include "backend/finder/finder.hpp"
 #include "backend/finder/finder_scan.hpp"
+#include "backend/geocode/gazetteer.hpp"
+#include "backend/geocode/geocode_online.hpp"
 #include "backend/hub/hub_accounts.hpp"
 #include "backend/hub/hub_request_command.hpp"
 #include "backend/hub/hub_media_commands.hpp"
@@ -117,6 +119,21 @@ Result<platform::JsonText> hubMediaDownload(platform::App& a, const Text& hubId,
                                             const Text& fileName, const Text& hash, const std::optional<std::uint64_t>& limitKib) {
   return hub::hub_media_download(a, {hubId, treeId, treePath, fileName, hash}, limitKib);
 }
+Result<platform::JsonText> gazetteerInfo(const platform::App& a) {
+  auto info = geocode::gazetteer_info(a.folders().resources);
+  if (!info) return std::unexpected(info.error());
+  return geocode::infoJson(*info);
+}
+Result<platform::JsonText> gazetteerLookup(const platform::App& a, const Texts& keys) {
+  auto places = geocode::gazetteer_lookup(a.folders().resources, keys);
+  if (!places) return std::unexpected(places.error());
+  return geocode::placesJson(*places);
+}
+Result<platform::JsonText> geocodeOnline(const platform::App& a, const Text& provider, const Text& query) {
+  auto answer = geocode::geocode_online(geocode::geo_cache(a.folders()), provider, query);
+  if (!answer) return std::unexpected(answer.error());
+  return net::answerJson(*answer);
+}
 Result<platform::JsonText> archiveGet(const platform::App& a, const archive::ArchiveRequest& request) {
   auto answer = archive::archive_get(archive::archive_cache(a.folders()), request);
   if (!answer) return std::unexpected(answer.error());
@@ -171,9 +188,9 @@ constexpr std::array kCommands = std::to_array<CommandEntry>({
   {"map_online_tile", Task, [](const Binder& with) -> Prepared { return with.unsupported(app, state, unsigned32("z"), unsigned32("x"), unsigned32("y")); }},
   {"earth_read", Task, [](const Binder& with) -> Prepared { return with.unsupported(app); }},
   {"basemap_read", Task, [](const Binder& with) -> Prepared { return with.unsupported(app); }},
-  {"gazetteer_info", Task, [](const Binder& with) -> Prepared { return with.unsupported(app); }},
-  {"gazetteer_lookup", Task, [](const Binder& with) -> Prepared { return with.unsupported(app, texts("keys")); }},
-  {"geocode_online", Task, [](const Binder& with) -> Prepared { return with.unsupported(app, text("provider"), text("query")); }},
+  {"gazetteer_info", Task, [](const Binder& with) -> Prepared { return with(gazetteerInfo, app); }},
+  {"gazetteer_lookup", Task, [](const Binder& with) -> Prepared { return with(gazetteerLookup, app, texts("keys")); }},
+  {"geocode_online", Task, [](const Binder& with) -> Prepared { return with(geocodeOnline, app, text("provider"), text("query")); }},
   // Hub
   {"hub_register", Task, [](const Binder& with) -> Prepared { return with(hub::hub_register, app, text("url"), text("name"), text("confirmText")); }},
   {"hub_list", Task, [](const Binder& with) -> Prepared { return with(hub::hub_list, app); }},

@@ -1,12 +1,11 @@
 #include "archive_get.hpp"
 
-#include <atomic>
 #include <thread>
 
 #include "backend/net/curl_transfer.hpp"
+#include "backend/net/outside_get.hpp"
 #include "backend/net/request_throttle.hpp"
 #include "backend/net/test_route.hpp"
-#include "backend/net/user_agent.hpp"
 #include "platform/core/error_kind.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/utf8.hpp"
@@ -20,17 +19,10 @@ namespace {
 
 constexpr std::string_view kLogTarget = "verdalin_lib::archive";
 
+net::RequestTimeLimit archiveTimeLimit(kArchiveTimeLimitSeconds);
 #ifdef VERDALIN_TEST_BUILD
-std::atomic<long> timeLimitMsForTests{0};
 net::TestRoute archiveRoute;
 #endif
-
-long timeLimitMs() {
-#ifdef VERDALIN_TEST_BUILD
-  if (auto shortened = timeLimitMsForTests.load()) return shortened;
-#endif
-  return kArchiveTimeLimitSeconds * 1000L;
-}
 
 /// One for the whole process: however many searches the page starts, the archive
 /// sees at most one request start per interval.
@@ -57,13 +49,7 @@ std::expected<net::RawAnswer, std::string> fetch(const std::string& address, std
   net::Easy easy(curl_easy_init());
   if (!easy) return std::unexpected(errorText(ErrorKind::Network, "the HTTP client could not be started"));
   auto* handle = easy.get();
-  curl_easy_setopt(handle, CURLOPT_URL, address.c_str());
-  curl_easy_setopt(handle, CURLOPT_HTTPGET, 1L);
-  curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "https");
-  curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 0L);  // a redirect is an answer like any other
-  curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, timeLimitMs());
-  curl_easy_setopt(handle, CURLOPT_USERAGENT, net::appUserAgent().data());  // a literal: ends in a NUL
+  net::setOutsideGet(handle, address, archiveTimeLimit);
 #ifdef VERDALIN_TEST_BUILD
   auto testRoute = archiveRoute.apply(handle, archiveApiHost());
 #endif
@@ -103,9 +89,7 @@ std::expected<net::CachedAnswer, std::string> archive_get(const std::optional<ne
 }
 
 #ifdef VERDALIN_TEST_BUILD
-void setArchiveTimeLimitForTests(std::chrono::milliseconds limit) {
-  timeLimitMsForTests = static_cast<long>(limit.count());
-}
+void setArchiveTimeLimitForTests(std::chrono::milliseconds limit) { archiveTimeLimit.shortenForTests(limit); }
 
 void setArchiveRouteForTests(std::string hostAndPort, std::string caFile) {
   archiveRoute.set(std::move(hostAndPort), std::move(caFile));

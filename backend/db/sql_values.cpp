@@ -23,7 +23,8 @@ std::expected<SqlValue, std::string> textParam(const std::string& text) {
   return SqlValue(std::move(*bytes));
 }
 
-/// A JSON string of well-formed UTF-8, escaped as the JSON library writes it.
+}  // namespace
+
 void appendJsonString(std::string& out, std::string_view text) {
   constexpr std::string_view kHex = "0123456789abcdef";
   auto plain = [](char c) { return c != '"' && c != '\\' && static_cast<unsigned char>(c) >= 0x20; };
@@ -51,8 +52,6 @@ void appendJsonString(std::string& out, std::string_view text) {
   out.append(text, from);
   out.push_back('"');
 }
-
-}  // namespace
 
 std::expected<SqlValue, std::string> json_param_to_sql(const Json& value) {
   switch (value.type()) {

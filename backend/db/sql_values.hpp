@@ -34,6 +34,9 @@ std::expected<int, std::string> bindPageParam(sqlite3_stmt* statement, int index
 /// infinite REALs as null.
 platform::Json columnToJson(sqlite3_stmt* statement, int column);
 
+/// Appends well-formed UTF-8 text to `out` as a JSON string, escaped as the JSON library writes it.
+void appendJsonString(std::string& out, std::string_view text);
+
 /// Appends the value of a result column to `out` as JSON text, exactly as
 /// `columnToJson` gives it written out.
 void appendColumnJson(std::string& out, sqlite3_stmt* statement, int column);

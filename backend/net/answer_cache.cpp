@@ -2,7 +2,9 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 
 #include "platform/core/checked_open.hpp"
@@ -54,6 +56,13 @@ std::optional<std::string> readEntryFile(const std::filesystem::path& file) {
   return std::move(*text);
 }
 
+/// "<64 lower-case hexadecimal digits>.json", as `cache_file_path` names entries.
+bool isEntryName(std::string_view name) {
+  constexpr std::string_view kSuffix = ".json";
+  if (name.size() != 64 + kSuffix.size() || !name.ends_with(kSuffix)) return false;
+  return std::all_of(name.begin(), name.begin() + 64, [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
 }  // namespace
 
 platform::JsonText answerJson(const CachedAnswer& answer) {
@@ -87,6 +96,17 @@ void cache_write(const AnswerCache& cache, std::string_view key, std::string_vie
   struct stat status {};
   if (::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode)) return;
   (void)platform::writeAll(fd.get(), bytes);
+}
+
+void cache_prune(const AnswerCache& cache, std::uint64_t now) {
+  std::error_code error;
+  for (std::filesystem::directory_iterator entry(cache.folder, error), end; !error && entry != end; entry.increment(error)) {
+    if (!isEntryName(entry->path().filename().string())) continue;
+    struct stat status {};
+    if (::lstat(entry->path().c_str(), &status) != 0 || !S_ISREG(status.st_mode)) continue;
+    auto written = status.st_mtime < 0 ? 0 : static_cast<std::uint64_t>(status.st_mtime);
+    if (written <= now && now - written >= cache.maxAgeSeconds) ::unlink(entry->path().c_str());
+  }
 }
 
 std::uint64_t unix_now() {

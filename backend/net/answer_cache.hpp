@@ -40,6 +40,11 @@ std::optional<std::string> cache_read(const AnswerCache& cache, std::string_view
 /// Stores the body for the key with `now` as its time, creating the folder when missing.
 void cache_write(const AnswerCache& cache, std::string_view key, std::string_view body, std::uint64_t now);
 
+/// Removes the entries written as long ago as the maximum age or longer (by the time the
+/// file was last written), for caches whose answers hold what the user searched for.
+/// Only regular files named as entries are touched; failures leave the entry.
+void cache_prune(const AnswerCache& cache, std::uint64_t now);
+
 /// Whole seconds since the Unix epoch; 0 when the clock lies before it.
 std::uint64_t unix_now();
 

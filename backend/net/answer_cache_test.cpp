@@ -139,6 +139,36 @@ TEST_F(AnswerCacheFiles, AFolderThatCannotBeMadeIsSwallowed) {
   EXPECT_EQ(cache_read(blocked, kKey, kStored), std::nullopt);
 }
 
+void setWrittenAt(const std::filesystem::path& file, std::uint64_t when) {
+  struct timespec times[2] = {{static_cast<time_t>(when), 0}, {static_cast<time_t>(when), 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << file;
+}
+
+TEST_F(AnswerCacheFiles, PruningRemovesTheEntriesOfTheMaximumAgeAndOlderAndNothingElse) {
+  const std::string youngKey = kKey + "&young";
+  cache_write(cache, kKey, "old", kStored);
+  cache_write(cache, youngKey, "young", kStored);
+  auto young = cache_file_path(cache, youngKey);
+  setWrittenAt(entry, kStored - kWeek);
+  setWrittenAt(young, kStored - kWeek + 1);
+  auto foreign = cache.folder / "notes.json";
+  put(foreign, "not an entry");
+  setWrittenAt(foreign, 1);
+  auto linked = cache_file_path(cache, kKey + "&link");
+  std::filesystem::create_symlink(foreign, linked);
+  setWrittenAt(linked, 1);
+
+  cache_prune(cache, kStored);
+  EXPECT_FALSE(std::filesystem::exists(entry)) << "as old as the maximum age";
+  EXPECT_EQ(cache_read(cache, youngKey, kStored), "young") << "one second younger";
+  EXPECT_TRUE(std::filesystem::exists(foreign)) << "not named as an entry";
+  EXPECT_TRUE(std::filesystem::is_symlink(linked)) << "a link is never followed or removed";
+
+  AnswerCache missing{scratch.path() / "nowhere", kWeek};
+  cache_prune(missing, kStored);  // a missing folder is nothing to do
+  EXPECT_FALSE(std::filesystem::exists(missing.folder));
+}
+
 TEST(UnixNow, IsTheSystemClockInWholeSeconds) {
   auto before = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch());
   auto now = unix_now();
