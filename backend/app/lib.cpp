@@ -90,6 +90,10 @@ std::unique_ptr<platform::App> build_app() {
   }
 
   auto folders = platform::resolveKnownFolders(config::kIdentifier).value_or(platform::KnownFolders{});
+#ifdef VERDALIN_TEST_BUILD
+  // Tests of the resource commands bring files of their own.
+  if (const char* resources = std::getenv("VERDALIN_RESOURCE_DIR"); resources && *resources) folders.resources = resources;
+#endif
   platform::setWritePlaces({folders.home, {folders.appData, folders.appLocalData, folders.temp}});
   return builder.build(std::move(**context), std::move(folders));
 }

@@ -31,6 +31,13 @@ std::filesystem::path documentsFolder(const std::filesystem::path& home, const s
   return home / "Documents";
 }
 
+/// The folder of the running program's file, as the kernel knows it.
+std::filesystem::path programFolder() {
+  std::error_code error;
+  auto program = std::filesystem::read_symlink("/proc/self/exe", error);
+  return error ? std::filesystem::path() : program.parent_path();
+}
+
 }  // namespace
 
 std::optional<KnownFolders> resolveKnownFolders(const char* identifier) {
@@ -49,6 +56,7 @@ std::optional<KnownFolders> resolveKnownFolders(const char* identifier) {
   folders.appLog = folders.appLocalData / "logs";
   folders.documents = documentsFolder(*home, configHome);
   folders.temp = absoluteEnv("TMPDIR").value_or("/tmp");
+  folders.resources = programFolder();
   return folders;
 }
 

@@ -16,6 +16,9 @@ struct KnownFolders {
   std::filesystem::path appLog;
   std::filesystem::path documents;
   std::filesystem::path temp;
+  /// The folder the program's resource files are installed in: the program's own
+  /// folder, whose "resources" holds the maps and the gazetteer; empty when unknown.
+  std::filesystem::path resources;
 };
 
 /// Resolves the folders from the environment; nothing when no home folder is known.
