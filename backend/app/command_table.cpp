@@ -26,6 +26,7 @@
 #include "backend/hub/hub_accounts.hpp"
 #include "backend/hub/hub_request_command.hpp"
 #include "backend/hub/hub_media_commands.hpp"
+#include "backend/maps/map_download.hpp"
 #include "backend/maps/map_downloads.hpp"
 #include "backend/maps/map_pack_files.hpp"
 #include "backend/maps/map_resources.hpp"
@@ -165,7 +166,7 @@ constexpr std::array kCommands = std::to_array<CommandEntry>({
   // Maps and geocoding
   {"map_files", Task, [](const Binder& with) -> Prepared { return with(maps::map_files, app); }},
   {"map_read", Task, [](const Binder& with) -> Prepared { return with(maps::map_read, app, text("id"), unsignedInt("offset"), unsignedInt("length")); }},
-  {"map_download", Task, [](const Binder& with) -> Prepared { return with.unsupported(app, downloads, text("id"), text("url"), text("sha256")); }},
+  {"map_download", Task, [](const Binder& with) -> Prepared { return with(maps::map_download, app, downloads, text("id"), text("url"), text("sha256")); }},
   {"map_downloads", Inline, [](const Binder& with) -> Prepared { return with(maps::list_map_downloads, downloads); }},
   {"map_download_cancel", Inline, [](const Binder& with) -> Prepared { return with(maps::cancel_map_download, downloads, text("id")); }},
   {"map_import", Task, [](const Binder& with) -> Prepared { return with(maps::map_import, app, text("path")); }},
