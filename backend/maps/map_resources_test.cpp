@@ -37,5 +37,27 @@ TEST(ResourceFileCap, RefusesAFileOverTheCapBeforeReadingIt) {
   EXPECT_EQ(read_capped_file(file, 9).error(), "too_large: basemap.geojson is larger than 9 bytes");
 }
 
+/// Width and height from the first start-of-frame segment of a JPEG file.
+std::pair<int, int> jpegSize(const std::string& jpeg) {
+  for (std::size_t at = 2; at + 9 < jpeg.size();) {
+    auto marker = static_cast<unsigned char>(jpeg[at + 1]);
+    auto length = (static_cast<unsigned char>(jpeg[at + 2]) << 8) | static_cast<unsigned char>(jpeg[at + 3]);
+    if (marker >= 0xC0 && marker <= 0xC2) {
+      auto byte = [&](std::size_t i) { return static_cast<unsigned char>(jpeg[at + i]); };
+      return {(byte(7) << 8) | byte(8), (byte(5) << 8) | byte(6)};
+    }
+    at += 2 + static_cast<std::size_t>(length);
+  }
+  return {0, 0};
+}
+
+TEST(BuiltResources, TheEarthPictureIsAJpegTwiceAsWideAsHigh) {
+  auto jpeg = readFile(std::filesystem::path(VERDALIN_BUILT_RESOURCES) / "earth.jpg");
+  ASSERT_TRUE(jpeg.starts_with("\xff\xd8"));
+  auto [width, height] = jpegSize(jpeg);
+  EXPECT_GT(height, 0);
+  EXPECT_EQ(width, 2 * height);
+}
+
 }  // namespace
 }  // namespace verdalin::maps

@@ -46,15 +46,48 @@ function unwrap(ring) {
   return out;
 }
 
+/** How far the closed ring turns round the globe in longitude: ±360 for a ring round a pole. */
+function winding(ring) {
+  let sum = 0;
+  for (let i = 1; i < ring.length; i++) {
+    let step = ring[i][0] - ring[i - 1][0];
+    if (step > 180) step -= 360;
+    else if (step < -180) step += 360;
+    sum += step;
+  }
+  return sum;
+}
+
+/**
+ * A ring round a pole (Antarctica) crosses the map from one edge to the other once; on
+ * a flat map it goes down the edge, along the pole and up the other edge instead.
+ */
+function viaThePole(ring) {
+  const out = [];
+  for (let i = 0; i < ring.length; i++) {
+    const point = ring[i];
+    const previous = out[out.length - 1];
+    if (previous && Math.abs(point[0] - previous[0]) > 180) {
+      const pole = previous[1] < 0 ? -90 : 90;
+      out.push([previous[0], pole], [point[0], pole]);
+    }
+    out.push(point);
+  }
+  return out;
+}
+
 /** Polygons (lists of closed rings) with every ring within longitudes -180 to 180. */
 export function splitAtAntimeridian(polygons) {
   const out = [];
   for (const polygon of polygons) {
+    if (Math.abs(winding(polygon[0])) > 359) {
+      out.push([viaThePole(polygon[0]), ...polygon.slice(1)]);
+      continue;
+    }
     const rings = polygon.map((ring) => unwrap(open(ring)));
     const west = Math.min(...rings[0].map((p) => p[0]));
     const east = Math.max(...rings[0].map((p) => p[0]));
-    // A ring round the pole (Antarctica) runs along its edge of the map as it is.
-    if ((west >= -180 && east <= 180) || east - west >= 359.9) {
+    if (west >= -180 && east <= 180) {
       out.push(polygon);
       continue;
     }

@@ -5,7 +5,6 @@ import { splitAtAntimeridian } from './clip.mjs';
 import { fillPolygons, newPicture } from './raster.mjs';
 
 const SEA = [28, 64, 102];
-const POLE_ICE_FROM = -84;
 const STOPS = [
   [0, [46, 110, 52]],
   [22, [176, 156, 104]],
@@ -29,12 +28,10 @@ export function earthPicture(width) {
   const height = width / 2;
   const picture = newPicture(width, height, SEA);
   const toPixel = ([lon, lat]) => [((lon + 180) / 360) * width, ((90 - lat) / 180) * height];
-  const toLonLat = ([x, y]) => [(x / width) * 360 - 180, 90 - (y / height) * 180];
   const rows = Array.from({ length: height }, (_, row) => landColour(90 - ((row + 0.5) / height) * 180));
-  const polygons = countries('50m').flatMap((c) => splitAtAntimeridian(polygonsOf(c.geometry)));
-  // Natural Earth's Antarctica stops short of the pole on a flat map; the ice goes on to it.
-  const pole = ((90 - POLE_ICE_FROM) / 180) * height;
-  polygons.push([[[0, pole], [width, pole], [width, height], [0, height]]].map((ring) => ring.map(toLonLat)));
+  // The finer shapes cut Antarctica off short of the pole; the coarser one, drawn first, reaches it.
+  const antarctica = countries('110m').filter((c) => c.properties.code === 'AQ');
+  const polygons = [...antarctica, ...countries('50m')].flatMap((c) => splitAtAntimeridian(polygonsOf(c.geometry)));
   return fillPolygons(
     picture,
     polygons.map((rings) => rings.map((ring) => ring.map(toPixel))),
