@@ -31,6 +31,7 @@
 #include "backend/maps/map_pack_files.hpp"
 #include "backend/maps/map_resources.hpp"
 #include "backend/maps/online_state.hpp"
+#include "backend/online_tiles/map_online_tile.hpp"
 
 namespace verdalin::app {
 namespace {
@@ -171,7 +172,7 @@ constexpr std::array kCommands = std::to_array<CommandEntry>({
   {"map_download_cancel", Inline, [](const Binder& with) -> Prepared { return with(maps::cancel_map_download, downloads, text("id")); }},
   {"map_import", Task, [](const Binder& with) -> Prepared { return with(maps::map_import, app, text("path")); }},
   {"map_delete", Task, [](const Binder& with) -> Prepared { return with(maps::map_delete, app, text("id")); }},
-  {"map_online_tile", Task, [](const Binder& with) -> Prepared { return with.unsupported(app, state, unsigned32("z"), unsigned32("x"), unsigned32("y")); }},
+  {"map_online_tile", Task, [](const Binder& with) -> Prepared { return with(online_tiles::map_online_tile, app, state, unsigned32("z"), unsigned32("x"), unsigned32("y")); }},
   {"earth_read", Task, [](const Binder& with) -> Prepared { return with(maps::earth_read, app); }},
   {"basemap_read", Task, [](const Binder& with) -> Prepared { return with(maps::basemap_read, app); }},
   {"gazetteer_info", Task, [](const Binder& with) -> Prepared { return with.unsupported(app); }},
