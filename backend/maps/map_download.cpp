@@ -11,6 +11,7 @@
 
 #include "backend/net/curl_transfer.hpp"
 #include "backend/net/test_route.hpp"
+#include "backend/net/web_address.hpp"
 #include "http_status.hpp"
 #include "map_catalogue.hpp"
 #include "map_paths.hpp"
@@ -52,11 +53,6 @@ long totalLimitMs() {
   if (auto shortened = totalLimitMsForTests.load()) return shortened;
 #endif
   return kTotalLimitMs;
-}
-
-std::string_view hostOf(std::string_view base) {
-  auto rest = base.substr(base.find("://") + 3);
-  return rest.substr(0, rest.find_first_of(":/"));
 }
 
 struct DigestFree {
@@ -177,7 +173,7 @@ std::expected<void, std::string> fetchInto(Transfer& transfer, const std::string
   char curlText[CURL_ERROR_SIZE] = {};
   curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, curlText);
 #ifdef VERDALIN_TEST_BUILD
-  auto testRoute = downloadRoute.apply(handle, hostOf(map_download_base()));
+  auto testRoute = downloadRoute.apply(handle, net::WebAddress::parse(map_download_base())->host());
 #endif
   EVP_DigestInit_ex(transfer.digest.get(), EVP_sha256(), nullptr);
   auto code = curl_easy_perform(handle);

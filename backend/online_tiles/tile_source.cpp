@@ -6,6 +6,7 @@
 
 #include "backend/net/curl_transfer.hpp"
 #include "backend/net/test_route.hpp"
+#include "backend/net/web_address.hpp"
 #include "backend/net/unicode_text.hpp"
 #include "backend/net/user_agent.hpp"
 #include "platform/core/error_kind.hpp"
@@ -48,11 +49,6 @@ std::chrono::milliseconds offlinePause() {
 std::uint64_t unixNow() {
   auto seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch());
   return seconds.count() > 0 ? static_cast<std::uint64_t>(seconds.count()) : 0;
-}
-
-std::string_view hostOf(std::string_view base) {
-  auto rest = base.substr(base.find("://") + 3);
-  return rest.substr(0, rest.find_first_of(":/"));
 }
 
 std::optional<std::uint64_t> readUnsigned(std::string_view text) {
@@ -157,7 +153,7 @@ std::expected<std::optional<std::string>, std::string> fetch_tile(TileSource&, c
   curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, timeLimitMs());
   curl_easy_setopt(handle, CURLOPT_USERAGENT, net::appUserAgent().data());  // a literal: ends in a NUL
 #ifdef VERDALIN_TEST_BUILD
-  auto testRoute = tilesRoute.apply(handle, hostOf(online_tiles_base()));
+  auto testRoute = tilesRoute.apply(handle, net::WebAddress::parse(online_tiles_base())->host());
 #endif
   auto answer = net::performCollecting(handle, kMaxTileBytes);
   if (!answer) {
