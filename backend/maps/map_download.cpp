@@ -4,12 +4,12 @@
 #include <openssl/evp.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <memory>
 
 #include "backend/net/curl_transfer.hpp"
+#include "backend/net/shortenable_limit.hpp"
 #include "backend/net/test_route.hpp"
 #include "backend/net/web_address.hpp"
 #include "http_status.hpp"
@@ -31,29 +31,13 @@ namespace {
 constexpr std::uint64_t kReportEvery = 1024 * 1024;
 constexpr long kConnectLimitMs = 30'000;
 /// Less than one byte a second for this long ends a download.
-constexpr long kStallLimitMs = 60'000;
+net::ShortenableLimit stallLimit{std::chrono::seconds(60)};
 /// The largest pack at a slow line takes hours; a day is beyond any real download.
-constexpr long kTotalLimitMs = 24L * 3600 * 1000;
+net::ShortenableLimit totalLimit{std::chrono::hours(24)};
 
 #ifdef VERDALIN_TEST_BUILD
-std::atomic<long> stallLimitMsForTests{0};
-std::atomic<long> totalLimitMsForTests{0};
 net::TestRoute downloadRoute;
 #endif
-
-long stallLimitMs() {
-#ifdef VERDALIN_TEST_BUILD
-  if (auto shortened = stallLimitMsForTests.load()) return shortened;
-#endif
-  return kStallLimitMs;
-}
-
-long totalLimitMs() {
-#ifdef VERDALIN_TEST_BUILD
-  if (auto shortened = totalLimitMsForTests.load()) return shortened;
-#endif
-  return kTotalLimitMs;
-}
 
 struct DigestFree {
   void operator()(EVP_MD_CTX* context) const { EVP_MD_CTX_free(context); }
@@ -162,9 +146,10 @@ std::expected<void, std::string> fetchInto(Transfer& transfer, const std::string
   curl_easy_setopt(handle, CURLOPT_PROXY, "");          // nor does a proxy from the environment carry it
   curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, kConnectLimitMs);
-  curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, totalLimitMs());
+  curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, static_cast<long>(totalLimit.get().count()));
   curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
-  curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, std::max(1L, stallLimitMs() / 1000));
+  curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME,
+                   std::max(1L, static_cast<long>(std::chrono::duration_cast<std::chrono::seconds>(stallLimit.get()).count())));
   curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, onBody);
   curl_easy_setopt(handle, CURLOPT_WRITEDATA, &transfer);
   curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
@@ -183,15 +168,6 @@ std::expected<void, std::string> fetchInto(Transfer& transfer, const std::string
   return {};
 }
 
-/// A part file no other download uses, also not a later one of the same id.
-std::expected<std::pair<platform::FileDescriptor, std::filesystem::path>, std::string> newPartFile(
-    const std::filesystem::path& pack) {
-  auto pattern = pack.string() + ".XXXXXX.part";
-  platform::FileDescriptor fd(::mkostemps(pattern.data(), 5, O_CLOEXEC));
-  if (!fd.valid()) return std::unexpected(osErrorText(errno));
-  return std::pair{std::move(fd), std::filesystem::path(pattern)};
-}
-
 std::expected<void, std::string> download(const platform::App& app, MapDownloads& downloads, const std::string& id,
                                           const std::string& url, const std::string& sha256,
                                           const MapDownloads::Flag& mine) {
@@ -206,7 +182,7 @@ std::expected<void, std::string> download(const platform::App& app, MapDownloads
   std::filesystem::create_directories(*folder, error);
   if (error) return std::unexpected(osErrorText(error));
   auto target = *folder / (id + ".pmtiles");
-  auto part = newPartFile(target);
+  auto part = createPartFile(target);
   if (!part) return std::unexpected(part.error());
   auto& [fd, partPath] = *part;
 
@@ -251,8 +227,8 @@ void setMapDownloadRouteForTests(std::string hostAndPort, std::string caFile) {
 }
 
 void setMapDownloadLimitsForTests(std::chrono::milliseconds stall, std::chrono::milliseconds total) {
-  stallLimitMsForTests = static_cast<long>(stall.count());
-  totalLimitMsForTests = static_cast<long>(total.count());
+  stallLimit.shortenForTests(stall);
+  totalLimit.shortenForTests(total);
 }
 #endif
 

@@ -63,9 +63,7 @@ std::expected<platform::Bytes, std::string> readAt(int fd, std::uint64_t offset,
   return out;
 }
 
-std::expected<void, std::string> copyInto(int from, const std::filesystem::path& to) {
-  FileDescriptor target(::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
-  if (!target.valid()) return std::unexpected(osErrorText(errno));
+std::expected<void, std::string> copyInto(int from, int to) {
   std::array<char, 1 << 16> buffer;
   for (;;) {
     auto read = ::read(from, buffer.data(), buffer.size());
@@ -73,13 +71,13 @@ std::expected<void, std::string> copyInto(int from, const std::filesystem::path&
     if (read < 0) return std::unexpected(osErrorText(errno));
     if (read == 0) break;
     for (ssize_t written = 0; written < read;) {
-      auto put = ::write(target.get(), buffer.data() + written, static_cast<std::size_t>(read - written));
+      auto put = ::write(to, buffer.data() + written, static_cast<std::size_t>(read - written));
       if (put < 0 && errno == EINTR) continue;
       if (put < 0) return std::unexpected(osErrorText(errno));
       written += put;
     }
   }
-  if (::fsync(target.get()) != 0) return std::unexpected(osErrorText(errno));
+  if (::fsync(to) != 0) return std::unexpected(osErrorText(errno));
   return {};
 }
 
@@ -159,12 +157,14 @@ std::expected<std::string, std::string> map_import(const platform::App& app, con
   std::filesystem::create_directories(*folder, error);
   if (error) return std::unexpected(osErrorText(error));
   auto pack = *folder / (id + ".pmtiles");
-  auto part = partFileOf(pack);
-  auto copied = copyInto(source->get(), part);
-  if (copied) std::filesystem::rename(part, pack, error);
+  auto part = createPartFile(pack);
+  if (!part) return std::unexpected(part.error());
+  auto copied = copyInto(source->get(), part->first.get());
+  part->first = FileDescriptor();
+  if (copied) std::filesystem::rename(part->second, pack, error);
   if (!copied || error) {
     std::error_code ignored;
-    std::filesystem::remove(part, ignored);
+    std::filesystem::remove(part->second, ignored);
     return std::unexpected(copied ? osErrorText(error) : copied.error());
   }
   return id;

@@ -1,5 +1,12 @@
 #include "map_paths.hpp"
 
+#include <fcntl.h>
+#include <stdlib.h>
+
+#include <cerrno>
+
+#include "os_error.hpp"
+
 #include "pack_id.hpp"
 
 namespace verdalin::maps {
@@ -32,10 +39,12 @@ std::expected<std::filesystem::path, std::string> map_pack_path(const platform::
   return *folder / (std::string(id) + ".pmtiles");
 }
 
-std::filesystem::path partFileOf(const std::filesystem::path& pack) {
-  auto part = pack;
-  part += ".part";
-  return part;
+std::expected<std::pair<platform::FileDescriptor, std::filesystem::path>, std::string> createPartFile(
+    const std::filesystem::path& pack) {
+  auto pattern = pack.string() + ".XXXXXX.part";
+  platform::FileDescriptor fd(::mkostemps(pattern.data(), 5, O_CLOEXEC));
+  if (!fd.valid()) return std::unexpected(osErrorText(errno));
+  return std::pair{std::move(fd), std::filesystem::path(pattern)};
 }
 
 }  // namespace verdalin::maps

@@ -3,8 +3,10 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/core/app.hpp"
+#include "platform/core/file_descriptor.hpp"
 
 namespace verdalin::maps {
 
@@ -21,7 +23,9 @@ std::expected<std::filesystem::path, std::string> maps_dir(const platform::App& 
 /// "earth", else <maps folder>/<id>.pmtiles.
 std::expected<std::filesystem::path, std::string> map_pack_path(const platform::App& app, std::string_view id);
 
-/// Where a pack is put together before it takes its name.
-std::filesystem::path partFileOf(const std::filesystem::path& pack);
+/// A new file beside the pack, <pack>.<random>.part, where it is put together before it
+/// takes its name; no other import or download writes it, also not one of the same id.
+std::expected<std::pair<platform::FileDescriptor, std::filesystem::path>, std::string> createPartFile(
+    const std::filesystem::path& pack);
 
 }  // namespace verdalin::maps

@@ -1,10 +1,10 @@
 #include "tile_source.hpp"
 
-#include <atomic>
 #include <charconv>
 #include <fstream>
 
 #include "backend/net/curl_transfer.hpp"
+#include "backend/net/shortenable_limit.hpp"
 #include "backend/net/test_route.hpp"
 #include "backend/net/web_address.hpp"
 #include "backend/net/unicode_text.hpp"
@@ -20,31 +20,16 @@ using platform::errorText;
 
 namespace {
 
-constexpr long kTimeLimitMs = 15'000;
+/// A whole request, connection and answer together, ends within this.
+net::ShortenableLimit timeLimit{std::chrono::seconds(15)};
 /// How long an unreachable service is left alone before it is asked again.
-constexpr std::chrono::milliseconds kOfflinePause{30'000};
+net::ShortenableLimit offlinePause{std::chrono::seconds(30)};
 constexpr std::string_view kTemplateFile = "template.txt";
 constexpr std::string_view kTilesSuffix = "/{z}/{x}/{y}.pbf";
 
 #ifdef VERDALIN_TEST_BUILD
-std::atomic<long> timeLimitMsForTests{0};
-std::atomic<long> offlinePauseMsForTests{0};
 net::TestRoute tilesRoute;
 #endif
-
-long timeLimitMs() {
-#ifdef VERDALIN_TEST_BUILD
-  if (auto shortened = timeLimitMsForTests.load()) return shortened;
-#endif
-  return kTimeLimitMs;
-}
-
-std::chrono::milliseconds offlinePause() {
-#ifdef VERDALIN_TEST_BUILD
-  if (auto shortened = offlinePauseMsForTests.load()) return std::chrono::milliseconds(shortened);
-#endif
-  return kOfflinePause;
-}
 
 std::uint64_t unixNow() {
   auto seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch());
@@ -64,7 +49,7 @@ bool isOfflineText(std::string_view text) { return text.starts_with("offline:");
 /// Remembers that the service cannot be reached, so the next requests do not wait for it.
 void noteOffline(TileSource& source, const std::string& failure) {
   std::lock_guard guard(source.versionLock);
-  source.offlineUntil = std::chrono::steady_clock::now() + offlinePause();
+  source.offlineUntil = std::chrono::steady_clock::now() + offlinePause.get();
   source.offlineText = failure;
 }
 
@@ -150,7 +135,7 @@ std::expected<std::optional<std::string>, std::string> fetch_tile(TileSource&, c
   curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 0L);  // a redirect is an answer like any other
   curl_easy_setopt(handle, CURLOPT_PROXY, "");          // a proxy from the environment is not ours to use
   curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, timeLimitMs());
+  curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, static_cast<long>(timeLimit.get().count()));
   curl_easy_setopt(handle, CURLOPT_USERAGENT, net::appUserAgent().data());  // a literal: ends in a NUL
 #ifdef VERDALIN_TEST_BUILD
   auto testRoute = tilesRoute.apply(handle, net::WebAddress::parse(online_tiles_base())->host());
@@ -206,9 +191,9 @@ void setOnlineTilesRouteForTests(std::string hostAndPort, std::string caFile) {
   tilesRoute.set(std::move(hostAndPort), std::move(caFile));
 }
 
-void setOnlineTilesLimitsForTests(std::chrono::milliseconds timeLimit, std::chrono::milliseconds pause) {
-  timeLimitMsForTests = static_cast<long>(timeLimit.count());
-  offlinePauseMsForTests = static_cast<long>(pause.count());
+void setOnlineTilesLimitsForTests(std::chrono::milliseconds limit, std::chrono::milliseconds pause) {
+  timeLimit.shortenForTests(limit);
+  offlinePause.shortenForTests(pause);
 }
 #endif
 

@@ -1,14 +1,7 @@
 // Mapbox Vector Tile (version 2) encoding of polygon layers: protocol buffer fields
 // written by hand, geometry as zigzag command streams, outer rings clockwise.
+import { varint } from './varint.mjs';
 
-function varint(out, value) {
-  let v = value;
-  while (v >= 0x80) {
-    out.push((v % 0x80) | 0x80);
-    v = Math.floor(v / 0x80);
-  }
-  out.push(v);
-}
 const zigzag = (n) => (n < 0 ? -2 * n - 1 : 2 * n);
 const key = (out, field, wire) => varint(out, (field << 3) | wire);
 

@@ -3,6 +3,7 @@
 // (uncompressed), JSON metadata, then the tile data in tile-id order, with equal
 // tiles stored once and runs of equal neighbours in one entry.
 import { createHash } from 'node:crypto';
+import { varint } from './varint.mjs';
 
 export const TileType = { mvt: 1, png: 2, jpeg: 3 };
 const COMPRESSION_NONE = 1;
@@ -28,15 +29,6 @@ export function tileId(z, x, y) {
     }
   }
   return id;
-}
-
-function varint(out, value) {
-  let v = value;
-  while (v >= 0x80) {
-    out.push((v % 0x80) | 0x80);
-    v = Math.floor(v / 0x80);
-  }
-  out.push(v);
 }
 
 function directory(entries) {
