@@ -7,6 +7,9 @@ namespace {
 
 constexpr auto kCatalogue = std::to_array<CataloguePack>({
 #include "generated/map_catalogue.inc"
+#ifdef VERDALIN_TEST_BUILD
+#include "generated/map_test_catalogue.inc"
+#endif
 });
 
 }  // namespace

@@ -87,6 +87,28 @@ TEST_F(MapDownloadTest, ShowsTheRunningDownloadAndRefusesASecondOneOfTheSameId) 
   EXPECT_EQ(errorOf(running.get()), "cancelled");
 }
 
+TEST_F(MapDownloadTest, ReportsProgressByTheMebibyteWithTheAnnouncedLengthOrNone) {
+  const auto world = builtPack(kWorldPack);
+  ASSERT_GT(world.size() / 10 * 9, 1u << 20);
+  for (auto [mode, total] : {std::pair{StandInMapHost::Mode::Stalling, std::size_t{0}},
+                             std::pair{StandInMapHost::Mode::StallingWithLength, world.size()}}) {
+    host.answer(mode);
+    auto running = test.send("map_download", args("world", url(kWorldPack), platform::sha256Hex(world)));
+    Json progress;
+    auto reported = [&] { return progress.size() == 1 && progress[0]["done"] != 0; };
+    for (int i = 0; i < 500 && !reported(); ++i) {
+      std::this_thread::sleep_for(10ms);
+      progress = downloads();
+    }
+    ASSERT_EQ(progress.size(), 1u) << progress;
+    EXPECT_GE(progress[0]["done"].get<std::uint64_t>(), 1u << 20);
+    EXPECT_LT(progress[0]["done"].get<std::uint64_t>(), world.size());
+    EXPECT_EQ(progress[0]["total"], total);
+    test.call("map_download_cancel", {{"id", "world"}});
+    EXPECT_EQ(errorOf(running.get()), "cancelled");
+  }
+}
+
 TEST_F(MapDownloadTest, ACancelEndsAStalledDownloadAtOnceAndLeavesNoPartFile) {
   writeFile(mapsFolder() / "nl.pmtiles", "the old pack");
   host.answer(StandInMapHost::Mode::Stalling);

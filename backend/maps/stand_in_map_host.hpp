@@ -16,6 +16,8 @@
 namespace verdalin::maps {
 
 inline const std::string kNlPack = "nl-20261027.pmtiles";
+/// A pack of test builds only, larger than a mebibyte.
+inline const std::string kWorldPack = "world-test.pmtiles";
 
 inline std::string builtPack(const std::string& file) {
   std::ifstream in(std::filesystem::path(VERDALIN_MAP_PACKS_DIR) / file, std::ios::binary);
@@ -27,7 +29,8 @@ class StandInMapHost {
   enum class Mode {
     Whole,      // the pack with its Content-Length
     Chunked,    // the pack without a length
-    Stalling,   // the first half, then nothing until the test ends
+    Stalling,   // nine tenths without a length, then nothing until the test ends
+    StallingWithLength,  // the same with the pack's Content-Length
     Damaged,    // as many bytes as the pack, one of them changed
     Oversized,  // the pack and one byte more, without a length
     Status,     // the status set, with a short body
@@ -62,16 +65,21 @@ class StandInMapHost {
                                            });
           break;
         case Mode::Stalling:
-          res.set_chunked_content_provider("application/octet-stream",
-                                           [this, body](std::size_t offset, httplib::DataSink& sink) {
-                                             if (offset < body.size() / 2) {
-                                               sink.write(body.data() + offset, body.size() / 2);
-                                               return true;
-                                             }
-                                             while (!stopping_) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-                                             return false;
-                                           });
+        case Mode::StallingWithLength: {
+          auto stalling = [this, body](std::size_t offset, httplib::DataSink& sink) {
+            if (offset == 0) return sink.write(body.data(), body.size() / 10 * 9);
+            while (!stopping_) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            return false;
+          };
+          if (mode_ == Mode::Stalling)
+            res.set_chunked_content_provider("application/octet-stream", stalling);
+          else
+            res.set_content_provider(body.size(), "application/octet-stream",
+                                     [stalling](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                                       return stalling(offset, sink);
+                                     });
           break;
+        }
         case Mode::Status:
           res.status = status_;
           res.set_content("no pack here", "text/plain");

@@ -1,7 +1,8 @@
 // Makes the program's map resources and the catalogue's packs at build time:
 //   node scripts/map-resources/build.mjs <build folder> <ppm_to_jpeg tool>
 // writes <build>/resources/{basemap.geojson, earth.jpg, earth.pmtiles},
-// <build>/map-packs/<file> with catalogue.json, and <build>/generated/map_catalogue.inc.
+// <build>/map-packs/<file> with catalogue.json, and <build>/generated/map_catalogue.inc
+// (with map_test_catalogue.inc, the packs test builds also take).
 // The files are made again only when one of their inputs changed.
 import { execFileSync } from 'node:child_process';
 import { createHash } from 'node:crypto';
@@ -11,7 +12,7 @@ import { fileURLToPath } from 'node:url';
 import { basemap } from './basemap.mjs';
 import { earthPicture, toPpm } from './earth-picture.mjs';
 import { earthPmtiles } from './earth-pmtiles.mjs';
-import { catalogueInclude, mapPacks } from './map-packs.mjs';
+import { catalogueInclude, mapPacks, TEST_PACKS } from './map-packs.mjs';
 import { ISO_CODES_FILE, worldAtlasFile } from './world-shapes.mjs';
 
 const EARTH_WIDTH = 4096;
@@ -25,7 +26,8 @@ if (!build || !jpegTool) {
 const here = dirname(fileURLToPath(import.meta.url));
 const folders = { resources: join(build, 'resources'), packs: join(build, 'map-packs'), generated: join(build, 'generated') };
 const include = join(folders.generated, 'map_catalogue.inc');
-const outputs = ['earth.pmtiles', 'earth.jpg', 'basemap.geojson'].map((f) => join(folders.resources, f)).concat(include);
+const testInclude = join(folders.generated, 'map_test_catalogue.inc');
+const outputs = ['earth.pmtiles', 'earth.jpg', 'basemap.geojson'].map((f) => join(folders.resources, f)).concat(include, testInclude);
 const stamp = join(build, 'map-resources.stamp');
 
 function inputsDigest() {
@@ -50,9 +52,11 @@ writeFileSync(ppm, toPpm(picture));
 execFileSync(jpegTool, [ppm, join(folders.resources, 'earth.jpg'), JPEG_QUALITY]);
 writeFileSync(join(folders.resources, 'earth.pmtiles'), earthPmtiles(picture));
 const packs = mapPacks();
-for (const { entry, bytes } of packs) writeFileSync(join(folders.packs, entry.file), bytes);
+const testPacks = mapPacks(TEST_PACKS);
+for (const { entry, bytes } of [...packs, ...testPacks]) writeFileSync(join(folders.packs, entry.file), bytes);
 const entries = packs.map((p) => p.entry);
 writeFileSync(join(folders.packs, 'catalogue.json'), `${JSON.stringify(entries, null, 2)}\n`);
 writeFileSync(include, catalogueInclude(entries));
+writeFileSync(testInclude, catalogueInclude(testPacks.map((p) => p.entry)));
 writeFileSync(stamp, digest);
 console.log('map resources: made');

@@ -20,6 +20,8 @@ export const CATALOGUE = [
   { id: 'sr', file: 'sr-20261027.pmtiles', bbox: [-58.1, 1.8, -53.9, 6.1] },
 ];
 export const PACK_MAX_ZOOM = 6;
+/** A pack for the tests only, larger than a mebibyte so that a download reports progress. */
+export const TEST_PACKS = [{ id: 'world', file: 'world-test.pmtiles', bbox: [-180, -85, 180, 85], maxzoom: 5 }];
 const EXTENT = 4096;
 const BUFFER = 64;
 
@@ -49,9 +51,9 @@ function countryTile(shapes, z, x, y) {
   return encodeTile([{ name: 'countries', extent: EXTENT, features }]);
 }
 
-function pack(shapes, { id, bbox }) {
+function pack(shapes, { id, bbox, maxzoom }) {
   const tiles = [];
-  for (let z = 0; z <= PACK_MAX_ZOOM; z++)
+  for (let z = 0; z <= maxzoom; z++)
     for (const [x, y] of tilesCovering(z, bbox)) {
       const data = countryTile(shapes, z, x, y);
       if (data.length) tiles.push({ z, x, y, data });
@@ -63,13 +65,13 @@ function pack(shapes, { id, bbox }) {
     metadata: {
       name: id,
       attribution: 'Made with Natural Earth',
-      vector_layers: [{ id: 'countries', fields: { name: 'String' }, minzoom: 0, maxzoom: PACK_MAX_ZOOM }],
+      vector_layers: [{ id: 'countries', fields: { name: 'String' }, minzoom: 0, maxzoom }],
     },
   });
 }
 
-/** [{entry: {id, file, bytes, sha256, bbox, maxzoom}, bytes: Buffer}] for every catalogue pack. */
-export function mapPacks() {
+/** [{entry: {id, file, bytes, sha256, bbox, maxzoom}, bytes: Buffer}] for each pack of the list. */
+export function mapPacks(list = CATALOGUE.map((entry) => ({ ...entry, maxzoom: PACK_MAX_ZOOM }))) {
   const shapes = countries('50m').map(({ geometry, properties: { name } }) => ({
     name,
     polygons: splitAtAntimeridian(polygonsOf(geometry)).map((rings) => ({
@@ -77,10 +79,10 @@ export function mapPacks() {
       bounds: boundsOf(rings),
     })),
   }));
-  return CATALOGUE.map((entry) => {
+  return list.map((entry) => {
     const bytes = pack(shapes, entry);
     const sha256 = createHash('sha256').update(bytes).digest('hex');
-    return { entry: { ...entry, bytes: bytes.length, sha256, maxzoom: PACK_MAX_ZOOM }, bytes };
+    return { entry: { ...entry, bytes: bytes.length, sha256 }, bytes };
   });
 }
 
