@@ -181,6 +181,14 @@ TEST_F(MapDownloadTest, RefusesBeforeAnythingIsSent) {
   EXPECT_EQ(std::get<Json>(test.call("map_download_cancel", {{"id", "nl"}})), Json());
 }
 
+TEST_F(MapDownloadTest, AServiceThatCannotBeReachedFailsWithTheClientsText) {
+  setMapDownloadRouteForTests("127.0.0.1:1", (test.home() / "authority.pem").string());
+  auto error = errorOf(test.call("map_download", args()));
+  EXPECT_TRUE(error.starts_with("error sending request for url (" + url() + "): ")) << error;
+  EXPECT_EQ(filesInMaps(), std::vector<std::string>{});
+  EXPECT_EQ(downloads(), Json::array());
+}
+
 TEST_F(MapDownloadTest, ADownloadStartedAgainAfterACancelKeepsItsOwnEntryAndPartFile) {
   host.answer(StandInMapHost::Mode::Stalling);
   auto first = test.send("map_download", args());
