@@ -136,6 +136,18 @@ TEST_F(OnlineTileCommand, AStaleVersionKeepsTheCacheInUseAndAnUnreachableService
   EXPECT_EQ(readTemplate(), "v1 5");
 }
 
+TEST_F(OnlineTileCommand, ATileThatStallsLeavesTheServiceAloneForAWhile) {
+  setOnlineTilesLimitsForTests(500ms, 60'000ms);
+  service.serveVersion("v1");
+  service.answer(tilePath("v1", "1/0/0"), {200, "cached"});
+  service.answer(tilePath("v1", "1/1/0"), {200, "", true});
+  EXPECT_EQ(bytesOf(tile(1, 0, 0)).substr(0, 6), "cached");
+  EXPECT_EQ(errorOf(tile(1, 1, 0)), "offline: interrupted");
+  EXPECT_EQ(errorOf(tile(1, 0, 1)), "offline: interrupted");
+  EXPECT_EQ(bytesOf(tile(1, 0, 0)).substr(0, 6), "cached");
+  EXPECT_EQ(service.asked(tilePath("v1", "1/0/1")), 0);
+}
+
 TEST_F(OnlineTileCommand, ANewVersionRemovesTheOldOnesTiles) {
   writeTemplate("old 5");
   std::filesystem::create_directories(cache() / "old" / "0");
