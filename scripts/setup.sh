@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 packages=(
   build-essential cmake pkg-config git
   libsqlite3-dev libcurl4-openssl-dev nlohmann-json3-dev libsimdjson-dev libssl-dev libzip-dev zlib1g-dev
-  libbrotli-dev libsodium-dev libsecret-1-dev libgtk-3-dev libwebkit2gtk-4.1-dev libcpp-httplib-dev
+  libbrotli-dev libsodium-dev libsecret-1-dev libjpeg-dev iso-codes libgtk-3-dev libwebkit2gtk-4.1-dev libcpp-httplib-dev
   googletest libgtest-dev
   chromium xvfb xauth x11-utils xdotool imagemagick python3 curl dbus-x11 gnome-keyring sqlite3
   # Example files written by Gramps, read by the import tests

@@ -28,8 +28,12 @@
 #include "backend/hub/hub_accounts.hpp"
 #include "backend/hub/hub_request_command.hpp"
 #include "backend/hub/hub_media_commands.hpp"
+#include "backend/maps/map_download.hpp"
 #include "backend/maps/map_downloads.hpp"
+#include "backend/maps/map_pack_files.hpp"
+#include "backend/maps/map_resources.hpp"
 #include "backend/maps/online_state.hpp"
+#include "backend/online_tiles/map_online_tile.hpp"
 
 namespace verdalin::app {
 namespace {
@@ -178,16 +182,16 @@ constexpr std::array kCommands = std::to_array<CommandEntry>({
   {"relink_media", Task, [](const Binder& with) -> Prepared { return with(files::relink_media, text("treePath"), text("fileName"), text("srcPath")); }},
   {"fetch_link_preview", Task, [](const Binder& with) -> Prepared { return with(files::fetch_link_preview, text("treePath"), text("linkId"), text("url")); }},
   // Maps and geocoding
-  {"map_files", Task, [](const Binder& with) -> Prepared { return with.unsupported(app); }},
-  {"map_read", Task, [](const Binder& with) -> Prepared { return with.unsupported(app, text("id"), unsignedInt("offset"), unsignedInt("length")); }},
-  {"map_download", Task, [](const Binder& with) -> Prepared { return with.unsupported(app, downloads, text("id"), text("url"), text("sha256")); }},
+  {"map_files", Task, [](const Binder& with) -> Prepared { return with(maps::map_files, app); }},
+  {"map_read", Task, [](const Binder& with) -> Prepared { return with(maps::map_read, app, text("id"), unsignedInt("offset"), unsignedInt("length")); }},
+  {"map_download", Task, [](const Binder& with) -> Prepared { return with(maps::map_download, app, downloads, text("id"), text("url"), text("sha256")); }},
   {"map_downloads", Inline, [](const Binder& with) -> Prepared { return with(maps::list_map_downloads, downloads); }},
   {"map_download_cancel", Inline, [](const Binder& with) -> Prepared { return with(maps::cancel_map_download, downloads, text("id")); }},
-  {"map_import", Task, [](const Binder& with) -> Prepared { return with.unsupported(app, text("path")); }},
-  {"map_delete", Task, [](const Binder& with) -> Prepared { return with.unsupported(app, text("id")); }},
-  {"map_online_tile", Task, [](const Binder& with) -> Prepared { return with.unsupported(app, state, unsigned32("z"), unsigned32("x"), unsigned32("y")); }},
-  {"earth_read", Task, [](const Binder& with) -> Prepared { return with.unsupported(app); }},
-  {"basemap_read", Task, [](const Binder& with) -> Prepared { return with.unsupported(app); }},
+  {"map_import", Task, [](const Binder& with) -> Prepared { return with(maps::map_import, app, text("path")); }},
+  {"map_delete", Task, [](const Binder& with) -> Prepared { return with(maps::map_delete, app, text("id")); }},
+  {"map_online_tile", Task, [](const Binder& with) -> Prepared { return with(online_tiles::map_online_tile, app, state, unsigned32("z"), unsigned32("x"), unsigned32("y")); }},
+  {"earth_read", Task, [](const Binder& with) -> Prepared { return with(maps::earth_read, app); }},
+  {"basemap_read", Task, [](const Binder& with) -> Prepared { return with(maps::basemap_read, app); }},
   {"gazetteer_info", Task, [](const Binder& with) -> Prepared { return with(gazetteerInfo, app); }},
   {"gazetteer_lookup", Task, [](const Binder& with) -> Prepared { return with(gazetteerLookup, app, texts("keys")); }},
   {"geocode_online", Task, [](const Binder& with) -> Prepared { return with(geocodeOnline, app, text("provider"), text("query")); }},

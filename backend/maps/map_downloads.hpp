@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,11 +21,13 @@ struct MapDownload {
 
 void to_json(platform::Json& json, const MapDownload& download);
 
-/// The running map downloads, each with a flag its download loop watches.
+/// The running map downloads. Each entry carries the flag its own download watches,
+/// which also tells that download's entry apart from a later one of the same id.
 struct MapDownloads {
+  using Flag = std::shared_ptr<std::atomic<bool>>;
   struct Running {
     MapDownload progress;
-    std::shared_ptr<std::atomic<bool>> cancelled = std::make_shared<std::atomic<bool>>(false);
+    Flag cancelled = std::make_shared<std::atomic<bool>>(false);
   };
   std::mutex lock;
   std::map<std::string, Running> running;
@@ -32,7 +35,18 @@ struct MapDownloads {
 
 std::vector<MapDownload> list_map_downloads(MapDownloads& downloads);
 
-/// Asks a running download to stop; an id that is not running is left alone.
+/// Stops a running download at once: its entry goes and its flag is raised. An id
+/// that is not running is left alone.
 void cancel_map_download(MapDownloads& downloads, const std::string& id);
+
+/// Adds an entry for the id unless one is there; its flag, or nothing when the id runs.
+std::optional<MapDownloads::Flag> begin_map_download(MapDownloads& downloads, const std::string& id);
+
+/// Stores the progress in the entry of this download, if it is still there.
+void set_download_progress(MapDownloads& downloads, const std::string& id, const MapDownloads::Flag& mine,
+                           std::uint64_t done, std::uint64_t total);
+
+/// Removes the entry of this download, if it is still there; a later download's stays.
+void end_map_download(MapDownloads& downloads, const std::string& id, const MapDownloads::Flag& mine);
 
 }  // namespace verdalin::maps

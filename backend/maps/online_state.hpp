@@ -1,16 +1,17 @@
 #pragma once
-#include <cstdint>
+#include <memory>
 #include <mutex>
-#include <optional>
-#include <string>
+
+namespace verdalin::online_tiles {
+struct TileSource;
+}
 
 namespace verdalin::maps {
 
-/// What the online tile source told us last: its tile-set version and when we read it.
+/// The online tile source of the process: none until the first tile request makes it.
 struct OnlineState {
   std::mutex lock;
-  std::optional<std::string> version;
-  std::optional<std::int64_t> readAt;
+  std::shared_ptr<online_tiles::TileSource> source;
 };
 
 }  // namespace verdalin::maps

@@ -37,6 +37,8 @@ std::string_view word(ErrorKind kind) {
       return "tilejson";
     case ErrorKind::Tile:
       return "tile";
+    case ErrorKind::OnlineMap:
+      return "online map";
     case ErrorKind::Gazetteer:
       return "gazetteer";
     case ErrorKind::BadQuery:

@@ -25,6 +25,7 @@ enum class ErrorKind {
   Map,            // map packs
   TileJson,       // the online tile description
   Tile,           // an online tile
+  OnlineMap,      // the online tile service answered an unexpected status or too much
   Gazetteer,      // the offline gazetteer
   BadQuery,       // a geocoding query
   NoKey,          // AI requests and AI command-line runs, from here on

@@ -26,6 +26,7 @@ constexpr std::pair<ErrorKind, std::string_view> kWords[] = {
     {ErrorKind::Map, "map"},
     {ErrorKind::TileJson, "tilejson"},
     {ErrorKind::Tile, "tile"},
+    {ErrorKind::OnlineMap, "online map"},
     {ErrorKind::Gazetteer, "gazetteer"},
     {ErrorKind::BadQuery, "bad_query"},
     {ErrorKind::NoKey, "no_key"},
