@@ -2,14 +2,16 @@
 // dialog at start; the report goes to a stand-in endpoint on loopback through the back
 // end, carries exactly the chosen parts, waits in the queue while the endpoint cannot be
 // reached, and never follows a redirect to another host.
-import { mkdirSync, writeFileSync } from 'node:fs'
+import { mkdirSync, readdirSync, writeFileSync } from 'node:fs'
 import { join } from 'node:path'
 import type { Page } from 'playwright-core'
 import { afterAll, beforeAll, describe, expect, it } from 'vitest'
 import { startStandInFeedback, type StandInFeedback } from '../support/standInFeedback'
+import { createTreeFromStart } from './support/newTree'
 import { openMainPage } from './support/page'
 import { screenshot } from './support/screens'
 import { useSession } from './support/session'
+import { person, seedTree } from './support/treeData'
 
 const session = useSession()
 let endpoint: StandInFeedback
@@ -157,6 +159,36 @@ describe('the feedback dialog', () => {
     expect(posts(endpoint).map((request) => request.apiKey)).toEqual(['geheim'])
     expect(elsewhere.seen).toEqual([])
     expect((await queue(page)).length).toBe(1)
+    await context.close()
+  })
+})
+
+describe('the tree copy', () => {
+  it('goes along only when switched on for the report, with the warning in sight, and its copy is removed', async () => {
+    endpoint.seen.length = 0
+    const { context, page } = await pageWithEndpoint({ endpoint: hook(), apiKey: 'k' })
+    const folder = join(session.backend.home, 'Documents')
+    await createTreeFromStart(page, session.backend, folder, 'Familie Feedback')
+    await seedTree(page, person('p1', 'Sjoerd', 'de Boer'))
+    const send = async (withTree: boolean) => {
+      await page.keyboard.press('Control+Shift+F')
+      await dialog(page).waitFor()
+      const copySwitch = dialog(page).getByRole('switch', { name: /Ook mijn stamboomgegevens meesturen/ })
+      expect(await copySwitch.getAttribute('aria-checked')).toBe('false')
+      expect(await dialog(page).locator('[data-tree-warning]').isVisible()).toBe(true)
+      if (withTree) await copySwitch.click()
+      await dialog(page).getByRole('textbox').fill(withTree ? 'met stamboom' : 'zonder stamboom')
+      await dialog(page).getByRole('button', { name: 'Versturen' }).click()
+      await dialog(page).waitFor({ state: 'detached' })
+    }
+    await send(false)
+    await send(true)
+    await expect.poll(() => posts(endpoint).length).toBe(2)
+    const [without, withCopy] = posts(endpoint).map((request) => JSON.parse(request.body))
+    expect(without.tree).toBeNull()
+    expect(Buffer.from(withCopy.tree, 'base64').subarray(0, 15).toString()).toBe('SQLite format 3')
+    const backups = join(folder, 'Familie Feedback.verdalin', 'backups')
+    expect(readdirSync(backups).filter((name) => name.startsWith('feedback-'))).toEqual([])
     await context.close()
   })
 })
