@@ -8,7 +8,7 @@ import type { Page } from 'playwright-core'
 import { afterAll, beforeAll, describe, expect, it } from 'vitest'
 import { startStandInFeedback, type StandInFeedback } from '../support/standInFeedback'
 import { createTreeFromStart } from './support/newTree'
-import { openMainPage } from './support/page'
+import { openMainPage, queueDialogAnswers } from './support/page'
 import { screenshot } from './support/screens'
 import { useSession } from './support/session'
 import { person, seedTree } from './support/treeData'
@@ -159,6 +159,45 @@ describe('the feedback dialog', () => {
     expect(posts(endpoint).map((request) => request.apiKey)).toEqual(['geheim'])
     expect(elsewhere.seen).toEqual([])
     expect((await queue(page)).length).toBe(1)
+    await context.close()
+  })
+})
+
+describe('the attachments', () => {
+  it('fit three with the screenshot counted as one, and refuse a file over 2 MB by name', async () => {
+    const folder = join(session.backend.home, 'Documents')
+    const file = (name: string, size: number) => {
+      writeFileSync(join(folder, name), Buffer.alloc(size, 1))
+      return join(folder, name)
+    }
+    const files = ['a.txt', 'b.pdf', 'c.png', 'd.json', 'e.log'].map((name) => file(name, 10))
+    const exact = file('exact.ged', 2_097_152)
+    const over = file('over.ged', 2_097_153)
+    const { context, page } = await pageWithEndpoint({ endpoint: hook(), apiKey: 'k' })
+    await page.keyboard.press('Control+Shift+F')
+    await dialog(page).waitFor()
+    const add = dialog(page).getByRole('button', { name: /Toevoegen/ })
+    const chips = dialog(page).locator('[data-attachment="file"]')
+    const screenshotSwitch = dialog(page).getByRole('switch', { name: 'Schermafbeelding meesturen' })
+    await queueDialogAnswers(session.backend, [files])
+    await add.click()
+    const names = async () => (await chips.allTextContents()).map((name) => name.trim())
+    await expect.poll(names).toEqual(['a.txt', 'b.pdf'])
+    await toasts(page).getByText('Niet meer dan 3 bijlagen; de rest is niet toegevoegd.').waitFor()
+    expect(await add.isDisabled()).toBe(true)
+    await dialog(page).getByRole('button', { name: 'Schermafbeelding niet meesturen' }).click()
+    expect(await add.isDisabled()).toBe(false)
+    expect(await screenshotSwitch.isDisabled()).toBe(false)
+    await queueDialogAnswers(session.backend, [[over], [exact]])
+    await add.click()
+    await toasts(page).getByText('over.ged is groter dan 2 MB en is niet toegevoegd.').waitFor()
+    await expect.poll(names).toEqual(['a.txt', 'b.pdf'])
+    await add.click()
+    await expect.poll(names).toEqual(['a.txt', 'b.pdf', 'exact.ged'])
+    // Now the screenshot cannot be switched back on until a file goes.
+    expect(await screenshotSwitch.isDisabled()).toBe(true)
+    await chips.nth(0).getByRole('button', { name: 'Bijlage verwijderen' }).click()
+    expect(await screenshotSwitch.isDisabled()).toBe(false)
     await context.close()
   })
 })
