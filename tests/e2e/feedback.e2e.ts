@@ -131,6 +131,21 @@ describe('the feedback dialog', () => {
     await context.close()
   })
 
+  it('asks for a description before sending and titles the report by its first words', async () => {
+    endpoint.seen.length = 0
+    const { context, page } = await pageWithEndpoint({ endpoint: hook(), apiKey: 'k' })
+    await openFromHelpMenu(page)
+    await dialog(page).getByRole('button', { name: 'Versturen' }).click()
+    await dialog(page).getByRole('alert').getByText('Beschrijf kort wat er gebeurt.').waitFor()
+    expect(await dialog(page).getByRole('textbox').evaluate((field) => field === document.activeElement)).toBe(true)
+    expect(posts(endpoint)).toEqual([])
+    await dialog(page).getByRole('textbox').fill('een twee drie vier vijf zes zeven acht negen tien\ntweede regel')
+    await dialog(page).getByRole('button', { name: 'Versturen' }).click()
+    await expect.poll(() => posts(endpoint).length).toBe(1)
+    expect(JSON.parse(posts(endpoint)[0].body).title).toBe('een twee drie vier vijf zes zeven acht…')
+    await context.close()
+  })
+
   it('keeps a report that cannot be sent in the queue and sends it at the next start', async () => {
     endpoint.seen.length = 0
     const { context, page } = await pageWithEndpoint({ endpoint: hook('refuse'), apiKey: 'k' })
