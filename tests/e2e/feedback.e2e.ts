@@ -247,6 +247,35 @@ describe('the tree copy', () => {
   })
 })
 
+describe('the feedback settings', () => {
+  it('store the endpoint and key trimmed, and without an endpoint every report waits without a request', async () => {
+    endpoint.seen.length = 0
+    const { context, page } = await pageWithEndpoint({ endpoint: hook(), apiKey: 'k' })
+    await createTreeFromStart(page, session.backend, join(session.backend.home, 'Documents'), 'Familie Instelling')
+    await page.getByRole('button', { name: 'Bestand', exact: true }).click()
+    await page.getByRole('menuitem', { name: 'Instellingen…' }).click()
+    await page.locator('[data-tour=settings-window] nav').getByRole('button', { name: 'Feedback & updates' }).click()
+    const section = page.getByTestId('feedback-section')
+    const address = section.getByLabel('Feedbackadres')
+    expect(await address.inputValue()).toBe(hook())
+    await section.getByLabel('API-sleutel').fill('  nieuwe-sleutel  ')
+    await section.getByLabel('API-sleutel').press('Tab')
+    const stored = () => page.evaluate(() => JSON.parse(localStorage.getItem('verdalin.feedback.config.v1')!))
+    await expect.poll(stored).toEqual({ endpoint: hook(), apiKey: 'nieuwe-sleutel' })
+    await address.fill('   ')
+    await address.press('Tab')
+    await expect.poll(stored).toEqual({ endpoint: '', apiKey: 'nieuwe-sleutel' })
+    await page.keyboard.press('Control+Shift+F')
+    await dialog(page).waitFor()
+    await dialog(page).getByRole('textbox').fill('Zonder adres')
+    await dialog(page).getByRole('button', { name: 'Versturen' }).click()
+    await toasts(page).getByText(/Geen verbinding: de melding wordt bewaard/).waitFor()
+    expect(endpoint.seen).toEqual([])
+    expect((await queue(page)).length).toBe(1)
+    await context.close()
+  })
+})
+
 describe('the crash dialog', () => {
   it('shows after a crash was left behind, reports it prefilled, and only once', async () => {
     const appData = join(session.backend.home, '.local/share/nl.verdalin.desktop')
