@@ -32,41 +32,40 @@ export function loadFeedbackConfig(): FeedbackConfig {
   return config
 }
 
-export function storeFeedbackConfig(config: FeedbackConfig): void {
+/** Stores the value as JSON; answers false when the storage refused it (full, or off). */
+function writeJson(key: string, value: unknown): boolean {
   try {
-    localStorage.setItem(configKey, JSON.stringify(config))
+    localStorage.setItem(key, JSON.stringify(value))
+    return true
   } catch {
-    // The configuration holds for this run all the same.
+    return false
   }
 }
 
+function readList<T>(key: string): T[] {
+  const stored = readJson(key)
+  return Array.isArray(stored) ? (stored as T[]) : []
+}
+
+/** A refused write leaves the configuration in force for this run all the same. */
+export function storeFeedbackConfig(config: FeedbackConfig): void {
+  writeJson(configKey, config)
+}
+
 export function loadFeedbackQueue(): FeedbackReport[] {
-  const stored = readJson(queueKey)
-  return Array.isArray(stored) ? (stored as FeedbackReport[]) : []
+  return readList<FeedbackReport>(queueKey)
 }
 
 /** A queue too large for the storage loses its screenshots and tree copies first; then it stays as it was. */
 export function saveFeedbackQueue(list: FeedbackReport[]): void {
-  try {
-    localStorage.setItem(queueKey, JSON.stringify(list))
-  } catch {
-    try {
-      localStorage.setItem(queueKey, JSON.stringify(list.map((report) => ({ ...report, screenshot: null, tree: null }))))
-    } catch {
-      // Left as it was.
-    }
-  }
+  if (!writeJson(queueKey, list)) writeJson(queueKey, list.map((report) => ({ ...report, screenshot: null, tree: null })))
 }
 
 export function loadReportList(): ReportEntry[] {
-  const stored = readJson(reportsKey)
-  return Array.isArray(stored) ? (stored as ReportEntry[]) : []
+  return readList<ReportEntry>(reportsKey)
 }
 
+/** A refused write leaves the list in memory showing the states. */
 export function storeReportList(list: ReportEntry[]): void {
-  try {
-    localStorage.setItem(reportsKey, JSON.stringify(list))
-  } catch {
-    // The list in memory still shows the states.
-  }
+  writeJson(reportsKey, list)
 }
