@@ -217,6 +217,24 @@ describe('the attachments', () => {
   })
 })
 
+describe('pasted images', () => {
+  it('are named by their number and type', async () => {
+    const { context, page } = await pageWithEndpoint({ endpoint: hook(), apiKey: 'k' })
+    await page.keyboard.press('Control+Shift+F')
+    await dialog(page).waitFor()
+    for (const type of ['image/png', 'image/jpeg']) {
+      await dialog(page).evaluate((target, imageType) => {
+        const data = new DataTransfer()
+        data.items.add(new File([new Uint8Array([1, 2, 3])], 'clip', { type: imageType }))
+        target.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }))
+      }, type)
+    }
+    const chips = dialog(page).locator('[data-attachment="file"]')
+    await expect.poll(async () => (await chips.allTextContents()).map((name) => name.trim())).toEqual(['schermafbeelding-1.png', 'schermafbeelding-2.jpg'])
+    await context.close()
+  })
+})
+
 describe('the tree copy', () => {
   it('goes along only when switched on for the report, with the warning in sight, and its copy is removed', async () => {
     endpoint.seen.length = 0
