@@ -14,6 +14,7 @@
 #include "backend/db/trees.hpp"
 #include "backend/db/write_streams.hpp"
 #include "backend/feedback/crash_file.hpp"
+#include "backend/feedback/feedback_transport.hpp"
 #include "backend/feedback/recent_log.hpp"
 #include "backend/files/file_commands.hpp"
 #include "backend/files/file_streams.hpp"
@@ -221,8 +222,8 @@ constexpr std::array kCommands = std::to_array<CommandEntry>({
   {"install_update", Task, [](const Binder& with) -> Prepared { return with.unsupported(app, text("channel"), platform::arg::Progress{"onProgress"}); }},
   {"previous_installer", Inline, [](const Binder& with) -> Prepared { return with.unsupported(app); }},
   {"open_previous_installer", Inline, [](const Binder& with) -> Prepared { return with.unsupported(app); }},
-  {"feedback_post", Task, [](const Binder& with) -> Prepared { return with.unsupported(text("endpoint"), text("apiKey"), text("body")); }},
-  {"feedback_status", Task, [](const Binder& with) -> Prepared { return with.unsupported(text("endpoint"), text("apiKey"), texts("ids")); }},
+  {"feedback_post", Task, [](const Binder& with) -> Prepared { return with(feedback::feedback_post, text("endpoint"), text("apiKey"), text("body")); }},
+  {"feedback_status", Task, [](const Binder& with) -> Prepared { return with(feedback::feedback_status, text("endpoint"), text("apiKey"), texts("ids")); }},
   {"take_crash", Inline, [](const Binder& with) -> Prepared { return with(takeCrash, app); }},
   {"recent_log", Inline, [](const Binder& with) -> Prepared { return with(feedback::read_recent_log, app, unsignedInt("lines")); }},
 });

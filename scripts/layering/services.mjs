@@ -130,4 +130,9 @@ export const frontendServices = [
     module: 'charts/timeline/historicalEvents',
     use: 'the historical events: the life story sets a life against the events of its years and regions',
   },
+  {
+    from: 'diagnostics',
+    module: 'tree/stores/tree',
+    use: 'the open tree for a feedback report: the types of the commands run in it, and the copy of the tree sent only when the user asks',
+  },
 ]

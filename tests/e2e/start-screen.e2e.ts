@@ -109,13 +109,18 @@ describe('stored preferences', () => {
     })
     await page.reload()
     await page.waitForSelector('#app > *')
+    // The crash text under the new name is the one the start hands to the crash dialog.
+    await page.getByTestId('crash-dialog').getByRole('button', { name: 'Report' }).click()
+    const report = page.getByTestId('feedback-dialog')
+    expect(await report.getByRole('textbox').inputValue()).toBe('new')
+    await report.getByRole('button', { name: 'Cancel' }).click()
     expect(await heading(page)).toBe('Welcome to Verdalin')
     const keys = await page.evaluate(() =>
       Object.fromEntries(Object.keys(localStorage).map((key) => [key, localStorage.getItem(key)])),
     )
     expect(Object.keys(keys).filter((key) => key.startsWith('quolvane.'))).toEqual([])
     expect(keys['verdalin.tour.v1']).toBe('{"seen":{"start":true}}')
-    expect(keys['verdalin.crash.v1']).toBe('new')
+    expect(keys['verdalin.crash.v1']).toBeUndefined()
     await context.close()
   })
 })

@@ -66,6 +66,15 @@ export function scrollAt(window: string, x: number, y: number, notches: number):
   run('xdotool', ['mousemove', '1919', '1079'])
 }
 
+/** Presses the left button at one point of the window's content, moves in steps to another and lets go. */
+export function dragAt(window: string, from: { x: number; y: number }, to: { x: number; y: number }): void {
+  const steps = [0.25, 0.5, 0.75, 1].flatMap((part) => [
+    'mousemove', '--window', window, String(Math.round(from.x + (to.x - from.x) * part)), String(Math.round(from.y + (to.y - from.y) * part)), 'sleep', '0.05',
+  ])
+  run('xdotool', ['mousemove', '--window', window, String(Math.round(from.x)), String(Math.round(from.y)), 'sleep', '0.15', 'mousedown', '1', ...steps, 'mouseup', '1'])
+  run('xdotool', ['mousemove', '1919', '1079'])
+}
+
 /** Rests the pointer on a point of the window's content, for what shows on hover. */
 export function hoverAt(window: string, x: number, y: number): void {
   run('xdotool', ['mousemove', '--window', window, String(Math.round(x)), String(Math.round(y))])
