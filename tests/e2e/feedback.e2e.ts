@@ -292,6 +292,36 @@ describe('the feedback settings', () => {
     expect((await queue(page)).length).toBe(1)
     await context.close()
   })
+  it('list the reports sent so far with the states the endpoint gives, asked for when shown', async () => {
+    endpoint.seen.length = 0
+    const reports = [
+      { id: 'r-waiting', title: 'Nog niet weg', createdAt: '2026-12-18T10:00:00.000Z', status: 'queued' },
+      { id: 'r-sent', title: 'Kaart laadt traag', createdAt: '2026-12-17T09:30:00.000Z', status: 'sent' },
+    ]
+    const { context, page } = await pageWithEndpoint({ endpoint: hook(), apiKey: 'k' }, { 'verdalin.feedback.reports.v1': JSON.stringify(reports) })
+    await createTreeFromStart(page, session.backend, join(session.backend.home, 'Documents'), 'Familie Meldingen')
+    await page.getByRole('button', { name: 'Bestand', exact: true }).click()
+    await page.getByRole('menuitem', { name: 'Instellingen…' }).click()
+    await page.locator('[data-tour=settings-window] nav').getByRole('button', { name: 'Feedback & updates' }).click()
+    const list = page.getByTestId('feedback-reports')
+    await list.getByText('Mijn meldingen').waitFor()
+    const states = list.getByTestId('feedback-report-state')
+    // Only the sent report is asked for; the endpoint calls it received.
+    await expect.poll(() => states.allTextContents()).toEqual(['wacht', 'ontvangen'])
+    expect(endpoint.seen.map((request) => request.path)).toEqual(['/webhook/verdalin-feedback/status?ids=r-sent'])
+    await expect(list.getByTestId('feedback-report').first().textContent()).resolves.toContain('Nog niet weg')
+    await context.close()
+  })
+
+  it('say so when no report was sent yet', async () => {
+    const { context, page } = await pageWithEndpoint({ endpoint: hook(), apiKey: 'k' })
+    await createTreeFromStart(page, session.backend, join(session.backend.home, 'Documents'), 'Familie Geen Meldingen')
+    await page.getByRole('button', { name: 'Bestand', exact: true }).click()
+    await page.getByRole('menuitem', { name: 'Instellingen…' }).click()
+    await page.locator('[data-tour=settings-window] nav').getByRole('button', { name: 'Feedback & updates' }).click()
+    await page.getByTestId('feedback-reports').getByText('Je hebt nog geen meldingen verstuurd.').waitFor()
+    await context.close()
+  })
 })
 
 describe('the crash dialog', () => {

@@ -48,6 +48,9 @@ export default defineNamespace({
     fileTooBig: '{name} is groter dan {mb} MB en is niet toegevoegd.',
     pasteHint: 'Plak een schermafbeelding met Ctrl+V (Mac: ⌘V).',
     pastedName: 'schermafbeelding',
+    myReports: 'Mijn meldingen',
+    noReports: 'Je hebt nog geen meldingen verstuurd.',
+    status: { queued: 'wacht', sent: 'verstuurd', received: 'ontvangen', open: 'in behandeling', closed: 'afgehandeld' },
   },
   en: {
     descriptionRequired: 'Describe briefly what happens.',
@@ -96,6 +99,9 @@ export default defineNamespace({
     fileTooBig: '{name} is larger than {mb} MB and was not added.',
     pasteHint: 'Paste a screenshot with Ctrl+V (Mac: ⌘V).',
     pastedName: 'screenshot',
+    myReports: 'My reports',
+    noReports: 'You have not sent any reports yet.',
+    status: { queued: 'waiting', sent: 'sent', received: 'received', open: 'open', closed: 'closed' },
   },
   fy: {
     descriptionRequired: 'Beskriuw koart wat der bart.',
@@ -144,5 +150,8 @@ export default defineNamespace({
     fileTooBig: '{name} is grutter as {mb} MB en is net tafoege.',
     pasteHint: 'Plak in skermôfbylding mei Ctrl+V (Mac: ⌘V).',
     pastedName: 'skermôfbylding',
+    myReports: 'Myn meldingen',
+    noReports: 'Do hast noch gjin meldingen ferstjoerd.',
+    status: { queued: 'wachtet', sent: 'ferstjoerd', received: 'ûntfongen', open: 'yn behanneling', closed: 'ôfhandele' },
   },
 })
