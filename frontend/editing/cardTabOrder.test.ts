@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest'
 import { cardTabIds, type CardTabId } from '@/shell/prefs/preferences'
-import { cardTabOrder, droppedTabOrder, movedBefore, settingsTabOrder, swappedWithNeighbour, visibleCardTabs } from './cardTabOrder'
+import { cardTabOrder, droppedTabOrder, settingsTabOrder, swappedWithNeighbour, visibleCardTabs } from './cardTabOrder'
 
 const defaults = [...cardTabIds]
 
@@ -47,14 +47,6 @@ describe('the tab list of the card settings', () => {
     ['an order with an unknown id and a repeat', ['facts', 'notes', 'notes', 'media'], ['notes', 'media', 'person', 'marriage', 'sources', 'religion', 'misc', 'history']],
   ])('lists %s', (_case, stored, expected) => {
     expect(settingsTabOrder(stored)).toEqual(expected)
-  })
-
-  it.each<[string, CardTabId, CardTabId, CardTabId[] | null]>([
-    ['the first dropped on the third row lands second', 'person', 'sources', ['marriage', 'person', 'sources', 'media', 'notes', 'religion', 'misc', 'history']],
-    ['the last dropped on the first row lands first', 'history', 'person', ['history', 'person', 'marriage', 'sources', 'media', 'notes', 'religion', 'misc']],
-    ['a row dropped on itself', 'media', 'media', null],
-  ])('moves before the target: %s', (_case, dragged, target, expected) => {
-    expect(movedBefore(defaults, dragged, target)).toEqual(expected)
   })
 
   it.each<[string, CardTabId, 1 | -1, CardTabId[] | null]>([

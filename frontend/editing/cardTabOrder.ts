@@ -44,14 +44,6 @@ export function settingsTabOrder(stored: readonly string[]): CardTabId[] {
   return [...known, ...cardTabIds.filter((id) => !known.includes(id))]
 }
 
-/** The order after tab `dragged` is put directly before `target`; null when nothing changes. */
-export function movedBefore(order: readonly CardTabId[], dragged: CardTabId, target: CardTabId): CardTabId[] | null {
-  if (dragged === target || !order.includes(dragged) || !order.includes(target)) return null
-  const rest = order.filter((id) => id !== dragged)
-  rest.splice(rest.indexOf(target), 0, dragged)
-  return rest
-}
-
 /** The order after a tab swaps places with its neighbour; null at either end. */
 export function swappedWithNeighbour(order: readonly CardTabId[], id: CardTabId, by: 1 | -1): CardTabId[] | null {
   const from = order.indexOf(id)
