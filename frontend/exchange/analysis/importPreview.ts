@@ -48,7 +48,8 @@ export function generatorOf(head: GedcomNode | null): string | null {
   const source = child(head, 'SOUR')
   if (!source) return null
   const name = child(source, 'NAME')?.value.trim()
-  if (!name) return source.value
+  // The source's own value names the program when NAME is missing; an empty one names nothing.
+  if (!name) return source.value.trim() || null
   const version = child(source, 'VERS')?.value.trim()
   return version ? `${name} ${version}` : name
 }
