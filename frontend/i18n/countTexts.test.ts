@@ -24,6 +24,9 @@ describe('counted texts', () => {
     ['nl', 'duplicates.summary', '0 mogelijke dubbelen', '1 mogelijke dubbele', '2 mogelijke dubbelen'],
     ['en', 'duplicates.summary', '0 possible duplicates', '1 possible duplicate', '2 possible duplicates'],
     ['fy', 'duplicates.summary', '0 mooglike dûbelen', '1 mooglike dûbele', '2 mooglike dûbelen'],
+    ['nl', 'groups.privacyDone', 'Privacy van 0 personen gewijzigd', 'Privacy van 1 persoon gewijzigd', 'Privacy van 2 personen gewijzigd'],
+    ['en', 'gedcom.exported', '0 persons exported', '1 person exported', '2 persons exported'],
+    ['fy', 'gedcom.copy.previewFamilies', '0 gesinnen geane mei.', '1 gesin giet mei.', '2 gesinnen geane mei.'],
   ])('in %s, %s reads %j, %j and %j for 0, 1 and 2', (language, key, zero, one, two) => {
     expect([0, 1, 2].map((n) => t(key, n, { locale: language }))).toEqual([zero, one, two])
   })
