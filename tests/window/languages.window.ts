@@ -29,12 +29,22 @@ const languageButtons: Record<Language, string> = { nl: 'Nederlands', en: 'Engli
 const text = (language: Language, key: string) =>
   key.split('.').reduce<unknown>((tree, level) => (tree as Record<string, unknown>)[level], messages[language]) as string
 
-// A birth after the death and a mother younger than her child: the checks have findings.
+// A death before the birth gives the checks a finding; an about date shows the list's date words.
+const person = (id: string, given: string, sex: string): Statement[] => [
+  ['INSERT INTO persons (id, sex, created_at, updated_at) VALUES (?, ?, ?, ?)', [id, sex, stamp, stamp]],
+  ['INSERT INTO names (id, person_id, is_primary, given, surname) VALUES (?, ?, 1, ?, ?)', [`${id}-name`, id, given, 'Hoekstra']],
+]
+const fact = (id: string, owner: string, type: string, kind: string, date: string): Statement => [
+  "INSERT INTO facts (id, owner_type, owner_id, type, date_kind, date1, created_at, updated_at) VALUES (?, 'person', ?, ?, ?, ?, ?, ?)",
+  [id, owner, type, kind, date, stamp, stamp],
+]
 const rows: Statement[] = [
-  ['INSERT INTO persons (id, sex, created_at, updated_at) VALUES (?, ?, ?, ?)', ['p1', 'M', stamp, stamp]],
-  ['INSERT INTO names (id, person_id, is_primary, given, surname) VALUES (?, ?, 1, ?, ?)', ['p1-name', 'p1', 'Jan', 'Hoekstra']],
-  ["INSERT INTO facts (id, owner_type, owner_id, type, date_kind, date1, created_at, updated_at) VALUES ('b1', 'person', 'p1', 'BIRT', 'exact', '1901-01-01', ?, ?)", [stamp, stamp]],
-  ["INSERT INTO facts (id, owner_type, owner_id, type, date_kind, date1, created_at, updated_at) VALUES ('d1', 'person', 'p1', 'DEAT', 'about', '1900-01-01', ?, ?)", [stamp, stamp]],
+  ...person('p1', 'Jan', 'M'),
+  fact('b1', 'p1', 'BIRT', 'exact', '1901-01-01'),
+  fact('d1', 'p1', 'DEAT', 'exact', '1900-01-01'),
+  ...person('p2', 'Anna', 'F'),
+  fact('b2', 'p2', 'BIRT', 'about', '1642-01'),
+  fact('d2', 'p2', 'DEAT', 'after', '1700'),
 ]
 
 interface Points {
@@ -96,38 +106,46 @@ let at: Points
 async function walk(language: Language, next: Language | null): Promise<void> {
   session.keepOnFailure()
   const main = await session.startWindow()
-  const start = await session.settled(main, `${language}-start-screen`)
+  try {
+    const start = await session.settled(main, `${language}-start-screen`)
 
-  x11.clickAt(main, at.startImport.x, at.startImport.y)
-  const fileStep = await session.untilChangedFrom(main, start, `${language}-import-file`)
-  x11.clickAt(main, at.choose.x, at.choose.y)
-  await answerChooser(text(language, 'gedcom.chooseFile'), gedcomFile)
-  const preview = await session.untilChangedFrom(main, fileStep, `${language}-import-preview`)
-  x11.pressKeys(main, 'Escape')
-  await session.untilChangedFrom(main, preview, `${language}-start-again`)
+    x11.clickAt(main, at.startImport.x, at.startImport.y)
+    const fileStep = await session.untilChangedFrom(main, start, `${language}-import-file`)
+    x11.clickAt(main, at.choose.x, at.choose.y)
+    await answerChooser(text(language, 'gedcom.chooseFile'), gedcomFile)
+    const preview = await session.untilChangedFrom(main, fileStep, `${language}-import-preview`)
+    x11.pressKeys(main, 'Escape')
+    const back = await session.untilChangedFrom(main, preview, `${language}-start-again`)
 
-  const back = session.shoot(main, `${language}-before-tree`)
-  x11.clickAt(main, at.recent.x, at.recent.y)
-  const tree = await session.untilChangedFrom(main, back, `${language}-tree`)
-  x11.clickAt(main, at.toolsMenu[language].x, at.toolsMenu[language].y)
-  await expect.poll(() => x11.difference(tree, session.shoot(main, 'menu-open')) > 0.002, { timeout: 30_000, interval: 300 }).toBe(true)
-  await pause(300)
-  x11.clickAt(main, at.checks[language].x, at.checks[language].y)
-  const checks = await session.untilChangedFrom(main, tree, `${language}-checks`)
+    x11.clickAt(main, at.recent.x, at.recent.y)
+    const tree = await session.untilChangedFrom(main, back, `${language}-tree`)
+    x11.clickAt(main, at.toolsMenu[language].x, at.toolsMenu[language].y)
+    await expect.poll(() => x11.difference(tree, session.shoot(main, 'menu-open')) > 0.002, { timeout: 30_000, interval: 300 }).toBe(true)
+    await pause(300)
+    x11.clickAt(main, at.checks[language].x, at.checks[language].y)
+    await pause(1500)
+    await session.settled(main, `${language}-checks`)
 
-  x11.pressKeys(main, 'ctrl+comma')
-  const settings = await session.untilChangedFrom(main, checks, `${language}-settings-appearance`)
-  x11.clickAt(main, at.cardPage.x, at.cardPage.y)
-  const card = await session.untilChangedFrom(main, settings, `${language}-settings-card`)
-  if (next) {
+    // The settings window may still be open from the last start, on its Appearance page.
+    x11.pressKeys(main, 'ctrl+comma')
+    await pause(1500)
     x11.clickAt(main, at.appearancePage.x, at.appearancePage.y)
-    const appearance = await session.untilChangedFrom(main, card, `${language}-settings-back`)
-    x11.clickAt(main, at.language[next].x, at.language[next].y)
-    await session.untilChangedFrom(main, appearance, `${next}-settings-appearance-switched`)
+    await pause(1000)
+    const appearance = await session.settled(main, `${language}-settings-appearance`)
+    x11.clickAt(main, at.cardPage.x, at.cardPage.y)
+    const card = await session.untilChangedFrom(main, appearance, `${language}-settings-card`)
+    if (next) {
+      x11.clickAt(main, at.appearancePage.x, at.appearancePage.y)
+      const shown = await session.untilChangedFrom(main, card, `${language}-settings-back`)
+      x11.clickAt(main, at.language[next].x, at.language[next].y)
+      await session.untilChangedFrom(main, shown, `${next}-settings-appearance-switched`)
+    }
+    // Quitting the way a person does lets the web view write the chosen language away.
+    x11.pressKeys(main, 'ctrl+q')
+    expect(await session.exited(30_000)).toBe(0)
+  } finally {
+    await session.stopWindow()
   }
-  // Quitting the way a person does lets the web view write the chosen language away.
-  x11.pressKeys(main, 'ctrl+q')
-  expect(await session.exited(30_000)).toBe(0)
 }
 
 describe.skipIf(!CORPORA)('the first screens in three languages in the desktop window', () => {
