@@ -27,6 +27,9 @@ describe('counted texts', () => {
     ['nl', 'groups.privacyDone', 'Privacy van 0 personen gewijzigd', 'Privacy van 1 persoon gewijzigd', 'Privacy van 2 personen gewijzigd'],
     ['en', 'gedcom.exported', '0 persons exported', '1 person exported', '2 persons exported'],
     ['fy', 'gedcom.copy.previewFamilies', '0 gesinnen geane mei.', '1 gesin giet mei.', '2 gesinnen geane mei.'],
+    ['nl', 'validation.summary.error', '0 fouten', '1 fout', '2 fouten'],
+    ['en', 'validation.summary.info', '0 notes', '1 note', '2 notes'],
+    ['fy', 'validation.summary.warning', '0 warskôgingen', '1 warskôging', '2 warskôgingen'],
   ])('in %s, %s reads %j, %j and %j for 0, 1 and 2', (language, key, zero, one, two) => {
     expect([0, 1, 2].map((n) => t(key, n, { locale: language }))).toEqual([zero, one, two])
   })
