@@ -4,8 +4,10 @@
 import { defineAsyncComponent } from 'vue'
 import type { AddedCardTab } from '@/editing/cardSlots'
 import { defineContributions } from '@/shell/contributions/contributions'
+import { useUiStore } from '@/shell/stores/ui'
 import { openPanel } from '@/shell/workspace/dockHandle'
 import { useTreeStore } from '@/tree/stores/tree'
+import AiSpendingStatus from './components/AiSpendingStatus.vue'
 import PreviewDialog from './components/PreviewDialog.vue'
 import { duplicatePairReviewer } from './duplicates/duplicatePairReviewer'
 import { nlQueryTranslator } from './features/nlSearch/nlQueryTranslator'
@@ -32,6 +34,11 @@ const cardTabs: AddedCardTab[] = [
   },
 ]
 
+function openAiSettings(): void {
+  useUiStore().showSettings('ai')
+  openPanel('settings')
+}
+
 export default defineContributions({
   panels: {
     proposals: () => import('./proposals/panel/ProposalsPanel.vue'),
@@ -40,6 +47,7 @@ export default defineContributions({
   actions: [
     { id: 'window.proposals', enabled: aiActive, run: () => openPanel('proposals') },
     { id: 'window.research', enabled: aiActive, run: () => openPanel('research') },
+    { id: 'ai.settings', enabled: aiActive, run: openAiSettings },
   ],
   settingsPages: { ai: () => import('./settings/AiSection.vue') },
   dialogs: { aiPreview: PreviewDialog },
@@ -48,5 +56,6 @@ export default defineContributions({
     'search.queryTranslators': [nlQueryTranslator],
     'search.pairReviewer': [duplicatePairReviewer],
     'ai.proposalKinds': aiProposalKinds,
+    'shell.statusItems': [{ place: 'ai', view: AiSpendingStatus }],
   },
 })

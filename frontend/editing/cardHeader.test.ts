@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest'
 import { NO_DATE, type GenDate } from '@/records/dates'
-import { exact } from '@/records/dates/dateBuilders.testing'
+import { between, exact, part, single } from '@/records/dates/dateBuilders.testing'
 import { currentOccupation, headerYears, kinshipBadge } from './cardHeader'
 
 const occupation = (description: string | null, date: GenDate = NO_DATE, type = 'OCCU') => ({ type, description, date })
@@ -25,6 +25,16 @@ describe('the header years', () => {
     ['nothing', undefined, undefined, true, { years: '', age: null }],
   ])('reads %s', (_case, birth, death, withAge, expected) => {
     expect(headerYears(birth, death, withAge)).toEqual(expected)
+  })
+
+  it.each<[string, GenDate, GenDate | undefined, 'nl' | 'en', string]>([
+    ['about and after in Dutch', single('about', 1642), single('after', 1700, 10), 'nl', 'ca. 1642 – na 1700'],
+    ['about and after in English', single('about', 1642), single('after', 1700, 10), 'en', 'about 1642 – after 1700'],
+    ['before, estimated and calculated', single('before', 1642, 1), single('estimated', 1700), 'nl', 'vóór 1642 – geschat 1700'],
+    ['calculated alone, in English', single('calculated', 1642, 3, 4), undefined, 'en', 'calculated 1642 –'],
+    ['a range, by its first year', between(part(1640), part(1645)), exact(1700), 'nl', '1640 – 1700'],
+  ])('keeps the qualifiers: %s', (_case, birth, death, language, years) => {
+    expect(headerYears(birth, death, false, language).years).toBe(years)
   })
 })
 

@@ -1,7 +1,8 @@
 // What the person card's header says about a person beyond the stored fields: the
 // current occupation, the years with the age, and the one kinship badge.
-import { dateDifference, type GenDate } from '@/records/dates'
+import { dateDifference, type DateLanguage, type GenDate } from '@/records/dates'
 import type { FactView } from '@/records/facts/queries'
+import { yearOnlyText } from './personListColumns'
 import { yearOf } from './personYears'
 
 /** The description of the occupation with the latest year; undated ones count as earliest, ties go to the first. */
@@ -15,10 +16,23 @@ export function currentOccupation(facts: readonly Pick<FactView, 'type' | 'descr
   return best?.description ?? null
 }
 
-/** "1850 – 1920", "1850 –", "? – 1920", or empty; the whole years lived when both dates allow and asked. */
-export function headerYears(birth: GenDate | undefined, death: GenDate | undefined, withAge: boolean): { years: string; age: number | null } {
-  const born = yearOf(birth)
-  const died = yearOf(death)
+const qualifiedKinds: ReadonlySet<GenDate['kind']> = new Set(['about', 'before', 'after', 'estimated', 'calculated'])
+
+/** The year of a date, with its qualifier when it has one: a year that is only about right must say so. */
+function headerYear(date: GenDate | undefined, language: DateLanguage): string | null {
+  if (date && qualifiedKinds.has(date.kind)) return yearOnlyText(date, language)
+  return yearOf(date)?.toString() ?? null
+}
+
+/** "1850 – 1920", "ca. 1850 – na 1920", "1850 –", "? – 1920", or empty; the whole years lived when both dates allow and asked. */
+export function headerYears(
+  birth: GenDate | undefined,
+  death: GenDate | undefined,
+  withAge: boolean,
+  language: DateLanguage = 'nl',
+): { years: string; age: number | null } {
+  const born = headerYear(birth, language)
+  const died = headerYear(death, language)
   if (born === null && died === null) return { years: '', age: null }
   const years = `${born ?? '?'} – ${died ?? ''}`.trim()
   const age = withAge && birth && death ? (dateDifference(birth, death)?.years ?? null) : null

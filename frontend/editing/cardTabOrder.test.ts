@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest'
 import { cardTabIds, type CardTabId } from '@/shell/prefs/preferences'
-import { cardTabOrder, droppedTabOrder, visibleCardTabs } from './cardTabOrder'
+import { cardTabOrder, droppedTabOrder, settingsTabOrder, swappedWithNeighbour, visibleCardTabs } from './cardTabOrder'
 
 const defaults = [...cardTabIds]
 
@@ -37,5 +37,24 @@ describe('dropping a dragged tab', () => {
     ['a dragged AI tab', 'research', 'media'],
   ])('changes nothing on %s', (_case, dragged, target) => {
     expect(droppedTabOrder(defaults, dragged, target)).toBeNull()
+  })
+})
+
+describe('the tab list of the card settings', () => {
+  it.each([
+    ['the default order', defaults, defaults],
+    ['an order lacking history', ['misc', 'notes', 'person', 'media', 'sources', 'marriage', 'religion'], ['misc', 'notes', 'person', 'media', 'sources', 'marriage', 'religion', 'history']],
+    ['an order with an unknown id and a repeat', ['facts', 'notes', 'notes', 'media'], ['notes', 'media', 'person', 'marriage', 'sources', 'religion', 'misc', 'history']],
+  ])('lists %s', (_case, stored, expected) => {
+    expect(settingsTabOrder(stored)).toEqual(expected)
+  })
+
+  it.each<[string, CardTabId, 1 | -1, CardTabId[] | null]>([
+    ['down from the first row', 'person', 1, ['marriage', 'person', 'sources', 'media', 'notes', 'religion', 'misc', 'history']],
+    ['up from the last row', 'history', -1, ['person', 'marriage', 'sources', 'media', 'notes', 'religion', 'history', 'misc']],
+    ['up from the first row', 'person', -1, null],
+    ['down from the last row', 'history', 1, null],
+  ])('swaps with a neighbour: %s', (_case, id, by, expected) => {
+    expect(swappedWithNeighbour(defaults, id, by)).toEqual(expected)
   })
 })

@@ -37,3 +37,19 @@ export function droppedTabOrder(order: readonly CardTabId[], dragged: string | n
   next.splice(next.indexOf(target) + (from < to ? 1 : 0), 0, dragged)
   return next
 }
+
+/** The rows of the settings list: the stored known tabs, then the missing ones in default order. */
+export function settingsTabOrder(stored: readonly string[]): CardTabId[] {
+  const known = stored.filter((id, index): id is CardTabId => isCardTab(id) && stored.indexOf(id) === index)
+  return [...known, ...cardTabIds.filter((id) => !known.includes(id))]
+}
+
+/** The order after a tab swaps places with its neighbour; null at either end. */
+export function swappedWithNeighbour(order: readonly CardTabId[], id: CardTabId, by: 1 | -1): CardTabId[] | null {
+  const from = order.indexOf(id)
+  const to = from + by
+  if (from < 0 || to < 0 || to >= order.length) return null
+  const next = [...order]
+  ;[next[from], next[to]] = [next[to], next[from]]
+  return next
+}

@@ -44,6 +44,7 @@ export default defineContributions({
       run: () => goToRelative(kind, actionMenuPoint),
     })),
   ],
+  settingsPages: { card: () => import('./settings/CardSection.vue') },
   dialogs: { linkExisting: LinkExistingDialog, deletePerson: DeletePersonDialog, relationship: RelationshipDialog },
   paletteSearches: [personSearch],
   persons: framePersonsAnswer,

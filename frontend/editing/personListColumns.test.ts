@@ -93,6 +93,18 @@ describe('person list cells', () => {
     expect(cellText(born, 'birth', context(false, 'en'))).toBe('about 1850')
   })
 
+  // Frisian writes the Dutch date words; month words are lower case in both languages.
+  it.each<[string, GenDate, string, string, string]>([
+    ['about a month', { kind: 'about', date: { year: 1642, month: 1 } }, 'ca. jan 1642', 'ca. jan 1642', 'about jan 1642'],
+    ['after a month', { kind: 'after', date: { year: 1700, month: 10 } }, 'na okt 1700', 'na okt 1700', 'after oct 1700'],
+    ['before a day', { kind: 'before', date: { year: 1850, month: 5, day: 5 } }, 'vóór 5-5-1850', 'vóór 5-5-1850', 'before 5-5-1850'],
+    ['between two years', { kind: 'between', from: { year: 1850 }, to: { year: 1860 } }, 'tussen 1850 en 1860', 'tussen 1850 en 1860', 'between 1850 and 1860'],
+    ['a period up to a year', { kind: 'period', to: { year: 1977 } }, 'tot 1977', 'tot 1977', 'until 1977'],
+  ])('writes the full date of %s in Dutch, Frisian and English', (_, date, dutch, frisian, english) => {
+    const born = row({ birth: date })
+    expect((['nl', 'fy', 'en'] as const).map((language) => cellText(born, 'birth', context(true, language)))).toEqual([dutch, frisian, english])
+  })
+
   it('names an unnamed or shielded person, and shows sex, children, change date and Kekule numbers', () => {
     expect(cellText(row({ listName: 'Bosma, Jan' }), 'name', context(true))).toBe('Bosma, Jan')
     expect(cellText(row(), 'name', context(true))).toBe('<person.untitled>')

@@ -141,6 +141,15 @@ describe('the catalogue checks find a change made in one language', () => {
     expect(quotedTextDifferences(copy, quoted)).toEqual([expect.objectContaining({ key, language })])
   })
 
+  it.each([
+    ['its plural form changed', '{n} wijziging | {n} wijzigingen extra', 1],
+    ['a third form added', '{n} geen | {n} wijziging | {n} wijzigingen', 1],
+    ['a singular form put before its plural form', '{n} wijziging | {n} wijzigingen', 0],
+  ] as const)('a quoted count text with %s', (_, text, differences) => {
+    const copy = alteredCopy(['nl'], 'version.changes', setText(text))
+    expect(quotedTextDifferences(copy, quoted)).toHaveLength(differences)
+  })
+
   it('a quoted text whose beginning is changed', () => {
     const [key, byLanguage] = Object.entries(quoted.beginnings)[0]
     const language = Object.keys(byLanguage)[0] as SupportedLanguage

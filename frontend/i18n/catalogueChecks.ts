@@ -119,6 +119,11 @@ export function waitingNamespaces(messages: Catalogue, quoted: QuotedTexts): str
 }
 
 /** Quoted texts the catalogue does not hold word for word. */
+const isPluralOf = (catalogue: string, quote: string) => {
+  const [singular, plural, ...more] = forms(catalogue)
+  return more.length === 0 && plural === quote && singular !== quote
+}
+
 export function quotedTextDifferences(messages: Catalogue, quoted: QuotedTexts) {
   const waiting = new Set(waitingNamespaces(messages, quoted))
   const texts = Object.fromEntries(supportedLanguages.map((language) => [language, textsOf(messages, language)]))
@@ -140,7 +145,8 @@ export function quotedTextDifferences(messages: Catalogue, quoted: QuotedTexts) 
       )
       .filter(({ catalogue, quote }) => catalogue === undefined || !matches(catalogue, quote))
   return [
-    ...compare(quoted.texts, (catalogue, quote) => catalogue === quote, 'text'),
+    // A count's text quoted in its plural form may stand with its singular form before it.
+    ...compare(quoted.texts, (catalogue, quote) => catalogue === quote || isPluralOf(catalogue, quote), 'text'),
     ...compare(quoted.beginnings, (catalogue, quote) => catalogue.startsWith(quote), 'beginning'),
   ]
 }

@@ -44,7 +44,7 @@ describe('the command palette', () => {
     await page.keyboard.press('Control+k')
     expect(await palette(page).count()).toBe(0)
     const field = page.locator('[data-tour=search]')
-    expect(await field.locator('kbd').textContent()).toBe('⌘K')
+    expect(await field.locator('kbd').textContent()).toBe('Ctrl+K')
     await field.click()
     await palette(page).waitFor()
     expect((await paletteRows(page)).map((row) => row.replace(/Ctrl.*$/, ''))).toEqual([

@@ -100,6 +100,13 @@ describe('the AI settings page', () => {
     await section.locator('#ai-tree-model').selectOption({ label: 'Claude Haiku 5.5' })
     await expect.poll(async () => (await treeAiSettings(page)).model).toBe('claude-haiku-5-5')
     expect(await section.getByTestId('ai-spent').innerText()).toMatch(/^Deze maand: €\s0,00 van €\s0,00$/)
+    const statusItem = page.locator('[data-testid=status-row] [data-status=ai]')
+    await expect.poll(() => statusItem.innerText()).toMatch(/^AI €\s0,00 \/ €\s0,00$/)
+    // Once AI is on, the AI menu leads back to this page from any other.
+    await page.locator('[data-tour=settings-window] nav').getByRole('button', { name: 'Weergave' }).click()
+    await page.locator('[data-tour=menubar]').getByRole('button', { name: 'AI', exact: true }).click()
+    await page.getByRole('menuitem', { name: 'AI-instellingen…' }).click()
+    await section.waitFor()
     await screenshot(page, 'ai-settings-api.png')
 
     // With a key and AI on for the tree, the connection can be tested.
@@ -119,6 +126,7 @@ describe('the AI settings page', () => {
     expect(await section.getByLabel('Maandbudget (€)').count()).toBe(0)
     expect(await section.locator('#ai-tree-model').count()).toBe(0)
     expect(await section.getByTestId('ai-spent').innerText()).toBe('Via je abonnement: geen kosten per vraag en geen maandbudget.')
+    expect(await statusItem.innerText()).toBe('AI via abonnement')
     expect(await testButton.isEnabled()).toBe(true)
     await screenshot(page, 'ai-settings-claude-code.png')
 

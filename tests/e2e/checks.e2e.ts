@@ -58,7 +58,7 @@ describe('checks', () => {
       'Jan Jansen — Overleden vóór de gebeurtenis geboorteNegeren',
       'Klaas Visser — Leeftijd 150 is hoger dan 110Negeren',
     ])
-    expect(await summary.textContent()).toBe('1 fouten, 3 waarschuwingen, 0 opmerkingen')
+    expect(await summary.textContent()).toBe('1 fout, 3 waarschuwingen, 0 opmerkingen')
 
     await panel.getByLabel('Niveau').selectOption('error')
     await expect.poll(() => rows.count()).toBe(1)
@@ -69,12 +69,12 @@ describe('checks', () => {
     await rows.getByRole('button', { name: 'Negeren' }).click()
     await panel.getByPlaceholder('Reden (optioneel)').fill('Oude akte, klopt')
     await panel.getByPlaceholder('Reden (optioneel)').press('Enter')
-    await expect.poll(() => summary.textContent()).toBe('1 fouten, 2 waarschuwingen, 0 opmerkingen')
+    await expect.poll(() => summary.textContent()).toBe('1 fout, 2 waarschuwingen, 0 opmerkingen')
     await panel.getByText('Geen bevindingen.').waitFor()
     await panel.getByLabel('Toon genegeerd').check()
     await expect.poll(() => rows.allTextContents()).toEqual(['Klaas Visser — Leeftijd 150 is hoger dan 110Oude akte, kloptHerstellen'])
     await rows.getByRole('button', { name: 'Herstellen' }).click()
-    await expect.poll(() => summary.textContent()).toBe('1 fouten, 3 waarschuwingen, 0 opmerkingen')
+    await expect.poll(() => summary.textContent()).toBe('1 fout, 3 waarschuwingen, 0 opmerkingen')
     expect(await queryTree(page, 'SELECT * FROM validation_exceptions')).toEqual([])
     await panel.getByLabel('Regel').selectOption('all')
 

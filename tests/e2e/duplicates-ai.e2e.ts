@@ -43,7 +43,7 @@ describe('AI verdicts in the duplicates panel', () => {
     await switchAiOn(page)
 
     await menu(page, 'Extra', 'Dubbelen')
-    await page.getByText('1 mogelijke dubbelen').waitFor()
+    await page.getByText('1 mogelijke dubbele').waitFor()
     await page.locator('[data-panel=duplicates]').getByRole('button', { name: 'Beoordeel top 10 met AI' }).click()
     const preview = page.getByRole('dialog', { name: 'Dit wordt verstuurd' })
     await preview.waitFor()

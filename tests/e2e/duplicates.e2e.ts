@@ -56,7 +56,7 @@ describe('the duplicates panel and the merge dialog', () => {
     expect(await jan.textContent()).toContain('Zelfde voornamen; Zelfde achternaam; Zelfde geboortedatum; Zelfde geslacht')
 
     await pairRows(page).filter({ hasText: 'Anna Bakker' }).getByRole('button', { name: 'Niet dezelfde' }).click()
-    await page.getByText('1 mogelijke dubbelen').waitFor()
+    await page.getByText('1 mogelijke dubbele').waitFor()
     expect(await queryTree(page, 'SELECT * FROM not_duplicates')).toEqual([{ person_a: 'a1', person_b: 'a2' }])
 
     await jan.getByRole('button', { name: 'Vergelijken' }).click()
@@ -80,7 +80,7 @@ describe('the duplicates panel and the merge dialog', () => {
     await menu(page, 'Bewerken', /^Ongedaan maken/)
     await expect.poll(async () => (await queryTree(page, 'SELECT COUNT(*) AS n FROM persons'))[0]).toEqual({ n: 5 })
     await page.getByRole('button', { name: 'Opnieuw zoeken' }).click()
-    await page.getByText('1 mogelijke dubbelen').waitFor()
+    await page.getByText('1 mogelijke dubbele').waitFor()
     await context.close()
   })
 })

@@ -82,7 +82,7 @@ describe('the groups panel', () => {
     await detail.locator('[data-members] li', { hasText: 'Jan Bakker' }).waitFor()
 
     await detail.getByRole('combobox', { name: 'Privacy instellen…' }).selectOption('private')
-    await page.getByText('Privacy van 1 personen gewijzigd').first().waitFor()
+    await page.getByText('Privacy van 1 persoon gewijzigd').first().waitFor()
     expect(await queryTree(page, "SELECT privacy FROM persons WHERE id = 'p2'")).toEqual([{ privacy: 'private' }])
     expect(await detail.getByRole('combobox', { name: 'Privacy instellen…' }).inputValue()).toBe('')
 

@@ -129,13 +129,13 @@ describe('the history panel', () => {
     const renamed = items.nth(2)
     await renamed.hover()
     await renamed.getByRole('button', { name: 'Terug naar hier' }).click()
-    await renamed.getByText('1 wijzigingen worden teruggedraaid (met Ctrl+Z weer terug te halen).').waitFor()
+    await renamed.getByText('1 wijziging wordt teruggedraaid (met Ctrl+Z weer terug te halen).').waitFor()
     await renamed.getByRole('button', { name: 'Annuleren' }).click()
     expect(await renamed.getByText(/worden teruggedraaid/).count()).toBe(0)
     await renamed.hover()
     await renamed.getByRole('button', { name: 'Terug naar hier' }).click()
     await renamed.getByRole('button', { name: 'Terugzetten' }).click()
-    await page.getByText('1 wijzigingen teruggedraaid naar "Naam gewijzigd: Jan Visser → Johannes Visser"').waitFor()
+    await page.getByText('1 wijziging teruggedraaid naar "Naam gewijzigd: Jan Visser → Johannes Visser"').waitFor()
     await expect.poll(() => placeName(page)).toBeNull()
     await expect.poll(() => items.first().locator('p:first-child').textContent()).toBe(
       'Hersteld naar "Naam gewijzigd: Jan Visser → Johannes Visser"',
@@ -160,9 +160,9 @@ describe('the diff view', () => {
     await panel.waitFor()
     await expect.poll(() => panel.locator('[data-line-count]').textContent()).toBe('2 verschillen')
     expect(await panel.locator('[data-moment="from"]').inputValue()).toBe(String(seq))
-    await expect.poll(() => panel.locator('[data-group]').allTextContents()).toEqual(['Johannes Visser1 velden', 'Overig1 velden'])
+    await expect.poll(() => panel.locator('[data-group]').allTextContents()).toEqual(['Johannes Visser1 veld', 'Overig1 veld'])
     const given = panel.locator('[role="row"][data-kind="update"]')
-    await expect.poll(() => given.locator('[role="cell"]').allTextContents()).toEqual(['naam.given', 'Jan', 'Johannes', 'Herstel dit'])
+    await expect.poll(() => given.locator('[role="cell"]').allTextContents()).toEqual(['naam · Voornamen', 'Jan', 'Johannes', 'Herstel dit'])
     await expect.poll(() => panel.locator('[data-kind="insert"] [role="cell"]').allTextContents()).toEqual(['places', '∅', 'toegevoegd', 'Herstel dit'])
 
     // Against a snapshot nothing is offered to put back.
@@ -176,8 +176,8 @@ describe('the diff view', () => {
     expect(await panel.locator('[data-moment="to"]').inputValue()).toBe('now')
     await given.getByRole('button', { name: 'Herstel dit' }).click()
     await expect.poll(async () => (await queryTree(page, "SELECT given FROM names WHERE id = 'n1'"))[0]).toEqual({ given: 'Jan' })
-    await expect.poll(() => panel.locator('[data-line-count]').textContent()).toBe('1 verschillen')
-    await expect.poll(() => panel.locator('[data-group]').allTextContents()).toEqual(['Overig1 velden'])
+    await expect.poll(() => panel.locator('[data-line-count]').textContent()).toBe('1 verschil')
+    await expect.poll(() => panel.locator('[data-group]').allTextContents()).toEqual(['Overig1 veld'])
     await close()
   })
 })

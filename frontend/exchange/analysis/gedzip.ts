@@ -3,6 +3,7 @@
 import type { ImportOptions, ImportWarning } from '../import'
 import type { Steps } from '@/shell/lib/pacer'
 import { analyseGedcomSteps, type ImportAnalysis } from './importPreview'
+import { ImportRefusal } from '../importRefusal'
 
 const JUNK_FOLDER = '__macosx'
 const JUNK_FILES = new Set(['.ds_store', 'thumbs.db', 'desktop.ini'])
@@ -17,8 +18,9 @@ export function findGedzipMainFile(listing: readonly string[]): string {
   if (listing.includes('gedcom.ged')) return 'gedcom.ged'
   const candidates = listing.filter((path) => path.toLowerCase().endsWith('.ged') && !isArchiveJunk(path))
   if (candidates.length === 1) return candidates[0]
-  if (candidates.length === 0) throw new Error('Dit archief bevat geen GEDCOM-bestand (gedcom.ged ontbreekt)')
-  throw new Error(`Dit archief bevat meerdere GEDCOM-bestanden en geen gedcom.ged: ${candidates.slice(0, 5).join(', ')}`)
+  if (candidates.length === 0) throw new ImportRefusal('noGedcomInArchive', 'Dit archief bevat geen GEDCOM-bestand (gedcom.ged ontbreekt)')
+  const files = candidates.slice(0, 5).join(', ')
+  throw new ImportRefusal('severalGedcomsInArchive', `Dit archief bevat meerdere GEDCOM-bestanden en geen gedcom.ged: ${files}`, { files })
 }
 
 /** The path up to and including its last "/", or empty text. */

@@ -4,6 +4,7 @@ import { gedcomxToGedcomTreeSteps, grampsToGedcomTreeSteps } from '../convert'
 import { runSteps, type Steps } from '@/shell/lib/pacer'
 import { decodeGedcomBytes, parseGedcomLinesSteps, type GedcomDocument, type GedcomNode } from '../gedcom'
 import { mapGedcomToRowsSteps, type ImportModel, type ImportOptions, type ImportStats, type ImportWarning, type LineAccounting } from '../import'
+import { ImportRefusal } from '../importRefusal'
 import { decodeUtf8, sniffImportFormat } from './sniffImportFormat'
 
 export type ImportFormat = 'gedcom' | 'gedzip' | 'gramps' | 'gedcomx'
@@ -48,7 +49,8 @@ export function generatorOf(head: GedcomNode | null): string | null {
   const source = child(head, 'SOUR')
   if (!source) return null
   const name = child(source, 'NAME')?.value.trim()
-  if (!name) return source.value
+  // The source's own value names the program when NAME is missing; an empty one names nothing.
+  if (!name) return source.value.trim() || null
   const version = child(source, 'VERS')?.value.trim()
   return version ? `${name} ${version}` : name
 }
@@ -86,7 +88,7 @@ export function analyseGedcomBytes(bytes: Uint8Array, options: ImportOptions = {
 export function* analyseGedcomSteps(bytes: Uint8Array, options: ImportOptions = {}): Steps<ImportAnalysis> {
   const { text, encoding } = decodeGedcomBytes(bytes)
   const document = yield* parseGedcomLinesSteps(text)
-  if (document.records.length === 0 || !document.head) throw new Error(NOT_GEDCOM)
+  if (document.records.length === 0 || !document.head) throw new ImportRefusal('notGedcom', NOT_GEDCOM)
   return yield* buildImportPreview(document, { format: 'gedcom', version: document.version, encoding }, [], options)
 }
 
@@ -97,7 +99,7 @@ export function analyseImportFile(bytes: Uint8Array, options: ImportOptions = {}
 /** The analysis of any import file in steps; a GEDCOM X file's JSON is read in one. */
 export function* analyseImportFileSteps(bytes: Uint8Array, options: ImportOptions = {}): Steps<ImportAnalysis> {
   const format = sniffImportFormat(bytes)
-  if (format === 'zip' || format === 'gzip') throw new Error(ARCHIVE_FIRST)
+  if (format === 'zip' || format === 'gzip') throw new ImportRefusal('archiveFirst', ARCHIVE_FIRST)
   if (format === 'gramps') {
     const converted = yield* grampsToGedcomTreeSteps(decodeUtf8(bytes))
     const analysis = yield* buildImportPreview(converted.doc, { format, version: converted.version, encoding: 'UTF-8' }, converted.warnings, options)

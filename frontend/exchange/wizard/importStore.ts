@@ -15,6 +15,7 @@ import { ImportFile, type ImportPreview } from '../analysis'
 import { assertImportAllowed, commitImport, ImportNotAllowedError, PART_MAX_ROWS, type CommitResult } from '../commit'
 import { chooseImportFile } from '../files'
 import { IMPORT_TABLES, type ImportModel } from '../import'
+import { importFailureText } from '../importRefusal'
 
 export type ImportStep = 'file' | 'preview' | 'options' | 'run' | 'done'
 export type ImportMode = 'new' | 'merge' | 'analyse'
@@ -103,7 +104,7 @@ export const useImportStore = defineStore('gedcomImport', () => {
       step.value = 'preview'
     } catch (failure) {
       release()
-      error.value = messageOf(failure)
+      error.value = importFailureText(failure, t)
     } finally {
       busy.value = false
     }

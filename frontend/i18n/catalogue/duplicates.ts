@@ -3,7 +3,7 @@ import { defineNamespace } from '../namespace'
 export default defineNamespace({
   nl: {
     title: 'Dubbelen',
-    summary: '{n} mogelijke dubbelen',
+    summary: '{n} mogelijke dubbele | {n} mogelijke dubbelen',
     rescan: 'Opnieuw zoeken',
     none: 'Geen dubbelen gevonden.',
     compare: 'Vergelijken',
@@ -86,7 +86,7 @@ export default defineNamespace({
   },
   en: {
     title: 'Duplicates',
-    summary: '{n} possible duplicates',
+    summary: '{n} possible duplicate | {n} possible duplicates',
     rescan: 'Search again',
     none: 'No duplicates found.',
     compare: 'Compare',
@@ -168,7 +168,7 @@ export default defineNamespace({
   },
   fy: {
     title: 'Dûbelen',
-    summary: '{n} mooglike dûbelen',
+    summary: '{n} mooglike dûbele | {n} mooglike dûbelen',
     rescan: 'Opnij sykje',
     none: 'Gjin dûbelen fûn.',
     compare: 'Ferlykje',

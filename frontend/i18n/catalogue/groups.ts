@@ -20,7 +20,7 @@ export default defineNamespace({
       public: 'Openbaar',
       private: 'Privé',
     },
-    privacyDone: 'Privacy van {n} personen gewijzigd',
+    privacyDone: 'Privacy van {n} persoon gewijzigd | Privacy van {n} personen gewijzigd',
   },
   en: {
     title: 'Groups',
@@ -41,7 +41,7 @@ export default defineNamespace({
       public: 'Public',
       private: 'Private',
     },
-    privacyDone: 'Privacy of {n} persons changed',
+    privacyDone: 'Privacy of {n} person changed | Privacy of {n} persons changed',
   },
   fy: {
     title: 'Groepen',
@@ -62,6 +62,6 @@ export default defineNamespace({
       public: 'Iepenbier',
       private: 'Privee',
     },
-    privacyDone: 'Privacy fan {n} persoanen feroare',
+    privacyDone: 'Privacy fan {n} persoan feroare | Privacy fan {n} persoanen feroare',
   },
 })

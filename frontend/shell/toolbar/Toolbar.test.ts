@@ -76,13 +76,18 @@ describe('the toolbar', () => {
     expect(shownItems(wrapper)).toEqual(['branch', 'save', 'theme'])
   })
 
-  it('shows the palette key of the profile on the search field, ⌘K where the profile has none', async () => {
+  it.each([
+    ['Linux', 'Linux x86_64', 'Ctrl+K'],
+    ['a Mac', 'MacIntel', '⌘K'],
+  ])('shows the palette key of the profile on the search field, on %s the other profile\'s where it has none', async (_, platform, fallback) => {
+    vi.stubGlobal('navigator', { ...navigator, platform })
     const wrapper = mount(Toolbar, options)
     const keys = () => wrapper.get('[data-tour=search] kbd').text()
-    expect(keys()).toBe('⌘K')
+    expect(keys()).toBe(fallback)
     usePrefsStore().prefs.shortcuts.profile = 'modern'
     await flushPromises()
     expect(keys()).toBe('Ctrl+K')
     shortcutManager.use('aldfaer', {})
+    vi.unstubAllGlobals()
   })
 })

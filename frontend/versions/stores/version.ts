@@ -71,7 +71,7 @@ export const useVersionStore = defineStore('version', () => {
     if (!treeStore.bus) return false
     const answer = await treeStore.execute(historyRestoreCommand(moment), undefined)
     if (!answer) return false
-    toast.success(t('version.restored', { n: answer.result.reverted, label: moment.label }))
+    toast.success(t('version.restored', { n: answer.result.reverted, label: moment.label }, answer.result.reverted))
     return true
   }
 

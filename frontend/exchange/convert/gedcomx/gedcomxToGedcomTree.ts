@@ -4,6 +4,7 @@
 
 import { documentFromNodesSteps, extensionTag, nodeSpec, type GedcomDocument, type NodeSpec } from '../../gedcom'
 import type { ImportWarning } from '../../import'
+import { ImportRefusal } from '../../importRefusal'
 import { CountedWarnings } from '../countedWarnings'
 import { pairKey, type GedcomxContext } from './gedcomxContext'
 import { convertRelationships } from './gedcomxFamilies'
@@ -76,7 +77,7 @@ export function gedcomxToGedcomTree(value: unknown): ConvertedGedcomx {
 
 /** The conversion in steps: the page may take a turn between persons. */
 export function* gedcomxToGedcomTreeSteps(value: unknown): Steps<ConvertedGedcomx> {
-  if (!isGedcomX(value)) throw new Error(NOT_GEDCOMX)
+  if (!isGedcomX(value)) throw new ImportRefusal('notGedcomx', NOT_GEDCOMX)
   const document = value as JsonObject
   const warnings = new CountedWarnings(WARNING_TEXTS)
   const persons = recordsOf(document, 'persons', warnings)

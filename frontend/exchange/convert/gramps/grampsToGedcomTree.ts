@@ -4,6 +4,7 @@
 
 import { documentFromNodesSteps, nodeSpec, placeTypeOfWord, type GedcomDocument, type NodeSpec } from '../../gedcom'
 import type { ImportWarning } from '../../import'
+import { ImportRefusal } from '../../importRefusal'
 import { CountedWarnings } from '../countedWarnings'
 import type { GrampsContext } from './grampsContext'
 import { GrampsParts, isPrincipal, needsRoleLine, type GrampsWarning } from './grampsParts'
@@ -50,7 +51,7 @@ export function grampsToGedcomTree(text: string): ConvertedGramps {
 /** The conversion in steps: the page may take a turn while the XML is read and between records. */
 export function* grampsToGedcomTreeSteps(text: string): Steps<ConvertedGramps> {
   const database = (yield* parseGrampsXmlSteps(text)).find((element) => element.name === 'database')
-  if (!database) throw new Error(NOT_GRAMPS)
+  if (!database) throw new ImportRefusal('notGramps', NOT_GRAMPS)
   const version = /\/xml\/([\d.]+)\//.exec(text)?.[1] ?? 'onbekend'
   const section = (name: string) => firstNamed(database, name)
   const list = (name: string) => section(name)?.children ?? []

@@ -3,6 +3,7 @@
 
 import { XMLParser } from 'fast-xml-parser'
 import { extensionTag, nodeSpec, type NodeSpec } from '../../gedcom'
+import { ImportRefusal } from '../../importRefusal'
 import type { Steps } from '@/shell/lib/pacer'
 import { xmlRecordSlices } from './xmlRecordSlices'
 
@@ -70,6 +71,16 @@ export function xmlElements(parsed: unknown): XmlElement[] {
   return roots
 }
 
+export const XML_TOO_DEEP = 'Dit XML-bestand is te diep genest om in te lezen'
+export const XML_UNREADABLE = 'Dit XML-bestand is niet te lezen'
+
+/** The reader's failure as a refusal; it speaks English, and only its "too deep" is told apart. */
+function xmlRefusal(failure: unknown): ImportRefusal {
+  const tooDeep = failure instanceof Error && /nested tags exceeded/i.test(failure.message)
+  if (tooDeep) return new ImportRefusal('xmlTooDeep', XML_TOO_DEEP)
+  return new ImportRefusal('xmlUnreadable', `${XML_UNREADABLE}: ${failure instanceof Error ? failure.message : String(failure)}`)
+}
+
 /**
  * The XML read in steps: the frame first, then the records a slice at a time, each
  * put into its section in document order. Reading the whole text at once gives the
@@ -77,8 +88,14 @@ export function xmlElements(parsed: unknown): XmlElement[] {
  * whole, so that it fails or succeeds as it always did.
  */
 export function* parseGrampsXmlSteps(text: string): Steps<XmlElement[]> {
-  if (declaresEntities(text)) throw new Error(ENTITIES_REFUSED)
-  const readWhole = () => xmlElements(parser.parse(text))
+  if (declaresEntities(text)) throw new ImportRefusal('entitiesRefused', ENTITIES_REFUSED)
+  const readWhole = () => {
+    try {
+      return xmlElements(parser.parse(text))
+    } catch (failure) {
+      throw xmlRefusal(failure)
+    }
+  }
   const sliced = yield* xmlRecordSlices(text)
   if (!sliced) return readWhole()
   try {

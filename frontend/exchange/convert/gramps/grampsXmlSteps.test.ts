@@ -4,17 +4,22 @@ import { manyPersonsGramps } from '../../testing/manyPersonsGramps'
 import { GRAMPS_EXAMPLES, GRAMPS_MISSING, grampsExampleText, grampsExamplesPresent } from '../../testing/grampsExamples'
 import { runSteps } from '@/shell/lib/pacer'
 import { xmlRecordSlices } from './xmlRecordSlices'
-import { GRAMPS_XML_OPTIONS, parseGrampsXmlSteps, xmlElements } from './grampsXml'
+import { ImportRefusal } from '../../importRefusal'
+import { GRAMPS_XML_OPTIONS, parseGrampsXmlSteps, XML_TOO_DEEP, XML_UNREADABLE, xmlElements } from './grampsXml'
 
 /** The whole text in one read, as the reader took every file before it read in slices. */
 const readWhole = (text: string) => xmlElements(new XMLParser(GRAMPS_XML_OPTIONS).parse(text))
 const parseGrampsXml = (text: string) => runSteps(parseGrampsXmlSteps(text))
 
+// The reader refuses what the whole read fails on, with the refusal that names the
+// parser's failure.
 function outcome(read: () => unknown): unknown {
   try {
     return { elements: read() }
   } catch (failure) {
-    return { failure: (failure as Error).message }
+    if (failure instanceof ImportRefusal) return { failure: failure.message }
+    const message = (failure as Error).message
+    return { failure: /nested tags/i.test(message) ? XML_TOO_DEEP : `${XML_UNREADABLE}: ${message}` }
   }
 }
 

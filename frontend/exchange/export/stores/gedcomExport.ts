@@ -77,7 +77,7 @@ export const useGedcomExportStore = defineStore('gedcomExport', () => {
       await gedcomFile.close()
       const folder = dirName(path)
       for (const file of result.mediaFiles) await copyFile(joinPath(`${tree.path}/media`, file.fileName), joinPath(folder, file.path))
-      toast.success(t('gedcom.exported', { n: result.persons }), { description: path })
+      toast.success(t('gedcom.exported', result.persons), { description: path })
       useUiStore().exportOpen = false
     } catch (failure) {
       error.value = messageOf(failure)
