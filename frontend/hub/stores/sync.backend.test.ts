@@ -1,3 +1,4 @@
+import { randomUUID } from 'node:crypto'
 import { createPinia, setActivePinia } from 'pinia'
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { useBackend } from '../../../tests/support/channel'
@@ -81,6 +82,25 @@ describe('the sync store', () => {
     const heard = signedIn.hub.heard.length
     expect(await version.goToBranch('main')).toBe(true)
     await expect.poll(() => signedIn.hub.heard.length).toBeGreaterThan(heard)
+  })
+
+  it('takes in what other clients parked after a good cycle, for review, and clears it from the hub', async () => {
+    await linkAndReopen()
+    const treeId = String((await trees.liveDb!.query("SELECT value FROM meta WHERE key = 'hub_tree_id'"))[0].value)
+    const personId = (await trees.execute(createPerson, person('Jan')))!.result
+    const intentId = randomUUID()
+    signedIn.hub.park(treeId, { id: intentId, type: 'todo.add', personId, text: 'Doop zoeken' }, 'phone-1')
+    signedIn.hub.park(treeId, { id: randomUUID(), type: 'todo.add', personId, text: 7 }, 'phone-1')
+    const applied = vi.fn()
+    trees.events.on('sync.applied', applied)
+    await sync.syncNow()
+    expect(signedIn.hub.tree(treeId).parked).toEqual([])
+    expect(applied).toHaveBeenCalledWith({ commands: 0 })
+    expect(await trees.liveDb!.query('SELECT sync_state, undone, command_label FROM changes WHERE command_id = ?', [intentId])).toEqual([
+      { sync_state: 'conflict', undone: 1, command_label: 'Uitzoeken toegevoegd: Doop zoeken' },
+    ])
+    expect(await trees.liveDb!.query('SELECT * FROM todos')).toEqual([])
+    expect(sync.status).toMatchObject({ phase: 'review', review: 1 })
   })
 
   it('sends a branch to the hub as soon as it is shared', async () => {

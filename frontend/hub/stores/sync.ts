@@ -15,7 +15,9 @@ import { SyncEngine } from '../engine/SyncEngine'
 import { isLinked, readHubMeta } from '../hubMeta'
 import { readMediaMode, writeMediaMode, type MediaMode } from '../media/mediaMode'
 import { MediaSync, type MediaSyncReport } from '../media/mediaSync'
+import { takeInIntent } from '../intents/takeInIntent'
 import { HubTransport } from '../transport/HubTransport'
+import { hubParkedIntents } from '../transport/hubParkedIntents'
 import { hubMediaLocal } from '../transport/hubMedia'
 import { syncRetryDelay } from '../transport/syncRetryDelay'
 
@@ -65,6 +67,7 @@ export const useSyncStore = defineStore('sync', () => {
   let running: Promise<HubSyncStatus> | null = null
   let failures = 0
   let lastMediaStart = 0
+  let takingParked = false
 
   function scheduleCycle(delay: number): void {
     clearTimeout(timer)
@@ -162,7 +165,10 @@ export const useSyncStore = defineStore('sync', () => {
       status.value = after
       failures = failedPhases.has(after.phase) ? failures + 1 : 0
       scheduleCycle(syncRetryDelay(failures))
-      if (goodPhases.has(after.phase) && Date.now() - lastMediaStart >= mediaIntervalMs) void runMediaSync(true)
+      if (goodPhases.has(after.phase)) {
+        if (Date.now() - lastMediaStart >= mediaIntervalMs) void runMediaSync(true)
+        await takeParked()
+      }
       return after
     })()
     running = cycle
@@ -185,6 +191,38 @@ export const useSyncStore = defineStore('sync', () => {
     if (report.downloaded > 0) {
       mediaTick.value++
       treeStore.events.emit('sync.applied', { commands: 0 })
+    }
+  }
+
+  /**
+   * Takes in what other clients parked on the hub, one at a time, each in the bus's
+   * exclusive section. An entry is removed from the hub once its taking-in did not
+   * throw; a failure stops the round silently and leaves the rest for the next one.
+   */
+  async function takeParked(): Promise<void> {
+    const bound = db
+    const hub = hubId.value
+    const tree = hubTreeId
+    if (!bound || !hub || !tree || takingParked) return
+    takingParked = true
+    let taken = 0
+    try {
+      const parked = hubParkedIntents(hub)
+      for (const entry of await parked.list(tree)) {
+        if (db !== bound) break
+        const bus = treeStore.bus
+        const work = () => takeInIntent(bound, entry)
+        if (await (bus ? bus.exclusive(work) : work())) taken++
+        await parked.remove(tree, entry.id)
+      }
+    } catch {
+      // Whatever stayed on the hub is taken in after the next good cycle.
+    } finally {
+      takingParked = false
+    }
+    if (taken > 0 && db === bound) {
+      treeStore.events.emit('sync.applied', { commands: 0 })
+      await refresh()
     }
   }
 
@@ -251,5 +289,5 @@ export const useSyncStore = defineStore('sync', () => {
     { immediate: true },
   )
 
-  return { status, linked, role, readOnly, hubId, hubUrl, media, mediaTick, syncNow, refresh, setMode, fetchMedia }
+  return { status, linked, role, readOnly, hubId, hubUrl, media, mediaTick, syncNow, refresh, setMode, fetchMedia, takeParked }
 })
