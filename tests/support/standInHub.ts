@@ -110,6 +110,8 @@ export class StandInHub {
   /** Method, path with query and Authorization header of every request, in order. */
   readonly heard: { method: string; url: string; authorization: string | undefined }[] = []
   schemaVersion: number
+  /** Answers the next requests that match with a failure, each once, before anything else is done. */
+  readonly refusals: { method: string; path: RegExp; status: number; code: string }[] = []
   private nextSeq = 1
   private readonly uploads = new Map<string, { treeId: string; blocks: Body[] }>()
   private readonly parts = new Map<string, { rows: StoredCommand['rows'] }>()
@@ -151,6 +153,16 @@ export class StandInHub {
     return id
   }
 
+  /** The next request of that method whose path matches gets the failure instead of its answer. */
+  refuseNext(method: string, path: RegExp, status: number, code: string): void {
+    this.refusals.push({ method, path, status, code })
+  }
+
+  /** A baseline as an older or newer program would have stored it. */
+  setBaseline(treeId: string, blocks: Body[], schemaVersion = this.schemaVersion, hubSeq = this.nextSeq - 1): void {
+    this.tree(treeId).baseline = { schemaVersion, hubSeq, blocks }
+  }
+
   tree(id: string): Tree {
     const tree = this.trees.get(id)
     if (!tree) throw new Error(`no tree ${id} on the stand-in hub`)
@@ -188,6 +200,11 @@ export class StandInHub {
 
   private route(req: IncomingMessage, path: string[], query: URLSearchParams, body: Body): Answer | Buffer {
     const method = req.method ?? 'GET'
+    const refusal = this.refusals.findIndex((candidate) => candidate.method === method && candidate.path.test(`/${path.join('/')}`))
+    if (refusal >= 0) {
+      const [{ status, code }] = this.refusals.splice(refusal, 1)
+      return fail(status, code)
+    }
     const [v1, first, second, third, fourth, fifth] = path
     if (v1 !== 'v1') return fail(404, 'not_found')
     const key = `${method} ${path.length} ${first}`

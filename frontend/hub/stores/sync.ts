@@ -20,6 +20,7 @@ import { HubTransport } from '../transport/HubTransport'
 import { hubParkedIntents } from '../transport/hubParkedIntents'
 import { hubMediaLocal } from '../transport/hubMedia'
 import { syncRetryDelay } from '../transport/syncRetryDelay'
+import { linkActions } from './linkActions'
 
 export interface MediaSyncState {
   mode: MediaMode
@@ -58,6 +59,7 @@ export const useSyncStore = defineStore('sync', () => {
   const hubUrl = ref<string | null>(null)
   const media = ref<MediaSyncState>(initialMedia())
   const mediaTick = ref(0)
+  const hubsTick = ref(0)
 
   let db: TreeDb | null = null
   let engine: SyncEngine | null = null
@@ -262,6 +264,9 @@ export const useSyncStore = defineStore('sync', () => {
 
   const liveTreePath = () => treeStore.viewing?.live.path ?? treeStore.tree?.path ?? null
 
+  const rebind = () => bindTree(treeStore.liveDb, liveTreePath())
+  const { link, openFrom, adoptHub, unlink, forget } = linkActions({ trees: treeStore, rebind, boundHubId: hubId, hubsTick })
+
   watch(
     () => treeStore.liveDb,
     // A tree closed while it was being bound leaves nothing to bind; the next binding follows.
@@ -289,5 +294,25 @@ export const useSyncStore = defineStore('sync', () => {
     { immediate: true },
   )
 
-  return { status, linked, role, readOnly, hubId, hubUrl, media, mediaTick, syncNow, refresh, setMode, fetchMedia, takeParked }
+  return {
+    status,
+    linked,
+    role,
+    readOnly,
+    hubId,
+    hubUrl,
+    media,
+    mediaTick,
+    hubsTick,
+    syncNow,
+    refresh,
+    setMode,
+    fetchMedia,
+    takeParked,
+    link,
+    openFrom,
+    adoptHub,
+    unlink,
+    forget,
+  }
 })
