@@ -99,6 +99,11 @@ export const frontendServices = [
   },
   {
     from: 'hub',
+    module: 'files/fileBytes',
+    use: "wipe orders: the user's own unsent changes are written to a file beside the shared tree before it is removed",
+  },
+  {
+    from: 'hub',
     module: 'records/dates/',
     use: 'parked intents: the dates an intent sends as text are read, and checked, as the date editors read them',
   },

@@ -520,19 +520,33 @@ export class StandInHub {
       return new Answer(204)
     }
     if (method === 'POST' && action === 'revoke') {
-      share.status = 'revoked'
-      share.revokedAt = new Date().toISOString()
-      if (body?.wipe === true) {
-        const grantee = [...this.accounts.values()].find((account) => account.username === share.grantee)
-        for (const device of this.devices.values()) {
-          if (device.accountId !== grantee?.id) continue
-          this.wipeOrders.push({ id: randomUUID(), treeId: tree.id, deviceId: device.id })
-          share.wipes.push({ device: device.name, createdAt: share.revokedAt, doneAt: null })
-        }
-      }
+      this.revoke(tree, share, body?.wipe === true)
       return new Answer(204)
     }
     return fail(404, 'not_found')
+  }
+
+  /** Ends a share as its owner would; with `wipe`, every device of the grantee is ordered to remove its copy. */
+  revoke(tree: Tree, share: StandInShare, wipe: boolean): void {
+    share.status = 'revoked'
+    share.revokedAt = new Date().toISOString()
+    if (!wipe) return
+    const grantee = [...this.accounts.values()].find((account) => account.username === share.grantee)
+    for (const device of this.devices.values()) {
+      if (device.accountId !== grantee?.id) continue
+      this.wipeOrders.push({ id: randomUUID(), treeId: tree.id, deviceId: device.id })
+      share.wipes.push({ device: device.name, createdAt: share.revokedAt, doneAt: null })
+    }
+  }
+
+  /** A share of the tree for the account, as its owner would make it. */
+  share(treeId: string, grantee: string, right: 'read' | 'edit' = 'edit'): StandInShare {
+    const share: StandInShare = {
+      id: randomUUID(), grantee, scope: { kind: 'tree' }, right, includeLiving: true, includeBranches: false,
+      expiresAt: null, wipeOnEnd: true, status: 'active', wipes: [], revokedAt: null,
+    }
+    this.tree(treeId).shares.push(share)
+    return share
   }
 
   private shared(caller: Caller): Answer {

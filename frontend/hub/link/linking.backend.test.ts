@@ -11,6 +11,8 @@ import { createTreeEvents } from '@/tree/events/treeEvents'
 import { CommandBus } from '@/versions/CommandBus'
 import { engineTreeAt, treeState } from '@/versions/testing/engineTrees'
 import { SyncEngine } from '../engine/SyncEngine'
+import { listConflicts } from '../conflicts/listConflicts'
+import { resolveConflict } from '../conflicts/resolveConflict'
 import { readHubMeta } from '../hubMeta'
 import { SyncError } from '../SyncError'
 import { useHubProfiles, type HubProfile } from '../testing/hubProfiles'
@@ -117,6 +119,26 @@ describe('linking, opening from a hub and unlinking', () => {
     for (const device of [first, second, first]) expect((await cycle(device)).phase).toBe('synced')
     expect(await records(second)).toEqual(await records(first))
     expect((await records(first)).names.map((name) => name.given).sort()).toEqual(['Antje', 'Johannes'])
+  })
+
+  it('shows an edit that clashed with the other device for review, and sends the value kept', async () => {
+    const first = await newTree(desk, 'Botsing')
+    const jan = await execute<unknown, string>(first, createPerson, { sex: 'M', name: { given: 'Jan', surname: 'Visser' } })
+    const tree = await link(first)
+    const second = await openOn(laptop, tree.id)
+    const [name] = await (desk.use(), first.db.query<{ id: string }>('SELECT id FROM names WHERE person_id = ?', [jan]))
+    await execute(first, updateName, { id: name.id, patch: { given: 'Johan' } })
+    expect((await cycle(first)).phase).toBe('synced')
+    await execute(second, updateName, { id: name.id, patch: { given: 'Johannes' } })
+    expect((await cycle(second)).phase).toBe('review')
+
+    laptop.use()
+    const [entry] = await listConflicts(second.db)
+    expect(entry.fields).toMatchObject([{ field: 'given', kind: 'field', base: 'Jan', mine: 'Johannes', theirs: 'Johan', conflicting: true }])
+    expect(await resolveConflict(second.bus, second.db, entry.commandId, { [entry.fields[0].key]: 'mine' })).toBe(true)
+    for (const device of [second, first]) expect((await cycle(device)).phase).toBe('synced')
+    expect((await records(first)).names.map((row) => row.given)).toEqual(['Johannes'])
+    expect(await records(second)).toEqual(await records(first))
   })
 
   it('refuses to link from a private branch before it makes a backup', async () => {

@@ -46,10 +46,7 @@ describe('the link actions of the sync store', () => {
     const treeId = await linkedTree('Gedeeld')
     const hubTree = signedIn.hub.tree(treeId)
     hubTree.ownerId = owner.id
-    hubTree.shares.push({
-      id: 'share-1', grantee: 'ann', scope: { kind: 'tree' }, right: 'edit', includeLiving: true, includeBranches: false,
-      expiresAt: null, wipeOnEnd: true, status: 'active', wipes: [], revokedAt: null,
-    })
+    signedIn.hub.share(treeId, 'ann')
     const folder = scratchFolder(home)
     const shared = { id: treeId, name: 'Familie/Jansen', ownerName: 'a/b', role: 'editor' }
     expect(await sync.openFrom(signedIn.hubId, signedIn.hub.url, user(), shared, folder)).toBe(true)

@@ -8,7 +8,7 @@ import { scratchFolder } from '@/tree/testing/backendTrees'
 import { useVersionStore } from '@/versions/stores/version'
 import { useSignedInHub } from '../testing/signedInHub'
 import { HubTransport } from '../transport/HubTransport'
-import { changeDelayMs, useSyncStore } from './sync'
+import { changeDelayMs, idleDelayMs, useSyncStore } from './sync'
 
 const { home } = useBackend()
 const signedIn = useSignedInHub()
@@ -72,6 +72,20 @@ describe('the sync store', () => {
     vi.advanceTimersByTime(1_000)
     await expect.poll(() => sync.status).toMatchObject({ phase: 'synced', pending: 0 })
     expect(pushes()).toBe(before + 1)
+  })
+
+  it('waits for a sign-in or a request after the hub refused the session, instead of asking again every 30 s', async () => {
+    await linkAndReopen()
+    vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout'] })
+    signedIn.hub.refuseNext('GET', /\/pull$/, 401, 'token')
+    expect((await sync.syncNow()).phase).toBe('auth')
+    const heard = signedIn.hub.heard.length
+    await trees.execute(createPerson, person('Jan'))
+    vi.advanceTimersByTime(idleDelayMs * 3)
+    await new Promise((settled) => setImmediate(settled))
+    expect(signedIn.hub.heard.length).toBe(heard)
+    expect(sync.status.phase).toBe('auth')
+    expect((await sync.syncNow()).phase).toBe('synced')
   })
 
   it('pauses on a private branch and syncs at once back on the main line', async () => {

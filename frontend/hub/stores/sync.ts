@@ -21,6 +21,8 @@ import { hubParkedIntents } from '../transport/hubParkedIntents'
 import { hubMediaLocal } from '../transport/hubMedia'
 import { syncRetryDelay } from '../transport/syncRetryDelay'
 import { linkActions } from './linkActions'
+import { reviewActions } from './reviewActions'
+import { wipeActions } from './wipeActions'
 
 export interface MediaSyncState {
   mode: MediaMode
@@ -70,11 +72,13 @@ export const useSyncStore = defineStore('sync', () => {
   let failures = 0
   let lastMediaStart = 0
   let takingParked = false
+  let wipeChecked = false
 
-  function scheduleCycle(delay: number): void {
+  /** Null only clears the waiting cycle. */
+  function scheduleCycle(delay: number | null): void {
     clearTimeout(timer)
     timer = undefined
-    if (engine) timer = setTimeout(() => void runCycle(), delay)
+    if (engine && delay !== null) timer = setTimeout(() => void runCycle(), delay)
   }
 
   async function readRole(bound: TreeDb): Promise<void> {
@@ -96,6 +100,7 @@ export const useSyncStore = defineStore('sync', () => {
     hubId.value = null
     hubUrl.value = null
     role.value = null
+    wipeChecked = false
     db = next
     if (!next || !treePath) return
     const [meta, boundHub, boundUrl, mode] = await Promise.all([readHubMeta(next), readMeta(next, 'hub_id'), readMeta(next, 'hub_url'), readMediaMode(next)])
@@ -165,8 +170,11 @@ export const useSyncStore = defineStore('sync', () => {
       await readRole(db).catch(() => undefined)
       if (engine !== bound) return after
       status.value = after
+      if (after.phase === 'revoked') startWipeCheck()
       failures = failedPhases.has(after.phase) ? failures + 1 : 0
-      scheduleCycle(syncRetryDelay(failures))
+      // Without a valid session every cycle would fail the same way: the next waits for a sign-in or a request.
+      if (after.phase === 'auth') scheduleCycle(null)
+      else scheduleCycle(syncRetryDelay(failures))
       if (goodPhases.has(after.phase)) {
         if (Date.now() - lastMediaStart >= mediaIntervalMs) void runMediaSync(true)
         await takeParked()
@@ -266,6 +274,25 @@ export const useSyncStore = defineStore('sync', () => {
 
   const rebind = () => bindTree(treeStore.liveDb, liveTreePath())
   const { link, openFrom, adoptHub, unlink, forget } = linkActions({ trees: treeStore, rebind, boundHubId: hubId, hubsTick })
+  const { resolve, exportRights, discardRights } = reviewActions({
+    trees: treeStore,
+    boundDb: () => db,
+    refresh,
+    afterResolve: () => scheduleCycle(changeDelayMs),
+  })
+  const { wiped, sweepWipes, checkWipeOrder } = wipeActions({
+    trees: treeStore,
+    bound: () => (hubId.value && hubTreeId ? { hubId: hubId.value, hubTreeId } : null),
+  })
+
+  /** Once per binding; a listing that failed may be tried again after the next cycle. */
+  function startWipeCheck(): void {
+    if (wipeChecked) return
+    wipeChecked = true
+    checkWipeOrder().catch(() => {
+      wipeChecked = false
+    })
+  }
 
   watch(
     () => treeStore.liveDb,
@@ -280,9 +307,11 @@ export const useSyncStore = defineStore('sync', () => {
   for (const type of ['command.executed', 'command.undone', 'command.redone'] as const) {
     treeStore.events.on(type, () => {
       void refresh()
-      scheduleCycle(changeDelayMs)
+      if (status.value.phase !== 'auth') scheduleCycle(changeDelayMs)
     })
   }
+
+  void sweepWipes()
 
   watch(
     [readOnly, () => status.value.endedAt ?? null],
@@ -304,6 +333,7 @@ export const useSyncStore = defineStore('sync', () => {
     media,
     mediaTick,
     hubsTick,
+    wiped,
     syncNow,
     refresh,
     setMode,
@@ -314,5 +344,9 @@ export const useSyncStore = defineStore('sync', () => {
     adoptHub,
     unlink,
     forget,
+    resolve,
+    exportRights,
+    discardRights,
+    sweepWipes,
   }
 })
