@@ -67,51 +67,37 @@ export async function runIntent(db: Pick<TreeDb, 'query'>, intent: Intent, conte
   return { result, command }
 }
 
-const personTarget = (id: unknown) => ({ table: 'persons', id: String(id) })
-
-function recordTarget(target: unknown) {
-  const { type, id } = target as Plain
-  return { table: type === 'fact' ? 'facts' : 'persons', id: String(id) }
+/** The table of the record each intent is aimed at, and the member that names it. */
+const targetMembers: Readonly<Partial<Record<Intent['type'], readonly [table: string, member: string]>>> = {
+  'name.add': ['persons', 'personId'],
+  'fact.add': ['persons', 'personId'],
+  'person.update': ['persons', 'personId'],
+  'family.link': ['persons', 'personId'],
+  'family.unlink': ['persons', 'personId'],
+  'todo.add': ['persons', 'personId'],
+  'name.update': ['names', 'nameId'],
+  'name.remove': ['names', 'nameId'],
+  'fact.update': ['facts', 'factId'],
+  'fact.remove': ['facts', 'factId'],
+  'relationship.update': ['relationships', 'relationshipId'],
+  'citation.update': ['citations', 'citationId'],
+  'citation.remove': ['citations', 'citationId'],
+  'note.update': ['notes', 'noteId'],
+  'note.remove': ['notes', 'noteId'],
+  'media.update': ['media_links', 'linkId'],
+  'todo.update': ['todos', 'todoId'],
+  'todo.remove': ['todos', 'todoId'],
 }
 
 /** The record an intent is aimed at; none for one that only makes something new. */
 export function intentTarget(intent: Intent): { table: string; id: string } | null {
-  switch (intent.type) {
-    case 'person.add':
-      return intent.relation ? personTarget((intent.relation as Plain).personId) : null
-    case 'name.add':
-    case 'fact.add':
-    case 'person.update':
-    case 'family.link':
-    case 'family.unlink':
-    case 'todo.add':
-      return personTarget(intent.personId)
-    case 'name.update':
-    case 'name.remove':
-      return { table: 'names', id: String(intent.nameId) }
-    case 'fact.update':
-    case 'fact.remove':
-      return { table: 'facts', id: String(intent.factId) }
-    case 'relationship.update':
-      return { table: 'relationships', id: String(intent.relationshipId) }
-    case 'citation.update':
-    case 'citation.remove':
-      return { table: 'citations', id: String(intent.citationId) }
-    case 'note.update':
-    case 'note.remove':
-      return { table: 'notes', id: String(intent.noteId) }
-    case 'media.update':
-      return { table: 'media_links', id: String(intent.linkId) }
-    case 'todo.update':
-    case 'todo.remove':
-      return { table: 'todos', id: String(intent.todoId) }
-    case 'source.add':
-    case 'note.add':
-    case 'media.add':
-      return recordTarget(intent.target)
-    case 'history.undo':
-      return null
+  if (intent.type === 'person.add') return intent.relation ? { table: 'persons', id: String((intent.relation as Plain).personId) } : null
+  if (intent.type === 'source.add' || intent.type === 'note.add' || intent.type === 'media.add') {
+    const { type, id } = intent.target as Plain
+    return { table: type === 'fact' ? 'facts' : 'persons', id: String(id) }
   }
+  const found = targetMembers[intent.type]
+  return found ? { table: found[0], id: String(intent[found[1]]) } : null
 }
 
 export async function intentTargetMissing(db: Pick<TreeDb, 'query'>, intent: Intent): Promise<boolean> {
