@@ -141,6 +141,18 @@ describe('linking, opening from a hub and unlinking', () => {
     expect(await records(second)).toEqual(await records(first))
   })
 
+  it('asks the hub nothing when the backup before linking fails', async () => {
+    const device = await newTree(desk, 'Geen kopie')
+    const heard = signedIn.hub.heard.filter((request) => request.url.startsWith('/v1/trees')).length
+    const linking = linkTreeToHub(device.db, new HubTransport(desk.hubId), binding(desk), {
+      name: 'Geen kopie',
+      backup: () => Promise.reject(new Error('disk full')),
+    })
+    await expect(linking).rejects.toThrow('disk full')
+    expect(signedIn.hub.heard.filter((request) => request.url.startsWith('/v1/trees')).length).toBe(heard)
+    expect((await readHubMeta(device.db)).hubTreeId).toBeNull()
+  })
+
   it('refuses to link from a private branch before it makes a backup', async () => {
     const device = await newTree(desk, 'Tak')
     await insertRows(device.db, [['branches', [{ id: 'b1', name: 'Hypothese', created_at: '2026-01-01T00:00:00.000Z' }]]])

@@ -82,6 +82,25 @@ describe('wipe orders', () => {
     await treeHost.close(db)
   })
 
+  it('remove a closed shared copy from the recent list, with no file when nothing waited to be sent', async () => {
+    const owner = await ownersTree('Familie Bakker')
+    const share = signedIn.hub.share(owner.treeId, 'bob', 'read')
+    current = storesOn(laptop)
+    const { trees, sync } = current
+    const folder = scratchFolder(laptop.home)
+    const hubTree = { id: owner.treeId, name: 'Familie Bakker', ownerName: 'ann', role: 'viewer' }
+    expect(await sync.openFrom(laptop.hubId, signedIn.hub.url, { id: laptop.accountId, username: 'bob' }, hubTree, folder)).toBe(true)
+    const shared = trees.tree!.path
+    await trees.close()
+    signedIn.hub.revoke(signedIn.hub.tree(owner.treeId), share, true)
+
+    await sync.sweepWipes()
+    expect(existsSync(shared)).toBe(false)
+    expect(sync.wiped).toMatchObject({ saved: null })
+    expect(readdirSync(folder).filter((file) => file.endsWith('.json'))).toEqual([])
+    expect(signedIn.hub.wipeOrders.filter((order) => order.treeId === owner.treeId)).toEqual([])
+  })
+
   it('leave the owner\'s own tree alone, open or closed, whatever the hub orders', async () => {
     const owner = await ownersTree('Eigen boom')
     const order = { id: 'order-own', treeId: owner.treeId, deviceId: deviceId('Desk') }
