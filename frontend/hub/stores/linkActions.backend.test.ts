@@ -1,43 +1,34 @@
 import { readdirSync } from 'node:fs'
-import { createPinia, setActivePinia } from 'pinia'
-import { afterEach, beforeEach, describe, expect, it } from 'vitest'
+import { describe, expect, it } from 'vitest'
 import { useBackend } from '../../../tests/support/channel'
 import { i18n } from '@/i18n'
 import { createPerson } from '@/records/persons/commands/createPerson'
-import { useTreeStore } from '@/tree/stores/tree'
 import { scratchFolder } from '@/tree/testing/backendTrees'
 import { hubAccounts } from '../transport/hubAccounts'
 import { useSignedInHub } from '../testing/signedInHub'
-import { useSyncStore } from './sync'
+import { useSyncStores } from '../testing/syncStores'
 
 const { home } = useBackend()
 const signedIn = useSignedInHub()
 
-let trees: ReturnType<typeof useTreeStore>
-let sync: ReturnType<typeof useSyncStore>
-beforeEach(() => {
-  setActivePinia(createPinia())
-  trees = useTreeStore()
-  sync = useSyncStore()
-})
-afterEach(() => trees.close())
+const stores = useSyncStores()
 
 const user = () => ({ id: signedIn.accountId, username: 'ann' })
-const meta = async (key: string) => (await trees.liveDb!.query('SELECT value FROM meta WHERE key = ?', [key]))[0]?.value ?? null
+const meta = async (key: string) => (await stores.trees.liveDb!.query('SELECT value FROM meta WHERE key = ?', [key]))[0]?.value ?? null
 
 async function linkedTree(name: string): Promise<string> {
-  expect(await trees.create(scratchFolder(home), name)).toBe(true)
-  await trees.execute(createPerson, { sex: 'M', name: { given: 'Jan', surname: 'Visser' } })
-  await sync.link(signedIn.hubId, signedIn.hub.url, user(), name)
-  await expect.poll(() => sync.status.phase).toBe('synced')
+  expect(await stores.trees.create(scratchFolder(home), name)).toBe(true)
+  await stores.trees.execute(createPerson, { sex: 'M', name: { given: 'Jan', surname: 'Visser' } })
+  await stores.sync.link(signedIn.hubId, signedIn.hub.url, user(), name)
+  await expect.poll(() => stores.sync.status.phase).toBe('synced')
   return String(await meta('hub_tree_id'))
 }
 
 describe('the link actions of the sync store', () => {
   it('links the open tree after a backup that is kept, and binds to it at once', async () => {
     const treeId = await linkedTree('Familie Visser')
-    expect([sync.hubId, sync.hubUrl, sync.role]).toEqual([signedIn.hubId, signedIn.hub.url, 'owner'])
-    expect(readdirSync(`${trees.tree!.path}/backups`).some((file) => file.startsWith('voor-koppelen-'))).toBe(true)
+    expect([stores.sync.hubId, stores.sync.hubUrl, stores.sync.role]).toEqual([signedIn.hubId, signedIn.hub.url, 'owner'])
+    expect(readdirSync(`${stores.trees.tree!.path}/backups`).some((file) => file.startsWith('voor-koppelen-'))).toBe(true)
     expect(signedIn.hub.tree(treeId).baseline?.blocks[0].persons).toHaveLength(1)
   })
 
@@ -49,25 +40,25 @@ describe('the link actions of the sync store', () => {
     signedIn.hub.share(treeId, 'ann')
     const folder = scratchFolder(home)
     const shared = { id: treeId, name: 'Familie/Jansen', ownerName: 'a/b', role: 'editor' }
-    expect(await sync.openFrom(signedIn.hubId, signedIn.hub.url, user(), shared, folder)).toBe(true)
+    expect(await stores.sync.openFrom(signedIn.hubId, signedIn.hub.url, user(), shared, folder)).toBe(true)
     const name = i18n.global.t('share.fileName', { name: 'Familie-Jansen', owner: 'a-b' })
-    expect(trees.tree!.path).toBe(`${folder}/${name}.verdalin`)
+    expect(stores.trees.tree!.path).toBe(`${folder}/${name}.verdalin`)
     expect([await meta('shared_by'), await meta('hub_role'), await meta('hub_tree_id')]).toEqual(['a/b', 'editor', treeId])
-    expect(await trees.liveDb!.query('SELECT COUNT(*) AS n FROM persons')).toEqual([{ n: 1 }])
-    await expect.poll(() => sync.linked).toBe(true)
+    expect(await stores.trees.liveDb!.query('SELECT COUNT(*) AS n FROM persons')).toEqual([{ n: 1 }])
+    await expect.poll(() => stores.sync.linked).toBe(true)
 
-    await sync.unlink()
-    expect(sync.status.phase).toBe('unlinked')
+    await stores.sync.unlink()
+    expect(stores.sync.status.phase).toBe('unlinked')
     expect([await meta('hub_tree_id'), await meta('shared_by')]).toEqual([null, 'a/b'])
   })
 
   it('forgets the hub the open tree is linked through only after unlinking the tree', async () => {
     await linkedTree('Vergeten')
-    const tick = sync.hubsTick
-    await sync.forget(signedIn.hubId)
+    const tick = stores.sync.hubsTick
+    await stores.sync.forget(signedIn.hubId)
     expect(await meta('hub_tree_id')).toBeNull()
-    expect(sync.status.phase).toBe('unlinked')
-    expect(sync.hubsTick).toBe(tick + 1)
+    expect(stores.sync.status.phase).toBe('unlinked')
+    expect(stores.sync.hubsTick).toBe(tick + 1)
     expect((await hubAccounts.list()).map((entry) => entry.hubId)).not.toContain(signedIn.hubId)
   })
 })
