@@ -52,6 +52,18 @@ describe('the link actions of the sync store', () => {
     expect([await meta('hub_tree_id'), await meta('shared_by')]).toEqual([null, 'a/b'])
   })
 
+  it('moves a linked tree to a hub entry registered anew, keeping its account and hub tree', async () => {
+    const treeId = await linkedTree('Verhuisd')
+    await stores.sync.adoptHub('hub-registered-anew', 'https://hub.example/')
+    expect([await meta('hub_id'), await meta('hub_url'), await meta('hub_tree_id'), await meta('hub_account_id')]).toEqual([
+      'hub-registered-anew',
+      'https://hub.example/',
+      treeId,
+      signedIn.accountId,
+    ])
+    expect(stores.sync.hubId).toBe('hub-registered-anew')
+  })
+
   it('forgets the hub the open tree is linked through only after unlinking the tree', async () => {
     await linkedTree('Vergeten')
     const tick = stores.sync.hubsTick

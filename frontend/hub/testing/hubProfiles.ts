@@ -10,7 +10,7 @@ import { serveTransport, setTransport } from '@/shell/platform/channel'
 import { hubAccounts } from '../transport/hubAccounts'
 import type { SignedInHub } from './signedInHub'
 
-export interface ProfileSpec {
+export interface DeviceAccount {
   username: string
   password: string
   deviceName: string
@@ -29,24 +29,24 @@ function pointAt(endpoint: Endpoint): void {
   setTransport(serveTransport(endpoint, loopbackFetch as typeof fetch))
 }
 
-/** The test run's own back end as the first profile, then one new back end per spec. */
-export function useHubProfiles(signedIn: SignedInHub, specs: readonly ProfileSpec[]): HubProfile[] {
+/** The test run's own back end as the first profile, then one new back end per device account. */
+export function useHubProfiles(signedIn: SignedInHub, accounts: readonly DeviceAccount[]): HubProfile[] {
   const main = inject('backend')
   const first: HubProfile = { home: main.home, hubId: '', accountId: '', use: () => pointAt(main) }
   // Filled in before the tests run, so that callers may take them apart at once.
-  const others: HubProfile[] = specs.map(() => ({ home: '', hubId: '', accountId: '', use: () => undefined }))
+  const others: HubProfile[] = accounts.map(() => ({ home: '', hubId: '', accountId: '', use: () => undefined }))
   const started: RunningBackend[] = []
   beforeAll(async () => {
     first.hubId = signedIn.hubId
     first.accountId = signedIn.accountId
-    for (const [index, spec] of specs.entries()) {
-      if (![...signedIn.hub.accounts.values()].some((account) => account.username === spec.username)) signedIn.hub.addAccount(spec.username, spec.password)
+    for (const [index, device] of accounts.entries()) {
+      if (![...signedIn.hub.accounts.values()].some((account) => account.username === device.username)) signedIn.hub.addAccount(device.username, device.password)
       const backend = await startBackend()
       started.push(backend)
       pointAt(backend)
       await queueDialogAnswers([true], backend)
       const { hubId } = await hubAccounts.register(signedIn.hub.url, 'Stand-in', 'Add this hub?')
-      const user = await hubAccounts.login(hubId, 'login', { username: spec.username, password: spec.password, deviceName: spec.deviceName })
+      const user = await hubAccounts.login(hubId, 'login', { username: device.username, password: device.password, deviceName: device.deviceName })
       Object.assign(others[index], { home: backend.home, hubId, accountId: user.id, use: () => pointAt(backend) })
     }
     first.use()
