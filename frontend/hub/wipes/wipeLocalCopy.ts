@@ -1,9 +1,9 @@
 // Carrying out a wipe order on one tree: a safety copy of the whole tree and the user's
-// own unsent changes are saved beside it first, then the tree is closed and removed,
-// and the hub is told.
+// own unsent changes are saved in the Documents folder first, then the tree is closed
+// and removed, and the hub is told.
 import { i18n } from '@/i18n'
 import { writeFileBytes } from '@/files/fileBytes'
-import { invoke } from '@/shell/platform/channel'
+import { invoke, invokePlugin } from '@/shell/platform/channel'
 import { backupStamp } from '@/tree/manager/treePaths'
 import type { TreeDb } from '@/tree/TreeDb'
 import { exportWaitingCommands, waitingStates } from '../conflicts/waitingCommands'
@@ -25,10 +25,14 @@ export interface WipeOutcome {
   backup: string
 }
 
-function split(treePath: string): { folder: string; tree: string } {
+/** The tree folder's name without ".verdalin". */
+function treeName(treePath: string): string {
   const path = treePath.replace(/[/\\]+$/, '')
-  const at = Math.max(path.lastIndexOf('/'), path.lastIndexOf('\\'))
-  return { folder: path.slice(0, at), tree: path.slice(at + 1).replace(/\.verdalin$/, '') }
+  return path.slice(Math.max(path.lastIndexOf('/'), path.lastIndexOf('\\')) + 1).replace(/\.verdalin$/, '')
+}
+
+function documentsFolder(): Promise<string> {
+  return invokePlugin<string>('path', 'resolve_directory', { directory: 'document' })
 }
 
 /** Null when the order was handled already, the tree is not a shared copy, or it could not be closed. */
@@ -39,8 +43,9 @@ export async function wipeLocalCopy(db: TreeDb, treePath: string, hubId: string,
   try {
     if (!(await cameThroughShare(db))) return null
     const at = (context.now ?? (() => new Date()))()
-    const { folder, tree } = split(treePath)
-    // The tree folder goes as a whole, so what is kept lies beside it.
+    const tree = treeName(treePath)
+    // The tree folder goes as a whole, so what is kept lies outside it.
+    const folder = (await documentsFolder()).replace(/[/\\]+$/, '')
     const backup = `${folder}/${tree}-voor-wissen-${backupStamp(at)}.sqlite`
     await db.backup(backup)
     const waiting = await exportWaitingCommands(db, at.toISOString(), waitingStates)

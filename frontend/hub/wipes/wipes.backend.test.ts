@@ -65,12 +65,12 @@ describe('wipe orders', () => {
 
     expect(trees.tree).toBeNull()
     expect(existsSync(shared)).toBe(false)
-    const kept = readdirSync(folder)
-    expect(kept.filter((file) => /-voor-wissen-.+\.sqlite$/.test(file))).toHaveLength(1)
     const tree = shared.slice(folder.length + 1, -'.verdalin'.length)
+    const documents = `${laptop.home}/Documents`
+    expect(readdirSync(documents).filter((file) => file.startsWith(`${tree}-voor-wissen-`) && file.endsWith('.sqlite'))).toHaveLength(1)
     const exportName = i18n.global.t('share.wipeExportName', { tree, date: new Date().toISOString().slice(0, 10) })
-    expect(sync.wiped!.saved).toBe(`${folder}/${exportName}`)
-    const saved = JSON.parse(readFileSync(`${folder}/${exportName}`, 'utf8'))
+    expect(sync.wiped!.saved).toBe(`${documents}/${exportName}`)
+    const saved = JSON.parse(readFileSync(`${documents}/${exportName}`, 'utf8'))
     expect(saved).toMatchObject({ format: 'verdalin-waiting-commands', hubTreeId: owner.treeId, commands: [{ type: 'person.create' }] })
     expect(signedIn.hub.wipeOrders.filter((order) => order.deviceId === deviceId('Laptop'))).toEqual([])
     expect(share.wipes.every((wipe) => wipe.doneAt !== null)).toBe(true)
@@ -97,7 +97,9 @@ describe('wipe orders', () => {
     await sync.sweepWipes()
     expect(existsSync(shared)).toBe(false)
     expect(sync.wiped).toMatchObject({ saved: null })
-    expect(readdirSync(folder).filter((file) => file.endsWith('.json'))).toEqual([])
+    const tree = shared.slice(folder.length + 1, -'.verdalin'.length)
+    const documents = readdirSync(`${laptop.home}/Documents`).filter((file) => file.startsWith(tree))
+    expect(documents).toEqual([expect.stringMatching(/-voor-wissen-.+\.sqlite$/)])
     expect(signedIn.hub.wipeOrders.filter((order) => order.treeId === owner.treeId)).toEqual([])
   })
 
