@@ -10,7 +10,7 @@ import { mergePulledCommands } from '@/hub/merge/mergePulledCommands'
 import type { PulledHubCommand } from '@/hub/transport/syncWire'
 import { upsertStatement } from '@/tree/statements'
 import { treeHost } from '@/tree/treeHost'
-import { benchPersonTree, insertInBatches } from './personTrees'
+import { benchPersonTree, insertInBatches, waitingRename } from './personTrees'
 import { runOnce } from './support/benchRun'
 
 const PERSONS = 10_000
@@ -19,19 +19,6 @@ const PULLED = 1_000
 const ts = '2026-12-17T08:00:00.000Z'
 
 const { home } = useBackend()
-
-function localRename(i: number) {
-  const id = `n${i}`
-  return [
-    { sql: 'UPDATE names SET given = ? WHERE id = ?', params: [`Lokaal${i}`, id] },
-    {
-      sql:
-        'INSERT INTO changes (command_id, command_type, command_label, ts, table_name, row_id, op, before_json, after_json, device_id, author_id, base_hub_seq, sync_state) ' +
-        "VALUES (?, 'name.update', 'Naam gewijzigd', ?, 'names', ?, 'update', ?, ?, 'device-1', 'account-1', 0, 'pending')",
-      params: [`local${i}`, ts, id, JSON.stringify({ id, given: 'Jan' }), JSON.stringify({ id, given: `Lokaal${i}` })],
-    },
-  ]
-}
 
 function pulledRename(i: number): PulledHubCommand {
   const id = `n${LOCAL + i}`
@@ -63,7 +50,7 @@ bench(
       ].map(([key, value]) => upsertStatement('meta', { key, value })),
     )
     await insertInBatches(db, function* () {
-      for (let i = 0; i < LOCAL; i++) yield* localRename(i)
+      for (let i = 0; i < LOCAL; i++) yield* waitingRename(i, `local${i}`, `Lokaal${i}`)
     })
     const pulled = Array.from({ length: PULLED }, (_, i) => pulledRename(i))
     const started = performance.now()

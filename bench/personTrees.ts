@@ -55,6 +55,20 @@ export async function insertInBatches(db: TreeDb, rows: () => Iterable<Statement
   if (statements.length > 0) await db.executeBatch(statements)
 }
 
+/** The rename of name `n{i}` to `given`, logged as a command of this device waiting to be sent to the hub. */
+export function waitingRename(i: number, commandId: string, given: string, by = { deviceId: 'device-1', accountId: 'account-1' }): Statement[] {
+  const id = `n${i}`
+  return [
+    { sql: 'UPDATE names SET given = ? WHERE id = ?', params: [given, id] },
+    {
+      sql:
+        'INSERT INTO changes (command_id, command_type, command_label, ts, table_name, row_id, op, before_json, after_json, device_id, author_id, base_hub_seq, sync_state) ' +
+        "VALUES (?, 'name.update', 'Naam gewijzigd', ?, 'names', ?, 'update', ?, ?, ?, ?, 0, 'pending')",
+      params: [commandId, now, id, JSON.stringify({ id, given: 'Jan' }), JSON.stringify({ id, given }), by.deviceId, by.accountId],
+    },
+  ]
+}
+
 /** The tree folder's name of `benchPersonTree`. */
 export const benchPersonTreeName = 'Personen.verdalin'
 

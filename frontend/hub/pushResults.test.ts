@@ -2,7 +2,6 @@ import { describe, expect, it } from 'vitest'
 import { pushResultStatements } from './pushResults'
 import type { PushResult } from './transport/syncWire'
 import { SyncError } from './SyncError'
-import { SyncStateError } from './syncStates'
 
 describe('the change-row updates of push results', () => {
   it.each([
@@ -18,14 +17,13 @@ describe('the change-row updates of push results', () => {
 
   it.each([
     // Reasons the state table knows nothing of, some of them names every object answers to.
-    [{ commandId: 'c1', status: 'rejected', reason: 'quota' }, 'sync state pending has no transition for quota'],
-    [{ commandId: 'c1', status: 'rejected' }, 'sync state pending has no transition for undefined'],
-    [{ commandId: 'c1', status: 'rejected', reason: 'constructor' }, 'sync state pending has no transition for constructor'],
-    [{ commandId: 'c1', status: 'rejected', reason: '__proto__' }, 'sync state pending has no transition for __proto__'],
-  ] as [PushResult, string][])('refuses %j', (result, message) => {
-    const attempt = () => pushResultStatements([result])
-    expect(attempt).toThrow(SyncStateError)
-    expect(attempt).toThrow(message)
+    [{ commandId: 'c1', status: 'rejected', reason: 'quota' }],
+    [{ commandId: 'c1', status: 'rejected' }],
+    [{ commandId: 'c1', status: 'rejected', reason: 'constructor' }],
+    [{ commandId: 'c1', status: 'rejected', reason: '__proto__' }],
+    [{ commandId: 'c1', status: 'rejected', reason: 'accept' }],
+  ] as [PushResult][])('puts %j, refused for a reason it does not know, up for review', (result) => {
+    expect(pushResultStatements([result]).map((statement) => statement.params)).toEqual([['conflict', null, 'c1']])
   })
 
   it.each([

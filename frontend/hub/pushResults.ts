@@ -31,9 +31,9 @@ export function pushResultStatements(results: readonly PushResult[]): Statement[
     if (result.status === 'accepted') {
       return { sql: updateSql, params: [nextSyncState('pending', 'accept'), acceptedSeq(result), result.commandId] }
     }
-    const reason = String(result.reason)
-    // An unknown reason has no move and ends the push with the state error.
-    const event = ownValue(rejectionEvents, reason) ?? reason
+    // A refusal for a reason this version does not know goes to review, as a refused
+    // command does: kept pending, it would be sent and refused again every cycle.
+    const event = ownValue(rejectionEvents, String(result.reason)) ?? 'conflict'
     return { sql: updateSql, params: [nextSyncState('pending', event), null, result.commandId] }
   })
 }

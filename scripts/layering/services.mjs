@@ -53,6 +53,61 @@ export const frontendServices = [
     use: 'the media hash command: the media sync records the hash of a file that had none',
   },
   {
+    from: 'hub',
+    module: 'records/persons/commands/',
+    use: 'parked intents: a change another client parked on the hub runs, for review, as the command of the same edit here (names and person fields)',
+  },
+  {
+    from: 'hub',
+    module: 'records/facts/',
+    use: 'parked intents: a change another client parked on the hub runs, for review, as the command of the same edit here (facts, and which fact types belong to relationships)',
+  },
+  {
+    from: 'hub',
+    module: 'records/family/commands/',
+    use: 'parked intents: a change another client parked on the hub runs, for review, as the command of the same edit here (new relatives and children)',
+  },
+  {
+    from: 'hub',
+    module: 'records/relationships/',
+    use: 'parked intents: a change another client parked on the hub runs, for review, as the command of the same edit here (parents, partners and relationships)',
+  },
+  {
+    from: 'hub',
+    module: 'records/notes/commands/',
+    use: 'parked intents: a change another client parked on the hub runs, for review, as the command of the same edit here (notes)',
+  },
+  {
+    from: 'hub',
+    module: 'records/media/commands/',
+    use: 'parked intents: a change another client parked on the hub runs, for review, as the command of the same edit here (media files and their links)',
+  },
+  {
+    from: 'hub',
+    module: 'records/sources/commands/',
+    use: 'parked intents: a change another client parked on the hub runs, for review, as the command of the same edit here (sources and citations)',
+  },
+  {
+    from: 'hub',
+    module: 'records/todos/commands/',
+    use: 'parked intents: a change another client parked on the hub runs, for review, as the command of the same edit here (todos)',
+  },
+  {
+    from: 'hub',
+    module: 'records/places/commands/',
+    use: 'parked intents: a change another client parked on the hub runs, for review, as the command of the same edit here (places named by an intent)',
+  },
+  {
+    from: 'hub',
+    module: 'files/fileBytes',
+    use: "wipe orders: the user's own unsent changes are written to a file beside the shared tree before it is removed",
+  },
+  {
+    from: 'hub',
+    module: 'records/dates/',
+    use: 'parked intents: the dates an intent sends as text are read, and checked, as the date editors read them',
+  },
+  {
     from: 'media',
     module: 'records/media/commands',
     use: 'the media record commands: the media store adds and links the files it takes in, the media list deletes a record, a link preview records its image',

@@ -110,6 +110,8 @@ export class StandInHub {
   /** Method, path with query and Authorization header of every request, in order. */
   readonly heard: { method: string; url: string; authorization: string | undefined }[] = []
   schemaVersion: number
+  /** Answers the next requests that match with a failure, each once, before anything else is done. */
+  readonly refusals: { method: string; path: RegExp; status: number; code: string }[] = []
   private nextSeq = 1
   private readonly uploads = new Map<string, { treeId: string; blocks: Body[] }>()
   private readonly parts = new Map<string, { rows: StoredCommand['rows'] }>()
@@ -151,6 +153,16 @@ export class StandInHub {
     return id
   }
 
+  /** The next request of that method whose path matches gets the failure instead of its answer. */
+  refuseNext(method: string, path: RegExp, status: number, code: string): void {
+    this.refusals.push({ method, path, status, code })
+  }
+
+  /** A baseline as an older or newer program would have stored it. */
+  setBaseline(treeId: string, blocks: Body[], schemaVersion = this.schemaVersion, hubSeq = this.nextSeq - 1): void {
+    this.tree(treeId).baseline = { schemaVersion, hubSeq, blocks }
+  }
+
   tree(id: string): Tree {
     const tree = this.trees.get(id)
     if (!tree) throw new Error(`no tree ${id} on the stand-in hub`)
@@ -188,6 +200,11 @@ export class StandInHub {
 
   private route(req: IncomingMessage, path: string[], query: URLSearchParams, body: Body): Answer | Buffer {
     const method = req.method ?? 'GET'
+    const refusal = this.refusals.findIndex((candidate) => candidate.method === method && candidate.path.test(`/${path.join('/')}`))
+    if (refusal >= 0) {
+      const [{ status, code }] = this.refusals.splice(refusal, 1)
+      return fail(status, code)
+    }
     const [v1, first, second, third, fourth, fifth] = path
     if (v1 !== 'v1') return fail(404, 'not_found')
     const key = `${method} ${path.length} ${first}`
@@ -503,19 +520,33 @@ export class StandInHub {
       return new Answer(204)
     }
     if (method === 'POST' && action === 'revoke') {
-      share.status = 'revoked'
-      share.revokedAt = new Date().toISOString()
-      if (body?.wipe === true) {
-        const grantee = [...this.accounts.values()].find((account) => account.username === share.grantee)
-        for (const device of this.devices.values()) {
-          if (device.accountId !== grantee?.id) continue
-          this.wipeOrders.push({ id: randomUUID(), treeId: tree.id, deviceId: device.id })
-          share.wipes.push({ device: device.name, createdAt: share.revokedAt, doneAt: null })
-        }
-      }
+      this.revoke(tree, share, body?.wipe === true)
       return new Answer(204)
     }
     return fail(404, 'not_found')
+  }
+
+  /** Ends a share as its owner would; with `wipe`, every device of the grantee is ordered to remove its copy. */
+  revoke(tree: Tree, share: StandInShare, wipe: boolean): void {
+    share.status = 'revoked'
+    share.revokedAt = new Date().toISOString()
+    if (!wipe) return
+    const grantee = [...this.accounts.values()].find((account) => account.username === share.grantee)
+    for (const device of this.devices.values()) {
+      if (device.accountId !== grantee?.id) continue
+      this.wipeOrders.push({ id: randomUUID(), treeId: tree.id, deviceId: device.id })
+      share.wipes.push({ device: device.name, createdAt: share.revokedAt, doneAt: null })
+    }
+  }
+
+  /** A share of the tree for the account, as its owner would make it. */
+  share(treeId: string, grantee: string, right: 'read' | 'edit' = 'edit'): StandInShare {
+    const share: StandInShare = {
+      id: randomUUID(), grantee, scope: { kind: 'tree' }, right, includeLiving: true, includeBranches: false,
+      expiresAt: null, wipeOnEnd: true, status: 'active', wipes: [], revokedAt: null,
+    }
+    this.tree(treeId).shares.push(share)
+    return share
   }
 
   private shared(caller: Caller): Answer {

@@ -1,3 +1,4 @@
+import { randomUUID } from 'node:crypto'
 import { createPinia, setActivePinia } from 'pinia'
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { useBackend } from '../../../tests/support/channel'
@@ -7,7 +8,7 @@ import { scratchFolder } from '@/tree/testing/backendTrees'
 import { useVersionStore } from '@/versions/stores/version'
 import { useSignedInHub } from '../testing/signedInHub'
 import { HubTransport } from '../transport/HubTransport'
-import { changeDelayMs, useSyncStore } from './sync'
+import { changeDelayMs, idleDelayMs, useSyncStore } from './sync'
 
 const { home } = useBackend()
 const signedIn = useSignedInHub()
@@ -73,6 +74,20 @@ describe('the sync store', () => {
     expect(pushes()).toBe(before + 1)
   })
 
+  it('waits for a sign-in or a request after the hub refused the session, instead of asking again every 30 s', async () => {
+    await linkAndReopen()
+    vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout'] })
+    signedIn.hub.refuseNext('GET', /\/pull$/, 401, 'token')
+    expect((await sync.syncNow()).phase).toBe('auth')
+    const heard = signedIn.hub.heard.length
+    await trees.execute(createPerson, person('Jan'))
+    vi.advanceTimersByTime(idleDelayMs * 3)
+    await new Promise((settled) => setImmediate(settled))
+    expect(signedIn.hub.heard.length).toBe(heard)
+    expect(sync.status.phase).toBe('auth')
+    expect((await sync.syncNow()).phase).toBe('synced')
+  })
+
   it('pauses on a private branch and syncs at once back on the main line', async () => {
     await linkAndReopen()
     const version = useVersionStore()
@@ -81,6 +96,25 @@ describe('the sync store', () => {
     const heard = signedIn.hub.heard.length
     expect(await version.goToBranch('main')).toBe(true)
     await expect.poll(() => signedIn.hub.heard.length).toBeGreaterThan(heard)
+  })
+
+  it('takes in what other clients parked after a good cycle, for review, and clears it from the hub', async () => {
+    await linkAndReopen()
+    const treeId = String((await trees.liveDb!.query("SELECT value FROM meta WHERE key = 'hub_tree_id'"))[0].value)
+    const personId = (await trees.execute(createPerson, person('Jan')))!.result
+    const intentId = randomUUID()
+    signedIn.hub.park(treeId, { id: intentId, type: 'todo.add', personId, text: 'Doop zoeken' }, 'phone-1')
+    signedIn.hub.park(treeId, { id: randomUUID(), type: 'todo.add', personId, text: 7 }, 'phone-1')
+    const applied = vi.fn()
+    trees.events.on('sync.applied', applied)
+    await sync.syncNow()
+    expect(signedIn.hub.tree(treeId).parked).toEqual([])
+    expect(applied).toHaveBeenCalledWith({ commands: 0 })
+    expect(await trees.liveDb!.query('SELECT sync_state, undone, command_label FROM changes WHERE command_id = ?', [intentId])).toEqual([
+      { sync_state: 'conflict', undone: 1, command_label: 'Uitzoeken toegevoegd: Doop zoeken' },
+    ])
+    expect(await trees.liveDb!.query('SELECT * FROM todos')).toEqual([])
+    expect(sync.status).toMatchObject({ phase: 'review', review: 1 })
   })
 
   it('sends a branch to the hub as soon as it is shared', async () => {

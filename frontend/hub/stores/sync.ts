@@ -15,9 +15,14 @@ import { SyncEngine } from '../engine/SyncEngine'
 import { isLinked, readHubMeta } from '../hubMeta'
 import { readMediaMode, writeMediaMode, type MediaMode } from '../media/mediaMode'
 import { MediaSync, type MediaSyncReport } from '../media/mediaSync'
+import { takeInIntent } from '../intents/takeInIntent'
 import { HubTransport } from '../transport/HubTransport'
+import { hubParkedIntents } from '../transport/hubParkedIntents'
 import { hubMediaLocal } from '../transport/hubMedia'
 import { syncRetryDelay } from '../transport/syncRetryDelay'
+import { linkActions } from './linkActions'
+import { reviewActions } from './reviewActions'
+import { wipeActions } from './wipeActions'
 
 export interface MediaSyncState {
   mode: MediaMode
@@ -56,6 +61,7 @@ export const useSyncStore = defineStore('sync', () => {
   const hubUrl = ref<string | null>(null)
   const media = ref<MediaSyncState>(initialMedia())
   const mediaTick = ref(0)
+  const hubsTick = ref(0)
 
   let db: TreeDb | null = null
   let engine: SyncEngine | null = null
@@ -65,11 +71,14 @@ export const useSyncStore = defineStore('sync', () => {
   let running: Promise<HubSyncStatus> | null = null
   let failures = 0
   let lastMediaStart = 0
+  let takingParked = false
+  let wipeChecked = false
 
-  function scheduleCycle(delay: number): void {
+  /** Null only clears the waiting cycle. */
+  function scheduleCycle(delay: number | null): void {
     clearTimeout(timer)
     timer = undefined
-    if (engine) timer = setTimeout(() => void runCycle(), delay)
+    if (engine && delay !== null) timer = setTimeout(() => void runCycle(), delay)
   }
 
   async function readRole(bound: TreeDb): Promise<void> {
@@ -91,6 +100,7 @@ export const useSyncStore = defineStore('sync', () => {
     hubId.value = null
     hubUrl.value = null
     role.value = null
+    wipeChecked = false
     db = next
     if (!next || !treePath) return
     const [meta, boundHub, boundUrl, mode] = await Promise.all([readHubMeta(next), readMeta(next, 'hub_id'), readMeta(next, 'hub_url'), readMediaMode(next)])
@@ -160,9 +170,15 @@ export const useSyncStore = defineStore('sync', () => {
       await readRole(db).catch(() => undefined)
       if (engine !== bound) return after
       status.value = after
+      if (after.phase === 'revoked') startWipeCheck()
       failures = failedPhases.has(after.phase) ? failures + 1 : 0
-      scheduleCycle(syncRetryDelay(failures))
-      if (goodPhases.has(after.phase) && Date.now() - lastMediaStart >= mediaIntervalMs) void runMediaSync(true)
+      // Without a valid session every cycle would fail the same way: the next waits for a sign-in or a request.
+      if (after.phase === 'auth') scheduleCycle(null)
+      else scheduleCycle(syncRetryDelay(failures))
+      if (goodPhases.has(after.phase)) {
+        if (Date.now() - lastMediaStart >= mediaIntervalMs) void runMediaSync(true)
+        await takeParked()
+      }
       return after
     })()
     running = cycle
@@ -185,6 +201,38 @@ export const useSyncStore = defineStore('sync', () => {
     if (report.downloaded > 0) {
       mediaTick.value++
       treeStore.events.emit('sync.applied', { commands: 0 })
+    }
+  }
+
+  /**
+   * Takes in what other clients parked on the hub, one at a time, each in the bus's
+   * exclusive section. An entry is removed from the hub once its taking-in did not
+   * throw; a failure stops the round silently and leaves the rest for the next one.
+   */
+  async function takeParked(): Promise<void> {
+    const bound = db
+    const hub = hubId.value
+    const tree = hubTreeId
+    if (!bound || !hub || !tree || takingParked) return
+    takingParked = true
+    let taken = 0
+    try {
+      const parked = hubParkedIntents(hub)
+      for (const entry of await parked.list(tree)) {
+        if (db !== bound) break
+        const bus = treeStore.bus
+        const work = () => takeInIntent(bound, entry)
+        if (await (bus ? bus.exclusive(work) : work())) taken++
+        await parked.remove(tree, entry.id)
+      }
+    } catch {
+      // Whatever stayed on the hub is taken in after the next good cycle.
+    } finally {
+      takingParked = false
+    }
+    if (taken > 0 && db === bound) {
+      treeStore.events.emit('sync.applied', { commands: 0 })
+      await refresh()
     }
   }
 
@@ -224,6 +272,28 @@ export const useSyncStore = defineStore('sync', () => {
 
   const liveTreePath = () => treeStore.viewing?.live.path ?? treeStore.tree?.path ?? null
 
+  const rebind = () => bindTree(treeStore.liveDb, liveTreePath())
+  const { link, openFrom, adoptHub, unlink, forget } = linkActions({ trees: treeStore, rebind, boundHubId: hubId, hubsTick })
+  const { resolve, exportRights, discardRights } = reviewActions({
+    trees: treeStore,
+    boundDb: () => db,
+    refresh,
+    afterResolve: () => scheduleCycle(changeDelayMs),
+  })
+  const { wiped, sweepWipes, checkWipeOrder } = wipeActions({
+    trees: treeStore,
+    bound: () => (hubId.value && hubTreeId ? { hubId: hubId.value, hubTreeId } : null),
+  })
+
+  /** Once per binding; a listing that failed may be tried again after the next cycle. */
+  function startWipeCheck(): void {
+    if (wipeChecked) return
+    wipeChecked = true
+    checkWipeOrder().catch(() => {
+      wipeChecked = false
+    })
+  }
+
   watch(
     () => treeStore.liveDb,
     // A tree closed while it was being bound leaves nothing to bind; the next binding follows.
@@ -237,9 +307,11 @@ export const useSyncStore = defineStore('sync', () => {
   for (const type of ['command.executed', 'command.undone', 'command.redone'] as const) {
     treeStore.events.on(type, () => {
       void refresh()
-      scheduleCycle(changeDelayMs)
+      if (status.value.phase !== 'auth') scheduleCycle(changeDelayMs)
     })
   }
+
+  void sweepWipes()
 
   watch(
     [readOnly, () => status.value.endedAt ?? null],
@@ -251,5 +323,30 @@ export const useSyncStore = defineStore('sync', () => {
     { immediate: true },
   )
 
-  return { status, linked, role, readOnly, hubId, hubUrl, media, mediaTick, syncNow, refresh, setMode, fetchMedia }
+  return {
+    status,
+    linked,
+    role,
+    readOnly,
+    hubId,
+    hubUrl,
+    media,
+    mediaTick,
+    hubsTick,
+    wiped,
+    syncNow,
+    refresh,
+    setMode,
+    fetchMedia,
+    takeParked,
+    link,
+    openFrom,
+    adoptHub,
+    unlink,
+    forget,
+    resolve,
+    exportRights,
+    discardRights,
+    sweepWipes,
+  }
 })

@@ -60,9 +60,12 @@ describe('the hub transport through the back end', () => {
     const login = hub.heard.find((heard) => heard.url === '/v1/setup')!
     expect(login.authorization).toBeUndefined()
     expect(await hubAccounts.status(hubId)).toMatchObject({ hubId, url: hub.url, linked: true, user: { username: 'ann' } })
+    const before = hub.heard.length
     await transport.listTrees()
-    expect(hub.heard.at(-1)).toMatchObject({ method: 'GET', url: '/v1/trees' })
-    expect(hub.heard.at(-1)!.authorization).toMatch(/^Bearer [0-9a-f-]{36}$/)
+    // Other test files share the back end, whose wipe sweeps may ask this hub meanwhile.
+    const asked = hub.heard.slice(before).filter((heard) => heard.url === '/v1/trees')
+    expect(asked).toMatchObject([{ method: 'GET', url: '/v1/trees' }])
+    expect(asked[0].authorization).toMatch(/^Bearer [0-9a-f-]{36}$/)
   })
 
   it('creates a tree, pushes commands and pulls them back page by page', async () => {

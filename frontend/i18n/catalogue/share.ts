@@ -10,6 +10,7 @@ export default defineNamespace({
     wiped: 'De gever heeft je toegang beëindigd en gevraagd de gedeelde stamboom te verwijderen. Dat is gebeurd.',
     wipedSaved:
       'De gever heeft je toegang beëindigd en gevraagd de gedeelde stamboom te verwijderen. Dat is gebeurd; je eigen wijzigingen staan in {file}.',
+    wipedBackup: 'Een kopie van de stamboom zoals hij was staat in {file}.',
     expiresSoon: 'Je toegang tot deze boom verloopt op {date}.',
     expiresOn: 'Verloopt op {date}',
     loadFailed: 'De hub gaf de lijst niet terug. Probeer het later opnieuw.',
@@ -75,6 +76,7 @@ export default defineNamespace({
     wiped: 'The giver ended your access and asked to remove the shared tree. That has been done.',
     wipedSaved:
       'The giver ended your access and asked to remove the shared tree. That has been done; your own changes are in {file}.',
+    wipedBackup: 'A copy of the tree as it was is in {file}.',
     expiresSoon: 'Your access to this tree expires on {date}.',
     expiresOn: 'Expires on {date}',
     loadFailed: 'The hub did not return the list. Try again later.',
@@ -140,6 +142,7 @@ export default defineNamespace({
     wiped: 'De jouwer hat dyn tagong beëinige en frege om de dielde stambeam fuort te heljen. Dat is dien.',
     wipedSaved:
       'De jouwer hat dyn tagong beëinige en frege om de dielde stambeam fuort te heljen. Dat is dien; dyn eigen wizigingen steane yn {file}.',
+    wipedBackup: "In kopy fan de stambeam sa't er wie stiet yn {file}.",
     expiresSoon: 'Dyn tagong ta dizze beam ferrint op {date}.',
     expiresOn: 'Ferrint op {date}',
     loadFailed: 'De hub joech de list net werom. Besykje it letter nochris.',

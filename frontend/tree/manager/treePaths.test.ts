@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest'
-import { backupFilePath, backupInFolder, backupStamp, isPrunedLabel, nameWithSeparator, notABackupName, treeFolderPath } from './treePaths'
+import { backupFilePath, backupInFolder, backupStamp, isPrunedLabel, nameWithSeparator, notABackupName, safeTreeFolderName, treeFolderPath } from './treePaths'
 
 describe('tree folder path', () => {
   it.each([
@@ -12,6 +12,24 @@ describe('tree folder path', () => {
 
   it.each(['../Familie Jansen', 'Jansen/Pietersen', 'C:\\Windows\\Jansen'])('refuses the name %j, which would leave the folder', (name) => {
     expect(() => treeFolderPath('/home/anna/bomen', name)).toThrow(nameWithSeparator)
+  })
+})
+
+describe('a folder name made of a name from elsewhere', () => {
+  it.each([
+    ['Familie Jansen (gedeeld door Ann)', 'Familie Jansen (gedeeld door Ann)'],
+    ['Jansen/Pietersen (gedeeld door a\\b)', 'Jansen-Pietersen (gedeeld door a-b)'],
+    ['../../etc', '-..-etc'],
+    ['Tab\tand\nnewline', 'Tab and newline'],
+    ['Vraag? <ja>: "nee" | *', 'Vraag- -ja-- -nee- - -'],
+    ['  ..Jansen..  ', 'Jansen'],
+    ['..', 'tree-1'],
+    ['', 'tree-1'],
+    ['\u0001', '-'],
+    ['é'.repeat(121), 'é'.repeat(120)],
+  ])('makes %j into %j', (name, folder) => {
+    expect(safeTreeFolderName(name, 'tree-1')).toBe(folder)
+    expect(() => treeFolderPath('/home/anna', safeTreeFolderName(name, 'tree-1'))).not.toThrow()
   })
 })
 

@@ -29,6 +29,21 @@ export function treeFolderPath(folder: string, name: string): string {
   return `${folder.replace(/[/\\]+$/, '')}/${name}.verdalin`
 }
 
+const folderNameLength = 120
+
+/**
+ * A name from elsewhere (a hub's tree and owner names) made fit to be one folder name:
+ * separators, control characters and the characters other systems refuse become "-",
+ * and a name left without letters becomes the fallback.
+ */
+export function safeTreeFolderName(name: string, fallback: string): string {
+  const cleaned = [...name.replace(/\s+/g, ' ').replace(/[\u0000-\u001f\u007f/\\<>:"|?*]/g, '-')]
+    .slice(0, folderNameLength)
+    .join('')
+    .replace(/^[\s.]+|[\s.]+$/g, '')
+  return cleaned === '' ? safeTreeFolderName(fallback, 'tree') : cleaned
+}
+
 /** The time as a Timestamp with ":" and "." written as "-", so copies of one label sort by time. */
 export function backupStamp(at: Date): string {
   return at.toISOString().replace(/[:.]/g, '-')

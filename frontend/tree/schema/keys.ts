@@ -20,6 +20,7 @@ export const metaKeys = [
   'media_download',
   'shared_by',
   'import_under_way',
+  'hub_link_unfinished',
 ] as const
 
 const branchStatusAgreedPrefix = 'branch_status_agreed.'
