@@ -131,6 +131,23 @@ describe('the person list', () => {
     await close()
   })
 
+  it('finds a person by the very text its row shows, as by the same words without the comma', async () => {
+    const { page, close } = await smallTree('Familie Vries')
+    await seedTree(page, [...person('a', 'Jan', 'Jansen', 1850), ...person('b', 'Jan', 'Vries', 1851), ...person('c', 'Piet', 'Vries', 1852)])
+    await expect.poll(() => personsTab(page).textContent()).toContain('3')
+    const shownIds = () => rows(page).locator('[role=row][data-person-id]').evaluateAll((found) => found.map((row) => row.getAttribute('data-person-id')))
+    await expect.poll(() => shownIds()).toEqual(['a', 'b', 'c'])
+    const shownName = (await cells(page, 2))[0]
+    expect(shownName).toBe('Vries, Jan')
+    for (const typed of [shownName, 'Vries Jan', 'vries,jan', 'Vries, Jan, ']) {
+      await page.getByTestId('person-filter').fill(typed)
+      await expect.poll(() => shownIds()).toEqual(['b'])
+    }
+    await page.getByTestId('person-filter').fill('Vries,')
+    await expect.poll(() => shownIds()).toEqual(['b', 'c'])
+    await close()
+  })
+
   it('selects by click and arrow keys, keeps the current person in view and opens its menu and hover card', async () => {
     const { page, close } = await smallTree('Familie Bosma')
     const many = Array.from({ length: 300 }, (_, i) => person(`p${String(i).padStart(3, '0')}`, 'Sjoerd', `Bosma${String(i).padStart(3, '0')}`, 1800 + (i % 90)))
