@@ -148,6 +148,38 @@ describe('the person list', () => {
     await close()
   })
 
+  it('shows "Surname, Given names" and both full dates whole in the data-entry workspace, on a laptop screen and a large one', async () => {
+    const { page, close } = await smallTree('Familie Hoekstra')
+    await seedTree(page, [
+      ...person('a', 'Trijntje Sjoerds', 'Hoekstra', 1850),
+      [
+        "INSERT INTO facts (id, owner_type, owner_id, type, date_kind, date1, sort_date, created_at, updated_at) VALUES ('a-d', 'person', 'a', 'DEAT', 'exact', '1921-11-23', 2422652, ?, ?)",
+        [stamp, stamp],
+      ],
+      ["UPDATE facts SET date1 = '1850-12-24' WHERE id = 'a-b'"],
+    ])
+    // Each cell's text against its own width, and the last column against the list's edge.
+    const cutCells = () =>
+      loadedRow(page, 1).evaluate((row) => {
+        const edge = row.closest('[data-testid=person-rows]')!.getBoundingClientRect().right
+        return [...row.querySelectorAll('[role=gridcell]')].flatMap((cell) => {
+          const text = cell.querySelector('span.truncate') as HTMLElement
+          const cut = text.scrollWidth > text.clientWidth || cell.getBoundingClientRect().right > edge + 0.5
+          return cut ? [text.textContent] : []
+        })
+      })
+    for (const size of [
+      { width: 1440, height: 900 },
+      { width: 1920, height: 1080 },
+    ]) {
+      await page.setViewportSize(size)
+      await page.evaluate(() => window.dispatchEvent(new Event('verdalin:reset-layout')))
+      await expect.poll(() => cells(page, 1)).toEqual(['Hoekstra, Trijntje Sjoerds', '24-12-1850', '23-11-1921', ''])
+      expect(await cutCells(), `${size.width}×${size.height}`).toEqual([])
+    }
+    await close()
+  })
+
   it('selects by click and arrow keys, keeps the current person in view and opens its menu and hover card', async () => {
     const { page, close } = await smallTree('Familie Bosma')
     const many = Array.from({ length: 300 }, (_, i) => person(`p${String(i).padStart(3, '0')}`, 'Sjoerd', `Bosma${String(i).padStart(3, '0')}`, 1800 + (i % 90)))

@@ -56,10 +56,16 @@ function setGroupWidth(dock: DockviewApi, id: PanelId, width: number): void {
   dock.getPanel(id)?.group.api.setSize({ width })
 }
 
+/**
+ * The person list's width where it stands beside the card and the family: room for
+ * "Surname, Given names" beside the default columns, two full dates and the Kekule number.
+ */
+const personListWidth = 420
+
 /** Replaces whatever the dock holds by a standard layout. */
 export function buildBaseLayout(dock: DockviewApi, layout: string, translate: Translate): void {
   dock.clear()
-  add(dock, 'persons', translate, { minimumWidth: 200, initialWidth: layout === 'presenteren' ? 240 : 320 })
+  add(dock, 'persons', translate, { minimumWidth: 200, initialWidth: layout === 'presenteren' ? 240 : personListWidth })
   add(dock, 'card', translate, { beside: 'persons', direction: 'right' })
   if (layout === 'presenteren') {
     add(dock, 'tree', translate, { beside: 'card' })
@@ -79,7 +85,7 @@ export function buildBaseLayout(dock: DockviewApi, layout: string, translate: Tr
 export function buildWorkspace(dock: DockviewApi, workspace: string, translate: Translate): void {
   if (workspace === 'invoeren') {
     buildBaseLayout(dock, 'invoeren', translate)
-    setGroupWidth(dock, 'persons', 296)
+    setGroupWidth(dock, 'persons', personListWidth)
     add(dock, 'timeline', translate, { beside: 'family' })
     add(dock, 'issues', translate, { beside: 'family', titleKey: 'validation.tabTitle' })
     activate(dock, 'family')
