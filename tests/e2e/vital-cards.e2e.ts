@@ -51,7 +51,7 @@ describe('the vital cards', () => {
       await page.setViewportSize(size)
       await page.evaluate(() => window.dispatchEvent(new Event('verdalin:reset-layout')))
       await page.getByRole('tab', { name: /^Persoon(?![a-z])/ }).click()
-      await expect.poll(() => cut(), `${size.width}×${size.height}`).toEqual([])
+      await expect.poll(() => cut(), { message: `${size.width}×${size.height}` }).toEqual([])
     }
     await close()
   })
