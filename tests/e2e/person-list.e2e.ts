@@ -217,6 +217,21 @@ describe('the person list', () => {
     await close()
   })
 
+  it.each(['Shift+F10', 'ContextMenu'])('opens the current row’s menu with %s and chooses from it by keyboard', async (keys) => {
+    const { page, close } = await smallTree(`Familie ${keys.replace('+', '')}`)
+    await seedTree(page, [...person('a', 'Anna', 'Toet', 1850), ...person('b', 'Bart', 'Toet', 1851)])
+    await loadedRow(page, 2).click()
+    await expect.poll(() => store(page, 'selection', 'currentId')).toBe('b')
+    await rows(page).press(keys)
+    const menu = page.getByRole('menu')
+    await expect.poll(() => page.evaluate(() => document.activeElement?.textContent?.trim())).toBe('Open persoonskaart')
+    await page.keyboard.press('ArrowDown')
+    await page.keyboard.press('Enter')
+    await expect.poll(() => store<string[]>(page, 'favorites', 'ids')).toEqual(['b'])
+    expect(await menu.count()).toBe(0)
+    await close()
+  })
+
   it('shows, hides and moves columns, keeps them for the tree, and lists a group’s members', async () => {
     const { page, close } = await smallTree('Familie Visser')
     await seedTree(page, [
