@@ -222,6 +222,13 @@ describe('the media tab', () => {
     await expect.poll(() => cards.count()).toBe(4)
 
     const caption = cards.nth(0).getByLabel('Bijschrift')
+    // With the focus anywhere in a card, not only on its buttons, the card shows them.
+    await page.mouse.move(0, 0)
+    const buttonsShown = (card: number) =>
+      cards.nth(card).getByRole('button', { name: 'Ontkoppelen' }).evaluate((button) => getComputedStyle(button.parentElement!).opacity)
+    await caption.focus()
+    await expect.poll(() => buttonsShown(0)).toBe('1')
+    expect(await buttonsShown(1)).toBe('0')
     await caption.fill('Bruiloft')
     await caption.press('Enter')
     await expect.poll(async () => (await queryTree(page, 'SELECT caption FROM media_links WHERE caption IS NOT NULL')).length).toBe(1)
