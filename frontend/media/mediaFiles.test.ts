@@ -26,6 +26,11 @@ describe('media file helpers', () => {
     expect(mediaFileUrl('/home/an/Bakker.verdalin\\/', 'x.jpg')).toBe(plain)
   })
 
+  it.each(['', '  '])('give no address for a record without a file name (%j), which would name the media folder', (name) => {
+    setTransport(fakeTransport(null))
+    expect(mediaFileUrl('/home/an/Bakker.verdalin', name)).toBeNull()
+  })
+
   it.each([
     [null, []],
     ['/a.jpg', ['/a.jpg']],

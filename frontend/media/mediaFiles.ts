@@ -35,9 +35,13 @@ export function mediaFilePath(treePath: string, fileName: string): string {
   return `${treePath.replace(/[/\\]+$/, '')}/media/${fileName}`
 }
 
-/** The address under which the page loads a media file; the back end lets the tree's media folder through. */
-export function mediaFileUrl(treePath: string, fileName: string): string {
-  return assetUrl(mediaFilePath(treePath, fileName))
+/**
+ * The address under which the page loads a media file; the back end lets the tree's media
+ * folder through. A record whose file never arrived (an import that found none) has no
+ * name and so no address: the folder itself is no file to load.
+ */
+export function mediaFileUrl(treePath: string, fileName: string): string | null {
+  return fileName.trim() === '' ? null : assetUrl(mediaFilePath(treePath, fileName))
 }
 
 /** The open-files dialog without a type filter; always a list, empty when cancelled. */

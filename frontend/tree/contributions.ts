@@ -47,6 +47,7 @@ export default defineContributions({
     treeOpen,
     treeName: () => useTreeStore().tree?.name ?? null,
     treeDb: () => useTreeStore().tree?.db ?? null,
+    liveTreeDb: () => useTreeStore().liveDb,
     activeBranch: () => useTreeStore().activeBranch,
     onDataChange,
     leaveView: () => useTreeStore().exitView(),

@@ -15,6 +15,27 @@ const session = useSession()
 const card = (page: Page, name: string) => page.locator('[data-branch]', { has: page.getByText(name, { exact: true }) })
 
 describe('the branches panel and the merge dialog', () => {
+  it('shows its name field whole in the narrow column of the history workspace', async () => {
+    const { context, page } = await openMainPage(session.browser, session.backend)
+    await page.setViewportSize({ width: 1440, height: 900 })
+    await createTreeFromStart(page, session.backend, join(session.backend.home, 'Documents'), 'Familie Smal')
+    await page.locator('.dockview-theme-verdalin').waitFor()
+    await page.getByRole('radio', { name: 'Geschiedenis' }).click()
+    const field = page.locator('[data-panel="branches"]').getByLabel('Naam van de hypothese')
+    await field.waitFor()
+    // The placeholder's width in the field's own font against the room inside its padding.
+    const room = () =>
+      field.evaluate((input: HTMLInputElement) => {
+        const style = getComputedStyle(input)
+        const context = document.createElement('canvas').getContext('2d')!
+        context.font = `${style.fontWeight} ${style.fontSize} ${style.fontFamily}`
+        const inner = input.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight)
+        return inner - context.measureText(input.placeholder).width
+      })
+    await expect.poll(() => room()).toBeGreaterThanOrEqual(0)
+    await context.close()
+  })
+
   it('creates, switches, merges with a branch choice, undoes the merge and discards', async () => {
     const { context, page } = await openMainPage(session.browser, session.backend)
     await createTreeFromStart(page, session.backend, join(session.backend.home, 'Documents'), 'Familie Jansen')

@@ -6,7 +6,7 @@ import { describe, expect, it } from 'vitest'
 import { errorToast, loggedLabels, openCard, undo } from './support/personCard'
 import { gradientPng } from './support/pngFile'
 import { useSession } from './support/session'
-import { citation, fact, person, queryTree, source } from './support/treeData'
+import { citation, fact, person, queryTree, seedTree, source } from './support/treeData'
 
 const session = useSession()
 
@@ -222,10 +222,23 @@ describe('the media tab', () => {
     await expect.poll(() => cards.count()).toBe(4)
 
     const caption = cards.nth(0).getByLabel('Bijschrift')
+    // With the focus anywhere in a card, not only on its buttons, the card shows them.
+    await page.mouse.move(0, 0)
+    const buttonsShown = (card: number) =>
+      cards.nth(card).getByRole('button', { name: 'Ontkoppelen' }).evaluate((button) => getComputedStyle(button.parentElement!).opacity)
+    await caption.focus()
+    await expect.poll(() => buttonsShown(0)).toBe('1')
+    expect(await buttonsShown(1)).toBe('0')
     await caption.fill('Bruiloft')
     await caption.press('Enter')
     await expect.poll(async () => (await queryTree(page, 'SELECT caption FROM media_links WHERE caption IS NOT NULL')).length).toBe(1)
-    await cards.nth(0).getByRole('button', { name: 'b.png' }).click()
+    // A file's own title (as an import brings it) reads in an empty caption, and a caption of the link's own stands before it.
+    await seedTree(page, [["UPDATE media SET title = 'Akte van overlijden' WHERE original_name IN ('akte.pdf', 'b.png')"]])
+    await expect.poll(() => cards.nth(1).getByLabel('Bijschrift').getAttribute('placeholder')).toBe('Akte van overlijden')
+    expect(await cards.nth(1).getByLabel('Bijschrift').inputValue()).toBe('')
+    expect(await cards.nth(0).getByLabel('Bijschrift').inputValue()).toBe('Bruiloft')
+    expect(await cards.nth(2).getByLabel('Bijschrift').getAttribute('placeholder')).toBe('Bijschrift')
+    await cards.nth(0).getByRole('button', { name: 'Akte van overlijden' }).click()
     await page.getByTestId('media-viewer').waitFor()
     await close()
   })

@@ -182,6 +182,21 @@ describe('the diff view', () => {
   })
 })
 
+/** The focused element's text, and whether all of it is on screen: an action folded away into its row is cut off by it. */
+const focused = (page: Page) =>
+  page.evaluate(() => {
+    const element = document.activeElement as HTMLElement | null
+    if (!element || element === document.body) return { text: '', shown: false }
+    const box = element.getBoundingClientRect()
+    let shown = box.height > 0 && box.width > 0
+    for (let outer = element.parentElement; outer && shown; outer = outer.parentElement) {
+      if (getComputedStyle(outer).overflowY === 'visible') continue
+      const frame = outer.getBoundingClientRect()
+      shown = box.top >= frame.top - 0.5 && box.bottom <= frame.bottom + 0.5
+    }
+    return { text: element.textContent?.trim() ?? '', shown }
+  })
+
 describe('the snapshots panel', () => {
   it('puts every table back to a snapshot after its confirmation, as one step that one undo takes back', async () => {
     const { page, close } = await openTree('Familie Terugzetten')
@@ -213,6 +228,37 @@ describe('the snapshots panel', () => {
     await undo(page)
     await expect.poll(() => everyTable(page)).toEqual(now)
     await expect.poll(() => lastAction(page)).toBe('Ongedaan gemaakt: Hersteld naar "Na Jan"')
+    await close()
+  })
+
+  it('restores a snapshot by keyboard alone, each action shown as the focus reaches it', async () => {
+    const { page, close } = await openTree('Familie Toetsenbord')
+    await openFromWindowMenu(page, 'Momentopnamen')
+    // The pointer rests nowhere near the list, so nothing is shown by hovering.
+    await page.mouse.move(0, 0)
+    const item = snapshotItem(page, 'Na Jan')
+    await item.waitFor()
+    await page.locator('[data-panel="snapshots"]').getByRole('button', { name: 'Momentopname maken' }).focus()
+    const reached: Awaited<ReturnType<typeof focused>>[] = []
+    for (let step = 0; step < 6; step++) {
+      await page.keyboard.press('Tab')
+      reached.push(await focused(page))
+    }
+    const actions = ['Bekijk stand', 'Vergelijk met nu', 'Herstellen']
+    expect(reached).toEqual([...actions, ...actions].map((text) => ({ text, shown: true })))
+    expect(await item.evaluate((row) => row.contains(document.activeElement))).toBe(true)
+
+    await page.keyboard.press('Enter')
+    await item.getByText('2 wijzigingen worden teruggedraaid (met Ctrl+Z weer terug te halen).').waitFor()
+    // The question takes the button's place; the focus lands on the answer that changes nothing.
+    await expect.poll(() => focused(page)).toEqual({ text: 'Annuleren', shown: true })
+    await page.keyboard.press('Shift+Tab')
+    expect(await focused(page)).toEqual({ text: 'Terugzetten', shown: true })
+    await page.keyboard.press('Enter')
+    await page.getByText('2 wijzigingen teruggedraaid naar "Na Jan"').waitFor()
+    await expect.poll(() => lastAction(page)).toBe('Hersteld naar "Na Jan"')
+    // The focus stays in the row, so the keyboard goes on from where it was.
+    expect(await item.evaluate((row) => row.contains(document.activeElement))).toBe(true)
     await close()
   })
 })

@@ -131,6 +131,55 @@ describe('the person list', () => {
     await close()
   })
 
+  it('finds a person by the very text its row shows, as by the same words without the comma', async () => {
+    const { page, close } = await smallTree('Familie Vries')
+    await seedTree(page, [...person('a', 'Jan', 'Jansen', 1850), ...person('b', 'Jan', 'Vries', 1851), ...person('c', 'Piet', 'Vries', 1852)])
+    await expect.poll(() => personsTab(page).textContent()).toContain('3')
+    const shownIds = () => rows(page).locator('[role=row][data-person-id]').evaluateAll((found) => found.map((row) => row.getAttribute('data-person-id')))
+    await expect.poll(() => shownIds()).toEqual(['a', 'b', 'c'])
+    const shownName = (await cells(page, 2))[0]
+    expect(shownName).toBe('Vries, Jan')
+    for (const typed of [shownName, 'Vries Jan', 'vries,jan', 'Vries, Jan, ']) {
+      await page.getByTestId('person-filter').fill(typed)
+      await expect.poll(() => shownIds()).toEqual(['b'])
+    }
+    await page.getByTestId('person-filter').fill('Vries,')
+    await expect.poll(() => shownIds()).toEqual(['b', 'c'])
+    await close()
+  })
+
+  it('shows "Surname, Given names" and both full dates whole in the data-entry workspace, on a laptop screen and a large one', async () => {
+    const { page, close } = await smallTree('Familie Hoekstra')
+    await seedTree(page, [
+      ...person('a', 'Trijntje Sjoerds', 'Hoekstra', 1850),
+      [
+        "INSERT INTO facts (id, owner_type, owner_id, type, date_kind, date1, sort_date, created_at, updated_at) VALUES ('a-d', 'person', 'a', 'DEAT', 'exact', '1921-11-23', 2422652, ?, ?)",
+        [stamp, stamp],
+      ],
+      ["UPDATE facts SET date1 = '1850-12-24' WHERE id = 'a-b'"],
+    ])
+    // Each cell's text against its own width, and the last column against the list's edge.
+    const cutCells = () =>
+      loadedRow(page, 1).evaluate((row) => {
+        const edge = row.closest('[data-testid=person-rows]')!.getBoundingClientRect().right
+        return [...row.querySelectorAll('[role=gridcell]')].flatMap((cell) => {
+          const text = cell.querySelector('span.truncate') as HTMLElement
+          const cut = text.scrollWidth > text.clientWidth || cell.getBoundingClientRect().right > edge + 0.5
+          return cut ? [text.textContent] : []
+        })
+      })
+    for (const size of [
+      { width: 1440, height: 900 },
+      { width: 1920, height: 1080 },
+    ]) {
+      await page.setViewportSize(size)
+      await page.evaluate(() => window.dispatchEvent(new Event('verdalin:reset-layout')))
+      await expect.poll(() => cells(page, 1)).toEqual(['Hoekstra, Trijntje Sjoerds', '24-12-1850', '23-11-1921', ''])
+      expect(await cutCells(), `${size.width}×${size.height}`).toEqual([])
+    }
+    await close()
+  })
+
   it('selects by click and arrow keys, keeps the current person in view and opens its menu and hover card', async () => {
     const { page, close } = await smallTree('Familie Bosma')
     const many = Array.from({ length: 300 }, (_, i) => person(`p${String(i).padStart(3, '0')}`, 'Sjoerd', `Bosma${String(i).padStart(3, '0')}`, 1800 + (i % 90)))
@@ -165,6 +214,21 @@ describe('the person list', () => {
     await menu.getByRole('menuitem', { name: 'Persoon verwijderen' }).click()
     expect(await store(page, 'ui', 'deletePersonId')).toBe('p000')
     await screenshot(page, 'person-list-selected.png')
+    await close()
+  })
+
+  it.each(['Shift+F10', 'ContextMenu'])('opens the current row’s menu with %s and chooses from it by keyboard', async (keys) => {
+    const { page, close } = await smallTree(`Familie ${keys.replace('+', '')}`)
+    await seedTree(page, [...person('a', 'Anna', 'Toet', 1850), ...person('b', 'Bart', 'Toet', 1851)])
+    await loadedRow(page, 2).click()
+    await expect.poll(() => store(page, 'selection', 'currentId')).toBe('b')
+    await rows(page).press(keys)
+    const menu = page.getByRole('menu')
+    await expect.poll(() => page.evaluate(() => document.activeElement?.textContent?.trim())).toBe('Open persoonskaart')
+    await page.keyboard.press('ArrowDown')
+    await page.keyboard.press('Enter')
+    await expect.poll(() => store<string[]>(page, 'favorites', 'ids')).toEqual(['b'])
+    expect(await menu.count()).toBe(0)
     await close()
   })
 

@@ -1,5 +1,6 @@
 // What hangs on a vital event, opened from its card: the citations and the participants of
-// the fact, and the religion recorded on a baptism beside the card's label.
+// the fact, and the religion recorded on a baptism beside the card's label; and the four
+// cards read whole however narrow the window.
 import { describe, expect, it } from 'vitest'
 import { loggedLabels, openCard, undo } from './support/personCard'
 import { useSession } from './support/session'
@@ -20,6 +21,41 @@ const rows: Statement[] = [
 ]
 
 describe('the vital cards', () => {
+  it('keep every heading whole and every choice inside the card, from a small window to a large one', async () => {
+    const all: Statement[] = [
+      ...rows,
+      fact('x1', 'person', 'p1', 'DEAT'),
+      fact('x2', 'person', 'p1', 'BURI'),
+      ["UPDATE facts SET date_kind = 'exact', date1 = '1921-11-02' WHERE id IN ('x1', 'x2')"],
+    ]
+    const { page, close } = await openCard(session, 'Familie Smal', all, 'p1', 'Persoon')
+    const cut = () =>
+      page.locator('[data-vital]').evaluateAll((cards) =>
+        cards.flatMap((card) => {
+          const edge = card.getBoundingClientRect()
+          const heading = card.querySelector('h4') as HTMLElement
+          const outside = [...card.querySelectorAll('header select')].filter((select) => {
+            const box = select.getBoundingClientRect()
+            return box.left < edge.left - 0.5 || box.right > edge.right + 0.5
+          })
+          return heading.scrollWidth > heading.clientWidth + 0.5 || outside.length > 0 ? [card.getAttribute('data-vital')] : []
+        }),
+      )
+    await expect.poll(() => page.locator('[data-vital] header select').count()).toBe(6)
+    for (const size of [
+      { width: 1024, height: 768 },
+      { width: 1280, height: 800 },
+      { width: 1440, height: 900 },
+      { width: 1920, height: 1080 },
+    ]) {
+      await page.setViewportSize(size)
+      await page.evaluate(() => window.dispatchEvent(new Event('verdalin:reset-layout')))
+      await page.getByRole('tab', { name: /^Persoon(?![a-z])/ }).click()
+      await expect.poll(() => cut(), { message: `${size.width}×${size.height}` }).toEqual([])
+    }
+    await close()
+  })
+
   it('open the citations and the participants of their fact, where both are edited in place', async () => {
     const { page, close } = await openCard(session, 'Familie Vitaal', rows, 'p1', 'Persoon')
     const birth = page.getByRole('article', { name: 'Geboorte', exact: true })

@@ -51,6 +51,28 @@ async function showWorkspace(page: Page, name: string): Promise<void> {
 }
 
 describe('the docking workspace', () => {
+  it('gives the person list its width in the data-entry workspace and in each standard layout', async () => {
+    const { context, page } = await openMainPage(session.browser, session.backend)
+    await page.setViewportSize({ width: 1440, height: 900 })
+    await openTree(page, 'Familie Breed')
+    // The dock settles a little narrower than the window it was built in, and gives each group its share of the difference.
+    const about = (width: number) => (shown: number) => shown >= width * 0.97 && shown <= width
+    const listWidth = () => page.getByTestId('person-list').evaluate((list) => Math.round(list.closest('.dv-view')!.getBoundingClientRect().width))
+    await expect.poll(async () => about(420)(await listWidth())).toBe(true)
+    const familyWidth = await page.locator('.dv-view', { has: page.locator('.dv-tab', { hasText: 'Gezin' }) }).last().evaluate((view) => Math.round(view.getBoundingClientRect().width))
+    expect(about(316)(familyWidth), `${familyWidth}`).toBe(true)
+    for (const [keys, width] of [
+      ['Control+Alt+2', 420],
+      ['Control+Alt+3', 240],
+      ['Control+Alt+1', 420],
+    ] as const) {
+      await dock(page).locator('.dv-tab', { hasText: 'Persoonskaart' }).click()
+      await page.keyboard.press(keys)
+      await expect.poll(async () => about(width)(await listWidth()), { message: keys }).toBe(true)
+    }
+    await context.close()
+  })
+
   it('keeps the arrangement over a reload, moves a group into a window of its own and back', async () => {
     const { context, page } = await openMainPage(session.browser, session.backend)
     await openTree(page, 'Familie Dekker')

@@ -10,6 +10,8 @@ export interface FrameState {
   treeName(): string | null
   /** The open tree's database handle, null without a tree. */
   treeDb(): TreeDb | null
+  /** The live tree's database handle: unlike `treeDb`, the same while an earlier moment is shown. */
+  liveTreeDb(): TreeDb | null
   /** The id of the branch the tree is on. */
   activeBranch(): string
   /** Calls the listener after every change of the open tree's data; gives the way to stop. */
@@ -22,6 +24,7 @@ const openTree = answerable<FrameState>("the frame's state", {
   treeOpen: () => false,
   treeName: () => null,
   treeDb: () => null,
+  liveTreeDb: () => null,
   activeBranch: () => 'main',
   onDataChange: () => () => {},
   leaveView: async () => {},

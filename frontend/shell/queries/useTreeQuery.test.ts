@@ -98,6 +98,30 @@ describe('useTreeQuery', () => {
     expect(data.value).toBe('none')
   })
 
+  it('drops the former tree\'s data at once when another tree opens, and keeps it while an earlier moment loads', async () => {
+    openTree(dbA)
+    const loads = [deferred<string>(), deferred<string>(), deferred<string>()]
+    let next = 0
+    const { data } = effectScope().run(() => useTreeQuery(() => loads[next++].promise, 'none'))!
+    loads[0].resolve('a now')
+    await settle()
+    const store = useTreeStore()
+    const live = store.tree!
+    store.viewing = { seq: 1, label: 'earlier', live, view: { db: fakeDb('a-view') } } as unknown as typeof store.viewing
+    store.tree = { ...live, db: fakeDb('a-view') }
+    await nextTick()
+    expect(data.value).toBe('a now')
+    loads[1].resolve('a earlier')
+    await settle()
+    store.viewing = null
+    openTree(dbB)
+    await nextTick()
+    expect(data.value).toBe('none')
+    loads[2].resolve('b now')
+    await settle()
+    expect(data.value).toBe('b now')
+  })
+
   it.each([
     ['has closed', () => (useTreeStore().tree = null)],
     // The back end forgets the tree before the store lets go of it.

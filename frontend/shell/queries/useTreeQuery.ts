@@ -20,10 +20,15 @@ export function useTreeQuery<T>(
 ): TreeQuery<T> {
   const data = shallowRef(initial)
   let latest = 0
+  let loadedTree = frameState.liveTreeDb()
 
   async function reload(): Promise<void> {
     const load = ++latest
     const db = frameState.treeDb()
+    if (frameState.liveTreeDb() !== loadedTree) {
+      loadedTree = frameState.liveTreeDb()
+      data.value = initial
+    }
     if (!db) {
       data.value = initial
       return

@@ -56,34 +56,44 @@ function setGroupWidth(dock: DockviewApi, id: PanelId, width: number): void {
   dock.getPanel(id)?.group.api.setSize({ width })
 }
 
+/**
+ * The person list's width where it stands beside the card and the family: room for
+ * "Surname, Given names" beside the default columns, two full dates and the Kekule number.
+ */
+const personListWidth = 420
+
 /** Replaces whatever the dock holds by a standard layout. */
 export function buildBaseLayout(dock: DockviewApi, layout: string, translate: Translate): void {
   dock.clear()
-  add(dock, 'persons', translate, { minimumWidth: 200, initialWidth: layout === 'presenteren' ? 240 : 320 })
+  const listWidth = layout === 'presenteren' ? 240 : personListWidth
+  add(dock, 'persons', translate, { minimumWidth: 200, initialWidth: listWidth })
   add(dock, 'card', translate, { beside: 'persons', direction: 'right' })
   if (layout === 'presenteren') {
     add(dock, 'tree', translate, { beside: 'card' })
     add(dock, 'timeline', translate, { beside: 'card' })
     activate(dock, 'tree')
-    return
+  } else {
+    add(dock, 'family', translate, { beside: 'card', direction: 'right', initialWidth: 316, minimumWidth: 240 })
+    if (layout === 'onderzoeken') {
+      add(dock, 'sources', translate, { beside: 'card' })
+      add(dock, 'issues', translate, { beside: 'family', direction: 'below' })
+      activate(dock, 'card')
+    }
   }
-  add(dock, 'family', translate, { beside: 'card', direction: 'right', initialWidth: 316, minimumWidth: 240 })
-  if (layout === 'onderzoeken') {
-    add(dock, 'sources', translate, { beside: 'card' })
-    add(dock, 'issues', translate, { beside: 'family', direction: 'below' })
-    activate(dock, 'card')
-  }
+  // The list's group was there before the card's split it, so its initial width went unused.
+  setGroupWidth(dock, 'persons', listWidth)
 }
 
 /** Replaces whatever the dock holds by a workspace's default arrangement. */
 export function buildWorkspace(dock: DockviewApi, workspace: string, translate: Translate): void {
   if (workspace === 'invoeren') {
     buildBaseLayout(dock, 'invoeren', translate)
-    setGroupWidth(dock, 'persons', 296)
     add(dock, 'timeline', translate, { beside: 'family' })
     add(dock, 'issues', translate, { beside: 'family', titleKey: 'validation.tabTitle' })
     activate(dock, 'family')
     setGroupWidth(dock, 'family', 316)
+    // Sizing the family's group takes its pixels from both sides; the list gets back its own.
+    setGroupWidth(dock, 'persons', personListWidth)
     activate(dock, 'card')
     return
   }

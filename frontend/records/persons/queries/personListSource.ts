@@ -86,8 +86,9 @@ export function personFilter(scope: PersonListScope, personId = 'p.id'): SqlCond
   return { where: conditions.length === 0 ? '' : `WHERE ${conditions.join(' AND ')}`, params }
 }
 
+/** The filter's words: split at white space and at the comma of the list's "Surname, Given names", so the shown form finds its person. */
 export function filterTerms(filter: string | undefined): string[] {
-  return (filter ?? '').trim().split(/\s+/).filter((term) => term !== '')
+  return (filter ?? '').split(/[\s,]+/).filter((term) => term !== '')
 }
 
 const vitalSortColumns: Partial<Record<PersonSortColumn, VitalKind>> = { birth: 'birth', baptism: 'baptism', death: 'death', burial: 'burial' }

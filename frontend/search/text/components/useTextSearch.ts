@@ -45,6 +45,15 @@ export function useTextSearch() {
     timer = setTimeout(() => void searchNow(), typingPause)
   })
 
+  // Hits of another tree, or of another moment of this one, point at records the shown one may not hold.
+  watch(
+    () => treeStore.tree?.db,
+    () => {
+      clear()
+      void searchNow()
+    },
+  )
+
   const stop = () => clearTimeout(timer)
 
   return { text, useThesaurus, useFuzzy, hits, summaries, searched, searchNow, stop }
