@@ -1,8 +1,12 @@
 // What the charts add for the other rooms: the reference person's kin, which the person
-// card and the person list show.
+// card and the person list show, and the chart's card template a style preset keeps.
 import { defineContributions } from '@/shell/contributions/contributions'
 import { useKinshipStore } from './stores/kinship'
+import { useTreeViewStore } from './stores/treeView'
 
 export default defineContributions({
-  slots: { 'editing.kinship': [useKinshipStore] },
+  slots: {
+    'editing.kinship': [useKinshipStore],
+    'shell.chartTemplate': [() => useTreeViewStore().templateId],
+  },
 })
