@@ -60,7 +60,7 @@ describe('the composed features', () => {
   // What the frame lists but no room contributes yet: the screens still to build.
   it('leave these screens to be built', () => {
     expect(panelViews.missing()).toEqual([
-      'reports', 'review', 'timeline', 'map', 'cardTemplates', 'calendar', 'kinship', 'statistics', 'publish', 'assistant',
+      'reports', 'review', 'timeline', 'map', 'calendar', 'kinship', 'statistics', 'publish', 'assistant',
     ])
     expect(settingsPages.missing()).toEqual(['card', 'map', 'feedback', 'hub'])
     const offered = new Set(registeredActions().map((action) => action.id))
