@@ -1,5 +1,5 @@
 // What a chart card can show and how a template chooses it per zoom level.
-import type { GenDate } from '@/records/dates'
+import { NO_DATE, type GenDate } from '@/records/dates'
 
 /** Everything a card can show of one person, gathered by `loadChartPersons`. */
 export interface ChartCard {
@@ -28,6 +28,33 @@ export interface ChartCard {
   portrait: string | null
   /** The extra facts a template asked for, by fact tag. */
   facts: Record<string, string>
+}
+
+/** A card of a person of whom nothing is known yet, `fields` laid over it. */
+export function emptyChartCard(id: string, fields: Partial<ChartCard> = {}): ChartCard {
+  return {
+    id,
+    displayName: '',
+    given: '',
+    surname: '',
+    sex: 'U',
+    birth: NO_DATE,
+    baptism: NO_DATE,
+    death: NO_DATE,
+    burial: NO_DATE,
+    birthPlace: '',
+    deathPlace: '',
+    residence: '',
+    occupation: '',
+    marriage: NO_DATE,
+    childCount: 0,
+    certainty: null,
+    hasSource: false,
+    religion: '',
+    portrait: null,
+    facts: {},
+    ...fields,
+  }
 }
 
 /** The standard fields in the order a level's list keeps them. */

@@ -1,31 +1,8 @@
-// A card with nothing known, to lay the fields of a test over.
-import { NO_DATE } from '@/records/dates'
-import type { ChartCard } from './cardTemplate'
+// A card with a name and nothing else known, to lay the fields of a test over.
+import { emptyChartCard, type ChartCard } from './cardTemplate'
 
 export function blankCard(fields: Partial<ChartCard> = {}): ChartCard {
-  return {
-    id: 'p1',
-    displayName: 'Jan Jansen',
-    given: 'Jan',
-    surname: 'Jansen',
-    sex: 'M',
-    birth: NO_DATE,
-    baptism: NO_DATE,
-    death: NO_DATE,
-    burial: NO_DATE,
-    birthPlace: '',
-    deathPlace: '',
-    residence: '',
-    occupation: '',
-    marriage: NO_DATE,
-    childCount: 0,
-    certainty: null,
-    hasSource: false,
-    religion: '',
-    portrait: null,
-    facts: {},
-    ...fields,
-  }
+  return emptyChartCard('p1', { displayName: 'Jan Jansen', given: 'Jan', surname: 'Jansen', sex: 'M', ...fields })
 }
 
 /** Key and values, so a test sees which text was asked for. */

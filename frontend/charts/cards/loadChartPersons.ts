@@ -1,11 +1,11 @@
 // Everything the cards of a chart can show, read in a fixed number of set queries per
 // 400 persons whatever the template shows.
-import { genDateFromColumns, NO_DATE } from '@/records/dates'
+import { genDateFromColumns } from '@/records/dates'
 import { displayName, joinNameParts } from '@/records/names'
 import { chunked, placeholderList } from '@/tree/idChunks'
 import type { Row } from '@/tree/sql'
 import type { TreeDb } from '@/tree/TreeDb'
-import type { ChartCard } from './cardTemplate'
+import { emptyChartCard, type ChartCard } from './cardTemplate'
 import { countryOfPlaces, placeWithCountry } from './placeCountry'
 
 export interface ChartPersonOptions {
@@ -53,30 +53,13 @@ const personChunk = 400
 const cardFactTypes = ['BIRT', 'CHR', 'BAPM', 'DEAT', 'BURI', 'CREM', 'OCCU', 'RESI']
 
 function newCard(row: PersonRow): ChartCard {
-  const sex = row.sex === 'M' || row.sex === 'F' ? row.sex : 'U'
-  return {
-    id: row.id,
+  return emptyChartCard(row.id, {
     displayName: displayName(row),
     ...(row.privacy === 'shielded' ? { shielded: true as const } : {}),
     given: row.given?.trim() ?? '',
     surname: joinNameParts(row.prefix, row.surname),
-    sex,
-    birth: NO_DATE,
-    baptism: NO_DATE,
-    death: NO_DATE,
-    burial: NO_DATE,
-    birthPlace: '',
-    deathPlace: '',
-    residence: '',
-    occupation: '',
-    marriage: NO_DATE,
-    childCount: 0,
-    certainty: null,
-    hasSource: false,
-    religion: '',
-    portrait: null,
-    facts: {},
-  }
+    sex: row.sex === 'M' || row.sex === 'F' ? row.sex : 'U',
+  })
 }
 
 /** A dated fact is never replaced; a dateless one gives way to a later fact of its kind. */
