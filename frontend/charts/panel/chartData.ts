@@ -4,7 +4,7 @@ import { loadChartPersons } from '../cards/loadChartPersons'
 import { cardHeight, templateFactTypes, type CardTemplate, type ChartCard } from '../cards/cardTemplate'
 import { layoutButterfly, layoutDescendants, layoutHourglass, layoutPedigree, type ChartLayout, type ChartOrientation, type LayoutOptions } from '../layout'
 import { loadButterflyGraph, loadFamilyGraph } from '../queries/loadFamilyGraph'
-import type { ChartMode } from '../stores/treeView'
+import { generationLimits, type ChartMode } from '../stores/treeView'
 import type { TreeDb } from '@/tree/TreeDb'
 
 export type BoxMode = Exclude<ChartMode, 'fan'>
@@ -34,8 +34,10 @@ export interface ChartData {
 export const emptyChart = (template: CardTemplate): ChartData => ({ layout: null, cards: new Map(), template, partnerId: null, partners: [] })
 
 export async function loadChartData(db: Pick<TreeDb, 'query'>, request: ChartRequest): Promise<ChartData> {
-  const { rootId, mode, up, down, template } = request
+  const { rootId, mode, template } = request
   if (!rootId) return emptyChart(template)
+  const up = Math.min(request.up, generationLimits.up)
+  const down = Math.min(request.down, generationLimits.down)
   const options: LayoutOptions = {
     orientation: mode === 'butterfly' ? 'horizontal' : request.orientation,
     cardW: template.width,

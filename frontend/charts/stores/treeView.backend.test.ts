@@ -39,6 +39,12 @@ const settled = async () => {
 }
 
 describe('the chart settings', () => {
+  it('cuts stored generation counts back to what a chart reaches', async () => {
+    await setSetting(db, 'tree-view', { up: 52, down: 40 })
+    const store = await loadedStore()
+    expect([store.up, store.down]).toEqual([12, 8])
+  })
+
   it('reads the defaults from a tree without settings, and a damaged row as missing keys', async () => {
     await setSetting(db, 'tree-view', { mode: 'spiral', up: -3, spouses: 'yes', templateId: 'research', templateIds: { fan: 'photos' } })
     const store = await loadedStore()

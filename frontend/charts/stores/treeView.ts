@@ -14,6 +14,9 @@ export const chartModes = ['ancestors', 'descendants', 'hourglass', 'fan', 'butt
 export type ChartMode = (typeof chartModes)[number]
 export type FanColour = 'branch' | 'sex' | 'completeness'
 
+/** The most generations a chart reaches: a stored setting beyond them is cut back, so a chart over collapsed or circular parent links stays drawable (2^13 − 1 pedigree cards at most). */
+export const generationLimits = { up: 12, down: 8 } as const
+
 const everyMode = (id: string) => Object.fromEntries(chartModes.map((mode) => [mode, id])) as Record<ChartMode, string>
 
 interface StoredView {
@@ -31,7 +34,8 @@ interface StoredView {
 
 const oneOf = <T extends string | number>(value: unknown, options: readonly T[], fallback: T): T =>
   options.includes(value as T) ? (value as T) : fallback
-const whole = (value: unknown, fallback: number) => (Number.isInteger(value) && (value as number) > 0 ? (value as number) : fallback)
+const whole = (value: unknown, fallback: number, most: number) =>
+  Number.isInteger(value) && (value as number) > 0 ? Math.min(value as number, most) : fallback
 const flag = (value: unknown, fallback: boolean) => (typeof value === 'boolean' ? value : fallback)
 
 export const useTreeViewStore = defineStore('treeView', () => {
@@ -108,8 +112,8 @@ export const useTreeViewStore = defineStore('treeView', () => {
     if (run !== loads || db !== treeStore.liveDb) return
     const v: StoredView = view ?? {}
     mode.value = oneOf(v.mode, chartModes, 'ancestors')
-    up.value = whole(v.up, 4)
-    down.value = whole(v.down, 3)
+    up.value = whole(v.up, 4, generationLimits.up)
+    down.value = whole(v.down, 3, generationLimits.down)
     orientation.value = oneOf(v.orientation, ['horizontal', 'vertical'] as const, 'horizontal')
     spouses.value = flag(v.spouses, true)
     placeCountry.value = flag(v.placeCountry, true)
