@@ -10,7 +10,13 @@ export default defineConfig({
   plugins: [vue(), tailwindcss()],
   // vue-i18n's bundler build: composition API only, no devtools in production.
   define: { __VUE_I18N_LEGACY_API__: false, __VUE_I18N_FULL_INSTALL__: true, __INTLIFY_PROD_DEVTOOLS__: false },
-  resolve: { alias: { '@': fileURLToPath(new URL('./frontend', import.meta.url)) } },
+  resolve: {
+    alias: {
+      '@': fileURLToPath(new URL('./frontend', import.meta.url)),
+      // Debian's fonts-dejavu-core: the Unicode font the chart PDFs embed.
+      '@dejavu': '/usr/share/fonts/truetype/dejavu',
+    },
+  },
   build: {
     outDir: fileURLToPath(new URL('./dist', import.meta.url)),
     emptyOutDir: true,

@@ -98,13 +98,16 @@ export async function benchPersonTree(home: string, persons: number, folder = sc
   return db
 }
 
+/** The tree folder's name of `benchFamilyTree`. */
+export const benchFamilyTreeName = 'Gezinnen.verdalin'
+
 /**
  * Couples of four children each: persons 2m and 2m+1 are couple m, person i (from 4 on)
  * a child of couple floor(i / 4); everyone has a name, a birth and a death, every couple
  * a marriage in a place; the search index is built.
  */
-export async function benchFamilyTree(home: string, persons: number): Promise<TreeDb> {
-  const db = await emptyBenchTree(home, 'Gezinnen.verdalin')
+export async function benchFamilyTree(home: string, persons: number, folder = scratchFolder(home)): Promise<TreeDb> {
+  const db = await emptyBenchTree(home, benchFamilyTreeName, folder)
   const now = '2026-01-01T00:00:00.000Z'
   const stamps = { created_at: now, updated_at: now }
   await insertInBatches(db, function* () {

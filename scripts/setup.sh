@@ -12,6 +12,8 @@ packages=(
   chromium xvfb xauth x11-utils xdotool imagemagick python3 curl dbus-x11 gnome-keyring sqlite3
   # Example files written by Gramps, read by the import tests
   gramps
+  # The Unicode font the chart PDFs embed; the checks of the chart files
+  fonts-dejavu-core qpdf poppler-utils libxml2-utils
 )
 
 missing=()

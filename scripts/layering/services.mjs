@@ -127,6 +127,11 @@ export const frontendServices = [
     module: 'hub/stores/sync',
     use: 'the media transfer of a linked tree: the media list and thumbnails mark a missing file, fetch it from the hub and show it once it arrived',
   },
+  {
+    from: 'charts',
+    module: 'search/issues/stores/issues',
+    use: 'the check findings: chart cards are marked by the findings of their persons',
+  },
   // person editing
   {
     from: 'managers',
@@ -173,6 +178,11 @@ export const frontendServices = [
     from: 'search',
     module: 'files/fileBytes',
     use: 'reading and writing files: the rule settings and the thesaurus go to and come from a file the user picks',
+  },
+  {
+    from: 'charts',
+    module: 'media/mediaFiles',
+    use: 'media addresses: chart cards show the persons\' portraits',
   },
   // charts and tree views
   {

@@ -137,7 +137,7 @@ describe('the docking workspace', () => {
     await page.getByRole('button', { name: 'Indeling', exact: true }).click()
 
     await showWorkspace(page, 'boom')
-    await expect.poll(() => tabTitles(page)).toEqual([])
+    await expect.poll(() => tabTitles(page)).toEqual(['Stamboom', 'Weergave'])
     expect((await storedPrefs(page)).workspace).toBe('boom')
 
     await showWorkspace(page, 'invoeren')

@@ -72,6 +72,7 @@ const withTree = [
   'window.groups',
   'window.thesaurus',
   'window.maintenance',
+  'window.tree',
 ]
 
 describe('enabled rules', () => {

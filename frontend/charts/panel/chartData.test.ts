@@ -1,0 +1,34 @@
+import { describe, expect, it } from 'vitest'
+import { builtinCardTemplates } from '../cards/cardTemplate'
+import { loadChartData } from './chartData'
+
+// Three persons each the parents of the others: every line runs on for ever.
+const circle: Record<string, [string, string]> = { a: ['b', 'c'], b: ['c', 'a'], c: ['a', 'b'] }
+const circularTree = {
+  query: async (sql: string, params: unknown[] = []) => {
+    if (sql.includes('FROM parent_child')) {
+      return (params as string[]).flatMap((child) =>
+        (circle[child] ?? []).map((parent, i) => ({ child_id: child, parent_id: parent, sex: i === 0 ? 'M' : 'F', type: 'biological', child_order: 0 })),
+      )
+    }
+    return []
+  },
+}
+
+describe('the chart of circular parent links', () => {
+  it('stays within the generations a chart reaches, whatever the setting asks', async () => {
+    const chart = await loadChartData(circularTree as never, {
+      rootId: 'a',
+      partnerId: null,
+      mode: 'ancestors',
+      up: 52,
+      down: 3,
+      orientation: 'horizontal',
+      spouses: true,
+      placeCountry: true,
+      template: builtinCardTemplates[0]!,
+      folded: new Set(),
+    })
+    expect(chart.layout!.nodes).toHaveLength(2 ** 13 - 1)
+  })
+})

@@ -1,0 +1,76 @@
+// What the chart panel draws for one root in one box mode: the layout, the card data
+// of every person in it and, for a butterfly chart, the partner shown and the others.
+import { loadChartPersons } from '../cards/loadChartPersons'
+import { cardHeight, templateFactTypes, type CardTemplate, type ChartCard } from '../cards/cardTemplate'
+import { layoutButterfly, layoutDescendants, layoutHourglass, layoutPedigree, type ChartLayout, type ChartOrientation, type LayoutOptions } from '../layout'
+import { loadButterflyGraph, loadFamilyGraph } from '../queries/loadFamilyGraph'
+import { generationLimits, type ChartMode } from '../stores/treeView'
+import type { TreeDb } from '@/tree/TreeDb'
+
+export type BoxMode = Exclude<ChartMode, 'fan'>
+
+export interface ChartRequest {
+  rootId: string | null
+  /** The butterfly partner chosen, null for the root's first partner. */
+  partnerId: string | null
+  mode: BoxMode
+  up: number
+  down: number
+  orientation: ChartOrientation
+  spouses: boolean
+  placeCountry: boolean
+  template: CardTemplate
+  folded: ReadonlySet<string>
+}
+
+export interface ChartData {
+  layout: ChartLayout | null
+  cards: Map<string, ChartCard>
+  template: CardTemplate
+  partnerId: string | null
+  partners: { id: string; name: string }[]
+}
+
+export const emptyChart = (template: CardTemplate): ChartData => ({ layout: null, cards: new Map(), template, partnerId: null, partners: [] })
+
+export async function loadChartData(db: Pick<TreeDb, 'query'>, request: ChartRequest): Promise<ChartData> {
+  const { rootId, mode, template } = request
+  if (!rootId) return emptyChart(template)
+  const up = Math.min(request.up, generationLimits.up)
+  const down = Math.min(request.down, generationLimits.down)
+  const options: LayoutOptions = {
+    orientation: mode === 'butterfly' ? 'horizontal' : request.orientation,
+    cardW: template.width,
+    cardH: cardHeight(template),
+    collapsed: request.folded,
+    includeSpouses: request.spouses,
+  }
+  let layout: ChartLayout
+  let partnerId: string | null = null
+  let partnerIds: string[] = []
+  if (mode === 'butterfly') {
+    let graph = await loadButterflyGraph(db, rootId, request.partnerId, up)
+    partnerIds = graph.spouses.get(rootId) ?? []
+    partnerId = request.partnerId ?? partnerIds[0] ?? null
+    if (request.partnerId === null && partnerId !== null) graph = await loadButterflyGraph(db, rootId, partnerId, up)
+    layout = layoutButterfly(graph, rootId, partnerId, up, options)
+  } else {
+    const graph = await loadFamilyGraph(db, rootId, {
+      up: mode === 'descendants' ? 0 : up,
+      down: mode === 'ancestors' ? 0 : down,
+      spouses: request.spouses,
+    })
+    layout =
+      mode === 'ancestors'
+        ? layoutPedigree(graph, rootId, up, options)
+        : mode === 'descendants'
+          ? layoutDescendants(graph, rootId, down, options)
+          : layoutHourglass(graph, rootId, up, down, options)
+  }
+  const cards = await loadChartPersons(db, [...layout.nodes.map((n) => n.personId), ...partnerIds], {
+    factTypes: templateFactTypes(template),
+    placeCountry: request.placeCountry,
+  })
+  const partners = partnerIds.map((id) => ({ id, name: cards.get(id)?.displayName ?? '' }))
+  return { layout, cards, template, partnerId, partners }
+}
