@@ -120,7 +120,7 @@ describe('the catalogue checks find a change made in one language', () => {
   })
 
   it.each([
-    ['added', 'gedcom.warnings', '{n} warskôging | {n} warskôgingen'],
+    ['added', 'gedcom.mediaHintGedzip', 'It argyf ferwiist nei {n} mediatriem. | It argyf ferwiist nei {n} mediatriemmen.'],
     ['dropped', 'status.issues', '{n} meldingen'],
   ])('a plural form %s in fy (%s)', (_, key, text) => {
     const copy = alteredCopy(['fy'], key, setText(text))
@@ -147,6 +147,16 @@ describe('the catalogue checks find a change made in one language', () => {
     ['a singular form put before its plural form', '{n} wijziging | {n} wijzigingen', 0],
   ] as const)('a quoted count text with %s', (_, text, differences) => {
     const copy = alteredCopy(['nl'], 'version.changes', setText(text))
+    expect(quotedTextDifferences(copy, quoted)).toHaveLength(differences)
+  })
+
+  it.each([
+    ['its forms written out', '{n} bron | {n} bronnen', 0],
+    ['a wrong plural ending', '{n} bron | {n} bronnens', 1],
+    ['the singular keeping the brackets', '{n} bron(nen) | {n} bronnen', 1],
+    ['one form only', '{n} bronnen', 1],
+  ] as const)('a quoted count text with a bracketed ending and %s', (_, text, differences) => {
+    const copy = alteredCopy(['nl'], 'facts.sourceCount', setText(text))
     expect(quotedTextDifferences(copy, quoted)).toHaveLength(differences)
   })
 

@@ -121,7 +121,11 @@ export function waitingNamespaces(messages: Catalogue, quoted: QuotedTexts): str
 /** Quoted texts the catalogue does not hold word for word. */
 const isPluralOf = (catalogue: string, quote: string) => {
   const [singular, plural, ...more] = forms(catalogue)
-  return more.length === 0 && plural === quote && singular !== quote
+  if (more.length > 0 || plural === undefined) return false
+  if (plural === quote && singular !== quote) return true
+  // "{n} waarschuwing(en)" written out as "{n} waarschuwing | {n} waarschuwingen".
+  const ending = /\(([^()|]+)\)/
+  return ending.test(quote) && singular === quote.replace(ending, '') && plural === quote.replace(ending, '$1')
 }
 
 export function quotedTextDifferences(messages: Catalogue, quoted: QuotedTexts) {
@@ -145,7 +149,8 @@ export function quotedTextDifferences(messages: Catalogue, quoted: QuotedTexts) 
       )
       .filter(({ catalogue, quote }) => catalogue === undefined || !matches(catalogue, quote))
   return [
-    // A count's text quoted in its plural form may stand with its singular form before it.
+    // A count's text quoted in its plural form, or with its plural ending in brackets, may
+    // stand as its singular and plural forms.
     ...compare(quoted.texts, (catalogue, quote) => catalogue === quote || isPluralOf(catalogue, quote), 'text'),
     ...compare(quoted.beginnings, (catalogue, quote) => catalogue.startsWith(quote), 'beginning'),
   ]

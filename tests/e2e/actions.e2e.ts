@@ -145,7 +145,7 @@ describe('an own key binding that clashes with another', () => {
     await row.getByRole('button', { name: 'Druk op een toets…' }).waitFor()
     await page.keyboard.press('Control+o')
     await row.getByRole('button', { name: 'Ctrl+O' }).waitFor()
-    expect(await section.getByRole('alert').textContent()).toBe('1 dubbele sneltoets(en)')
+    expect(await section.getByRole('alert').textContent()).toBe('1 dubbele sneltoets')
     expect(await section.locator('[data-conflict]').count()).toBe(2)
 
     await page.getByRole('button', { name: 'Help', exact: true }).click()

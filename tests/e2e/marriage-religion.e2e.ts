@@ -74,7 +74,7 @@ describe('the partnerships tab', () => {
     await picker.fill('huwelijk dok')
     await page.getByRole('option', { name: /^BS Huwelijk Dokkum/ }).click()
     await expect.poll(() => citations(page)).toHaveLength(1)
-    await marriage.getByText('1 bron(nen)').waitFor()
+    await marriage.getByText('1 bron').waitFor()
 
     // Cleared in the fact editor, the date goes and the cited fact stays.
     const editorDate = marriage.getByRole('textbox', { name: 'Huwelijk — datum' })

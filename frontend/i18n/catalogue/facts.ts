@@ -46,7 +46,7 @@ export default defineNamespace({
     sources: 'Bronnen',
     note: 'Notitie bij dit feit',
     witnessCount: '{n} getuige(n)',
-    sourceCount: '{n} bron(nen)',
+    sourceCount: '{n} bron | {n} bronnen',
     categories: {
       vital: 'Levensloop',
       religious: 'Kerkelijk',
@@ -139,7 +139,7 @@ export default defineNamespace({
     sources: 'Sources',
     note: 'Note on this fact',
     witnessCount: '{n} witness(es)',
-    sourceCount: '{n} source(s)',
+    sourceCount: '{n} source | {n} sources',
     categories: {
       vital: 'Life events',
       religious: 'Church',
@@ -232,7 +232,7 @@ export default defineNamespace({
     sources: 'Boarnen',
     note: 'Notysje by dit feit',
     witnessCount: '{n} tsjûge(n)',
-    sourceCount: '{n} boarne(n)',
+    sourceCount: '{n} boarne | {n} boarnen',
     categories: {
       vital: 'Libbensrin',
       religious: 'Tsjerklik',

@@ -46,7 +46,7 @@ describe('a binding of the user that duplicates another', () => {
     await record(wrapper, 'file.save', [{ key: 'Control', ctrlKey: true }, { key: 'o', ctrlKey: true }])
     expect(shortcutManager.capturing).toBe(false)
     expect(prefs.shortcuts.overrides).toEqual({ 'file.save': 'Ctrl+O' })
-    expect(wrapper.get('[role=alert]').text()).toBe('1 duplicate shortcut(s)')
+    expect(wrapper.get('[role=alert]').text()).toBe('1 duplicate shortcut')
     expect(wrapper.findAll('[data-conflict]').map((button) => button.element.closest('[data-action]')!.getAttribute('data-action')).sort()).toEqual([
       'file.open',
       'file.save',
