@@ -1,0 +1,91 @@
+// The place manager's coordinate section as a person uses it: typing and pasting
+// coordinates, the offline lookup of one place in the built-in gazetteer, taking a
+// candidate, clearing, and undoing each step.
+import { join } from 'node:path'
+import type { Page } from 'playwright-core'
+import { describe, expect, it } from 'vitest'
+import { createTreeFromStart } from './support/newTree'
+import { openMainPage } from './support/page'
+import { useSession } from './support/session'
+import { place, queryTree, seedTree } from './support/treeData'
+
+const session = useSession()
+
+async function undo(page: Page): Promise<void> {
+  await page.getByRole('button', { name: 'Bewerken', exact: true }).click()
+  await page.getByRole('menuitem', { name: /^Ongedaan maken/ }).click()
+}
+
+const stored = (page: Page, id: string) =>
+  queryTree(page, 'SELECT latitude, longitude, geo_source, parent_id FROM places WHERE id = ?', [id]).then((rows) => rows[0])
+
+describe('the coordinates of a place', () => {
+  it('are typed, pasted, looked up offline, taken, cleared and undone', async () => {
+    const { context, page } = await openMainPage(session.browser, session.backend)
+    await createTreeFromStart(page, session.backend, join(session.backend.home, 'Documents'), 'Familie Kaartman')
+    await page.locator('.dockview-theme-verdalin').waitFor()
+    await page.getByRole('button', { name: 'Venster', exact: true }).click()
+    await page.getByRole('menuitem', { name: 'Plaatsen', exact: true }).click()
+    await seedTree(page, [place('ede', 'Ede'), place('ams', 'Amsterdam')])
+
+    const list = page.getByRole('list', { name: 'Plaatsen' })
+    await list.getByRole('button').filter({ hasText: /^Ede/ }).click()
+    const section = page.locator('[data-part="place-coordinates"]')
+    const latitude = section.getByPlaceholder('Breedtegraad')
+    const longitude = section.getByPlaceholder('Lengtegraad')
+    await section.getByText('Bron: geen coördinaten').waitFor()
+
+    // Out of range: the message, and nothing stored.
+    await latitude.fill('95')
+    await longitude.fill('5')
+    await latitude.press('Enter')
+    await section.getByRole('alert').getByText('Ongeldige coördinaten', { exact: false }).waitFor()
+    expect(await stored(page, 'ede')).toMatchObject({ latitude: null })
+
+    // A pasted pair fills both fields; Enter stores it as typed by hand.
+    await longitude.fill('')
+    await latitude.fill('52,04 5,67')
+    await expect.poll(() => Promise.all([latitude.inputValue(), longitude.inputValue()])).toEqual(['52.04', '5.67'])
+    await longitude.press('Enter')
+    await section.getByText('Bron: handmatig').waitFor()
+    expect(await stored(page, 'ede')).toEqual({ latitude: 52.04, longitude: 5.67, geo_source: 'manual', parent_id: null })
+    const find = section.getByRole('button', { name: 'Zoek coördinaten (offline)' })
+    expect(await find.isDisabled()).toBe(true)
+    await section.getByTitle('Handmatige coördinaten worden niet automatisch overschreven; wis ze eerst.').waitFor()
+
+    // Clearing removes even manual values, in one undoable step.
+    await section.getByRole('button', { name: 'Coördinaten wissen' }).click()
+    await section.getByText('Bron: geen coördinaten').waitFor()
+    expect(await latitude.inputValue()).toBe('')
+    await undo(page)
+    await section.getByText('Bron: handmatig').waitFor()
+    await section.getByRole('button', { name: 'Coördinaten wissen' }).click()
+    await section.getByText('Bron: geen coördinaten').waitFor()
+
+    // The gazetteer's candidates: the Dutch Ede is taken and hung under a new "Nederland".
+    await find.click()
+    const single = section.locator('[data-part="geo-single"]')
+    await single.getByText('Gevonden', { exact: true }).waitFor()
+    await single.getByText('Gelderland, NL').waitFor()
+    await single.getByText('Plaatsgegevens: GeoNames, geonames.org, licentie CC BY 4.0').waitFor()
+    await single.getByRole('button', { name: 'Gebruik' }).first().click()
+    await section.getByText('Bron: plaatsenlijst (offline)').waitFor()
+    expect(await single.count()).toBe(0)
+    const edeNow = await stored(page, 'ede')
+    expect(edeNow).toMatchObject({ latitude: 52.03333, longitude: 5.65833, geo_source: 'gazetteer' })
+    expect(await queryTree(page, 'SELECT name, type FROM places WHERE id = ?', [edeNow.parent_id])).toEqual([{ name: 'Nederland', type: 'country' }])
+    await list.getByRole('button').filter({ hasText: /^Ede, Nederland/ }).waitFor()
+
+    // One undo takes the coordinates and the new country place back.
+    await undo(page)
+    await section.getByText('Bron: geen coördinaten').waitFor()
+    expect(await queryTree(page, 'SELECT COUNT(*) AS n FROM places')).toEqual([{ n: 2 }])
+
+    // A lookup belongs to the place it was asked for.
+    await find.click()
+    await section.locator('[data-part="geo-single"]').waitFor()
+    await list.getByRole('button').filter({ hasText: /^Amsterdam/ }).click()
+    expect(await section.locator('[data-part="geo-single"]').count()).toBe(0)
+    await context.close()
+  })
+})
