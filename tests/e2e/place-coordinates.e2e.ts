@@ -89,3 +89,66 @@ describe('the coordinates of a place', () => {
     await context.close()
   })
 })
+
+describe('the offline bulk view', () => {
+  it('proposes the places without coordinates, keeps picks while one is filled in by hand, and stores the picks as one undoable step', async () => {
+    const { context, page } = await openMainPage(session.browser, session.backend)
+    await createTreeFromStart(page, session.backend, join(session.backend.home, 'Documents'), 'Familie Bulkman')
+    await page.locator('.dockview-theme-verdalin').waitFor()
+    await page.getByRole('button', { name: 'Venster', exact: true }).click()
+    await page.getByRole('menuitem', { name: 'Plaatsen', exact: true }).click()
+    await seedTree(page, [
+      place('ede', 'Ede'),
+      place('hengelo', 'Hengelo'),
+      place('ooh', 'Oosterhout (Noord-Brabant)'),
+      place('nowhere', 'Gehucht Nergenshuizen'),
+      place('delft', 'Delft'),
+      ['UPDATE places SET latitude = 52.01, longitude = 4.36, geo_source = ? WHERE id = ?', ['manual', 'delft']],
+    ])
+    await page.getByRole('list', { name: 'Plaatsen' }).getByRole('button').filter({ hasText: /^Ede/ }).waitFor()
+    await page.getByRole('button', { name: 'Coördinaten zoeken' }).click()
+    const view = page.locator('[data-part="geo-bulk"]')
+    await view.getByText('Plaatsen op de kaart zetten').waitFor()
+    const groupRows = (status: string) => view.locator(`[data-group="${status}"] [data-part="bulk-row"] > span`).allTextContents()
+    expect(await groupRows('ambiguous')).toEqual(['Hengelo'])
+    expect(await groupRows('none')).toEqual(['Gehucht Nergenshuizen'])
+    expect(await groupRows('exact')).toEqual(['Ede', 'Oosterhout (Noord-Brabant)'])
+    const apply = view.getByRole('button', { name: /^Op de kaart zetten/ })
+    expect(await apply.textContent()).toContain('(2)')
+
+    // Pick the Gelderland Hengelo; take Oosterhout's pick away again.
+    const choose = (path: string, context: string) => view.getByRole('button', { name: `Kandidaat voor ${path}: ${context}` })
+    await choose('Hengelo', 'Hengelo (Gelderland, NL)').click()
+    await choose('Oosterhout (Noord-Brabant)', 'Oosterhout (Noord-Brabant, NL)').click()
+    expect(await choose('Oosterhout (Noord-Brabant)', 'Oosterhout (Noord-Brabant, NL)').getAttribute('aria-pressed')).toBe('false')
+    expect(await apply.textContent()).toContain('(2)')
+
+    // Filling one in by hand parks the view; back to the list, it is gone and the picks stay.
+    await view.getByRole('button', { name: 'Zelf invullen' }).click()
+    const section = page.locator('[data-part="place-coordinates"]')
+    await section.getByPlaceholder('Breedtegraad').fill('52.2, 5.1')
+    await section.getByPlaceholder('Lengtegraad').press('Enter')
+    await section.getByText('Bron: handmatig').waitFor()
+    await page.getByRole('button', { name: 'Terug naar de lijst' }).click()
+    await view.waitFor()
+    expect(await view.locator('[data-group="none"]').count()).toBe(0)
+    expect(await choose('Hengelo', 'Hengelo (Gelderland, NL)').getAttribute('aria-pressed')).toBe('true')
+    expect(await choose('Oosterhout (Noord-Brabant)', 'Oosterhout (Noord-Brabant, NL)').getAttribute('aria-pressed')).toBe('false')
+
+    await apply.click()
+    await view.waitFor({ state: 'detached' })
+    expect(await queryTree(page, 'SELECT id, geo_source FROM places WHERE latitude IS NOT NULL ORDER BY id')).toEqual([
+      { id: 'delft', geo_source: 'manual' },
+      { id: 'ede', geo_source: 'gazetteer' },
+      { id: 'hengelo', geo_source: 'gazetteer' },
+      { id: 'nowhere', geo_source: 'manual' },
+    ])
+    expect(await queryTree(page, "SELECT COUNT(*) AS n FROM places WHERE name = 'Nederland' AND type = 'country'")).toEqual([{ n: 1 }])
+
+    // One undo takes back both places and the country place.
+    await undo(page)
+    await expect.poll(() => queryTree(page, "SELECT id FROM places WHERE geo_source = 'gazetteer' OR type = 'country'")).toEqual([])
+    expect(await stored(page, 'nowhere')).toMatchObject({ geo_source: 'manual' })
+    await context.close()
+  })
+})
