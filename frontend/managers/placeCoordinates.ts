@@ -4,11 +4,14 @@
 import type { Command } from '@/versions/command'
 import type { GazetteerClient, GazetteerInfo } from '@/maps/matching/gazetteerClient'
 import type { GazetteerMatch, MatchOptions } from '@/maps/matching/matchPlacesOffline'
-import type { OfflineItem, SetCoordinatesArgs } from '@/maps/commands'
+import type { OfflineItem, OnlineItem, OnlineProvider, SetCoordinatesArgs } from '@/maps/commands'
+import type { GeocodePlan } from '@/maps/geocoding/geocodePlan'
+import type { GeocodeError } from '@/maps/geocoding/geocodeError'
+import type { GeocodeResult, GeocodeRunOptions, GeocoderClient } from '@/maps/geocoding/geocodeRun'
 import type { TreeDb } from '@/tree/TreeDb'
 import { soleSlotEntry } from '@/shell/contributions/slots'
 
-export type { GazetteerInfo, GazetteerMatch }
+export type { GazetteerInfo, GazetteerMatch, GeocodePlan, GeocodeResult, OnlineProvider }
 
 export interface PlaceCoordinates {
   gazetteer: GazetteerClient
@@ -18,6 +21,10 @@ export interface PlaceCoordinates {
   setCoordinates: Command<SetCoordinatesArgs, boolean>
   clearCoordinates: Command<{ id: string }, void>
   geocodeOffline: Command<{ items: readonly OfflineItem[] }, number>
+  geocoder: GeocoderClient
+  planOnlineGeocode(db: Pick<TreeDb, 'query'>, options: { provider: OnlineProvider; placeIds: readonly string[] }): Promise<GeocodePlan>
+  runOnlineGeocode(client: GeocoderClient, plan: GeocodePlan, options: GeocodeRunOptions): Promise<{ results: GeocodeResult[]; error: GeocodeError | null }>
+  geocodeOnline: Command<{ provider: OnlineProvider; items: readonly OnlineItem[] }, number>
 }
 
 declare module '@/shell/contributions/slots' {

@@ -1,6 +1,8 @@
-// What the maps room adds to the frame: the place manager's coordinate tools.
+// What the maps room adds to the frame: the place manager's coordinate tools, offline and online.
 import { defineContributions } from '@/shell/contributions/contributions'
-import { clearCoordinates, geocodeOffline, setCoordinates } from './commands'
+import { clearCoordinates, geocodeOffline, geocodeOnline, setCoordinates } from './commands'
+import { planOnlineGeocode } from './geocoding/geocodePlan'
+import { geocoderClient, runOnlineGeocode } from './geocoding/geocodeRun'
 import { isValidCoordinate, parseCoordinates } from './matching/coordinates'
 import { gazetteerClient } from './matching/gazetteerClient'
 import { matchPlacesOffline } from './matching/matchPlacesOffline'
@@ -8,7 +10,19 @@ import { matchPlacesOffline } from './matching/matchPlacesOffline'
 export default defineContributions({
   slots: {
     'managers.placeCoordinates': [
-      { gazetteer: gazetteerClient, matchPlacesOffline, parseCoordinates, isValidCoordinate, setCoordinates, clearCoordinates, geocodeOffline },
+      {
+        gazetteer: gazetteerClient,
+        matchPlacesOffline,
+        parseCoordinates,
+        isValidCoordinate,
+        setCoordinates,
+        clearCoordinates,
+        geocodeOffline,
+        geocoder: geocoderClient,
+        planOnlineGeocode,
+        runOnlineGeocode,
+        geocodeOnline,
+      },
     ],
   },
 })

@@ -51,7 +51,8 @@ describe('the coordinates of a place', () => {
     expect(await stored(page, 'ede')).toEqual({ latitude: 52.04, longitude: 5.67, geo_source: 'manual', parent_id: null })
     const find = section.getByRole('button', { name: 'Zoek coördinaten (offline)' })
     expect(await find.isDisabled()).toBe(true)
-    await section.getByTitle('Handmatige coördinaten worden niet automatisch overschreven; wis ze eerst.').waitFor()
+    expect(await section.getByRole('button', { name: 'Zoek online' }).isDisabled()).toBe(true)
+    expect(await section.getByTitle('Handmatige coördinaten worden niet automatisch overschreven; wis ze eerst.').count()).toBe(2)
 
     // Clearing removes even manual values, in one undoable step.
     await section.getByRole('button', { name: 'Coördinaten wissen' }).click()
