@@ -2,13 +2,12 @@
 // stand-in in place of the back end's geocoding command: what is shown before sending is
 // exactly what is sent, protected places and ancestors stay home, confirmation from 25
 // names, a stopped run keeps its answers, and the chosen coordinates are one undo step.
-import { join } from 'node:path'
 import type { Page, Route } from 'playwright-core'
 import { describe, expect, it } from 'vitest'
-import { createTreeFromStart } from './support/newTree'
-import { openMainPage } from './support/page'
+import { undo } from './support/personCard'
+import { openPlaceManager } from './support/placeManager'
 import { useSession } from './support/session'
-import { fact, person, place, queryTree, seedTree, type Statement } from './support/treeData'
+import { fact, person, place, queryTree, seedTree } from './support/treeData'
 
 const session = useSession()
 
@@ -31,27 +30,12 @@ async function standInGeocoder(page: Page, refuse: number[] = []) {
   return sent
 }
 
-async function openPlaces(name: string, seed: Statement[]): Promise<{ page: Page; close: () => Promise<void> }> {
-  const { context, page } = await openMainPage(session.browser, session.backend)
-  await createTreeFromStart(page, session.backend, join(session.backend.home, 'Documents'), name)
-  await page.locator('.dockview-theme-verdalin').waitFor()
-  await page.getByRole('button', { name: 'Venster', exact: true }).click()
-  await page.getByRole('menuitem', { name: 'Plaatsen', exact: true }).click()
-  await seedTree(page, seed)
-  return { page, close: () => context.close() }
-}
-
-async function undo(page: Page): Promise<void> {
-  await page.getByRole('button', { name: 'Bewerken', exact: true }).click()
-  await page.getByRole('menuitem', { name: /^Ongedaan maken/ }).click()
-}
-
 const panelOf = (page: Page) => page.locator('[data-part="geocode-panel"]')
 const lines = (page: Page, part: string) => panelOf(page).locator(`[data-part="${part}"] li`).allTextContents()
 
 describe('the online geocoding panel', () => {
   it('sends only what it showed, never a protected place or ancestor, and stores the picks as one undoable step', async () => {
-    const { page, close } = await openPlaces('Familie Online', [
+    const { page, close } = await openPlaceManager(session, 'Familie Online', [
       ...person('alive', 'Levende', 'Visser'),
       ...person('open', 'Oude', 'Visser'),
       ['UPDATE persons SET living = 1 WHERE id = ?', ['alive']],
@@ -98,7 +82,7 @@ describe('the online geocoding panel', () => {
 
   it('asks again from 25 names, stops at a 429 with the answers before it, and refuses more than 200', async () => {
     const places = Array.from({ length: 26 }, (_, i) => place(`p${String(i).padStart(3, '0')}`, `Buurtschap ${String(i).padStart(3, '0')}`))
-    const { page, close } = await openPlaces('Familie Veel', places)
+    const { page, close } = await openPlaceManager(session, 'Familie Veel', places)
     const sent = await standInGeocoder(page, [3])
     await page.getByRole('button', { name: 'Zoek online (26 zonder coördinaten)' }).click()
     const panel = panelOf(page)
@@ -144,7 +128,7 @@ describe('the online geocoding panel', () => {
   })
 
   it('parks the offline bulk view while it is open and brings the bulk view back when it closes', async () => {
-    const { page, close } = await openPlaces('Familie Terug', [place('ede', 'Ede'), place('weg', 'Gehucht Nergenshuizen'), place('weg2', 'Buurtschap Nergens')])
+    const { page, close } = await openPlaceManager(session, 'Familie Terug', [place('ede', 'Ede'), place('weg', 'Gehucht Nergenshuizen'), place('weg2', 'Buurtschap Nergens')])
     const sent = await standInGeocoder(page)
     await page.getByRole('button', { name: 'Coördinaten zoeken' }).click()
     const bulk = page.locator('[data-part="geo-bulk"]')

@@ -1,32 +1,21 @@
 // The place manager's coordinate section as a person uses it: typing and pasting
 // coordinates, the offline lookup of one place in the built-in gazetteer, taking a
 // candidate, clearing, and undoing each step.
-import { join } from 'node:path'
 import type { Page } from 'playwright-core'
 import { describe, expect, it } from 'vitest'
-import { createTreeFromStart } from './support/newTree'
-import { openMainPage } from './support/page'
+import { undo } from './support/personCard'
+import { openPlaceManager } from './support/placeManager'
 import { useSession } from './support/session'
-import { place, queryTree, seedTree } from './support/treeData'
+import { place, queryTree } from './support/treeData'
 
 const session = useSession()
-
-async function undo(page: Page): Promise<void> {
-  await page.getByRole('button', { name: 'Bewerken', exact: true }).click()
-  await page.getByRole('menuitem', { name: /^Ongedaan maken/ }).click()
-}
 
 const stored = (page: Page, id: string) =>
   queryTree(page, 'SELECT latitude, longitude, geo_source, parent_id FROM places WHERE id = ?', [id]).then((rows) => rows[0])
 
 describe('the coordinates of a place', () => {
   it('are typed, pasted, looked up offline, taken, cleared and undone', async () => {
-    const { context, page } = await openMainPage(session.browser, session.backend)
-    await createTreeFromStart(page, session.backend, join(session.backend.home, 'Documents'), 'Familie Kaartman')
-    await page.locator('.dockview-theme-verdalin').waitFor()
-    await page.getByRole('button', { name: 'Venster', exact: true }).click()
-    await page.getByRole('menuitem', { name: 'Plaatsen', exact: true }).click()
-    await seedTree(page, [place('ede', 'Ede'), place('ams', 'Amsterdam')])
+    const { page, close } = await openPlaceManager(session, 'Familie Kaartman', [place('ede', 'Ede'), place('ams', 'Amsterdam')])
 
     const list = page.getByRole('list', { name: 'Plaatsen' })
     await list.getByRole('button').filter({ hasText: /^Ede/ }).click()
@@ -87,18 +76,13 @@ describe('the coordinates of a place', () => {
     await section.locator('[data-part="geo-single"]').waitFor()
     await list.getByRole('button').filter({ hasText: /^Amsterdam/ }).click()
     expect(await section.locator('[data-part="geo-single"]').count()).toBe(0)
-    await context.close()
+    await close()
   })
 })
 
 describe('the offline bulk view', () => {
   it('proposes the places without coordinates, keeps picks while one is filled in by hand, and stores the picks as one undoable step', async () => {
-    const { context, page } = await openMainPage(session.browser, session.backend)
-    await createTreeFromStart(page, session.backend, join(session.backend.home, 'Documents'), 'Familie Bulkman')
-    await page.locator('.dockview-theme-verdalin').waitFor()
-    await page.getByRole('button', { name: 'Venster', exact: true }).click()
-    await page.getByRole('menuitem', { name: 'Plaatsen', exact: true }).click()
-    await seedTree(page, [
+    const { page, close } = await openPlaceManager(session, 'Familie Bulkman', [
       place('ede', 'Ede'),
       place('hengelo', 'Hengelo'),
       place('ooh', 'Oosterhout (Noord-Brabant)'),
@@ -150,6 +134,6 @@ describe('the offline bulk view', () => {
     await undo(page)
     await expect.poll(() => queryTree(page, "SELECT id FROM places WHERE geo_source = 'gazetteer' OR type = 'country'")).toEqual([])
     expect(await stored(page, 'nowhere')).toMatchObject({ geo_source: 'manual' })
-    await context.close()
+    await close()
   })
 })

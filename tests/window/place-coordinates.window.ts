@@ -1,5 +1,6 @@
 // The place manager's coordinate tools in the real desktop window on a virtual display:
-// a place with coordinates in its editor, then the offline bulk view, each drawn (not
+// a place with coordinates in its editor, the offline bulk view and the online panel's
+// plan, each drawn (not
 // blank, different from the screen before). Where to click is measured in Chromium on the
 // same page at the window's size.
 // VERDALIN_SCREENSHOTS=<folder> keeps the screenshots.
@@ -38,12 +39,13 @@ async function prepare(): Promise<Record<string, Point>> {
     const panel = page.locator('[data-panel=places]')
     points.amsterdam = await centreOf(panel.getByRole('list', { name: 'Plaatsen' }).getByRole('button').filter({ hasText: /^Amsterdam/ }))
     points.bulk = await centreOf(panel.getByRole('button', { name: 'Coördinaten zoeken' }))
+    points.online = await centreOf(panel.getByRole('button', { name: /^Zoek online/ }))
     return points
   })
 }
 
 describe('place coordinates in the desktop window', () => {
-  it('show a place with its coordinates and the offline bulk view', async () => {
+  it('show a place with its coordinates, the offline bulk view and the online panel', async () => {
     const at = await prepare()
     session.keepOnFailure()
     const { main, opened } = await session.openRecentTree(at.recent)
@@ -51,6 +53,8 @@ describe('place coordinates in the desktop window', () => {
     x11.clickAt(main, at.amsterdam.x, at.amsterdam.y)
     const editor = await session.untilChangedFrom(main, places, 'place-coordinates')
     x11.clickAt(main, at.bulk.x, at.bulk.y)
-    await session.untilChangedFrom(main, editor, 'place-bulk')
+    const bulk = await session.untilChangedFrom(main, editor, 'place-bulk')
+    x11.clickAt(main, at.online.x, at.online.y)
+    await session.untilChangedFrom(main, bulk, 'geocode-panel')
   })
 })
