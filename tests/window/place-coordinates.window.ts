@@ -1,8 +1,7 @@
 // The place manager's coordinate tools in the real desktop window on a virtual display:
 // a place with coordinates in its editor, the offline bulk view and the online panel's
-// plan, each drawn (not
-// blank, different from the screen before). Where to click is measured in Chromium on the
-// same page at the window's size.
+// plan, each drawn (not blank, different from the screen before). Where to click is
+// measured in Chromium on the same page at the window's size.
 // VERDALIN_SCREENSHOTS=<folder> keeps the screenshots.
 import { join } from 'node:path'
 import { describe, it } from 'vitest'
