@@ -1,0 +1,6 @@
+export { clearCoordinates } from './clearCoordinates'
+export { assertCoordinates, type GeoSource } from './coordinateWrites'
+export { dutchRegionName } from './countryParent'
+export { geocodeOffline, type OfflineItem } from './geocodeOffline'
+export { geocodeOnline, type OnlineItem, type OnlineProvider } from './geocodeOnline'
+export { setCoordinates, type SetCoordinatesArgs } from './setCoordinates'
