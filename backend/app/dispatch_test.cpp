@@ -7,7 +7,6 @@
 
 #include "backend/app/command_table.hpp"
 #include "backend/app/test_app.hpp"
-#include "backend/updater/release_fetch.hpp"
 
 namespace verdalin::app {
 namespace {
@@ -54,11 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Dispatcher, OptionalArgumentsAbsentOrNullLetTheCommandRun) {
   TestApp test;
-  // Each body is reached, which shows the arguments passed: the check tries the (closed) port.
-  updater::setUpdateRouteForTests("updates.verdalin.nl", "127.0.0.1:1", "/nonexistent");
-  auto checked = errorOf(test.call("check_update", Json{{"channel", "stable"}, {"base", nullptr}}));
-  updater::setUpdateRouteForTests("", "", "");
-  EXPECT_NE(checked.find("connect"), std::string::npos) << checked;
+  // The body is reached, which shows the arguments passed.
   EXPECT_EQ(errorOf(test.call("hub_request", Json{{"hubId", "h"}, {"method", "GET"}, {"path", "/v1/trees"},
                                                   {"query", nullptr}, {"body", nullptr}})),
             "not_registered: this hub is not registered on this device");

@@ -4,7 +4,6 @@
 #include <charconv>
 #include <vector>
 
-#include "backend/config/app_config.hpp"
 
 namespace verdalin::updater {
 namespace {
@@ -51,14 +50,29 @@ std::strong_ordering compareIdentifiers(std::string_view a, std::string_view b) 
 
 std::expected<platform::SemanticVersion, std::string> parse_release_version(std::string_view text) {
   if (text.empty()) return std::unexpected("empty string, expected a semver version");
-  auto version = config::parseSemanticVersion(text);
-  if (!version) return version;
+  platform::SemanticVersion version;
   auto plus = text.find('+');
-  auto minus = text.substr(0, plus).find('-');
-  if (minus != std::string_view::npos)
-    if (auto checked = checkIdentifiers(version->preRelease, true); !checked) return std::unexpected(checked.error());
-  if (plus != std::string_view::npos)
-    if (auto checked = checkIdentifiers(version->build, false); !checked) return std::unexpected(checked.error());
+  if (plus != std::string_view::npos) {
+    version.build = std::string(text.substr(plus + 1));
+    if (auto checked = checkIdentifiers(version.build, false); !checked) return std::unexpected(checked.error());
+    text = text.substr(0, plus);
+  }
+  auto minus = text.find('-');
+  if (minus != std::string_view::npos) {
+    version.preRelease = std::string(text.substr(minus + 1));
+    if (auto checked = checkIdentifiers(version.preRelease, true); !checked) return std::unexpected(checked.error());
+    text = text.substr(0, minus);
+  }
+  auto numbers = identifiers(text);
+  if (numbers.size() != 3) return std::unexpected("expected three numbers joined by points: " + std::string(text));
+  unsigned* parts[] = {&version.major, &version.minor, &version.patch};
+  for (std::size_t i = 0; i < 3; ++i) {
+    auto digits = numbers[i];
+    if (digits.size() > 1 && digits.front() == '0') return std::unexpected("invalid leading zero in version");
+    auto [at, error] = std::from_chars(digits.data(), digits.data() + digits.size(), *parts[i]);
+    if (digits.empty() || error != std::errc() || at != digits.data() + digits.size())
+      return std::unexpected("invalid version number: " + std::string(digits));
+  }
   return version;
 }
 

@@ -1,11 +1,12 @@
 #include "update_check.hpp"
 
-#include "backend/config/app_config.hpp"
 #include "release_fetch.hpp"
 
 namespace verdalin::updater {
 
 std::string update_base() { return VERDALIN_UPDATE_BASE; }
+
+std::string running_version() { return VERDALIN_VERSION; }
 
 std::expected<std::string, std::string> fetch_manifest(const std::string& channel) {
   std::string body;
@@ -21,7 +22,7 @@ std::expected<std::string, std::string> fetch_manifest(const std::string& channe
 std::expected<std::optional<UpdateInfo>, std::string> read_release(const std::string& channel) {
   auto body = fetch_manifest(channel);
   if (!body) return std::unexpected(body.error());
-  return evaluate_manifest(*body, config::kVersion);
+  return evaluate_manifest(*body, running_version());
 }
 
 std::expected<platform::Json, std::string> check_update(const std::string& channel, const std::optional<std::string>&) {

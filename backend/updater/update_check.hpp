@@ -11,6 +11,8 @@
 
 namespace verdalin::updater {
 
+/// The version of the running program, as the build names it.
+std::string running_version();
 /// A manifest is a few kilobytes; anything past this is not one.
 inline constexpr std::size_t kManifestCap = 1024 * 1024;
 /// Reading a manifest must end within this, so an hourly check never hangs.

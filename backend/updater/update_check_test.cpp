@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "backend/app/test_app.hpp"
 #include "platform/core/scratch_folder.hpp"
 #include "release_fetch.hpp"
 #include "release_version.hpp"
@@ -99,6 +100,14 @@ TEST_F(UpdateCheck, ReadsTheChannelsManifestAndIgnoresTheBaseArgument) {
   EXPECT_EQ(check_update("stable", std::nullopt).value_or(nullptr)["version"], "0.20.0");
   EXPECT_EQ(check_update("beta", "https://elsewhere.test").value_or(nullptr)["version"], "0.21.0-beta.1");
   EXPECT_EQ(server.requests(), (std::vector<std::string>{"/latest.json", "/latest-beta.json"}));
+}
+
+TEST_F(UpdateCheck, TheCommandTakesTheBaseAbsentOrNull) {
+  server.serve("/latest.json", {R"({"version":"0.20.0","pub_date":"2026-12-01"})"});
+  app::TestApp test;
+  for (const auto& args : {Json{{"channel", "stable"}, {"base", nullptr}}, Json{{"channel", "stable"}}})
+    EXPECT_EQ(std::get<Json>(test.call("check_update", args)),
+              (Json{{"version", "0.20.0"}, {"notes", ""}, {"date", "2026-12-01"}}));
 }
 
 TEST_F(UpdateCheck, FailuresCarryTheirCause) {

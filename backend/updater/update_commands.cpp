@@ -2,8 +2,8 @@
 
 #include <mutex>
 
-#include "backend/config/app_config.hpp"
 #include "binary_swap.hpp"
+#include "update_check.hpp"
 #include "update_install.hpp"
 
 namespace verdalin::updater {
@@ -49,13 +49,13 @@ std::expected<platform::Json, std::string> install_update(platform::App& app, co
 }
 
 std::expected<platform::Json, std::string> previous_installer(const platform::App& app) {
-  auto version = find_previous_installer(place(app).installers, config::kVersion);
+  auto version = find_previous_installer(place(app).installers, running_version());
   return version ? platform::Json(*version) : platform::Json(nullptr);
 }
 
 std::expected<platform::Json, std::string> open_previous_installer(platform::App& app) {
   auto where = place(app);
-  if (auto restored = restore_previous(where, config::kVersion); !restored) return std::unexpected(restored.error());
+  if (auto restored = restore_previous(where, running_version()); !restored) return std::unexpected(restored.error());
   return handOver(app, where.binary);
 }
 

@@ -7,7 +7,6 @@
 #include <memory>
 #include <system_error>
 
-#include "backend/config/app_config.hpp"
 #include "binary_swap.hpp"
 #include "minisign_check.hpp"
 #include "platform/core/atomic_file.hpp"
@@ -125,7 +124,7 @@ std::expected<bool, std::string> perform_update(const InstallPlace& place, const
                                                 const std::string& publicKey, const ProgressMessage& progress) {
   auto body = fetch_manifest(channel);
   if (!body) return std::unexpected(body.error());
-  auto release = evaluate_manifest(*body, config::kVersion);
+  auto release = evaluate_manifest(*body, running_version());
   if (!release) return std::unexpected(release.error());
   if (!*release) return false;
   auto entry = download_entry(*body);
@@ -145,7 +144,7 @@ std::expected<bool, std::string> perform_update(const InstallPlace& place, const
   }
   auto binary = archivedBinary(*archive);
   if (!binary) return std::unexpected(binary.error());
-  if (auto kept = keepPrevious(place, config::kVersion); !kept) return std::unexpected(kept.error());
+  if (auto kept = keepPrevious(place, running_version()); !kept) return std::unexpected(kept.error());
   if (auto replaced = replace_binary(place.binary, *binary); !replaced) return std::unexpected(replaced.error());
   return true;
 }
