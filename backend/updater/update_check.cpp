@@ -1,5 +1,6 @@
 #include "update_check.hpp"
 
+#include "backend/net/web_address.hpp"
 #include "release_fetch.hpp"
 
 namespace verdalin::updater {
@@ -30,5 +31,12 @@ std::expected<platform::Json, std::string> check_update(const std::string& chann
   if (!release) return std::unexpected(release.error());
   return updateInfoJson(*release);
 }
+
+#ifdef VERDALIN_TEST_BUILD
+void routeUpdateBaseForTests(std::string hostAndPort, std::string caFile) {
+  auto base = net::WebAddress::parse(update_base());
+  if (base) setUpdateRouteForTests(base->host(), std::move(hostAndPort), std::move(caFile));
+}
+#endif
 
 }  // namespace verdalin::updater

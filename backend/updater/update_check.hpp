@@ -31,4 +31,9 @@ std::expected<platform::Json, std::string> check_update(const std::string& chann
 /// The manifest body of the channel, read within the limits.
 std::expected<std::string, std::string> fetch_manifest(const std::string& channel);
 
+#ifdef VERDALIN_TEST_BUILD
+/// Sends the requests for the update base's host to `hostAndPort`, trusting `caFile`.
+void routeUpdateBaseForTests(std::string hostAndPort, std::string caFile);
+#endif
+
 }  // namespace verdalin::updater

@@ -69,7 +69,6 @@ describe('the composed features', () => {
       'sync.link', 'sync.openFromHub', 'sync.now', 'sync.share', 'sync.sharedWithMe',
       'window.tree', 'window.timeline', 'window.reports', 'window.review', 'window.calendar', 'window.kinship',
       'window.statistics', 'window.publish', 'window.map', 'window.globe', 'window.assistant', 'ai.settings',
-      'help.checkUpdates', 'help.whatsNew', 'help.about',
     ])
     expect(frameDialogs.missing()).toEqual([])
     expect(frameBanners.missing()).toEqual([])
