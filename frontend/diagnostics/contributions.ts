@@ -1,6 +1,8 @@
 // What the diagnostics room adds to the frame: the feedback and Help actions, the feedback,
-// crash, update, About and release-notes dialogs, the feedback settings page, and the
+// crash, update, About and release-notes dialogs, the feedback settings page, the Help
+// menu's dot for a found update, and the
 // start-up work of the feedback, update and release-notes stores, in that order.
+import { i18n } from '@/i18n'
 import { defineContributions } from '@/shell/contributions/contributions'
 import { useUiStore } from '@/shell/stores/ui'
 import AboutDialog from './components/AboutDialog.vue'
@@ -21,6 +23,17 @@ export default defineContributions({
   ],
   dialogs: { feedback: FeedbackDialog, crash: CrashDialog, update: UpdateDialog, about: AboutDialog, releaseNotes: ReleaseNotesDialog },
   settingsPages: { feedback: () => import('./components/FeedbackSection.vue') },
+  slots: {
+    'menuBar.indicators': [
+      {
+        menu: 'help',
+        label: () => {
+          const found = useUpdateStore().available
+          return found ? i18n.global.t('update.indicator', { version: found.version }) : null
+        },
+      },
+    ],
+  },
   startWithFrame: () => {
     void useFeedbackStore().onStart()
     useUpdateStore().startAutoCheck()

@@ -76,6 +76,8 @@ describe('updating the program', () => {
     await page.keyboard.press('Escape')
     await expect.poll(() => updateDialog(page).count()).toBe(0)
     expect(await page.evaluate(() => localStorage.getItem('verdalin.update.snoozed.v1'))).toBe('0.20.0')
+    // Postponed or not, the Help menu's dot stays while the release is there.
+    expect(await page.getByTestId('menu-indicator').getAttribute('title')).toBe('Update beschikbaar: 0.20.0')
     await page.reload()
     await page.waitForSelector('#app > *')
     await expect.poll(() => checks(stand).length).toBe(2)
@@ -144,6 +146,7 @@ describe('updating the program', () => {
   it('disables the way back while no previous version is saved', async () => {
     const stand: StandIn = { calls: [], answer: {}, hold: {} }
     const { context, page } = await openWith(stand, seenNotes)
+    expect(await page.getByTestId('menu-indicator').count()).toBe(0)
     await fromHelpMenu(page, 'Over Verdalin')
     const none = page.getByRole('button', { name: 'Geen vorige versie bewaard' })
     await none.waitFor()
