@@ -1,11 +1,11 @@
 #include "binary_swap.hpp"
 
+#include "platform/core/own_arguments.hpp"
+
 #include <fcntl.h>
 #include <spawn.h>
 #include <unistd.h>
 
-#include <fstream>
-#include <iterator>
 #include <system_error>
 #include <vector>
 
@@ -91,15 +91,7 @@ std::expected<void, std::string> replace_binary(const fs::path& binary, std::str
 }
 
 std::expected<void, std::string> start_program(const fs::path& binary) {
-  std::ifstream file("/proc/self/cmdline", std::ios::binary);
-  std::string line((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  std::vector<std::string> arguments;
-  for (std::size_t start = 0; start < line.size();) {
-    auto end = line.find('\0', start);
-    if (end == std::string::npos) end = line.size();
-    arguments.push_back(line.substr(start, end - start));
-    start = end + 1;
-  }
+  auto arguments = platform::ownArguments();
   if (arguments.empty()) arguments.push_back(binary.string());
   arguments[0] = binary.string();
   std::vector<char*> argv;

@@ -2,8 +2,6 @@
 
 #include <curl/curl.h>
 
-#include <mutex>
-
 #include "backend/feedback/reason_phrase.hpp"
 #include "backend/net/curl_transfer.hpp"
 #include "backend/net/test_route.hpp"
@@ -15,11 +13,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 #ifdef VERDALIN_TEST_BUILD
-struct RoutedHost {
-  std::mutex mutex;
-  std::string host;
-  net::TestRoute route;
-} routed;
+net::HostRoute routed;
 #endif
 
 struct Transfer {
@@ -103,11 +97,7 @@ std::expected<void, std::string> fetch_release_file(const std::string& url, cons
   char errorText[CURL_ERROR_SIZE] = {};
   curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, errorText);
 #ifdef VERDALIN_TEST_BUILD
-  net::CurlList testRoute;
-  {
-    std::lock_guard lock(routed.mutex);
-    if (!routed.host.empty() && address->host() == routed.host) testRoute = routed.route.apply(handle, routed.host);
-  }
+  auto testRoute = routed.apply(handle, address->host());
 #endif
   auto code = curl_easy_perform(handle);
   curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, nullptr);
@@ -125,9 +115,7 @@ std::expected<void, std::string> fetch_release_file(const std::string& url, cons
 
 #ifdef VERDALIN_TEST_BUILD
 void setUpdateRouteForTests(std::string host, std::string hostAndPort, std::string caFile) {
-  std::lock_guard lock(routed.mutex);
-  routed.host = hostAndPort.empty() ? std::string() : std::move(host);
-  routed.route.set(std::move(hostAndPort), std::move(caFile));
+  routed.set(std::move(host), std::move(hostAndPort), std::move(caFile));
 }
 #endif
 
