@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "backend/app/test_app.hpp"
 #include "platform/core/scratch_folder.hpp"
 #include "release_fetch.hpp"
@@ -104,10 +106,18 @@ TEST_F(UpdateCheck, ReadsTheChannelsManifestAndIgnoresTheBaseArgument) {
 
 TEST_F(UpdateCheck, TheCommandTakesTheBaseAbsentOrNull) {
   server.serve("/latest.json", {R"({"version":"0.20.0","pub_date":"2026-12-01"})"});
-  app::TestApp test;
-  for (const auto& args : {Json{{"channel", "stable"}, {"base", nullptr}}, Json{{"channel", "stable"}}})
+  // The test application points TMPDIR into its home, which goes with it; the later tests need it back.
+  std::string tmpdir = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "";
+  {
+    app::TestApp test;
+    for (const auto& args : {Json{{"channel", "stable"}, {"base", nullptr}}, Json{{"channel", "stable"}}})
     EXPECT_EQ(std::get<Json>(test.call("check_update", args)),
-              (Json{{"version", "0.20.0"}, {"notes", ""}, {"date", "2026-12-01"}}));
+                (Json{{"version", "0.20.0"}, {"notes", ""}, {"date", "2026-12-01"}}));
+  }
+  if (tmpdir.empty())
+    ::unsetenv("TMPDIR");
+  else
+    ::setenv("TMPDIR", tmpdir.c_str(), 1);
 }
 
 TEST_F(UpdateCheck, FailuresCarryTheirCause) {
