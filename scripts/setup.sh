@@ -10,6 +10,8 @@ packages=(
   libbrotli-dev libsodium-dev libsecret-1-dev libjpeg-dev iso-codes libgtk-3-dev libwebkit2gtk-4.1-dev libcpp-httplib-dev
   googletest libgtest-dev
   chromium xvfb xauth x11-utils xdotool imagemagick python3 curl dbus-x11 gnome-keyring sqlite3
+  # Makes the signing key and signs the release files of the update tests
+  minisign
   # Example files written by Gramps, read by the import tests
   gramps
   # The Unicode font the chart PDFs embed; the checks of the chart files

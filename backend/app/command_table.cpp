@@ -35,6 +35,8 @@
 #include "backend/maps/map_resources.hpp"
 #include "backend/maps/online_state.hpp"
 #include "backend/online_tiles/map_online_tile.hpp"
+#include "backend/updater/update_check.hpp"
+#include "backend/updater/update_commands.hpp"
 
 namespace verdalin::app {
 namespace {
@@ -218,10 +220,10 @@ constexpr std::array kCommands = std::to_array<CommandEntry>({
   // Online archives
   {"archive_get", Task, [](const Binder& with) -> Prepared { return with(archiveGet, app, Value<archive::ArchiveRequest>{"request"}); }},
   // Feedback, updates and diagnostics
-  {"check_update", Task, [](const Binder& with) -> Prepared { return with.unsupported(app, text("channel"), Optional<Text>{"base"}); }},
-  {"install_update", Task, [](const Binder& with) -> Prepared { return with.unsupported(app, text("channel"), platform::arg::Progress{"onProgress"}); }},
-  {"previous_installer", Inline, [](const Binder& with) -> Prepared { return with.unsupported(app); }},
-  {"open_previous_installer", Inline, [](const Binder& with) -> Prepared { return with.unsupported(app); }},
+  {"check_update", Task, [](const Binder& with) -> Prepared { return with(updater::check_update, text("channel"), Optional<Text>{"base"}); }},
+  {"install_update", Task, [](const Binder& with) -> Prepared { return with(updater::install_update, app, text("channel"), platform::arg::Progress{"onProgress"}); }},
+  {"previous_installer", Inline, [](const Binder& with) -> Prepared { return with(updater::previous_installer, app); }},
+  {"open_previous_installer", Inline, [](const Binder& with) -> Prepared { return with(updater::open_previous_installer, app); }},
   {"feedback_post", Task, [](const Binder& with) -> Prepared { return with(feedback::feedback_post, text("endpoint"), text("apiKey"), text("body")); }},
   {"feedback_status", Task, [](const Binder& with) -> Prepared { return with(feedback::feedback_status, text("endpoint"), text("apiKey"), texts("ids")); }},
   {"take_crash", Inline, [](const Binder& with) -> Prepared { return with(takeCrash, app); }},

@@ -53,9 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Dispatcher, OptionalArgumentsAbsentOrNullLetTheCommandRun) {
   TestApp test;
-  // Each body is reached, which shows the arguments passed; the first is not in this build.
-  EXPECT_EQ(errorOf(test.call("check_update", Json{{"channel", "stable"}, {"base", nullptr}})),
-            "unsupported: check_update");
+  // The body is reached, which shows the arguments passed.
   EXPECT_EQ(errorOf(test.call("hub_request", Json{{"hubId", "h"}, {"method", "GET"}, {"path", "/v1/trees"},
                                                   {"query", nullptr}, {"body", nullptr}})),
             "not_registered: this hub is not registered on this device");

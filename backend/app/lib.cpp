@@ -19,6 +19,7 @@
 #include "platform/core/user_path.hpp"
 #ifdef VERDALIN_TEST_BUILD
 #include "backend/keychain/memory_credential_store.hpp"
+#include "backend/updater/update_check.hpp"
 #endif
 #include "platform/core/app_builder.hpp"
 #include "platform/core/stack_thread.hpp"
@@ -93,6 +94,11 @@ std::unique_ptr<platform::App> build_app() {
 #ifdef VERDALIN_TEST_BUILD
   // Tests of the resource commands bring files of their own.
   if (const char* resources = std::getenv("VERDALIN_RESOURCE_DIR"); resources && *resources) folders.resources = resources;
+  // Tests of the page bring a stand-in update server ("127.0.0.1:port", and the authority it is trusted by).
+  if (const char* route = std::getenv("VERDALIN_TEST_UPDATE_ROUTE"); route && *route) {
+    const char* authority = std::getenv("VERDALIN_TEST_UPDATE_CA");
+    updater::routeUpdateBaseForTests(route, authority ? authority : "");
+  }
 #endif
   platform::setWritePlaces({folders.home, {folders.appData, folders.appLocalData, folders.temp}});
   return builder.build(std::move(**context), std::move(folders));

@@ -19,4 +19,16 @@ CurlList TestRoute::apply(CURL* handle, std::string_view host) const {
   return connectTo;
 }
 
+void HostRoute::set(std::string host, std::string hostAndPort, std::string caFile) {
+  std::lock_guard lock(mutex_);
+  host_ = hostAndPort.empty() ? std::string() : std::move(host);
+  route_.set(std::move(hostAndPort), std::move(caFile));
+}
+
+CurlList HostRoute::apply(CURL* handle, std::string_view host) const {
+  std::lock_guard lock(mutex_);
+  if (host_.empty() || host != host_) return {};
+  return route_.apply(handle, host);
+}
+
 }  // namespace verdalin::net

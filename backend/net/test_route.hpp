@@ -25,5 +25,20 @@ class TestRoute {
   std::string caFile_;
 };
 
+/// A test route for one outside host named at run time: requests for other hosts go their own way.
+class HostRoute {
+ public:
+  /// `hostAndPort` empty: the route is off.
+  void set(std::string host, std::string hostAndPort, std::string caFile);
+
+  /// Points the handle at the stand-in when the route is on and the request is for its host.
+  CurlList apply(CURL* handle, std::string_view host) const;
+
+ private:
+  mutable std::mutex mutex_;
+  std::string host_;
+  TestRoute route_;
+};
+
 }  // namespace verdalin::net
 #endif

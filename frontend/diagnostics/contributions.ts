@@ -1,13 +1,42 @@
-// What the diagnostics room adds to the frame: the feedback action, the feedback and crash
-// dialogs, the feedback settings page, and the start-up work of the feedback store.
+// What the diagnostics room adds to the frame: the feedback and Help actions, the feedback,
+// crash, update, About and release-notes dialogs, the feedback settings page, the Help
+// menu's dot for a found update, and the
+// start-up work of the feedback, update and release-notes stores, in that order.
+import { i18n } from '@/i18n'
 import { defineContributions } from '@/shell/contributions/contributions'
+import { useUiStore } from '@/shell/stores/ui'
+import AboutDialog from './components/AboutDialog.vue'
 import CrashDialog from './components/CrashDialog.vue'
 import FeedbackDialog from './components/FeedbackDialog.vue'
+import ReleaseNotesDialog from './components/ReleaseNotesDialog.vue'
+import UpdateDialog from './components/UpdateDialog.vue'
 import { useFeedbackStore } from './stores/feedback'
+import { useReleaseNotesStore } from './stores/releaseNotes'
+import { useUpdateStore } from './stores/update'
 
 export default defineContributions({
-  actions: [{ id: 'help.feedback', run: () => useFeedbackStore().show() }],
-  dialogs: { feedback: FeedbackDialog, crash: CrashDialog },
+  actions: [
+    { id: 'help.feedback', run: () => useFeedbackStore().show() },
+    { id: 'help.checkUpdates', run: () => void useUpdateStore().check(true) },
+    { id: 'help.whatsNew', run: () => useReleaseNotesStore().showAll() },
+    { id: 'help.about', run: () => (useUiStore().aboutOpen = true) },
+  ],
+  dialogs: { feedback: FeedbackDialog, crash: CrashDialog, update: UpdateDialog, about: AboutDialog, releaseNotes: ReleaseNotesDialog },
   settingsPages: { feedback: () => import('./components/FeedbackSection.vue') },
-  startWithFrame: () => void useFeedbackStore().onStart(),
+  slots: {
+    'menuBar.indicators': [
+      {
+        menu: 'help',
+        label: () => {
+          const found = useUpdateStore().available
+          return found ? i18n.global.t('update.indicator', { version: found.version }) : null
+        },
+      },
+    ],
+  },
+  startWithFrame: () => {
+    void useFeedbackStore().onStart()
+    useUpdateStore().startAutoCheck()
+    useReleaseNotesStore().init()
+  },
 })

@@ -1,5 +1,7 @@
 #include "reexec.hpp"
 
+#include "platform/core/own_arguments.hpp"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -7,8 +9,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 namespace verdalin::platform::gtk {
@@ -27,15 +27,7 @@ void closeDescriptorsOnExec() {
 }  // namespace
 
 std::string startAnew() {
-  std::ifstream file("/proc/self/cmdline", std::ios::binary);
-  std::string line((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  std::vector<std::string> arguments;
-  for (std::size_t start = 0; start < line.size();) {
-    auto end = line.find('\0', start);
-    if (end == std::string::npos) end = line.size();
-    arguments.push_back(line.substr(start, end - start));
-    start = end + 1;
-  }
+  auto arguments = ownArguments();
   if (arguments.empty()) return "the program's arguments cannot be read";
   std::vector<char*> argv;
   for (auto& argument : arguments) argv.push_back(argument.data());

@@ -23,10 +23,11 @@ export const backendExceptions = [
   },
   {
     file: 'backend/app/lib.cpp',
-    to: ['backend/config', 'backend/db', 'backend/feedback', 'backend/files', 'backend/finder', 'backend/maps'],
+    to: ['backend/config', 'backend/db', 'backend/feedback', 'backend/files', 'backend/finder', 'backend/maps', 'backend/updater'],
     use:
       'the process start puts the subsystems together: it registers their shared states, builds the ' +
-      'compiled-in configuration, and its set-up hook installs the crash hook and sweeps old import folders',
+      'compiled-in configuration, and its set-up hook installs the crash hook and sweeps old import folders; ' +
+      'test builds point the update server at a stand-in there',
   },
 ]
 

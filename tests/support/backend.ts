@@ -31,6 +31,8 @@ export async function startBackend(options: { testHooks?: boolean; home?: string
       XDG_CONFIG_HOME: join(home, '.config'),
       DISPLAY: '',
       WAYLAND_DISPLAY: '',
+      // The update check at every start stays on this machine: nothing listens there.
+      VERDALIN_TEST_UPDATE_ROUTE: process.env.VERDALIN_TEST_UPDATE_ROUTE ?? '127.0.0.1:9',
     },
     stdio: ['ignore', 'pipe', 'inherit'],
   })

@@ -69,7 +69,6 @@ describe('the composed features', () => {
       'sync.link', 'sync.openFromHub', 'sync.now', 'sync.share', 'sync.sharedWithMe',
       'window.timeline', 'window.reports', 'window.review', 'window.calendar', 'window.kinship',
       'window.statistics', 'window.publish', 'window.map', 'window.globe', 'window.assistant',
-      'help.checkUpdates', 'help.whatsNew', 'help.about',
     ])
     expect(frameDialogs.missing()).toEqual([])
     expect(frameBanners.missing()).toEqual([])

@@ -42,6 +42,8 @@ export function environmentFor(home: string): NodeJS.ProcessEnv {
     // The web view's helper processes outlive the program by a moment while they write
     // their shader cache, which then races the removal of the test's folders.
     MESA_SHADER_CACHE_DISABLE: 'true',
+    // The update check at start stays on this machine: nothing listens there.
+    VERDALIN_TEST_UPDATE_ROUTE: '127.0.0.1:9',
   }
 }
 
