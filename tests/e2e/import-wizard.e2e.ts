@@ -2,6 +2,7 @@
 // wizard, into a new tree, and back out again with the wizard's undo.
 import { copyFileSync, readdirSync, writeFileSync } from 'node:fs'
 import { join } from 'node:path'
+import type { Locator } from 'playwright-core'
 import { describe, expect, it } from 'vitest'
 import { CORPORA } from '../../frontend/exchange/testing/corpora'
 import { manyPersonsGedcom } from '../../frontend/exchange/testing/manyPersonsGedcom'
@@ -15,6 +16,16 @@ const session = useSession()
 const keepScreens = process.env.VERDALIN_SCREENSHOTS
 
 const count = async (page: Parameters<typeof queryTree>[0], sql: string) => (await queryTree<{ n: number }>(page, sql))[0].n
+
+/** From the preview, into a new tree in `folder`, up to the wizard's result. */
+async function importIntoNewTree(wizard: Locator, folder: string, timeout = 60_000): Promise<void> {
+  await wizard.getByTestId('import-next').click()
+  await queueDialogAnswers(session.backend, [folder])
+  await wizard.getByTestId('import-choose-location').click()
+  await wizard.getByText(folder).waitFor()
+  await wizard.getByTestId('import-run').click()
+  await wizard.getByTestId('import-step-done').waitFor({ timeout })
+}
 
 describe.skipIf(!CORPORA)('the import wizard', () => {
   it('imports a GEDCOM file into a new tree with its backup, snapshot and bulk change, and undoes it exactly', async () => {
@@ -81,6 +92,38 @@ describe.skipIf(!CORPORA)('the import wizard', () => {
   })
 })
 
+describe('the warnings of an import', () => {
+  it('are told in the interface language with the line they stand on, up to the import\'s own', async () => {
+    const documents = join(session.backend.home, 'Documents')
+    const file = join(documents, 'warnings.ged')
+    const lines = ['0 HEAD', '1 GEDC', '2 VERS 5.5.1', '1 CHAR UTF-8', '0 @I1@ INDI', '1 NAME Jan /Smit/', '1 OBJE', '2 FILE weg.jpg', 'rommel', '0 @F1@ FAM', '1 HUSB @I9@', '1 CHIL @I1@', '0 TRLR']
+    writeFileSync(file, lines.join('\n'))
+    const { context, page } = await openMainPage(session.browser, session.backend)
+    await page.evaluate(() => localStorage.setItem('verdalin.prefs.v1', JSON.stringify({ language: 'en' })))
+    await page.reload()
+    await page.getByTestId('start-import').click()
+    const wizard = page.getByTestId('import-wizard')
+    await queueDialogAnswers(session.backend, [file])
+    await wizard.getByTestId('import-choose').click()
+    await wizard.getByTestId('import-step-preview').waitFor()
+    const preview = wizard.getByTestId('import-warnings')
+    expect(await preview.getByRole('heading').textContent()).toBe('2 warnings')
+    expect(await preview.getByTestId('import-warning').allTextContents()).toEqual([
+      'Line 9 is not a valid GEDCOM line and was skipped · line 9',
+      'Person @I9@ does not exist · line 11',
+    ])
+
+    await importIntoNewTree(wizard, documents)
+    expect(await wizard.getByTestId('import-result-warnings').getByTestId('import-warning').allTextContents()).toEqual([
+      'Line 9 is not a valid GEDCOM line and was skipped · line 9',
+      'Person @I9@ does not exist · line 11',
+      'File not found: weg.jpg · line 7',
+    ])
+    if (keepScreens) await page.screenshot({ path: join(keepScreens, 'chromium-import-warnings-en.png') })
+    await context.close()
+  })
+})
+
 describe('the analysis of a large file', () => {
   // The Gramps file is smaller: its XML reads about twenty times slower per person.
   it.each([
@@ -134,12 +177,7 @@ describe('a finished import', () => {
     await wizard.getByTestId('import-choose').click()
     await wizard.getByTestId('import-step-preview').waitFor({ timeout: 120_000 })
     const analysed = (await liveHeap()) - atStart
-    await wizard.getByTestId('import-next').click()
-    await queueDialogAnswers(session.backend, [documents])
-    await wizard.getByTestId('import-choose-location').click()
-    await wizard.getByText(documents).waitFor()
-    await wizard.getByTestId('import-run').click()
-    await wizard.getByTestId('import-step-done').waitFor({ timeout: 120_000 })
+    await importIntoNewTree(wizard, documents, 120_000)
     await wizard.getByTestId('import-keep').click()
     await wizard.waitFor({ state: 'hidden' })
 

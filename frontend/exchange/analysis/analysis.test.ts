@@ -89,10 +89,11 @@ describe('GEDZIP', () => {
     const { preview } = runSteps(analyseGedzip(main, listing, 'fam/gedcom1.ged'))
     expect(preview.format).toBe('gedzip')
     expect(preview.warnings.slice(0, 2)).toEqual([
-      { code: 'gedzip-media-missing', message: 'Mediabestand staat niet in het archief: weg.jpg', line: 7 },
+      { code: 'gedzip-media-missing', message: 'Mediabestand staat niet in het archief: weg.jpg', line: 7, values: { path: 'weg.jpg' } },
       {
         code: 'gedzip-unused-files',
         message: '7 bestand(en) in het archief worden nergens genoemd en niet geïmporteerd: extra/a.txt, extra/b.txt, extra/c.txt, extra/d.txt, extra/e.txt, …',
+        values: { count: 7, files: 'extra/a.txt, extra/b.txt, extra/c.txt, extra/d.txt, extra/e.txt, …' },
       },
     ])
   })

@@ -50,6 +50,7 @@ function unusedFilesWarning(unused: readonly string[]): ImportWarning {
   return {
     code: 'gedzip-unused-files',
     message: `${unused.length} bestand(en) in het archief worden nergens genoemd en niet geïmporteerd: ${named}`,
+    values: { count: unused.length, files: named },
   }
 }
 
@@ -65,7 +66,7 @@ export function* analyseGedzip(bytes: Uint8Array, listing: readonly string[], ma
     if (relative === null) continue
     const found = [base + relative, relative].find((candidate) => listed.has(candidate))
     used.add(found ?? base + relative)
-    if (!found) warnings.push({ code: 'gedzip-media-missing', message: `Mediabestand staat niet in het archief: ${reference.path}`, line: reference.line })
+    if (!found) warnings.push({ code: 'gedzip-media-missing', message: `Mediabestand staat niet in het archief: ${reference.path}`, line: reference.line, values: { path: reference.path } })
   }
   const unused = listing.filter((path) => !used.has(path) && !isArchiveJunk(path))
   if (unused.length > 0) warnings.push(unusedFilesWarning(unused))

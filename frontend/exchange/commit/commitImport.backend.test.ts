@@ -118,7 +118,7 @@ describe('an import into a tree that is not linked', () => {
     model.referencePersonId = model.rows.persons[0].id as string
     const first = await commitImport(tree.db, bus, model, { mode: 'new', resolveMedia: async () => null })
     expect(first.referenceSet).toBe(true)
-    expect(first.warnings).toContainEqual({ code: 'media-missing', message: 'Bestand niet gevonden: fotos/weg.jpg', line: 6 })
+    expect(first.warnings).toContainEqual({ code: 'media-missing', message: 'Bestand niet gevonden: fotos/weg.jpg', line: 6, values: { path: 'fotos/weg.jpg' } })
     expect(await tree.db.query('SELECT file_name FROM media')).toEqual([{ file_name: '' }])
     expect(model.warnings.some((warning) => warning.code === 'media-missing')).toBe(false)
     const again = gedcom('0 @I1@ INDI', '1 NAME C /D/')

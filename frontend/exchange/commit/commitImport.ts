@@ -66,7 +66,7 @@ async function attachMedia(rows: ImportRows, model: ImportModel, warnings: Impor
     if (index === undefined) continue
     const found = await resolve(reference.path)
     if (!found) {
-      warnings.push({ code: 'media-missing', message: `Bestand niet gevonden: ${reference.path}`, line: reference.line })
+      warnings.push({ code: 'media-missing', message: `Bestand niet gevonden: ${reference.path}`, line: reference.line, values: { path: reference.path } })
       continue
     }
     const row = rows.media[index]

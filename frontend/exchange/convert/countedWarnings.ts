@@ -18,6 +18,9 @@ export class CountedWarnings<Code extends string> {
   list(): ImportWarning[] {
     return (Object.keys(this.texts) as Code[])
       .filter((code) => this.counts.has(code))
-      .map((code) => ({ code, message: this.texts[code](this.counts.get(code)!) }))
+      .map((code) => {
+        const count = this.counts.get(code)!
+        return { code, message: this.texts[code](count), values: { count } }
+      })
   }
 }

@@ -85,7 +85,7 @@ export function* mapChildren(context: ImportContext, families: MappedFamily[]): 
       context.consume(line)
       const child = pointedRecord(store, index, context.personIds)
       if (child < 0) {
-        if (child !== VOID_RECORD) context.warn('missing-person', `Kind ${line.value} bestaat niet`, line.line)
+        if (child !== VOID_RECORD) context.warn('missing-person', `Kind ${line.value} bestaat niet`, line.line, { pointer: line.value }, 'missing-child')
         continue
       }
       const childId = context.personIds.idAt(child)

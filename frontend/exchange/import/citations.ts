@@ -24,7 +24,7 @@ export function addCitation(context: ImportContext, type: TargetType, targetId: 
   const source = pointedRecord(node.store, node.index, context.sourceIds)
   if (source !== NOT_A_POINTER) {
     if (source < 0) {
-      if (source !== VOID_RECORD) context.warn('missing-source', `Bron ${node.value} bestaat niet`, node.line)
+      if (source !== VOID_RECORD) context.warn('missing-source', `Bron ${node.value} bestaat niet`, node.line, { pointer: node.value })
       return
     }
     sourceId = context.sourceIds.idAt(source)

@@ -215,8 +215,8 @@ describe('associations', () => {
 describe('family pointers of individuals', () => {
   it.each([
     [['1 FAMC @F1@', '1 FAMS @F1@'], []],
-    [['1 FAMC @F9@'], [{ code: 'missing-family', message: '1 verwijzing(en) naar een gezin dat niet bestaat (FAMC of FAMS) zijn overgeslagen', line: 3 }]],
-    [['1 FAMS @VOID@', '1 FAMC @F9@', '1 FAMS @F8@'], [{ code: 'missing-family', message: '2 verwijzing(en) naar een gezin dat niet bestaat (FAMC of FAMS) zijn overgeslagen', line: 4 }]],
+    [['1 FAMC @F9@'], [{ code: 'missing-family', message: '1 verwijzing(en) naar een gezin dat niet bestaat (FAMC of FAMS) zijn overgeslagen', line: 3, values: { count: 1 } }]],
+    [['1 FAMS @VOID@', '1 FAMC @F9@', '1 FAMS @F8@'], [{ code: 'missing-family', message: '2 verwijzing(en) naar een gezin dat niet bestaat (FAMC of FAMS) zijn overgeslagen', line: 4, values: { count: 2 } }]],
   ])('%j give the warnings %j', (lines, warnings) => {
     const model = mapLines('0 HEAD', '0 @I1@ INDI', ...lines, '0 @F1@ FAM', '0 TRLR')
     expect(model.warnings).toEqual(warnings)

@@ -35,7 +35,7 @@ function partnerOf(context: ImportContext, line: GedcomNode | undefined): string
   if (!line) return null
   const person = pointedRecord(line.store, line.index, context.personIds)
   if (person >= 0) return context.personIds.idAt(person)
-  if (person !== VOID_RECORD) context.warn('missing-person', `Persoon ${line.value} bestaat niet`, line.line)
+  if (person !== VOID_RECORD) context.warn('missing-person', `Persoon ${line.value} bestaat niet`, line.line, { pointer: line.value })
   return null
 }
 

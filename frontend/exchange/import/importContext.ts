@@ -4,7 +4,7 @@
 import { NO_NODE, serializeGedcomNode, type GedcomNode } from '../gedcom'
 import { genDateToColumns, parseGedcomDate, type DateColumns } from '@/records/dates'
 import { uuidV7 } from '@/tree/uuid'
-import type { ImportOptions, ImportRow, ImportTable, ImportWarning, MediaRef, TargetType, UnknownTag } from './importModel'
+import type { ImportOptions, ImportRow, ImportTable, ImportWarning, MediaRef, TargetType, UnknownTag, WarningValues } from './importModel'
 import { firstLine } from './nodeValues'
 import { RecordIds } from './recordIds'
 import { RowTables } from './rowTables'
@@ -66,8 +66,11 @@ export class ImportContext {
     this.newId = options.newId ?? idsDrawnInBulk()
   }
 
-  warn(code: string, message: string, line?: number): void {
-    this.warnings.push(line === undefined ? { code, message } : { code, message, line })
+  warn(code: string, message: string, line?: number, values?: WarningValues, textKey?: string): void {
+    const warning: ImportWarning = line === undefined ? { code, message } : { code, message, line }
+    if (values) warning.values = values
+    if (textKey) warning.textKey = textKey
+    this.warnings.push(warning)
   }
 
   /** The date columns of a GEDCOM date value; files repeat the same dates many times. */

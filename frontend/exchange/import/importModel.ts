@@ -37,7 +37,13 @@ export interface ImportWarning {
   message: string
   /** Absent for warnings of converted files, which have no lines of their own. */
   line?: number
+  /** What the message names (a pointer, a count, a path), for the text in the interface language. */
+  values?: WarningValues
+  /** The catalogue text when it is not the code's own: one code can have two texts. */
+  textKey?: string
 }
+
+export type WarningValues = Readonly<Record<string, string | number>>
 
 export interface UnknownTag {
   count: number

@@ -20,9 +20,9 @@ import { accountLines, sweepRecords, sweepResidue } from './sweeps'
 function warnSkipped(context: ImportContext, skipped: SkippedLine): void {
   const { line, reason } = skipped
   if (reason === 'too-deep') {
-    context.warn('line-too-deep', `Regel ${line} ligt dieper dan niveau ${MAX_LEVEL} en is overgeslagen`, line)
+    context.warn('line-too-deep', `Regel ${line} ligt dieper dan niveau ${MAX_LEVEL} en is overgeslagen`, line, { level: MAX_LEVEL })
   } else if (reason === 'too-long') {
-    context.warn('line-too-long', `Regel ${line} is langer dan ${MAX_LINE_LENGTH} tekens en is overgeslagen`, line)
+    context.warn('line-too-long', `Regel ${line} is langer dan ${MAX_LINE_LENGTH} tekens en is overgeslagen`, line, { length: MAX_LINE_LENGTH })
   } else context.warn('malformed-line', `Regel ${line} is geen geldige GEDCOM-regel en is overgeslagen`, line)
 }
 
@@ -70,6 +70,7 @@ function* indexRecords(context: ImportContext, records: GedcomNode[]): Steps<voi
       'duplicate-xref',
       `Het record ${record.xref} komt meer dan eens voor; verwijzingen gaan naar het eerste en het andere is apart ingelezen`,
       record.line,
+      { xref: record.xref ?? '' },
     )
   }
 }
@@ -105,7 +106,7 @@ export function* mapGedcomToRowsSteps(document: GedcomDocument, options: ImportO
   const [firstMissing] = context.missingFamilies
   if (firstMissing !== undefined) {
     const count = context.missingFamilies.length
-    context.warn('missing-family', `${count} verwijzing(en) naar een gezin dat niet bestaat (FAMC of FAMS) zijn overgeslagen`, firstMissing)
+    context.warn('missing-family', `${count} verwijzing(en) naar een gezin dat niet bestaat (FAMC of FAMS) zijn overgeslagen`, firstMissing, { count })
   }
   const families = yield* mapFamilies(context, records, ownXref)
   yield* orderPartners(context, individuals, families)

@@ -59,7 +59,7 @@ export function linkMedia(context: ImportContext, type: TargetType, targetId: st
     else {
       const record = context.mediaRecords.get(xref)
       if (!record) {
-        if (xref !== VOID_POINTER) context.warn('missing-media', `Mediabestand ${node.value} bestaat niet`, node.line)
+        if (xref !== VOID_POINTER) context.warn('missing-media', `Mediabestand ${node.value} bestaat niet`, node.line, { pointer: node.value })
         return
       }
       mediaId = mediaFromRecord(context, record)

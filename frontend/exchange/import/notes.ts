@@ -12,7 +12,7 @@ export function addNote(context: ImportContext, type: TargetType, targetId: stri
   if (xref !== null) {
     const record = context.noteRecords.get(xref)
     if (!record) {
-      if (xref !== VOID_POINTER) context.warn('missing-note', `Notitie ${node.value} bestaat niet`, node.line)
+      if (xref !== VOID_POINTER) context.warn('missing-note', `Notitie ${node.value} bestaat niet`, node.line, { pointer: node.value })
       return
     }
     context.consume(record)

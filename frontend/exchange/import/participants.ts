@@ -49,7 +49,7 @@ export function addParticipant(
     else if (xref !== null) {
       const personId = context.personIds.idOf(xref)
       if (personId) row.person_id = personId
-      else context.warn('missing-person', `Persoon ${node.value} bestaat niet`, node.line)
+      else context.warn('missing-person', `Persoon ${node.value} bestaat niet`, node.line, { pointer: node.value })
     } else row.name_text = trimmedOrNull(node.value)
   }
   context.rows.add('fact_participants', row)

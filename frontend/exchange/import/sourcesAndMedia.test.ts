@@ -72,7 +72,7 @@ describe('sources, citations and repositories', () => {
     expect(model.rows.citations.slice(1).map((c) => c.source_id)).toEqual([inline.id, inline.id])
     expect(model.rows.sources).toHaveLength(2)
     expect(extensionsOf(model)).toEqual([['citation', '_EXTRA', '0 _EXTRA x']])
-    expect(model.warnings).toEqual([{ code: 'missing-source', message: 'Bron @S9@ bestaat niet', line: 15 }])
+    expect(model.warnings).toEqual([{ code: 'missing-source', message: 'Bron @S9@ bestaat niet', line: 15, values: { pointer: '@S9@' } }])
   })
 })
 
@@ -156,7 +156,7 @@ describe('media', () => {
 
   it('warns for a pointer to no media record', () => {
     const model = mapLines(...HEAD, '0 @I1@ INDI', '1 OBJE @M7@', '0 TRLR')
-    expect(model.warnings).toEqual([{ code: 'missing-media', message: 'Mediabestand @M7@ bestaat niet', line: 5 }])
+    expect(model.warnings).toEqual([{ code: 'missing-media', message: 'Mediabestand @M7@ bestaat niet', line: 5, values: { pointer: '@M7@' } }])
     expect(model.rows.media_links).toEqual([])
   })
 })

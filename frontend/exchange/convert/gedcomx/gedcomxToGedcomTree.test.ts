@@ -160,7 +160,7 @@ describe('gedcomxToGedcomTree', () => {
     expect(preview.counts).toMatchObject({ persons: 1, families: 0, sources: 0, media: 0, places: 0 })
     expect(model.rows.extensions).toEqual([])
     expect(preview.unknownTags).toEqual([])
-    expect(preview.warnings).toEqual([{ code: 'gedcomx-empty', message: '2 record(s) zonder gegevens zijn overgeslagen' }])
+    expect(preview.warnings).toEqual([{ code: 'gedcomx-empty', message: '2 record(s) zonder gegevens zijn overgeslagen', values: { count: 2 } }])
   })
 
   it.each([
@@ -207,6 +207,6 @@ describe('gedcomxDateToGedcom', () => {
     const [birth, death] = doc.records[1].children.slice(1)
     expect(birth.children[0].value).toBe('(+1850/P10Y)')
     expect(death.children[0].value).toBe('about 1850')
-    expect(warnings).toEqual([{ code: 'gedcomx-date', message: '1 datum(s) uit GEDCOM X zijn als tekst overgenomen' }])
+    expect(warnings).toEqual([{ code: 'gedcomx-date', message: '1 datum(s) uit GEDCOM X zijn als tekst overgenomen', values: { count: 1 } }])
   })
 })
