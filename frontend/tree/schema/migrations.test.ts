@@ -11,8 +11,8 @@ const created = (pattern: RegExp) =>
 
 describe('schema migrations', () => {
   it('run from version 1 to the latest, 12, in ascending order', () => {
-    expect(schemaMigrations.map((m) => m.version)).toEqual([1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12])
-    expect(latestSchemaVersion).toBe(12)
+    expect(schemaMigrations.map((m) => m.version)).toEqual([1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13])
+    expect(latestSchemaVersion).toBe(13)
   })
 
   it.each([

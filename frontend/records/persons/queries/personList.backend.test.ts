@@ -85,12 +85,15 @@ describe('the person list', () => {
     ['F', '', ['b', 'u', 'a', 'c']],
     ['M', 'jan', ['f']],
     ['M', '', ['g', 'd', 'u', 'f', 'e']],
-  ])('leaving out sex %s and filtered by %j lists %j, keeping a person of unknown sex', async (notSex, filter, expected) => {
+    ['F', '', ['b', 'c', 'a', 'u'], { column: 'birth', dir: 'asc' }],
+    ['M', '', ['d', 'e', 'f', 'g', 'u'], { column: 'birth', dir: 'desc' }],
+  ] as [string, string, string[], PersonSort?][])('leaving out sex %s and filtered by %j lists %j, keeping a person of unknown sex (sorted by %j)', async (notSex, filter, expected, sort) => {
     await insertRows(tree.db, [
       ['persons', [{ id: 'u', sex: 'U' }]],
       ['names', [name('nu', 'u', 'Sape', 'Tolsma')]],
     ])
-    expect(await ids({ filter, notSex })).toEqual(expected)
+    expect(await ids({ filter, notSex, ...(sort ? { sort } : {}) })).toEqual(expected)
+    for (const [position, id] of expected.entries()) expect(await personListPosition(tree.db, id, { filter, notSex, ...(sort ? { sort } : {}) })).toBe(position)
   })
 
   it.each([
