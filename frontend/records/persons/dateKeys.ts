@@ -4,8 +4,8 @@
 import { VITAL_TYPES } from '@/records/facts/vitalTypes'
 import { firstVitalFact, vitalKeyColumn } from '@/records/persons/queries/personListSource'
 import type { TouchedRow } from '@/tree/derivedRows'
-import { chunked, placeholderList } from '@/tree/idChunks'
 import type { Statement } from '@/tree/sql'
+import { remadeKeyRows } from './keyRows'
 
 const columns = VITAL_TYPES.map(({ kind }) => vitalKeyColumn[kind]).join(', ')
 const dates = VITAL_TYPES.map(({ kind }) => `(SELECT fk.sort_date FROM facts fk WHERE fk.id = (${firstVitalFact(kind, 'p.id')}))`).join(', ')
@@ -19,13 +19,7 @@ export function factOwnersOfRows(rows: readonly TouchedRow[]): string[] {
 
 /** Makes the date keys of these persons anew; a person that no longer exists loses its row. */
 export function personDateKeyStatements(personIds: readonly string[]): Statement[] {
-  return chunked([...new Set(personIds)]).flatMap((part) => {
-    const list = `IN (${placeholderList(part.length)})`
-    return [
-      { sql: `DELETE FROM person_date_keys WHERE person_id ${list}`, params: part },
-      { sql: keysOf(` WHERE p.id ${list}`), params: part },
-    ]
-  })
+  return remadeKeyRows('person_date_keys', keysOf, personIds)
 }
 
 /** Empties the date keys and makes them anew for every person. */

@@ -5,8 +5,8 @@
 // persons or names, and the date keys also for the owners of the facts it writes.
 import { listNameJoin } from '@/records/persons/queries/personListSource'
 import { personDateKeyRebuildStatements, personDateKeyStatements } from './dateKeys'
+import { remadeKeyRows } from './keyRows'
 import type { TouchedRow } from '@/tree/derivedRows'
-import { chunked, placeholderList } from '@/tree/idChunks'
 import type { Statement } from '@/tree/sql'
 
 // A filter's words never hold white space, so a word found in these lines lies
@@ -32,15 +32,7 @@ export function personListKeyStatements(personIds: readonly string[]): Statement
   return [...personDateKeyStatements(personIds), ...nameKeyStatements(personIds)]
 }
 
-function nameKeyStatements(personIds: readonly string[]): Statement[] {
-  return chunked([...new Set(personIds)]).flatMap((part) => {
-    const list = `IN (${placeholderList(part.length)})`
-    return [
-      { sql: `DELETE FROM person_list_keys WHERE person_id ${list}`, params: part },
-      { sql: keysOf(` WHERE p.id ${list}`), params: part },
-    ]
-  })
-}
+const nameKeyStatements = (personIds: readonly string[]) => remadeKeyRows('person_list_keys', keysOf, personIds)
 
 /** Empties the keys and makes them anew for every person. */
 export function personListKeyRebuildStatements(): Statement[] {
