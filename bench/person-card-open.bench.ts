@@ -2,6 +2,7 @@
 // person's detail and facts, then at once the portrait's media, the life distance, the
 // religions and the involvements, then the residences' province and country. The
 // sample persons carry more than the tree's average: six facts, a witness role, a photo.
+// As in an imported tree, every birth and every primary name cites a source.
 // Separately, the check of the person that the card's alerts counter shows.
 // Run: npx vitest bench --run --project backend bench/person-card-open.bench.ts
 // Prints "person-card-open-<persons>: N ms" and "person-card-checks-<persons>: N ms" (medians of 9).
@@ -19,7 +20,7 @@ import { insertStatement } from '@/tree/statements'
 import { timestampColumns } from '@/tree/tables'
 import type { TreeDb } from '@/tree/TreeDb'
 import { treeHost } from '@/tree/treeHost'
-import { benchPersonTree, personIdOf } from './personTrees'
+import { benchPersonTree, insertInBatches, personIdOf } from './personTrees'
 import { median, runOnce, timed } from './support/benchRun'
 
 const SIZES = [10_000, 100_000]
@@ -28,12 +29,13 @@ const { home } = useBackend()
 const lines: string[] = []
 const now = '2026-01-01T00:00:00.000Z'
 
+const insert = (table: string, row: Row) => {
+  const { created, updated } = timestampColumns(table)
+  return insertStatement(table, { ...(created ? { created_at: now } : {}), ...(updated ? { updated_at: now } : {}), ...row })
+}
+
 /** Gives each sample person more to show: facts with places, a note, a photo, and a role in a neighbour's fact. */
 async function enrich(db: TreeDb, ids: string[]): Promise<void> {
-  const insert = (table: string, row: Row) => {
-    const { created, updated } = timestampColumns(table)
-    return insertStatement(table, { ...(created ? { created_at: now } : {}), ...(updated ? { updated_at: now } : {}), ...row })
-  }
   await db.executeBatch(
     ids.flatMap((id, n) => [
       ...['RESI', 'EDUC', 'CONF', 'EVEN', 'CENS', 'BURI'].map((type, k) =>
@@ -45,6 +47,18 @@ async function enrich(db: TreeDb, ids: string[]): Promise<void> {
     ]),
   )
   await db.executeBatch(ids.map((id, n) => insert('fact_participants', { id: `xp${n}`, fact_id: `x${(n + 1) % ids.length}-1`, person_id: id, role: 'witness' })))
+}
+
+/** A source cited by every birth and every primary name of the tree's `size` persons. */
+async function citeEverywhere(db: TreeDb, size: number): Promise<void> {
+  await insertInBatches(db, function* () {
+    yield insert('sources', { id: 'src', title: 'Doopboek' })
+    const cite = (id: string, type: string, target: string) => insert('citations', { id, source_id: 'src', target_type: type, target_id: target })
+    for (let i = 0; i < size; i++) {
+      if (i % 10 !== 3) yield cite(`cb${i}`, 'fact', `fb${i}`)
+      yield cite(`cn${i}`, 'name', `n${i}`)
+    }
+  })
 }
 
 async function openCard(db: TreeDb, id: string): Promise<void> {
@@ -63,6 +77,7 @@ bench(
     for (const size of SIZES) {
       const db = await benchPersonTree(home, size)
       const sample = Array.from({ length: RUNS }, (_, run) => personIdOf(Math.floor(size / 2) + run * 37))
+      await citeEverywhere(db, size)
       await enrich(db, sample)
       const opens: number[] = []
       const checks: number[] = []

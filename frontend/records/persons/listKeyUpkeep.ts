@@ -1,10 +1,15 @@
-// The engine keeps the person list's keys with every batch that writes persons or names,
-// and a view of an earlier moment keeps them too, as its person list reads them.
+// The engine keeps the person list's keys with every batch that writes persons, names or
+// a person's facts, and a view of an earlier moment keeps them too, as its person list
+// reads them.
 import { derivedRows } from '@/tree/derivedRows'
+import { factOwnersOfRows, personDateKeyStatements } from './dateKeys'
 import { personListKeyRebuildStatements, personListKeyStatements, personsOfRows } from './listKeys'
 
 derivedRows.contribute('persons.listKeys', {
-  update: (rows) => personListKeyStatements(personsOfRows(rows)),
+  update: (rows) => {
+    const persons = new Set(personsOfRows(rows))
+    return [...personDateKeyStatements(factOwnersOfRows(rows).filter((id) => !persons.has(id))), ...personListKeyStatements([...persons])]
+  },
   rebuild: personListKeyRebuildStatements,
   readInViews: true,
 }, 'records')

@@ -13,6 +13,7 @@ import { switchBranch } from '@/versions/branchSwitch'
 import { CommandBus } from '@/versions/CommandBus'
 import { engineTree, linkToHub, useEngineTreePerTest } from '@/versions/testing/engineTrees'
 import { treeHost } from '@/tree/treeHost'
+import { createFact, deleteFact, reorderFacts, updateFact } from '@/records/facts/commands'
 import { addName, createPerson, removeName, removePerson, setPrimaryName, updateName } from './commands'
 import { personListKeyRebuildStatements } from './listKeys'
 import { listPersons } from './queries'
@@ -31,6 +32,16 @@ async function freshKeys(db: TreeDb) {
 }
 
 const keyOf = async (db: TreeDb, personId: string) => (await freshKeys(db)).find((row) => row.person_id === personId)
+
+const vitalKeysSql = 'SELECT birth_key AS birth, baptism_key AS baptism, death_key AS death, burial_key AS burial FROM person_date_keys WHERE person_id = ?'
+
+/** The person's stored vital date keys, after checking that a rebuild from the whole tree gives the same. */
+async function vitalKeysOf(db: TreeDb, personId: string) {
+  const [stored] = await db.query(vitalKeysSql, [personId])
+  await db.executeBatch(personListKeyRebuildStatements())
+  expect(stored).toEqual((await db.query(vitalKeysSql, [personId]))[0])
+  return stored
+}
 
 async function busOnActiveBranch(db: TreeDb) {
   let active = await readActiveBranch(db)
@@ -103,6 +114,40 @@ describe('the person list keys', () => {
     expect(await keyOf(tree.db, jan)).toMatchObject({ name_key: 'Visser' })
   })
 
+  it("keep the date of each vital group's first fact through fact edits, their undo and redo", async () => {
+    const { bus } = await busOnActiveBranch(tree.db)
+    const { result: jan } = await bus.execute(createPerson, { sex: 'M', name: splitNameText('Jan Vries') })
+    const year = (y: number) => ({ kind: 'exact' as const, date: { year: y } })
+    const birth = async (y: number) => (await bus.execute(createFact, { ownerType: 'person', ownerId: jan, type: 'BIRT', date: year(y) })).result
+    const sortDate = async (factId: string) => (await tree.db.query<{ d: number }>('SELECT sort_date AS d FROM facts WHERE id = ?', [factId]))[0].d
+    let first = ''
+    let second = ''
+    const steps: [string, () => Promise<unknown>, () => Promise<Record<string, unknown>>][] = [
+      ['birth added', async () => (first = await birth(1820)), async () => ({ birth: await sortDate(first), death: null })],
+      ['a later second birth', async () => (second = await birth(1810)), async () => ({ birth: await sortDate(first) })],
+      ['second birth put first', () => bus.execute(reorderFacts, { order: [second, first] }), async () => ({ birth: await sortDate(second) })],
+      ['first birth redated', () => bus.execute(updateFact, { id: second, date: year(1790) }), async () => ({ birth: await sortDate(second) })],
+      ['undated first birth', () => bus.execute(updateFact, { id: second, date: { kind: 'none' } }), async () => ({ birth: null })],
+      ['first birth removed', () => bus.execute(deleteFact, { id: second }), async () => ({ birth: await sortDate(first) })],
+      ['baptism and burial', async () => { await bus.execute(createFact, { ownerType: 'person', ownerId: jan, type: 'CHR', date: year(1821) }); await bus.execute(createFact, { ownerType: 'person', ownerId: jan, type: 'CREM', date: year(1890) }) }, async () => ({ baptism: expect.any(Number), burial: expect.any(Number) })],
+    ]
+    const seen = [await vitalKeysOf(tree.db, jan)]
+    for (const [step, run, expected] of steps) {
+      await run()
+      const keys = await vitalKeysOf(tree.db, jan)
+      expect(keys, step).toMatchObject(await expected())
+      seen.push(keys)
+    }
+    // The last step is two commands.
+    await bus.undo()
+    await bus.undo()
+    for (let at = steps.length - 2; at >= 0; at--) {
+      expect(await vitalKeysOf(tree.db, jan), `undone back to ${steps[at][0]}`).toEqual(seen[at + 1])
+      await bus.undo()
+    }
+    expect(await vitalKeysOf(tree.db, jan)).toEqual(seen[0])
+  })
+
   it('are made for the persons of a tree that an older program wrote', async () => {
     const db = await engineTree(home, 10)
     try {
@@ -114,12 +159,19 @@ describe('the person list keys', () => {
             'INSERT INTO names (id, person_id, given, surname, sort_as, is_primary, sort_order) ' +
             "VALUES ('na', 'a', 'Jan', 'Vries', NULL, 0, 1), ('na2', 'a', 'Anna', NULL, 'Zee', 1, 0)",
         },
+        {
+          sql:
+            'INSERT INTO facts (id, owner_type, owner_id, type, sort_date, sort_order, created_at, updated_at) ' +
+            "VALUES ('fa', 'person', 'a', 'BIRT', 2385000, 1, 'x', 'x'), ('fa2', 'person', 'a', 'BIRT', 2380000, 2, 'x', 'x'), ('fb', 'person', 'b', 'DEAT', 2390000, 0, 'x', 'x')",
+        },
       ])
-      expect(await migrateSchema(db)).toEqual([11, 12])
+      expect(await migrateSchema(db)).toEqual([11, 12, 13])
       expect(await freshKeys(db)).toEqual([
         { person_id: 'a', name_key: 'Zee', given_key: 'Anna', words: 'Anna\n\n\n' },
         { person_id: 'b', name_key: null, given_key: null, words: '\n\n\n' },
       ])
+      expect(await vitalKeysOf(db, 'a')).toEqual({ birth: 2385000, baptism: null, death: null, burial: null })
+      expect(await vitalKeysOf(db, 'b')).toEqual({ birth: null, baptism: null, death: 2390000, burial: null })
     } finally {
       await treeHost.close(db)
     }

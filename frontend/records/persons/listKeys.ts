@@ -1,10 +1,12 @@
 // The person list's stored keys: one row per person in `person_list_keys` with the
 // sort key of the list name and the words a filter searches, so that the list in
-// name order and under a filter is read from one small table. The rows are derived
-// data: the engine refreshes them in the batch that changes persons or names.
+// name order and under a filter is read from one small table; with them the date keys.
+// The rows are derived data: the engine refreshes them in the batch that changes
+// persons or names, and the date keys also for the owners of the facts it writes.
 import { listNameJoin } from '@/records/persons/queries/personListSource'
+import { personDateKeyRebuildStatements, personDateKeyStatements } from './dateKeys'
+import { remadeKeyRows } from './keyRows'
 import type { TouchedRow } from '@/tree/derivedRows'
-import { chunked, placeholderList } from '@/tree/idChunks'
 import type { Statement } from '@/tree/sql'
 
 // A filter's words never hold white space, so a word found in these lines lies
@@ -25,18 +27,14 @@ export function personsOfRows(rows: readonly TouchedRow[]): string[] {
   return persons
 }
 
-/** Makes the keys of these persons anew; a person that no longer exists loses its row. */
+/** Makes the keys of these persons anew; a person that no longer exists loses its rows. */
 export function personListKeyStatements(personIds: readonly string[]): Statement[] {
-  return chunked([...new Set(personIds)]).flatMap((part) => {
-    const list = `IN (${placeholderList(part.length)})`
-    return [
-      { sql: `DELETE FROM person_list_keys WHERE person_id ${list}`, params: part },
-      { sql: keysOf(` WHERE p.id ${list}`), params: part },
-    ]
-  })
+  return [...personDateKeyStatements(personIds), ...nameKeyStatements(personIds)]
 }
+
+const nameKeyStatements = (personIds: readonly string[]) => remadeKeyRows('person_list_keys', keysOf, personIds)
 
 /** Empties the keys and makes them anew for every person. */
 export function personListKeyRebuildStatements(): Statement[] {
-  return [{ sql: 'DELETE FROM person_list_keys' }, { sql: keysOf('') }]
+  return [...personDateKeyRebuildStatements(), { sql: 'DELETE FROM person_list_keys' }, { sql: keysOf('') }]
 }

@@ -234,7 +234,14 @@ export async function readTreeModel(db: Db, today: number, pacer: Pacer, sizes =
   const [rels, links, exceptions] = await Promise.all([readRelationships(reading), readLinks(db, sizes.others, pacer), readExceptions(db), readPersons(reading, m), reading.lookups])
   m.exceptions = exceptionSet(exceptions)
   sortPersons(m)
-  for (const link of links) addLink(m, link)
-  for (const rel of rels) addRel(m, rel)
+  // A large tree's links take longer than a frame to file.
+  for (const [i, link] of links.entries()) {
+    addLink(m, link)
+    if ((i & 1023) === 1023) await pacer.turn()
+  }
+  for (const [i, rel] of rels.entries()) {
+    addRel(m, rel)
+    if ((i & 1023) === 1023) await pacer.turn()
+  }
   return m
 }

@@ -47,7 +47,9 @@ export class TreeCheckSession {
     const m = await readTreeModel(db, julianDayOf(options.now ?? new Date()), pacer)
     const plan = checkPlan(settings)
     const results: PersonFindings = new Map()
-    await applyPlan(plan, m, focusOf(m, m.persons.keys()), results, options.onProgress, pacer)
+    // Every person, taken from the model in its order rather than looked up one by one.
+    const everyone = [...m.persons.values()].filter((person) => !person.exclude)
+    await applyPlan(plan, m, everyone, results, options.onProgress, pacer)
     return new TreeCheckSession(db, JSON.stringify(settings), plan, m, results)
   }
 

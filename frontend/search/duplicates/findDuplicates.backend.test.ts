@@ -105,6 +105,34 @@ describe('the tree-wide finder', () => {
     expect(found.map((candidate) => pairKey(candidate.a, candidate.b))).toEqual(expected)
   })
 
+  // Large families of few surnames, births near and far apart, some undated, some
+  // without a surname; the blocks of parents and of surnames made in either order.
+  it('lists the same pairs, scores and order on a tree of many families', async () => {
+    const persons: Row[] = []
+    const names: Row[] = []
+    const facts: Row[] = []
+    const links: Row[] = []
+    const familyNames = ['Visser', 'Bosma', 'de Vries', null]
+    const given = ['Jan', 'Johannes', 'Hendrik', 'Hendrikus', 'Anna', 'Antje', 'Klaas', 'Nicolaas', 'J.', 'Sjoerd']
+    for (let i = 0; i < 150; i++) {
+      const id = `q${i}`
+      persons.push({ id, sex: i % 3 === 0 ? 'F' : i % 11 === 0 ? 'U' : 'M' })
+      names.push({ id: `n${id}`, person_id: id, given: given[(i * 7) % given.length], surname: familyNames[(i * 5 + Math.floor(i / 20)) % familyNames.length], is_primary: 1 })
+      if (i % 7 !== 2) facts.push({ id: `b${id}`, owner_type: 'person', owner_id: id, type: 'BIRT', date_kind: 'exact', date1: String(1800 + ((i * 13) % 37)) })
+      if (i >= 15) for (const parent of [i % 15, 15 + (i % 9)]) if (parent !== i) links.push({ id: `l${id}-${parent}`, child_id: id, parent_id: `q${parent}` })
+    }
+    await insertRows(tree.db, [
+      ['persons', persons],
+      ['names', names],
+      ['facts', facts],
+      ['parent_child', links],
+    ])
+    for (const minScore of [0, 60]) {
+      const found = await findDuplicates(tree.db, { minScore })
+      expect(found.map((candidate) => `${candidate.a}|${candidate.b} ${candidate.score}`)).toMatchSnapshot(`min score ${minScore}`)
+    }
+  })
+
   it('splits a surname block of 151 by initial and six-year windows that overlap', async () => {
     // Everyone a Hoekstra born 1800 onwards, 151 of them apart in years and initials;
     // x (1853) and y (1854) share an initial and only the overlap window.

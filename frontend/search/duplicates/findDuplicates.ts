@@ -1,6 +1,6 @@
 // The duplicate finders: the tree-wide one compares persons within blocks (same
-// surname, same surname prefix and initial, same parent), so the number of scored
-// pairs stays near linear; the per-person one looks for look-alikes of one person.
+// surname, same surname prefix and initial, same parent), and outside the siblings only
+// those born near each other, so the number of pairs looked at stays near linear; the per-person one looks for look-alikes of one person.
 import { foldText } from '@/records/names'
 import { queryByIds } from '@/tree/idChunks'
 import { queryPacked } from '@/tree/packedRows'
@@ -75,37 +75,81 @@ function subBlocks(members: DuplicateProfile[]): DuplicateProfile[][] {
   return [...windows.values()]
 }
 
+/**
+ * The pairs (i < j, by place in the group) a block outside the siblings scores: those
+ * with a member of unknown birth year and those born at most the year gap apart, found
+ * along the members sorted by year, so a block costs about its near pairs.
+ */
+function nearPairs(group: DuplicateProfile[], yearOf: (profile: DuplicateProfile) => number | null | undefined): [number, number][] {
+  const pairs: [number, number][] = []
+  const dated: { at: number; year: number }[] = []
+  group.forEach((profile, at) => {
+    const year = yearOf(profile)
+    if (year != null) {
+      dated.push({ at, year })
+      return
+    }
+    // With every dated member, and with the undated ones after it.
+    group.forEach((other, to) => {
+      if (to !== at && (yearOf(other) != null || to > at)) pairs.push(at < to ? [at, to] : [to, at])
+    })
+  })
+  dated.sort((x, y) => x.year - y.year)
+  for (let x = 0; x < dated.length; x++) {
+    for (let y = x + 1; y < dated.length && dated[y].year - dated[x].year <= maxYearGap; y++) {
+      const [i, j] = [dated[x].at, dated[y].at]
+      pairs.push(i < j ? [i, j] : [j, i])
+    }
+  }
+  return pairs.sort((p, q) => p[0] - q[0] || p[1] - q[1])
+}
+
 export async function findDuplicates(db: Db, { minScore = defaultMinScore, limit }: FindOptions = {}): Promise<DuplicateCandidate[]> {
   const [profiles, lookup, notDuplicates] = await Promise.all([loadDuplicateProfiles(db), nameVariantLookup(db), loadNotDuplicatePairs(db)])
   const birthYears = new Map<string, number | null>()
   for (const profile of profiles.values()) birthYears.set(profile.id, birthYearOf(profile))
+  const yearOf = (profile: DuplicateProfile) => birthYears.get(profile.id)
+  const blocks = blocksOf(profiles.values(), (surname) => lookup('surname', surname))
+  const blockAt = new Map([...blocks.keys()].map((key, at) => [key, at]))
 
   // A pair is considered once, where it first meets: a pair the year test passes over
-  // there is not scored again in a later block, a sibling block included.
+  // there is not scored again in a later block, a sibling block included. Such far pairs
+  // are not kept: they meet only in a surname or prefix block compared whole (the
+  // windows of a large one hold no pair that far apart), which tells whether it came first.
   const met = new Set<string>()
+  const metFarBefore = (a: DuplicateProfile, b: DuplicateProfile, at: number) =>
+    [a.surname && `s:${lookup('surname', a.surname)}`, a.surname.length >= 4 && `p:${a.surname.slice(0, 4)}:${a.firstGiven.slice(0, 1)}`].some((key) => {
+      if (!key) return false
+      const members = blocks.get(key)!
+      return blockAt.get(key)! < at && members.length <= largeBlock && members.includes(b)
+    })
   const kept: DuplicateCandidate[] = []
-  for (const [key, members] of blocksOf(profiles.values(), (surname) => lookup('surname', surname))) {
+  const consider = (a: DuplicateProfile, b: DuplicateProfile) => {
+    if (a.id === b.id) return
+    const pair = pairKey(a.id, b.id)
+    if (met.has(pair)) return
+    met.add(pair)
+    if (notDuplicates.has(pair)) return
+    const candidate = scoreDuplicatePair(a, b, lookup)
+    if (candidate.score >= minScore) kept.push(candidate)
+  }
+  for (const [key, members] of blocks) {
     if (members.length < 2) continue
-    const siblings = key.startsWith('parent:')
-    if (key.startsWith('p:') && members.length > largeBlock) continue
-    const groups = !siblings && members.length > largeBlock ? subBlocks(members) : [members]
-    for (const group of groups) {
-      for (let i = 0; i < group.length; i++) {
-        for (let j = i + 1; j < group.length; j++) {
-          const a = group[i]
-          const b = group[j]
-          if (a.id === b.id) continue
-          const pair = pairKey(a.id, b.id)
-          if (met.has(pair)) continue
-          met.add(pair)
-          if (notDuplicates.has(pair)) continue
-          const yearA = birthYears.get(a.id)
-          const yearB = birthYears.get(b.id)
-          if (!siblings && yearA != null && yearB != null && Math.abs(yearA - yearB) > maxYearGap) continue
-          const candidate = scoreDuplicatePair(a, b, lookup)
-          if (candidate.score >= minScore) kept.push(candidate)
+    if (key.startsWith('parent:')) {
+      const at = blockAt.get(key)!
+      for (let i = 0; i < members.length; i++) {
+        for (let j = i + 1; j < members.length; j++) {
+          const [a, b] = [members[i], members[j]]
+          const [yearA, yearB] = [yearOf(a), yearOf(b)]
+          const far = yearA != null && yearB != null && Math.abs(yearA - yearB) > maxYearGap
+          if (!(far && metFarBefore(a, b, at))) consider(a, b)
         }
       }
+      continue
+    }
+    if (key.startsWith('p:') && members.length > largeBlock) continue
+    for (const group of members.length > largeBlock ? subBlocks(members) : [members]) {
+      for (const [i, j] of nearPairs(group, yearOf)) consider(group[i], group[j])
     }
   }
   return ranked(kept, limit)

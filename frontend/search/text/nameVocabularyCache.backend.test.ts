@@ -45,6 +45,19 @@ async function freshWords(): Promise<readonly string[]> {
   return (await readNameVocabulary(tree.db)).words
 }
 
+describe('the name vocabulary read at once', () => {
+  it('holds each word of four letters or more of the given names, surnames and nicknames once, in order', async () => {
+    const bus = new CommandBus(tree.db, createTreeEvents())
+    const names = [
+      { given: 'Jan Pieter', surname: 'Postma', nickname: 'Piet' },
+      { given: 'Postma', surname: 'de Vries', nickname: null },
+      { given: 'Wytske', surname: 'POSTMA', nickname: 'Vries' },
+    ]
+    for (const name of names) await bus.execute(createPerson, { sex: 'U', name })
+    expect(await freshWords()).toEqual(['piet', 'pieter', 'postma', 'vries', 'wytske'])
+  })
+})
+
 describe('the kept name vocabulary', () => {
   it('reads the names in parts and takes in a change made while it reads', async () => {
     const reads = countingReads()

@@ -36,6 +36,7 @@ export const schemaTables: readonly string[] = [
   'ai_note_marks',
   'ai_provenance',
   'person_list_keys',
+  'person_date_keys',
 ]
 
 export const schemaIndexes: readonly string[] = [
@@ -89,4 +90,8 @@ export const schemaIndexes: readonly string[] = [
   'idx_person_list_keys_order',
   'idx_facts_birth_sort',
   'idx_facts_death_sort',
+  'idx_person_date_keys_birth',
+  'idx_person_date_keys_baptism',
+  'idx_person_date_keys_death',
+  'idx_person_date_keys_burial',
 ]

@@ -507,6 +507,31 @@ CREATE INDEX idx_facts_birth_sort ON facts(sort_date) WHERE type = 'BIRT' AND ow
 CREATE INDEX idx_facts_death_sort ON facts(sort_date) WHERE type = 'DEAT' AND owner_type = 'person';
 `
 
+const personDateKeys = `
+-- The list in the order of a vital date reads the date of each person's first fact of
+-- the group from here, in index order, instead of finding that fact for every row it
+-- passes; persons without the date have NULL. Derived rows, kept by the engine in the
+-- batch that changes persons or their facts.
+CREATE TABLE person_date_keys (
+  person_id TEXT PRIMARY KEY,
+  birth_key INTEGER,
+  baptism_key INTEGER,
+  death_key INTEGER,
+  burial_key INTEGER
+);
+CREATE INDEX idx_person_date_keys_birth ON person_date_keys(birth_key, person_id);
+CREATE INDEX idx_person_date_keys_baptism ON person_date_keys(baptism_key, person_id);
+CREATE INDEX idx_person_date_keys_death ON person_date_keys(death_key, person_id);
+CREATE INDEX idx_person_date_keys_burial ON person_date_keys(burial_key, person_id);
+INSERT INTO person_date_keys (person_id, birth_key, baptism_key, death_key, burial_key)
+SELECT p.id,
+  (SELECT f.sort_date FROM facts f WHERE f.id = (SELECT f1.id FROM facts f1 WHERE f1.owner_type = 'person' AND f1.owner_id = p.id AND +f1.type IN ('BIRT') ORDER BY f1.sort_order, f1.created_at LIMIT 1)),
+  (SELECT f.sort_date FROM facts f WHERE f.id = (SELECT f1.id FROM facts f1 WHERE f1.owner_type = 'person' AND f1.owner_id = p.id AND +f1.type IN ('BAPM', 'CHR', 'CHRA', 'BLES', 'BARM', 'BASM', 'FCOM', 'CONF') ORDER BY f1.sort_order, f1.created_at LIMIT 1)),
+  (SELECT f.sort_date FROM facts f WHERE f.id = (SELECT f1.id FROM facts f1 WHERE f1.owner_type = 'person' AND f1.owner_id = p.id AND +f1.type IN ('DEAT') ORDER BY f1.sort_order, f1.created_at LIMIT 1)),
+  (SELECT f.sort_date FROM facts f WHERE f.id = (SELECT f1.id FROM facts f1 WHERE f1.owner_type = 'person' AND f1.owner_id = p.id AND +f1.type IN ('BURI', 'CREM') ORDER BY f1.sort_order, f1.created_at LIMIT 1))
+FROM persons p;
+`
+
 export const schemaMigrations: readonly SchemaMigration[] = [
   { version: 1, sql: coreRecords },
   { version: 2, sql: aiLayer },
@@ -520,6 +545,7 @@ export const schemaMigrations: readonly SchemaMigration[] = [
   { version: 10, sql: searchIndexEntries },
   { version: 11, sql: personListKeys },
   { version: 12, sql: vitalDateOrder },
+  { version: 13, sql: personDateKeys },
 ]
 
 export const latestSchemaVersion = schemaMigrations[schemaMigrations.length - 1].version

@@ -51,14 +51,16 @@ export interface PersonDetail {
   counts: { parents: number; partners: number; children: number; facts: number; sources: number; media: number; notes: number }
 }
 
+// CROSS JOIN keeps the person's own facts and names as the outer loop: left to itself
+// the planner walks every fact or name citation in the tree.
 const countsSql =
   'SELECT (SELECT COUNT(*) FROM parent_child WHERE child_id = ?) AS parents, ' +
   '(SELECT COUNT(*) FROM relationships WHERE person1_id = ? OR person2_id = ?) AS partners, ' +
   '(SELECT COUNT(*) FROM parent_child WHERE parent_id = ?) AS children, ' +
   "(SELECT COUNT(*) FROM facts WHERE owner_type = 'person' AND owner_id = ?) AS facts, " +
   "(SELECT COUNT(*) FROM citations WHERE target_type = 'person' AND target_id = ?) + " +
-  "(SELECT COUNT(*) FROM citations c JOIN facts f ON f.id = c.target_id WHERE c.target_type = 'fact' AND f.owner_type = 'person' AND f.owner_id = ?) + " +
-  "(SELECT COUNT(*) FROM citations c JOIN names n ON n.id = c.target_id WHERE c.target_type = 'name' AND n.person_id = ?) AS sources, " +
+  "(SELECT COUNT(*) FROM facts f CROSS JOIN citations c ON c.target_type = 'fact' AND c.target_id = f.id WHERE f.owner_type = 'person' AND f.owner_id = ?) + " +
+  "(SELECT COUNT(*) FROM names n CROSS JOIN citations c ON c.target_type = 'name' AND c.target_id = n.id WHERE n.person_id = ?) AS sources, " +
   "(SELECT COUNT(*) FROM media_links WHERE target_type = 'person' AND target_id = ?) AS media, " +
   "(SELECT COUNT(*) FROM notes WHERE target_type = 'person' AND target_id = ?) AS notes"
 

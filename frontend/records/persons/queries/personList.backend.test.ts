@@ -1,6 +1,7 @@
 import { beforeEach, describe, expect, it } from 'vitest'
 import { useBackend } from '../../../../tests/support/channel'
 import { insertRows } from '@/records/testing/recordRows'
+import type { SqlValue } from '@/tree/sql'
 import { useEngineTreePerTest } from '@/versions/testing/engineTrees'
 import { countPersons, getPersonDetail, getPersonSummaries, listPersons, personListPosition, type PersonSort } from '.'
 
@@ -88,12 +89,15 @@ describe('the person list', () => {
     ['F', '', ['b', 'u', 'a', 'c']],
     ['M', 'jan', ['f']],
     ['M', '', ['g', 'd', 'u', 'f', 'e']],
-  ])('leaving out sex %s and filtered by %j lists %j, keeping a person of unknown sex', async (notSex, filter, expected) => {
+    ['F', '', ['b', 'c', 'a', 'u'], { column: 'birth', dir: 'asc' }],
+    ['M', '', ['d', 'e', 'f', 'g', 'u'], { column: 'birth', dir: 'desc' }],
+  ] as [string, string, string[], PersonSort?][])('leaving out sex %s and filtered by %j lists %j, keeping a person of unknown sex (sorted by %j)', async (notSex, filter, expected, sort) => {
     await insertRows(tree.db, [
       ['persons', [{ id: 'u', sex: 'U' }]],
       ['names', [name('nu', 'u', 'Sape', 'Tolsma')]],
     ])
-    expect(await ids({ filter, notSex })).toEqual(expected)
+    expect(await ids({ filter, notSex, ...(sort ? { sort } : {}) })).toEqual(expected)
+    for (const [position, id] of expected.entries()) expect(await personListPosition(tree.db, id, { filter, notSex, ...(sort ? { sort } : {}) })).toBe(position)
   })
 
   it.each([
@@ -191,5 +195,16 @@ describe('the person detail', () => {
     expect(detail?.counts).toEqual({ parents: 0, partners: 0, children: 0, facts: 2, sources: 2, media: 0, notes: 0 })
     expect((await getPersonDetail(tree.db, 'a'))?.vitals.birth?.placePath).toBe('Sneek')
     expect(await getPersonDetail(tree.db, 'nobody')).toBeNull()
+  })
+
+  it("reads citations through the person's own facts and names, never every citation of a kind", async () => {
+    const asked: { sql: string; params: SqlValue[] }[] = []
+    const db = { query: (sql: string, params: SqlValue[] = []) => (asked.push({ sql, params }), tree.db.query(sql, params)) } as typeof tree.db
+    await getPersonDetail(db, 'd')
+    const counts = asked.find(({ sql }) => sql.includes('FROM citations'))!
+    const plan = await tree.db.query(`EXPLAIN QUERY PLAN ${counts.sql}`, counts.params)
+    const citationSteps = plan.map((step) => String(step.detail)).filter((detail) => /\bc\b/.test(detail))
+    expect(citationSteps).not.toHaveLength(0)
+    for (const step of citationSteps) expect(step).toMatch(/target_id=\?/)
   })
 })

@@ -28,6 +28,9 @@ export const defaultPersonSort: PersonSort = { column: 'name', dir: 'asc' }
 /** The person's stored list keys (sort key and words of the list name), kept by the engine. */
 export const listKeysJoin = 'LEFT JOIN person_list_keys k ON k.person_id = p.id'
 
+/** The column of `person_date_keys` that holds the date of each vital group's first fact. */
+export const vitalKeyColumn: Record<VitalKind, string> = { birth: 'birth_key', baptism: 'baptism_key', death: 'death_key', burial: 'burial_key' }
+
 /** Table alias of each vital group's fact. */
 export const vitalAlias: Record<VitalKind, string> = { birth: 'fb', baptism: 'fc', death: 'fd', burial: 'fu' }
 

@@ -3,13 +3,14 @@
 import type { TreeDb } from '@/tree/TreeDb'
 import { fuzzyWords, inVocabularyOrder, memoisedCodes, type NameVocabulary } from '../nameWords'
 
-const vocabularySql =
-  'SELECT DISTINCT lower(given) AS w FROM names UNION SELECT DISTINCT lower(surname) FROM names ' +
-  'UNION SELECT DISTINCT lower(nickname) FROM names'
+// One query per column, asked together: the back end reads them side by side, and no
+// sort of all three merges them; the few repeats between them are left to the set.
+const vocabularyParts = ['given', 'surname', 'nickname'].map((column) => `SELECT DISTINCT lower(${column}) AS w FROM names`)
 
 /** The distinct words of four letters or more in the given names, surnames and nicknames. */
 export async function readNameVocabulary(db: Pick<TreeDb, 'query'>): Promise<NameVocabulary> {
   const words = new Set<string>()
-  for (const { w } of await db.query<{ w: string | null }>(vocabularySql)) for (const piece of fuzzyWords(w)) words.add(piece)
+  const parts = await Promise.all(vocabularyParts.map((sql) => db.query<{ w: string | null }>(sql)))
+  for (const rows of parts) for (const { w } of rows) for (const piece of fuzzyWords(w)) words.add(piece)
   return { words: inVocabularyOrder(words), codeOf: memoisedCodes() }
 }

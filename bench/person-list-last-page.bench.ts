@@ -1,0 +1,50 @@
+// How long the last page (100 rows) of the person list takes, as when the list is
+// scrolled to its end, in every order that has stored keys, in both directions, on trees
+// of 10,000 and 100,000 persons (and 1,000,000 with BENCH_MILLION=1); with the person
+// at the middle of the list found by its position; and the rebuild of the date keys that
+// an import ends with.
+// Run: npx vitest bench --run --project backend bench/person-list-last-page.bench.ts
+// Prints "person-list-last-page-<sort>-<dir>-<size>: N ms" and
+// "person-list-middle-position-<sort>-<dir>-<size>: N ms" (medians of 3 runs), and
+// "person-date-keys-rebuild-<size>: N ms".
+import { bench } from 'vitest'
+import { useBackend } from '../tests/support/channel'
+import { personDateKeyRebuildStatements } from '@/records/persons/dateKeys'
+import { countPersons, listPersons, personListPosition, type PersonSort } from '@/records/persons/queries'
+import { treeHost } from '@/tree/treeHost'
+import { benchPersonTree } from './personTrees'
+import { runOnce, timed } from './support/benchRun'
+
+const SIZES = [10_000, 100_000, ...(process.env.BENCH_MILLION ? [1_000_000] : [])]
+const PAGE = 100
+const SORTS: PersonSort[] = (['name', 'birth', 'baptism', 'death', 'burial'] as const).flatMap((column) =>
+  (['asc', 'desc'] as const).map((dir) => ({ column, dir })),
+)
+const { home } = useBackend()
+const results: string[] = []
+
+bench(
+  'person-list-last-page',
+  async () => {
+    for (const size of SIZES) {
+      const db = await benchPersonTree(home, size)
+      const total = await countPersons(db)
+      for (const sort of SORTS) {
+        const label = `${sort.column}-${sort.dir}-${size}`
+        const last = await timed(3, async () => {
+          const page = await listPersons(db, { sort, limit: PAGE, offset: total - PAGE })
+          if (page.length !== PAGE) throw new Error('a short last page')
+        })
+        const middle = (await listPersons(db, { sort, limit: 1, offset: Math.floor(total / 2) }))[0].id
+        const position = await timed(3, async () => {
+          if ((await personListPosition(db, middle, { sort })) !== Math.floor(total / 2)) throw new Error('a wrong position')
+        })
+        results.push(`person-list-last-page-${label}: ${Math.round(last)} ms`, `person-list-middle-position-${label}: ${Math.round(position)} ms`)
+      }
+      const rebuild = await timed(1, () => db.executeBatch(personDateKeyRebuildStatements()))
+      results.push(`person-date-keys-rebuild-${size}: ${Math.round(rebuild)} ms`)
+      await treeHost.close(db)
+    }
+  },
+  runOnce(results),
+)
