@@ -51,6 +51,13 @@ async function standInMapService(page: Page) {
   return { requested, running }
 }
 
+async function openMapSettings(page: Page) {
+  await page.getByRole('button', { name: 'Bestand', exact: true }).click()
+  await page.getByRole('menuitem', { name: 'Instellingen…' }).click()
+  await page.locator('[data-tour=settings-window] nav').getByRole('button', { name: 'Kaart', exact: true }).click()
+  return page.getByTestId('map-section')
+}
+
 const row = (page: Page, id: string) => page.locator(`[data-testid=map-section] [data-pack="${id}"]`)
 
 describe('the map settings page', () => {
@@ -58,10 +65,7 @@ describe('the map settings page', () => {
     const { context, page } = await openMainPage(session.browser, session.backend)
     const service = await standInMapService(page)
     await createTreeFromStart(page, session.backend, join(session.backend.home, 'Documents'), 'Familie Kaart')
-    await page.getByRole('button', { name: 'Bestand', exact: true }).click()
-    await page.getByRole('menuitem', { name: 'Instellingen…' }).click()
-    await page.locator('[data-tour=settings-window] nav').getByRole('button', { name: 'Kaart', exact: true }).click()
-    const section = page.getByTestId('map-section')
+    const section = await openMapSettings(page)
     await section.getByRole('heading', { name: 'Detailkaarten' }).waitFor()
 
     const rows = await section.locator('[data-pack]').evaluateAll((items) =>
@@ -126,10 +130,7 @@ describe('the map settings page', () => {
   it('shows why a file that is no map file cannot be imported', async () => {
     const { context, page } = await openMainPage(session.browser, session.backend)
     await createTreeFromStart(page, session.backend, join(session.backend.home, 'Documents'), 'Familie Geen Kaart')
-    await page.getByRole('button', { name: 'Bestand', exact: true }).click()
-    await page.getByRole('menuitem', { name: 'Instellingen…' }).click()
-    await page.locator('[data-tour=settings-window] nav').getByRole('button', { name: 'Kaart', exact: true }).click()
-    const section = page.getByTestId('map-section')
+    const section = await openMapSettings(page)
     const file = join(session.backend.home, 'notities.pmtiles')
     writeFileSync(file, 'geen kaart')
     await queueDialogAnswers(session.backend, [file])
