@@ -48,7 +48,7 @@ async function standInMapService(page: Page) {
     const own = await (await route.fetch()).json()
     await route.fulfill(json({ ...own, packs: [...own.packs, ...installed].sort((a, b) => a.id.localeCompare(b.id)) }))
   })
-  return { requested, running }
+  return { requested, running, installed }
 }
 
 async function openMapSettings(page: Page) {
@@ -124,6 +124,22 @@ describe('the map settings page', () => {
     await own.getByRole('button', { name: 'Verwijderen' }).click()
     await own.waitFor({ state: 'detached' })
     expect(await row(page, 'sr').getByText('Geïnstalleerd').count()).toBe(1)
+    await context.close()
+  })
+
+  it('offers an update for an installed copy of another size, and only for that one', async () => {
+    const { context, page } = await openMainPage(session.browser, session.backend)
+    const service = await standInMapService(page)
+    const byId = (id: string) => mapPackCatalogue.find((e) => e.id === id)!
+    service.installed.push({ id: 'dk', bytes: byId('dk').bytes - 1 }, { id: 'id', bytes: byId('id').bytes })
+    await createTreeFromStart(page, session.backend, join(session.backend.home, 'Documents'), 'Familie Bijwerken')
+    const section = await openMapSettings(page)
+    await row(page, 'id').getByText('Geïnstalleerd').waitFor()
+    expect(await row(page, 'id').getByRole('button', { name: 'Bijwerken' }).count()).toBe(0)
+    await row(page, 'dk').getByRole('button', { name: 'Bijwerken' }).click()
+    await expect.poll(() => service.requested.map((args) => args.id)).toEqual(['dk'])
+    await row(page, 'dk').getByRole('button', { name: 'Stoppen' }).waitFor()
+    await section.getByText('In gebruik op deze computer: 1 MB').waitFor()
     await context.close()
   })
 
