@@ -1,4 +1,5 @@
-// What the maps room adds to the frame: the place manager's coordinate tools, offline and online.
+// What the maps room adds to the frame: the place manager's coordinate tools, offline and
+// online, and the settings page of the map files.
 import { defineContributions } from '@/shell/contributions/contributions'
 import { clearCoordinates, geocodeOffline, geocodeOnline, setCoordinates } from './commands'
 import { planOnlineGeocode } from './geocoding/geocodePlan'
@@ -8,6 +9,7 @@ import { gazetteerClient } from './matching/gazetteerClient'
 import { matchPlacesOffline } from './matching/matchPlacesOffline'
 
 export default defineContributions({
+  settingsPages: { map: () => import('./settings/MapSection.vue') },
   slots: {
     'managers.placeCoordinates': [
       {

@@ -62,7 +62,7 @@ describe('the composed features', () => {
     expect(panelViews.missing()).toEqual([
       'reports', 'review', 'timeline', 'map', 'calendar', 'kinship', 'statistics', 'publish', 'assistant',
     ])
-    expect(settingsPages.missing()).toEqual(['map', 'hub'])
+    expect(settingsPages.missing()).toEqual(['hub'])
     const offered = new Set(registeredActions().map((action) => action.id))
     expect(actionOrder).toHaveLength(81)
     expect(actionOrder.filter((id) => !offered.has(id))).toEqual([
@@ -107,6 +107,6 @@ describe('the composed features', () => {
     const actions = new Map(registeredActions().map((action) => [action.id, action]))
     await actions.get('window.map')!.run()
     expect(exampleRuns).toEqual(['window.map'])
-    expect(builtSettingsSections().map((section) => section.id)).toContain('map')
+    expect(builtSettingsSections().map((section) => section.id)).toContain('hub')
   })
 })
