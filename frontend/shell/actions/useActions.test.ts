@@ -38,7 +38,7 @@ async function arrange({ open, undo, redo }: State): Promise<void> {
   history.redoLabel = redo
 }
 
-const alwaysEnabled = ['file.newTree', 'file.open', 'file.finder', 'file.importGedcom', 'app.quit', 'view.toggleTheme', 'view.zoomIn', 'view.zoomOut', 'view.zoomReset', 'help.shortcuts', 'help.feedback', 'help.docs']
+const alwaysEnabled = ['file.newTree', 'file.open', 'file.finder', 'file.importGedcom', 'app.quit', 'view.toggleTheme', 'view.zoomIn', 'view.zoomOut', 'view.zoomReset', 'help.shortcuts', 'help.feedback', 'help.docs', 'sync.openFromHub', 'sync.sharedWithMe']
 const withTree = [
   'file.close',
   'file.backup',
@@ -72,6 +72,7 @@ const withTree = [
   'window.groups',
   'window.thesaurus',
   'window.maintenance',
+  'sync.link',
 ]
 
 describe('enabled rules', () => {

@@ -62,11 +62,10 @@ describe('the composed features', () => {
     expect(panelViews.missing()).toEqual([
       'tree', 'reports', 'review', 'timeline', 'map', 'cardTemplates', 'calendar', 'kinship', 'statistics', 'publish', 'assistant',
     ])
-    expect(settingsPages.missing()).toEqual(['map', 'hub'])
+    expect(settingsPages.missing()).toEqual(['map'])
     const offered = new Set(registeredActions().map((action) => action.id))
     expect(actionOrder).toHaveLength(81)
     expect(actionOrder.filter((id) => !offered.has(id))).toEqual([
-      'sync.link', 'sync.openFromHub', 'sync.now', 'sync.share', 'sync.sharedWithMe',
       'window.tree', 'window.timeline', 'window.reports', 'window.review', 'window.calendar', 'window.kinship',
       'window.statistics', 'window.publish', 'window.map', 'window.globe', 'window.assistant',
       'help.checkUpdates', 'help.whatsNew', 'help.about',

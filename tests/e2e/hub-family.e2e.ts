@@ -1,0 +1,127 @@
+// A family sharing one tree through their hub, each on their own computer: the owner
+// adds the hub and signs in, links the tree and shares it; a relative redeems the
+// invitation, opens the tree from the hub and adds someone; the owner's copy follows.
+import { join } from 'node:path'
+import type { Page } from 'playwright-core'
+import { afterAll, beforeAll, describe, expect, it } from 'vitest'
+import { hubSchemaVersion } from '@/hub/transport/protocol'
+import { startBackend, type RunningBackend } from '../support/backend'
+import { startStandInHub, type StandInHub } from '../support/standInHub'
+import { createTreeFromStart } from './support/newTree'
+import { openMainPage, queueDialogAnswers } from './support/page'
+import { screenshot } from './support/screens'
+import { useSession } from './support/session'
+import { person, queryTree, seedTree } from './support/treeData'
+
+const session = useSession()
+let hub: StandInHub
+let relative: RunningBackend
+/** As the hub's log shows it. */
+const setupCode = 'K7Q2M9WX'
+
+beforeAll(async () => {
+  hub = await startStandInHub({ schemaVersion: hubSchemaVersion, setupCode: setupCode })
+  relative = await startBackend()
+})
+
+afterAll(async () => {
+  await relative?.stop()
+  await hub?.close()
+})
+
+const linkDialog = (page: Page) => page.getByTestId('link-dialog')
+const syncStatus = (page: Page) => page.locator('[data-status=sync]')
+
+async function runFromPalette(page: Page, action: string): Promise<void> {
+  await page.locator('[data-tour=search]').click()
+  await page.getByTestId('command-palette').waitFor()
+  await page.keyboard.type(action)
+  await page.getByTestId('command-palette').getByRole('option', { name: action }).first().click()
+}
+
+/** The hub dialog's first two steps: the address (confirmed in the native box), then the account. */
+async function addHub(page: Page, backend: RunningBackend, kind: string, code: string, username: string): Promise<void> {
+  const dialog = linkDialog(page)
+  const address = dialog.getByLabel('Adres van de hub')
+  await address.fill('https://hub.example.org')
+  expect(await dialog.getByTestId('http-warning').count()).toBe(0)
+  // The stand-in listens on plain http on this computer, as a hub at home may.
+  await address.fill(`  ${hub.url.replace('http://', 'HTTP://')}`)
+  await dialog.getByTestId('http-warning').waitFor()
+  await dialog.getByLabel('Naam (voor jezelf)').fill('Familiehub')
+  await queueDialogAnswers(backend, [true])
+  await dialog.getByRole('button', { name: 'Volgende' }).click()
+  await dialog.getByRole('tab', { name: kind }).click()
+  await dialog.getByLabel(kind === 'Nieuwe hub' ? 'Installatiecode (uit het log van de hub)' : 'Uitnodigingscode').fill(code)
+  await dialog.getByLabel('Gebruikersnaam').fill(username)
+  await dialog.getByLabel('Wachtwoord').fill(`pw-${username}`)
+  await dialog.getByRole('button', { name: 'Account aanmaken' }).click()
+  await page.getByText(`Aangemeld als ${username} bij ${hub.url}.`).first().waitFor()
+  await dialog.waitFor({ state: 'detached' })
+}
+
+describe('a family sharing a tree through their hub', () => {
+  it('links the tree, lets a relative open it from an invitation and brings the relative’s change back', async () => {
+    const owner = await openMainPage(session.browser, session.backend)
+    const ownerPage = owner.page
+    await createTreeFromStart(ownerPage, session.backend, join(session.backend.home, 'Documents'), 'Familie Visser')
+    await ownerPage.locator('.dockview-theme-verdalin').waitFor()
+    await seedTree(ownerPage, person('p-piet', 'Piet', 'Visser'))
+
+    await runFromPalette(ownerPage, 'Koppelen aan hub…')
+    const section = ownerPage.getByTestId('hub-section')
+    await section.getByText('Voeg eerst hieronder een hub toe en meld je aan.', { exact: false }).waitFor()
+    await section.getByRole('button', { name: 'Hub toevoegen' }).click()
+    await screenshot(linkDialog(ownerPage), 'hub-link-dialog.png')
+    await addHub(ownerPage, session.backend, 'Nieuwe hub', 'k7q2-m9wx', 'ann')
+    await section.getByText('Aangemeld als ann', { exact: true }).waitFor()
+    await section.getByText('Koppelen aan Familiehub.').waitFor()
+    await section.getByRole('button', { name: 'Koppelen' }).click()
+    await ownerPage.getByText('De stamboom is aan de hub gekoppeld.').first().waitFor()
+    await expect.poll(() => syncStatus(ownerPage).getAttribute('data-phase')).toBe('synced')
+    await section.getByText('Gekoppeld aan Familiehub · Gesynchroniseerd').waitFor()
+    const [hubTree] = [...hub.trees.keys()]
+    expect([...hub.trees.values()].map((tree) => tree.name)).toEqual(['Familie Visser'])
+
+    const code = hub.invite('user', 'ann')
+    hub.share(hubTree!, 'bram', 'edit')
+
+    const other = await openMainPage(session.browser, relative)
+    const page = other.page
+    await page.getByRole('button', { name: 'Verdalin Hub…' }).click()
+    const hubsWindow = page.getByTestId('hubs-window')
+    await hubsWindow.getByText('Nog geen hub toegevoegd.').waitFor()
+    await hubsWindow.getByRole('button', { name: 'Hub toevoegen' }).click()
+    // Read aloud over the phone: lower case, in groups.
+    const spoken = code.toLowerCase().replace(/(.{4})(?!$)/g, '$1- ')
+    await addHub(page, relative, 'Uitnodiging', spoken, 'bram')
+    await hubsWindow.getByText('Aangemeld als bram', { exact: true }).waitFor()
+    await hubsWindow.getByRole('button', { name: 'Stamboom openen…' }).click()
+    const dialog = linkDialog(page)
+    await dialog.getByText(`Aangemeld als bram bij ${hub.url}`).waitFor()
+    await dialog.getByRole('radio', { name: /Familie Visser/ }).check()
+    await queueDialogAnswers(relative, [join(relative.home, 'Documents')])
+    await dialog.getByRole('button', { name: 'Map kiezen en openen' }).click()
+    await page.locator('.dockview-theme-verdalin').waitFor()
+    await expect.poll(() => queryTree(page, "SELECT given FROM names WHERE person_id = 'p-piet'")).toEqual([{ given: 'Piet' }])
+    await expect.poll(() => syncStatus(page).getAttribute('data-phase')).toBe('synced')
+
+    await page.locator('[data-tour=search]').click()
+    await page.getByTestId('command-palette').waitFor()
+    await page.keyboard.type('Jan Visser')
+    await expect.poll(() => page.getByTestId('palette-new-person').textContent()).toBe('Nieuwe persoon toevoegen: Jan Visser')
+    await page.keyboard.press('Enter')
+    await expect.poll(() => syncStatus(page).getAttribute('data-phase'), { timeout: 20_000 }).toBe('synced')
+    await expect.poll(() => queryTree(page, "SELECT COUNT(*) AS n FROM changes WHERE sync_state = 'pending'")).toEqual([{ n: 0 }])
+
+    await expect.poll(() => hub.trees.get(hubTree!)!.commands.length).toBe(1)
+    await syncStatus(ownerPage).click()
+    const syncDialog = ownerPage.getByTestId('sync-dialog')
+    await syncDialog.getByRole('button', { name: 'Nu synchroniseren' }).click()
+    await expect.poll(() => queryTree(ownerPage, "SELECT given FROM names WHERE surname = 'Visser' ORDER BY given")).toEqual([{ given: 'Jan' }, { given: 'Piet' }])
+    await syncDialog.getByText('Alles is gesynchroniseerd.', { exact: false }).waitFor()
+    await screenshot(syncDialog, 'hub-sync-dialog.png')
+    await other.context.close()
+    await owner.context.close()
+  })
+})
