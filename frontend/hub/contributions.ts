@@ -7,6 +7,9 @@ import { useVersionStore } from '@/versions/stores/version'
 import { accountMayShare, hubBranchSharing } from './branches/hubBranchSharing'
 import HubsWindow from './components/HubsWindow.vue'
 import LinkDialog from './components/LinkDialog.vue'
+import ShareBanner from './components/ShareBanner.vue'
+import SharedWithMe from './components/SharedWithMe.vue'
+import ShareWindow from './components/ShareWindow.vue'
 import SyncDialog from './components/SyncDialog.vue'
 import SyncStatus from './components/SyncStatus.vue'
 import { hubActions } from './hubActions'
@@ -20,8 +23,10 @@ function mayShareBranch(): boolean {
 
 export default defineContributions({
   actions: [{ id: 'branch.share', enabled: mayShareBranch, run: () => useVersionStore().share(useTreeStore().activeBranch) }, ...hubActions],
+  panels: { review: () => import('./components/ReviewList.vue') },
   settingsPages: { hub: () => import('./components/HubSection.vue') },
-  dialogs: { hubs: HubsWindow, hubLink: LinkDialog, hubSync: SyncDialog },
+  dialogs: { hubs: HubsWindow, hubLink: LinkDialog, hubSync: SyncDialog, share: ShareWindow, sharedWithMe: SharedWithMe },
+  banners: { share: ShareBanner },
   slots: {
     'versions.branchSharing': [hubBranchSharing],
     'shell.statusItems': [{ place: 'sync', view: SyncStatus }],

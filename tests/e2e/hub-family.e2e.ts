@@ -1,6 +1,7 @@
 // A family sharing one tree through their hub, each on their own computer: the owner
 // adds the hub and signs in, links the tree and shares it; a relative redeems the
-// invitation, opens the tree from the hub and adds someone; the owner's copy follows.
+// invitation, opens the tree from the hub and adds someone; the owner's copy follows;
+// a clash is reviewed, and the ended share removes the relative's copy.
 import { join } from 'node:path'
 import type { Page } from 'playwright-core'
 import { afterAll, beforeAll, describe, expect, it } from 'vitest'
@@ -9,6 +10,7 @@ import { startBackend, type RunningBackend } from '../support/backend'
 import { startStandInHub, type StandInHub } from '../support/standInHub'
 import { createTreeFromStart } from './support/newTree'
 import { openMainPage, queueDialogAnswers } from './support/page'
+import { selectPerson } from './support/personCard'
 import { screenshot } from './support/screens'
 import { useSession } from './support/session'
 import { person, queryTree, seedTree } from './support/treeData'
@@ -60,8 +62,20 @@ async function addHub(page: Page, backend: RunningBackend, kind: string, code: s
   await dialog.waitFor({ state: 'detached' })
 }
 
+async function renamePiet(page: Page, given: string): Promise<void> {
+  await selectPerson(page, 'p-piet')
+  const field = page.locator('[data-tour=person-card]').getByRole('textbox', { name: 'Voornamen' })
+  await page.locator('.dv-tab', { hasText: 'Persoonskaart' }).click()
+  await expect.poll(() => field.inputValue()).not.toBe('')
+  await field.click()
+  await page.keyboard.press('Control+a')
+  await page.keyboard.type(given)
+  await page.keyboard.press('Tab')
+  await expect.poll(() => queryTree(page, "SELECT given FROM names WHERE person_id = 'p-piet'")).toEqual([{ given }])
+}
+
 describe('a family sharing a tree through their hub', () => {
-  it('links the tree, lets a relative open it from an invitation and brings the relative’s change back', async () => {
+  it('links and shares the tree, lets a relative open and edit it, reviews a clash and removes the copy when the share ends', async () => {
     const owner = await openMainPage(session.browser, session.backend)
     const ownerPage = owner.page
     await createTreeFromStart(ownerPage, session.backend, join(session.backend.home, 'Documents'), 'Familie Visser')
@@ -84,7 +98,19 @@ describe('a family sharing a tree through their hub', () => {
     expect([...hub.trees.values()].map((tree) => tree.name)).toEqual(['Familie Visser'])
 
     const code = hub.invite('user', 'ann')
-    hub.share(hubTree!, 'bram', 'edit')
+    await section.getByRole('button', { name: 'Delen…' }).click()
+    const shareWindow = ownerPage.getByTestId('share-window')
+    await shareWindow.getByText('Deze stamboom is nog met niemand gedeeld.').waitFor()
+    await shareWindow.getByRole('button', { name: 'Nieuwe deling' }).click()
+    await shareWindow.getByRole('button', { name: 'Opslaan' }).click()
+    await shareWindow.getByText('Vul de ontvanger en het deel in.').waitFor()
+    await shareWindow.getByLabel('Ontvanger (account op de hub)').fill(' bram ')
+    await shareWindow.getByLabel('Recht').selectOption('edit')
+    await shareWindow.getByLabel('Toegang tot en met').fill('2027-06-30')
+    await shareWindow.getByRole('button', { name: 'Opslaan' }).click()
+    // Nobody has redeemed the invitation yet.
+    await shareWindow.getByText('Dit account bestaat niet op deze hub.').waitFor()
+    await ownerPage.keyboard.press('Escape')
 
     const other = await openMainPage(session.browser, relative)
     const page = other.page
@@ -96,6 +122,22 @@ describe('a family sharing a tree through their hub', () => {
     const spoken = code.toLowerCase().replace(/(.{4})(?!$)/g, '$1- ')
     await addHub(page, relative, 'Uitnodiging', spoken, 'bram')
     await hubsWindow.getByText('Aangemeld als bram', { exact: true }).waitFor()
+
+    await runFromPalette(ownerPage, 'Delen…')
+    await shareWindow.getByRole('button', { name: 'Nieuwe deling' }).click()
+    await shareWindow.getByLabel('Ontvanger (account op de hub)').fill(' bram ')
+    await shareWindow.getByLabel('Recht').selectOption('edit')
+    await shareWindow.getByLabel('Toegang tot en met').fill('2027-06-30')
+    await shareWindow.getByRole('button', { name: 'Opslaan' }).click()
+    const shareRow = shareWindow.locator('[data-share=bram]')
+    await shareRow.getByText('Actief').waitFor()
+    await shareRow.getByText('Hele stamboom · Bewerken · zonder levende personen').waitFor()
+    await shareRow.getByText('Verloopt op', { exact: false }).waitFor()
+    expect(hub.trees.get(hubTree!)!.shares).toMatchObject([
+      { grantee: 'bram', right: 'edit', scope: { kind: 'tree' }, expiresAt: new Date(2027, 5, 30, 23, 59, 59).toISOString() },
+    ])
+    await screenshot(shareWindow, 'hub-share-window.png')
+    await ownerPage.keyboard.press('Escape')
     await hubsWindow.getByRole('button', { name: 'Stamboom openen…' }).click()
     const dialog = linkDialog(page)
     await dialog.getByText(`Aangemeld als bram bij ${hub.url}`).waitFor()
@@ -121,7 +163,38 @@ describe('a family sharing a tree through their hub', () => {
     await expect.poll(() => queryTree(ownerPage, "SELECT given FROM names WHERE surname = 'Visser' ORDER BY given")).toEqual([{ given: 'Jan' }, { given: 'Piet' }])
     await syncDialog.getByText('Alles is gesynchroniseerd.', { exact: false }).waitFor()
     await screenshot(syncDialog, 'hub-sync-dialog.png')
+    await ownerPage.keyboard.press('Escape')
+
+    // Both change the same name before either has seen the other's change.
+    await renamePiet(page, 'Petrus')
+    await expect.poll(() => hub.trees.get(hubTree!)!.commands.length).toBe(2)
+    await renamePiet(ownerPage, 'Pieter')
+    await expect.poll(() => syncStatus(ownerPage).getAttribute('data-phase'), { timeout: 20_000 }).toBe('review')
+    expect(await syncStatus(ownerPage).textContent()).toContain('Te beoordelen (1)')
+    await syncStatus(ownerPage).click()
+    await syncDialog.getByRole('button', { name: 'Te beoordelen (1)' }).click()
+    const review = ownerPage.locator('[data-panel=review]')
+    const clash = review.locator('[data-field]').filter({ hasText: 'given' })
+    await clash.getByText('Waarde van de hub houden: Petrus').waitFor()
+    await screenshot(review, 'hub-review-panel.png')
+    await clash.getByLabel(/Mijn waarde/).check()
+    await review.getByRole('button', { name: 'Toepassen' }).first().click()
+    await review.getByText('Er is niets te beoordelen.').waitFor()
+    await expect.poll(() => queryTree(ownerPage, "SELECT given FROM names WHERE person_id = 'p-piet'")).toEqual([{ given: 'Pieter' }])
+
+    // The owner ends the share and asks for the copy to be removed.
+    await runFromPalette(ownerPage, 'Delen…')
+    await shareRow.getByRole('button', { name: 'Intrekken' }).click()
+    await shareWindow.getByText('Toegang van bram intrekken').waitFor()
+    await shareWindow.getByLabel('Ook de gegevens bij de ontvanger verwijderen', { exact: false }).check()
+    await shareWindow.getByRole('button', { name: 'Intrekken' }).click()
+    await shareRow.getByText('Ingetrokken').waitFor()
+    await syncStatus(page).click()
+    await page.getByTestId('sync-dialog').getByRole('button', { name: 'Nu synchroniseren' }).click()
+    await page.getByText('De gever heeft je toegang beëindigd', { exact: false }).first().waitFor()
+    await page.getByTestId('start-hub').waitFor()
+    await expect.poll(() => hub.trees.get(hubTree!)!.shares[0]!.wipes.every((wipe) => wipe.doneAt !== null)).toBe(true)
     await other.context.close()
     await owner.context.close()
-  })
+  }, 150_000)
 })

@@ -73,6 +73,7 @@ const withTree = [
   'window.thesaurus',
   'window.maintenance',
   'sync.link',
+  'window.review',
 ]
 
 describe('enabled rules', () => {

@@ -60,13 +60,13 @@ describe('the composed features', () => {
   // What the frame lists but no room contributes yet: the screens still to build.
   it('leave these screens to be built', () => {
     expect(panelViews.missing()).toEqual([
-      'tree', 'reports', 'review', 'timeline', 'map', 'cardTemplates', 'calendar', 'kinship', 'statistics', 'publish', 'assistant',
+      'tree', 'reports', 'timeline', 'map', 'cardTemplates', 'calendar', 'kinship', 'statistics', 'publish', 'assistant',
     ])
     expect(settingsPages.missing()).toEqual(['map'])
     const offered = new Set(registeredActions().map((action) => action.id))
     expect(actionOrder).toHaveLength(81)
     expect(actionOrder.filter((id) => !offered.has(id))).toEqual([
-      'window.tree', 'window.timeline', 'window.reports', 'window.review', 'window.calendar', 'window.kinship',
+      'window.tree', 'window.timeline', 'window.reports', 'window.calendar', 'window.kinship',
       'window.statistics', 'window.publish', 'window.map', 'window.globe', 'window.assistant',
       'help.checkUpdates', 'help.whatsNew', 'help.about',
     ])

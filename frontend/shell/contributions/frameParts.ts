@@ -5,7 +5,7 @@ import { orderedRegistry } from './orderedRegistry'
 export const frameDialogs = orderedRegistry<Component>('dialogs', [
   'newTree', 'renameTree', 'finder', 'export', 'copyToTree', 'snapshot', 'mergeBranch', 'mediaViewer',
   'importWizard', 'merge', 'linkExisting', 'deletePerson', 'relationship', 'aiPreview', 'feedback', 'crash',
-  'hubs', 'hubLink', 'hubSync',
+  'hubs', 'hubLink', 'hubSync', 'share', 'sharedWithMe',
 ])
 
-export const frameBanners = orderedRegistry<Component>('banners', ['pastState'])
+export const frameBanners = orderedRegistry<Component>('banners', ['pastState', 'share'])
