@@ -103,6 +103,12 @@ describe('a family sharing a tree through their hub', () => {
     expect([...hub.trees.values()].map((tree) => tree.name)).toEqual(['Familie Visser'])
 
     const code = hub.invite('user', 'ann')
+    const admin = section.getByTestId('hub-admin')
+    await admin.getByRole('button', { name: 'Vernieuwen' }).click()
+    await admin.locator('[data-invite]').getByText('Gebruiker, gemaakt door ann', { exact: false }).waitFor()
+    await admin.locator('[data-device]').getByText('Verdalin (dit apparaat)', { exact: false }).waitFor()
+    expect(await admin.locator('[data-device]').getByRole('button', { name: 'Afmelden' }).count()).toBe(0)
+    await admin.locator('[data-audit]').first().waitFor()
     await section.getByRole('button', { name: 'Delen…' }).click()
     const shareWindow = ownerPage.getByTestId('share-window')
     await shareWindow.getByText('Deze stamboom is nog met niemand gedeeld.').waitFor()
