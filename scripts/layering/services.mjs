@@ -49,6 +49,21 @@ export const frontendServices = [
   },
   {
     from: 'hub',
+    module: 'records/persons/queries/personSummaries',
+    use: 'display names: the share window names the person a share starts from, the review panel the person a clashing field belongs to',
+  },
+  {
+    from: 'hub',
+    module: 'records/groups/queries/listGroups',
+    use: "the tree's groups: a share may cover one group",
+  },
+  {
+    from: 'hub',
+    module: 'editing/components/PersonPicker',
+    use: 'the person picker: a share of descendants or ancestors starts from a person the owner picks',
+  },
+  {
+    from: 'hub',
     module: 'records/media/commands/hashMedia',
     use: 'the media hash command: the media sync records the hash of a file that had none',
   },

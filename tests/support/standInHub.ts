@@ -134,8 +134,9 @@ export class StandInHub {
   }
 
   /** An invitation code for a new account. */
+  /** An invitation as the hub hands it out: a code of capitals and digits. */
   invite(role: 'admin' | 'user', createdBy = 'admin'): string {
-    const code = randomUUID()
+    const code = randomUUID().replace(/-/g, '').slice(0, 12).toUpperCase()
     this.invites.set(code, { id: randomUUID(), code, role, createdBy, expiresAt: null })
     return code
   }

@@ -20,6 +20,7 @@ import { HubTransport } from '../transport/HubTransport'
 import { hubParkedIntents } from '../transport/hubParkedIntents'
 import { hubMediaLocal } from '../transport/hubMedia'
 import { syncRetryDelay } from '../transport/syncRetryDelay'
+import { hubWindows } from './hubWindows'
 import { linkActions } from './linkActions'
 import { reviewActions } from './reviewActions'
 import { wipeActions } from './wipeActions'
@@ -324,6 +325,7 @@ export const useSyncStore = defineStore('sync', () => {
   )
 
   return {
+    ...hubWindows(),
     status,
     linked,
     role,

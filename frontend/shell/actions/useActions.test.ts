@@ -38,7 +38,7 @@ async function arrange({ open, undo, redo }: State): Promise<void> {
   history.redoLabel = redo
 }
 
-const alwaysEnabled = ['file.newTree', 'file.open', 'file.finder', 'file.importGedcom', 'app.quit', 'view.toggleTheme', 'view.zoomIn', 'view.zoomOut', 'view.zoomReset', 'help.shortcuts', 'help.feedback', 'help.checkUpdates', 'help.whatsNew', 'help.about', 'help.docs']
+const alwaysEnabled = ['file.newTree', 'file.open', 'file.finder', 'file.importGedcom', 'app.quit', 'view.toggleTheme', 'view.zoomIn', 'view.zoomOut', 'view.zoomReset', 'help.shortcuts', 'help.feedback', 'help.checkUpdates', 'help.whatsNew', 'help.about', 'help.docs', 'sync.openFromHub', 'sync.sharedWithMe']
 const withTree = [
   'file.close',
   'file.backup',
@@ -73,6 +73,8 @@ const withTree = [
   'window.thesaurus',
   'window.maintenance',
   'window.tree',
+  'sync.link',
+  'window.review',
 ]
 
 describe('enabled rules', () => {

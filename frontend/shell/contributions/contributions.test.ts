@@ -60,14 +60,13 @@ describe('the composed features', () => {
   // What the frame lists but no room contributes yet: the screens still to build.
   it('leave these screens to be built', () => {
     expect(panelViews.missing()).toEqual([
-      'reports', 'review', 'timeline', 'map', 'calendar', 'kinship', 'statistics', 'publish', 'assistant',
+      'reports', 'timeline', 'map', 'calendar', 'kinship', 'statistics', 'publish', 'assistant',
     ])
-    expect(settingsPages.missing()).toEqual(['hub'])
+    expect(settingsPages.missing()).toEqual([])
     const offered = new Set(registeredActions().map((action) => action.id))
     expect(actionOrder).toHaveLength(81)
     expect(actionOrder.filter((id) => !offered.has(id))).toEqual([
-      'sync.link', 'sync.openFromHub', 'sync.now', 'sync.share', 'sync.sharedWithMe',
-      'window.timeline', 'window.reports', 'window.review', 'window.calendar', 'window.kinship',
+      'window.timeline', 'window.reports', 'window.calendar', 'window.kinship',
       'window.statistics', 'window.publish', 'window.map', 'window.globe', 'window.assistant',
     ])
     expect(frameDialogs.missing()).toEqual([])

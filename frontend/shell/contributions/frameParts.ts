@@ -6,6 +6,7 @@ export const frameDialogs = orderedRegistry<Component>('dialogs', [
   'newTree', 'renameTree', 'finder', 'export', 'copyToTree', 'snapshot', 'mergeBranch', 'mediaViewer',
   'importWizard', 'merge', 'linkExisting', 'deletePerson', 'relationship', 'aiPreview', 'feedback', 'crash',
   'update', 'about', 'releaseNotes',
+  'hubs', 'hubLink', 'hubSync', 'share', 'sharedWithMe',
 ])
 
-export const frameBanners = orderedRegistry<Component>('banners', ['pastState'])
+export const frameBanners = orderedRegistry<Component>('banners', ['pastState', 'share'])

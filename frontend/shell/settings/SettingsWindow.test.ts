@@ -28,7 +28,7 @@ const shownSection = (wrapper: ReturnType<typeof mount>) => wrapper.get('[aria-c
 describe('the settings window', () => {
   it('lists only the pages that can be shown, in order, and opens at Appearance without a request', () => {
     const wrapper = mount(SettingsWindow, { global: { plugins: [i18n] } })
-    expect(wrapper.findAll('nav button').map((button) => button.text())).toEqual(['Weergave', 'Indeling', 'Persoonskaart', 'Werkbalk', 'Kaart', 'Sneltoetsen', 'Feedback & updates', 'AI'])
+    expect(wrapper.findAll('nav button').map((button) => button.text())).toEqual(['Weergave', 'Indeling', 'Persoonskaart', 'Werkbalk', 'Kaart', 'Sneltoetsen', 'Feedback & updates', 'AI', 'Hub'])
     expect(shownSection(wrapper)).toBe('Weergave')
     expect(useUiStore().settingsSection).toBe('appearance')
   })
@@ -40,7 +40,7 @@ describe('the settings window', () => {
     expect(shownSection(wrapper)).toBe('Indeling')
     for (const [request, shown] of [
       ['appearance', 'Weergave'],
-      ['hub', 'Weergave'],
+      ['map', 'Weergave'],
       ['nonsense', 'Weergave'],
       ['layout', 'Indeling'],
     ]) {

@@ -3,7 +3,7 @@
 import type { Component } from 'vue'
 import { slotEntries } from '../contributions/slots'
 
-export const statusPlaces = ['findings', 'ai'] as const
+export const statusPlaces = ['findings', 'sync', 'ai'] as const
 
 export interface StatusItem {
   place: (typeof statusPlaces)[number]
