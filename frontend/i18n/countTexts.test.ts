@@ -30,6 +30,10 @@ describe('counted texts', () => {
     ['nl', 'validation.summary.error', '0 fouten', '1 fout', '2 fouten'],
     ['en', 'validation.summary.info', '0 notes', '1 note', '2 notes'],
     ['fy', 'validation.summary.warning', '0 warskôgingen', '1 warskôging', '2 warskôgingen'],
+    ['nl', 'story.flagged', '0 zinnen zonder onderbouwing', '1 zin zonder onderbouwing', '2 zinnen zonder onderbouwing'],
+    ['en', 'facts.sourceCount', '0 sources', '1 source', '2 sources'],
+    ['nl', 'gedcom.warnings', '0 waarschuwingen', '1 waarschuwing', '2 waarschuwingen'],
+    ['fy', 'settings.conflicts', '0 dûbele fluchtoetsen', '1 dûbele fluchtoets', '2 dûbele fluchtoetsen'],
   ])('in %s, %s reads %j, %j and %j for 0, 1 and 2', (language, key, zero, one, two) => {
     expect([0, 1, 2].map((n) => t(key, n, { locale: language }))).toEqual([zero, one, two])
   })

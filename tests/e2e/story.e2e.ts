@@ -73,7 +73,7 @@ describe('the life story tab', () => {
     expect(sent).toHaveLength(1)
     expect(JSON.stringify(sent[0])).toContain('10 to 25 sentences')
     await draft.getByText('Concept').waitFor()
-    await draft.getByText('1 zinnen zonder onderbouwing').waitFor()
+    await draft.getByText('1 zin zonder onderbouwing').waitFor()
     expect(await draft.locator('[data-testid=story-unsupported]').count()).toBe(1)
     // The answer's markup stays text.
     expect(await draft.locator('b').count()).toBe(0)

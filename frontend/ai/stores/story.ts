@@ -35,7 +35,7 @@ export const useStoryStore = defineStore('story', () => {
     if (result.status === 'refused') errorToast(t('story.refused'))
     else if (result.status === 'done') {
       treeStore.events.emit('command.executed', { commandId: '', type: 'ai.story', label: t('story.written') })
-      if (result.story.flagged > 0) toast.warning(t('story.flagged', { n: result.story.flagged }))
+      if (result.story.flagged > 0) toast.warning(t('story.flagged', result.story.flagged))
       else toast.success(t('story.written'))
     }
     return result

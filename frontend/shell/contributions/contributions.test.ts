@@ -101,11 +101,13 @@ describe('the composed features', () => {
   })
 
   it('take in a new room that declares a panel, an action and a settings page', async () => {
+    // Every settings page is built, so the example stands in for the room that makes this one.
+    settingsPages.withdraw('map')
     installContributions('maps', example)
     expect(builtRegistryPanels()).toContain('map')
     const actions = new Map(registeredActions().map((action) => [action.id, action]))
     await actions.get('window.map')!.run()
     expect(exampleRuns).toEqual(['window.map'])
-    expect(builtSettingsSections().map((section) => section.id)).toContain('hub')
+    expect(builtSettingsSections().map((section) => section.id)).toContain('map')
   })
 })

@@ -40,8 +40,8 @@ describe('the settings window', () => {
     expect(shownSection(wrapper)).toBe('Indeling')
     for (const [request, shown] of [
       ['appearance', 'Weergave'],
-      ['map', 'Weergave'],
-      ['nonsense', 'Weergave'],
+      ['map', 'Kaart'],
+      ['nonsense', 'Kaart'],
       ['layout', 'Indeling'],
     ]) {
       ui.showSettings(request!)

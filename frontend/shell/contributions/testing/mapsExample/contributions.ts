@@ -7,5 +7,5 @@ export const exampleRuns: string[] = []
 export default defineContributions({
   panels: { map: () => import('./MapPanel.vue') },
   actions: [{ id: 'window.map', run: () => exampleRuns.push('window.map') }],
-  settingsPages: { hub: () => import('./MapPanel.vue') },
+  settingsPages: { map: () => import('./MapPanel.vue') },
 })
