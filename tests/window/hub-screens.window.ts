@@ -1,13 +1,15 @@
 // The hub's own screens in the real desktop window on a virtual display: the sync status
 // and the sync window. Sign-ins live in the memory of the serve-mode
 // back end only, so the window's tree asks to sign in again. Where to click is measured in
-// serve mode.
+// serve mode; the sync window is closed with Escape, since it is laid out for the other
+// state there.
 import { join } from 'node:path'
 import { afterAll, beforeAll, describe, it } from 'vitest'
 import { hubSchemaVersion } from '@/hub/transport/protocol'
 import { createHubTree, linkOpenTree, signInToStandInHub } from '../e2e/support/hubLink'
 import { createTreeFromStart } from '../e2e/support/newTree'
 import { startStandInHub, type StandInHub } from '../support/standInHub'
+import * as x11 from '../support/x11'
 import { centreOf, desktopSession } from './support/desktopSession'
 import { reopenFromRecentList } from './support/recentTree'
 import { inServedPage } from './support/servePage'
@@ -34,11 +36,9 @@ async function prepare() {
     await status.waitFor()
     const statusPoint = await centreOf(status)
     await status.click()
-    const close = page.getByTestId('sync-dialog').getByRole('button', { name: 'Sluiten', exact: true })
-    const closeSync = await centreOf(close)
-    await close.click()
+    await page.keyboard.press('Escape')
     await page.getByTestId('sync-dialog').waitFor({ state: 'detached' })
-    return { recent, statusPoint, closeSync }
+    return { recent, statusPoint }
   })
 }
 
@@ -49,7 +49,7 @@ describe("the hub's screens in the desktop window", () => {
     const { main, opened } = await openRecentTree(at.recent)
     await clickThrough(main, [at.statusPoint])
     const syncWindow = await untilChangedFrom(main, opened, 'hub-sync-window')
-    await clickThrough(main, [at.closeSync])
+    x11.pressKeys(main, 'Escape')
     await untilChangedFrom(main, syncWindow, 'hub-status-sign-in-again')
   })
 })
