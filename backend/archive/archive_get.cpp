@@ -19,7 +19,7 @@ namespace {
 
 constexpr std::string_view kLogTarget = "verdalin_lib::archive";
 
-net::RequestTimeLimit archiveTimeLimit(kArchiveTimeLimitSeconds);
+net::ShortenableLimit archiveTimeLimit{std::chrono::seconds(kArchiveTimeLimitSeconds)};
 #ifdef VERDALIN_TEST_BUILD
 net::TestRoute archiveRoute;
 #endif

@@ -3,11 +3,11 @@
 #include <arpa/inet.h>
 #include <curl/curl.h>
 
-#include <atomic>
 #include <mutex>
 #include <optional>
 
 #include "backend/net/curl_transfer.hpp"
+#include "backend/net/shortenable_limit.hpp"
 #include "backend/net/test_route.hpp"
 #include "backend/net/web_address.hpp"
 #include "platform/core/utf8.hpp"
@@ -23,21 +23,15 @@ using Clock = std::chrono::steady_clock;
 
 constexpr std::string_view kBadHeader = "failed to parse header value";
 
+net::ShortenableLimit exchangeLimit{std::chrono::seconds(kFeedbackTimeLimitSeconds)};
+
 #ifdef VERDALIN_TEST_BUILD
-std::atomic<long> timeLimitMsForTests{0};
 struct RoutedHost {
   std::mutex mutex;
   std::string host;
   net::TestRoute route;
 } routed;
 #endif
-
-long timeLimitMs() {
-#ifdef VERDALIN_TEST_BUILD
-  if (auto shortened = timeLimitMsForTests.load()) return shortened;
-#endif
-  return kFeedbackTimeLimitSeconds * 1000L;
-}
 
 bool isLoopbackHost(const std::string& host) {
   if (host == "localhost" || host == "[::1]") return true;
@@ -126,7 +120,7 @@ std::expected<std::string, std::string> send(const std::string& url, Request req
   auto address = net::WebAddress::parse(url);
   if (!address) return std::unexpected(address.error());
   if (auto allowed = checkScheme(*address); !allowed) return std::unexpected(allowed.error());
-  auto deadline = Clock::now() + std::chrono::milliseconds(timeLimitMs());
+  auto deadline = Clock::now() + exchangeLimit.get();
   for (int redirects = 0;; ++redirects) {
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
     if (left <= 0) return std::unexpected("no answer within " + std::to_string(kFeedbackTimeLimitSeconds) + " s");
@@ -185,7 +179,7 @@ std::expected<std::string, std::string> feedback_status(const std::string& endpo
 
 #ifdef VERDALIN_TEST_BUILD
 void setFeedbackTimeLimitForTests(std::chrono::milliseconds limit) {
-  timeLimitMsForTests = static_cast<long>(limit.count());
+  exchangeLimit.shortenForTests(limit);
 }
 
 void setFeedbackRouteForTests(std::string host, std::string hostAndPort, std::string caFile) {

@@ -46,7 +46,7 @@ const Provider* findProvider(std::string_view id) {
   return nullptr;
 }
 
-net::RequestTimeLimit geocodeTimeLimit(kGeocodeTimeLimitSeconds);
+net::ShortenableLimit geocodeTimeLimit{std::chrono::seconds(kGeocodeTimeLimitSeconds)};
 /// One for the whole process, so the public services see at most one request per 1.1 s.
 net::RequestThrottle geocodeThrottle(kGeocodeInterval);
 std::atomic<bool> cachePruned{false};

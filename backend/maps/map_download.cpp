@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "backend/net/curl_transfer.hpp"
-#include "backend/net/shortenable_limit.hpp"
+#include "backend/net/outside_get.hpp"
 #include "backend/net/test_route.hpp"
 #include "backend/net/web_address.hpp"
 #include "http_status.hpp"
@@ -139,14 +139,9 @@ std::string failureText(const Transfer& transfer, CURLcode code, const char* cur
 
 std::expected<void, std::string> fetchInto(Transfer& transfer, const std::string& url) {
   CURL* handle = transfer.handle;
-  curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(handle, CURLOPT_HTTPGET, 1L);
-  curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "https");
-  curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 0L);  // a redirect could lead off the map service
-  curl_easy_setopt(handle, CURLOPT_PROXY, "");          // nor does a proxy from the environment carry it
-  curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
+  net::setOutsideGet(handle, url, totalLimit);  // no redirect: one could lead off the map service
+  curl_easy_setopt(handle, CURLOPT_PROXY, "");  // nor does a proxy from the environment carry it
   curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, kConnectLimitMs);
-  curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, static_cast<long>(totalLimit.get().count()));
   curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
   curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME,
                    std::max(1L, static_cast<long>(std::chrono::duration_cast<std::chrono::seconds>(stallLimit.get()).count())));

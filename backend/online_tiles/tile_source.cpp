@@ -4,11 +4,10 @@
 #include <fstream>
 
 #include "backend/net/curl_transfer.hpp"
-#include "backend/net/shortenable_limit.hpp"
+#include "backend/net/outside_get.hpp"
 #include "backend/net/test_route.hpp"
 #include "backend/net/web_address.hpp"
 #include "backend/net/unicode_text.hpp"
-#include "backend/net/user_agent.hpp"
 #include "platform/core/error_kind.hpp"
 #include "platform/core/json.hpp"
 #include "platform/core/utf8.hpp"
@@ -129,14 +128,8 @@ std::expected<std::optional<std::string>, std::string> fetch_tile(TileSource&, c
   net::Easy easy(curl_easy_init());
   if (!easy) return std::unexpected(errorText(ErrorKind::Offline, "no connection"));
   auto* handle = easy.get();
-  curl_easy_setopt(handle, CURLOPT_URL, address.c_str());
-  curl_easy_setopt(handle, CURLOPT_HTTPGET, 1L);
-  curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "https");
-  curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 0L);  // a redirect is an answer like any other
-  curl_easy_setopt(handle, CURLOPT_PROXY, "");          // a proxy from the environment is not ours to use
-  curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, static_cast<long>(timeLimit.get().count()));
-  curl_easy_setopt(handle, CURLOPT_USERAGENT, net::appUserAgent().data());  // a literal: ends in a NUL
+  net::setOutsideGet(handle, address, timeLimit);
+  curl_easy_setopt(handle, CURLOPT_PROXY, "");  // a proxy from the environment is not ours to use
 #ifdef VERDALIN_TEST_BUILD
   auto testRoute = tilesRoute.apply(handle, net::WebAddress::parse(online_tiles_base())->host());
 #endif
