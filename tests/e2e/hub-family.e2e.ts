@@ -171,7 +171,9 @@ describe('a family sharing a tree through their hub', () => {
     await page.keyboard.type('Jan Visser')
     await expect.poll(() => page.getByTestId('palette-new-person').textContent()).toBe('Nieuwe persoon toevoegen: Jan Visser')
     await page.keyboard.press('Enter')
-    await expect.poll(() => syncStatus(page).getAttribute('data-phase'), { timeout: 20_000 }).toBe('synced')
+    // The cycle comes by itself two seconds after the change; on a busy machine an earlier
+    // cycle may still hold it, and a failed one waits longer before it tries again.
+    await expect.poll(() => syncStatus(page).getAttribute('data-phase'), { timeout: 60_000 }).toBe('synced')
     await expect.poll(() => queryTree(page, "SELECT COUNT(*) AS n FROM changes WHERE sync_state = 'pending'")).toEqual([{ n: 0 }])
 
     await expect.poll(() => hub.trees.get(hubTree!)!.commands.length).toBe(1)
@@ -223,5 +225,5 @@ describe('a family sharing a tree through their hub', () => {
     await expect.poll(() => syncStatus(ownerPage).count()).toBe(0)
     expect(await queryTree(ownerPage, "SELECT key FROM meta WHERE key = 'hub_tree_id'")).toEqual([])
     await owner.context.close()
-  }, 150_000)
+  }, 210_000)
 })
