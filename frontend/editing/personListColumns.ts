@@ -17,7 +17,8 @@ export interface PersonListColumn {
 }
 
 const dateWidth = '48px'
-const fullDateWidth = '92px'
+/** The date columns' width while full dates are shown, unless the language's words need more (fullDateWidth). */
+export const standardFullDateWidth = 92
 
 /** Every column, in the order of the columns menu. */
 export const personListColumns: readonly PersonListColumn[] = [
@@ -35,18 +36,23 @@ export const personListColumns: readonly PersonListColumn[] = [
 
 const dateColumns = new Set<PersonListColumnId>(['birth', 'baptism', 'death', 'burial'])
 
+export const isDateColumn = (id: PersonListColumnId) => dateColumns.has(id)
+
 export function columnOf(id: PersonListColumnId): PersonListColumn {
   return personListColumns.find((column) => column.id === id)!
 }
 
-export function columnWidth(id: PersonListColumnId, dateFull: boolean): string {
-  return dateFull && dateColumns.has(id) ? fullDateWidth : columnOf(id).width
+export function columnWidth(id: PersonListColumnId, dateFull: boolean, fullDateWidth = standardFullDateWidth): string {
+  return dateFull && isDateColumn(id) ? `${fullDateWidth}px` : columnOf(id).width
 }
 
 /** The CSS grid columns of the shown columns. */
-export function gridTemplate(columns: readonly PersonListColumnId[], dateFull: boolean): string {
-  return columns.map((id) => columnWidth(id, dateFull)).join(' ')
+export function gridTemplate(columns: readonly PersonListColumnId[], dateFull: boolean, fullDateWidth = standardFullDateWidth): string {
+  return columns.map((id) => columnWidth(id, dateFull, fullDateWidth)).join(' ')
 }
+
+/** The language the list writes dates in: English only in the English interface. */
+export const listDateLanguage = (locale: string): DateLanguage => (locale === 'en' ? 'en' : 'nl')
 
 export interface PersonListPrefs {
   /** Shown columns in display order, `name` first. */
@@ -143,7 +149,7 @@ export function cellText(row: PersonListRow, column: PersonListColumnId, context
     case 'baptism':
     case 'death':
     case 'burial': {
-      const language: DateLanguage = context.locale === 'en' ? 'en' : 'nl'
+      const language = listDateLanguage(context.locale)
       return context.dateFull ? formatGenDate(row[column], language, 'short') : yearOnlyText(row[column], language)
     }
     case 'birthPlace':

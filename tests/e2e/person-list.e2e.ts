@@ -180,6 +180,33 @@ describe('the person list', () => {
     await close()
   })
 
+  it.each([
+    ['en', 'about jan 1642', 'before 28-12-1699', 'Born'],
+    ['fy', 'ca. jan 1642', 'vóór 28-12-1699', 'Bert.'],
+  ])('shows full dates with their words and "Surname, Given names" whole in %s on a laptop screen', async (language, about, before, bornHeader) => {
+    const { page, close } = await smallTree(`Familie Hoekstra ${language}`)
+    const fact = (id: string, type: string, kind: string, date: string): Statement => [
+      "INSERT INTO facts (id, owner_type, owner_id, type, date_kind, date1, sort_date, created_at, updated_at) VALUES (?, 'person', 'a', ?, ?, ?, 1, ?, ?)",
+      [id, type, kind, date, stamp, stamp],
+    ]
+    await seedTree(page, [...person('a', 'Trijntje Sjoerds', 'Hoekstra', null), fact('a-b', 'BIRT', 'about', '1642-01'), fact('a-d', 'DEAT', 'before', '1699-12-28')])
+    await page.evaluate((language) => {
+      const prefs = (document.querySelector('#app') as any).__vue_app__.config.globalProperties.$pinia._s.get('prefs')
+      prefs.prefs.language = language
+    }, language)
+    await page.setViewportSize({ width: 1440, height: 900 })
+    await page.evaluate(() => window.dispatchEvent(new Event('verdalin:reset-layout')))
+    await list(page).getByRole('columnheader', { name: bornHeader }).waitFor()
+    await expect.poll(() => cells(page, 1)).toEqual(['Hoekstra, Trijntje Sjoerds', about, before, ''])
+    const cutTexts = () =>
+      loadedRow(page, 1).evaluate((row) =>
+        [...row.querySelectorAll('[role=gridcell] span.truncate')].flatMap((text) => (text.scrollWidth > text.clientWidth ? [text.textContent] : [])),
+      )
+    await expect.poll(() => cutTexts()).toEqual([])
+    await screenshot(page, `person-list-dates-${language}.png`)
+    await close()
+  })
+
   it('selects by click and arrow keys, keeps the current person in view and opens its menu and hover card', async () => {
     const { page, close } = await smallTree('Familie Bosma')
     const many = Array.from({ length: 300 }, (_, i) => person(`p${String(i).padStart(3, '0')}`, 'Sjoerd', `Bosma${String(i).padStart(3, '0')}`, 1800 + (i % 90)))

@@ -58,13 +58,13 @@ describe('the docking workspace', () => {
     // The dock settles a little narrower than the window it was built in, and gives each group its share of the difference.
     const about = (width: number) => (shown: number) => shown >= width * 0.97 && shown <= width
     const listWidth = () => page.getByTestId('person-list').evaluate((list) => Math.round(list.closest('.dv-view')!.getBoundingClientRect().width))
-    await expect.poll(async () => about(420)(await listWidth())).toBe(true)
+    await expect.poll(async () => about(500)(await listWidth())).toBe(true)
     const familyWidth = await page.locator('.dv-view', { has: page.locator('.dv-tab', { hasText: 'Gezin' }) }).last().evaluate((view) => Math.round(view.getBoundingClientRect().width))
     expect(about(316)(familyWidth), `${familyWidth}`).toBe(true)
     for (const [keys, width] of [
-      ['Control+Alt+2', 420],
+      ['Control+Alt+2', 500],
       ['Control+Alt+3', 240],
-      ['Control+Alt+1', 420],
+      ['Control+Alt+1', 500],
     ] as const) {
       await dock(page).locator('.dv-tab', { hasText: 'Persoonskaart' }).click()
       await page.keyboard.press(keys)

@@ -58,9 +58,10 @@ function setGroupWidth(dock: DockviewApi, id: PanelId, width: number): void {
 
 /**
  * The person list's width where it stands beside the card and the family: room for
- * "Surname, Given names" beside the default columns, two full dates and the Kekule number.
+ * "Surname, Given names" beside the default columns, two full dates with their words
+ * ("before 28-12-1699") and the Kekule number.
  */
-const personListWidth = 420
+const personListWidth = 500
 
 /** Replaces whatever the dock holds by a standard layout. */
 export function buildBaseLayout(dock: DockviewApi, layout: string, translate: Translate): void {
