@@ -1,9 +1,10 @@
 // How a share reads in the lists: its part of the tree, and its dates.
 import { i18n } from '@/i18n'
+import { hubTimeLocale } from '../hubTimeLocale'
 import type { ShareScope } from '../transport/adminWire'
 
 export function shareDate(time: string): string {
-  return new Date(time).toLocaleString(undefined, { dateStyle: 'long', timeStyle: 'short' })
+  return new Date(time).toLocaleString(hubTimeLocale(), { dateStyle: 'long', timeStyle: 'short' })
 }
 
 /** Names are looked up by id; a group no longer in the tree shows as a question mark. */

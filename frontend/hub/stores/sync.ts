@@ -13,6 +13,7 @@ import { WriteBlockedError } from '@/versions/errors'
 import { buildSyncStatus, type HubSyncStatus } from '../engine/syncStatus'
 import { SyncEngine } from '../engine/SyncEngine'
 import { isLinked, readHubMeta } from '../hubMeta'
+import { hubTimeLocale } from '../hubTimeLocale'
 import { readMediaMode, writeMediaMode, type MediaMode } from '../media/mediaMode'
 import { MediaSync, type MediaSyncReport } from '../media/mediaSync'
 import { takeInIntent } from '../intents/takeInIntent'
@@ -318,7 +319,7 @@ export const useSyncStore = defineStore('sync', () => {
     [readOnly, () => status.value.endedAt ?? null],
     ([blocked, endedAt]) => {
       if (!blocked) treeStore.writeBlock = null
-      else if (status.value.phase === 'revoked') treeStore.writeBlock = t('share.ended', { date: endedAt ? new Date(endedAt).toLocaleString(undefined, { dateStyle: 'long', timeStyle: 'short' }) : '' })
+      else if (status.value.phase === 'revoked') treeStore.writeBlock = t('share.ended', { date: endedAt ? new Date(endedAt).toLocaleString(hubTimeLocale(), { dateStyle: 'long', timeStyle: 'short' }) : '' })
       else treeStore.writeBlock = t('share.readOnly')
     },
     { immediate: true },
