@@ -3,27 +3,15 @@
 // from the media list on request.
 import { join } from 'node:path'
 import type { Page } from 'playwright-core'
-import { afterAll, beforeAll, describe, expect, it } from 'vitest'
-import { hubSchemaVersion } from '@/hub/transport/protocol'
-import { startStandInHub, type StandInHub } from '../support/standInHub'
+import { describe, expect, it } from 'vitest'
 import { createTreeFromStart } from './support/newTree'
-import { addPictureOnlyOnHub, createHubTree, linkOpenTree, signInToStandInHub, type HubAccount } from './support/hubLink'
+import { addPictureOnlyOnHub, createHubTree, linkOpenTree, useSignedInHub } from './support/hubLink'
 import { openMainPage } from './support/page'
 import { screenshot } from './support/screens'
 import { useSession } from './support/session'
 
 const session = useSession()
-let hub: StandInHub
-let account: HubAccount
-
-beforeAll(async () => {
-  hub = await startStandInHub({ schemaVersion: hubSchemaVersion })
-  account = await signInToStandInHub(session.backend, hub)
-})
-
-afterAll(async () => {
-  await hub?.close()
-})
+const signedIn = useSignedInHub(session)
 
 async function openWindowPanel(page: Page, item: string): Promise<void> {
   await page.getByRole('button', { name: 'Venster', exact: true }).click()
@@ -32,6 +20,7 @@ async function openWindowPanel(page: Page, item: string): Promise<void> {
 
 describe('a tree linked to a hub', () => {
   it('shares a branch with the hub, and fetches a picture the hub has on request', async () => {
+    const { hub, account } = signedIn
     const { context, page } = await openMainPage(session.browser, session.backend)
     await createTreeFromStart(page, session.backend, join(session.backend.home, 'Documents'), 'Familie Visser')
     await page.locator('.dockview-theme-verdalin').waitFor()

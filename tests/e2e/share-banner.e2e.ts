@@ -4,27 +4,15 @@
 // the shares as its owner made them.
 import { join } from 'node:path'
 import type { Page } from 'playwright-core'
-import { afterAll, beforeAll, describe, expect, it } from 'vitest'
-import { hubSchemaVersion } from '@/hub/transport/protocol'
-import { startStandInHub, type StandInHub } from '../support/standInHub'
-import { createHubTree, linkOpenTree, signInToStandInHub, type HubAccount } from './support/hubLink'
+import { describe, expect, it } from 'vitest'
+import { createHubTree, linkOpenTree, useSignedInHub } from './support/hubLink'
 import { createTreeFromStart } from './support/newTree'
 import { openMainPage } from './support/page'
 import { screenshot } from './support/screens'
 import { useSession } from './support/session'
 
 const session = useSession()
-let hub: StandInHub
-let account: HubAccount
-
-beforeAll(async () => {
-  hub = await startStandInHub({ schemaVersion: hubSchemaVersion })
-  account = await signInToStandInHub(session.backend, hub)
-})
-
-afterAll(async () => {
-  await hub?.close()
-})
+const signedIn = useSignedInHub(session)
 
 const dayMs = 86_400_000
 const inDays = (days: number) => new Date(Date.now() + days * dayMs).toISOString()
@@ -56,6 +44,7 @@ const cases: { name: string; shares: Share[]; bold: string | null; expiry: boole
 
 describe('the share banner', () => {
   it.each(cases)('for $name', async ({ name, shares, bold, expiry }) => {
+    const { hub, account } = signedIn
     const { context, page } = await openMainPage(session.browser, session.backend)
     await createTreeFromStart(page, session.backend, join(session.backend.home, 'Documents'), `Gedeeld ${cases.findIndex((entry) => entry.name === name)}`)
     await page.locator('.dockview-theme-verdalin').waitFor()

@@ -2,24 +2,14 @@
 // not claim the tree is shared with nobody; opened again, it lists the share.
 import { join } from 'node:path'
 import type { Page } from 'playwright-core'
-import { afterAll, beforeAll, describe, expect, it } from 'vitest'
-import { hubSchemaVersion } from '@/hub/transport/protocol'
-import { startStandInHub, type StandInHub } from '../support/standInHub'
-import { createHubTree, linkOpenTree, signInToStandInHub } from './support/hubLink'
+import { describe, expect, it } from 'vitest'
+import { createHubTree, linkOpenTree, useSignedInHub } from './support/hubLink'
 import { createTreeFromStart } from './support/newTree'
 import { openMainPage } from './support/page'
 import { useSession } from './support/session'
 
 const session = useSession()
-let hub: StandInHub
-
-beforeAll(async () => {
-  hub = await startStandInHub({ schemaVersion: hubSchemaVersion })
-})
-
-afterAll(async () => {
-  await hub?.close()
-})
+const signedIn = useSignedInHub(session)
 
 const setShareWindow = (page: Page, open: boolean) =>
   page.evaluate((open) => {
@@ -28,7 +18,7 @@ const setShareWindow = (page: Page, open: boolean) =>
 
 describe('the share window', () => {
   it('tells a list the hub did not give apart from an empty one', async () => {
-    const account = await signInToStandInHub(session.backend, hub)
+    const { hub, account } = signedIn
     const { context, page } = await openMainPage(session.browser, session.backend)
     await createTreeFromStart(page, session.backend, join(session.backend.home, 'Documents'), 'Familie Visser')
     await page.locator('.dockview-theme-verdalin').waitFor()

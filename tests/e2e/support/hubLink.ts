@@ -3,10 +3,13 @@
 // there, and the open tree given the hub keys that linking leaves behind.
 import { createHash, randomUUID } from 'node:crypto'
 import type { Page } from 'playwright-core'
+import { afterAll, beforeAll } from 'vitest'
+import { hubSchemaVersion } from '@/hub/transport/protocol'
 import type { RunningBackend } from '../../support/backend'
-import type { StandInHub } from '../../support/standInHub'
+import { startStandInHub, type StandInHub } from '../../support/standInHub'
 import { callBackend, queueDialogAnswers } from './page'
 import { gradientPng } from './pngFile'
+import type { Session } from './session'
 import { seedTree } from './treeData'
 
 export interface HubAccount {
@@ -68,4 +71,27 @@ export async function addPictureOnlyOnHub(page: Page, hub: StandInHub, hubTree: 
       [mediaId, fileName, 'doop.png', 'image/png', 'Doopakte', hash, '2026-12-17T09:00:00Z'],
     ],
   ])
+}
+
+/** A stand-in hub for the file's tests, with the session's back end signed in to it. */
+export function useSignedInHub(session: Session): { readonly hub: StandInHub; readonly account: HubAccount } {
+  let hub: StandInHub | undefined
+  let account: HubAccount | undefined
+  beforeAll(async () => {
+    hub = await startStandInHub({ schemaVersion: hubSchemaVersion })
+    account = await signInToStandInHub(session.backend, hub)
+  })
+  afterAll(async () => {
+    await hub?.close()
+  })
+  return {
+    get hub() {
+      if (!hub) throw new Error('the stand-in hub is not running yet')
+      return hub
+    },
+    get account() {
+      if (!account) throw new Error('not signed in to the stand-in hub yet')
+      return account
+    },
+  }
 }
