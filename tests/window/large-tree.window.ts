@@ -128,7 +128,9 @@ async function openInLanguage(language: Language): Promise<{ main: string; shown
 async function walk(language: Language): Promise<void> {
   const named = (name: string) => (language === 'nl' ? name : `${language}-${name}`)
   const points = at.inLanguage[language]
-  let { main, shown } = await openInLanguage(language)
+  const opened = await openInLanguage(language)
+  const main = opened.main
+  let shown = opened.shown
   try {
     const filterTo = async (text: string, row: Point, name: string) => {
       x11.clickAt(main, at.filter.x, at.filter.y)
