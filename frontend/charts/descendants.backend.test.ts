@@ -1,29 +1,17 @@
-import { createPinia, setActivePinia } from 'pinia'
-import { afterEach, beforeEach, describe, expect, it } from 'vitest'
+import { describe, expect, it } from 'vitest'
 import { useBackend } from '../../tests/support/channel'
 import { insertRows } from '@/records/testing/recordRows'
-import { useTreeStore } from '@/tree/stores/tree'
-import { scratchFolder } from '@/tree/testing/backendTrees'
-import type { TreeDb } from '@/tree/TreeDb'
+import { useStoreTree } from '@/tree/testing/storeTree'
 import { descendantDepths, descendantSet } from './descendants'
 
 const { home } = useBackend()
 
-let treeStore: ReturnType<typeof useTreeStore>
-let db: TreeDb
-
-beforeEach(async () => {
-  setActivePinia(createPinia())
-  treeStore = useTreeStore()
-  expect(await treeStore.create(scratchFolder(home), 'Familie Visser')).toBe(true)
-  db = treeStore.tree!.db
-})
-afterEach(() => treeStore.close())
+const tree = useStoreTree(home, 'Familie Visser')
 
 /** Parent and child pairs, with the persons they name. */
 async function links(pairs: readonly (readonly [string, string, string?])[]): Promise<void> {
   const ids = [...new Set(pairs.flatMap(([parent, child]) => [parent, child]))]
-  await insertRows(db, [
+  await insertRows(tree(), [
     ['persons', ids.map((id) => ({ id }))],
     ['parent_child', pairs.map(([parent, child, type = 'biological']) => ({ id: `${parent}>${child}`, parent_id: parent, child_id: child, type }))],
   ])
@@ -40,8 +28,8 @@ describe('descendant sets', () => {
       ['R', 'D'],
       ['X', 'R'],
     ])
-    expect([...(await descendantSet(db, 'R'))].sort()).toEqual(['A', 'B', 'C', 'D'])
-    expect(await descendantDepths(db, 'R')).toEqual(new Map([['A', 1], ['B', 1], ['C', 2], ['D', 1]]))
+    expect([...(await descendantSet(tree(), 'R'))].sort()).toEqual(['A', 'B', 'C', 'D'])
+    expect(await descendantDepths(tree(), 'R')).toEqual(new Map([['A', 1], ['B', 1], ['C', 2], ['D', 1]]))
   })
 
   it('ends at a cycle and leaves the person out', async () => {
@@ -50,12 +38,12 @@ describe('descendant sets', () => {
       ['A', 'B'],
       ['B', 'R'],
     ])
-    expect([...(await descendantSet(db, 'R'))].sort()).toEqual(['A', 'B'])
+    expect([...(await descendantSet(tree(), 'R'))].sort()).toEqual(['A', 'B'])
   })
 
   it('reads at most the given number of generations', async () => {
     await links(Array.from({ length: 100 }, (_, i) => [`P${i}`, `P${i + 1}`] as const))
-    expect((await descendantSet(db, 'P0')).size).toBe(60)
-    expect([...(await descendantSet(db, 'P0', 2))].sort()).toEqual(['P1', 'P2'])
+    expect((await descendantSet(tree(), 'P0')).size).toBe(60)
+    expect([...(await descendantSet(tree(), 'P0', 2))].sort()).toEqual(['P1', 'P2'])
   })
 })

@@ -1,26 +1,14 @@
-import { createPinia, setActivePinia } from 'pinia'
-import { afterEach, beforeEach, describe, expect, it } from 'vitest'
+import { beforeEach, describe, expect, it } from 'vitest'
 import { useBackend } from '../../../tests/support/channel'
 import { insertRows } from '@/records/testing/recordRows'
 import { setSetting } from '@/tree/keyValues'
 import type { Row } from '@/tree/sql'
-import { useTreeStore } from '@/tree/stores/tree'
-import { scratchFolder } from '@/tree/testing/backendTrees'
-import type { TreeDb } from '@/tree/TreeDb'
+import { useStoreTree } from '@/tree/testing/storeTree'
 import { loadBookletPages } from './loadBookletPages'
 
 const { home } = useBackend()
 
-let treeStore: ReturnType<typeof useTreeStore>
-let db: TreeDb
-
-beforeEach(async () => {
-  setActivePinia(createPinia())
-  treeStore = useTreeStore()
-  expect(await treeStore.create(scratchFolder(home), 'Familie Postma')).toBe(true)
-  db = treeStore.tree!.db
-})
-afterEach(() => treeStore.close())
+const tree = useStoreTree(home, 'Familie Postma')
 
 const labels = { private: 'Privé', shielded: 'Afgeschermde persoon' }
 const now = new Date('2026-06-01T00:00:00Z')
@@ -41,7 +29,7 @@ describe('loadBookletPages', () => {
       personRows('anna', 'Anna', { born: 1825, living: 1, sex: 'F' }),
       personRows('opa', 'Douwe', { born: 1790, died: 1860, sex: 'M', privacy: 'shielded' }),
     ]
-    await insertRows(db, [
+    await insertRows(tree(), [
       ['persons', people.map(([person]) => person)],
       ['names', people.map(([, name]) => name)],
       ['facts', people.flatMap(([, , facts]) => facts)],
@@ -49,7 +37,7 @@ describe('loadBookletPages', () => {
     ])
   })
 
-  const shown = async () => (await loadBookletPages(db, 'jan', { labels, now })).pages[0].slots.map((slot) => [slot.number, slot.name, slot.years])
+  const shown = async () => (await loadBookletPages(tree(), 'jan', { labels, now })).pages[0].slots.map((slot) => [slot.number, slot.name, slot.years])
 
   it('names protected persons as private and shielded ones as shielded, without years', async () => {
     expect(await shown()).toEqual([
@@ -61,14 +49,14 @@ describe('loadBookletPages', () => {
   })
 
   it('shows a protected person by name only when the report privacy says so, and everyone when it is off', async () => {
-    await setSetting(db, 'reports', { privacy: { display: 'name' } })
+    await setSetting(tree(), 'reports', { privacy: { display: 'name' } })
     expect((await shown())[2]).toEqual([3, 'Anna Postma', ''])
-    await setSetting(db, 'reports', { privacy: { enabled: false } })
+    await setSetting(tree(), 'reports', { privacy: { enabled: false } })
     expect((await shown())[2]).toEqual([3, 'Anna Postma', '1825–'])
   })
 
   it('reads the generations asked for, at least one', async () => {
-    const oneUp = await loadBookletPages(db, 'jan', { labels, now, generations: 0 })
+    const oneUp = await loadBookletPages(tree(), 'jan', { labels, now, generations: 0 })
     expect(oneUp.pages[0].slots.map((slot) => slot.number)).toEqual([1, 2, 3])
   })
 })

@@ -1,25 +1,13 @@
-import { createPinia, setActivePinia } from 'pinia'
-import { afterEach, beforeEach, describe, expect, it } from 'vitest'
+import { beforeEach, describe, expect, it } from 'vitest'
 import { useBackend } from '../../../tests/support/channel'
 import { insertRows } from '@/records/testing/recordRows'
 import type { Row } from '@/tree/sql'
-import { useTreeStore } from '@/tree/stores/tree'
-import { scratchFolder } from '@/tree/testing/backendTrees'
-import type { TreeDb } from '@/tree/TreeDb'
+import { useStoreTree } from '@/tree/testing/storeTree'
 import { findRelationships, relationshipBetween } from './relationship'
 
 const { home } = useBackend()
 
-let treeStore: ReturnType<typeof useTreeStore>
-let db: TreeDb
-
-beforeEach(async () => {
-  setActivePinia(createPinia())
-  treeStore = useTreeStore()
-  expect(await treeStore.create(scratchFolder(home), 'Familie Bosma')).toBe(true)
-  db = treeStore.tree!.db
-})
-afterEach(() => treeStore.close())
+const tree = useStoreTree(home, 'Familie Bosma')
 
 const persons = (spec: string) => spec.split(' ').map((entry) => ({ id: entry.slice(0, -2), sex: entry.at(-1)! }))
 const links = (spec: string): Row[] =>
@@ -37,7 +25,7 @@ describe('kinship read from the tree', () => {
   beforeEach(async () => {
     // A with wife W; A's parents F and M, M's new partner N; sibling S with wife SW;
     // grandparents GF and GM; child C with wife CW, grandchild GC; W's son WS and father WF.
-    await insertRows(db, [
+    await insertRows(tree(), [
       ['persons', persons('A_M W_F F_M M_F N_M S_M SW_F GF_M GM_F C_M CW_F GC_F WS_M WF_M Z_U')],
       ['parent_child', links('A<F A<M S<F S<M F<GF F<GM C<A C<W GC<C WS<W W<WF')],
       ['relationships', couples('A=W F=M M=N S=SW C=CW')],
@@ -45,13 +33,13 @@ describe('kinship read from the tree', () => {
   })
 
   it('names the relationship between two persons with its path, or none', async () => {
-    expect(await relationshipBetween(db, 'GC', 'GF', 'nl')).toEqual({ aId: 'GC', bId: 'GF', label: 'betovergrootvader', degree: 4, kind: 'blood', path: ['GC', 'C', 'A', 'F', 'GF'] })
-    expect(await relationshipBetween(db, 'SW', 'W', 'en')).toMatchObject({ label: 'no relationship found', kind: 'none' })
-    expect(await relationshipBetween(db, 'A', 'Z', 'nl')).toEqual({ aId: 'A', bId: 'Z', label: 'geen verwantschap gevonden', degree: 0, kind: 'none', path: [] })
+    expect(await relationshipBetween(tree(), 'GC', 'GF', 'nl')).toEqual({ aId: 'GC', bId: 'GF', label: 'betovergrootvader', degree: 4, kind: 'blood', path: ['GC', 'C', 'A', 'F', 'GF'] })
+    expect(await relationshipBetween(tree(), 'SW', 'W', 'en')).toMatchObject({ label: 'no relationship found', kind: 'none' })
+    expect(await relationshipBetween(tree(), 'A', 'Z', 'nl')).toEqual({ aId: 'A', bId: 'Z', label: 'geen verwantschap gevonden', degree: 0, kind: 'none', path: [] })
   })
 
   it('lists the relatives up to degree 2, without the siblings’ partners', async () => {
-    const relatives = await findRelationships(db, 'A', 'en', 2)
+    const relatives = await findRelationships(tree(), 'A', 'en', 2)
     expect(relatives.map(({ personId, label, degree }) => [personId, label, degree])).toEqual([
       ['W', 'wife', 0],
       ['F', 'father', 1],
@@ -69,11 +57,11 @@ describe('kinship read from the tree', () => {
   })
 
   it('ends on parent links that run in a circle', async () => {
-    await insertRows(db, [
+    await insertRows(tree(), [
       ['persons', persons('X1_M X2_F X3_M')],
       ['parent_child', links('X1<X2 X2<X1 X3<X1')],
     ])
-    expect(await relationshipBetween(db, 'X3', 'X2', 'en')).toMatchObject({ label: 'half-sister', path: ['X3', 'X1', 'X2'] })
-    expect((await findRelationships(db, 'X3', 'en', 8)).map((relative) => relative.personId)).toEqual(['X1', 'X2'])
+    expect(await relationshipBetween(tree(), 'X3', 'X2', 'en')).toMatchObject({ label: 'half-sister', path: ['X3', 'X1', 'X2'] })
+    expect((await findRelationships(tree(), 'X3', 'en', 8)).map((relative) => relative.personId)).toEqual(['X1', 'X2'])
   })
 })
