@@ -7,11 +7,10 @@ import { createTreeFromStart } from './support/newTree'
 import { openMainPage, queueDialogAnswers } from './support/page'
 import { selectPerson } from './support/personCard'
 import { useSession } from './support/session'
-import { person, seedTree, type Statement } from './support/treeData'
+import { parentLink, person, seedTree, type Statement } from './support/treeData'
 
 const session = useSession()
 
-const parentLink = (child: string, parent: string): Statement => ['INSERT INTO parent_child (id, child_id, parent_id) VALUES (?, ?, ?)', [`${child}<${parent}`, child, parent]]
 const born = (id: string, year: number): Statement => [
   "INSERT INTO facts (id, owner_type, owner_id, type, date_kind, date1, created_at, updated_at) VALUES (?, 'person', ?, 'BIRT', 'exact', ?, 'x', 'x')",
   [`${id}-b`, id, `${year}-01-01`],

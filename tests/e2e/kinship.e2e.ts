@@ -9,12 +9,11 @@ import { openMainPage } from './support/page'
 import { selectPerson } from './support/personCard'
 import { screenshot } from './support/screens'
 import { useSession } from './support/session'
-import { person, seedTree, type Statement } from './support/treeData'
+import { parentLink, seedTree, sexedPerson, type Statement } from './support/treeData'
 
 const session = useSession()
 
-const sexed = (id: string, given: string, sex: string): Statement[] => [...person(id, given, 'Hoekstra'), ['UPDATE persons SET sex = ? WHERE id = ?', [sex, id]]]
-const parentLink = (child: string, parent: string): Statement => ['INSERT INTO parent_child (id, child_id, parent_id) VALUES (?, ?, ?)', [`${child}<${parent}`, child, parent]]
+const sexed = (id: string, given: string, sex: string) => sexedPerson(id, given, 'Hoekstra', sex)
 const couple = (id: string, one: string, two: string): Statement => ['INSERT INTO relationships (id, person1_id, person2_id, created_at, updated_at) VALUES (?, ?, ?, ?, ?)', [id, one, two, 'x', 'x']]
 
 // Great-grandfather Gerrit, grandparents Hendrik and Grietje, father Jan with his brother

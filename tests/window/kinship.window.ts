@@ -5,7 +5,7 @@
 import { join } from 'node:path'
 import { describe, it } from 'vitest'
 import { createTreeFromStart } from '../e2e/support/newTree'
-import { person, seedTree, type Statement } from '../e2e/support/treeData'
+import { parentLink, seedTree, sexedPerson, type Statement } from '../e2e/support/treeData'
 import * as x11 from '../support/x11'
 import { centreOf, desktopSession, type Point } from './support/desktopSession'
 import { reopenFromRecentList } from './support/recentTree'
@@ -14,8 +14,7 @@ import { chooseFromMenuByTyping } from './support/windowMenu'
 
 const session = desktopSession()
 
-const sexed = (id: string, given: string, sex: string): Statement[] => [...person(id, given, 'Hoekstra'), ['UPDATE persons SET sex = ? WHERE id = ?', [sex, id]]]
-const parentLink = (child: string, parent: string): Statement => ['INSERT INTO parent_child (id, child_id, parent_id) VALUES (?, ?, ?)', [`${child}<${parent}`, child, parent]]
+const sexed = (id: string, given: string, sex: string) => sexedPerson(id, given, 'Hoekstra', sex)
 
 // Anna, first in the person list, is the daughter of Jan and Trijntje and a great-granddaughter of Gerrit.
 const seed: Statement[] = [
