@@ -66,6 +66,39 @@ export async function descendantDepths(db: Db, personId: string, maxGenerations 
   return new Map(await queryPacked<[string, number]>(db, 'id, depth', descendantsBelow, [personId, maxGenerations, personId]))
 }
 
+/**
+ * The descendants of a depth map as a set, read through the map: a copy of a hundred
+ * thousand ids costs more than the rest of an edit's update.
+ */
+class DescendantIds implements ReadonlySet<string> {
+  constructor(private readonly depths: ReadonlyMap<string, number>) {}
+  get size(): number {
+    return this.depths.size
+  }
+  has(id: string): boolean {
+    return this.depths.has(id)
+  }
+  keys(): SetIterator<string> {
+    return this.depths.keys()
+  }
+  values(): SetIterator<string> {
+    return this.depths.keys()
+  }
+  *entries(): SetIterator<[string, string]> {
+    for (const id of this.depths.keys()) yield [id, id]
+  }
+  forEach(visit: (value: string, key: string, set: ReadonlySet<string>) => void): void {
+    for (const id of this.depths.keys()) visit(id, id, this)
+  }
+  [Symbol.iterator](): SetIterator<string> {
+    return this.depths.keys()
+  }
+}
+
+export function descendantIds(depths: ReadonlyMap<string, number>): ReadonlySet<string> {
+  return new DescendantIds(depths)
+}
+
 /** Everyone descending from the person through any kind of parent link, the person excluded (links in a circle lead back to it). */
 export async function descendantSet(db: Db, personId: string, maxGenerations = descendantGenerations): Promise<Set<string>> {
   return new Set((await descendantDepths(db, personId, maxGenerations)).keys())
