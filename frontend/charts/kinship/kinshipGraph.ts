@@ -27,7 +27,7 @@ export interface KinshipGraph {
 /** The depth to which a relationship looks for a common ancestor. */
 export const ancestorDepthLimit = 30
 
-export const sexOf = (value: unknown): KinshipSex => (value === 'M' || value === 'F' ? value : 'U')
+const sexOf = (value: unknown): KinshipSex => (value === 'M' || value === 'F' ? value : 'U')
 
 export function emptyKinshipGraph(): KinshipGraph {
   return { sex: new Map(), parents: new Map(), children: new Map(), partners: new Map() }

@@ -127,7 +127,7 @@ async function readDescendantReach(reader: KinshipReader, a: string, maxDegree: 
   }
 }
 
-/** The persons the relatives list considers, in the order it considers them. */
+/** The blood relatives the list considers: each ancestor within reach and what lies below it, in walk order. */
 function blood(graph: KinshipGraph, a: string, maxDegree: number): string[] {
   const met: string[] = []
   for (const [ancestor, { depth }] of ancestorDepths(graph, a, maxDegree)) {
