@@ -2,7 +2,8 @@ import { fileURLToPath, URL } from 'node:url'
 import { defineConfig } from 'vitest/config'
 import vue from '@vitejs/plugin-vue'
 
-const alias = { '@': fileURLToPath(new URL('./frontend', import.meta.url)) }
+// The PDF font as the build finds it (Debian's fonts-dejavu-core).
+const alias = { '@': fileURLToPath(new URL('./frontend', import.meta.url)), '@dejavu': '/usr/share/fonts/truetype/dejavu' }
 
 // Two projects: pure logic, and tests that run the front end's SQL and commands
 // against the real back end (files named *.backend.test.ts).

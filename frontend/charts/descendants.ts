@@ -1,4 +1,5 @@
 import { queryByIds } from '@/tree/idChunks'
+import { queryPacked } from '@/tree/packedRows'
 import type { TreeDb } from '@/tree/TreeDb'
 
 type Db = Pick<TreeDb, 'query'>
@@ -22,7 +23,7 @@ async function childIdsOf(db: Db, parentIds: readonly string[]): Promise<string[
  * root is never a descendant of itself. `depths` must already hold each start
  * except the root (at 0).
  */
-export async function deepenDescendants(
+async function deepenDescendants(
   db: Db,
   rootId: string,
   depths: DescendantDepths,
@@ -45,18 +46,60 @@ export async function deepenDescendants(
   }
 }
 
-/** Everyone descending from the person through any kind of parent link, with their generations. */
+// The database walks the links itself: a generation per step, each person at most once
+// per generation it is reached at (so the work stays within the generations times the
+// links, also on links in a circle), its nearest generation kept.
+const descendantsBelow = `FROM (
+  WITH RECURSIVE below(id, depth) AS (
+    SELECT ?, 0
+    UNION
+    SELECT pc.child_id, below.depth + 1 FROM below JOIN parent_child pc ON pc.parent_id = below.id WHERE below.depth < ?
+  )
+  SELECT id, MIN(depth) AS depth FROM below WHERE id <> ? GROUP BY id
+)`
+
+/**
+ * Everyone descending from the person through any kind of parent link, with their
+ * generations, in one read: a tree's oldest father has nearly everyone below him.
+ */
 export async function descendantDepths(db: Db, personId: string, maxGenerations = descendantGenerations): Promise<DescendantDepths> {
-  const depths: DescendantDepths = new Map()
-  await deepenDescendants(db, personId, depths, new Map([[personId, 0]]), maxGenerations)
-  return depths
+  return new Map(await queryPacked<[string, number]>(db, 'id, depth', descendantsBelow, [personId, maxGenerations, personId]))
 }
 
 /**
- * Everyone descending from the person through any kind of parent link, the person
- * excluded (links in a circle lead back to it). One read per generation; each person
- * is walked once, so the work stays linear in the number of descendants.
+ * The descendants of a depth map as a set, read through the map: a copy of a hundred
+ * thousand ids costs more than the rest of an edit's update.
  */
+class DescendantIds implements ReadonlySet<string> {
+  constructor(private readonly depths: ReadonlyMap<string, number>) {}
+  get size(): number {
+    return this.depths.size
+  }
+  has(id: string): boolean {
+    return this.depths.has(id)
+  }
+  keys(): SetIterator<string> {
+    return this.depths.keys()
+  }
+  values(): SetIterator<string> {
+    return this.depths.keys()
+  }
+  *entries(): SetIterator<[string, string]> {
+    for (const id of this.depths.keys()) yield [id, id]
+  }
+  forEach(visit: (value: string, key: string, set: ReadonlySet<string>) => void): void {
+    for (const id of this.depths.keys()) visit(id, id, this)
+  }
+  [Symbol.iterator](): SetIterator<string> {
+    return this.depths.keys()
+  }
+}
+
+export function descendantIds(depths: ReadonlyMap<string, number>): ReadonlySet<string> {
+  return new DescendantIds(depths)
+}
+
+/** Everyone descending from the person through any kind of parent link, the person excluded (links in a circle lead back to it). */
 export async function descendantSet(db: Db, personId: string, maxGenerations = descendantGenerations): Promise<Set<string>> {
   return new Set((await descendantDepths(db, personId, maxGenerations)).keys())
 }

@@ -4,7 +4,7 @@ import { queryByIds } from '@/tree/idChunks'
 import { parseRowKey } from '@/tree/rowKeys'
 import type { Row } from '@/tree/sql'
 import type { TreeDb } from '@/tree/TreeDb'
-import { updateDescendantDepths } from './descendants'
+import { descendantIds, updateDescendantDepths } from './descendants'
 import { kekuleNumbers } from './kekule'
 import type { ReferenceKinship } from './referenceKinship'
 
@@ -83,7 +83,7 @@ export async function updateReferenceKinship(db: Db, current: ReferenceKinship, 
     referenceId,
     kekule: ancestors?.kekule ?? current.kekule,
     ancestorGenerations: ancestors?.generations ?? current.ancestorGenerations,
-    descendants: new Set(descendantDepths.keys()),
+    descendants: descendantIds(descendantDepths),
     descendantDepths,
   }
 }

@@ -196,6 +196,11 @@ export const frontendServices = [
   },
   {
     from: 'charts',
+    module: 'editing/components/PersonPicker',
+    use: 'the person picker: the kinship panel picks the two persons it relates',
+  },
+  {
+    from: 'charts',
     module: 'media/mediaFiles',
     use: 'media addresses: chart cards show the persons\' portraits',
   },

@@ -108,11 +108,18 @@ function partYear(date: GenDate): number | null {
   }
 }
 
-/** 1850–1920, 1850– or –1920; the baptism and burial stand in for missing birth and death. */
-export function lifeYears(card: ChartCard | null | undefined): string {
-  if (!card || card.shielded) return ''
-  const born = partYear(card.birth) ?? partYear(card.baptism)
-  const died = partYear(card.death) ?? partYear(card.burial)
+/** 1850–1920, 1850– or –1920 from the two dates; empty when neither has a year. */
+export function yearsBetween(birth: GenDate, death: GenDate): string {
+  return yearsText(partYear(birth), partYear(death))
+}
+
+function yearsText(born: number | null, died: number | null): string {
   if (born === null && died === null) return ''
   return `${born ?? ''}–${died ?? ''}`
+}
+
+/** As `yearsBetween`; the baptism and burial stand in for missing birth and death. */
+export function lifeYears(card: ChartCard | null | undefined): string {
+  if (!card || card.shielded) return ''
+  return yearsText(partYear(card.birth) ?? partYear(card.baptism), partYear(card.death) ?? partYear(card.burial))
 }

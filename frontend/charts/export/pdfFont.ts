@@ -1,5 +1,6 @@
 // The font of the PDF's own texts: DejaVu Sans covers Latin, Greek and Cyrillic, so a
 // title names anyone in their own letters. Fetched with the PDF library, on first use.
+import type { jsPDF, jsPDFOptions } from 'jspdf'
 import fontUrl from '@dejavu/DejaVuSans.ttf?url'
 
 export const pdfFontName = 'DejaVuSans'
@@ -25,4 +26,14 @@ export function pdfFontBase64(): Promise<string> {
       throw failure
     })
   return loaded
+}
+
+/** A new document in the PDF library, loaded on first use, writing in the embedded font. */
+export async function pdfWithFont(options: jsPDFOptions): Promise<jsPDF> {
+  const [{ jsPDF }, font] = await Promise.all([import('jspdf'), pdfFontBase64()])
+  const doc = new jsPDF(options)
+  doc.addFileToVFS(`${pdfFontName}.ttf`, font)
+  doc.addFont(`${pdfFontName}.ttf`, pdfFontName, 'normal', 'normal', 'Identity-H')
+  doc.setFont(pdfFontName, 'normal')
+  return doc
 }

@@ -1,21 +1,17 @@
 // A chart's SVG as a PDF: one page or tiles, each rendered at 200 dpi, with the title on
 // every page in an embedded Unicode font.
 import { choosePdfPlan, type Paper } from './pdfPlan'
-import { pdfFontBase64, pdfFontName } from './pdfFont'
+import { pdfWithFont } from './pdfFont'
 import { canvasToPng, svgToImage, whiteCanvas } from './svgRaster'
 import { svgSize } from './svgText'
 
 const dotsPerMm = 200 / 25.4
 
 export async function svgToPdf(svg: string, { paper, title }: { paper: Paper; title: string }): Promise<Uint8Array> {
-  const [{ jsPDF }, font] = await Promise.all([import('jspdf'), pdfFontBase64()])
   const image = await svgToImage(svg)
   const { w, h } = svgSize(svg)
   const plan = choosePdfPlan(w, h, paper)
-  const doc = new jsPDF({ orientation: plan.orientation, unit: 'mm', format: paper })
-  doc.addFileToVFS(`${pdfFontName}.ttf`, font)
-  doc.addFont(`${pdfFontName}.ttf`, pdfFontName, 'normal', 'normal', 'Identity-H')
-  doc.setFont(pdfFontName, 'normal')
+  const doc = await pdfWithFont({ orientation: plan.orientation, unit: 'mm', format: paper })
   for (const [index, tile] of plan.tiles.entries()) {
     if (index > 0) doc.addPage(paper, plan.orientation)
     const { canvas, context } = whiteCanvas(Math.max(1, Math.round(tile.wMm * dotsPerMm)), Math.max(1, Math.round(tile.hMm * dotsPerMm)))

@@ -73,6 +73,7 @@ const withTree = [
   'window.thesaurus',
   'window.maintenance',
   'window.tree',
+  'window.kinship',
   'sync.link',
   'window.review',
 ]

@@ -47,6 +47,12 @@ export const person = (id: string, given: string, surname: string): Statement[] 
   ['INSERT INTO names (id, person_id, is_primary, given, surname) VALUES (?, ?, 1, ?, ?)', [`${id}-name`, id, given, surname]],
 ]
 
+/** A person of the given sex with one name. */
+export const sexedPerson = (id: string, given: string, surname: string, sex: string): Statement[] => [...person(id, given, surname), ['UPDATE persons SET sex = ? WHERE id = ?', [sex, id]]]
+
+/** A biological parent link, its id "child<parent". */
+export const parentLink = (child: string, parent: string): Statement => ['INSERT INTO parent_child (id, child_id, parent_id) VALUES (?, ?, ?)', [`${child}<${parent}`, child, parent]]
+
 export const fact = (id: string, ownerType: string, ownerId: string, type: string, columns: { placeId?: string; institutionId?: string } = {}): Statement => [
   'INSERT INTO facts (id, owner_type, owner_id, type, place_id, institution_id, created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?)',
   [id, ownerType, ownerId, type, columns.placeId ?? null, columns.institutionId ?? null, stamp, stamp],
