@@ -4,6 +4,7 @@ import { exact } from '@/records/dates/dateBuilders.testing'
 import { blankCard } from '../cards/cards.testing'
 import type { ChartCard } from '../cards/cardTemplate'
 import { layoutDecorativeTree, type DecorativeEntry, type DecorativeSlot } from './decorativeTreeLayout'
+import { decorativePaper } from './decorativePaper'
 import { decorativeTreeSvg } from './decorativeTreeSvg'
 
 const card = (kekule: number, fields: Partial<ChartCard> = {}) =>
@@ -93,5 +94,18 @@ describe('the decorative tree', () => {
     expect(titled).toContain('>&lt;De &quot;Jansens&quot;&gt; &amp; co<')
     expect(plain).not.toContain('font-style="italic"')
     expect(titled).toContain('font-family="Georgia, &quot;Times New Roman&quot;, serif"')
+  })
+})
+
+describe('the decorative tree’s paper', () => {
+  it.each([
+    // At 0.22 mm a unit A4 holds 1,259 × 777 units across and 863 × 1,172 upright.
+    [1259, 777, 'a4'],
+    [1260, 777, 'a3'],
+    [1259, 778, 'a3'],
+    [863, 1172, 'a4'],
+    [863, 1173, 'a3'],
+  ] as const)('a sheet of %d × %d goes on %s', (w, h, paper) => {
+    expect(decorativePaper(`<svg width="${w}" height="${h}">`)).toBe(paper)
   })
 })
