@@ -4,11 +4,13 @@
 // decorative tree previewed, shortened to fewer generations and saved as SVG and PDF.
 import { execFileSync } from 'node:child_process'
 import { readFileSync } from 'node:fs'
+import { mkdir, writeFile } from 'node:fs/promises'
 import { join } from 'node:path'
 import type { Page } from 'playwright-core'
 import { describe, expect, it } from 'vitest'
 import { createTreeFromStart } from './support/newTree'
 import { leaveNobodyCurrent, openMainPage, queueDialogAnswers } from './support/page'
+import { gradientPng } from './support/pngFile'
 import { selectPerson, undo } from './support/personCard'
 import { screenshot } from './support/screens'
 import { useSession } from './support/session'
@@ -160,6 +162,30 @@ describe('the decorative tree', () => {
     await page.getByText('sierboom.pdf opgeslagen').waitFor()
     const info = execFileSync('pdfinfo', [join(folder, 'sierboom.pdf')], { encoding: 'utf8' })
     expect(/Pages:\s+(\d+)/.exec(info)![1]).toBe('1')
+    await close()
+  })
+
+  it('puts the portraits in the leaves when asked, leaving out a file that is no picture', async () => {
+    const { page, close } = await openTree('Familie Portret')
+    const treePath: string = await stores(page, "return stores.get('tree').tree.path")
+    await mkdir(join(treePath, 'media'), { recursive: true })
+    await writeFile(join(treePath, 'media', 'sjoerd.png'), gradientPng(60, 90, 3))
+    await writeFile(join(treePath, 'media', 'antje.png'), 'geen plaatje')
+    const stamp = '2026-01-01T00:00:00Z'
+    await seedTree(page, [
+      ...['sjoerd', 'antje'].flatMap((file, i): Statement[] => [
+        ['INSERT INTO media (id, file_name, original_name, mime, created_at) VALUES (?, ?, ?, ?, ?)', [`m${i}`, `${file}.png`, `${file}.png`, 'image/png', stamp]],
+        ['INSERT INTO media_links (id, media_id, target_type, target_id, is_primary) VALUES (?, ?, ?, ?, 1)', [`ml${i}`, `m${i}`, 'person', i === 0 ? 'v' : 'm']],
+      ]),
+    ])
+    await page.evaluate(() => window.dispatchEvent(new CustomEvent('verdalin:open-panel', { detail: 'decorativeTree' })))
+    const panel = page.getByTestId('decorative-tree')
+    await panel.getByTestId('decorative-preview').waitFor()
+    expect(await drawing(page)).not.toContain('<image ')
+    await panel.getByTestId('decorative-photos').check()
+    await expect.poll(async () => (await drawing(page)).match(/<image href="data:image\/jpeg;base64,/g)?.length ?? 0).toBe(1)
+    expect(await drawing(page)).toContain('<clipPath id="ph2">')
+    await screenshot(panel, 'decorative-tree-photos.png')
     await close()
   })
 
