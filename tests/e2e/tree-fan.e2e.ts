@@ -118,7 +118,8 @@ describe('the fan chart', () => {
   it('keeps a deeper reach from another mode until the slider moves', async () => {
     const { page, close } = await openTree('Familie Diep')
     await stores(page, "stores.get('ui').showWorkspace('boom')")
-    await page.getByTestId('tree-chart').waitFor()
+    // Cards are drawn once the chart settings are read, so these are not read over.
+    await page.locator('[data-testid=tree-chart] [data-node]').first().waitFor()
     await stores(page, "const v = stores.get('treeView'); v.up = 12; v.mode = 'fan'")
     await expect.poll(() => sectors(page).count()).toBe(11)
     expect(await page.getByTestId('tree-up').getAttribute('max')).toBe('8')
