@@ -112,6 +112,12 @@ describe('the fan chart', () => {
     for (const colour of ['#e3efe8', '#9fc0cf', '#d8b4af', '#c2d2e4']) expect(svg).toContain(`fill="${colour}"`)
     expect(svg.match(/fill="#f4f2ee"/g)).toHaveLength(6)
     expect(svg).toContain('Sjoerd Hoekstra')
+    // The same drawing on paper: a fan this small fits one page.
+    const pdf = join(session.backend.home, 'Documents', 'stamboom.pdf')
+    await queueDialogAnswers(session.backend, [pdf])
+    await page.locator('[data-export=pdf]').click()
+    await page.getByText('stamboom.pdf opgeslagen').waitFor()
+    expect(/Pages:\s+(\d+)/.exec(execFileSync('pdfinfo', [pdf], { encoding: 'utf8' }))![1]).toBe('1')
     await close()
   })
 
