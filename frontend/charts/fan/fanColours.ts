@@ -22,7 +22,7 @@ export const fanFileColours = {
 export type FanColourToken = keyof typeof fanFileColours
 
 /** The token at pct % over a base: the underlay over the panel colour, or the panel colour itself. */
-export interface FanColourSpec {
+export interface FanColourMix {
   token: FanColourToken
   pct: number
   under?: { token: FanColourToken; pct: number }
@@ -43,7 +43,7 @@ export function dataCompleteness(card: ChartCard): DataCompleteness {
   return known ? 'partial' : 'none'
 }
 
-export function fanColourToken(k: number, mode: FanColourMode, card: ChartCard | undefined): FanColourSpec {
+export function fanColourToken(k: number, mode: FanColourMode, card: ChartCard | undefined): FanColourMix {
   if (k === 1) return { token: 'accS', pct: 100 }
   const g = generationOf(k)
   const p = Math.max(19, 48 - 5 * g)
@@ -62,14 +62,14 @@ export function mixHex(a: string, p: number, b: string): string {
   return `#${ca.map((value, i) => Math.round((value * p + cb[i]! * (100 - p)) / 100).toString(16).padStart(2, '0')).join('')}`
 }
 
-export function fanFill(spec: FanColourSpec): string {
-  const base = spec.under ? mixHex(fanFileColours[spec.under.token], spec.under.pct, fanFileColours.panel) : fanFileColours.panel
-  return mixHex(fanFileColours[spec.token], spec.pct, base)
+export function fanFill(mix: FanColourMix): string {
+  const base = mix.under ? mixHex(fanFileColours[mix.under.token], mix.under.pct, fanFileColours.panel) : fanFileColours.panel
+  return mixHex(fanFileColours[mix.token], mix.pct, base)
 }
 
 /** The same mix in the theme's colours, for the screen. */
-export function fanCssFill(spec: FanColourSpec): string {
-  if (spec.pct === 100) return `var(--${spec.token})`
-  const base = spec.under ? `color-mix(in srgb, var(--${spec.under.token}) ${spec.under.pct}%, var(--panel))` : 'var(--panel)'
-  return `color-mix(in srgb, var(--${spec.token}) ${spec.pct}%, ${base})`
+export function fanCssFill(mix: FanColourMix): string {
+  if (mix.pct === 100) return `var(--${mix.token})`
+  const base = mix.under ? `color-mix(in srgb, var(--${mix.under.token}) ${mix.under.pct}%, var(--panel))` : 'var(--panel)'
+  return `color-mix(in srgb, var(--${mix.token}) ${mix.pct}%, ${base})`
 }
