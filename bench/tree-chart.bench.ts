@@ -11,65 +11,17 @@
 import { execFileSync } from 'node:child_process'
 import { readFileSync } from 'node:fs'
 import { join } from 'node:path'
-import { createPinia, setActivePinia } from 'pinia'
 import type { Page } from 'playwright-core'
 import { bench, describe } from 'vitest'
-import { serveTransport, setTransport } from '@/shell/platform/channel'
-import { setSetting } from '@/tree/keyValues'
-import { scratchFolder } from '@/tree/testing/backendTrees'
-import { treeHost } from '@/tree/treeHost'
-import { loopbackFetch } from '../tests/support/loopbackFetch'
-import { openMainPage, queueDialogAnswers } from '../tests/e2e/support/page'
-import { openTreeFromStart } from '../tests/e2e/support/personTree'
+import { queueDialogAnswers } from '../tests/e2e/support/page'
 import { useSession } from '../tests/e2e/support/session'
+import { chartRootOf, familyTreeOnDisk, openTreeOn, openingPaint, stores } from './support/chartBench'
 import { median, runOnce } from './support/benchRun'
-import { benchFamilyTree, benchFamilyTreeName } from './personTrees'
 
 const SIZES = [10_000, 100_000]
 const RUNS = 5
 const session = useSession()
 const lines: string[] = []
-
-// Ten generations above and six below lie within the tree for a person this far in.
-const rootOf = (size: number) => `p${Math.floor(size / 64) - 10}`
-
-async function familyTreeOnDisk(size: number): Promise<string> {
-  setActivePinia(createPinia())
-  setTransport(serveTransport({ base: session.backend.base, token: session.backend.token }, loopbackFetch as typeof fetch))
-  const folder = scratchFolder(session.backend.home)
-  const db = await benchFamilyTree(session.backend.home, size, folder)
-  // The chart opens as an hourglass of ten generations up and six down.
-  await setSetting(db, 'tree-view', { mode: 'hourglass', up: 10, down: 6 })
-  await treeHost.close(db)
-  return join(folder, benchFamilyTreeName)
-}
-
-const stores = (page: Page, script: string) =>
-  page.evaluate((script) => new Function('stores', script)((document.querySelector('#app') as any).__vue_app__.config.globalProperties.$pinia._s), script)
-
-async function openTree(path: string, rootId: string) {
-  const { context, page } = await openMainPage(session.browser, session.backend)
-  await openTreeFromStart(page, session.backend, path)
-  await stores(page, `stores.get('selection').select(${JSON.stringify(rootId)})`)
-  return { page, close: () => context.close() }
-}
-
-/** From the chart's action to the frame after its first cards are in the page. */
-async function openingPaint(page: Page): Promise<number> {
-  return page.evaluate(
-    () =>
-      new Promise<number>((resolve) => {
-        const started = performance.now()
-        const observer = new MutationObserver(() => {
-          if (!document.querySelector('[data-testid=tree-chart] [data-node]')) return
-          observer.disconnect()
-          requestAnimationFrame(() => requestAnimationFrame(() => resolve(performance.now() - started)))
-        })
-        observer.observe(document.body, { childList: true, subtree: true })
-        window.dispatchEvent(new CustomEvent('verdalin:open-panel', { detail: 'tree' }))
-      }),
-  )
-}
 
 /**
  * On a 4K page, zooms out until at least `cards` cards are drawn, then pans and zooms step
@@ -147,11 +99,12 @@ describe('tree chart', () => {
     'tree-chart',
     async () => {
       for (const size of SIZES) {
-        const path = await familyTreeOnDisk(size)
+        // The chart opens as an hourglass of ten generations up and six down.
+        const path = await familyTreeOnDisk(session, size, { mode: 'hourglass', up: 10, down: 6 })
         const times: number[] = []
         for (let run = 0; run < RUNS; run++) {
-          const { page, close } = await openTree(path, rootOf(size))
-          times.push(await openingPaint(page))
+          const { page, close } = await openTreeOn(session, path, chartRootOf(size))
+          times.push(await openingPaint(page, '[data-testid=tree-chart] [data-node]'))
           if (run === 0) {
             // The descendants of the first couple with children, seven generations: far more cards than fit in view.
             await stores(page, "const v = stores.get('treeView'); v.mode = 'descendants'; v.down = 8; v.orientation = 'vertical'")

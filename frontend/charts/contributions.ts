@@ -1,6 +1,6 @@
 // What the charts add for the other rooms: the reference person's kin, which the person
 // card and the person list show, the family tree chart with its card template editor, the
-// kinship panel, and the chart's card template a style preset keeps.
+// kinship panel and the decorative tree, and the chart's card template a style preset keeps.
 import { defineContributions } from '@/shell/contributions/contributions'
 import { useKinshipStore } from './stores/kinship'
 import { useTreeViewStore } from './stores/treeView'
@@ -10,6 +10,7 @@ export default defineContributions({
     tree: () => import('./panel/TreeView.vue'),
     cardTemplates: () => import('./templates/CardTemplateEditor.vue'),
     kinship: () => import('./kinship/KinshipPanel.vue'),
+    decorativeTree: () => import('./decorative/DecorativeTreeView.vue'),
   },
   slots: {
     'editing.kinship': [useKinshipStore],

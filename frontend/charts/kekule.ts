@@ -25,7 +25,7 @@ export interface KekuleResult {
 export type ParentReader = (childIds: string[]) => Promise<ParentRow[]>
 
 /** The generation of a number: 1 is 0, 2 and 3 are 1, 4 to 7 are 2. */
-function generationOf(n: number): number {
+export function generationOf(n: number): number {
   let g = Math.floor(Math.log2(n))
   if (2 ** g > n) g--
   else if (2 ** (g + 1) <= n) g++

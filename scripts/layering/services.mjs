@@ -204,6 +204,11 @@ export const frontendServices = [
     module: 'media/mediaFiles',
     use: 'media addresses: chart cards show the persons\' portraits',
   },
+  {
+    from: 'charts',
+    module: 'media/squareCrop',
+    use: 'square crops: the decorative tree\'s portraits are the picture\'s square, made small enough to go into the saved drawing',
+  },
   // charts and tree views
   {
     from: 'ai',

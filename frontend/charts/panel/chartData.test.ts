@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest'
 import { builtinCardTemplates } from '../cards/cardTemplate'
-import { loadChartData } from './chartData'
+import { loadChartData, type ChartData } from './chartData'
 
 // Three persons each the parents of the others: every line runs on for ever.
 const circle: Record<string, [string, string]> = { a: ['b', 'c'], b: ['c', 'a'], c: ['a', 'b'] }
@@ -16,19 +16,23 @@ const circularTree = {
 }
 
 describe('the chart of circular parent links', () => {
-  it('stays within the generations a chart reaches, whatever the setting asks', async () => {
+  it.each([
+    ['ancestors', (chart: ChartData) => chart.layout!.nodes],
+    ['fan', (chart: ChartData) => chart.fan],
+  ] as const)('stays within the generations a chart reaches in %s mode, whatever the setting asks', async (mode, drawn) => {
     const chart = await loadChartData(circularTree as never, {
       rootId: 'a',
       partnerId: null,
-      mode: 'ancestors',
+      mode,
       up: 52,
       down: 3,
       orientation: 'horizontal',
       spouses: true,
       placeCountry: true,
+      fanSpread: 240,
       template: builtinCardTemplates[0]!,
       folded: new Set(),
     })
-    expect(chart.layout!.nodes).toHaveLength(2 ** 13 - 1)
+    expect(drawn(chart)).toHaveLength(2 ** 13 - 1)
   })
 })

@@ -24,10 +24,22 @@ export async function chartFileBytes(svg: string, format: ChartFormat, pdf: { pa
   return svgToPdf(svg, pdf)
 }
 
+/** The save dialog's title and the file name it offers, without extension. */
+export interface ChartFileNaming {
+  dialogTitle: string
+  fileName: string
+}
+
 /** Nothing happens on a cancelled dialog; a failure is shown, never thrown. */
-export async function saveChartFile(svg: string, format: ChartFormat, pdf: { paper: Paper; title: string }, t: Translate): Promise<void> {
+export async function saveChartFile(
+  svg: string,
+  format: ChartFormat,
+  pdf: { paper: Paper; title: string },
+  t: Translate,
+  naming: ChartFileNaming = { dialogTitle: t('tree.exportTitle'), fileName: defaultChartFileName },
+): Promise<void> {
   try {
-    const path = await chooseSavePathFiltered(t('tree.exportTitle'), `${defaultChartFileName}.${format}`, [{ name: format.toUpperCase(), extensions: [format] }])
+    const path = await chooseSavePathFiltered(naming.dialogTitle, `${naming.fileName}.${format}`, [{ name: format.toUpperCase(), extensions: [format] }])
     if (!path) return
     await fileAccess.write(path, await chartFileBytes(svg, format, pdf))
     toast.success(t('tree.exported', { name: baseName(path) }))

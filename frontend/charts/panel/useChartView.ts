@@ -19,6 +19,8 @@ export interface ChartViewHooks {
   dropCard(nodeId: string, dx: number, dy: number): void
   /** A click on a card that was not a drag. */
   clickCard(nodeId: string): void
+  /** A click on a fan sector that was not a drag, by sector id. */
+  clickSector?(sectorId: string): void
 }
 
 export function useChartView(hooks: ChartViewHooks) {
@@ -101,9 +103,11 @@ export function useChartView(hooks: ChartViewHooks) {
 
   function onClick(event: MouseEvent): void {
     if (suppressClick) return
-    const card = (event.target as Element).closest('[data-node]')
-    const nodeId = card?.getAttribute('data-node')
-    if (nodeId) hooks.clickCard(nodeId)
+    const target = event.target as Element
+    const nodeId = target.closest('[data-node]')?.getAttribute('data-node')
+    if (nodeId) return hooks.clickCard(nodeId)
+    const sectorId = target.closest('[data-sector]')?.getAttribute('data-sector')
+    if (sectorId) hooks.clickSector?.(sectorId)
   }
 
   onBeforeUnmount(stopAnimation)

@@ -11,7 +11,7 @@ export const relativeActionKinds = ['father', 'mother', 'partner', 'child', 'sib
 export const panelWindowIds = [
   'sources', 'media', 'places', 'institutions', 'issues', 'rules', 'duplicates', 'groups', 'recent', 'favorites',
   'todos', 'thesaurus', 'tree', 'timeline', 'reports', 'history', 'snapshots', 'diff', 'branches', 'review',
-  'calendar', 'kinship', 'statistics', 'publish', 'maintenance', 'settings',
+  'calendar', 'kinship', 'decorativeTree', 'statistics', 'publish', 'maintenance', 'settings',
 ] as const
 
 export const actionOrder: readonly string[] = [

@@ -74,6 +74,7 @@ const withTree = [
   'window.maintenance',
   'window.tree',
   'window.kinship',
+  'window.decorativeTree',
   'sync.link',
   'window.review',
 ]

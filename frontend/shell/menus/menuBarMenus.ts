@@ -41,7 +41,7 @@ export const menuBarMenus: readonly MenuDefinition[] = [
   {
     id: 'tools',
     items: [
-      'window.calendar', 'window.kinship', 'window.statistics', separator,
+      'window.calendar', 'window.kinship', 'window.decorativeTree', 'window.statistics', separator,
       'window.issues', 'window.rules', 'window.duplicates', separator,
       'window.maintenance',
     ],

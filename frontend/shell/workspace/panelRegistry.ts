@@ -95,6 +95,7 @@ export const panelRegistry = {
   thesaurus: { component: 'thesaurusPanel', title: 'thesaurus.title', owner: 'search' },
   calendar: { component: 'calendarPanel', title: 'calendar.title', owner: 'charts' },
   kinship: { component: 'kinshipPanel', title: 'kinship.title', owner: 'charts' },
+  decorativeTree: { component: 'decorativeTree', title: 'decorativeTree.title', owner: 'charts' },
   statistics: { component: 'statisticsPanel', title: 'statistics.title', owner: 'charts' },
   publish: { component: 'publishPanel', title: 'publish.title', owner: 'reports' },
   maintenance: {
