@@ -169,6 +169,11 @@ export const frontendServices = [
     use: 'the current-person selection: the diff view opens a changed person',
   },
   {
+    from: 'maps',
+    module: 'editing/stores/selection',
+    use: 'the current-person selection: the map shows the current person\'s events and opens a clicked person',
+  },
+  {
     from: 'versions',
     module: 'editing/components/PersonPicker',
     use: 'the person picker: the history panel narrows the history to the changes of one person',

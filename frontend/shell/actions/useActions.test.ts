@@ -73,6 +73,8 @@ const withTree = [
   'window.thesaurus',
   'window.maintenance',
   'window.tree',
+  'window.map',
+  'window.globe',
   'sync.link',
   'window.review',
 ]
