@@ -200,6 +200,11 @@ export const frontendServices = [
     use: 'reading and writing files: the rule settings and the thesaurus go to and come from a file the user picks',
   },
   {
+    from: 'maps',
+    module: 'files/fileBytes',
+    use: 'writing files: the map is saved as a picture or a web page to a file the user picks',
+  },
+  {
     from: 'charts',
     module: 'media/mediaFiles',
     use: 'media addresses: chart cards show the persons\' portraits',
