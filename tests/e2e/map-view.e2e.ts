@@ -154,6 +154,10 @@ describe('the map', () => {
     await page.getByText('1 plaatsen op de kaart gezet met de ingebouwde plaatsenlijst').waitFor()
     await expect.poll(() => ede()).toMatchObject({ geo_source: 'gazetteer' })
     await expect.poll(() => markers(page)).toContain('ede')
+    // A change that makes the child living takes the child's places off the map at once.
+    expect(await markers(page)).toContain('utrecht')
+    await seedTree(page, [living('kind', 1)])
+    await expect.poll(() => markers(page)).toEqual(['amsterdam', 'dokkum', 'leeuwarden', 'sneek'])
     await close()
   })
 

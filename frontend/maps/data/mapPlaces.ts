@@ -1,5 +1,6 @@
 // The reads of the map: the places of a filter with their event counts, the persons with
 // events, the events of one place and how many persons the living rule leaves out.
+import { protectedPersonIds } from '@/records/privacy'
 import type { SqlValue } from '@/tree/sql'
 import type { TreeDb } from '@/tree/TreeDb'
 import { dominantCategory, type MapCategory } from './categories'
@@ -7,7 +8,7 @@ import type { MapFilter, MapQueryOptions } from './mapFilter'
 import { personLabels } from './personLabels'
 import { mapScopeQuery } from './scopeQuery'
 
-type Db = Pick<TreeDb, 'query'>
+type Db = Pick<TreeDb, 'query' | 'queryRows'>
 
 export interface MapPlace {
   id: string
@@ -79,39 +80,41 @@ interface PlaceFold {
 }
 
 export async function loadMapPlaces(db: Db, filter: MapFilter = {}, options: MapQueryOptions = {}): Promise<MapPlaces> {
-  const personsLoad = loadMapPersons(db, filter, options)
-  const scope = await mapScopeQuery(db, filter, options)
-  const rows = await db.query<{ place_id: string; type: string | null; n: number; y0: number | null; y1: number | null }>(
+  // One protected set for both reads: working it out is the larger part of a big tree's read.
+  const hidden = options.hidden ?? (filter.hideLiving === false ? new Set<string>() : await protectedPersonIds(db, { now: options.now }))
+  const personsLoad = loadMapPersons(db, filter, { hidden })
+  const scope = await mapScopeQuery(db, filter, { hidden })
+  // Packed rows: a big tree has tens of thousands of place groups.
+  const rows = await db.queryRows<[placeId: string, type: string | null, n: number, y0: number | null, y1: number | null]>(
     `${scope.sql}SELECT place_id, type, COUNT(DISTINCT fid) AS n, MIN(year) AS y0, MAX(year) AS y1 FROM kept GROUP BY place_id, type ` +
       'UNION ALL SELECT place_id, NULL, COUNT(DISTINCT pid), NULL, NULL FROM kept GROUP BY place_id',
     scope.params,
   )
   const folds = new Map<string, PlaceFold>()
-  for (const row of rows) {
-    let fold = folds.get(row.place_id)
-    if (!fold) folds.set(row.place_id, (fold = { total: 0, persons: 0, firstYear: null, lastYear: null, byType: {} }))
-    if (row.type === null) {
-      fold.persons = row.n
+  for (const [placeId, type, n, y0, y1] of rows) {
+    let fold = folds.get(placeId)
+    if (!fold) folds.set(placeId, (fold = { total: 0, persons: 0, firstYear: null, lastYear: null, byType: {} }))
+    if (type === null) {
+      fold.persons = n
       continue
     }
-    fold.total += row.n
-    fold.byType[row.type] = row.n
-    if (row.y0 !== null && (fold.firstYear === null || row.y0 < fold.firstYear)) fold.firstYear = row.y0
-    if (row.y1 !== null && (fold.lastYear === null || row.y1 > fold.lastYear)) fold.lastYear = row.y1
+    fold.total += n
+    fold.byType[type] = n
+    if (y0 !== null && (fold.firstYear === null || y0 < fold.firstYear)) fold.firstYear = y0
+    if (y1 !== null && (fold.lastYear === null || y1 > fold.lastYear)) fold.lastYear = y1
   }
-  const placeRows = await db.query<{ id: string; name: string; type: string | null; latitude: SqlValue; longitude: SqlValue }>(
+  const placeRows = await db.queryRows<[id: string, name: string, type: string | null, lat: SqlValue, lon: SqlValue]>(
     'SELECT id, name, type, latitude, longitude FROM places WHERE id IN (SELECT value FROM json_each(?))',
     [JSON.stringify([...folds.keys()])],
   )
   const places: MapPlace[] = []
   const missing: MissingPlace[] = []
-  for (const row of placeRows) {
-    const fold = folds.get(row.id)!
-    const { latitude: lat, longitude: lon } = row
+  for (const [id, name, placeType, lat, lon] of placeRows) {
+    const fold = folds.get(id)!
     if (typeof lat === 'number' && typeof lon === 'number' && Number.isFinite(lat) && Number.isFinite(lon)) {
-      places.push({ id: row.id, name: row.name, lat, lon, placeType: row.type ?? null, category: dominantCategory(fold.byType), ...fold })
+      places.push({ id, name, lat, lon, placeType: placeType ?? null, category: dominantCategory(fold.byType), ...fold })
     } else {
-      missing.push({ id: row.id, name: row.name, total: fold.total })
+      missing.push({ id, name, total: fold.total })
     }
   }
   places.sort(byTotalThenName)

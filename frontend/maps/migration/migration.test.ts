@@ -92,6 +92,13 @@ describe('lines and flows', () => {
       ['Leeuwarden', 'Amsterdam', 2, 1901],
     ])
     expect(flows.legs).toBe(6)
+    // By 1915 the fourth person has made only the first move.
+    const early = routeLinesOrFlows(tracks, 1915, 2) as RouteFlows
+    expect(early.flows.map((f) => [f.from, f.persons])).toEqual([
+      ['Amsterdam', 3],
+      ['Leeuwarden', 1],
+    ])
+    expect(early.legs).toBe(4)
     const features = routesToGeoJson(flows)
     expect(features.lines.features[0].properties).toMatchObject({ c: -1, w: 3, personId: '' })
     expect(features.stops.features).toEqual([])

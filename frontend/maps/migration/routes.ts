@@ -2,6 +2,7 @@
 // the moves between the same two places merged into flows whose width is the number of persons.
 import { categoryOf, type MapCategory } from '../data/categories'
 import { arcSegmentCount, greatCircleArc, partialLine, type LonLat } from '../data/geometry'
+import { flowIndex, flowsAt } from './flowIndex'
 import type { MigrationLeg, MigrationTracks } from './tracks'
 
 export const maxRouteLines = 5000
@@ -70,38 +71,26 @@ export function legProgress(leg: MigrationLeg, year: number | null): number {
   return (year - start) / (arrival - start)
 }
 
-const codePoints = (a: string, b: string) => (a < b ? -1 : a > b ? 1 : 0)
-
 function flowsUpTo(tracks: MigrationTracks, year: number | null, maximum: number): RouteFlows {
-  interface Merge {
-    flow: RouteFlow
-    leg: MigrationLeg
-    lastPerson: string
-  }
-  const merged = new Map<string, Merge>()
-  let legs = 0
-  for (const track of tracks.tracks) {
-    for (const leg of track.legs) {
-      if (year !== null && leg.to.year > year) continue
-      legs++
-      const key = `${leg.from.placeId}\u0000${leg.to.placeId}`
-      const found = merged.get(key)
-      if (!found) {
-        const flow: RouteFlow = { fromId: leg.from.placeId, toId: leg.to.placeId, from: leg.from.name, to: leg.to.name, coords: [], persons: 1, km: leg.km, firstYear: leg.to.year }
-        merged.set(key, { flow, leg, lastPerson: leg.personId })
-        continue
-      }
-      // A person's legs come together, so a person counts once per flow.
-      if (found.lastPerson !== leg.personId) {
-        found.flow.persons++
-        found.lastPerson = leg.personId
-      }
-      found.flow.firstYear = Math.min(found.flow.firstYear, leg.to.year)
+  const index = flowIndex(tracks)
+  const { persons, shown, flowCount, legs } = flowsAt(index, year, maximum)
+  // Arcs are worked out when drawn: a map draws the largest flows, not all 5000.
+  const flows = shown.map((flow): RouteFlow => {
+    const leg = index.legs[flow]
+    return {
+      fromId: leg.from.placeId,
+      toId: leg.to.placeId,
+      from: leg.from.name,
+      to: leg.to.name,
+      get coords() {
+        return legArc(leg)
+      },
+      persons: persons[flow],
+      km: leg.km,
+      firstYear: index.firstYears[flow],
     }
-  }
-  const sorted = [...merged.values()].sort((a, b) => b.flow.persons - a.flow.persons || codePoints(a.flow.from, b.flow.from) || codePoints(a.flow.to, b.flow.to))
-  const flows = sorted.slice(0, maximum).map(({ flow, leg }) => ({ ...flow, coords: legArc(leg) }))
-  return { kind: 'flows', flowCount: merged.size, legs, flows }
+  })
+  return { kind: 'flows', flowCount, legs, flows }
 }
 
 function linesUpTo(tracks: MigrationTracks, year: number | null): RouteLines {
@@ -179,7 +168,12 @@ export function routesToGeoJson(routes: RouteLines | RouteFlows | null): RouteFe
   if (routes.kind === 'flows') {
     const lines = routes.flows.map((flow) => ({
       type: 'Feature' as const,
-      geometry: { type: 'LineString' as const, coordinates: flow.coords },
+      geometry: {
+        type: 'LineString' as const,
+        get coordinates() {
+          return flow.coords
+        },
+      },
       properties: { personId: '', c: -1, w: flow.persons, from: flow.from, to: flow.to, fromYear: flow.firstYear, toYear: flow.firstYear, km: flow.km },
     }))
     return { lines: collection(lines), stops: collection([]) }

@@ -145,17 +145,30 @@ export function buildMigrationTracks(rows: readonly TrackRow[]): MigrationTracks
 
 export type TrackFilter = Pick<MapFilter, 'scope' | 'hideLiving' | 'excludePersons'>
 
-export async function loadMigrationTracks(db: Pick<TreeDb, 'query'>, filter: TrackFilter = {}, options: MapQueryOptions = {}): Promise<MigrationTracks> {
+export async function loadMigrationTracks(db: Pick<TreeDb, 'query' | 'queryRows'>, filter: TrackFilter = {}, options: MapQueryOptions = {}): Promise<MigrationTracks> {
   const scope = await mapScopeQuery(
     db,
     { scope: filter.scope, hideLiving: filter.hideLiving, excludePersons: filter.excludePersons, types: migrationFactTypes },
     options,
   )
-  const rows = await db.query<TrackRow>(
+  // Packed rows: a big scope has hundreds of thousands of them.
+  const packed = await db.queryRows<[string, string, string, number | null, number | null, number | null, string, string, SqlValue, SqlValue]>(
     `${scope.sql}SELECT DISTINCT k.fid, k.type, k.pid, k.year, f.sort_date, f.sort_order, p.id AS place_id, p.name AS place_name, p.latitude, p.longitude ` +
       'FROM kept k JOIN facts f ON f.id = k.fid JOIN places p ON p.id = k.place_id',
     scope.params,
   )
+  const rows = packed.map(([fid, type, pid, year, sort_date, sort_order, place_id, place_name, latitude, longitude]): TrackRow => ({
+    fid,
+    type,
+    pid,
+    year,
+    sort_date,
+    sort_order,
+    place_id,
+    place_name,
+    latitude,
+    longitude,
+  }))
   const built = buildMigrationTracks(rows)
   const undated = built.undated.slice(0, keptUndated)
   const named = built.tracks.slice(0, namedTracks)
