@@ -1,15 +1,13 @@
 // The map of a real tree another program wrote: the example family tree that comes with
 // Gramps, imported through the wizard. Every place of an event that Gramps gives
 // coordinates is on the map, where those coordinates lie.
-import { copyFileSync, existsSync, readFileSync } from 'node:fs'
-import { join } from 'node:path'
+import { existsSync, readFileSync } from 'node:fs'
 import { describe, expect, it } from 'vitest'
 import { project } from '@/maps/svg/mercator'
-import { openMainPage, queueDialogAnswers } from './support/page'
+import { grampsExample, importGrampsExample } from './support/grampsExample'
 import { useSession } from './support/session'
 
 const session = useSession()
-const grampsExample = '/usr/share/doc/gramps/example/gramps/example.gramps'
 
 /** The coordinates, as Gramps wrote them, of the places of events that a person or family refers to. */
 function placedEventCoordinates(xml: string): [number, number][] {
@@ -32,22 +30,7 @@ describe.runIf(existsSync(grampsExample))('the map of a tree from Gramps', () =>
     const expected = placedEventCoordinates(readFileSync(grampsExample, 'utf8'))
     expect(expected.length).toBeGreaterThan(300)
 
-    const documents = join(session.backend.home, 'Documents')
-    const file = join(documents, 'example.gramps')
-    copyFileSync(grampsExample, file)
-    const { context, page } = await openMainPage(session.browser, session.backend)
-    await page.getByTestId('start-import').click()
-    const wizard = page.getByTestId('import-wizard')
-    await queueDialogAnswers(session.backend, [file])
-    await wizard.getByTestId('import-choose').click()
-    await wizard.getByTestId('import-step-preview').waitFor({ timeout: 60_000 })
-    await wizard.getByTestId('import-next').click()
-    await queueDialogAnswers(session.backend, [documents])
-    await wizard.getByTestId('import-choose-location').click()
-    await wizard.getByTestId('import-run').click()
-    await wizard.getByTestId('import-step-done').waitFor({ timeout: 120_000 })
-    await wizard.getByTestId('import-keep').click()
-    await wizard.waitFor({ state: 'detached' })
+    const { context, page } = await importGrampsExample(session)
 
     await page.getByRole('button', { name: 'Beeld', exact: true }).click()
     await page.getByRole('menuitem', { name: /^Kaart/ }).click()

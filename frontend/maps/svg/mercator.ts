@@ -32,12 +32,21 @@ export const worldPixels = (zoom: number) => tileSize * 2 ** zoom
 
 export const clampZoom = (zoom: number) => Math.max(0, Math.min(maxZoom, zoom))
 
-/** Screen position of a point for a viewport. */
-export function project(view: MapViewport, size: ScreenSize, lon: number, lat: number): [number, number] {
+/** Screen positions for a viewport; the viewport's own terms are worked out once, not per point. */
+export function projector(view: MapViewport, size: ScreenSize): (lon: number, lat: number) => [number, number] {
   const world = worldPixels(view.zoom)
   const [cx, cy] = mercatorUnit(view.center[0], view.center[1])
-  const [x, y] = mercatorUnit(lon, lat)
-  return [(x - cx) * world + size.width / 2, (y - cy) * world + size.height / 2]
+  const dx = size.width / 2 - cx * world
+  const dy = size.height / 2 - cy * world
+  return (lon, lat) => {
+    const [x, y] = mercatorUnit(lon, lat)
+    return [x * world + dx, y * world + dy]
+  }
+}
+
+/** Screen position of a point for a viewport. */
+export function project(view: MapViewport, size: ScreenSize, lon: number, lat: number): [number, number] {
+  return projector(view, size)(lon, lat)
 }
 
 /** The point under a screen position. */
@@ -83,8 +92,9 @@ export function gridCluster<P extends { lat: number; lon: number; total: number 
   cellPx: number,
 ): Cell<P>[] {
   const cells = new Map<string, { sx: number; sy: number } & Cell<P>>()
+  const at = projector(view, size)
   for (const place of places) {
-    const [x, y] = project(view, size, place.lon, place.lat)
+    const [x, y] = at(place.lon, place.lat)
     if (x < -offscreen || y < -offscreen || x > size.width + offscreen || y > size.height + offscreen) continue
     const key = `${Math.floor(x / cellPx)},${Math.floor(y / cellPx)}`
     let cell = cells.get(key)
