@@ -7,6 +7,7 @@ import { pathToFileURL } from 'node:url'
 import { describe, expect, it } from 'vitest'
 import { createTreeFromStart } from './support/newTree'
 import { openMainPage, queueDialogAnswers } from './support/page'
+import { screenshot } from './support/screens'
 import { useSession } from './support/session'
 import { person, seedTree, type Statement } from './support/treeData'
 
@@ -97,6 +98,7 @@ describe('the map export', () => {
     await detail.getByText(hostile, { exact: true }).waitFor()
     await detail.getByText('1 gebeurtenissen · 1 personen · 1850 · Geboorte 1').waitFor()
     expect(refused).toEqual([])
+    await screenshot(shown, 'map-export-viewer.png')
     await viewer.close()
   })
 })
