@@ -1,6 +1,8 @@
-// What the maps room adds to the frame: the place manager's coordinate tools, offline and
-// online, and the settings page of the map files.
+// What the maps room adds to the frame: the map panel with its actions, the place
+// manager's coordinate tools, offline and online, and the settings page of the map files.
 import { defineContributions } from '@/shell/contributions/contributions'
+import { useUiStore } from '@/shell/stores/ui'
+import { useTreeStore } from '@/tree/stores/tree'
 import { clearCoordinates, geocodeOffline, geocodeOnline, setCoordinates } from './commands'
 import { planOnlineGeocode } from './geocoding/geocodePlan'
 import { geocoderClient, runOnlineGeocode } from './geocoding/geocodeRun'
@@ -8,7 +10,14 @@ import { isValidCoordinate, parseCoordinates } from './matching/coordinates'
 import { gazetteerClient } from './matching/gazetteerClient'
 import { matchPlacesOffline } from './matching/matchPlacesOffline'
 
+const treeOpen = () => useTreeStore().isOpen
+
 export default defineContributions({
+  panels: { map: () => import('./view/MapView.vue') },
+  actions: [
+    { id: 'window.map', enabled: treeOpen, run: () => useUiStore().showWorkspace('kaart') },
+    { id: 'window.globe', enabled: treeOpen, run: () => useUiStore().showGlobe() },
+  ],
   settingsPages: { map: () => import('./settings/MapSection.vue') },
   slots: {
     'managers.placeCoordinates': [

@@ -169,6 +169,11 @@ export const frontendServices = [
     use: 'the current-person selection: the diff view opens a changed person',
   },
   {
+    from: 'maps',
+    module: 'editing/stores/selection',
+    use: 'the current-person selection: the map shows the current person\'s events and opens a clicked person',
+  },
+  {
     from: 'versions',
     module: 'editing/components/PersonPicker',
     use: 'the person picker: the history panel narrows the history to the changes of one person',
@@ -193,6 +198,11 @@ export const frontendServices = [
     from: 'search',
     module: 'files/fileBytes',
     use: 'reading and writing files: the rule settings and the thesaurus go to and come from a file the user picks',
+  },
+  {
+    from: 'maps',
+    module: 'files/fileBytes',
+    use: 'writing files: the map is saved as a picture or a web page to a file the user picks',
   },
   {
     from: 'charts',

@@ -1,17 +1,15 @@
 // The chart on a real tree another program wrote: the example family tree that comes
 // with Gramps, imported through the wizard; the pedigree of its person with the deepest
 // ancestry, twelve generations up, holds one card for each Kekule number that person has.
-import { copyFileSync, existsSync } from 'node:fs'
-import { join } from 'node:path'
+import { existsSync } from 'node:fs'
 import { describe, expect, it } from 'vitest'
 import { kekuleNumbers } from '@/charts/kekule'
-import { openMainPage, queueDialogAnswers } from './support/page'
+import { grampsExample, importGrampsExample } from './support/grampsExample'
 import { selectPerson } from './support/personCard'
 import { useSession } from './support/session'
 import { queryTree } from './support/treeData'
 
 const session = useSession()
-const grampsExample = '/usr/share/doc/gramps/example/gramps/example.gramps'
 const generations = 12
 
 /** The person with the most generations of ancestors above them, and that number. */
@@ -36,22 +34,7 @@ function deepest(links: { child_id: string; parent_id: string }[]): [string, num
 
 describe.runIf(existsSync(grampsExample))('the chart of a tree from Gramps', () => {
   it('draws one pedigree card per Kekule number of the deepest person', async () => {
-    const documents = join(session.backend.home, 'Documents')
-    const file = join(documents, 'example.gramps')
-    copyFileSync(grampsExample, file)
-    const { context, page } = await openMainPage(session.browser, session.backend)
-    await page.getByTestId('start-import').click()
-    const wizard = page.getByTestId('import-wizard')
-    await queueDialogAnswers(session.backend, [file])
-    await wizard.getByTestId('import-choose').click()
-    await wizard.getByTestId('import-step-preview').waitFor({ timeout: 60_000 })
-    await wizard.getByTestId('import-next').click()
-    await queueDialogAnswers(session.backend, [documents])
-    await wizard.getByTestId('import-choose-location').click()
-    await wizard.getByTestId('import-run').click()
-    await wizard.getByTestId('import-step-done').waitFor({ timeout: 120_000 })
-    await wizard.getByTestId('import-keep').click()
-    await wizard.waitFor({ state: 'detached' })
+    const { context, page } = await importGrampsExample(session)
 
     const links = await queryTree<{ child_id: string; parent_id: string }>(page, "SELECT child_id, parent_id FROM parent_child WHERE type IN ('biological', 'unknown')")
     const [rootId, depth] = deepest(links)

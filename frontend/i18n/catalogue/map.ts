@@ -97,6 +97,9 @@ export default defineNamespace({
     blurry: 'Wazig zo dichtbij? Een detailkaart toont dorpen en straten.',
     detailMaps: 'Detailkaarten',
     autoGeocoded: '{n} plaatsen op de kaart gezet met de ingebouwde plaatsenlijst',
+    autoGeocodeOffer: 'De ingebouwde plaatsenlijst kent {n} plaatsen zonder coördinaten zeker.',
+    autoGeocodeApply: 'Zet ze op de kaart',
+    autoGeocodeLater: 'Niet nu',
     show: {
       events: 'Gebeurtenissen',
       persons: 'Personen',
@@ -202,6 +205,9 @@ export default defineNamespace({
     blurry: 'Blurry this close? A detail map shows villages and streets.',
     detailMaps: 'Detail maps',
     autoGeocoded: '{n} places put on the map with the built-in list of places',
+    autoGeocodeOffer: 'The built-in list of places knows {n} places without coordinates for certain.',
+    autoGeocodeApply: 'Put them on the map',
+    autoGeocodeLater: 'Not now',
     show: {
       events: 'Events',
       persons: 'Persons',
@@ -307,6 +313,9 @@ export default defineNamespace({
     blurry: 'Wazich sa tichtby? In detailkaart lit doarpen en strjitten sjen.',
     detailMaps: 'Detailkaarten',
     autoGeocoded: '{n} plakken op de kaart set mei de ynboude plakkelist',
+    autoGeocodeOffer: 'De ynboude plakkelist ken {n} plakken sûnder koördinaten wis.',
+    autoGeocodeApply: 'Set se op de kaart',
+    autoGeocodeLater: 'No net',
     show: {
       events: 'Barrens',
       persons: 'Persoanen',

@@ -1,7 +1,7 @@
 import { defineNamespace } from '../namespace'
 
 export default defineNamespace({
-  nl: { cancel: 'Annuleren', save: 'Opslaan', close: 'Sluiten' },
-  en: { cancel: 'Cancel', save: 'Save', close: 'Close' },
-  fy: { cancel: 'Ofbrekke', save: 'Bewarje', close: 'Slute' },
+  nl: { cancel: 'Annuleren', save: 'Opslaan', close: 'Sluiten', undo: 'Ongedaan maken' },
+  en: { cancel: 'Cancel', save: 'Save', close: 'Close', undo: 'Undo' },
+  fy: { cancel: 'Ofbrekke', save: 'Bewarje', close: 'Slute', undo: 'Ûngedien meitsje' },
 })

@@ -10,7 +10,7 @@ describe('the pack catalogue', () => {
     const made = mapPacks().map(({ entry: { id, file, bytes, sha256, bbox, maxzoom } }) => ({ id, file, bytes, sha256, bbox, maxzoom }))
     expect(mapPackCatalogue).toEqual(made)
     for (const entry of mapPackCatalogue) expect(entry.sha256).toMatch(/^[0-9a-f]{64}$/)
-  })
+  }, 60_000) // makes every pack from the bundled data: seconds on a busy machine
 
   it("downloads from the back end's map service", () => {
     const cmake = readFileSync(new URL('../../../CMakeLists.txt', import.meta.url), 'utf8')

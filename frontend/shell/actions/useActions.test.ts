@@ -75,6 +75,8 @@ const withTree = [
   'window.tree',
   'window.kinship',
   'window.decorativeTree',
+  'window.map',
+  'window.globe',
   'sync.link',
   'window.review',
 ]

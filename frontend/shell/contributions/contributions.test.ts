@@ -1,7 +1,7 @@
 import { createPinia, setActivePinia } from 'pinia'
 import { describe, expect, it } from 'vitest'
 import { derivedRows } from '@/tree/derivedRows'
-import { actionOrder } from '../actions/actionOrder'
+import { actionOrder, contributedActions } from '../actions/actionOrder'
 import { registeredActions } from '../actions/registeredActions'
 import { composeFeatures } from '../composition'
 import { paletteSearches } from '../palette/paletteSearches'
@@ -60,14 +60,14 @@ describe('the composed features', () => {
   // What the frame lists but no room contributes yet: the screens still to build.
   it('leave these screens to be built', () => {
     expect(panelViews.missing()).toEqual([
-      'reports', 'timeline', 'map', 'calendar', 'statistics', 'publish', 'assistant',
+      'reports', 'timeline', 'calendar', 'statistics', 'publish', 'assistant',
     ])
     expect(settingsPages.missing()).toEqual([])
     const offered = new Set(registeredActions().map((action) => action.id))
     expect(actionOrder).toHaveLength(82)
     expect(actionOrder.filter((id) => !offered.has(id))).toEqual([
       'window.timeline', 'window.reports', 'window.calendar',
-      'window.statistics', 'window.publish', 'window.map', 'window.globe', 'window.assistant',
+      'window.statistics', 'window.publish', 'window.assistant',
     ])
     expect(frameDialogs.missing()).toEqual([])
     expect(frameBanners.missing()).toEqual([])
@@ -101,8 +101,10 @@ describe('the composed features', () => {
   })
 
   it('take in a new room that declares a panel, an action and a settings page', async () => {
-    // Every settings page is built, so the example stands in for the room that makes this one.
+    // The map's panel, action and settings page are built, so the example stands in for the room that makes them.
     settingsPages.withdraw('map')
+    panelViews.withdraw('map')
+    contributedActions.withdraw('window.map')
     installContributions('maps', example)
     expect(builtRegistryPanels()).toContain('map')
     const actions = new Map(registeredActions().map((action) => [action.id, action]))

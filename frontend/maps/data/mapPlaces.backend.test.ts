@@ -1,0 +1,159 @@
+import { describe, expect, it } from 'vitest'
+import { useBackend } from '../../../tests/support/channel'
+import { insertRows } from '@/records/testing/recordRows'
+import type { Row } from '@/tree/sql'
+import { useEngineTreePerTest } from '@/versions/testing/engineTrees'
+import { countHiddenMapPersons, loadMapPlaces, loadPlaceEvents } from './mapPlaces'
+import { scopePersonIds } from './scopeQuery'
+
+const { home } = useBackend()
+const tree = useEngineTreePerTest(home)
+
+// living 1 is protected by the living rule; living 0 without a death year is not.
+const person = (id: string, living = 0, privacy = 'auto'): Row => ({ id, living, privacy })
+const name = (personId: string, given: string, primary = 1, order = 0): Row => ({ id: `n-${personId}-${order}`, person_id: personId, given, is_primary: primary, sort_order: order })
+const fact = (id: string, owner: string, type: string, placeId: string | null, date1: string | null = null, ownerType = 'person'): Row => ({
+  id,
+  owner_type: ownerType,
+  owner_id: owner,
+  type,
+  place_id: placeId,
+  date1,
+})
+const place = (id: string, name: string, lat: number | null = 53, lon: number | null = 6, type: string | null = null): Row => ({ id, name, latitude: lat, longitude: lon, type })
+
+async function scene(): Promise<void> {
+  await insertRows(tree.db, [
+    ['persons', [person('jan'), person('griet'), person('kind', 1), person('piet')]],
+    ['names', [name('jan', 'Jan'), name('griet', 'Griet', 0, 1), name('griet', 'Margaretha', 1, 2), name('kind', 'Kind'), name('piet', 'Piet')]],
+    ['places', [place('dokkum', 'Dokkum', 53.33, 6.0), place('sneek', 'Sneek', 53.03, 5.66, 'cemetery'), place('ergens', 'Ergens', null, null)]],
+    ['relationships', [{ id: 'r1', person1_id: 'jan', person2_id: 'griet' }, { id: 'r2', person1_id: 'piet', person2_id: 'kind' }]],
+    [
+      'facts',
+      [
+        fact('b-jan', 'jan', 'BIRT', 'dokkum', '1850-03-01'),
+        fact('b-griet', 'griet', 'BIRT', 'dokkum', '1852'),
+        fact('m1', 'r1', 'MARR', 'sneek', '1875', 'relationship'),
+        fact('m2', 'r2', 'MARR', 'dokkum', '1990', 'relationship'),
+        fact('b-kind', 'kind', 'BIRT', 'sneek', '1960'),
+        fact('d-jan', 'jan', 'DEAT', 'sneek', null),
+        fact('r-piet', 'piet', 'RESI', 'ergens', '1900'),
+        fact('o-piet', 'piet', 'OCCU', null, '1900'),
+      ],
+    ],
+  ])
+}
+
+describe('the places of the map', () => {
+  it('keeps every placed fact but those of protected persons, and all of them once the living rule is off', async () => {
+    await scene()
+    const shown = await loadMapPlaces(tree.db)
+    expect(shown.places.map((p) => [p.name, p.total, p.persons, p.byType])).toEqual([
+      ['Dokkum', 2, 2, { BIRT: 2 }],
+      ['Sneek', 2, 2, { DEAT: 1, MARR: 1 }],
+    ])
+    // A marriage with a protected partner is gone for both; a fact without a place never counts.
+    expect(shown.missing).toEqual([{ id: 'ergens', name: 'Ergens', total: 1 }])
+    expect(shown.types).toEqual(['BIRT', 'DEAT', 'MARR', 'RESI'])
+    expect(shown.persons.map((p) => [p.id, p.name, p.total])).toEqual([
+      ['jan', 'Jan', 3],
+      ['griet', 'Margaretha', 2],
+      ['piet', 'Piet', 1],
+    ])
+
+    const all = await loadMapPlaces(tree.db, { hideLiving: false })
+    const dokkum = all.places.find((p) => p.id === 'dokkum')!
+    expect([dokkum.total, dokkum.persons, dokkum.firstYear, dokkum.lastYear]).toEqual([3, 4, 1850, 1990])
+    expect(all.personCount).toBe(4)
+    // Piet loses his marriage, the kind everything: both counted as left out.
+    expect(await countHiddenMapPersons(tree.db)).toBe(2)
+    expect(await countHiddenMapPersons(tree.db, { scope: { kind: 'person', id: 'jan' } })).toBe(0)
+  })
+
+  it('narrows by years and types; a fact without a year fails any year bound', async () => {
+    await scene()
+    const years = await loadMapPlaces(tree.db, { fromYear: 1851, toYear: 1875, hideLiving: false })
+    expect(years.places.map((p) => [p.name, p.byType])).toEqual([
+      ['Dokkum', { BIRT: 1 }],
+      ['Sneek', { MARR: 1 }],
+    ])
+    expect((await loadMapPlaces(tree.db, { fromYear: 1850, toYear: 1850 })).places.map((p) => p.byType)).toEqual([{ BIRT: 1 }])
+    const deaths = await loadMapPlaces(tree.db, { types: ['DEAT'] })
+    expect(deaths.places.map((p) => [p.name, p.category, p.placeType, p.firstYear])).toEqual([['Sneek', 'death', 'cemetery', null]])
+    expect(deaths.types).toContain('BIRT')
+  })
+
+  it('keeps switched-off persons in the person list but not on the map', async () => {
+    await scene()
+    const shown = await loadMapPlaces(tree.db, { excludePersons: ['jan'] })
+    expect(shown.persons.map((p) => p.id)).toContain('jan')
+    expect(shown.places.find((p) => p.id === 'dokkum')!.byType).toEqual({ BIRT: 1 })
+  })
+
+  it('gives the dominant category with ties to the earlier one, and orders equal totals by name', async () => {
+    await insertRows(tree.db, [
+      ['persons', [person('a')]],
+      ['places', [place('tie', 'Zwolle'), place('resi', 'Assen')]],
+      ['facts', [...['1', '2', '3'].flatMap((n) => [fact(`b${n}`, 'a', 'BIRT', 'tie'), fact(`d${n}`, 'a', 'DEAT', 'tie')]), ...[1, 2, 3, 4, 5, 6].map((n) => fact(`r${n}`, 'a', 'RESI', 'resi'))]],
+    ])
+    const { places } = await loadMapPlaces(tree.db)
+    expect(places.map((p) => [p.name, p.category])).toEqual([
+      ['Assen', 'other'],
+      ['Zwolle', 'birth'],
+    ])
+  })
+
+  it('lists the events of one place in year order, a marriage once per partner, shielded persons marked', async () => {
+    await scene()
+    await tree.db.executeBatch([{ sql: "UPDATE persons SET privacy = 'shielded' WHERE id = 'griet'" }])
+    const events = await loadPlaceEvents(tree.db, 'sneek', { hideLiving: false })
+    expect(events.map((e) => e.factId)).toEqual(['m1', 'm1', 'b-kind', 'd-jan'])
+    expect(events.map((e) => [e.factId, e.personId, e.year, e.personName, e.shielded ?? false])).toEqual(
+      expect.arrayContaining([
+        ['m1', 'griet', 1875, 'Margaretha', true],
+        ['m1', 'jan', 1875, 'Jan', false],
+        ['d-jan', 'jan', null, 'Jan', false],
+      ]),
+    )
+  })
+})
+
+describe('the scope of the map', () => {
+  async function family(): Promise<void> {
+    await insertRows(tree.db, [
+      ['persons', ['kid', 'pa', 'ma', 'opa', 'loop'].map((id) => person(id))],
+      [
+        'parent_child',
+        [
+          ['kid', 'pa'],
+          ['kid', 'ma'],
+          ['pa', 'opa'],
+          ['opa', 'loop'],
+          ['loop', 'pa'],
+        ].map(([child, parent]) => ({ id: `${child}-${parent}`, child_id: child, parent_id: parent })),
+      ],
+      ['groups', [{ id: 'empty', name: 'Leeg' }]],
+    ])
+  }
+
+  it.each([
+    [{ kind: 'all' as const }, null],
+    [{ kind: 'person' as const, id: 'kid' }, ['kid']],
+    [{ kind: 'ancestors' as const, id: 'kid', generations: 0 }, ['kid']],
+    [{ kind: 'ancestors' as const, id: 'kid', generations: 1 }, ['kid', 'ma', 'pa']],
+    [{ kind: 'ancestors' as const, id: 'kid' }, ['kid', 'loop', 'ma', 'opa', 'pa']],
+    [{ kind: 'descendants' as const, id: 'opa' }, ['kid', 'loop', 'opa', 'pa']],
+    [{ kind: 'group' as const, id: 'empty' }, []],
+  ])('%o gives its persons, also through a loop', async (scope, expected) => {
+    await family()
+    const ids = await scopePersonIds(tree.db, scope)
+    expect(ids === null ? null : [...ids].sort()).toEqual(expected)
+  })
+
+  it('shows nothing for an empty group', async () => {
+    await scene()
+    await insertRows(tree.db, [['groups', [{ id: 'empty', name: 'Leeg' }]]])
+    const shown = await loadMapPlaces(tree.db, { scope: { kind: 'group', id: 'empty' } })
+    expect([shown.places, shown.missing, shown.persons, shown.personCount]).toEqual([[], [], [], 0])
+  })
+})

@@ -1,0 +1,150 @@
+// The reads of the map: the places of a filter with their event counts, the persons with
+// events, the events of one place and how many persons the living rule leaves out.
+import { protectedPersonIds } from '@/records/privacy'
+import type { SqlValue } from '@/tree/sql'
+import type { TreeDb } from '@/tree/TreeDb'
+import { dominantCategory, type MapCategory } from './categories'
+import type { MapFilter, MapQueryOptions } from './mapFilter'
+import { personLabels } from './personLabels'
+import { mapScopeQuery } from './scopeQuery'
+
+type Db = Pick<TreeDb, 'query' | 'queryRows'>
+
+export interface MapPlace {
+  id: string
+  name: string
+  lat: number
+  lon: number
+  placeType: string | null
+  category: MapCategory
+  total: number
+  persons: number
+  firstYear: number | null
+  lastYear: number | null
+  byType: Record<string, number>
+}
+
+export interface MissingPlace {
+  id: string
+  name: string
+  total: number
+}
+
+export interface MapPersonRow {
+  id: string
+  name: string
+  total: number
+  shielded?: true
+}
+
+export interface MapPlaces {
+  places: MapPlace[]
+  missing: MissingPlace[]
+  types: string[]
+  persons: MapPersonRow[]
+  personCount: number
+}
+
+export interface PlaceEvent {
+  factId: string
+  type: string
+  year: number | null
+  personId: string
+  personName: string
+  shielded?: true
+}
+
+export const maxMapPersons = 5000
+
+const collator = new Intl.Collator()
+const byTotalThenName = (a: { total: number; name: string }, b: { total: number; name: string }) => b.total - a.total || collator.compare(a.name, b.name)
+
+export async function loadMapPersons(db: Db, filter: MapFilter, options: MapQueryOptions): Promise<{ persons: MapPersonRow[]; personCount: number }> {
+  // Switched-off persons stay in the list, so that they can be switched on again.
+  const scope = await mapScopeQuery(db, { ...filter, excludePersons: null }, options)
+  const rows = await db.query<{ pid: string; n: number; count: number }>(
+    `${scope.sql}SELECT pid, COUNT(DISTINCT fid) AS n, COUNT(*) OVER () AS count FROM kept GROUP BY pid ORDER BY n DESC, pid LIMIT ${maxMapPersons}`,
+    scope.params,
+  )
+  const labels = await personLabels(db, rows.map((row) => row.pid))
+  const persons = rows.map((row): MapPersonRow => ({ id: row.pid, total: row.n, ...(labels.get(row.pid) ?? { name: '' }) }))
+  return { persons, personCount: rows[0]?.count ?? 0 }
+}
+
+interface PlaceFold {
+  total: number
+  persons: number
+  firstYear: number | null
+  lastYear: number | null
+  byType: Record<string, number>
+}
+
+export async function loadMapPlaces(db: Db, filter: MapFilter = {}, options: MapQueryOptions = {}): Promise<MapPlaces> {
+  // One protected set for both reads: working it out is the larger part of a big tree's read.
+  const hidden = options.hidden ?? (filter.hideLiving === false ? new Set<string>() : await protectedPersonIds(db, { now: options.now }))
+  const personsLoad = loadMapPersons(db, filter, { hidden })
+  const scope = await mapScopeQuery(db, filter, { hidden })
+  // Packed rows: a big tree has tens of thousands of place groups.
+  const rows = await db.queryRows<[placeId: string, type: string | null, n: number, y0: number | null, y1: number | null]>(
+    `${scope.sql}SELECT place_id, type, COUNT(DISTINCT fid) AS n, MIN(year) AS y0, MAX(year) AS y1 FROM kept GROUP BY place_id, type ` +
+      'UNION ALL SELECT place_id, NULL, COUNT(DISTINCT pid), NULL, NULL FROM kept GROUP BY place_id',
+    scope.params,
+  )
+  const folds = new Map<string, PlaceFold>()
+  for (const [placeId, type, n, y0, y1] of rows) {
+    let fold = folds.get(placeId)
+    if (!fold) folds.set(placeId, (fold = { total: 0, persons: 0, firstYear: null, lastYear: null, byType: {} }))
+    if (type === null) {
+      fold.persons = n
+      continue
+    }
+    fold.total += n
+    fold.byType[type] = n
+    if (y0 !== null && (fold.firstYear === null || y0 < fold.firstYear)) fold.firstYear = y0
+    if (y1 !== null && (fold.lastYear === null || y1 > fold.lastYear)) fold.lastYear = y1
+  }
+  const placeRows = await db.queryRows<[id: string, name: string, type: string | null, lat: SqlValue, lon: SqlValue]>(
+    'SELECT id, name, type, latitude, longitude FROM places WHERE id IN (SELECT value FROM json_each(?))',
+    [JSON.stringify([...folds.keys()])],
+  )
+  const places: MapPlace[] = []
+  const missing: MissingPlace[] = []
+  for (const [id, name, placeType, lat, lon] of placeRows) {
+    const fold = folds.get(id)!
+    if (typeof lat === 'number' && typeof lon === 'number' && Number.isFinite(lat) && Number.isFinite(lon)) {
+      places.push({ id, name, lat, lon, placeType: placeType ?? null, category: dominantCategory(fold.byType), ...fold })
+    } else {
+      missing.push({ id, name, total: fold.total })
+    }
+  }
+  places.sort(byTotalThenName)
+  missing.sort(byTotalThenName)
+  const typeRows = await db.query<{ type: string }>('SELECT DISTINCT type FROM facts WHERE place_id IS NOT NULL ORDER BY type')
+  return { places, missing, types: typeRows.map((row) => row.type), ...(await personsLoad) }
+}
+
+/** How many persons with a placed event on the map the living rule leaves out. */
+export async function countHiddenMapPersons(db: Db, filter: MapFilter = {}, options: MapQueryOptions = {}): Promise<number> {
+  const count = async (hideLiving: boolean) => {
+    const scope = await mapScopeQuery(db, { ...filter, hideLiving }, options)
+    const [row] = await db.query<{ n: number }>(
+      `${scope.sql}SELECT COUNT(DISTINCT k.pid) AS n FROM kept k JOIN places p ON p.id = k.place_id WHERE p.latitude IS NOT NULL AND p.longitude IS NOT NULL`,
+      scope.params,
+    )
+    return row?.n ?? 0
+  }
+  return (await count(false)) - (await count(true))
+}
+
+export async function loadPlaceEvents(db: Db, placeId: string, filter: MapFilter = {}, options: MapQueryOptions = {}): Promise<PlaceEvent[]> {
+  const scope = await mapScopeQuery(db, filter, options, placeId)
+  const rows = await db.query<{ fid: string; type: string; pid: string; year: number | null }>(
+    `${scope.sql}SELECT DISTINCT fid, type, pid, year FROM kept ORDER BY year IS NULL, year, type`,
+    scope.params,
+  )
+  const labels = await personLabels(db, rows.map((row) => row.pid))
+  return rows.map((row) => {
+    const label = labels.get(row.pid)
+    return { factId: row.fid, type: row.type, year: row.year, personId: row.pid, personName: label?.name ?? '', ...(label?.shielded ? { shielded: true } : {}) }
+  })
+}

@@ -1,0 +1,20 @@
+// The exported page's fixed style sheet; the theme's colours come in as root variables.
+export const viewerStyle = [
+  'html,body{margin:0;height:100%;overflow:hidden;font:14px system-ui,-apple-system,"Segoe UI",sans-serif;background:var(--bg);color:var(--ink)}',
+  '#app{position:fixed;inset:0}',
+  'canvas{display:block;width:100%;height:100%;cursor:grab;touch-action:none}',
+  'canvas.grabbing{cursor:grabbing}',
+  '.box{position:absolute;background:var(--panel);border-radius:9px;box-shadow:0 2px 10px rgba(0,0,0,.15);padding:8px 12px;font-size:12px;color:var(--ink2)}',
+  '#title{top:12px;left:12px;font-size:13px;font-weight:600;color:var(--ink)}',
+  '#hint{bottom:12px;left:12px;color:var(--ink3)}',
+  '#legend{bottom:12px;right:12px;max-width:240px}',
+  '#legend div{display:flex;align-items:center;gap:6px;white-space:nowrap}',
+  '#legend i{width:10px;height:10px;border-radius:2px;flex:none}',
+  '#legend span{overflow:hidden;text-overflow:ellipsis}',
+  '#legend b{font-weight:400;color:var(--ink3)}',
+  '#detail{top:52px;right:12px;max-width:280px;display:none}',
+  '#detail div:first-child{font-weight:600;font-size:13px;color:var(--ink)}',
+  '#reset{position:absolute;top:12px;right:12px}',
+  'button{background:var(--bg);border:1px solid var(--line);border-radius:6px;padding:3px 9px;color:var(--ink);font:inherit;cursor:pointer}',
+  '#attr{position:absolute;bottom:4px;right:12px;font-size:10.5px;color:var(--ink3)}',
+].join('')

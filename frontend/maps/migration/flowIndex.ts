@@ -1,0 +1,110 @@
+// The merge of moves into flows, prepared once per set of tracks so that moving the time
+// slider only counts: each person enters a flow once, in the year of their first arrival
+// along it, and a flow at a year holds the persons who entered it by then.
+import type { MigrationLeg, MigrationTracks } from './tracks'
+
+export interface FlowIndex {
+  /** The first leg of each flow in track order; every leg of a flow has its places and arc. */
+  legs: MigrationLeg[]
+  /** Each flow's earliest arrival year. */
+  firstYears: Float64Array
+  /** Flow numbers in the order of start place, then end place, by code point. */
+  byName: Int32Array
+  /** One entry per person and flow, by the year of entry. */
+  entryFlows: Int32Array
+  entryYears: Float64Array
+  /** Arrival years of all legs, ascending. */
+  arrivals: Float64Array
+}
+
+const codePoints = (a: string, b: string) => (a < b ? -1 : a > b ? 1 : 0)
+
+const indexes = new WeakMap<MigrationTracks, FlowIndex>()
+
+export function flowIndex(tracks: MigrationTracks): FlowIndex {
+  const known = indexes.get(tracks)
+  if (known) return known
+  const flowOf = new Map<string, number>()
+  const legs: MigrationLeg[] = []
+  const firstYears: number[] = []
+  const lastPerson: string[] = []
+  const lastEntry: number[] = []
+  const entryFlows: number[] = []
+  const entryYears: number[] = []
+  const arrivals: number[] = []
+  for (const track of tracks.tracks) {
+    for (const leg of track.legs) {
+      const year = leg.to.year
+      arrivals.push(year)
+      const key = `${leg.from.placeId}\u0000${leg.to.placeId}`
+      let flow = flowOf.get(key)
+      if (flow === undefined) {
+        flow = legs.length
+        flowOf.set(key, flow)
+        legs.push(leg)
+        firstYears.push(year)
+        lastPerson.push('')
+        lastEntry.push(-1)
+      }
+      firstYears[flow] = Math.min(firstYears[flow], year)
+      // A person's legs come together, so a person enters a flow once, at the earliest of those legs.
+      if (lastPerson[flow] === leg.personId) {
+        entryYears[lastEntry[flow]] = Math.min(entryYears[lastEntry[flow]], year)
+        continue
+      }
+      lastPerson[flow] = leg.personId
+      lastEntry[flow] = entryFlows.length
+      entryFlows.push(flow)
+      entryYears.push(year)
+    }
+  }
+  const order = entryYears.map((_, i) => i).sort((a, b) => entryYears[a] - entryYears[b])
+  const byName = legs.map((_, i) => i).sort((a, b) => codePoints(legs[a].from.name, legs[b].from.name) || codePoints(legs[a].to.name, legs[b].to.name))
+  const index: FlowIndex = {
+    legs,
+    firstYears: Float64Array.from(firstYears),
+    byName: Int32Array.from(byName),
+    entryFlows: Int32Array.from(order, (i) => entryFlows[i]),
+    entryYears: Float64Array.from(order, (i) => entryYears[i]),
+    arrivals: Float64Array.from(arrivals).sort(),
+  }
+  indexes.set(tracks, index)
+  return index
+}
+
+/** How many values of the ascending list are at most `limit`. */
+export function countUpTo(sorted: Float64Array, limit: number): number {
+  let low = 0
+  let high = sorted.length
+  while (low < high) {
+    const middle = (low + high) >>> 1
+    if (sorted[middle] <= limit) low = middle + 1
+    else high = middle
+  }
+  return low
+}
+
+/** Persons per flow at the year (every year when null), and the flows in the order they are shown. */
+export function flowsAt(index: FlowIndex, year: number | null, maximum: number): { persons: Int32Array; shown: number[]; flowCount: number; legs: number } {
+  const limit = year ?? Infinity
+  const persons = new Int32Array(index.legs.length)
+  const entries = countUpTo(index.entryYears, limit)
+  let largest = 0
+  for (let i = 0; i < entries; i++) largest = Math.max(largest, ++persons[index.entryFlows[i]])
+  // Buckets by persons, each in name order: the largest flows first, ties by start and end place.
+  const buckets: number[][] = Array.from({ length: largest + 1 }, () => [])
+  let flowCount = 0
+  for (const flow of index.byName) {
+    if (persons[flow] === 0) continue
+    flowCount++
+    buckets[persons[flow]].push(flow)
+  }
+  const shown: number[] = []
+  for (let count = largest; count > 0 && shown.length < maximum; count--) {
+    for (const flow of buckets[count]) {
+      if (shown.length >= maximum) break
+      shown.push(flow)
+    }
+  }
+  return { persons, shown, flowCount, legs: countUpTo(index.arrivals, limit) }
+}

@@ -1,0 +1,127 @@
+import { describe, expect, it } from 'vitest'
+import { approxDayNumber, buildMigrationTracks, type TrackRow } from './tracks'
+import { legProgress, routeLinesOrFlows, routesToGeoJson, type RouteFlows, type RouteLines } from './routes'
+
+const coords: Record<string, [number, number]> = { A: [52.37, 4.9], B: [53.2, 5.8], C: [51.9, 4.5], Z: [52.5, 6.1], a: [50, 5] }
+const names: Record<string, string> = { A: 'Amsterdam', B: 'Leeuwarden', C: 'Rotterdam', Z: 'Zwolle', a: 'amsterdam' }
+
+let n = 0
+function row(pid: string, type: string, place: string, year: number | null, sortDate: number | null = null, sortOrder = 0): TrackRow {
+  const [lat, lon] = coords[place] ?? [null, null]
+  return { fid: `f${n++}`, type, pid, year, sort_date: sortDate, sort_order: sortOrder, place_id: place, place_name: names[place] ?? place, latitude: lat, longitude: lon }
+}
+
+const stopsOf = (rows: TrackRow[]) => buildMigrationTracks(rows).tracks.map((t) => t.stops.map((s) => `${s.name} ${s.type} ${s.year}`))
+
+describe('migration tracks', () => {
+  it('makes one stop per run of facts at one place', () => {
+    const tracks = buildMigrationTracks([row('p', 'BIRT', 'A', 1850), row('p', 'RESI', 'A', 1860), row('p', 'MARR', 'B', 1875), row('p', 'BURI', 'B', 1900)])
+    expect(tracks.tracks[0].stops.map((s) => [s.name, s.year])).toEqual([
+      ['Amsterdam', 1850],
+      ['Leeuwarden', 1875],
+    ])
+    expect(tracks.tracks[0].legs).toHaveLength(1)
+    expect([tracks.legCount, tracks.firstYear, tracks.lastYear]).toEqual([1, 1850, 1875])
+  })
+
+  it.each([
+    ['a birth before a baptism of the same day', [row('p', 'BAPM', 'B', 1850, 100), row('p', 'BIRT', 'A', 1850, 100)], ['Amsterdam BIRT 1850', 'Leeuwarden BAPM 1850']],
+    ['a death before a burial of the same day', [row('p', 'BURI', 'B', 1900, 100), row('p', 'DEAT', 'A', 1900, 100)], ['Amsterdam DEAT 1900', 'Leeuwarden BURI 1900']],
+    ['a residence before a death of the same day', [row('p', 'DEAT', 'B', 1900, 100), row('p', 'RESI', 'A', 1900, 100)], ['Amsterdam RESI 1900', 'Leeuwarden DEAT 1900']],
+    ['a residence after a birth of the same day', [row('p', 'RESI', 'B', 1850, 100), row('p', 'BIRT', 'A', 1850, 100)], ['Amsterdam BIRT 1850', 'Leeuwarden RESI 1850']],
+    ['a bare year before the dated facts of that year', [row('p', 'RESI', 'B', 1850, approxDayNumber(1850) + 37), row('p', 'BIRT', 'A', 1850)], ['Amsterdam BIRT 1850', 'Leeuwarden RESI 1850']],
+  ])('orders %s', (_, rows, expected) => expect(stopsOf(rows)[0]).toEqual(expected))
+
+  it('puts a bare year 37 or 38 days before its first of January', () => {
+    // Julian day number of 1 January 1850 (Gregorian) is 2396759.
+    expect(2396759 - approxDayNumber(1850)).toBeGreaterThanOrEqual(37)
+    expect(2396759 - approxDayNumber(1850)).toBeLessThanOrEqual(38)
+  })
+
+  it('reports facts without a year and places without coordinates apart', () => {
+    const tracks = buildMigrationTracks([row('p', 'BIRT', 'A', null), row('p', 'DEAT', '?', 1900), row('q', 'DEAT', '?', null)])
+    expect(tracks.tracks).toEqual([])
+    expect(tracks.undated.map((u) => u.placeName)).toEqual(['Amsterdam'])
+    expect(tracks.missing).toEqual([{ id: '?', name: '?', total: 2 }])
+    expect([tracks.firstYear, tracks.lastYear]).toEqual([null, null])
+  })
+})
+
+describe('lines and flows', () => {
+  const oneLeg = (from: number, to: number) => buildMigrationTracks([row('p', 'BIRT', 'A', from), row('p', 'DEAT', 'B', to)])
+
+  it.each([
+    [1850, 1875, 1874.5, 0.5],
+    [1850, 1875, 1874, 0],
+    [1850, 1875, 1875, 1],
+    [1850, 1875, null, 1],
+    [1874, 1875, 1874.25, 0.25],
+    [1875, 1875, 1874.9, 0],
+    [1875, 1875, 1875, 1],
+  ])('draws a leg %d → %d at %s to %d', (from, to, year, progress) => expect(legProgress(oneLeg(from, to).tracks[0].legs[0], year)).toBe(progress))
+
+  it('grows a line during the year before its arrival and shows only the stops reached', () => {
+    const routes = routeLinesOrFlows(oneLeg(1850, 1875), 1874.5) as RouteLines
+    expect(routes.kind).toBe('lines')
+    expect(routes.stops.map((s) => [s.name, s.category])).toEqual([['Amsterdam', 'birth']])
+    const whole = (routeLinesOrFlows(oneLeg(1850, 1875), null) as RouteLines).lines[0].coords
+    expect(routes.lines[0].coords.length).toBeLessThan(whole.length + 1)
+    expect(routes.lines[0].coords.at(-1)![0]).toBeLessThan(whole.at(-1)![0])
+  })
+
+  function moves(list: [string, string, string][], year = 1900): TrackRow[] {
+    return list.flatMap(([pid, from, to]) => [row(pid, 'BIRT', from, year), row(pid, 'DEAT', to, year + 1)])
+  }
+
+  it('merges moves between the same places per direction and counts each person once', () => {
+    const tracks = buildMigrationTracks([
+      ...moves([
+        ['p1', 'A', 'B'],
+        ['p2', 'A', 'B'],
+        ['p3', 'B', 'A'],
+      ]),
+      row('p4', 'BIRT', 'A', 1900),
+      row('p4', 'RESI', 'B', 1910),
+      row('p4', 'RESI', 'A', 1920),
+      row('p4', 'DEAT', 'B', 1930),
+    ])
+    const flows = routeLinesOrFlows(tracks, null, 2) as RouteFlows
+    expect(flows.kind).toBe('flows')
+    expect(flows.flows.map((f) => [f.from, f.to, f.persons, f.firstYear])).toEqual([
+      ['Amsterdam', 'Leeuwarden', 3, 1901],
+      ['Leeuwarden', 'Amsterdam', 2, 1901],
+    ])
+    expect(flows.legs).toBe(6)
+    // By 1915 the fourth person has made only the first move.
+    const early = routeLinesOrFlows(tracks, 1915, 2) as RouteFlows
+    expect(early.flows.map((f) => [f.from, f.persons])).toEqual([
+      ['Amsterdam', 3],
+      ['Leeuwarden', 1],
+    ])
+    expect(early.legs).toBe(4)
+    const features = routesToGeoJson(flows)
+    expect(features.lines.features[0].properties).toMatchObject({ c: -1, w: 3, personId: '' })
+    expect(features.stops.features).toEqual([])
+  })
+
+  it('orders equal flows by the start place in code-point order and caps them', () => {
+    const tracks = buildMigrationTracks(moves([['p1', 'a', 'B'], ['p2', 'Z', 'B'], ['p3', 'A', 'B']]))
+    const flows = routeLinesOrFlows(tracks, null, 2) as RouteFlows
+    expect(flows.flows.map((f) => f.from)).toEqual(['Amsterdam', 'Zwolle'])
+    expect(flows.flowCount).toBe(3)
+  })
+
+  it('switches to flows above the maximum by the legs of every year, not the legs shown', () => {
+    const tracks = buildMigrationTracks([...moves([['p1', 'A', 'B']], 1800), ...moves([['p2', 'B', 'C'], ['p3', 'C', 'A']], 1900)])
+    expect(routeLinesOrFlows(tracks, null, 3).kind).toBe('lines')
+    const early = routeLinesOrFlows(tracks, 1850, 2) as RouteFlows
+    expect([early.kind, early.legs]).toEqual(['flows', 1])
+  })
+
+  it('gives person lines their track index and no routes two empty collections', () => {
+    const features = routesToGeoJson(routeLinesOrFlows(buildMigrationTracks(moves([['p1', 'A', 'B'], ['p2', 'B', 'C']])), null))
+    expect(features.lines.features.map((f) => f.properties.c)).toEqual([0, 1])
+    expect(features.stops.features[0]).toMatchObject({ geometry: { type: 'Point', coordinates: [4.9, 52.37] }, properties: { c: 0, category: 'birth' } })
+    expect(routesToGeoJson(null)).toEqual({ lines: { type: 'FeatureCollection', features: [] }, stops: { type: 'FeatureCollection', features: [] } })
+  })
+})

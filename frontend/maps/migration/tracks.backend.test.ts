@@ -1,0 +1,47 @@
+import { describe, expect, it } from 'vitest'
+import { useBackend } from '../../../tests/support/channel'
+import { insertRows } from '@/records/testing/recordRows'
+import { useEngineTreePerTest } from '@/versions/testing/engineTrees'
+import { loadMigrationTracks } from './tracks'
+
+const { home } = useBackend()
+const tree = useEngineTreePerTest(home)
+
+describe('loading migration tracks', () => {
+  it('names the first 50 tracks, keeps 200 undated facts and leaves the living out', async () => {
+    const ids = Array.from({ length: 60 }, (_, i) => `p${String(i).padStart(2, '0')}`)
+    await insertRows(tree.db, [
+      ['persons', [...ids.map((id) => ({ id, living: 0 })), { id: 'alive', living: 1 }]],
+      ['names', ids.map((id) => ({ id: `n${id}`, person_id: id, given: id.toUpperCase(), is_primary: 1 }))],
+      ['places', [{ id: 'a', name: 'Dokkum', latitude: 53.33, longitude: 6 }, { id: 'b', name: 'Sneek', latitude: 53.03, longitude: 5.66 }, { id: 'x', name: 'Ergens' }]],
+      [
+        'facts',
+        [
+          ...ids.flatMap((id, i) => [
+            { id: `b${id}`, owner_type: 'person', owner_id: id, type: 'BIRT', place_id: 'a', date1: String(1800 + i) },
+            { id: `d${id}`, owner_type: 'person', owner_id: id, type: 'DEAT', place_id: 'b', date1: String(1870 + i) },
+            { id: `o${id}`, owner_type: 'person', owner_id: id, type: 'OCCU', place_id: 'b', date1: String(1850 + i) },
+          ]),
+          ...Array.from({ length: 300 }, (_, i) => ({ id: `u${i}`, owner_type: 'person', owner_id: ids[i % 60], type: 'RESI', place_id: 'a' })),
+          { id: 'lost', owner_type: 'person', owner_id: 'p00', type: 'RESI', place_id: 'x', date1: '1830' },
+          { id: 'ba', owner_type: 'person', owner_id: 'alive', type: 'BIRT', place_id: 'b', date1: '1700' },
+        ],
+      ],
+    ])
+    const tracks = await loadMigrationTracks(tree.db)
+    expect(tracks.tracks).toHaveLength(60)
+    expect([tracks.legCount, tracks.firstYear, tracks.lastYear]).toEqual([60, 1800, 1929])
+    expect(tracks.tracks[0]).toMatchObject({ personId: 'p00', name: 'P00' })
+    expect(tracks.tracks[49].name).toBe('P49')
+    expect(tracks.tracks.slice(50).map((t) => t.name)).toEqual(Array(10).fill(''))
+    // Occupations make no stops; an undated residence only counts as undated.
+    expect(tracks.tracks[0].stops.map((s) => s.type)).toEqual(['BIRT', 'DEAT'])
+    expect(tracks.undated).toHaveLength(200)
+    expect(tracks.undated[0].personName).toMatch(/^P\d\d$/)
+    expect(tracks.missing).toEqual([{ id: 'x', name: 'Ergens', total: 1 }])
+
+    const narrowed = await loadMigrationTracks(tree.db, { scope: { kind: 'person', id: 'p01' }, excludePersons: ['p02'] })
+    expect(narrowed.tracks.map((t) => t.personId)).toEqual(['p01'])
+    expect((await loadMigrationTracks(tree.db, { hideLiving: false })).tracks[0].personId).toBe('alive')
+  })
+})

@@ -1,0 +1,187 @@
+// Where each person of the scope lived and moved: one track per person through the places
+// of the dated life events, in the order of their dates.
+import type { SqlValue } from '@/tree/sql'
+import type { TreeDb } from '@/tree/TreeDb'
+import type { MapFilter, MapQueryOptions } from '../data/mapFilter'
+import type { MissingPlace } from '../data/mapPlaces'
+import { greatCircleKm } from '../data/geometry'
+import { personLabels } from '../data/personLabels'
+import { mapScopeQuery } from '../data/scopeQuery'
+
+export const migrationFactTypes = ['BIRT', 'BAPM', 'CHR', 'RESI', 'MARR', 'EMIG', 'IMMI', 'DEAT', 'BURI', 'CREM'] as const
+
+const namedTracks = 50
+const keptUndated = 200
+
+export interface MigrationStop {
+  factId: string
+  type: string
+  placeId: string
+  name: string
+  lat: number
+  lon: number
+  year: number
+}
+
+export interface MigrationLeg {
+  personId: string
+  track: number
+  from: MigrationStop
+  to: MigrationStop
+  km: number
+}
+
+export interface MigrationTrack {
+  personId: string
+  name: string
+  stops: MigrationStop[]
+  legs: MigrationLeg[]
+  shielded?: true
+}
+
+export interface UndatedFact {
+  factId: string
+  type: string
+  personId: string
+  placeName: string
+  personName?: string
+  shielded?: true
+}
+
+export interface MigrationTracks {
+  tracks: MigrationTrack[]
+  legCount: number
+  undated: UndatedFact[]
+  missing: MissingPlace[]
+  firstYear: number | null
+  lastYear: number | null
+}
+
+export interface TrackRow extends Record<string, SqlValue> {
+  fid: string
+  type: string
+  pid: string
+  year: number | null
+  sort_date: number | null
+  sort_order: number | null
+  place_id: string
+  place_name: string
+  latitude: SqlValue
+  longitude: SqlValue
+}
+
+/** The day number of a bare year, on the scale of a fact's `sort_date`. */
+export function approxDayNumber(year: number): number {
+  return Math.floor(365.2425 * (year + 4712)) + 1
+}
+
+/** Orders facts of one day: birth first, baptism next, death and burial last. */
+export function sameDayRank(type: string): number {
+  if (type === 'BIRT') return 0
+  if (type === 'BAPM' || type === 'CHR') return 1
+  if (type === 'DEAT') return 8
+  if (type === 'BURI' || type === 'CREM') return 9
+  return 5
+}
+
+const collator = new Intl.Collator()
+const isCoordinate = (value: unknown): value is number => typeof value === 'number' && Number.isFinite(value)
+
+interface DatedFact {
+  stop: MigrationStop
+  key: number
+  rank: number
+  order: number
+}
+
+export function buildMigrationTracks(rows: readonly TrackRow[]): MigrationTracks {
+  const missing = new Map<string, MissingPlace>()
+  const undated: UndatedFact[] = []
+  const byPerson = new Map<string, DatedFact[]>()
+  for (const row of rows) {
+    if (!isCoordinate(row.latitude) || !isCoordinate(row.longitude)) {
+      const place = missing.get(row.place_id) ?? { id: row.place_id, name: row.place_name, total: 0 }
+      place.total++
+      missing.set(row.place_id, place)
+      continue
+    }
+    if (row.year === null) {
+      undated.push({ factId: row.fid, type: row.type, personId: row.pid, placeName: row.place_name })
+      continue
+    }
+    const stop = { factId: row.fid, type: row.type, placeId: row.place_id, name: row.place_name, lat: row.latitude, lon: row.longitude, year: row.year }
+    const facts = byPerson.get(row.pid) ?? []
+    facts.push({ stop, key: row.sort_date ?? approxDayNumber(row.year), rank: sameDayRank(row.type), order: row.sort_order ?? 0 })
+    byPerson.set(row.pid, facts)
+  }
+
+  const tracks: MigrationTrack[] = []
+  for (const [personId, facts] of byPerson) {
+    facts.sort((a, b) => a.key - b.key || a.rank - b.rank || a.order - b.order)
+    const stops: MigrationStop[] = []
+    for (const { stop } of facts) if (stops.at(-1)?.placeId !== stop.placeId) stops.push(stop)
+    tracks.push({ personId, name: '', stops, legs: [] })
+  }
+  tracks.sort((a, b) => a.stops[0].year - b.stops[0].year || collator.compare(a.personId, b.personId))
+
+  let legCount = 0
+  let firstYear: number | null = null
+  let lastYear: number | null = null
+  tracks.forEach((track, index) => {
+    for (const stop of track.stops) {
+      if (firstYear === null || stop.year < firstYear) firstYear = stop.year
+      if (lastYear === null || stop.year > lastYear) lastYear = stop.year
+    }
+    for (let i = 1; i < track.stops.length; i++) {
+      const from = track.stops[i - 1]
+      const to = track.stops[i]
+      track.legs.push({ personId: track.personId, track: index, from, to, km: greatCircleKm(from, to) })
+    }
+    legCount += track.legs.length
+  })
+  const missingSorted = [...missing.values()].sort((a, b) => b.total - a.total || collator.compare(a.name, b.name))
+  return { tracks, legCount, undated, missing: missingSorted, firstYear, lastYear }
+}
+
+export type TrackFilter = Pick<MapFilter, 'scope' | 'hideLiving' | 'excludePersons'>
+
+export async function loadMigrationTracks(db: Pick<TreeDb, 'query' | 'queryRows'>, filter: TrackFilter = {}, options: MapQueryOptions = {}): Promise<MigrationTracks> {
+  const scope = await mapScopeQuery(
+    db,
+    { scope: filter.scope, hideLiving: filter.hideLiving, excludePersons: filter.excludePersons, types: migrationFactTypes },
+    options,
+  )
+  // Packed rows: a big scope has hundreds of thousands of them.
+  const packed = await db.queryRows<[string, string, string, number | null, number | null, number | null, string, string, SqlValue, SqlValue]>(
+    `${scope.sql}SELECT DISTINCT k.fid, k.type, k.pid, k.year, f.sort_date, f.sort_order, p.id AS place_id, p.name AS place_name, p.latitude, p.longitude ` +
+      'FROM kept k JOIN facts f ON f.id = k.fid JOIN places p ON p.id = k.place_id',
+    scope.params,
+  )
+  const rows = packed.map(([fid, type, pid, year, sort_date, sort_order, place_id, place_name, latitude, longitude]): TrackRow => ({
+    fid,
+    type,
+    pid,
+    year,
+    sort_date,
+    sort_order,
+    place_id,
+    place_name,
+    latitude,
+    longitude,
+  }))
+  const built = buildMigrationTracks(rows)
+  const undated = built.undated.slice(0, keptUndated)
+  const named = built.tracks.slice(0, namedTracks)
+  const labels = await personLabels(db, [...named.map((track) => track.personId), ...undated.map((row) => row.personId)])
+  for (const track of named) {
+    const label = labels.get(track.personId)
+    track.name = label?.name ?? ''
+    if (label?.shielded) track.shielded = true
+  }
+  for (const row of undated) {
+    const label = labels.get(row.personId)
+    row.personName = label?.name ?? ''
+    if (label?.shielded) row.shielded = true
+  }
+  return { ...built, undated }
+}

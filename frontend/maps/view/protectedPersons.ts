@@ -1,0 +1,19 @@
+// The protected persons of the open tree, worked out once per state of its data for every
+// read of the map panel: on a big tree that is the larger part of each read.
+import { onScopeDispose } from 'vue'
+import { protectedPersonIds } from '@/records/privacy'
+import { frameState } from '@/shell/contributions/frameState'
+import type { TreeDb } from '@/tree/TreeDb'
+
+export function useProtectedPersons(): (db: Pick<TreeDb, 'query'>) => Promise<Set<string>> {
+  let cached: { db: object; ids: Promise<Set<string>> } | null = null
+  onScopeDispose(frameState.onDataChange(() => (cached = null)))
+  return (db) => {
+    if (cached?.db !== db) {
+      const ids = protectedPersonIds(db)
+      cached = { db, ids }
+      ids.catch(() => cached?.ids === ids && (cached = null))
+    }
+    return cached.ids
+  }
+}
