@@ -1,8 +1,11 @@
 #include "file_commands.hpp"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <filesystem>
 
 #include "platform/core/canonical_base64.hpp"
@@ -52,6 +55,45 @@ std::expected<platform::Bytes, std::string> read_file(const std::string& path) {
   if (::fstat(fd->get(), &info) != 0) return std::unexpected("io error: " + path);
   if (static_cast<std::uint64_t>(info.st_size) > readableCap()) return std::unexpected(tooLargeToRead(path));
   return platform::readAllBytes(fd->get());
+}
+
+std::expected<std::uint64_t, std::string> file_size(const std::string& path) {
+  if (auto allowed = platform::checkUserPath(path); !allowed) return std::unexpected(allowed.error());
+  auto fd = platform::openUserFile(path);
+  if (!fd) return std::unexpected(fd.error());
+  struct stat info {};
+  if (::fstat(fd->get(), &info) != 0) return std::unexpected("io error: " + path);
+  return static_cast<std::uint64_t>(info.st_size);
+}
+
+std::expected<platform::Bytes, std::string> read_file_part(const std::string& path, std::uint64_t offset,
+                                                           std::uint64_t length) {
+  if (length > kMaxFilePartBytes)
+    return std::unexpected(errorText(ErrorKind::TooLarge, "a part of at most " +
+                                                              std::to_string(kMaxFilePartBytes >> 20) +
+                                                              " MB is read at once"));
+  if (auto allowed = platform::checkUserPath(path); !allowed) return std::unexpected(allowed.error());
+  auto fd = platform::openUserFile(path);
+  if (!fd) return std::unexpected(fd.error());
+  struct stat info {};
+  if (::fstat(fd->get(), &info) != 0) return std::unexpected("io error: " + path);
+  auto size = static_cast<std::uint64_t>(info.st_size);
+  if (size > kMaxPartedFileBytes)
+    return std::unexpected(errorText(ErrorKind::TooLarge, path + " is larger than " +
+                                                              std::to_string(kMaxPartedFileBytes >> 20) +
+                                                              " MB and cannot be read"));
+  platform::Bytes part(offset >= size ? 0 : std::min(length, size - offset));
+  std::size_t done = 0;
+  while (done < part.size()) {
+    auto got = ::pread(fd->get(), part.data() + done, part.size() - done, static_cast<off_t>(offset + done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return std::unexpected("io error: " + path);
+    // The file shrank under us: what is there is the part.
+    if (got == 0) break;
+    done += static_cast<std::size_t>(got);
+  }
+  part.resize(done);
+  return part;
 }
 
 std::expected<void, std::string> write_file(const std::string& path, const std::string& data) {
