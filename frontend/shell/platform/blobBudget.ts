@@ -32,7 +32,10 @@ export class BlobBudget {
   }
 }
 
-/** Well under the 500 MB or so of Blobs at which a headless Chromium was seen to refuse. */
-export const BLOB_BUDGET_BYTES = 128 * 1024 * 1024
+/**
+ * Half the 500 MB or so of Blobs at which a headless Chromium was seen to refuse; room for
+ * the whole commit of 100,000 persons, whose rows go out at the Blobs' speed.
+ */
+export const BLOB_BUDGET_BYTES = 256 * 1024 * 1024
 
 export const blobBudget = new BlobBudget(BLOB_BUDGET_BYTES)
