@@ -7,7 +7,7 @@
 // Prints per size "import-e2e-N: ms" (file pick to done) with its analysis and
 // commit phases, the rows the commit wrote per second, the back end's processor time
 // during the commit and its peak memory, the page's peak heap (sampled) and its longest
-// task,
+// task in each phase,
 // "channel-rows: N rows/s" for compact inserts of 100,000 rows in batches of 500, one
 // after the other, and "channel-stream-rows: N rows/s" for the same rows as an import
 // sends them: batches of 5,000 through a write stream, four under way at once.
@@ -32,7 +32,16 @@ const lines: string[] = []
 const backendCpuMs = () => processCpuMs(session.backend.process.pid!)
 const backendPeakMegabytes = () => processPeakMegabytes(session.backend.process.pid!)
 
-async function importThroughWizard(page: Page, file: string, folder: string): Promise<{ analysed: number; done: number; commitCpu: number }> {
+interface WizardRun {
+  analysed: number
+  done: number
+  commitCpu: number
+  /** The longest task of the page in each phase, in ms. */
+  analysisTask: number
+  commitTask: number
+}
+
+async function importThroughWizard(page: Page, file: string, folder: string, longestTask: () => Promise<number>): Promise<WizardRun> {
   await page.getByTestId('start-import').click()
   const wizard = page.getByTestId('import-wizard')
   await queueDialogAnswers(session.backend, [file])
@@ -40,10 +49,12 @@ async function importThroughWizard(page: Page, file: string, folder: string): Pr
   await wizard.getByTestId('import-choose').click()
   await wizard.getByTestId('import-step-preview').waitFor({ timeout: 600_000 })
   const analysed = performance.now() - started
+  const analysisTask = await longestTask()
   await wizard.getByTestId('import-next').click()
   await queueDialogAnswers(session.backend, [folder])
   await wizard.getByTestId('import-choose-location').click()
   await wizard.getByText(folder).waitFor()
+  await longestTask()
   const runAt = performance.now()
   const cpuAtRun = backendCpuMs()
   await wizard.getByTestId('import-run').click()
@@ -51,7 +62,7 @@ async function importThroughWizard(page: Page, file: string, folder: string): Pr
   const done = performance.now()
   const commitCpu = backendCpuMs() - cpuAtRun
   // The clicks between the two phases are the person's time, not the program's.
-  return { analysed, done: analysed + (done - runAt), commitCpu }
+  return { analysed, done: analysed + (done - runAt), commitCpu, analysisTask, commitTask: await longestTask() }
 }
 
 /** The file written a piece at a time: at a million persons it is too large to be made as one text first. */
@@ -82,7 +93,7 @@ async function peakHeapDuring<T>(cdp: CDPSession, work: () => Promise<T>): Promi
   }
 }
 
-/** Watches the page's long tasks from now on; the answer gives the longest so far, in ms. */
+/** Watches the page's long tasks from now on; the answer gives the longest since it was last asked, in ms. */
 async function watchLongTasks(page: Page): Promise<() => Promise<number>> {
   await page.evaluate(() => {
     const watched = window as unknown as { longestTask: number }
@@ -91,7 +102,15 @@ async function watchLongTasks(page: Page): Promise<() => Promise<number>> {
       for (const entry of list.getEntries()) watched.longestTask = Math.max(watched.longestTask, entry.duration)
     }).observe({ type: 'longtask' })
   })
-  return async () => Math.round(await page.evaluate(() => (window as unknown as { longestTask: number }).longestTask))
+  return async () =>
+    Math.round(
+      await page.evaluate(() => {
+        const watched = window as unknown as { longestTask: number }
+        const longest = watched.longestTask
+        watched.longestTask = 0
+        return longest
+      }),
+    )
 }
 
 async function measure(persons: number): Promise<void> {
@@ -102,9 +121,9 @@ async function measure(persons: number): Promise<void> {
   const cdp = await context.newCDPSession(page)
   const longestTask = await watchLongTasks(page)
   const {
-    result: { analysed, done, commitCpu },
+    result: { analysed, done, commitCpu, analysisTask, commitTask },
     peakMegabytes,
-  } = await peakHeapDuring(cdp, () => importThroughWizard(page, file, folder))
+  } = await peakHeapDuring(cdp, () => importThroughWizard(page, file, folder, longestTask))
   const [{ n }] = await queryTree<{ n: number }>(page, 'SELECT count(*) AS n FROM persons')
   const [{ hits }] = await queryTree<{ hits: number }>(page, "SELECT count(*) AS hits FROM search_index WHERE search_index MATCH 'jansen'")
   if (n !== persons || hits === 0) throw new Error(`the tree holds ${n} persons and ${hits} search hits`)
@@ -121,7 +140,7 @@ async function measure(persons: number): Promise<void> {
   lines.push(`import-e2e-${persons}-commit-backend-cpu: ${commitCpu} ms`)
   lines.push(`import-e2e-${persons}-backend-peak: ${backendPeakMegabytes()} MB`)
   lines.push(`import-e2e-${persons}-page-heap-peak: ${peakMegabytes} MB`)
-  lines.push(`import-e2e-${persons}-longest-task: ${await longestTask()} ms`)
+  lines.push(`import-e2e-${persons}-longest-task: analysis ${analysisTask} ms, commit ${commitTask} ms`)
   lines.push(`import-e2e-${persons}-file: ${Math.round(statSync(file).size / 1e6)} MB`)
   await page.getByTestId('import-wizard').getByTestId('import-keep').click()
   const exported = await exportThroughDialog(page, join(folder, `export-${persons}.ged`))
