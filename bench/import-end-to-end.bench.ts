@@ -2,35 +2,46 @@
 // picking the file to the wizard's "done", with the tree complete and searchable.
 // Run: npx vitest bench --run -c vitest.e2e.config.ts bench/import-end-to-end.bench.ts
 // (needs build/verdalin with the current front end: make build-test; or the release build
-// through VERDALIN_BINARY). BENCH_PERSONS=N measures that one size.
+// through VERDALIN_BINARY). BENCH_PERSONS=N measures that one size, BENCH_PERSONS=N,M,…
+// those sizes (100000,400000,1000000: the file of a million persons is 320 MB).
 // Prints per size "import-e2e-N: ms" (file pick to done) with its analysis and
 // commit phases, the rows the commit wrote per second, the back end's processor time
-// during the commit and its peak memory,
+// during the commit and its peak memory, the page's peak heap (sampled) and its longest
+// task in each phase,
 // "channel-rows: N rows/s" for compact inserts of 100,000 rows in batches of 500, one
 // after the other, and "channel-stream-rows: N rows/s" for the same rows as an import
 // sends them: batches of 5,000 through a write stream, four under way at once.
 // Then the imported tree is exported as GEDCOM 5.5.1 through the export dialog: "export-e2e-N"
 // from the dialog's button to its report, with the written file's size.
 
-import { statSync, writeFileSync } from 'node:fs'
+import { closeSync, openSync, statSync, writeSync } from 'node:fs'
 import { join } from 'node:path'
-import type { Page } from 'playwright-core'
+import type { CDPSession, Page } from 'playwright-core'
 import { bench, describe } from 'vitest'
-import { manyPersonsGedcom } from '../frontend/exchange/testing/manyPersonsGedcom'
+import { manyPersonsGedcomParts } from '../frontend/exchange/testing/manyPersonsGedcom'
 import { openMainPage, queueDialogAnswers } from '../tests/e2e/support/page'
 import { useSession } from '../tests/e2e/support/session'
 import { queryTree } from '../tests/e2e/support/treeData'
 import { runOnce } from './support/benchRun'
 import { processCpuMs, processPeakMegabytes } from './support/processUse'
 
-const SIZES = process.env.BENCH_PERSONS ? [Number(process.env.BENCH_PERSONS)] : [10_000, 100_000]
+const SIZES = process.env.BENCH_PERSONS ? process.env.BENCH_PERSONS.split(',').map(Number) : [10_000, 100_000]
 const session = useSession()
 const lines: string[] = []
 
 const backendCpuMs = () => processCpuMs(session.backend.process.pid!)
 const backendPeakMegabytes = () => processPeakMegabytes(session.backend.process.pid!)
 
-async function importThroughWizard(page: Page, file: string, folder: string): Promise<{ analysed: number; done: number; commitCpu: number }> {
+interface WizardRun {
+  analysed: number
+  done: number
+  commitCpu: number
+  /** The longest task of the page in each phase, in ms. */
+  analysisTask: number
+  commitTask: number
+}
+
+async function importThroughWizard(page: Page, file: string, folder: string, longestTask: () => Promise<number>): Promise<WizardRun> {
   await page.getByTestId('start-import').click()
   const wizard = page.getByTestId('import-wizard')
   await queueDialogAnswers(session.backend, [file])
@@ -38,10 +49,12 @@ async function importThroughWizard(page: Page, file: string, folder: string): Pr
   await wizard.getByTestId('import-choose').click()
   await wizard.getByTestId('import-step-preview').waitFor({ timeout: 600_000 })
   const analysed = performance.now() - started
+  const analysisTask = await longestTask()
   await wizard.getByTestId('import-next').click()
   await queueDialogAnswers(session.backend, [folder])
   await wizard.getByTestId('import-choose-location').click()
   await wizard.getByText(folder).waitFor()
+  await longestTask()
   const runAt = performance.now()
   const cpuAtRun = backendCpuMs()
   await wizard.getByTestId('import-run').click()
@@ -49,15 +62,68 @@ async function importThroughWizard(page: Page, file: string, folder: string): Pr
   const done = performance.now()
   const commitCpu = backendCpuMs() - cpuAtRun
   // The clicks between the two phases are the person's time, not the program's.
-  return { analysed, done: analysed + (done - runAt), commitCpu }
+  return { analysed, done: analysed + (done - runAt), commitCpu, analysisTask, commitTask: await longestTask() }
+}
+
+/** The file written a piece at a time: at a million persons it is too large to be made as one text first. */
+function writeManyPersons(file: string, persons: number): void {
+  const fd = openSync(file, 'w')
+  try {
+    for (const part of manyPersonsGedcomParts(persons)) writeSync(fd, part)
+  } finally {
+    closeSync(fd)
+  }
+}
+
+/** The page's largest heap while `work` runs, sampled every half second, in MB. */
+async function peakHeapDuring<T>(cdp: CDPSession, work: () => Promise<T>): Promise<{ result: T; peakMegabytes: number }> {
+  let peak = 0
+  let sampling = true
+  const sampler = (async () => {
+    while (sampling) {
+      peak = Math.max(peak, (await cdp.send('Runtime.getHeapUsage')).usedSize)
+      await new Promise((resolve) => setTimeout(resolve, 500))
+    }
+  })()
+  try {
+    return { result: await work(), peakMegabytes: Math.round(peak / 1e6) }
+  } finally {
+    sampling = false
+    await sampler
+  }
+}
+
+/** Watches the page's long tasks from now on; the answer gives the longest since it was last asked, in ms. */
+async function watchLongTasks(page: Page): Promise<() => Promise<number>> {
+  await page.evaluate(() => {
+    const watched = window as unknown as { longestTask: number }
+    watched.longestTask = 0
+    new PerformanceObserver((list) => {
+      for (const entry of list.getEntries()) watched.longestTask = Math.max(watched.longestTask, entry.duration)
+    }).observe({ type: 'longtask' })
+  })
+  return async () =>
+    Math.round(
+      await page.evaluate(() => {
+        const watched = window as unknown as { longestTask: number }
+        const longest = watched.longestTask
+        watched.longestTask = 0
+        return longest
+      }),
+    )
 }
 
 async function measure(persons: number): Promise<void> {
   const folder = join(session.backend.home, 'Documents')
   const file = join(folder, `many-${persons}.ged`)
-  writeFileSync(file, manyPersonsGedcom(persons))
+  writeManyPersons(file, persons)
   const { context, page } = await openMainPage(session.browser, session.backend)
-  const { analysed, done, commitCpu } = await importThroughWizard(page, file, folder)
+  const cdp = await context.newCDPSession(page)
+  const longestTask = await watchLongTasks(page)
+  const {
+    result: { analysed, done, commitCpu, analysisTask, commitTask },
+    peakMegabytes,
+  } = await peakHeapDuring(cdp, () => importThroughWizard(page, file, folder, longestTask))
   const [{ n }] = await queryTree<{ n: number }>(page, 'SELECT count(*) AS n FROM persons')
   const [{ hits }] = await queryTree<{ hits: number }>(page, "SELECT count(*) AS hits FROM search_index WHERE search_index MATCH 'jansen'")
   if (n !== persons || hits === 0) throw new Error(`the tree holds ${n} persons and ${hits} search hits`)
@@ -73,6 +139,9 @@ async function measure(persons: number): Promise<void> {
   lines.push(`import-e2e-${persons}-commit-rows: ${Math.round((rows * 1000) / (done - analysed))} rows/s`)
   lines.push(`import-e2e-${persons}-commit-backend-cpu: ${commitCpu} ms`)
   lines.push(`import-e2e-${persons}-backend-peak: ${backendPeakMegabytes()} MB`)
+  lines.push(`import-e2e-${persons}-page-heap-peak: ${peakMegabytes} MB`)
+  lines.push(`import-e2e-${persons}-longest-task: analysis ${analysisTask} ms, commit ${commitTask} ms`)
+  lines.push(`import-e2e-${persons}-file: ${Math.round(statSync(file).size / 1e6)} MB`)
   await page.getByTestId('import-wizard').getByTestId('import-keep').click()
   const exported = await exportThroughDialog(page, join(folder, `export-${persons}.ged`))
   lines.push(`export-e2e-${persons}: ${Math.round(exported.ms)} ms (${Math.round(exported.bytes / 1e6)} MB)`)

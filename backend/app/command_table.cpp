@@ -170,6 +170,8 @@ constexpr std::array kCommands = std::to_array<CommandEntry>({
   {"finder_delete", Task, [](const Binder& with) -> Prepared { return with(finder::finder_delete, known, trees, text("path")); }},
   // Files, media and import packages
   {"read_file", Task, [](const Binder& with) -> Prepared { return with(files::read_file, text("path")); }},
+  {"file_size", Task, [](const Binder& with) -> Prepared { return with(files::file_size, text("path")); }},
+  {"read_file_part", Task, [](const Binder& with) -> Prepared { return with(files::read_file_part, text("path"), unsignedInt("offset"), unsignedInt("length")); }},
   {"write_file", Task, [](const Binder& with) -> Prepared { return with(files::write_file, text("path"), Moved<Text>{"data"}); }},
   {"open_file_stream", Task, [](const Binder& with) -> Prepared { return with(files::open_file_stream, fileStreams, text("path"), caller); }},
   {"write_file_stream", Task, [](const Binder& with) -> Prepared { return with(files::write_file_stream, fileStreams, text("stream"), unsignedInt("offset"), Moved<Text>{"data"}, caller); }},

@@ -1,8 +1,11 @@
 #include "file_commands.hpp"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <filesystem>
 
 #include "platform/core/canonical_base64.hpp"
@@ -43,15 +46,63 @@ std::string tooLargeToRead(const std::string& path) {
                    path + " is larger than " + std::to_string(readableCap() >> 20) + " MB and cannot be read");
 }
 
-std::expected<platform::Bytes, std::string> read_file(const std::string& path) {
+namespace {
+
+/// A file of the user's opened for reading, with its size as the opened file has it.
+struct OpenedFile {
+  platform::FileDescriptor fd;
+  std::uint64_t size;
+};
+
+std::expected<OpenedFile, std::string> openToRead(const std::string& path) {
   if (auto allowed = platform::checkUserPath(path); !allowed) return std::unexpected(allowed.error());
   auto fd = platform::openUserFile(path);
   if (!fd) return std::unexpected(fd.error());
-  // Judged on the opened file, before a byte of it is read.
   struct stat info {};
   if (::fstat(fd->get(), &info) != 0) return std::unexpected("io error: " + path);
-  if (static_cast<std::uint64_t>(info.st_size) > readableCap()) return std::unexpected(tooLargeToRead(path));
-  return platform::readAllBytes(fd->get());
+  return OpenedFile{std::move(*fd), static_cast<std::uint64_t>(info.st_size)};
+}
+
+}  // namespace
+
+std::expected<platform::Bytes, std::string> read_file(const std::string& path) {
+  auto file = openToRead(path);
+  if (!file) return std::unexpected(file.error());
+  // Judged on the opened file, before a byte of it is read.
+  if (file->size > readableCap()) return std::unexpected(tooLargeToRead(path));
+  return platform::readAllBytes(file->fd.get());
+}
+
+std::expected<std::uint64_t, std::string> file_size(const std::string& path) {
+  auto file = openToRead(path);
+  if (!file) return std::unexpected(file.error());
+  return file->size;
+}
+
+std::expected<platform::Bytes, std::string> read_file_part(const std::string& path, std::uint64_t offset,
+                                                           std::uint64_t length) {
+  if (length > kMaxFilePartBytes)
+    return std::unexpected(errorText(ErrorKind::TooLarge, "a part of at most " +
+                                                              std::to_string(kMaxFilePartBytes >> 20) +
+                                                              " MB is read at once"));
+  auto file = openToRead(path);
+  if (!file) return std::unexpected(file.error());
+  if (file->size > kMaxPartedFileBytes)
+    return std::unexpected(errorText(ErrorKind::TooLarge, path + " is larger than " +
+                                                              std::to_string(kMaxPartedFileBytes >> 20) +
+                                                              " MB and cannot be read"));
+  platform::Bytes part(offset >= file->size ? 0 : std::min(length, file->size - offset));
+  std::size_t done = 0;
+  while (done < part.size()) {
+    auto got = ::pread(file->fd.get(), part.data() + done, part.size() - done, static_cast<off_t>(offset + done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return std::unexpected("io error: " + path);
+    // The file shrank under us: what is there is the part.
+    if (got == 0) break;
+    done += static_cast<std::size_t>(got);
+  }
+  part.resize(done);
+  return part;
 }
 
 std::expected<void, std::string> write_file(const std::string& path, const std::string& data) {

@@ -11,6 +11,14 @@ namespace verdalin::files {
 /// still fit one text of the page's script engine.
 inline constexpr std::uint64_t kMaxReadableBytes = 256ull * 1024 * 1024;
 
+/// The largest file `read_file_part` reads: the page holds an import file whole while it
+/// analyses it, and its rows take several times the file's size. A GEDCOM file of a
+/// million persons is about 320 MB.
+inline constexpr std::uint64_t kMaxPartedFileBytes = 512ull * 1024 * 1024;
+
+/// The most bytes one `read_file_part` answers: in the window its Base64 text is one text.
+inline constexpr std::uint64_t kMaxFilePartBytes = 64ull * 1024 * 1024;
+
 /// The readable cap in force (lowered by tests).
 std::uint64_t readableCap();
 
@@ -24,6 +32,15 @@ void setReadableCapForTests(std::uint64_t bytes);
 /// The whole file as bytes, an answer the channel carries as bytes; a file beyond the
 /// readable cap is refused unread.
 std::expected<platform::Bytes, std::string> read_file(const std::string& path);
+
+/// The size in bytes of the file at `path`.
+std::expected<std::uint64_t, std::string> file_size(const std::string& path);
+
+/// Up to `length` bytes of the file from `offset` (fewer at its end, none past it), so
+/// that a file beyond the readable cap reaches the page in parts. A file beyond
+/// `kMaxPartedFileBytes` is refused unread, as is a part beyond `kMaxFilePartBytes`.
+std::expected<platform::Bytes, std::string> read_file_part(const std::string& path, std::uint64_t offset,
+                                                           std::uint64_t length);
 
 /// Writes the Base64-decoded `data` as the whole file, making missing folders.
 std::expected<void, std::string> write_file(const std::string& path, const std::string& data);

@@ -37,6 +37,34 @@ TEST_F(FileCommandsTest, AFileBeyondTheReadableCapIsRefusedUnread) {
   EXPECT_EQ(readFileText(big).value(), std::string(3, '\0'));
 }
 
+TEST_F(FileCommandsTest, AFileIsReadInPartsUpToItsEnd) {
+  std::ofstream(scratch / "parts.ged") << "0 HEAD\n0 TRLR\n";
+  auto text = [](const std::expected<platform::Bytes, std::string>& part) {
+    return std::string(part.value().begin(), part.value().end());
+  };
+  EXPECT_EQ(file_size(scratch / "parts.ged").value(), 14u);
+  EXPECT_EQ(text(read_file_part(scratch / "parts.ged", 0, 5)), "0 HEA");
+  EXPECT_EQ(text(read_file_part(scratch / "parts.ged", 5, 5)), "D\n0 T");
+  EXPECT_EQ(text(read_file_part(scratch / "parts.ged", 10, 5)), "RLR\n");
+  EXPECT_EQ(text(read_file_part(scratch / "parts.ged", 14, 5)), "");
+  EXPECT_EQ(text(read_file_part(scratch / "parts.ged", 99, 5)), "");
+  EXPECT_EQ(text(read_file_part(scratch / "parts.ged", 0, kMaxFilePartBytes)), "0 HEAD\n0 TRLR\n");
+  EXPECT_EQ(read_file_part(scratch / "parts.ged", 0, kMaxFilePartBytes + 1).error(),
+            "too_large: a part of at most 64 MB is read at once");
+  EXPECT_TRUE(file_size(scratch / "missing").error().starts_with("io error: "));
+}
+
+TEST_F(FileCommandsTest, AFileBeyondThePartedCapIsRefusedUnreadAndOneAtItIsRead) {
+  // Sparse files: nothing of them is written or read.
+  std::string big = scratch / "big.ged";
+  fs::resize_file((std::ofstream(big), big), kMaxPartedFileBytes + 1);
+  EXPECT_EQ(read_file_part(big, 0, 4).error(), "too_large: " + big + " is larger than 512 MB and cannot be read");
+  EXPECT_EQ(file_size(big).value(), kMaxPartedFileBytes + 1);
+  fs::resize_file(big, kMaxPartedFileBytes);
+  auto last = read_file_part(big, kMaxPartedFileBytes - 2, 4);
+  EXPECT_EQ(std::string(last.value().begin(), last.value().end()), std::string(2, '\0'));
+}
+
 TEST_F(FileCommandsTest, BadDataIsRefusedBeforeThePathIsLookedAt) {
   EXPECT_EQ(write_file("/etc/hosts", "AAA").error(), "Invalid padding");
   EXPECT_EQ(write_file(scratch / "x", "AA\nA").error(), "Invalid symbol 10, offset 2.");

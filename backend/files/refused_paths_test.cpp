@@ -38,6 +38,8 @@ const std::vector<PathCommand>& pathCommands() {
   static FileStreams streams;
   static const std::vector<PathCommand> commands = {
       {"read_file", [](auto& path, auto&) { return withoutValue(read_file(path)); }},
+      {"file_size", [](auto& path, auto&) { return withoutValue(file_size(path)); }},
+      {"read_file_part", [](auto& path, auto&) { return withoutValue(read_file_part(path, 0, 1)); }},
       {"write_file", [](auto& path, auto&) { return write_file(path, "AAAA"); }},
       {"open_file_stream", [](auto& path, auto&) { return withoutValue(open_file_stream(streams, path, "main")); }},
       {"copy_file from", [](auto& path, auto& good) { return copy_file(path, good + "/copy"); }},

@@ -12,6 +12,7 @@ export type ImportRefusalCode =
   | 'xmlUnreadable'
   | 'noGedcomInArchive'
   | 'severalGedcomsInArchive'
+  | 'tooLarge'
 
 export class ImportRefusal extends Error {
   constructor(

@@ -1,6 +1,6 @@
 // Importing a GEDCOM file as a new user does: from the start screen, through the
 // wizard, into a new tree, and back out again with the wizard's undo.
-import { copyFileSync, readdirSync, writeFileSync } from 'node:fs'
+import { copyFileSync, readdirSync, truncateSync, writeFileSync } from 'node:fs'
 import { join } from 'node:path'
 import type { Locator } from 'playwright-core'
 import { describe, expect, it } from 'vitest'
@@ -77,16 +77,30 @@ describe.skipIf(!CORPORA)('the import wizard', () => {
     await context.close()
   })
 
-  it('shows why a file is no GEDCOM file and stays on its first step', async () => {
-    const file = join(session.backend.home, 'Documents', 'notities.ged')
-    copyFileSync(join(CORPORA, 'README.md'), file)
+  it.each([
+    [
+      'is no GEDCOM file',
+      'notities.ged',
+      (file: string) => copyFileSync(join(CORPORA, 'README.md'), file),
+      'Dit bestand lijkt geen GEDCOM-bestand te zijn (geen HEAD-record gevonden)',
+    ],
+    [
+      // A sparse file: refused before a byte of it is read.
+      'is larger than a file the page can analyse',
+      'te-groot.ged',
+      (file: string) => (writeFileSync(file, ''), truncateSync(file, 600 * 1024 * 1024)),
+      'Dit bestand is te groot om in te lezen (600 MB); een bestand van ten hoogste 512 MB kan worden ingelezen',
+    ],
+  ])('shows why a file %s and stays on its first step', async (_, name, make, said) => {
+    const file = join(session.backend.home, 'Documents', name)
+    make(file)
     const { context, page } = await openMainPage(session.browser, session.backend)
     await page.getByTestId('start-import').click()
     const wizard = page.getByTestId('import-wizard')
     await queueDialogAnswers(session.backend, [file])
     await wizard.getByTestId('import-choose').click()
     await wizard.getByTestId('import-error').waitFor()
-    expect(await wizard.getByTestId('import-error').textContent()).toBe('Dit bestand lijkt geen GEDCOM-bestand te zijn (geen HEAD-record gevonden)')
+    expect(await wizard.getByTestId('import-error').textContent()).toBe(said)
     expect(await wizard.getByTestId('import-step-file').isVisible()).toBe(true)
     await context.close()
   })

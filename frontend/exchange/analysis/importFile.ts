@@ -3,11 +3,12 @@
 // from inside those folders: a path in the file can name no place outside them.
 import { importMediaFile } from '@/media/mediaFiles'
 import { baseName, dirName, isAbsolutePath, joinPath } from '@/shell/lib/pathText'
-import { discardImport, pathExists, readFileBytes, unpackImport } from '../files'
+import { discardImport, pathExists, unpackImport } from '../files'
 import type { ImportOptions } from '../import'
 import { analyseGedzip, archiveFolderOf, findGedzipMainFile, normaliseArchivePath } from './gedzip'
 import { LONG_RUN_SLICE_MS, Pacer, type Steps } from '@/shell/lib/pacer'
 import { analyseImportFileSteps, type ImportAnalysis } from './importPreview'
+import { readImportFile } from './readImportFile'
 import { sniffImportFormat } from './sniffImportFormat'
 
 export interface ResolvedMedia {
@@ -36,7 +37,7 @@ export class ImportFile {
     this.chosen = path
     const folder = dirName(path)
     if (ARCHIVE_NAME.test(path)) return this.openArchive(path, options)
-    const bytes = await readFileBytes(path)
+    const bytes = await readImportFile(path)
     const format = sniffImportFormat(bytes)
     if (format === 'zip') return this.openArchive(path, options)
     this.mediaFolders = [folder]
@@ -51,7 +52,7 @@ export class ImportFile {
   private async openGzip(path: string, options: ImportOptions): Promise<ImportAnalysis> {
     const unpacked = await unpackImport(path)
     try {
-      return await analysePaced(analyseImportFileSteps(await readFileBytes(joinPath(unpacked.dir, unpacked.files[0])), options))
+      return await analysePaced(analyseImportFileSteps(await readImportFile(joinPath(unpacked.dir, unpacked.files[0])), options))
     } finally {
       await discardImport(unpacked.dir).catch(() => {})
     }
@@ -64,7 +65,7 @@ export class ImportFile {
     const main = findGedzipMainFile(unpacked.files)
     const mainFolder = archiveFolderOf(main)
     this.mediaFolders = mainFolder ? [joinPath(unpacked.dir, mainFolder), unpacked.dir] : [unpacked.dir]
-    return analysePaced(analyseGedzip(await readFileBytes(joinPath(unpacked.dir, main)), unpacked.files, main, options))
+    return analysePaced(analyseGedzip(await readImportFile(joinPath(unpacked.dir, main)), unpacked.files, main, options))
   }
 
   /** Discards the unpacked archive without waiting; the state is empty again. */

@@ -2,7 +2,7 @@
 // A failure rejects with the back end's error text.
 import { invoke } from '@/shell/platform/channel'
 
-export { readFileBytes, writeFileBytes } from '@/files/fileBytes'
+export { readFileBytes, readFileInParts, writeFileBytes } from '@/files/fileBytes'
 
 /** An import package unpacked into a temporary folder; `files` are relative, "/" between parts. */
 export interface UnpackedImport {
@@ -13,6 +13,10 @@ export interface UnpackedImport {
 
 export async function copyFile(srcPath: string, destPath: string): Promise<void> {
   await invoke('copy_file', { srcPath, destPath })
+}
+
+export function fileSize(path: string): Promise<number> {
+  return invoke<number>('file_size', { path })
 }
 
 export function pathExists(path: string): Promise<boolean> {

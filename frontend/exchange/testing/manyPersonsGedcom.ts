@@ -16,15 +16,16 @@ export function manyPersonsCounts(persons: number): ManyPersonsCounts {
   return { persons, families: Math.floor(persons / 2) }
 }
 
-export function manyPersonsGedcom(persons: number): string {
+/** The file in pieces of a record or so each, so that a file of hundreds of megabytes is written without being one text. */
+export function* manyPersonsGedcomParts(persons: number): Generator<string> {
   const { families } = manyPersonsCounts(persons)
-  const out: string[] = ['0 HEAD', '1 SOUR TEST', '1 GEDC', '2 VERS 5.5.1', '2 FORM LINEAGE-LINKED', '1 CHAR UTF-8']
-  out.push('0 @S1@ SOUR', '1 TITL Burgerlijke stand', '1 REPO @R1@', '0 @R1@ REPO', '1 NAME Regionaal archief')
+  yield ['0 HEAD', '1 SOUR TEST', '1 GEDC', '2 VERS 5.5.1', '2 FORM LINEAGE-LINKED', '1 CHAR UTF-8', ''].join('\n')
+  yield ['0 @S1@ SOUR', '1 TITL Burgerlijke stand', '1 REPO @R1@', '0 @R1@ REPO', '1 NAME Regionaal archief', ''].join('\n')
   for (let i = 0; i < persons; i++) {
     const male = i % 2 === 0
     const given = GIVEN[(i % 4) + (male ? 0 : 4)]
     const year = 1700 + (i % 250)
-    out.push(
+    const out = [
       `0 @I${i}@ INDI`,
       `1 NAME ${given} /${SURNAMES[i % SURNAMES.length]}/`,
       `1 SEX ${male ? 'M' : 'F'}`,
@@ -39,16 +40,23 @@ export function manyPersonsGedcom(persons: number): string {
       `2 PAGE Akte ${i}`,
       `1 NOTE Persoon ${i}`,
       '2 CONT tweede regel',
-    )
+    ]
     const family = Math.floor(i / 2)
     if (family < families) out.push(`1 FAMS @F${family}@`)
     const parents = Math.floor(i / 2) - 1
     if (parents >= 0 && parents < families) out.push(`1 FAMC @F${parents}@`)
+    out.push('')
+    yield out.join('\n')
   }
   for (let f = 0; f < families; f++) {
-    out.push(`0 @F${f}@ FAM`, `1 HUSB @I${2 * f}@`, `1 WIFE @I${2 * f + 1}@`, '1 MARR', `2 DATE ${1720 + (f % 250)}`)
+    const out = [`0 @F${f}@ FAM`, `1 HUSB @I${2 * f}@`, `1 WIFE @I${2 * f + 1}@`, '1 MARR', `2 DATE ${1720 + (f % 250)}`]
     for (const child of [2 * f + 2, 2 * f + 3]) if (child < persons) out.push(`1 CHIL @I${child}@`)
+    out.push('')
+    yield out.join('\n')
   }
-  out.push('0 TRLR')
-  return out.join('\n') + '\n'
+  yield '0 TRLR\n'
+}
+
+export function manyPersonsGedcom(persons: number): string {
+  return [...manyPersonsGedcomParts(persons)].join('')
 }

@@ -154,6 +154,7 @@ export default defineNamespace({
       xmlUnreadable: 'Dit XML-bestand is niet te lezen',
       noGedcomInArchive: 'Dit archief bevat geen GEDCOM-bestand (gedcom.ged ontbreekt)',
       severalGedcomsInArchive: 'Dit archief bevat meerdere GEDCOM-bestanden en geen gedcom.ged: {files}',
+      tooLarge: 'Dit bestand is te groot om in te lezen ({size} MB); een bestand van ten hoogste {limit} MB kan worden ingelezen',
     },
     warningTexts: {
       'malformed-line': 'Regel {line} is geen geldige GEDCOM-regel en is overgeslagen',
@@ -344,6 +345,7 @@ export default defineNamespace({
       xmlUnreadable: 'This XML file cannot be read',
       noGedcomInArchive: 'This archive holds no GEDCOM file (gedcom.ged is missing)',
       severalGedcomsInArchive: 'This archive holds several GEDCOM files and no gedcom.ged: {files}',
+      tooLarge: 'This file is too large to be read ({size} MB); a file of at most {limit} MB can be read',
     },
     warningTexts: {
       'malformed-line': 'Line {line} is not a valid GEDCOM line and was skipped',
@@ -537,6 +539,7 @@ export default defineNamespace({
       xmlUnreadable: 'Dizze XML-triem is net te lêzen',
       noGedcomInArchive: 'Dit argyf befettet gjin GEDCOM-triem (gedcom.ged ûntbrekt)',
       severalGedcomsInArchive: 'Dit argyf befettet meardere GEDCOM-triemen en gjin gedcom.ged: {files}',
+      tooLarge: 'Dizze triem is te grut om yn te lêzen ({size} MB); in triem fan op syn heechst {limit} MB kin ynlêzen wurde',
     },
     warningTexts: {
       'malformed-line': 'Rigel {line} is gjin jildige GEDCOM-rigel en is oerslein',

@@ -8,7 +8,8 @@ import type { Statement } from '@/tree/sql'
 import { remadeKeyRows } from './keyRows'
 
 const columns = VITAL_TYPES.map(({ kind }) => vitalKeyColumn[kind]).join(', ')
-const dates = VITAL_TYPES.map(({ kind }) => `(SELECT fk.sort_date FROM facts fk WHERE fk.id = (${firstVitalFact(kind, 'p.id')}))`).join(', ')
+// The date is read where the person's facts are walked, not looked up again by the fact's id.
+const dates = VITAL_TYPES.map(({ kind }) => `(${firstVitalFact(kind, 'p.id', 'sort_date')})`).join(', ')
 
 const keysOf = (condition: string) => `INSERT INTO person_date_keys (person_id, ${columns}) SELECT p.id, ${dates} FROM persons p${condition}`
 

@@ -126,6 +126,8 @@ export class NameVocabularyCache {
     }
     early.catch(done)
     const readWhole = async () => {
+      // Behind the distinct names, so that the search waiting for them has the back end to itself.
+      await early.catch(() => undefined)
       const words = await this.readWhole(kept, read)
       done()
       return words

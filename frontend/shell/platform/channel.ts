@@ -3,7 +3,8 @@
 // itself: the desktop window injects its own bridge; anywhere else the page talks to
 // serve mode over loopback HTTP with the per-run token.
 import { base64Ascii, base64ToBytes, bytesToBase64 } from './base64'
-import { textBlob } from './textBlob'
+import { blobBudget } from './blobBudget'
+import { textBody } from './textBody'
 
 export type Json = null | boolean | number | string | Json[] | { [key: string]: Json }
 
@@ -72,8 +73,22 @@ function bytesMark(): string {
   return `\u0000bytes:${Array.from(random, (byte) => byte.toString(16).padStart(2, '0')).join('')}`
 }
 
-/** The body of a serve-mode call: JSON text, or with bytes among the arguments a Blob of the text around their Base64. */
-function serveBody(args: Record<string, unknown>): string | Blob {
+/** The pieces as one array of bytes. */
+function joinedBytes(pieces: Uint8Array<ArrayBuffer>[], size: number): Uint8Array<ArrayBuffer> {
+  const joined = new Uint8Array(size)
+  let at = 0
+  for (const piece of pieces) {
+    joined.set(piece, at)
+    at += piece.length
+  }
+  return joined
+}
+
+/**
+ * The body of a serve-mode call: JSON text, or with bytes among the arguments the text
+ * around their Base64, as a Blob while the Blob budget has room and as bytes past it.
+ */
+function serveBody(args: Record<string, unknown>): string | Blob | Uint8Array<ArrayBuffer> {
   if (!holdsBytes(args)) return JSON.stringify(args)
   const bytes: Uint8Array[] = []
   let mark = ''
@@ -83,9 +98,11 @@ function serveBody(args: Record<string, unknown>): string | Blob {
     return (mark ||= bytesMark())
   })
   const between = text.split(JSON.stringify(mark))
-  const parts: BlobPart[] = [between[0]]
-  bytes.forEach((piece, at) => parts.push('"', base64Ascii(piece) as Uint8Array<ArrayBuffer>, '"', between[at + 1]))
-  return new Blob(parts)
+  const encoder = new TextEncoder()
+  const pieces = [encoder.encode(between[0])]
+  bytes.forEach((piece, at) => pieces.push(encoder.encode('"'), base64Ascii(piece) as Uint8Array<ArrayBuffer>, encoder.encode(`"${between[at + 1]}`)))
+  const size = pieces.reduce((sum, piece) => sum + piece.length, 0)
+  return blobBudget.blob(pieces, size) ?? joinedBytes(pieces, size)
 }
 
 export interface Transport {
@@ -114,7 +131,7 @@ function serveEndpointFromPage(): ServeEndpoint | null {
   return { base: url.origin, token }
 }
 
-/** From this length on a call's text goes out as a Blob; below it, as text. */
+/** From this length on a call's text goes out as a Blob (within the Blob budget); below it, as text. */
 const BLOB_BODY_FROM = 64 * 1024
 
 /**
@@ -124,7 +141,7 @@ const BLOB_BODY_FROM = 64 * 1024
  */
 export const pageFetch: typeof fetch = (input, init) => {
   const body = init?.body
-  if (typeof body === 'string' && body.length >= BLOB_BODY_FROM) return fetch(input, { ...init, body: textBlob(body) })
+  if (typeof body === 'string' && body.length >= BLOB_BODY_FROM) return fetch(input, { ...init, body: textBody(body) })
   return fetch(input, init)
 }
 

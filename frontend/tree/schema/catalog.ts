@@ -94,4 +94,6 @@ export const schemaIndexes: readonly string[] = [
   'idx_person_date_keys_baptism',
   'idx_person_date_keys_death',
   'idx_person_date_keys_burial',
+  'idx_names_given',
+  'idx_names_nickname',
 ]

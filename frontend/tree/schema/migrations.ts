@@ -532,6 +532,13 @@ SELECT p.id,
 FROM persons p;
 `
 
+// The distinct given names and nicknames that similar-name search first reads come from
+// a walk of these, as the surnames do from their own index, instead of a sort of every name.
+const nameWordOrder = `
+CREATE INDEX idx_names_given ON names(given COLLATE NOCASE);
+CREATE INDEX idx_names_nickname ON names(nickname COLLATE NOCASE) WHERE nickname IS NOT NULL;
+`
+
 export const schemaMigrations: readonly SchemaMigration[] = [
   { version: 1, sql: coreRecords },
   { version: 2, sql: aiLayer },
@@ -546,6 +553,7 @@ export const schemaMigrations: readonly SchemaMigration[] = [
   { version: 11, sql: personListKeys },
   { version: 12, sql: vitalDateOrder },
   { version: 13, sql: personDateKeys },
+  { version: 14, sql: nameWordOrder },
 ]
 
 export const latestSchemaVersion = schemaMigrations[schemaMigrations.length - 1].version

@@ -125,6 +125,26 @@ describe('the person list', () => {
     expect(await personListPosition(tree.db, 'nobody', { sort })).toBe(-1)
   })
 
+  it('pages latest births first through runs of equal dates, each run in ascending ids, also within a group', async () => {
+    // Runs of 1, 4, 2 and 6 persons born on one date; their ids are not in date order.
+    const runs = [[7], [3, 3, 3, 3], [9, 9], [1, 1, 1, 1, 1, 1]]
+    const born = runs.flat().map((date, at) => ({ id: `r${String((at * 7) % 13).padStart(2, '0')}`, date }))
+    await insertRows(tree.db, [
+      ['persons', born.map(({ id }) => ({ id }))],
+      ['facts', born.map(({ id, date }) => birth(`b${id}`, id, 100 + date))],
+    ])
+    const sort: PersonSort = { column: 'birth', dir: 'desc' }
+    for (const group of [undefined, born.filter((_, at) => at % 3 !== 1).map(({ id }) => id)]) {
+      const listed = born.filter(({ id }) => !group || group.includes(id))
+      const latestFirst = listed.sort((one, other) => other.date - one.date || (one.id < other.id ? -1 : 1)).map(({ id }) => id)
+      // Without a group the tree's own persons follow: a, d, b and c born earlier, then the undated.
+      const expected = group ? latestFirst : [...latestFirst, 'a', 'd', 'b', 'c', 'e', 'f', 'g']
+      expect(await ids({ sort, ids: group })).toEqual(expected)
+      for (const limit of [1, 2, 3, 5])
+        for (let offset = 0; offset <= expected.length; offset++) expect(await ids({ sort, ids: group, limit, offset })).toEqual(expected.slice(offset, offset + limit))
+    }
+  })
+
   it('pages, restricts to given ids (none when empty), and places a person outside the filter at -1', async () => {
     expect(await ids({ limit: 2, offset: 3 })).toEqual(['a', 'c'])
     expect(await ids({ ids: ['c', 'a', 'x'] })).toEqual(['a', 'c'])

@@ -43,13 +43,14 @@ export function vitalTagList(kind: VitalKind): string {
 }
 
 /**
- * The id of the person's first fact of a vital group, by position then age. The unary
- * plus keeps the planner off the index on `type`: the person's own facts are few.
+ * A column (the id unless named) of the person's first fact of a vital group, by position
+ * then age (then type and id, as the index walked goes on, so that every reading agrees).
+ * The unary plus keeps the planner off the index on `type`: the person's own facts are few.
  */
-export function firstVitalFact(kind: VitalKind, personId: string): string {
+export function firstVitalFact(kind: VitalKind, personId: string, column = 'id'): string {
   return (
-    `SELECT f1.id FROM facts f1 WHERE f1.owner_type = 'person' AND f1.owner_id = ${personId} ` +
-    `AND +f1.type IN (${vitalTagList(kind)}) ORDER BY f1.sort_order, f1.created_at LIMIT 1`
+    `SELECT f1.${column} FROM facts f1 WHERE f1.owner_type = 'person' AND f1.owner_id = ${personId} ` +
+    `AND +f1.type IN (${vitalTagList(kind)}) ORDER BY f1.sort_order, f1.created_at, f1.type, f1.id LIMIT 1`
   )
 }
 

@@ -26,15 +26,61 @@ async function countOf(db: Db, source: Source, params: SqlValue[] = []): Promise
   return row?.n ?? 0
 }
 
-/** The ids of one page of the list in the order of a vital date. */
-export async function vitalOrderedIds(db: Db, kind: VitalKind, scope: PersonListScope, limit: number, offset: number): Promise<string[]> {
-  const dir = scope.sort?.dir === 'desc' ? 'DESC' : 'ASC'
-  const datedSql = keysWhere(kind, scope, true)
-  const dated = await db.query<{ id: string }>(`SELECT k.person_id AS id ${datedSql.sql} ORDER BY k.${vitalKeyColumn[kind]} ${dir}, k.person_id LIMIT ? OFFSET ?`, [
-    ...datedSql.params,
+type Keyed = {
+  id: string
+  key: number
+}
+
+const byId = (one: Keyed, other: Keyed) => (one.id < other.id ? -1 : one.id > other.id ? 1 : 0)
+
+/**
+ * A page of the dated persons latest first. Later dates come first but equal dates keep
+ * ascending ids, which no walk of the index (date, id) gives; walked backwards it gives
+ * descending ids, so the page has the right dates but, for the dates it cuts into at its
+ * two ends, the wrong persons of each: those are read again by id, a few rows each.
+ */
+async function datedDescending(db: Db, kind: VitalKind, scope: PersonListScope, limit: number, offset: number): Promise<Keyed[]> {
+  const column = `k.${vitalKeyColumn[kind]}`
+  const dated = keysWhere(kind, scope, true)
+  const walked = await db.query<Keyed>(`SELECT k.person_id AS id, ${column} AS key ${dated.sql} ORDER BY ${column} DESC, k.person_id DESC LIMIT ? OFFSET ?`, [
+    ...dated.params,
     limit,
     offset,
   ])
+  if (walked.length === 0) return walked
+  const sameKey = (key: number, order: 'ASC' | 'DESC', count: number, skip = 0) => {
+    const source = keysWhere(kind, scope, true, `AND ${column} = ?`)
+    return db.query<Keyed>(`SELECT k.person_id AS id, ${column} AS key ${source.sql} ORDER BY k.person_id ${order} LIMIT ? OFFSET ?`, [...source.params, key, count, skip])
+  }
+  const first = walked[0].key
+  const last = walked[walked.length - 1].key
+  const onPage = (key: number) => walked.filter((row) => row.key === key).length
+  if (first === last) {
+    // One date fills the page: as many of its persons come before the page as the walk put higher ids before it.
+    const higher = keysWhere(kind, scope, true, `AND ${column} = ? AND k.person_id > ?`)
+    const [{ n }] = await db.query<{ n: number }>(`SELECT COUNT(*) AS n ${higher.sql}`, [...higher.params, first, walked[0].id])
+    return sameKey(first, 'ASC', walked.length, n)
+  }
+  // The first date ends on this page with its highest ids; the last one, if the page is full, begins on it with its lowest.
+  const [head, tail] = await Promise.all([
+    offset === 0 ? walked.filter((row) => row.key === first) : sameKey(first, 'DESC', onPage(first)),
+    walked.length === limit ? sameKey(last, 'ASC', onPage(last)) : walked.filter((row) => row.key === last),
+  ])
+  const middle = walked.filter((row) => row.key !== first && row.key !== last)
+  return [...head, ...middle, ...tail].sort((one, other) => other.key - one.key || byId(one, other))
+}
+
+async function datedPage(db: Db, kind: VitalKind, scope: PersonListScope, limit: number, offset: number): Promise<Keyed[]> {
+  if (scope.sort?.dir === 'desc') return datedDescending(db, kind, scope, limit, offset)
+  const source = keysWhere(kind, scope, true)
+  const column = `k.${vitalKeyColumn[kind]}`
+  return db.query<Keyed>(`SELECT k.person_id AS id, ${column} AS key ${source.sql} ORDER BY ${column}, k.person_id LIMIT ? OFFSET ?`, [...source.params, limit, offset])
+}
+
+/** The ids of one page of the list in the order of a vital date. */
+export async function vitalOrderedIds(db: Db, kind: VitalKind, scope: PersonListScope, limit: number, offset: number): Promise<string[]> {
+  const datedSql = keysWhere(kind, scope, true)
+  const dated = await datedPage(db, kind, scope, limit, offset)
   if (dated.length === limit) return dated.map((row) => row.id)
   // The page reaches past the last dated person into the undated ones.
   const datedTotal = dated.length > 0 ? offset + dated.length : await countOf(db, datedSql)

@@ -1,0 +1,50 @@
+import { truncateSync, writeFileSync } from 'node:fs'
+import { join } from 'node:path'
+import { createPinia, setActivePinia } from 'pinia'
+import { beforeEach, describe, expect, it } from 'vitest'
+import { useBackend } from '../../../tests/support/channel'
+import { i18n } from '@/i18n'
+import { scratchFolder } from '@/tree/testing/backendTrees'
+import { queueDialogAnswers } from '../../../tests/support/dialogAnswers'
+import { importFailureText, ImportRefusal } from '../importRefusal'
+import { useImportStore } from '../wizard/importStore'
+import { readImportFile } from './readImportFile'
+
+const { home } = useBackend()
+beforeEach(() => setActivePinia(createPinia()))
+
+describe('an import file read in parts', () => {
+  it.each([
+    ['parts that do not divide it', 7],
+    ['parts exactly its size', 40],
+    ['one part larger than it', 1000],
+  ])('is read whole in %s', async (_, partBytes) => {
+    const file = join(scratchFolder(home), 'delen.ged')
+    const bytes = new TextEncoder().encode('0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME Jöns\n0 TRLR\n'.slice(0, 40))
+    writeFileSync(file, bytes)
+    expect(await readImportFile(file, partBytes)).toEqual(bytes)
+  })
+
+  it('refuses a file beyond the largest size before it is read, in the interface language', async () => {
+    // A sparse file: nothing of it is on disk.
+    const file = join(scratchFolder(home), 'te-groot.ged')
+    writeFileSync(file, '')
+    truncateSync(file, 512 * 1024 * 1024 + 1)
+    const refusal = await readImportFile(file).catch((failure: unknown) => failure)
+    expect(refusal).toBeInstanceOf(ImportRefusal)
+    expect((refusal as ImportRefusal).values).toEqual({ size: '513', limit: '512' })
+    expect(importFailureText(refusal, i18n.global.t)).toBe('Dit bestand is te groot om in te lezen (513 MB); een bestand van ten hoogste 512 MB kan worden ingelezen')
+
+    const store = useImportStore()
+    store.reset()
+    i18n.global.locale.value = 'en'
+    try {
+      await queueDialogAnswers([file])
+      await store.chooseFile()
+    } finally {
+      i18n.global.locale.value = 'nl'
+    }
+    expect(store.step).toBe('file')
+    expect(store.error).toBe('This file is too large to be read (513 MB); a file of at most 512 MB can be read')
+  })
+})
