@@ -1,0 +1,134 @@
+// The tree in figures: persons by sex, sources and how many facts they back, the age at
+// death by sex, births, marriages and deaths per 25 years, and the reference person's
+// known ancestors per generation. Every person counts, living and protected ones too.
+import { readMeta } from '@/tree/keyValues'
+import type { TreeDb } from '@/tree/TreeDb'
+import { descendantSet } from '../descendants'
+import { kekuleNumbers } from '../kekule'
+
+export type SexKey = 'M' | 'F' | 'U'
+
+export interface StatBucket {
+  label: string
+  values: Record<string, number>
+}
+
+export interface GenerationRow {
+  generation: number
+  found: number
+  possible: number
+}
+
+export interface TreeStatistics {
+  persons: number
+  sex: Record<SexKey, number>
+  sources: { total: number; facts: number; citedFacts: number; top: { title: string; citations: number }[] }
+  ageAtDeath: StatBucket[]
+  events: StatBucket[]
+  generations: GenerationRow[]
+  referenceId: string | null
+  ancestors: number
+  descendants: number
+}
+
+type Db = Pick<TreeDb, 'query'>
+
+const periodYears = 25
+const eventSeries: Record<string, string> = { BIRT: 'births', MARR: 'marriages', DEAT: 'deaths' }
+
+const sexKey = (value: unknown): SexKey => (value === 'M' || value === 'F' ? value : 'U')
+
+/** The year of a stored date: its first four characters when they are digits, whatever the date's kind. */
+export function leadingYear(date1: string | null | undefined): number | null {
+  return date1 && /^\d{4}/.test(date1) ? Number(date1.slice(0, 4)) : null
+}
+
+const count = async (db: Db, sql: string) => Number((await db.query<{ n: number }>(sql))[0]?.n ?? 0)
+
+const zeroSexes = (): Record<SexKey, number> => ({ M: 0, F: 0, U: 0 })
+
+/** "0–9" to "90–99" and "100+". */
+const ageLabels = [...Array.from({ length: 10 }, (_, decade) => `${decade * 10}–${decade * 10 + 9}`), '100+']
+
+/** First birth and first death with a stored date of every person that has both. */
+const lifeSql = (type: string) =>
+  `(SELECT f.date1 FROM facts f WHERE f.owner_type = 'person' AND f.owner_id = p.id AND f.type = '${type}' AND f.date1 IS NOT NULL ORDER BY f.sort_order, f.rowid LIMIT 1)`
+
+async function ageAtDeath(db: Db): Promise<StatBucket[]> {
+  const buckets = ageLabels.map((label) => ({ label, values: zeroSexes() as Record<string, number> }))
+  const rows = await db.query<{ sex: string; birth: string; death: string }>(
+    `SELECT sex, birth, death FROM (SELECT p.sex, ${lifeSql('BIRT')} AS birth, ${lifeSql('DEAT')} AS death FROM persons p) WHERE birth IS NOT NULL AND death IS NOT NULL`,
+  )
+  for (const row of rows) {
+    const born = leadingYear(row.birth)
+    const died = leadingYear(row.death)
+    if (born === null || died === null || died < born) continue
+    buckets[Math.min(10, Math.floor((died - born) / 10))].values[sexKey(row.sex)]++
+  }
+  return buckets
+}
+
+async function eventsPerPeriod(db: Db): Promise<StatBucket[]> {
+  const rows = await db.query<{ type: string; year: string; n: number }>(
+    "SELECT type, substr(date1, 1, 4) AS year, COUNT(*) AS n FROM facts WHERE type IN ('BIRT', 'MARR', 'DEAT') AND date1 IS NOT NULL GROUP BY type, year",
+  )
+  const periods = new Map<number, Record<string, number>>()
+  for (const row of rows) {
+    const year = leadingYear(row.year)
+    if (year === null) continue
+    const start = Math.floor(year / periodYears) * periodYears
+    const values = periods.get(start) ?? { births: 0, marriages: 0, deaths: 0 }
+    values[eventSeries[row.type]] += Number(row.n)
+    periods.set(start, values)
+  }
+  return [...periods]
+    .sort(([a], [b]) => a - b)
+    .map(([start, values]) => ({ label: `${start}–${start + periodYears - 1}`, values }))
+}
+
+/** 0 for 1, 1 for 2 and 3, 2 for 4 to 7; exact for numbers beyond 32 bits. */
+function generationOf(n: number): number {
+  let generation = 0
+  while (2 ** (generation + 1) <= n) generation++
+  return generation
+}
+
+async function referenceFigures(db: Db, referenceId: string): Promise<Pick<TreeStatistics, 'generations' | 'ancestors' | 'descendants'>> {
+  const { kekule } = await kekuleNumbers(db, referenceId)
+  const found: number[] = []
+  for (const numbers of kekule.values()) for (const n of numbers) found[generationOf(n)] = (found[generationOf(n)] ?? 0) + 1
+  return {
+    generations: Array.from(found, (known, generation) => ({ generation, found: known ?? 0, possible: 2 ** generation })),
+    ancestors: kekule.size - 1,
+    descendants: (await descendantSet(db, referenceId)).size,
+  }
+}
+
+/** The figures of the whole tree; the reference person is the one given, else the tree's own. */
+export async function treeStatistics(db: Db, referenceId?: string | null): Promise<TreeStatistics> {
+  const sex = zeroSexes()
+  for (const row of await db.query<{ sex: string; n: number }>('SELECT sex, COUNT(*) AS n FROM persons GROUP BY sex')) sex[sexKey(row.sex)] += Number(row.n)
+  const top = await db.query<{ title: string; citations: number }>(
+    'SELECT s.title, COUNT(*) AS citations FROM sources s JOIN citations c ON c.source_id = s.id GROUP BY s.id ORDER BY citations DESC, s.title LIMIT 10',
+  )
+  const reference = referenceId || (await readMeta(db, 'reference_person_id')) || null
+  return {
+    persons: sex.M + sex.F + sex.U,
+    sex,
+    sources: {
+      total: await count(db, 'SELECT COUNT(*) AS n FROM sources'),
+      facts: await count(db, 'SELECT COUNT(*) AS n FROM facts'),
+      citedFacts: await count(db, "SELECT COUNT(DISTINCT target_id) AS n FROM citations WHERE target_type = 'fact'"),
+      top: top.map((row) => ({ title: row.title, citations: Number(row.citations) })),
+    },
+    ageAtDeath: await ageAtDeath(db),
+    events: await eventsPerPeriod(db),
+    ...(reference ? await referenceFigures(db, reference) : { generations: [], ancestors: 0, descendants: 0 }),
+    referenceId: reference,
+  }
+}
+
+/** Part of a whole in whole percents, a half upwards; 0 of nothing. */
+export function percentOf(part: number, whole: number): number {
+  return whole === 0 ? 0 : Math.round((part / whole) * 100)
+}
