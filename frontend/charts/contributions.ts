@@ -1,6 +1,6 @@
 // What the charts add for the other rooms: the reference person's kin, which the person
-// card and the person list show, the family tree chart with its card template editor, and
-// the chart's card template a style preset keeps.
+// card and the person list show, the family tree chart with its card template editor, the
+// person calendar, the statistics, and the chart's card template a style preset keeps.
 import { defineContributions } from '@/shell/contributions/contributions'
 import { useKinshipStore } from './stores/kinship'
 import { useTreeViewStore } from './stores/treeView'
@@ -9,6 +9,8 @@ export default defineContributions({
   panels: {
     tree: () => import('./panel/TreeView.vue'),
     cardTemplates: () => import('./templates/CardTemplateEditor.vue'),
+    calendar: () => import('./calendar/CalendarPanel.vue'),
+    statistics: () => import('./statistics/StatisticsPanel.vue'),
   },
   slots: {
     'editing.kinship': [useKinshipStore],

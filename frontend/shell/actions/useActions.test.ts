@@ -73,6 +73,8 @@ const withTree = [
   'window.thesaurus',
   'window.maintenance',
   'window.tree',
+  'window.calendar',
+  'window.statistics',
   'sync.link',
   'window.review',
 ]

@@ -53,21 +53,21 @@ describe('the composed features', () => {
   composeFeatures()
 
   it('refuse a panel from a room that does not own it', () => {
-    expect(() => installContributions('search', { panels: { statistics: view } })).toThrow(ContributionError)
-    expect(isPanelBuilt('statistics')).toBe(false)
+    expect(() => installContributions('search', { panels: { assistant: view } })).toThrow(ContributionError)
+    expect(isPanelBuilt('assistant')).toBe(false)
   })
 
   // What the frame lists but no room contributes yet: the screens still to build.
   it('leave these screens to be built', () => {
     expect(panelViews.missing()).toEqual([
-      'reports', 'timeline', 'map', 'calendar', 'kinship', 'statistics', 'publish', 'assistant',
+      'reports', 'timeline', 'map', 'kinship', 'publish', 'assistant',
     ])
     expect(settingsPages.missing()).toEqual([])
     const offered = new Set(registeredActions().map((action) => action.id))
     expect(actionOrder).toHaveLength(81)
     expect(actionOrder.filter((id) => !offered.has(id))).toEqual([
-      'window.timeline', 'window.reports', 'window.calendar', 'window.kinship',
-      'window.statistics', 'window.publish', 'window.map', 'window.globe', 'window.assistant',
+      'window.timeline', 'window.reports', 'window.kinship',
+      'window.publish', 'window.map', 'window.globe', 'window.assistant',
     ])
     expect(frameDialogs.missing()).toEqual([])
     expect(frameBanners.missing()).toEqual([])
