@@ -50,21 +50,24 @@ const zeroSexes = (): Record<SexKey, number> => ({ M: 0, F: 0, U: 0 })
 /** "0–9" to "90–99" and "100+". */
 const ageLabels = [...Array.from({ length: 10 }, (_, decade) => `${decade * 10}–${decade * 10 + 9}`), '100+']
 
-/** First birth and first death with a stored date of every person that has both. */
-const lifeSql = (type: string) =>
+/** The `date1` of the person's first fact of the type that has one. */
+const firstDate = (type: string) =>
   `(SELECT f.date1 FROM facts f WHERE f.owner_type = 'person' AND f.owner_id = p.id AND f.type = '${type}' AND f.date1 IS NOT NULL ORDER BY f.sort_order, f.rowid LIMIT 1)`
+
+const fourDigits = "GLOB '[0-9][0-9][0-9][0-9]*'"
+
+/**
+ * Counted in the database, by sex and decade: a large tree's lives would cost more to
+ * send than to count. Materialised, so each first date is looked up once per person.
+ */
+const ageAtDeathSql =
+  `WITH lives AS MATERIALIZED (SELECT p.sex, ${firstDate('BIRT')} AS birth, ${firstDate('DEAT')} AS death FROM persons p) ` +
+  'SELECT sex, MIN(10, (CAST(substr(death, 1, 4) AS INTEGER) - CAST(substr(birth, 1, 4) AS INTEGER)) / 10) AS bucket, COUNT(*) AS n FROM lives ' +
+  `WHERE birth ${fourDigits} AND death ${fourDigits} AND substr(death, 1, 4) >= substr(birth, 1, 4) GROUP BY sex, bucket`
 
 async function ageAtDeath(db: Db): Promise<StatBucket[]> {
   const buckets = ageLabels.map((label) => ({ label, values: zeroSexes() as Record<string, number> }))
-  const rows = await db.query<{ sex: string; birth: string; death: string }>(
-    `SELECT sex, birth, death FROM (SELECT p.sex, ${lifeSql('BIRT')} AS birth, ${lifeSql('DEAT')} AS death FROM persons p) WHERE birth IS NOT NULL AND death IS NOT NULL`,
-  )
-  for (const row of rows) {
-    const born = leadingYear(row.birth)
-    const died = leadingYear(row.death)
-    if (born === null || died === null || died < born) continue
-    buckets[Math.min(10, Math.floor((died - born) / 10))].values[sexKey(row.sex)]++
-  }
+  for (const row of await db.query<{ sex: string; bucket: number; n: number }>(ageAtDeathSql)) buckets[Number(row.bucket)].values[sexKey(row.sex)] += Number(row.n)
   return buckets
 }
 
