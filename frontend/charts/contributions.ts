@@ -1,6 +1,7 @@
 // What the charts add for the other rooms: the reference person's kin, which the person
 // card and the person list show, the family tree chart with its card template editor, the
-// person calendar, the statistics, and the chart's card template a style preset keeps.
+// timeline, the person calendar, the statistics, and the chart's card template a style
+// preset keeps.
 import { defineContributions } from '@/shell/contributions/contributions'
 import { useKinshipStore } from './stores/kinship'
 import { useTreeViewStore } from './stores/treeView'
@@ -9,6 +10,7 @@ export default defineContributions({
   panels: {
     tree: () => import('./panel/TreeView.vue'),
     cardTemplates: () => import('./templates/CardTemplateEditor.vue'),
+    timeline: () => import('./timeline/TimelineView.vue'),
     calendar: () => import('./calendar/CalendarPanel.vue'),
     statistics: () => import('./statistics/StatisticsPanel.vue'),
   },

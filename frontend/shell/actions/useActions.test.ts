@@ -73,6 +73,7 @@ const withTree = [
   'window.thesaurus',
   'window.maintenance',
   'window.tree',
+  'window.timeline',
   'window.calendar',
   'window.statistics',
   'sync.link',

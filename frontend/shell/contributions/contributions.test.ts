@@ -60,13 +60,13 @@ describe('the composed features', () => {
   // What the frame lists but no room contributes yet: the screens still to build.
   it('leave these screens to be built', () => {
     expect(panelViews.missing()).toEqual([
-      'reports', 'timeline', 'map', 'kinship', 'publish', 'assistant',
+      'reports', 'map', 'kinship', 'publish', 'assistant',
     ])
     expect(settingsPages.missing()).toEqual([])
     const offered = new Set(registeredActions().map((action) => action.id))
     expect(actionOrder).toHaveLength(81)
     expect(actionOrder.filter((id) => !offered.has(id))).toEqual([
-      'window.timeline', 'window.reports', 'window.kinship',
+      'window.reports', 'window.kinship',
       'window.publish', 'window.map', 'window.globe', 'window.assistant',
     ])
     expect(frameDialogs.missing()).toEqual([])
