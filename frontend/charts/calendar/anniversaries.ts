@@ -45,22 +45,24 @@ const endedBefore = (date: string | null, year: number) => !!date && Number(date
 /** The entries of year `year` for one month (1 to 12) or, without one, the whole year; none for a year that is not a number. */
 export async function anniversaries(db: Db, year: number, month?: number): Promise<AnniversaryEntry[]> {
   if (!Number.isFinite(year)) return []
-  const pattern = month === undefined ? '____-__-__' : `____-${String(month).padStart(2, '0')}-__`
+  // The shape "____-MM-__" (or "____-__-__"), tested by its parts: cheaper than LIKE over every birth and death of a large tree.
+  const shape = month === undefined ? "substr(f.date1, 5, 1) = '-' AND substr(f.date1, 8, 1) = '-'" : 'substr(f.date1, 5, 4) = ?'
+  const datePattern = `f.date_kind = 'exact' AND length(f.date1) = 10 AND ${shape}`
+  const params = month === undefined ? [] : [`-${String(month).padStart(2, '0')}-`]
   const vitals = await db.query<NameRow & { type: string; date1: string; person_id: string; living: number | null; ended: number }>(
     `SELECT f.type, f.date1, p.id AS person_id, p.living, ${nameColumns('n')}, ` +
       "EXISTS (SELECT 1 FROM facts e WHERE e.owner_type = 'person' AND e.owner_id = p.id AND e.type IN ('DEAT', 'BURI', 'CREM')) AS ended " +
       `FROM facts f JOIN persons p ON p.id = f.owner_id ${preferredName('n', 'p.id')} ` +
-      "WHERE f.owner_type = 'person' AND f.type IN ('BIRT', 'DEAT') AND f.date_kind = 'exact' AND f.date1 LIKE ?",
-    [pattern],
+      `WHERE f.owner_type = 'person' AND f.type IN ('BIRT', 'DEAT') AND ${datePattern}`,
+    params,
   )
   const marriages = await db.query<NameRow & { date1: string; person1_id: string; person2_id: string; died: string | null; parted: string | null }>(
     `SELECT f.date1, r.person1_id, r.person2_id, ${nameColumns('a')}, ${nameColumns('b')}, ` +
       "(SELECT MIN(d.date1) FROM facts d WHERE d.owner_type = 'person' AND d.owner_id IN (r.person1_id, r.person2_id) AND d.type = 'DEAT' AND d.date1 <> '') AS died, " +
       "(SELECT MIN(d.date1) FROM facts d WHERE d.owner_type = 'relationship' AND d.owner_id = r.id AND d.type IN ('DIV', 'ANUL') AND d.date1 <> '') AS parted " +
       `FROM facts f JOIN relationships r ON r.id = f.owner_id ${preferredName('a', 'r.person1_id')} ${preferredName('b', 'r.person2_id')} ` +
-      "WHERE f.owner_type = 'relationship' AND f.type = 'MARR' AND f.date_kind = 'exact' AND f.date1 LIKE ? " +
-      'AND r.person1_id IS NOT NULL AND r.person2_id IS NOT NULL',
-    [pattern],
+      `WHERE f.owner_type = 'relationship' AND f.type = 'MARR' AND ${datePattern} AND r.person1_id IS NOT NULL AND r.person2_id IS NOT NULL`,
+    params,
   )
 
   const entries: AnniversaryEntry[] = []
