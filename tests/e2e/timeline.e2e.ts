@@ -4,6 +4,7 @@
 import { join } from 'node:path'
 import type { Page } from 'playwright-core'
 import { describe, expect, it } from 'vitest'
+import { fittedScale } from '@/charts/timeline/timelineLayout'
 import { couple, datedFact, parentLink, sexOf } from './support/datedRows'
 import { createTreeFromStart } from './support/newTree'
 import { leaveNobodyCurrent, openMainPage } from './support/page'
@@ -107,6 +108,22 @@ describe('the timeline panel', () => {
     await form.locator('[data-own=add]').click()
     await expect.poll(async () => JSON.parse((await queryTree<{ value: string }>(page, "SELECT value FROM settings WHERE key = 'historical_custom'"))[0].value)).toHaveLength(1)
     await close()
+  })
+
+  it('fits the years to the panel once it is shown, when it stood behind another tab', async () => {
+    const { context, page } = await openMainPage(session.browser, session.backend)
+    await createTreeFromStart(page, session.backend, join(session.backend.home, 'Documents'), 'Achter een tab')
+    await page.locator('.dockview-theme-verdalin').waitFor()
+    await seedTree(page, rows)
+    await selectPerson(page, 'kee')
+    // The standard layout keeps the timeline behind the family panel.
+    await page.locator('.dv-tab', { hasText: 'Tijdlijn' }).click()
+    const drawing = view(page).getByTestId('timeline-drawing')
+    await drawing.waitFor()
+    const width = (await view(page).boundingBox())!.width
+    await expect.poll(async () => Number(await drawing.getAttribute('data-scale'))).toBeCloseTo(fittedScale(width, 1929, 1961), 1)
+    expect(fittedScale(width, 1929, 1961)).toBeGreaterThan(1)
+    await context.close()
   })
 
   it('asks for a person, and says when the person has no dates', async () => {

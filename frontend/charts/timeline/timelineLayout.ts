@@ -77,6 +77,8 @@ export interface PlacedItem {
   text: string
   x: number
   y: number
+  /** The line between the item and the life bar, at the item's x. */
+  connector: { y1: number; y2: number }
 }
 
 export interface PlacedBand {
@@ -113,13 +115,21 @@ export interface DrawingOptions {
   textOf: (item: TimelineItem) => string
 }
 
+type Connector = PlacedItem['connector']
+
+/** The layer's items in their lanes from `top` down, each with its connector to the life bar. */
 function placeLayer(items: readonly TimelineItem[], x: (year: number) => number, textOf: DrawingOptions['textOf'], top: number) {
   const boxes = items.map((item) => {
     const text = textOf(item)
     return { item, text, x: x(item.yearFrac!), width: itemWidth(item.label, text) }
   })
   const { lanes, count } = packLanes(boxes)
-  return { placed: boxes.map((box, i) => ({ item: box.item, text: box.text, x: box.x, y: top + m.lane * lanes[i] })), count }
+  const withConnectors = (connector: (y: number) => Connector): PlacedItem[] =>
+    boxes.map((box, i) => {
+      const y = top + m.lane * lanes[i]
+      return { item: box.item, text: box.text, x: box.x, y, connector: connector(y) }
+    })
+  return { withConnectors, count }
 }
 
 /** The whole drawing of a timeline with its events; null without a range. */
@@ -159,8 +169,8 @@ export function timelineDrawing(data: TimelineData, events: readonly HistoricalE
     height: Math.max(options.panelHeight, bandsY + (last?.top ?? 0) + below),
     x,
     ticks: tickYears(years.from, years.to, scale),
-    personal: personal.placed,
-    family: family.placed,
+    personal: personal.withConnectors((y) => ({ y1: y + 10, y2: lifeBarY + 4 })),
+    family: family.withConnectors((y) => ({ y1: lifeBarY + 6, y2: y + 6 })),
     lifeBarY,
     lifeBar: data.birthYear === null ? null : { x: x(data.birthYear), width: Math.max(4, (end - data.birthYear) * scale) },
     separatorY,
