@@ -151,8 +151,9 @@ export async function buildTimeline(db: Db, personId: string, scope: TimelineSco
     const facts = await db.query<FactRow>(`${factsWithPlaces} WHERE f.owner_type = 'relationship' AND f.owner_id = ? ORDER BY f.rowid`, [relationship.id])
     for (const fact of facts) relationFacts.push({ fact, partnerId })
   }
+  // CROSS JOIN keeps the read starting from the person's children rather than from every birth of the tree.
   const childBirths = await db.query<FactRow & { child_id: string }>(
-    `SELECT ${factColumns}, pc.child_id FROM parent_child pc JOIN facts f ON f.owner_type = 'person' AND f.owner_id = pc.child_id AND f.type = 'BIRT' ` +
+    `SELECT ${factColumns}, pc.child_id FROM parent_child pc CROSS JOIN facts f ON f.owner_type = 'person' AND f.owner_id = pc.child_id AND f.type = 'BIRT' ` +
       'LEFT JOIN places p ON p.id = f.place_id WHERE pc.parent_id = ? ORDER BY pc.child_order, f.sort_order',
     [personId],
   )
