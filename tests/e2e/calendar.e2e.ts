@@ -1,14 +1,12 @@
 // The person calendar: a month's births, deaths and marriages with the years since, a
 // whole year grouped by day, today's anniversaries on top, and a name that selects.
-import { join } from 'node:path'
 import type { Page } from 'playwright-core'
 import { describe, expect, it } from 'vitest'
 import { couple, datedFact } from './support/datedRows'
-import { createTreeFromStart } from './support/newTree'
-import { openMainPage } from './support/page'
+import { treeWithPanel } from './support/panelTree'
 import { screenshot } from './support/screens'
 import { useSession } from './support/session'
-import { person, seedTree } from './support/treeData'
+import { person } from './support/treeData'
 
 const session = useSession()
 
@@ -30,16 +28,7 @@ const rows = [
   couple('r1', 'jan', 'mies'),
 ]
 
-async function openCalendar(): Promise<{ page: Page; close: () => Promise<void> }> {
-  const { context, page } = await openMainPage(session.browser, session.backend)
-  await createTreeFromStart(page, session.backend, join(session.backend.home, 'Documents'), 'Kalender')
-  await page.locator('.dockview-theme-verdalin').waitFor()
-  await seedTree(page, rows)
-  await page.getByRole('button', { name: 'Extra', exact: true }).click()
-  await page.getByRole('menuitem', { name: 'Personenkalender', exact: true }).click()
-  await page.getByTestId('calendar-panel').waitFor()
-  return { page, close: () => context.close() }
-}
+const openCalendar = () => treeWithPanel(session, 'Kalender', rows, { menu: 'Extra', item: 'Personenkalender', testId: 'calendar-panel' })
 
 const panel = (page: Page) => page.getByTestId('calendar-panel')
 

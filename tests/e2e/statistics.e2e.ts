@@ -1,14 +1,12 @@
 // The statistics panel: the tree's counts, the source coverage, two bar charts and
 // the reference person's ancestors per generation.
-import { join } from 'node:path'
 import type { Page } from 'playwright-core'
 import { describe, expect, it } from 'vitest'
 import { datedFact, parentLink, sexOf } from './support/datedRows'
-import { createTreeFromStart } from './support/newTree'
-import { openMainPage } from './support/page'
+import { treeWithPanel } from './support/panelTree'
 import { screenshot } from './support/screens'
 import { useSession } from './support/session'
-import { citation, person, seedTree, source } from './support/treeData'
+import { citation, person, source } from './support/treeData'
 
 const session = useSession()
 
@@ -38,16 +36,7 @@ const rows = [
   citation('c2', 's1', 'fact', 'f3', 0),
 ]
 
-async function openStatistics(): Promise<{ page: Page; close: () => Promise<void> }> {
-  const { context, page } = await openMainPage(session.browser, session.backend)
-  await createTreeFromStart(page, session.backend, join(session.backend.home, 'Documents'), 'Statistiek')
-  await page.locator('.dockview-theme-verdalin').waitFor()
-  await seedTree(page, rows)
-  await page.getByRole('button', { name: 'Extra', exact: true }).click()
-  await page.getByRole('menuitem', { name: 'Statistieken', exact: true }).click()
-  await page.getByTestId('statistics-panel').waitFor()
-  return { page, close: () => context.close() }
-}
+const openStatistics = () => treeWithPanel(session, 'Statistiek', rows, { menu: 'Extra', item: 'Statistieken', testId: 'statistics-panel' })
 
 const panel = (page: Page) => page.getByTestId('statistics-panel')
 const card = async (page: Page, id: string) => (await panel(page).getByTestId(id).innerText()).replace(/\n+/g, '\n')

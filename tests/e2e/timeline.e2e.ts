@@ -5,46 +5,21 @@ import { join } from 'node:path'
 import type { Page } from 'playwright-core'
 import { describe, expect, it } from 'vitest'
 import { fittedScale } from '@/charts/timeline/timelineLayout'
-import { couple, datedFact, parentLink, sexOf } from './support/datedRows'
+import { keeFamily } from './support/keeFamily'
 import { createTreeFromStart } from './support/newTree'
 import { leaveNobodyCurrent, openMainPage } from './support/page'
 import { selectPerson } from './support/personCard'
 import { screenshot } from './support/screens'
 import { useSession } from './support/session'
-import { person, place, queryTree, seedTree } from './support/treeData'
+import { treeWithPanel } from './support/panelTree'
+import { person, queryTree, seedTree } from './support/treeData'
 
 const session = useSession()
 
-const rows = [
-  ...person('kee', 'Kee', 'de Jonge'),
-  ...person('dad', 'Adriaan', 'de Jonge'),
-  ...person('wim', 'Willem', 'Kodde'),
-  ...person('jo', 'Johanna', 'Kodde'),
-  ...person('leeg', 'Lieven', 'Leeg'),
-  sexOf('kee', 'F'),
-  place('zl', 'Zeeland'),
-  place('mb', 'Middelburg', 'zl'),
-  datedFact('b', 'person', 'kee', 'BIRT', '1930-04-12', { placeId: 'mb' }),
-  datedFact('d', 'person', 'kee', 'DEAT', '1960-11-02'),
-  datedFact('m', 'relationship', 'r1', 'MARR', '1952-05-17'),
-  datedFact('jb', 'person', 'jo', 'BIRT', '1954-08-09'),
-  datedFact('dd', 'person', 'dad', 'DEAT', '1944-01-30'),
-  couple('r1', 'wim', 'kee'),
-  parentLink('jo', 'kee'),
-  parentLink('kee', 'dad'),
-]
+const rows = [...keeFamily, ...person('leeg', 'Lieven', 'Leeg')]
 
-async function openTimeline(treeName: string): Promise<{ page: Page; close: () => Promise<void> }> {
-  const { context, page } = await openMainPage(session.browser, session.backend)
-  await createTreeFromStart(page, session.backend, join(session.backend.home, 'Documents'), treeName)
-  await page.locator('.dockview-theme-verdalin').waitFor()
-  await seedTree(page, rows)
-  await selectPerson(page, 'kee')
-  await page.getByRole('button', { name: 'Beeld', exact: true }).click()
-  await page.getByRole('menuitem', { name: 'Tijdlijn', exact: true }).click()
-  await view(page).waitFor()
-  return { page, close: () => context.close() }
-}
+const openTimeline = (treeName: string) =>
+  treeWithPanel(session, treeName, rows, { menu: 'Beeld', item: 'Tijdlijn', testId: 'timeline-view', before: (page) => selectPerson(page, 'kee') })
 
 const view = (page: Page) => page.getByTestId('timeline-view')
 const itemIds = (page: Page) => view(page).locator('[data-item]').evaluateAll((items) => items.map((item) => item.getAttribute('data-item')))

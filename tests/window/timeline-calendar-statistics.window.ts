@@ -3,9 +3,10 @@
 // last the timeline's own workspace.
 import { join } from 'node:path'
 import { describe, it } from 'vitest'
-import { couple, datedFact, parentLink, sexOf } from '../e2e/support/datedRows'
+import { datedFact, parentLink, sexOf } from '../e2e/support/datedRows'
+import { keeFamily } from '../e2e/support/keeFamily'
 import { createTreeFromStart } from '../e2e/support/newTree'
-import { citation, person, place, seedTree, source, type Statement } from '../e2e/support/treeData'
+import { citation, person, seedTree, source, type Statement } from '../e2e/support/treeData'
 import * as x11 from '../support/x11'
 import { centreOf, desktopSession } from './support/desktopSession'
 import { measureFavouriteCard, walkToFavouriteCard } from './support/favouriteCard'
@@ -19,38 +20,23 @@ const now = new Date()
 const today = `${String(now.getMonth() + 1).padStart(2, '0')}-${String(now.getDate()).padStart(2, '0')}`
 
 const rows: Statement[] = [
-  ...person('kee', 'Kee', 'de Jonge'),
-  ...person('dad', 'Adriaan', 'de Jonge'),
+  ...keeFamily,
   ...person('mum', 'Neeltje', 'Wisse'),
-  ...person('wim', 'Willem', 'Kodde'),
-  ...person('jo', 'Johanna', 'Kodde'),
   ...person('piet', 'Pieter', 'Kodde'),
-  sexOf('kee', 'F'),
   sexOf('dad', 'M'),
   sexOf('mum', 'F'),
   sexOf('wim', 'M'),
   sexOf('jo', 'F'),
   sexOf('piet', 'M'),
-  place('zl', 'Zeeland'),
-  place('mb', 'Middelburg', 'zl'),
-  place('vl', 'Vlissingen', 'zl'),
-  datedFact('b', 'person', 'kee', 'BIRT', '1930-04-12', { placeId: 'mb' }),
-  datedFact('d', 'person', 'kee', 'DEAT', '1990-11-02', { placeId: 'vl' }),
-  datedFact('m', 'relationship', 'r1', 'MARR', '1952-05-17', { placeId: 'mb' }),
-  datedFact('jb', 'person', 'jo', 'BIRT', '1954-08-09'),
   datedFact('pb', 'person', 'piet', 'BIRT', `1957-${today}`),
   datedFact('wb', 'person', 'wim', 'BIRT', '1927-02-03'),
   datedFact('wd', 'person', 'wim', 'DEAT', '1981-06-21'),
   datedFact('db', 'person', 'dad', 'BIRT', '1898-03-01'),
-  datedFact('dd', 'person', 'dad', 'DEAT', '1944-01-30'),
   datedFact('mdb', 'person', 'mum', 'BIRT', '1901-10-10'),
   datedFact('md', 'person', 'mum', 'DEAT', '1975-12-24'),
-  couple('r1', 'wim', 'kee'),
-  parentLink('jo', 'kee'),
   parentLink('jo', 'wim'),
   parentLink('piet', 'kee'),
   parentLink('piet', 'wim'),
-  parentLink('kee', 'dad'),
   parentLink('kee', 'mum'),
   source('s1', 'Burgerlijke stand Middelburg'),
   citation('c1', 's1', 'fact', 'b', 0),
