@@ -52,7 +52,7 @@ const ageLabels = [...Array.from({ length: 10 }, (_, decade) => `${decade * 10}â
 
 /** The `date1` of the person's first fact of the type that has one. */
 const firstDate = (type: string) =>
-  `(SELECT f.date1 FROM facts f WHERE f.owner_type = 'person' AND f.owner_id = p.id AND f.type = '${type}' AND f.date1 IS NOT NULL ORDER BY f.sort_order, f.rowid LIMIT 1)`
+  `(SELECT f.date1 FROM facts f WHERE f.owner_type = 'person' AND f.owner_id = p.id AND f.type = '${type}' AND f.date1 IS NOT NULL ORDER BY f.sort_order, f.created_at LIMIT 1)`
 
 const fourDigits = "GLOB '[0-9][0-9][0-9][0-9]*'"
 
