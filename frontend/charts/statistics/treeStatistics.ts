@@ -107,25 +107,42 @@ async function referenceFigures(db: Db, referenceId: string): Promise<Pick<TreeS
   }
 }
 
-/** The figures of the whole tree; the reference person is the one given, else the tree's own. */
-export async function treeStatistics(db: Db, referenceId?: string | null): Promise<TreeStatistics> {
+async function personsBySex(db: Db): Promise<Record<SexKey, number>> {
   const sex = zeroSexes()
   for (const row of await db.query<{ sex: string; n: number }>('SELECT sex, COUNT(*) AS n FROM persons GROUP BY sex')) sex[sexKey(row.sex)] += Number(row.n)
-  const top = await db.query<{ title: string; citations: number }>(
+  return sex
+}
+
+async function topSources(db: Db): Promise<{ title: string; citations: number }[]> {
+  const rows = await db.query<{ title: string; citations: number }>(
     'SELECT s.title, COUNT(*) AS citations FROM sources s JOIN citations c ON c.source_id = s.id GROUP BY s.id ORDER BY citations DESC, s.title LIMIT 10',
   )
-  const reference = referenceId || (await readMeta(db, 'reference_person_id')) || null
+  return rows.map((row) => ({ title: row.title, citations: Number(row.citations) }))
+}
+
+async function referenceOf(db: Db, referenceId: string | null | undefined): Promise<string | null> {
+  return referenceId || (await readMeta(db, 'reference_person_id')) || null
+}
+
+/** The figures of the whole tree; the reference person is the one given, else the tree's own. */
+export async function treeStatistics(db: Db, referenceId?: string | null): Promise<TreeStatistics> {
+  // The reads are independent: sent together, the back end need not wait for the page between them.
+  const [sex, top, total, facts, citedFacts, ages, events, reference] = await Promise.all([
+    personsBySex(db),
+    topSources(db),
+    count(db, 'SELECT COUNT(*) AS n FROM sources'),
+    count(db, 'SELECT COUNT(*) AS n FROM facts'),
+    count(db, "SELECT COUNT(DISTINCT target_id) AS n FROM citations WHERE target_type = 'fact'"),
+    ageAtDeath(db),
+    eventsPerPeriod(db),
+    referenceOf(db, referenceId),
+  ])
   return {
     persons: sex.M + sex.F + sex.U,
     sex,
-    sources: {
-      total: await count(db, 'SELECT COUNT(*) AS n FROM sources'),
-      facts: await count(db, 'SELECT COUNT(*) AS n FROM facts'),
-      citedFacts: await count(db, "SELECT COUNT(DISTINCT target_id) AS n FROM citations WHERE target_type = 'fact'"),
-      top: top.map((row) => ({ title: row.title, citations: Number(row.citations) })),
-    },
-    ageAtDeath: await ageAtDeath(db),
-    events: await eventsPerPeriod(db),
+    sources: { total, facts, citedFacts, top },
+    ageAtDeath: ages,
+    events,
     ...(reference ? await referenceFigures(db, reference) : { generations: [], ancestors: 0, descendants: 0 }),
     referenceId: reference,
   }
