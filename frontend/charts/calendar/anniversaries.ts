@@ -49,14 +49,16 @@ export async function anniversaries(db: Db, year: number, month?: number): Promi
   const shape = month === undefined ? "substr(f.date1, 5, 1) = '-' AND substr(f.date1, 8, 1) = '-'" : 'substr(f.date1, 5, 4) = ?'
   const datePattern = `f.date_kind = 'exact' AND length(f.date1) = 10 AND ${shape}`
   const params = month === undefined ? [] : [`-${String(month).padStart(2, '0')}-`]
-  const vitals = await db.query<NameRow & { type: string; date1: string; person_id: string; living: number | null; ended: number }>(
-    `SELECT f.type, f.date1, p.id AS person_id, p.living, ${nameColumns('n')}, ` +
-      "EXISTS (SELECT 1 FROM facts e WHERE e.owner_type = 'person' AND e.owner_id = p.id AND e.type IN ('DEAT', 'BURI', 'CREM')) AS ended " +
-      `FROM facts f JOIN persons p ON p.id = f.owner_id ${preferredName('n', 'p.id')} ` +
-      `WHERE f.owner_type = 'person' AND f.type IN ('BIRT', 'DEAT') AND ${datePattern}`,
-    params,
-  )
-  const marriages = await db.query<NameRow & { date1: string; person1_id: string; person2_id: string; died: string | null; parted: string | null }>(
+  type VitalRow = NameRow & { type: string; date1: string; person_id: string; living: number | null; ended: number }
+  const vitalsOf = (type: 'BIRT' | 'DEAT') =>
+    db.query<VitalRow>(
+      `SELECT f.type, f.date1, p.id AS person_id, p.living, ${nameColumns('n')}, ` +
+        "EXISTS (SELECT 1 FROM facts e WHERE e.owner_type = 'person' AND e.owner_id = p.id AND e.type IN ('DEAT', 'BURI', 'CREM')) AS ended " +
+        `FROM facts f JOIN persons p ON p.id = f.owner_id ${preferredName('n', 'p.id')} ` +
+        `WHERE f.owner_type = 'person' AND f.type = ? AND ${datePattern}`,
+      [type, ...params],
+    )
+  const marriagesRead = db.query<NameRow & { date1: string; person1_id: string; person2_id: string; died: string | null; parted: string | null }>(
     `SELECT f.date1, r.person1_id, r.person2_id, ${nameColumns('a')}, ${nameColumns('b')}, ` +
       "(SELECT MIN(d.date1) FROM facts d WHERE d.owner_type = 'person' AND d.owner_id IN (r.person1_id, r.person2_id) AND d.type = 'DEAT' AND d.date1 <> '') AS died, " +
       "(SELECT MIN(d.date1) FROM facts d WHERE d.owner_type = 'relationship' AND d.owner_id = r.id AND d.type IN ('DIV', 'ANUL') AND d.date1 <> '') AS parted " +
@@ -64,6 +66,9 @@ export async function anniversaries(db: Db, year: number, month?: number): Promi
       `WHERE f.owner_type = 'relationship' AND f.type = 'MARR' AND ${datePattern} AND r.person1_id IS NOT NULL AND r.person2_id IS NOT NULL`,
     params,
   )
+  // Independent reads, sent together so the back end works on them at once.
+  const [births, deaths, marriages] = await Promise.all([vitalsOf('BIRT'), vitalsOf('DEAT'), marriagesRead])
+  const vitals = [...births, ...deaths]
 
   const entries: AnniversaryEntry[] = []
   const dated = (date1: string) => {
