@@ -1,6 +1,7 @@
 // What the charts add for the other rooms: the reference person's kin, which the person
 // card and the person list show, the family tree chart with its card template editor, the
-// kinship panel and the decorative tree, and the chart's card template a style preset keeps.
+// kinship panel, the decorative tree, the timeline, the person calendar, the statistics, and
+// the chart's card template a style preset keeps.
 import { defineContributions } from '@/shell/contributions/contributions'
 import { useKinshipStore } from './stores/kinship'
 import { useTreeViewStore } from './stores/treeView'
@@ -11,6 +12,9 @@ export default defineContributions({
     cardTemplates: () => import('./templates/CardTemplateEditor.vue'),
     kinship: () => import('./kinship/KinshipPanel.vue'),
     decorativeTree: () => import('./decorative/DecorativeTreeView.vue'),
+    timeline: () => import('./timeline/TimelineView.vue'),
+    calendar: () => import('./calendar/CalendarPanel.vue'),
+    statistics: () => import('./statistics/StatisticsPanel.vue'),
   },
   slots: {
     'editing.kinship': [useKinshipStore],

@@ -15,9 +15,9 @@ const dock = (page: Page) => page.locator('.dockview-theme-verdalin')
 const tabTitles = (page: Page) => dock(page).locator('.dv-tab .dock-tab-title').allTextContents()
 const settingsWindow = (page: Page) => page.locator('[data-tour=settings-window]')
 /** The panels the data-entry workspace always shows: the list's group, the card's, then the family's. */
-const standard = ['Personen', 'Persoonskaart', 'Gezin', 'Meldingen']
+const standard = ['Personen', 'Persoonskaart', 'Gezin', 'Tijdlijn', 'Meldingen']
 /** The same with the settings, which join the card's group. */
-const withSettings = ['Personen', 'Persoonskaart', 'Instellingen', 'Gezin', 'Meldingen']
+const withSettings = ['Personen', 'Persoonskaart', 'Instellingen', 'Gezin', 'Tijdlijn', 'Meldingen']
 
 async function openSettings(page: Page): Promise<void> {
   await page.getByRole('button', { name: 'Bestand', exact: true }).click()

@@ -101,3 +101,14 @@ export function historicalEventsInRange(
     .filter((item) => !item.region?.length || item.region.some((region) => wanted.has(region.toLowerCase())))
     .sort((a, b) => a.from - b.from || a.title.localeCompare(b.title))
 }
+
+/** The person's ages at the start and end of an event; null when the event ended before the birth or began after the death. */
+export function historicalEventOffsets(
+  birthYear: number,
+  deathYear: number | null,
+  event: Pick<HistoricalEvent, 'from' | 'to'>,
+): { atStart: number; atEnd: number } | null {
+  const end = event.to ?? event.from
+  if (end < birthYear || (deathYear !== null && event.from > deathYear)) return null
+  return { atStart: Math.max(0, event.from - birthYear), atEnd: end - birthYear }
+}

@@ -77,6 +77,9 @@ const withTree = [
   'window.decorativeTree',
   'window.map',
   'window.globe',
+  'window.timeline',
+  'window.calendar',
+  'window.statistics',
   'sync.link',
   'window.review',
 ]

@@ -53,21 +53,20 @@ describe('the composed features', () => {
   composeFeatures()
 
   it('refuse a panel from a room that does not own it', () => {
-    expect(() => installContributions('search', { panels: { statistics: view } })).toThrow(ContributionError)
-    expect(isPanelBuilt('statistics')).toBe(false)
+    expect(() => installContributions('search', { panels: { assistant: view } })).toThrow(ContributionError)
+    expect(isPanelBuilt('assistant')).toBe(false)
   })
 
   // What the frame lists but no room contributes yet: the screens still to build.
   it('leave these screens to be built', () => {
     expect(panelViews.missing()).toEqual([
-      'reports', 'timeline', 'calendar', 'statistics', 'publish', 'assistant',
+      'reports', 'publish', 'assistant',
     ])
     expect(settingsPages.missing()).toEqual([])
     const offered = new Set(registeredActions().map((action) => action.id))
     expect(actionOrder).toHaveLength(82)
     expect(actionOrder.filter((id) => !offered.has(id))).toEqual([
-      'window.timeline', 'window.reports', 'window.calendar',
-      'window.statistics', 'window.publish', 'window.assistant',
+      'window.reports', 'window.publish', 'window.assistant',
     ])
     expect(frameDialogs.missing()).toEqual([])
     expect(frameBanners.missing()).toEqual([])

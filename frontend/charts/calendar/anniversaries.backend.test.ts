@@ -1,0 +1,158 @@
+import { beforeEach, describe, expect, it } from 'vitest'
+import { useBackend } from '../../../tests/support/channel'
+import { insertRows } from '@/records/testing/recordRows'
+import type { Row } from '@/tree/sql'
+import { useEngineTreePerTest } from '@/versions/testing/engineTrees'
+import { anniversaries, todaysAnniversaries, type AnniversaryEntry } from './anniversaries'
+
+const { home } = useBackend()
+const tree = useEngineTreePerTest(home)
+
+let factCount = 0
+const fact = (ownerType: string, owner: string, type: string, date1: string | null, kind = 'exact'): Row => ({
+  id: `f${++factCount}`,
+  owner_type: ownerType,
+  owner_id: owner,
+  type,
+  date_kind: date1 === null ? 'none' : kind,
+  date1,
+})
+const person = (owner: string, type: string, date1: string | null, kind?: string) => fact('person', owner, type, date1, kind)
+const couple = (owner: string, type: string, date1: string | null, kind?: string) => fact('relationship', owner, type, date1, kind)
+
+beforeEach(async () => {
+  await insertRows(tree.db, [
+    [
+      'persons',
+      [
+        { id: 'leap' },
+        { id: 'old', living: 0 },
+        { id: 'unset' },
+        { id: 'buried' },
+        { id: 'jan', sex: 'M' },
+        { id: 'mies', sex: 'F' },
+        { id: 'kees' },
+        { id: 'els' },
+        { id: 'vague' },
+        { id: 'alone' },
+        { id: 'ann' },
+        { id: 'bob' },
+      ],
+    ],
+    [
+      'names',
+      [
+        { id: 'n1', person_id: 'leap', given: 'Schrikkel', surname: 'Kind', is_primary: 1 },
+        { id: 'n2', person_id: 'jan', given: 'Roepnaam', surname: 'Anders', is_primary: 0, sort_order: 0 },
+        { id: 'n3', person_id: 'jan', given: 'Jan', prefix: 'de', surname: 'Vries', is_primary: 1, sort_order: 1 },
+        { id: 'n4', person_id: 'mies', given: 'Mies', surname: 'Bakker', sort_order: 2 },
+        { id: 'n5', person_id: 'mies', given: 'Maria', surname: 'Bakker', sort_order: 1 },
+        { id: 'n6', person_id: 'unset', given: 'Anton', is_primary: 1 },
+        { id: 'n7', person_id: 'old', given: 'Bert', is_primary: 1 },
+        { id: 'n8', person_id: 'buried', given: 'Cor', is_primary: 1 },
+      ],
+    ],
+    [
+      'facts',
+      [
+        person('leap', 'BIRT', '1960-02-29'),
+        person('old', 'BIRT', '1943-03-10'),
+        person('unset', 'BIRT', '1943-03-10'),
+        person('buried', 'BIRT', '1943-03-10'),
+        person('buried', 'BURI', null),
+        person('mies', 'DEAT', '1990-08-01'),
+        person('kees', 'DEAT', null),
+        person('vague', 'BIRT', '1900-05-12', 'about'),
+        person('vague', 'DEAT', '1950-05', 'exact'),
+        person('vague', 'BURI', '1950', 'exact'),
+        couple('r1', 'MARR', '1950-05-12'),
+        couple('r2', 'MARR', '1950-05-12'),
+        couple('r2', 'DIV', '1975-09-01'),
+        couple('r3', 'MARR', '1950-05-12'),
+        couple('r4', 'MARR', '1950-05-12'),
+        couple('r5', 'MARR', '1950-05-12', 'about'),
+        person('ann', 'BIRT', '2023-05-12'),
+        person('bob', 'DEAT', '2000-05-12'),
+      ],
+    ],
+    [
+      'relationships',
+      [
+        { id: 'r1', person1_id: 'jan', person2_id: 'mies' },
+        { id: 'r2', person1_id: 'kees', person2_id: 'els' },
+        { id: 'r3', person1_id: 'alone', person2_id: null },
+        { id: 'r4', person1_id: null, person2_id: 'alone' },
+        { id: 'r5', person1_id: 'ann', person2_id: 'bob' },
+      ],
+    ],
+  ])
+})
+
+const brief = (entries: AnniversaryEntry[]) => entries.map((entry) => `${entry.kind} ${entry.personId} ${entry.day}/${entry.month} ${entry.years}`)
+
+describe('the anniversaries of a month', () => {
+  it('lists a birth on 29 February in a year without that day', async () => {
+    expect(await anniversaries(tree.db, 2023, 2)).toMatchObject([{ kind: 'birth', personId: 'leap', name: 'Schrikkel Kind', month: 2, day: 29, year: 1960, years: 63 }])
+  })
+
+  it('lists only exact full dates, only couples, by day and kind, and an event of the year itself at 0 years', async () => {
+    expect(brief(await anniversaries(tree.db, 2023, 5))).toEqual(['birth ann 12/5 0', 'death bob 12/5 23'])
+  })
+
+  it.each([
+    [1949, []],
+    [1950, ['kees', 'jan']],
+    [1975, ['kees', 'jan']],
+    [1976, ['jan']],
+    [1990, ['jan']],
+    [1991, []],
+  ])('ends a marriage after a death or divorce: in %i', async (year, couples) => {
+    const entries = await anniversaries(tree.db, year, 5)
+    expect(entries.filter((entry) => entry.kind === 'marriage').map((entry) => entry.personId)).toEqual(couples)
+  })
+
+  it('names the couple by their preferred names', async () => {
+    const [marriage] = (await anniversaries(tree.db, 1960, 5)).filter((entry) => entry.personId === 'jan')
+    expect(marriage).toMatchObject({ name: 'Jan de Vries', partnerId: 'mies', partnerName: 'Maria Bakker', alive: true })
+    const [other] = (await anniversaries(tree.db, 1960, 5)).filter((entry) => entry.personId === 'kees')
+    expect([other.name, other.partnerName]).toEqual(['?', '?'])
+  })
+
+  it.each([
+    [1954, false],
+    [1955, true],
+    [1956, false],
+    [1990, true],
+    [1950, false],
+  ])('marks a marriage in %i as a jubilee: %s', async (year, jubilee) => {
+    const [marriage] = (await anniversaries(tree.db, year, 5)).filter((entry) => entry.personId === 'jan')
+    expect(marriage.jubilee).toBe(jubilee)
+  })
+
+  it('never marks a birth as a jubilee, orders by name, and reads a birth as alive unless ended or marked deceased', async () => {
+    const births = (await anniversaries(tree.db, 2023, 3)).map((entry) => [entry.name, entry.years, entry.jubilee, entry.alive])
+    expect(births).toEqual([
+      ['Anton', 80, false, true],
+      ['Bert', 80, false, false],
+      ['Cor', 80, false, false],
+    ])
+  })
+
+  it('lists a whole year, and nothing for a year that is not a number', async () => {
+    expect(brief(await anniversaries(tree.db, 2000))).toEqual([
+      'birth leap 29/2 40',
+      'birth unset 10/3 57',
+      'birth old 10/3 57',
+      'birth buried 10/3 57',
+      'death bob 12/5 0',
+      'death mies 1/8 10',
+    ])
+    expect(await anniversaries(tree.db, Number.NaN)).toEqual([])
+  })
+})
+
+describe("today's anniversaries", () => {
+  it('keeps the day and leaves out what happened this year', async () => {
+    expect(brief(await todaysAnniversaries(tree.db, new Date(2023, 4, 12, 15)))).toEqual(['death bob 12/5 23'])
+  })
+})
