@@ -64,7 +64,7 @@ describe('the composed features', () => {
     ])
     expect(settingsPages.missing()).toEqual([])
     const offered = new Set(registeredActions().map((action) => action.id))
-    expect(actionOrder).toHaveLength(81)
+    expect(actionOrder).toHaveLength(82)
     expect(actionOrder.filter((id) => !offered.has(id))).toEqual([
       'window.timeline', 'window.reports', 'window.calendar', 'window.kinship',
       'window.statistics', 'window.publish', 'window.map', 'window.globe', 'window.assistant',
