@@ -2,12 +2,12 @@
 // in Chromium against serve mode: from the chart's action to its first painted cards for
 // an hourglass of 10 generations up and 6 down; the frame time of panning and zooming with
 // at least 3,000 cards in view (a vertical descendant chart of eight generations); and the
-// SVG and A3 PDF of a descendant chart of 1,365 cards.
+// SVG and A3 PDF of a descendant chart of 2,042 cards.
 // Run: npx vitest bench --run -c vitest.e2e.config.ts bench/tree-chart.bench.ts
 // (needs build/verdalin with the current front end: make build-test).
 // Prints "tree-chart-open-<size>: N ms" (median of 5), "tree-chart-frame-<size>: …" (the mean
 // work of 120 pan and zoom steps and the mean time between their frames, on a 4K page), and
-// "tree-chart-svg-<size>" and "tree-chart-pdf-a3-<size>: N ms (M cards, P pages)".
+// "tree-chart-svg-<size>" and "tree-chart-pdf-a3-<size>: N ms (M cards, P pages)", three times each.
 import { execFileSync } from 'node:child_process'
 import { readFileSync } from 'node:fs'
 import { join } from 'node:path'
@@ -15,7 +15,7 @@ import type { Page } from 'playwright-core'
 import { bench, describe } from 'vitest'
 import { queueDialogAnswers } from '../tests/e2e/support/page'
 import { useSession } from '../tests/e2e/support/session'
-import { chartRootOf, familyTreeOnDisk, openTreeOn, openingPaint, stores } from './support/chartBench'
+import { chartRootOf, familyTreeOnDisk, openTreeOn, openingPaint, settled, stores } from './support/chartBench'
 import { median, runOnce } from './support/benchRun'
 
 const SIZES = [10_000, 100_000]
@@ -83,12 +83,13 @@ async function savedFile(page: Page, format: string, path: string): Promise<numb
   return Date.now() - started
 }
 
-async function pdfTime(page: Page, size: number): Promise<string> {
+// Each file has a name of its own: the toast of an earlier one would end the wait at once.
+async function pdfTime(page: Page, size: number, repetition: number): Promise<string> {
   await page.getByTestId('tree-paper').selectOption('a3')
-  const svgPath = join(session.backend.home, `chart-${size}.svg`)
+  const svgPath = join(session.backend.home, `chart-${size}-${repetition}.svg`)
   const svgMs = await savedFile(page, 'svg', svgPath)
   const cards = (readFileSync(svgPath, 'utf8').match(/<g transform=/g) ?? []).length
-  const path = join(session.backend.home, `chart-${size}.pdf`)
+  const path = join(session.backend.home, `chart-${size}-${repetition}.pdf`)
   const ms = await savedFile(page, 'pdf', path)
   const pages = /Pages:\s+(\d+)/.exec(execFileSync('pdfinfo', [path], { encoding: 'utf8' }))![1]
   return [`tree-chart-svg-${size}: ${svgMs} ms (${cards} cards, with the save dialog and the write)`, `tree-chart-pdf-a3-${size}: ${ms} ms (${cards} cards, ${pages} pages)`].join('\n')
@@ -114,10 +115,9 @@ describe('tree chart', () => {
             await page.waitForFunction(() => document.querySelector('[data-testid=tree-chart] [data-node="p2"]'), undefined, { timeout: 120_000 })
             const { work, frame, drawn } = await frameTime(page, 3000)
             lines.push(`tree-chart-frame-${size}: ${work.toFixed(1)} ms work, ${frame.toFixed(1)} ms between frames (${drawn} cards drawn)`)
-            // Five generations without partners: 1,365 cards, under the minimap's limit.
-            await stores(page, "const v = stores.get('treeView'); v.down = 5; v.spouses = false; v.orientation = 'horizontal'")
-            await page.waitForFunction(() => document.querySelectorAll('[data-testid=tree-minimap] g rect').length >= 1000, undefined, { timeout: 120_000 })
-            lines.push(await pdfTime(page, size))
+            // The same chart: the 1,022 descendants, each with a partner, 2,042 cards.
+            await settled(page)
+            for (let i = 0; i < 3; i++) lines.push(await pdfTime(page, size, i))
             await stores(page, "const v = stores.get('treeView'); v.mode = 'hourglass'; v.up = 10; v.down = 6; v.spouses = true")
             // The next openings start from the hourglass again once this is stored.
             await page.waitForFunction(() => document.querySelector('[data-mode=hourglass][aria-checked=true]'))

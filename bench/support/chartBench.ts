@@ -30,10 +30,35 @@ export async function familyTreeOnDisk(session: Session, size: number, treeView:
 export const stores = (page: Page, script: string) =>
   page.evaluate((script) => new Function('stores', script)((document.querySelector('#app') as any).__vue_app__.config.globalProperties.$pinia._s), script)
 
+/** Until no call to the back end has been open for `quiet` ms. */
+export async function settled(page: Page, quiet = 500): Promise<void> {
+  let open = 0
+  let since = Date.now()
+  const start = () => void open++
+  // Calls under way before this began end here too.
+  const end = () => {
+    open = Math.max(0, open - 1)
+    since = Date.now()
+  }
+  page.on('request', start)
+  page.on('requestfinished', end)
+  page.on('requestfailed', end)
+  try {
+    while (open > 0 || Date.now() - since < quiet) await page.waitForTimeout(50)
+  } finally {
+    page.off('request', start)
+    page.off('requestfinished', end)
+    page.off('requestfailed', end)
+  }
+}
+
+// The tree's first panels and the person's card have loaded before the chart is asked for,
+// as when a person opens it: the opening measures the chart, not the rest of the start.
 export async function openTreeOn(session: Session, path: string, rootId: string) {
   const { context, page } = await openMainPage(session.browser, session.backend)
   await openTreeFromStart(page, session.backend, path)
   await stores(page, `stores.get('selection').select(${JSON.stringify(rootId)})`)
+  await settled(page)
   return { page, close: () => context.close() }
 }
 

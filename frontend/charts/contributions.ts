@@ -20,4 +20,6 @@ export default defineContributions({
     'editing.kinship': [useKinshipStore],
     'shell.chartTemplate': [() => useTreeViewStore().templateId],
   },
+  // The chart settings are read as a tree opens, so opening the chart waits on no read of them.
+  startWithFrame: () => void useTreeViewStore(),
 })

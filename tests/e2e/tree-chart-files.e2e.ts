@@ -91,6 +91,11 @@ describe('the chart files', () => {
     const text = tool('pdftotext', largePdf, '-')
     expect(text).toContain(`${plan.tiles.length}/${plan.tiles.length}`)
     expect(text.split('Ελένη Παπαδοπούλου').length - 1).toBe(plan.tiles.length)
+    // One RGB image a tile, without a mask, with the chart's dark lines and letters on it.
+    const images = tool('pdfimages', '-list', largePdf).trim().split('\n').slice(2).map((line) => line.trim().split(/\s+/))
+    expect(images.map(([, , type, , , colour, components, bits]) => [type, colour, components, bits])).toEqual(plan.tiles.map(() => ['image', 'rgb', '3', '8']))
+    tool('pdfimages', '-png', '-f', '1', '-l', '1', largePdf, join(session.backend.home, 'tile'))
+    expect(Number(tool('identify', '-format', '%[fx:minima]', join(session.backend.home, 'tile-000.png')))).toBeLessThan(0.5)
     await close()
   })
 

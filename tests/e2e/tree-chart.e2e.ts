@@ -137,6 +137,19 @@ describe('the family tree chart', () => {
     await close()
   })
 
+  it('opens the template editor from its action in another workspace', async () => {
+    const { context, page } = await openMainPage(session.browser, session.backend)
+    await createTreeFromStart(page, session.backend, join(session.backend.home, 'Documents'), 'Familie Palet')
+    await page.getByRole('toolbar', { name: 'Werkbalk' }).waitFor()
+    expect(await page.getByTestId('card-templates').count()).toBe(0)
+    await page.locator('[data-tour=search]').click()
+    await page.keyboard.type('Kaartweergaven')
+    await expect.poll(() => page.getByTestId('command-palette').locator('[role=option]').allTextContents()).toEqual(['Kaartweergaven'])
+    await page.keyboard.press('Enter')
+    await page.getByTestId('card-templates').waitFor()
+    await context.close()
+  })
+
   it('shapes the cards in the template editor, copying a preset on the first change', async () => {
     const { page, close } = await openChart('Familie Weergave')
     const editor = page.getByTestId('card-templates')

@@ -6,7 +6,7 @@ import { exact, single } from '@/records/dates/dateBuilders.testing'
 import { insertRows } from '@/records/testing/recordRows'
 import type { Row } from '@/tree/sql'
 import { useTreeStore } from '@/tree/stores/tree'
-import { scratchFolder } from '@/tree/testing/backendTrees'
+import { countingQueries, scratchFolder } from '@/tree/testing/backendTrees'
 import type { TreeDb } from '@/tree/TreeDb'
 import { loadChartPersons } from './loadChartPersons'
 
@@ -107,11 +107,15 @@ describe('card data', () => {
     expect(jan.facts).toEqual({})
   })
 
-  it('reads lists longer than one chunk of ids', async () => {
+  it('reads lists longer than one chunk of ids, in the queries of a single card', async () => {
     const many = Array.from({ length: 900 }, (_, i) => `x${i}`)
     await insertRows(db, [['persons', many.map((id) => ({ id, sex: 'F' }))]])
-    const cards = await loadChartPersons(db, [...many, 'jan'])
+    const single = countingQueries(db)
+    await loadChartPersons(single.db, ['jan'])
+    const all = countingQueries(db)
+    const cards = await loadChartPersons(all.db, [...many, 'jan'])
     expect(cards.size).toBe(901)
     expect(cards.get('jan')!.birthPlace).toBe('Leiden (Nederland)')
+    expect(all.queries).toHaveLength(single.queries.length)
   })
 })

@@ -1,8 +1,8 @@
-// Everything the cards of a chart can show, read in a fixed number of set queries per
-// 400 persons whatever the template shows.
+// Everything the cards of a chart can show, read in a fixed number of set queries
+// whatever the chart's size and whatever the template shows.
 import { genDateFromColumns } from '@/records/dates'
 import { displayName, joinNameParts } from '@/records/names'
-import { chunked, placeholderList } from '@/tree/idChunks'
+import { placeholderList } from '@/tree/idChunks'
 import type { Row } from '@/tree/sql'
 import type { TreeDb } from '@/tree/TreeDb'
 import { emptyChartCard, type ChartCard } from './cardTemplate'
@@ -49,7 +49,6 @@ type PlaceField = 'birthPlace' | 'deathPlace' | 'residence'
 /** The place each place field was last taken from; a later fact may replace an earlier one. */
 type NotedPlaces = Map<ChartCard, Partial<Record<PlaceField, string>>>
 
-const personChunk = 400
 const cardFactTypes = ['BIRT', 'CHR', 'BAPM', 'DEAT', 'BURI', 'CREM', 'OCCU', 'RESI']
 
 function newCard(row: PersonRow): ChartCard {
@@ -100,25 +99,55 @@ function takeFact(card: ChartCard, row: FactRow, extra: ReadonlySet<string>, not
   if (extra.has(row.type) && !card.facts[row.type]) card.facts[row.type] = row.description || place
 }
 
-async function loadChunk(db: Db, ids: string[], cards: Map<string, ChartCard>, factTypes: string[], extra: ReadonlySet<string>, noted: NotedPlaces): Promise<void> {
-  const list = placeholderList(ids.length)
-  const persons = await db.query<PersonRow>(
-    'SELECT p.id, p.sex, p.privacy, n.given, n.prefix, n.surname, n.nickname, n.suffix, n.patronymic, n.title' +
-      ' FROM persons p LEFT JOIN names n ON n.id =' +
-      ' (SELECT id FROM names WHERE person_id = p.id ORDER BY is_primary DESC, sort_order LIMIT 1)' +
-      ` WHERE p.id IN (${list})`,
-    ids,
-  )
-  for (const row of persons) cards.set(row.id, newCard(row))
+/** Binds the ids once as a JSON list, so a chart of any size is read in the same queries. */
+const inIds = (column: string) => `${column} IN (SELECT value FROM json_each(?))`
 
-  const facts = await db.query<FactRow>(
-    'SELECT f.owner_id, f.type, f.custom_type, f.date_kind, f.date1, f.date2, f.date_text,' +
-      ' f.description, f.address, f.certainty, f.place_id, pl.name AS place' +
-      ' FROM facts f LEFT JOIN places pl ON pl.id = f.place_id' +
-      ` WHERE f.owner_type = 'person' AND f.owner_id IN (${list}) AND f.type IN (${placeholderList(factTypes.length)})` +
-      ' ORDER BY f.sort_order',
-    [...ids, ...factTypes],
-  )
+async function loadCards(db: Db, ids: string, cards: Map<string, ChartCard>, factTypes: string[], extra: ReadonlySet<string>, noted: NotedPlaces): Promise<void> {
+  // Sent at once; the answers are taken in this order.
+  const [persons, facts, marriages, children, sourced, religions, portraits] = await Promise.all([
+    db.query<PersonRow>(
+      'SELECT p.id, p.sex, p.privacy, n.given, n.prefix, n.surname, n.nickname, n.suffix, n.patronymic, n.title' +
+        ' FROM persons p LEFT JOIN names n ON n.id =' +
+        ' (SELECT id FROM names WHERE person_id = p.id ORDER BY is_primary DESC, sort_order LIMIT 1)' +
+        ` WHERE ${inIds('p.id')}`,
+      [ids],
+    ),
+    db.query<FactRow>(
+      'SELECT f.owner_id, f.type, f.custom_type, f.date_kind, f.date1, f.date2, f.date_text,' +
+        ' f.description, f.address, f.certainty, f.place_id, pl.name AS place' +
+        ' FROM facts f LEFT JOIN places pl ON pl.id = f.place_id' +
+        ` WHERE f.owner_type = 'person' AND ${inIds('f.owner_id')} AND f.type IN (${placeholderList(factTypes.length)})` +
+        ' ORDER BY f.sort_order',
+      [ids, ...factTypes],
+    ),
+    // CROSS JOIN keeps the relationships first: from the marriages instead, SQLite reads every marriage of the tree.
+    db.query<DatedRow & { person1_id: Text; person2_id: Text }>(
+      'SELECT r.person1_id, r.person2_id, f.date_kind, f.date1, f.date2, f.date_text' +
+        " FROM relationships r CROSS JOIN facts f ON f.owner_type = 'relationship' AND f.owner_id = r.id AND f.type = 'MARR'" +
+        ` WHERE ${inIds('r.person1_id')} OR ${inIds('r.person2_id')}` +
+        ' ORDER BY r.sort_order, f.sort_order',
+      [ids, ids],
+    ),
+    db.query<{ id: string; n: number }>(`SELECT parent_id AS id, count(*) AS n FROM parent_child WHERE ${inIds('parent_id')} GROUP BY parent_id`, [ids]),
+    // The person's facts lead to their citations; from the citations instead, every fact citation of the tree is read per person.
+    db.query<{ id: string }>(
+      `SELECT p.id FROM persons p WHERE ${inIds('p.id')} AND (` +
+        "EXISTS (SELECT 1 FROM citations ci WHERE ci.target_type = 'person' AND ci.target_id = p.id)" +
+        " OR EXISTS (SELECT 1 FROM facts f CROSS JOIN citations ci ON ci.target_type = 'fact' AND ci.target_id = f.id" +
+        " WHERE f.owner_type = 'person' AND f.owner_id = p.id))",
+      [ids],
+    ),
+    db.query<{ person_id: string; name: string }>(
+      `SELECT pr.person_id, rl.name FROM person_religions pr JOIN religions rl ON rl.id = pr.religion_id WHERE ${inIds('pr.person_id')} ORDER BY pr.sort_order`,
+      [ids],
+    ),
+    db.query<{ target_id: string; file_name: string }>(
+      'SELECT ml.target_id, md.file_name FROM media_links ml JOIN media md ON md.id = ml.media_id' +
+        ` WHERE ml.target_type = 'person' AND ml.is_primary = 1 AND ${inIds('ml.target_id')}`,
+      [ids],
+    ),
+  ])
+  for (const row of persons) cards.set(row.id, newCard(row))
   for (const row of facts) {
     const card = cards.get(row.owner_id)
     if (!card) continue
@@ -129,56 +158,24 @@ async function loadChunk(db: Db, ids: string[], cards: Map<string, ChartCard>, f
       noted.set(card, fields)
     })
   }
-
-  const marriages = await db.query<DatedRow & { person1_id: Text; person2_id: Text }>(
-    'SELECT r.person1_id, r.person2_id, f.date_kind, f.date1, f.date2, f.date_text' +
-      " FROM relationships r JOIN facts f ON f.owner_type = 'relationship' AND f.owner_id = r.id AND f.type = 'MARR'" +
-      ` WHERE r.person1_id IN (${list}) OR r.person2_id IN (${list})` +
-      ' ORDER BY r.sort_order, f.sort_order',
-    [...ids, ...ids],
-  )
   for (const row of marriages) {
     for (const partner of [row.person1_id, row.person2_id]) {
       const card = partner ? cards.get(partner) : undefined
       if (card && card.marriage.kind === 'none') card.marriage = genDateFromColumns(row)
     }
   }
-
-  const children = await db.query<{ id: string; n: number }>(
-    `SELECT parent_id AS id, count(*) AS n FROM parent_child WHERE parent_id IN (${list}) GROUP BY parent_id`,
-    ids,
-  )
   for (const row of children) {
     const card = cards.get(row.id)
     if (card) card.childCount = Number(row.n)
   }
-
-  const sourced = await db.query<{ id: string }>(
-    `SELECT p.id FROM persons p WHERE p.id IN (${list}) AND (` +
-      "EXISTS (SELECT 1 FROM citations ci WHERE ci.target_type = 'person' AND ci.target_id = p.id)" +
-      " OR EXISTS (SELECT 1 FROM citations ci JOIN facts f ON f.id = ci.target_id WHERE ci.target_type = 'fact'" +
-      " AND f.owner_type = 'person' AND f.owner_id = p.id))",
-    ids,
-  )
   for (const row of sourced) {
     const card = cards.get(row.id)
     if (card) card.hasSource = true
   }
-
-  const religions = await db.query<{ person_id: string; name: string }>(
-    `SELECT pr.person_id, rl.name FROM person_religions pr JOIN religions rl ON rl.id = pr.religion_id WHERE pr.person_id IN (${list}) ORDER BY pr.sort_order`,
-    ids,
-  )
   for (const row of religions) {
     const card = cards.get(row.person_id)
     if (card) card.religion = row.name
   }
-
-  const portraits = await db.query<{ target_id: string; file_name: string }>(
-    'SELECT ml.target_id, md.file_name FROM media_links ml JOIN media md ON md.id = ml.media_id' +
-      ` WHERE ml.target_type = 'person' AND ml.is_primary = 1 AND ml.target_id IN (${list})`,
-    ids,
-  )
   for (const row of portraits) {
     const card = cards.get(row.target_id)
     if (card) card.portrait = row.file_name
@@ -191,7 +188,7 @@ export async function loadChartPersons(db: Db, personIds: Iterable<string>, opti
   const factTypes = [...new Set([...cardFactTypes, ...extra])]
   const cards = new Map<string, ChartCard>()
   const noted: NotedPlaces = new Map()
-  for (const part of chunked([...new Set(personIds)], personChunk)) await loadChunk(db, part, cards, factTypes, extra, noted)
+  await loadCards(db, JSON.stringify([...new Set(personIds)]), cards, factTypes, extra, noted)
   const countries = await countryOfPlaces(db, [...noted.values()].flatMap((fields) => Object.values(fields)))
   const show = options.placeCountry ?? true
   for (const [card, fields] of noted) {

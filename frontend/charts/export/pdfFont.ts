@@ -2,24 +2,18 @@
 // title names anyone in their own letters. Fetched with the PDF library, on first use.
 import type { jsPDF, jsPDFOptions } from 'jspdf'
 import fontUrl from '@dejavu/DejaVuSans.ttf?url'
+import { binaryText } from './binaryText'
 
 export const pdfFontName = 'DejaVuSans'
 
 let loaded: Promise<string> | null = null
-
-function base64Of(bytes: Uint8Array): string {
-  let text = ''
-  const step = 0x8000
-  for (let i = 0; i < bytes.length; i += step) text += String.fromCharCode(...bytes.subarray(i, i + step))
-  return btoa(text)
-}
 
 /** The font file as base64, the form the PDF library takes it in. */
 export function pdfFontBase64(): Promise<string> {
   loaded ??= fetch(fontUrl)
     .then(async (answer) => {
       if (!answer.ok) throw new Error('font')
-      return base64Of(new Uint8Array(await answer.arrayBuffer()))
+      return btoa(binaryText(new Uint8Array(await answer.arrayBuffer())))
     })
     .catch((failure: unknown) => {
       loaded = null

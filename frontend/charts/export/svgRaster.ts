@@ -31,11 +31,12 @@ export function pngSize(w: number, h: number): { w: number; h: number } {
   return { w: Math.max(1, Math.round(w * scale)), h: Math.max(1, Math.round(h * scale)) }
 }
 
-export function whiteCanvas(w: number, h: number): { canvas: HTMLCanvasElement; context: CanvasRenderingContext2D } {
+/** An opaque canvas encodes as a PNG without an alpha channel, which a PDF can hold as it is. */
+export function whiteCanvas(w: number, h: number, { opaque = false } = {}): { canvas: HTMLCanvasElement; context: CanvasRenderingContext2D } {
   const canvas = document.createElement('canvas')
   canvas.width = w
   canvas.height = h
-  const context = canvas.getContext('2d')
+  const context = canvas.getContext('2d', { alpha: !opaque })
   if (!context) throw new Error('png')
   context.fillStyle = '#ffffff'
   context.fillRect(0, 0, w, h)

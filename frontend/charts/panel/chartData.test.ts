@@ -5,9 +5,10 @@ import { loadChartData, type ChartData } from './chartData'
 // Three persons each the parents of the others: every line runs on for ever.
 const circle: Record<string, [string, string]> = { a: ['b', 'c'], b: ['c', 'a'], c: ['a', 'b'] }
 const circularTree = {
-  query: async (sql: string, params: unknown[] = []) => {
-    if (sql.includes('FROM parent_child')) {
-      return (params as string[]).flatMap((child) =>
+  // The parent links of everyone the ancestor walk can reach, in one read: here all three.
+  query: async (sql: string) => {
+    if (sql.includes('SELECT pc.child_id, pc.parent_id, p.sex FROM parent_child')) {
+      return Object.keys(circle).flatMap((child) =>
         (circle[child] ?? []).map((parent, i) => ({ child_id: child, parent_id: parent, sex: i === 0 ? 'M' : 'F', type: 'biological', child_order: 0 })),
       )
     }

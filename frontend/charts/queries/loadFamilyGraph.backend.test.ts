@@ -3,7 +3,7 @@ import { afterEach, beforeEach, describe, expect, it } from 'vitest'
 import { useBackend } from '../../../tests/support/channel'
 import { insertRows } from '@/records/testing/recordRows'
 import type { Row } from '@/tree/sql'
-import { scratchFolder } from '@/tree/testing/backendTrees'
+import { countingQueries, scratchFolder } from '@/tree/testing/backendTrees'
 import { useTreeStore } from '@/tree/stores/tree'
 import type { TreeDb } from '@/tree/TreeDb'
 import { referenceKinship } from '../referenceKinship'
@@ -92,6 +92,14 @@ describe('the family graph', () => {
     expect(graph.children.get('G')).toEqual(['FF'])
     // F is reached as a descendant too, through the circle.
     expect(Object.fromEntries(graph.spouses)).toEqual({ R: ['W', 'S'], C1: ['P'], F: ['M'] })
+  })
+
+  it('reads a deep graph in the queries of a shallow one', async () => {
+    const shallow = countingQueries(db)
+    await loadFamilyGraph(shallow.db, 'R', { up: 1, down: 1 })
+    const deep = countingQueries(db)
+    await loadFamilyGraph(deep.db, 'R', { up: 12, down: 8 })
+    expect(deep.queries).toHaveLength(shallow.queries.length)
   })
 
   it('reads partners of the root and its descendants, not of its ancestors', async () => {

@@ -1,8 +1,7 @@
-// The family around one person as a small in-memory graph, read one generation per
-// set of queries; every chart starts from it.
-import { chunked, placeholderList, queryByIds } from '@/tree/idChunks'
+// The family around one person as a small in-memory graph, read in three queries
+// whatever its size; every chart starts from it.
 import type { TreeDb } from '@/tree/TreeDb'
-import { loadParentRows } from './parentRows'
+import { loadAncestorLinkRows } from './parentRows'
 
 export type ParentPair = [father: string | null, mother: string | null]
 
@@ -42,15 +41,27 @@ function appendOnce(map: Map<string, string[]>, key: string, value: string): voi
   else if (!list.includes(value)) list.push(value)
 }
 
-// Each person's parents are read once, so pedigree collapse and links in a circle
-// cost no more than the number of ancestors.
+function groupedBy<T>(rows: readonly T[], key: (row: T) => string): Map<string, T[]> {
+  const groups = new Map<string, T[]>()
+  for (const row of rows) {
+    const group = groups.get(key(row))
+    if (group) group.push(row)
+    else groups.set(key(row), [row])
+  }
+  return groups
+}
+
+// The links are read in one go; the walk then takes each person's parents once, so
+// pedigree collapse and links in a circle cost no more than the number of ancestors.
 async function loadAncestors(db: Db, rootId: string, up: number, graph: FamilyGraph): Promise<void> {
+  if (up <= 0) return
+  const parentsOf = groupedBy(await loadAncestorLinkRows(db, rootId, up), (row) => row.child_id)
   const looked = new Set<string>()
   let frontier = [rootId]
   for (let round = 0; round < up && frontier.length > 0; round++) {
     for (const id of frontier) looked.add(id)
     const next = new Set<string>()
-    for (const row of await loadParentRows(db, frontier)) {
+    for (const row of frontier.flatMap((id) => parentsOf.get(id) ?? [])) {
       const pair = graph.parents.get(row.child_id) ?? [null, null]
       if (!placeParent(pair, row.parent_id, row.sex)) continue
       graph.parents.set(row.child_id, pair)
@@ -60,20 +71,28 @@ async function loadAncestors(db: Db, rootId: string, up: number, graph: FamilyGr
   }
 }
 
+/** Everyone at most the bound number of links of any kind below the root, the root included. */
+const descendantsWithin =
+  'WITH RECURSIVE reached(id, depth) AS (SELECT ?, 0 UNION' +
+  ' SELECT pc.child_id, r.depth + 1 FROM reached r JOIN parent_child pc ON pc.parent_id = r.id WHERE r.depth < ?) '
+
 /** Fills the children lists; gives everyone reached, the root included. */
-async function loadDescendants(db: Db, rootId: string, down: number, graph: FamilyGraph): Promise<string[]> {
+async function loadDescendants(db: Db, rootId: string, down: number, graph: FamilyGraph): Promise<Set<string>> {
+  const rows =
+    down <= 0
+      ? []
+      : await db.query<{ parent_id: string; child_id: string }>(
+          descendantsWithin +
+            "SELECT pc.parent_id, pc.child_id FROM parent_child pc LEFT JOIN facts b ON b.owner_type = 'person' AND b.owner_id = pc.child_id AND b.type = 'BIRT' " +
+            'WHERE pc.parent_id IN (SELECT id FROM reached) ORDER BY pc.parent_id, pc.child_order, b.sort_date, pc.id',
+          [rootId, down - 1],
+        )
+  const childrenOf = groupedBy(rows, (row) => row.parent_id)
   const visited = new Set([rootId])
   let frontier = [rootId]
   for (let round = 0; round < down && frontier.length > 0; round++) {
-    const rows = await queryByIds<{ parent_id: string; child_id: string }>(
-      db,
-      frontier,
-      (list) =>
-        "SELECT pc.parent_id, pc.child_id FROM parent_child pc LEFT JOIN facts b ON b.owner_type = 'person' AND b.owner_id = pc.child_id AND b.type = 'BIRT' " +
-        `WHERE pc.parent_id IN (${list}) ORDER BY pc.parent_id, pc.child_order, b.sort_date, pc.id`,
-    )
     const next: string[] = []
-    for (const { parent_id: parentId, child_id: childId } of rows) {
+    for (const { parent_id: parentId, child_id: childId } of frontier.flatMap((id) => childrenOf.get(id) ?? [])) {
       appendOnce(graph.children, parentId, childId)
       if (visited.has(childId)) continue
       visited.add(childId)
@@ -81,25 +100,25 @@ async function loadDescendants(db: Db, rootId: string, down: number, graph: Fami
     }
     frontier = next
   }
-  return [...visited]
+  return visited
 }
 
-// Each chunk is bound twice, so the chunks are smaller than usual.
-const partnerChunk = 400
+type PartnerRow = { person1_id: string | null; person2_id: string | null }
 
-async function loadPartners(db: Db, personIds: readonly string[], graph: FamilyGraph): Promise<void> {
-  const looked = new Set(personIds)
-  for (const part of chunked(personIds, partnerChunk)) {
-    const list = placeholderList(part.length)
-    const rows = await db.query<{ person1_id: string | null; person2_id: string | null }>(
-      `SELECT r.person1_id, r.person2_id FROM relationships r WHERE r.person1_id IN (${list}) OR r.person2_id IN (${list}) ORDER BY r.sort_order, r.id`,
-      [...part, ...part],
-    )
-    for (const { person1_id: one, person2_id: two } of rows) {
-      if (!one || !two) continue
-      if (looked.has(one)) appendOnce(graph.spouses, one, two)
-      if (looked.has(two)) appendOnce(graph.spouses, two, one)
-    }
+/** The relationships of everyone `down` links below the root: the persons `loadDescendants` reaches. */
+function loadPartnerRows(db: Db, rootId: string, down: number): Promise<PartnerRow[]> {
+  return db.query<PartnerRow>(
+    descendantsWithin +
+      'SELECT r.person1_id, r.person2_id FROM relationships r WHERE r.person1_id IN (SELECT id FROM reached) OR r.person2_id IN (SELECT id FROM reached) ORDER BY r.sort_order, r.id',
+    [rootId, Math.max(0, down)],
+  )
+}
+
+function addPartners(graph: FamilyGraph, reached: ReadonlySet<string>, rows: readonly PartnerRow[]): void {
+  for (const { person1_id: one, person2_id: two } of rows) {
+    if (!one || !two) continue
+    if (reached.has(one)) appendOnce(graph.spouses, one, two)
+    if (reached.has(two)) appendOnce(graph.spouses, two, one)
   }
 }
 
@@ -109,9 +128,12 @@ async function loadPartners(db: Db, personIds: readonly string[], graph: FamilyG
  */
 export async function loadFamilyGraph(db: Db, rootId: string, reach: FamilyGraphReach): Promise<FamilyGraph> {
   const graph: FamilyGraph = { parents: new Map(), children: new Map(), spouses: new Map() }
-  await loadAncestors(db, rootId, reach.up, graph)
-  const reached = await loadDescendants(db, rootId, reach.down, graph)
-  if (reach.spouses !== false) await loadPartners(db, reached, graph)
+  const [reached, partnerRows] = await Promise.all([
+    loadDescendants(db, rootId, reach.down, graph),
+    reach.spouses !== false ? loadPartnerRows(db, rootId, reach.down) : [],
+    loadAncestors(db, rootId, reach.up, graph),
+  ])
+  addPartners(graph, reached, partnerRows)
   return graph
 }
 

@@ -10,7 +10,7 @@ export const relativeActionKinds = ['father', 'mother', 'partner', 'child', 'sib
 /** Panels that have an action `window.<id>` of their own, in registry order. */
 export const panelWindowIds = [
   'sources', 'media', 'places', 'institutions', 'issues', 'rules', 'duplicates', 'groups', 'recent', 'favorites',
-  'todos', 'thesaurus', 'tree', 'timeline', 'reports', 'history', 'snapshots', 'diff', 'branches', 'review',
+  'todos', 'thesaurus', 'tree', 'cardTemplates', 'timeline', 'reports', 'history', 'snapshots', 'diff', 'branches', 'review',
   'calendar', 'kinship', 'decorativeTree', 'statistics', 'publish', 'maintenance', 'settings',
 ] as const
 

@@ -73,6 +73,7 @@ const withTree = [
   'window.thesaurus',
   'window.maintenance',
   'window.tree',
+  'window.cardTemplates',
   'window.kinship',
   'window.decorativeTree',
   'window.map',
@@ -171,10 +172,11 @@ describe('run by id', () => {
     run('layout.onderzoeken')
     run('window.resetLayout')
     run('window.settings')
+    run('window.cardTemplates')
     window.removeEventListener('verdalin:open-panel', onOpen)
     window.removeEventListener('verdalin:reset-layout', onReset)
     expect(usePrefsStore().layoutRequest).toEqual({ name: 'onderzoeken', n: 2 })
-    expect(heard).toEqual(['verdalin:reset-layout:', 'verdalin:open-panel:settings'])
+    expect(heard).toEqual(['verdalin:reset-layout:', 'verdalin:open-panel:settings', 'verdalin:open-panel:cardTemplates'])
   })
 
   it('opens the search panel, then asks it for the cursor once the panel can listen', async () => {

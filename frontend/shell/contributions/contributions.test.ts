@@ -1,3 +1,4 @@
+// @vitest-environment jsdom
 import { createPinia, setActivePinia } from 'pinia'
 import { describe, expect, it } from 'vitest'
 import { derivedRows } from '@/tree/derivedRows'
@@ -64,7 +65,7 @@ describe('the composed features', () => {
     ])
     expect(settingsPages.missing()).toEqual([])
     const offered = new Set(registeredActions().map((action) => action.id))
-    expect(actionOrder).toHaveLength(82)
+    expect(actionOrder).toHaveLength(83)
     expect(actionOrder.filter((id) => !offered.has(id))).toEqual([
       'window.reports', 'window.publish', 'window.assistant',
     ])

@@ -15,6 +15,20 @@ export function scratchFolder(home: string): string {
   return folder
 }
 
+/** Reads through `db`, remembering each statement sent, so tests can count the round trips. */
+export function countingQueries(db: Pick<TreeDb, 'query'>): { db: Pick<TreeDb, 'query'>; queries: string[] } {
+  const queries: string[] = []
+  return {
+    queries,
+    db: {
+      query<T extends Row = Row>(sql: string, params: SqlValue[] = []) {
+        queries.push(sql)
+        return db.query<T>(sql, params)
+      },
+    },
+  }
+}
+
 /** The host, remembering every handle it opened or created, so tests can see which were closed. */
 export function recordingHost(host: TreeHost): TreeHost & { handles: TreeDb[] } {
   const handles: TreeDb[] = []
