@@ -126,7 +126,7 @@ describe('stored preferences', () => {
 })
 
 describe('text fields', () => {
-  it('stay quiet at rest and show their border when marked invalid', async () => {
+  it('in a dialog show the input colour at rest and the destructive colour when marked invalid', async () => {
     const { context, page } = await openMainPage(session.browser, session.backend)
     await page.getByRole('button', { name: 'Nieuwe stamboom' }).click()
     const dialog = page.getByRole('dialog', { name: 'Nieuwe stamboom' })
@@ -134,7 +134,8 @@ describe('text fields', () => {
     const border = () => name.evaluate((input) => getComputedStyle(input).borderTopColor)
     await dialog.getByRole('heading').click()
     await page.mouse.move(0, 0)
-    expect(await border()).toBe('rgba(0, 0, 0, 0)')
+    // An empty field of a form that showed nothing at rest could not be found.
+    expect(await border()).toBe('rgba(28, 26, 22, 0.16)')
     await dialog.getByRole('button', { name: 'Aanmaken' }).click()
     await dialog.getByRole('heading').click()
     await page.mouse.move(0, 0)

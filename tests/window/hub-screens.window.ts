@@ -1,36 +1,27 @@
 // The hub's own screens in the real desktop window on a virtual display: the sync status
-// and the sync window asking to sign in again (sign-ins live in the memory of the
-// serve-mode back end only, and the virtual display has no keyring to keep one), the hub
+// and the sync window asking to sign in again (sign-ins made in serve mode live in that
+// back end's memory only, so the window's keyring holds none), the hub
 // dialog that signs in again, the review panel with a clash and the share window of a
 // signed-out tree. Where to click is measured in serve mode in the same states: there
 // the computer signs out of the hub first.
 import { join } from 'node:path'
 import type { Page } from 'playwright-core'
-import { afterAll, beforeAll, describe, it } from 'vitest'
-import { hubSchemaVersion } from '@/hub/transport/protocol'
+import { describe, it } from 'vitest'
 import { loggedCommand } from '../e2e/support/changeLog'
 import { createHubTree, linkOpenTree, signInToStandInHub } from '../e2e/support/hubLink'
 import { createTreeFromStart } from '../e2e/support/newTree'
 import { callBackend } from '../e2e/support/page'
 import { person, queryTree, seedTree } from '../e2e/support/treeData'
-import { startStandInHub, type StandInHub } from '../support/standInHub'
 import * as x11 from '../support/x11'
 import { centreOf, desktopSession, pause } from './support/desktopSession'
 import { reopenFromRecentList } from './support/recentTree'
 import { inServedPage } from './support/servePage'
 import { clickThrough, openFromWindowMenu } from './support/windowMenu'
+import { syncStatus, useStandInHub } from './support/windowHub'
 
 const { home, openRecentTree, untilChangedFrom, keepOnFailure } = desktopSession()
 
-let hub: StandInHub
-beforeAll(async () => {
-  hub = await startStandInHub({ schemaVersion: hubSchemaVersion })
-})
-afterAll(async () => {
-  await hub.close()
-})
-
-const syncStatus = (page: Page, phase: string) => page.locator(`[data-status=sync][data-phase=${phase}]`)
+const hub = useStandInHub()
 
 /** A name this computer changed while the hub took another change of it: the hub's value is there now. */
 async function seedClash(page: Page): Promise<void> {
@@ -45,7 +36,7 @@ async function seedClash(page: Page): Promise<void> {
 
 async function prepare() {
   return inServedPage(home, async ({ page, backend }) => {
-    const account = await signInToStandInHub(backend, hub)
+    const account = await signInToStandInHub(backend, hub())
     await createTreeFromStart(page, backend, join(home, 'Documents'), 'Familie Visser')
     await page.locator('.dockview-theme-verdalin').waitFor()
     const hubTree = await createHubTree(backend, account, 'Familie Visser')

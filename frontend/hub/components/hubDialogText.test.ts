@@ -25,6 +25,8 @@ describe('the hub dialog', () => {
     ['hub_server: the hub answered 500', 'login', 'Er ging iets mis: hub_server: the hub answered 500'],
     ['hub_server: no token in the answer', 'login', 'Er ging iets mis: hub_server: no token in the answer'],
     ['network: connection refused', 'login', 'De hub is niet bereikbaar.'],
+    ['keychain: Cannot autolaunch D-Bus without X11 $DISPLAY', 'login', 'Je gegevens kloppen, maar deze computer kan de aanmelding niet bewaren: de sleutelbos van het besturingssysteem is niet bereikbaar. Ontgrendel hem en probeer het opnieuw.'],
+    ['keychain: The name org.freedesktop.secrets was not provided by any .service files', 'redeem', 'Je gegevens kloppen, maar deze computer kan de aanmelding niet bewaren: de sleutelbos van het besturingssysteem is niet bereikbaar. Ontgrendel hem en probeer het opnieuw.'],
     ['cancelled: the address was not confirmed', null, 'Niet toegestaan: cancelled: the address was not confirmed'],
     ['a text without a kind', null, 'Er ging iets mis: a text without a kind'],
   ] as const)('shows %j on a %s step as %j', (text, kind, shown) => {

@@ -17,6 +17,8 @@ export function hubCode(typed: string): string {
 const refusedLogin = /^hub_[a-z0-9_]+: the hub answered (\d{3})$/i
 const statusKinds: Readonly<Record<string, SyncErrorKind>> = { '401': 'auth', '403': 'auth', '404': 'not_found', '422': 'version' }
 
+const keychainFailure = /^keychain:/
+
 function kindOf(failure: SyncError): SyncErrorKind {
   const status = refusedLogin.exec(failure.message)?.[1]
   return (status !== undefined && statusKinds[status]) || failure.kind
@@ -26,6 +28,9 @@ function kindOf(failure: SyncError): SyncErrorKind {
 export function hubDialogError(failure: unknown, kind: LoginKind | null): string {
   const { t } = i18n.global
   if (failure instanceof SyncError) {
+    // The engine treats an unreachable keychain as signed out; here the hub has just
+    // accepted the details, so saying they are wrong would send the person astray.
+    if (keychainFailure.test(failure.message)) return t('sync.errors.keychain')
     const codeKind = kind === 'redeem' || kind === 'setup'
     switch (kindOf(failure)) {
       case 'refused':

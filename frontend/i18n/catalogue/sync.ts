@@ -58,6 +58,7 @@ export default defineNamespace({
       offline: 'De hub is niet bereikbaar.',
       version: 'De versies van Verdalin en de hub verschillen.',
       code: 'De code klopt niet of is al gebruikt.',
+      keychain: 'Je gegevens kloppen, maar deze computer kan de aanmelding niet bewaren: de sleutelbos van het besturingssysteem is niet bereikbaar. Ontgrendel hem en probeer het opnieuw.',
     },
     window: {
       title: 'Synchronisatie',
@@ -248,6 +249,7 @@ export default defineNamespace({
       offline: 'The hub cannot be reached.',
       version: 'The versions of Verdalin and the hub differ.',
       code: 'The code is wrong or has been used already.',
+      keychain: 'Your details are right, but this computer cannot keep the sign-in: the operating system keychain cannot be reached. Unlock it and try again.',
     },
     window: {
       title: 'Synchronisation',
@@ -438,6 +440,7 @@ export default defineNamespace({
       offline: 'De hub is net berikber.',
       version: 'De ferzjes fan Verdalin en de hub ferskille.',
       code: 'De koade klopt net of is al brûkt.',
+      keychain: 'Dyn gegevens kloppe, mar dizze kompjûter kin de oanmelding net bewarje: de kaaiebos fan it bestjoeringssysteem is net berikber. Ûntskoattelje him en besykje it nochris.',
     },
     window: {
       title: 'Syngronisaasje',
