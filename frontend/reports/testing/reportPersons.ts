@@ -1,0 +1,39 @@
+// Report persons and facts made in memory, for the tests of the document helpers and renderers.
+import { NO_DATE, type GenDate } from '@/records/dates'
+import { defaultReportSettings, type ReportSettings } from '../settings/reportSettings'
+import { FootnoteRegistry } from '../view/footnoteRegistry'
+import type { ReportFact, ReportPerson, ReportView } from '../view/reportPerson'
+
+export const yearDate = (year: number): GenDate => ({ kind: 'exact', date: { year } })
+
+export function reportFact(type: string, fields: Partial<ReportFact> = {}): ReportFact {
+  return { id: `f-${type}`, type, label: type, date: NO_DATE, dateText: '', year: null, place: '', description: '', cause: '', certainty: 3, witnesses: [], notes: [], noteTexts: [], ...fields }
+}
+
+export function reportPerson(id: string, fields: Partial<ReportPerson> = {}): ReportPerson {
+  return {
+    id,
+    sex: 'U',
+    name: id,
+    listName: id,
+    surname: '',
+    given: '',
+    hidden: 'none',
+    facts: [],
+    noteTexts: [],
+    portrait: null,
+    partners: [],
+    birth: NO_DATE,
+    death: NO_DATE,
+    birthPlace: '',
+    ...fields,
+  }
+}
+
+export function settingsWith(fields: Partial<ReportSettings> = {}): ReportSettings {
+  return { ...defaultReportSettings, privacy: { ...defaultReportSettings.privacy }, ...fields }
+}
+
+export function viewOf(persons: ReportPerson[], settings = settingsWith()): ReportView {
+  return { persons: new Map(persons.map((person) => [person.id, person])), footnotes: new FootnoteRegistry(), settings }
+}
