@@ -1,7 +1,7 @@
 // The texts a report writes of a person: the name as privacy allows, life years,
 // fact texts and the lines of an entry.
-import { formatGenDate } from '@/records/dates'
-import { inLocale, type ReportSettings } from '../settings/reportSettings'
+import { formatGenDate, type GenDate } from '@/records/dates'
+import { dateLanguage, inLocale, type ReportSettings } from '../settings/reportSettings'
 import type { ReportFact, ReportPerson, ReportView } from '../view/reportPerson'
 import { reportSymbols } from './reportDocument'
 
@@ -15,6 +15,11 @@ export function shownName(settings: Pick<ReportSettings, 'locale'>, person: Repo
 
 export function nameOrUnknown(settings: Pick<ReportSettings, 'locale'>, person: ReportPerson | undefined | null): string {
   return person ? shownName(settings, person) : '?'
+}
+
+/** A date in the report's language and date style. */
+export function dateText(settings: Pick<ReportSettings, 'locale' | 'dateStyle'>, date: GenDate): string {
+  return formatGenDate(date, dateLanguage(settings), settings.dateStyle)
 }
 
 /** Four digits of the short English date: years below 1000 give none. */
