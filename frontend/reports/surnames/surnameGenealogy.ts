@@ -6,6 +6,7 @@ import { heading, type ReportBlock, type ReportDocument } from '../document/repo
 import type { ReportContext } from '../settings/reportContext'
 import { inLocale } from '../settings/reportSettings'
 import { personReportView } from '../view/personReportView'
+import { plainText } from '../view/plainText'
 import type { ReportPerson } from '../view/reportPerson'
 import { byBirthThenName, partnersOf, surnameHolders } from './surnameHolders'
 
@@ -37,7 +38,7 @@ export async function surnameGenealogyReport(context: ReportContext): Promise<Re
     blocks.push(entryBlock(context, person, number, { withFacts: false, lines: partnerLines(settings, view, person) }))
     numbered.push({ person, number })
   })
-  const subtitle = `${context.params.surname ?? ''} · ${listed.length} ${inLocale(settings, 'naamdragers', 'name holders')}`
+  const subtitle = `${plainText(context.params.surname)} · ${listed.length} ${inLocale(settings, 'naamdragers', 'name holders')}`
   const warnings = listed.length === 0 ? [inLocale(settings, 'Geen naamdragers gevonden.', 'No name holders found.')] : []
   return assembleReport(context, view, 'surnameGenealogy', inLocale(settings, 'Naamgenealogie', 'Surname genealogy'), subtitle, blocks, numbered, warnings)
 }

@@ -5,6 +5,7 @@ import { table, type ReportDocument } from '../document/reportDocument'
 import type { ReportContext } from '../settings/reportContext'
 import { inLocale } from '../settings/reportSettings'
 import { personReportView } from '../view/personReportView'
+import { plainText } from '../view/plainText'
 import type { ReportPerson } from '../view/reportPerson'
 import { byBirthThenName, surnameHolders } from './surnameHolders'
 
@@ -18,6 +19,6 @@ export async function surnameLineReport(context: ReportContext): Promise<ReportD
     return [shownName(settings, person), shown ? dateText(settings, person.birth) : '', shown ? person.birthPlace : '', shown ? dateText(settings, person.death) : '']
   }
   const head = [inLocale(settings, 'Naam', 'Name'), inLocale(settings, 'Geboren', 'Born'), inLocale(settings, 'Plaats', 'Place'), inLocale(settings, 'Overleden', 'Died')]
-  const subtitle = `${context.params.surname ?? ''} · ${listed.length}`
+  const subtitle = `${plainText(context.params.surname)} · ${listed.length}`
   return assembleReport(context, view, 'surnameLine', inLocale(settings, 'Naamreeks', 'Name list'), subtitle, [table(head, listed.map(row))], listed.map((person) => ({ person, number: '' })))
 }

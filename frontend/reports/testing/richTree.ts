@@ -8,8 +8,11 @@ export const hostileGiven = '<script>alert("x")</script>'
 export const hostileSurname = `O'Brien "../../etc" \u202Eevil`
 export const livingHostileGiven = `Levend <b>"'`
 
-/** Names of the living persons, which no report may show. */
-export const livingNames = ['Anna Levend', 'Jan Nu', livingHostileGiven]
+/** What no report may show of the living persons G2, GG1 and G4 but (with display "name") their names. */
+export const livingDetails = ['1961', '1966', '1993', 'Geboorteakte levend', 'Woont in Leeuwarden', 'anna.jpg']
+
+/** Their names, in the forms reports write them. */
+export const livingNames = ['Anna Levend', 'Levend, Anna', 'Jan Nu', 'Nu, Jan', 'Levend &lt;b&gt;', 'Levend <b>']
 
 export function richTree(): TreeScene {
   return (
@@ -61,8 +64,10 @@ export function richTree(): TreeScene {
       .person('Q1', { sex: 'F', given: 'Klaasje', surname: 'Dijkstra', born: 1910, died: 1990 })
       .couple('r-c1', 'C1', 'Q1', { married: 1932 })
       .person('G1', { sex: 'M', given: 'Douwe', prefix: 'de', surname: 'Vries', born: 1935, died: 2015 })
-      .person('G2', { sex: 'F', given: 'Anna', surname: 'Levend', born: 1960 })
-      .cite('G2-b', 'Geboorteakte levend', '1960/1')
+      .person('G2', { sex: 'F', given: 'Anna', surname: 'Levend', born: '1961-07-14', bornIn: 'lwd' })
+      .cite('G2-b', 'Geboorteakte levend', '1961/1')
+      .note('person', 'G2', 'Woont in Leeuwarden.')
+      .portrait('G2', 'anna.jpg')
       .child('G1', ['C1', 'Q1'], { order: 1 })
       .child('G2', ['C1', 'Q1'], { order: 2 })
       .person('Q2', { sex: 'M', given: 'Cornelis', surname: 'Zijlstra', born: 1905, died: 1975 })
@@ -71,11 +76,12 @@ export function richTree(): TreeScene {
       .child('G3', ['Q2', 'C2'])
       .person('Q3', { sex: 'F', given: 'Maria', surname: 'Kuipers', born: 1938, died: 2020 })
       .couple('r-g1', 'G1', 'Q3', { married: 1962 })
-      .person('GG1', { sex: 'M', given: 'Jan', surname: 'Nu', born: 1965 })
+      .person('GG1', { sex: 'M', given: 'Jan', surname: 'Nu', born: '1966-02-03' })
       .child('GG1', ['G1', 'Q3'])
       .person('H1', { sex: 'F', given: hostileGiven, surname: hostileSurname, born: 1912, bornIn: 'sneek', died: 1980 })
+      .portrait('H1', '../../geheim.jpg')
       .couple('r-c3', 'C3', 'H1', { married: 1935 })
-      .person('G4', { sex: 'M', given: livingHostileGiven, surname: '\u202Eevil', born: 1990 })
+      .person('G4', { sex: 'M', given: livingHostileGiven, surname: '\u202Eevil', born: '1993-09-09' })
       .child('G4', ['C3', 'H1'])
   )
 }
