@@ -7,7 +7,7 @@ import { useTreeStore } from '@/tree/stores/tree'
 import type { TreeDb } from '@/tree/TreeDb'
 
 /** A new tree per test, closed after it; `db()` is its handle. */
-export function useSceneTree(): { db: () => TreeDb } {
+export function useSceneTree(): { db: () => TreeDb; bus: () => NonNullable<ReturnType<typeof useTreeStore>['bus']> } {
   const { home } = useBackend()
   let store: ReturnType<typeof useTreeStore>
   let db: TreeDb
@@ -18,7 +18,7 @@ export function useSceneTree(): { db: () => TreeDb } {
     db = store.tree!.db
   })
   afterEach(() => store.close())
-  return { db: () => db }
+  return { db: () => db, bus: () => store.bus! }
 }
 
 /** The handle's reads, with the statements they ran. */
