@@ -5,17 +5,17 @@ import { describe, expect, it } from 'vitest'
 import { commitImport } from '@/exchange/commit'
 import { grampsToGedcomTree } from '@/exchange/convert'
 import { mapGedcomToRows } from '@/exchange/import'
-import type { EntryBlock, ReportDocument, TableBlock } from './document/reportDocument'
+import type { TableBlock } from './document/reportDocument'
 import { buildReport } from './index'
 import { useSceneTree } from './testing/backendScene'
 import figures from './testing/grampsExampleReports.json'
 import { settingsWith } from './testing/reportPersons'
+import { entries } from './testing/documentShapes'
 
 const example = '/usr/share/doc/gramps/example/gramps/example.gramps'
 const tree = useSceneTree()
 // Gramps' reports show living persons too.
 const settings = settingsWith({ privacy: { enabled: false, livingWithinYears: 110, deceasedWithinYears: 0, display: 'label' } })
-const entries = (document: ReportDocument) => document.blocks.filter((block): block is EntryBlock => block.kind === 'entry')
 
 /** The child links that are no birth relation in Gramps (adopted, custom), as [child, parent] Gramps ids. */
 function nonBirthLinks(xml: string): [string, string][] {

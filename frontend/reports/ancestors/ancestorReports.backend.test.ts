@@ -1,5 +1,4 @@
 import { describe, expect, it } from 'vitest'
-import type { EntryBlock, ReportDocument } from '../document/reportDocument'
 import type { ReportContext } from '../settings/reportContext'
 import { useSceneTree } from '../testing/backendScene'
 import { settingsWith } from '../testing/reportPersons'
@@ -8,11 +7,10 @@ import { TreeScene } from '../testing/treeScene'
 import { ahnentafelReport } from './ahnentafel'
 import { descentLineReport } from './descentLine'
 import { parentLineReport } from './parentLine'
+import { entries, outline } from '../testing/documentShapes'
 
 const tree = useSceneTree()
 const contextOf = (personId: string, params: ReportContext['params'] = {}, settings = settingsWith()): ReportContext => ({ db: tree.db(), settings, now: new Date('2026-06-01T00:00:00Z'), personId, params })
-const entries = (document: ReportDocument) => document.blocks.filter((block): block is EntryBlock => block.kind === 'entry')
-const outline = (document: ReportDocument) => document.blocks.map((block) => (block.kind === 'entry' ? `${block.number} ${block.name}` : block.kind === 'heading' ? `# ${block.text}` : block.kind))
 
 describe('the ahnentafel', () => {
   it('numbers the ancestors of the rich tree by generation, with marriage lines on the fathers', async () => {

@@ -38,7 +38,7 @@ export interface BuildOptions {
   params?: ReportParams
 }
 
-export async function buildReport(db: Pick<TreeDb, 'query'>, id: string, options: BuildOptions = {}): Promise<ReportDocument> {
+export async function buildReport(db: ReportContext['db'], id: string, options: BuildOptions = {}): Promise<ReportDocument> {
   const definition = registry.get(id)
   if (!definition) throw new Error(`unknown report: ${id}`)
   const context: ReportContext = {

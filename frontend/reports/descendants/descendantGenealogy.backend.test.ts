@@ -1,16 +1,14 @@
 import { describe, expect, it } from 'vitest'
-import type { EntryBlock, ReportDocument } from '../document/reportDocument'
 import type { ReportContext } from '../settings/reportContext'
 import { countingDb, useSceneTree } from '../testing/backendScene'
 import { settingsWith } from '../testing/reportPersons'
 import { richTree } from '../testing/richTree'
 import { TreeScene } from '../testing/treeScene'
 import { descendantGenealogy } from './descendantGenealogy'
+import { entries, outline } from '../testing/documentShapes'
 
 const tree = useSceneTree()
 const contextOf = (personId: string, params: ReportContext['params'] = {}, settings = settingsWith()): ReportContext => ({ db: tree.db(), settings, now: new Date('2026-06-01T00:00:00Z'), personId, params })
-const entries = (document: ReportDocument) => document.blocks.filter((block): block is EntryBlock => block.kind === 'entry')
-const outline = (document: ReportDocument) => document.blocks.map((block) => (block.kind === 'entry' ? `${block.number} ${block.name}` : block.kind === 'heading' ? `# ${block.text}` : block.kind))
 
 describe('the descendant genealogies of the rich tree', () => {
   it('number all descendants breadth first, with partner lines and children lists', async () => {

@@ -11,7 +11,7 @@ export interface ReportParams {
 
 export interface ReportContext {
   /** Builds only read. */
-  db: Pick<TreeDb, 'query'>
+  db: Pick<TreeDb, 'query'> & Partial<Pick<TreeDb, 'queryRows'>>
   /** Already merged over the defaults. */
   settings: ReportSettings
   /** The living test counts years from its UTC year. */

@@ -9,12 +9,11 @@ import { richTree } from '../testing/richTree'
 import { TreeScene } from '../testing/treeScene'
 import { familySheetReport } from './familySheet'
 import { personSheetReport } from './personSheet'
+import { outline } from '../testing/documentShapes'
 
 const tree = useSceneTree()
 const displayed = (display: 'omit' | 'label' | 'name') => settingsWith({ privacy: { enabled: true, livingWithinYears: 110, deceasedWithinYears: 0, display } })
 const contextOf = (personId: string | null, params: ReportContext['params'] = {}, settings = settingsWith()): ReportContext => ({ db: tree.db(), settings, now: new Date('2026-06-01T00:00:00Z'), personId, params })
-const outline = (document: ReportDocument) =>
-  document.blocks.map((block) => (block.kind === 'entry' ? `${block.number ? `${block.number} ` : ''}${block.name}` : block.kind === 'heading' ? `# ${block.text}` : block.kind === 'paragraph' ? block.text : block.kind))
 const tables = (document: ReportDocument) => document.blocks.filter((block): block is TableBlock => block.kind === 'table')
 
 describe('the person sheet', () => {

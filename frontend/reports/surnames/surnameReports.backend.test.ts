@@ -1,15 +1,15 @@
 import { describe, expect, it } from 'vitest'
-import type { ReportDocument, TableBlock } from '../document/reportDocument'
+import type { TableBlock } from '../document/reportDocument'
 import type { ReportContext } from '../settings/reportContext'
 import { useSceneTree } from '../testing/backendScene'
 import { settingsWith } from '../testing/reportPersons'
 import { TreeScene } from '../testing/treeScene'
 import { surnameGenealogyReport } from './surnameGenealogy'
 import { surnameLineReport } from './surnameLine'
+import { outline } from '../testing/documentShapes'
 
 const tree = useSceneTree()
 const contextOf = (surname: string | undefined, settings = settingsWith()): ReportContext => ({ db: tree.db(), settings, now: new Date('2026-06-01T00:00:00Z'), personId: null, params: { surname } })
-const outline = (document: ReportDocument) => document.blocks.map((block) => (block.kind === 'entry' ? `${block.number} ${block.name}` : block.kind === 'heading' ? `# ${block.text}` : block.kind))
 
 const scene = () =>
   new TreeScene()

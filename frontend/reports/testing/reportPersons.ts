@@ -2,7 +2,7 @@
 import { NO_DATE, type GenDate } from '@/records/dates'
 import { defaultReportSettings, type ReportSettings } from '../settings/reportSettings'
 import { FootnoteRegistry } from '../view/footnoteRegistry'
-import type { ReportFact, ReportPerson, ReportView } from '../view/reportPerson'
+import { blankReportPerson, type ReportFact, type ReportPerson, type ReportView } from '../view/reportPerson'
 
 export const yearDate = (year: number): GenDate => ({ kind: 'exact', date: { year } })
 
@@ -11,23 +11,7 @@ export function reportFact(type: string, fields: Partial<ReportFact> = {}): Repo
 }
 
 export function reportPerson(id: string, fields: Partial<ReportPerson> = {}): ReportPerson {
-  return {
-    id,
-    sex: 'U',
-    name: id,
-    listName: id,
-    surname: '',
-    given: '',
-    hidden: 'none',
-    facts: [],
-    noteTexts: [],
-    portrait: null,
-    partners: [],
-    birth: NO_DATE,
-    death: NO_DATE,
-    birthPlace: '',
-    ...fields,
-  }
+  return { ...blankReportPerson(id), name: id, listName: id, ...fields }
 }
 
 export function settingsWith(fields: Partial<ReportSettings> = {}): ReportSettings {

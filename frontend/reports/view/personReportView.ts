@@ -1,18 +1,17 @@
 // The persons of one report build, read in bulk a chunk at a time, in the report's
 // language, with the privacy filter applied once and the citations numbered as footnotes.
-import { formatGenDate, genDateFromColumns, NO_DATE } from '@/records/dates'
+import { formatGenDate, genDateFromColumns } from '@/records/dates'
 import { factTypeLabel } from '@/records/facts'
 import { fullName, joinNameParts, listName } from '@/records/names'
+import { groupBy } from '@/shell/lib/groupBy'
 import { isProtected, type VitalYear } from '@/records/privacy'
 import { chunked } from '@/tree/idChunks'
-import type { TreeDb } from '@/tree/TreeDb'
 import { dateLanguage, inLocale, type ReportSettings } from '../settings/reportSettings'
 import { FootnoteRegistry } from './footnoteRegistry'
 import { mediaFileName, plainText } from './plainText'
-import type { DisplayState, ReportFact, ReportPerson, ReportView } from './reportPerson'
-import { chunkReads, readPlaces, viewChunkSize, type FactRow, type ParticipantRow, type PersonRow, type RelationshipRow, type VitalRow } from './viewQueries'
+import { blankReportPerson, type DisplayState, type ReportFact, type ReportPerson, type ReportView } from './reportPerson'
+import { chunkReads, factChunkSize, factReads, readPlaces, viewChunkSize, type FactRow, type ParticipantRow, type PersonRow, type RelationshipRow, type ViewDb, type VitalRow } from './viewQueries'
 
-type Db = Pick<TreeDb, 'query'>
 type Places = Map<string, { name: string; parentId: string | null }>
 
 const maxPlaceDepth = 8
@@ -42,16 +41,6 @@ function sexOf(value: unknown): ReportPerson['sex'] {
   return value === 'M' || value === 'F' ? value : 'U'
 }
 
-function groupBy<T>(rows: readonly T[], key: (row: T) => string): Map<string, T[]> {
-  const groups = new Map<string, T[]>()
-  for (const row of rows) {
-    const list = groups.get(key(row))
-    if (list) list.push(row)
-    else groups.set(key(row), [row])
-  }
-  return groups
-}
-
 interface Build {
   settings: ReportSettings
   now: Date
@@ -59,6 +48,8 @@ interface Build {
   persons: Map<string, ReportPerson>
   /** Every fact made, once, in the order first read. */
   facts: Map<string, ReportFact>
+  /** The facts first read for the chunk being read. */
+  fresh: Set<string>
   /** The owner of each fact: a person, or the persons of a relationship. */
   factOwners: Map<string, string[]>
   citations: Map<string, string[]>
@@ -93,6 +84,7 @@ function witnessText(build: Build, row: ParticipantRow, vitals: Map<string, Vita
 function makeFact(build: Build, row: FactRow): ReportFact {
   const known = build.facts.get(row.id)
   if (known) return known
+  build.fresh.add(row.id)
   const language = dateLanguage(build.settings)
   const date = genDateFromColumns(row)
   const fact: ReportFact = {
@@ -117,20 +109,12 @@ function makeFact(build: Build, row: FactRow): ReportFact {
 function newPerson(row: PersonRow): ReportPerson {
   const parts = { title: plainText(row.title), given: plainText(row.given), prefix: plainText(row.prefix), surname: plainText(row.surname), suffix: plainText(row.suffix) }
   return {
-    id: row.id,
+    ...blankReportPerson(row.id),
     sex: sexOf(row.sex),
     name: fullName(parts) || '?',
     listName: listName(parts) || '?',
     surname: joinNameParts(parts.prefix, parts.surname),
     given: parts.given.trim(),
-    hidden: 'none',
-    facts: [],
-    noteTexts: [],
-    portrait: null,
-    partners: [],
-    birth: NO_DATE,
-    death: NO_DATE,
-    birthPlace: '',
   }
 }
 
@@ -164,7 +148,22 @@ function addPartners(build: Build, chunkIds: ReadonlySet<string>, relationships:
   }
 }
 
-async function readChunk(db: Db, build: Build, ids: readonly string[]): Promise<void> {
+async function readFactRows(db: ViewDb, build: Build, factIds: readonly string[]): Promise<void> {
+  const reads = factReads(db, factIds)
+  for (const [factId, rows] of groupBy(await reads.citations(), (row) => row.target_id)) {
+    build.citations.set(factId, rows.map((row) => [plainText(row.title), plainText(row.page)].filter((part) => part !== '').join(', ')))
+  }
+  const participants = await reads.participants()
+  const linked = build.settings.privacy.enabled && participants.some((row) => row.person_id !== null)
+  const vitals = groupBy(linked ? await reads.participantVitals() : [], (row) => row.owner_id)
+  for (const row of participants) {
+    const text = witnessText(build, row, vitals)
+    if (text !== null) build.facts.get(row.fact_id)!.witnesses.push(text)
+  }
+  for (const row of await reads.factNotes()) build.facts.get(row.target_id)!.noteTexts.push(plainText(row.text))
+}
+
+async function readChunk(db: ViewDb, build: Build, ids: readonly string[]): Promise<void> {
   const reads = chunkReads(db, ids)
   const chunkIds = new Set<string>()
   const stored = new Map<string, PersonRow>()
@@ -173,27 +172,13 @@ async function readChunk(db: Db, build: Build, ids: readonly string[]): Promise<
     chunkIds.add(row.id)
     stored.set(row.id, row)
   }
-  const factsBefore = new Set(build.facts.keys())
+  build.fresh.clear()
   addPersonFacts(build, await reads.personFacts())
   const relationships = await reads.relationships()
-  addPartners(build, chunkIds, relationships, relationships.length > 0 ? await reads.relationshipFacts() : [])
+  addPartners(build, chunkIds, relationships, relationships.length > 0 ? await reads.relationshipFacts(relationships.map((row) => row.id)) : [])
 
   // Facts read before, for a relationship of an earlier chunk, have their rows already.
-  const fresh = (factId: string) => !factsBefore.has(factId) && build.facts.has(factId)
-  if (build.facts.size > factsBefore.size) {
-    for (const [factId, rows] of groupBy(await reads.citations(), (row) => row.target_id)) {
-      if (fresh(factId)) build.citations.set(factId, rows.map((row) => [plainText(row.title), plainText(row.page)].filter((part) => part !== '').join(', ')))
-    }
-    const participants = await reads.participants()
-    const linked = build.settings.privacy.enabled && participants.some((row) => row.person_id !== null)
-    const vitals = groupBy(linked ? await reads.participantVitals() : [], (row) => row.owner_id)
-    for (const row of participants) {
-      if (!fresh(row.fact_id)) continue
-      const text = witnessText(build, row, vitals)
-      if (text !== null) build.facts.get(row.fact_id)!.witnesses.push(text)
-    }
-    for (const row of await reads.factNotes()) if (fresh(row.target_id)) build.facts.get(row.target_id)!.noteTexts.push(plainText(row.text))
-  }
+  for (const factIds of chunked([...build.fresh], factChunkSize)) await readFactRows(db, build, factIds)
   for (const row of await reads.personNotes()) build.persons.get(row.target_id)?.noteTexts.push(plainText(row.text))
   for (const row of await reads.portraits()) {
     const person = build.persons.get(row.target_id)
@@ -219,10 +204,10 @@ function citeShownFacts(build: Build, footnotes: FootnoteRegistry): void {
 }
 
 /** Ids may repeat and may name persons that do not exist; those are simply absent. */
-export async function personReportView(db: Db, personIds: readonly string[], settings: ReportSettings, now: Date): Promise<ReportView> {
+export async function personReportView(db: ViewDb, personIds: readonly string[], settings: ReportSettings, now: Date): Promise<ReportView> {
   const places: Places = new Map()
   for (const row of await readPlaces(db)) places.set(row.id, { name: plainText(row.name), parentId: row.parent_id })
-  const build: Build = { settings, now, places, persons: new Map(), facts: new Map(), factOwners: new Map(), citations: new Map() }
+  const build: Build = { settings, now, places, persons: new Map(), facts: new Map(), fresh: new Set(), factOwners: new Map(), citations: new Map() }
   for (const part of chunked([...new Set(personIds)], viewChunkSize)) await readChunk(db, build, part)
   const footnotes = new FootnoteRegistry()
   citeShownFacts(build, footnotes)
@@ -230,7 +215,7 @@ export async function personReportView(db: Db, personIds: readonly string[], set
 }
 
 /** Every person of the tree. */
-export async function reportViewOfAll(db: Db, settings: ReportSettings, now: Date): Promise<ReportView> {
+export async function reportViewOfAll(db: ViewDb, settings: ReportSettings, now: Date): Promise<ReportView> {
   const rows = await db.query<{ id: string }>('SELECT id FROM persons')
   return personReportView(db, rows.map((row) => row.id), settings, now)
 }

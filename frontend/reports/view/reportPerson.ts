@@ -1,6 +1,6 @@
 // What reports know of a person: read once per build, in the report's language,
 // with the privacy filter already applied as the person's display state.
-import type { GenDate } from '@/records/dates'
+import { NO_DATE, type GenDate } from '@/records/dates'
 import type { ReportSettings } from '../settings/reportSettings'
 import type { FootnoteRegistry } from './footnoteRegistry'
 
@@ -53,4 +53,9 @@ export interface ReportView {
   persons: Map<string, ReportPerson>
   footnotes: FootnoteRegistry
   settings: ReportSettings
+}
+
+/** A person with nothing read yet: no name, facts or relations, shown in full. */
+export function blankReportPerson(id: string): ReportPerson {
+  return { id, sex: 'U', name: '?', listName: '?', surname: '', given: '', hidden: 'none', facts: [], noteTexts: [], portrait: null, partners: [], birth: NO_DATE, death: NO_DATE, birthPlace: '' }
 }
