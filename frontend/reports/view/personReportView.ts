@@ -10,11 +10,15 @@ import { dateLanguage, inLocale, type ReportSettings } from '../settings/reportS
 import { FootnoteRegistry } from './footnoteRegistry'
 import { mediaFileName, plainText } from './plainText'
 import { blankReportPerson, type DisplayState, type ReportFact, type ReportPerson, type ReportView } from './reportPerson'
-import { chunkReads, factChunkSize, factReads, readPlaces, viewChunkSize, type FactRow, type ParticipantRow, type PersonRow, type RelationshipRow, type ViewDb, type VitalRow } from './viewQueries'
+import { fetchChunkRows, type ChunkRows } from './chunkRows'
+import { readPlaces, viewChunkSize, type FactRow, type ParticipantRow, type PersonRow, type RelationshipRow, type ViewDb, type VitalRow } from './viewQueries'
 
 type Places = Map<string, { name: string; parentId: string | null }>
 
 const maxPlaceDepth = 8
+
+/** How many chunks are read while the one before them is taken in. */
+const chunksAhead = 3
 
 function placePath(places: Places, placeId: string | null): string {
   const names: string[] = []
@@ -148,46 +152,38 @@ function addPartners(build: Build, chunkIds: ReadonlySet<string>, relationships:
   }
 }
 
-async function readFactRows(db: ViewDb, build: Build, factIds: readonly string[]): Promise<void> {
-  const reads = factReads(db, factIds)
-  for (const [factId, rows] of groupBy(await reads.citations(), (row) => row.target_id)) {
-    build.citations.set(factId, rows.map((row) => [plainText(row.title), plainText(row.page)].filter((part) => part !== '').join(', ')))
+function addFactRows(build: Build, rows: ChunkRows): void {
+  // Facts read before, for a relationship of an earlier chunk, have their rows already.
+  const fresh = (factId: string) => build.fresh.has(factId)
+  for (const [factId, list] of groupBy(rows.citations, (row) => row.target_id)) {
+    if (fresh(factId)) build.citations.set(factId, list.map((row) => [plainText(row.title), plainText(row.page)].filter((part) => part !== '').join(', ')))
   }
-  const participants = await reads.participants()
-  const linked = build.settings.privacy.enabled && participants.some((row) => row.person_id !== null)
-  const vitals = groupBy(linked ? await reads.participantVitals() : [], (row) => row.owner_id)
-  for (const row of participants) {
+  const vitals = groupBy(rows.participantVitals, (row) => row.owner_id)
+  for (const row of rows.participants) {
+    if (!fresh(row.fact_id)) continue
     const text = witnessText(build, row, vitals)
     if (text !== null) build.facts.get(row.fact_id)!.witnesses.push(text)
   }
-  for (const row of await reads.factNotes()) build.facts.get(row.target_id)!.noteTexts.push(plainText(row.text))
+  for (const row of rows.factNotes) if (fresh(row.target_id)) build.facts.get(row.target_id)!.noteTexts.push(plainText(row.text))
 }
 
-async function readChunk(db: ViewDb, build: Build, ids: readonly string[]): Promise<void> {
-  const reads = chunkReads(db, ids)
+function addChunk(build: Build, rows: ChunkRows): void {
   const chunkIds = new Set<string>()
-  const stored = new Map<string, PersonRow>()
-  for (const row of await reads.persons()) {
+  for (const row of rows.persons) {
     build.persons.set(row.id, newPerson(row))
     chunkIds.add(row.id)
-    stored.set(row.id, row)
   }
   build.fresh.clear()
-  addPersonFacts(build, await reads.personFacts())
-  const relationships = await reads.relationships()
-  addPartners(build, chunkIds, relationships, relationships.length > 0 ? await reads.relationshipFacts(relationships.map((row) => row.id)) : [])
-
-  // Facts read before, for a relationship of an earlier chunk, have their rows already.
-  for (const factIds of chunked([...build.fresh], factChunkSize)) await readFactRows(db, build, factIds)
-  for (const row of await reads.personNotes()) build.persons.get(row.target_id)?.noteTexts.push(plainText(row.text))
-  for (const row of await reads.portraits()) {
+  addPersonFacts(build, rows.personFacts)
+  addPartners(build, chunkIds, rows.relationships, rows.relationshipFacts)
+  addFactRows(build, rows)
+  for (const row of rows.personNotes) build.persons.get(row.target_id)?.noteTexts.push(plainText(row.text))
+  for (const row of rows.portraits) {
     const person = build.persons.get(row.target_id)
     if (person) person.portrait = mediaFileName(row.file_name)
   }
-
-  for (const id of chunkIds) {
-    const person = build.persons.get(id)!
-    const row = stored.get(id)!
+  for (const row of rows.persons) {
+    const person = build.persons.get(row.id)!
     if (protects(build, row.privacy, row.living, person.facts)) person.hidden = build.settings.privacy.display as DisplayState
   }
 }
@@ -208,7 +204,19 @@ export async function personReportView(db: ViewDb, personIds: readonly string[],
   const places: Places = new Map()
   for (const row of await readPlaces(db)) places.set(row.id, { name: plainText(row.name), parentId: row.parent_id })
   const build: Build = { settings, now, places, persons: new Map(), facts: new Map(), fresh: new Set(), factOwners: new Map(), citations: new Map() }
-  for (const part of chunked([...new Set(personIds)], viewChunkSize)) await readChunk(db, build, part)
+  const parts = chunked([...new Set(personIds)], viewChunkSize)
+  const fetch = (part: readonly string[]) => {
+    const rows = fetchChunkRows(db, part, settings.privacy.enabled)
+    // A failure ends the build at its own chunk; the reads already sent for later ones are let go quietly.
+    rows.catch(() => undefined)
+    return rows
+  }
+  const fetching = parts.slice(0, chunksAhead).map(fetch)
+  for (let at = 0; at < parts.length; at++) {
+    const next = parts[at + chunksAhead]
+    if (next) fetching.push(fetch(next))
+    addChunk(build, await fetching[at])
+  }
   const footnotes = new FootnoteRegistry()
   citeShownFacts(build, footnotes)
   return { persons: build.persons, footnotes, settings }
