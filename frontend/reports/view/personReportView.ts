@@ -17,8 +17,8 @@ type Places = Map<string, { name: string; parentId: string | null }>
 
 const maxPlaceDepth = 8
 
-/** How many chunks are read while the one before them is taken in. */
-const chunksAhead = 3
+/** How many chunks are read while the one before them is taken in (six gave the most on a 100,000-person tree). */
+const chunksAhead = 6
 
 function placePath(places: Places, placeId: string | null): string {
   const names: string[] = []
