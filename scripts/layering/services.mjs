@@ -230,6 +230,12 @@ export const frontendServices = [
     module: 'charts/timeline/historicalEvents',
     use: 'the historical events: the life story sets a life against the events of its years and regions',
   },
+  // AI features
+  {
+    from: 'reports',
+    module: 'ai/story/storyText',
+    use: 'the stored form of a life story: the life story report reads the text the story feature wrote and turns its references into footnotes',
+  },
   {
     from: 'diagnostics',
     module: 'tree/stores/tree',

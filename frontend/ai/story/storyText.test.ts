@@ -107,6 +107,13 @@ describe('the stored story text', () => {
   })
 })
 
+describe('a story saved with Windows line ends', () => {
+  it('reads like the same story with line feeds', () => {
+    const text = 'Gegenereerd door Model op 1 januari 2026; niet geverifieerd.\n\nJan werd geboren. [F1]\n\nVerwijzingen:\n[F1] Geboorte, 1850. Geen bron'
+    expect(readStoryText(text.replace(/\n/g, '\r\n'))).toEqual(readStoryText(text))
+  })
+})
+
 describe('the opening of a story', () => {
   it.each([
     [

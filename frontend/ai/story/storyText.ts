@@ -123,6 +123,7 @@ const legendLine = /^\[([FH]\d+)\]\s*(.*)$/
 
 export function readStoryText(text: string): ReadStory {
   const blocks = text
+    .replace(/\r\n/g, '\n')
     .split(/\n[ \t]*\n/)
     .map((block) => block.trim())
     .filter((block) => block !== '')

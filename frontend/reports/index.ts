@@ -1,0 +1,8 @@
+// The reports room: loading it fills the catalogue in its order.
+import './catalogue/catalogue'
+import './lifeStory/lifeStoryReport'
+
+export { buildReport, getReport, listReports, registerReport, type ReportDefinition } from './catalogue/reportRegistry'
+export type { ReportDocument } from './document/reportDocument'
+export * from './render'
+export { defaultReportSettings, loadReportSettings, saveReportSettings, type ReportSettings } from './settings/reportSettings'

@@ -1,0 +1,7 @@
+export * from './escapeHtml'
+export * from './reportCss'
+export * from './reportHtml'
+export * from './reportText'
+export * from './reportCsv'
+export * from './printMarkup'
+export * from './clipboardForms'

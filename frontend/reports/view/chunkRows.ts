@@ -1,0 +1,37 @@
+// Everything the person view reads for one chunk of persons. The reads that do not wait
+// for each other's answers are sent together, so the back end's work and the channel's
+// round trips overlap.
+import { chunked } from '@/tree/idChunks'
+import { chunkReads, factChunkSize, factReads, type CitationRow, type FactRow, type NoteRow, type ParticipantRow, type PersonRow, type RelationshipRow, type ViewDb, type VitalRow } from './viewQueries'
+
+export interface ChunkRows {
+  persons: PersonRow[]
+  personFacts: FactRow[]
+  relationships: RelationshipRow[]
+  relationshipFacts: FactRow[]
+  /** Of every fact read for the chunk, also of facts an earlier chunk read already. */
+  citations: CitationRow[]
+  participants: ParticipantRow[]
+  participantVitals: VitalRow[]
+  factNotes: NoteRow[]
+  personNotes: NoteRow[]
+  portraits: { target_id: string; file_name: unknown }[]
+}
+
+/** `privacy`: whether the witnesses' own vital facts are wanted for their living test. */
+export async function fetchChunkRows(db: ViewDb, ids: readonly string[], privacy: boolean): Promise<ChunkRows> {
+  const reads = chunkReads(db, ids)
+  const [persons, personFacts, relationships, personNotes, portraits] = await Promise.all([reads.persons(), reads.personFacts(), reads.relationships(), reads.personNotes(), reads.portraits()])
+  const relationshipFacts = relationships.length > 0 ? await reads.relationshipFacts(relationships.map((row) => row.id)) : []
+  const rows: ChunkRows = { persons, personFacts, relationships, relationshipFacts, citations: [], participants: [], participantVitals: [], factNotes: [], personNotes, portraits }
+  for (const factIds of chunked([...personFacts, ...relationshipFacts].map((fact) => fact.id), factChunkSize)) {
+    const facts = factReads(db, factIds)
+    const [citations, participants, factNotes] = await Promise.all([facts.citations(), facts.participants(), facts.factNotes()])
+    const linked = privacy && participants.some((row) => row.person_id !== null)
+    rows.citations.push(...citations)
+    rows.participants.push(...participants)
+    rows.factNotes.push(...factNotes)
+    if (linked) rows.participantVitals.push(...(await facts.participantVitals()))
+  }
+  return rows
+}

@@ -1,0 +1,229 @@
+// The persons of one report build, read in bulk a chunk at a time, in the report's
+// language, with the privacy filter applied once and the citations numbered as footnotes.
+import { formatGenDate, genDateFromColumns } from '@/records/dates'
+import { factTypeLabel } from '@/records/facts'
+import { fullName, joinNameParts, listName } from '@/records/names'
+import { groupBy } from '@/shell/lib/groupBy'
+import { isProtected, type VitalYear } from '@/records/privacy'
+import { chunked } from '@/tree/idChunks'
+import { dateLanguage, inLocale, type ReportSettings } from '../settings/reportSettings'
+import { FootnoteRegistry } from './footnoteRegistry'
+import { mediaFileName, plainText } from './plainText'
+import { blankReportPerson, type DisplayState, type ReportFact, type ReportPerson, type ReportView } from './reportPerson'
+import { fetchChunkRows, type ChunkRows } from './chunkRows'
+import { readPlaces, viewChunkSize, type FactRow, type ParticipantRow, type PersonRow, type RelationshipRow, type ViewDb, type VitalRow } from './viewQueries'
+
+type Places = Map<string, { name: string; parentId: string | null }>
+
+const maxPlaceDepth = 8
+
+/** How many chunks are read while the one before them is taken in (six gave the most on a 100,000-person tree). */
+const chunksAhead = 6
+
+function placePath(places: Places, placeId: string | null): string {
+  const names: string[] = []
+  let id = placeId
+  while (id !== null && names.length < maxPlaceDepth) {
+    const place = places.get(id)
+    if (!place) break
+    names.push(place.name)
+    id = place.parentId
+  }
+  return names.join(', ')
+}
+
+/** The first four characters of `date1` when they are digits. */
+function factYear(date1: string | null): number | null {
+  return date1 !== null && /^\d{4}/.test(date1) ? Number(date1.slice(0, 4)) : null
+}
+
+function certaintyOf(value: unknown): number {
+  return typeof value === 'number' ? value : 3
+}
+
+function sexOf(value: unknown): ReportPerson['sex'] {
+  return value === 'M' || value === 'F' ? value : 'U'
+}
+
+interface Build {
+  settings: ReportSettings
+  now: Date
+  places: Places
+  persons: Map<string, ReportPerson>
+  /** Every fact made, once, in the order first read. */
+  facts: Map<string, ReportFact>
+  /** The facts first read for the chunk being read. */
+  fresh: Set<string>
+  /** The owner of each fact: a person, or the persons of a relationship. */
+  factOwners: Map<string, string[]>
+  citations: Map<string, string[]>
+}
+
+function rulesOf(settings: ReportSettings) {
+  const { livingWithinYears, deceasedWithinYears } = settings.privacy
+  return { livingWithinYears, deceasedWithinYears: typeof deceasedWithinYears === 'number' ? deceasedWithinYears : 0 }
+}
+
+function protects(build: Build, privacy: unknown, living: unknown, facts: readonly VitalYear[]): boolean {
+  if (!build.settings.privacy.enabled) return false
+  const person = { privacy: typeof privacy === 'string' ? privacy : null, living: typeof living === 'number' ? living : null, facts }
+  return isProtected(person, rulesOf(build.settings), build.now)
+}
+
+function witnessText(build: Build, row: ParticipantRow, vitals: Map<string, VitalRow[]>): string | null {
+  const linked = row.person_id !== null && row.privacy !== null
+  let name = linked ? joinNameParts(plainText(row.given), plainText(row.prefix), plainText(row.surname)) : ''
+  if (name === '') name = plainText(row.name_text).trim() || '?'
+  if (linked) {
+    const facts = (vitals.get(row.person_id!) ?? []).map((fact) => ({ type: fact.type, year: factYear(fact.date1) }))
+    if (protects(build, row.privacy, row.living, facts)) {
+      const display = build.settings.privacy.display
+      if (display === 'omit') return null
+      if (display === 'label') name = inLocale(build.settings, 'Privé', 'Private')
+    }
+  }
+  return `${name} (${plainText(row.role)})`
+}
+
+function makeFact(build: Build, row: FactRow): ReportFact {
+  const known = build.facts.get(row.id)
+  if (known) return known
+  build.fresh.add(row.id)
+  const language = dateLanguage(build.settings)
+  const date = genDateFromColumns(row)
+  const fact: ReportFact = {
+    id: row.id,
+    type: row.type,
+    label: factTypeLabel(row.type, typeof row.custom_type === 'string' ? plainText(row.custom_type) : null, language),
+    date,
+    dateText: date.kind === 'none' ? '' : formatGenDate(date, language, build.settings.dateStyle),
+    year: factYear(row.date1),
+    place: placePath(build.places, row.place_id),
+    description: plainText(row.description),
+    cause: plainText(row.cause),
+    certainty: certaintyOf(row.certainty),
+    witnesses: [],
+    notes: [],
+    noteTexts: [],
+  }
+  build.facts.set(row.id, fact)
+  return fact
+}
+
+function newPerson(row: PersonRow): ReportPerson {
+  const parts = { title: plainText(row.title), given: plainText(row.given), prefix: plainText(row.prefix), surname: plainText(row.surname), suffix: plainText(row.suffix) }
+  return {
+    ...blankReportPerson(row.id),
+    sex: sexOf(row.sex),
+    name: fullName(parts) || '?',
+    listName: listName(parts) || '?',
+    surname: joinNameParts(parts.prefix, parts.surname),
+    given: parts.given.trim(),
+  }
+}
+
+function addPersonFacts(build: Build, rows: readonly FactRow[]): void {
+  for (const row of rows) {
+    const person = build.persons.get(row.owner_id)
+    if (!person) continue
+    const fact = makeFact(build, row)
+    person.facts.push(fact)
+    build.factOwners.set(fact.id, [person.id])
+    // A dateless birth before a dated one leaves the dated one's date and place.
+    if (fact.type === 'BIRT' && person.birth.kind === 'none') {
+      person.birth = fact.date
+      person.birthPlace = fact.place
+    }
+    if (fact.type === 'DEAT' && person.death.kind === 'none') person.death = fact.date
+  }
+}
+
+function addPartners(build: Build, chunkIds: ReadonlySet<string>, relationships: readonly RelationshipRow[], facts: readonly FactRow[]): void {
+  const factsOf = groupBy(facts, (row) => row.owner_id)
+  for (const row of relationships) {
+    const relationFacts = (factsOf.get(row.id) ?? []).map((fact) => makeFact(build, fact))
+    const members = [row.person1_id, row.person2_id].filter((id): id is string => id !== null)
+    for (const fact of relationFacts) build.factOwners.set(fact.id, members)
+    for (const [self, other] of [[row.person1_id, row.person2_id], [row.person2_id, row.person1_id]] as const) {
+      // A relationship read again for a later chunk is given only to that chunk's person.
+      if (self === null || !chunkIds.has(self)) continue
+      build.persons.get(self)?.partners.push({ relationshipId: row.id, partnerId: other, type: plainText(row.type), facts: relationFacts })
+    }
+  }
+}
+
+function addFactRows(build: Build, rows: ChunkRows): void {
+  // Facts read before, for a relationship of an earlier chunk, have their rows already.
+  const fresh = (factId: string) => build.fresh.has(factId)
+  for (const [factId, list] of groupBy(rows.citations, (row) => row.target_id)) {
+    if (fresh(factId)) build.citations.set(factId, list.map((row) => [plainText(row.title), plainText(row.page)].filter((part) => part !== '').join(', ')))
+  }
+  const vitals = groupBy(rows.participantVitals, (row) => row.owner_id)
+  for (const row of rows.participants) {
+    if (!fresh(row.fact_id)) continue
+    const text = witnessText(build, row, vitals)
+    if (text !== null) build.facts.get(row.fact_id)!.witnesses.push(text)
+  }
+  for (const row of rows.factNotes) if (fresh(row.target_id)) build.facts.get(row.target_id)!.noteTexts.push(plainText(row.text))
+}
+
+function addChunk(build: Build, rows: ChunkRows): void {
+  const chunkIds = new Set<string>()
+  for (const row of rows.persons) {
+    build.persons.set(row.id, newPerson(row))
+    chunkIds.add(row.id)
+  }
+  build.fresh.clear()
+  addPersonFacts(build, rows.personFacts)
+  addPartners(build, chunkIds, rows.relationships, rows.relationshipFacts)
+  addFactRows(build, rows)
+  for (const row of rows.personNotes) build.persons.get(row.target_id)?.noteTexts.push(plainText(row.text))
+  for (const row of rows.portraits) {
+    const person = build.persons.get(row.target_id)
+    if (person) person.portrait = mediaFileName(row.file_name)
+  }
+  for (const row of rows.persons) {
+    const person = build.persons.get(row.id)!
+    if (protects(build, row.privacy, row.living, person.facts)) person.hidden = build.settings.privacy.display as DisplayState
+  }
+}
+
+/** Only facts some report shows cite their sources, so no footnote names a source of a protected person's fact. */
+function citeShownFacts(build: Build, footnotes: FootnoteRegistry): void {
+  for (const [factId, fact] of build.facts) {
+    const texts = build.citations.get(factId)
+    if (!texts) continue
+    const owners = build.factOwners.get(factId) ?? []
+    if (!owners.some((id) => build.persons.get(id)?.hidden === 'none')) continue
+    fact.notes = texts.map((text) => footnotes.cite(text))
+  }
+}
+
+/** Ids may repeat and may name persons that do not exist; those are simply absent. */
+export async function personReportView(db: ViewDb, personIds: readonly string[], settings: ReportSettings, now: Date): Promise<ReportView> {
+  const places: Places = new Map()
+  for (const row of await readPlaces(db)) places.set(row.id, { name: plainText(row.name), parentId: row.parent_id })
+  const build: Build = { settings, now, places, persons: new Map(), facts: new Map(), fresh: new Set(), factOwners: new Map(), citations: new Map() }
+  const parts = chunked([...new Set(personIds)], viewChunkSize)
+  const fetch = (part: readonly string[]) => {
+    const rows = fetchChunkRows(db, part, settings.privacy.enabled)
+    // A failure ends the build at its own chunk; the reads already sent for later ones are let go quietly.
+    rows.catch(() => undefined)
+    return rows
+  }
+  const fetching = parts.slice(0, chunksAhead).map(fetch)
+  for (let at = 0; at < parts.length; at++) {
+    const next = parts[at + chunksAhead]
+    if (next) fetching.push(fetch(next))
+    addChunk(build, await fetching[at])
+  }
+  const footnotes = new FootnoteRegistry()
+  citeShownFacts(build, footnotes)
+  return { persons: build.persons, footnotes, settings }
+}
+
+/** Every person of the tree. */
+export async function reportViewOfAll(db: ViewDb, settings: ReportSettings, now: Date): Promise<ReportView> {
+  const rows = await db.query<{ id: string }>('SELECT id FROM persons')
+  return personReportView(db, rows.map((row) => row.id), settings, now)
+}

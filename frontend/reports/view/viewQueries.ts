@@ -1,0 +1,168 @@
+// The bulk reads of the person view: each binds one chunk of person ids (repeated where
+// a statement needs it) and reaches facts, relationships and their rows through it.
+import { placeholderList } from '@/tree/idChunks'
+import type { Row, SqlValue } from '@/tree/sql'
+import type { TreeDb } from '@/tree/TreeDb'
+
+/** A handle that can read rows as arrays reads the large answers that way. */
+export type ViewDb = Pick<TreeDb, 'query'> & Partial<Pick<TreeDb, 'queryRows'>>
+
+/** The rows of "SELECT columns rest"; the columns are plain `table.column` names, which become the keys. */
+async function select<T extends Row>(db: ViewDb, columns: string, rest: string, params: SqlValue[]): Promise<T[]> {
+  const sql = `SELECT ${columns} ${rest}`
+  if (!db.queryRows) return db.query<T>(sql, params)
+  const keys = columns.split(',').map((column) => column.trim().split('.').pop()!)
+  return (await db.queryRows(sql, params)).map((values) => {
+    const row: Row = {}
+    for (let at = 0; at < keys.length; at++) row[keys[at]] = values[at] ?? null
+    return row as T
+  })
+}
+
+/** At most this many persons go into one statement. */
+export const viewChunkSize = 400
+
+const primaryName = (person: string) => `(SELECT id FROM names WHERE person_id = ${person} ORDER BY is_primary DESC, sort_order, id LIMIT 1)`
+
+export interface PersonRow extends Row {
+  id: string
+  sex: SqlValue
+  living: SqlValue
+  privacy: SqlValue
+  given: SqlValue
+  nickname: SqlValue
+  prefix: SqlValue
+  surname: SqlValue
+  suffix: SqlValue
+  patronymic: SqlValue
+  title: SqlValue
+}
+
+export interface FactRow extends Row {
+  id: string
+  owner_id: string
+  type: string
+  custom_type: SqlValue
+  date_kind: string | null
+  date1: string | null
+  date2: string | null
+  date_text: string | null
+  place_id: string | null
+  description: SqlValue
+  cause: SqlValue
+  certainty: SqlValue
+}
+
+export interface RelationshipRow extends Row {
+  id: string
+  type: SqlValue
+  person1_id: string | null
+  person2_id: string | null
+}
+
+export interface CitationRow extends Row {
+  target_id: string
+  title: SqlValue
+  page: SqlValue
+}
+
+export interface ParticipantRow extends Row {
+  fact_id: string
+  person_id: string | null
+  name_text: SqlValue
+  role: SqlValue
+  given: SqlValue
+  prefix: SqlValue
+  surname: SqlValue
+  privacy: SqlValue
+  living: SqlValue
+}
+
+export interface NoteRow extends Row {
+  target_id: string
+  text: SqlValue
+}
+
+export interface VitalRow extends Row {
+  owner_id: string
+  type: string
+  date1: string | null
+}
+
+const factColumns = 'f.id, f.owner_id, f.type, f.custom_type, f.date_kind, f.date1, f.date2, f.date_text, f.place_id, f.description, f.cause, f.certainty'
+
+/** The statements of one chunk of person ids. */
+export function chunkReads(db: ViewDb, ids: readonly string[]) {
+  const list = placeholderList(ids.length)
+  const once = [...ids]
+  const twice = [...ids, ...ids]
+  return {
+    persons: () =>
+      select<PersonRow>(
+        db,
+        'p.id, p.sex, p.living, p.privacy, n.given, n.nickname, n.prefix, n.surname, n.suffix, n.patronymic, n.title',
+        `FROM persons p LEFT JOIN names n ON n.id = ${primaryName('p.id')} WHERE p.id IN (${list})`,
+        once,
+      ),
+    personFacts: () => select<FactRow>(db, factColumns, `FROM facts f WHERE f.owner_type = 'person' AND f.owner_id IN (${list}) ORDER BY f.sort_order, f.created_at`, once),
+    relationships: () =>
+      select<RelationshipRow>(db, 'id, type, person1_id, person2_id', `FROM relationships WHERE person1_id IN (${list}) OR person2_id IN (${list}) ORDER BY sort_order, created_at`, twice),
+    /** The relationships' ids follow from the chunk's persons. */
+    relationshipFacts: (relationshipIds: readonly string[]) =>
+      select<FactRow>(db, factColumns, `FROM facts f WHERE f.owner_type = 'relationship' AND f.owner_id IN (${placeholderList(relationshipIds.length)}) ORDER BY f.sort_order, f.created_at`, [...relationshipIds]),
+    personNotes: () =>
+      select<NoteRow>(
+        db,
+        'target_id, text',
+        `FROM notes WHERE target_type = 'person' AND target_id IN (${list}) AND (field IS NULL OR field <> 'ai:story') ORDER BY sort_order, created_at`,
+        once,
+      ),
+    portraits: () =>
+      select<{ target_id: string; file_name: SqlValue }>(
+        db,
+        'ml.target_id, m.file_name',
+        `FROM media_links ml JOIN media m ON m.id = ml.media_id WHERE ml.target_type = 'person' AND ml.is_primary = 1 AND m.publish = 1 AND ml.target_id IN (${list})`,
+        once,
+      ),
+  }
+}
+
+/** Facts of one chunk's persons read so far; binding them follows from those persons. */
+export const factChunkSize = 10_000
+
+/** The rows that hang from facts: their citations, witnesses and notes. */
+export function factReads(db: ViewDb, factIds: readonly string[]) {
+  const list = placeholderList(factIds.length)
+  const once = [...factIds]
+  return {
+    citations: () =>
+      select<CitationRow>(
+        db,
+        'c.target_id, s.title, c.page',
+        `FROM citations c LEFT JOIN sources s ON s.id = c.source_id WHERE c.target_type = 'fact' AND c.target_id IN (${list}) ORDER BY c.sort_order`,
+        once,
+      ),
+    participants: () =>
+      select<ParticipantRow>(
+        db,
+        'fp.fact_id, fp.person_id, fp.name_text, fp.role, n.given, n.prefix, n.surname, lp.privacy, lp.living',
+        `FROM fact_participants fp LEFT JOIN persons lp ON lp.id = fp.person_id LEFT JOIN names n ON n.id = ${primaryName('fp.person_id')} ` +
+          `WHERE fp.fact_id IN (${list}) ORDER BY fp.sort_order`,
+        once,
+      ),
+    /** The vital facts of the persons linked as participants, for their own living test. */
+    participantVitals: () =>
+      select<VitalRow>(
+        db,
+        'f.owner_id, f.type, f.date1',
+        `FROM facts f WHERE f.owner_type = 'person' AND f.type IN ('BIRT', 'CHR', 'BAPM', 'DEAT', 'BURI', 'CREM') ` +
+          `AND f.owner_id IN (SELECT person_id FROM fact_participants WHERE person_id IS NOT NULL AND fact_id IN (${list})) ORDER BY f.sort_order, f.created_at`,
+        once,
+      ),
+    factNotes: () => select<NoteRow>(db, 'target_id, text', `FROM notes WHERE target_type = 'fact' AND target_id IN (${list}) ORDER BY sort_order`, once),
+  }
+}
+
+export function readPlaces(db: ViewDb) {
+  return select<{ id: string; name: SqlValue; parent_id: string | null }>(db, 'id, name, parent_id', 'FROM places', [])
+}
