@@ -1,30 +1,19 @@
-import { createPinia, setActivePinia } from 'pinia'
-import { afterEach, beforeEach, describe, expect, it } from 'vitest'
+import { describe, expect, it } from 'vitest'
 import { useBackend } from '../../../tests/support/channel'
 import { insertRows } from '@/records/testing/recordRows'
-import { scratchFolder } from '@/tree/testing/backendTrees'
-import { useTreeStore } from '@/tree/stores/tree'
-import type { TreeDb } from '@/tree/TreeDb'
+import { useStoreTree } from '@/tree/testing/storeTree'
 import { echoT } from '../cards/cards.testing'
 import { loadDecorativeEntries } from './decorativeEntries'
 
 const { home } = useBackend()
 
-let treeStore: ReturnType<typeof useTreeStore>
-let db: TreeDb
-
-beforeEach(async () => {
-  setActivePinia(createPinia())
-  treeStore = useTreeStore()
-  expect(await treeStore.create(scratchFolder(home), 'Familie Sierboom')).toBe(true)
-  db = treeStore.tree!.db
-})
-afterEach(() => treeStore.close())
+const treeDb = useStoreTree(home, 'Familie Sierboom')
 
 describe('the ancestors of a decorative tree', () => {
   it('gives a leaf per Kekule number, also to an ancestor reached twice, and names the shielded', async () => {
     // The parents are cousins: both fathers are one man, G.
     const sexes: Record<string, string> = { R: 'M', F: 'M', M: 'F', G: 'M', S: 'U' }
+    const db = treeDb()
     await insertRows(db, [
       ['persons', Object.entries(sexes).map(([id, sex]) => ({ id, sex, ...(id === 'S' ? { privacy: 'shielded' } : {}) }))],
       ['names', ['R', 'F', 'M', 'G'].map((id) => ({ id: `n${id}`, person_id: id, is_primary: 1, given: id, surname: 'Hoekstra' }))],
