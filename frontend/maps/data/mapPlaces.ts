@@ -62,8 +62,9 @@ const byTotalThenName = (a: { total: number; name: string }, b: { total: number;
 export async function loadMapPersons(db: Db, filter: MapFilter, options: MapQueryOptions): Promise<{ persons: MapPersonRow[]; personCount: number }> {
   // Switched-off persons stay in the list, so that they can be switched on again.
   const scope = await mapScopeQuery(db, { ...filter, excludePersons: null }, options)
+  // A fact and a person make one row of the scope, so counting rows counts facts.
   const rows = await db.query<{ pid: string; n: number; count: number }>(
-    `${scope.sql}SELECT pid, COUNT(DISTINCT fid) AS n, COUNT(*) OVER () AS count FROM kept GROUP BY pid ORDER BY n DESC, pid LIMIT ${maxMapPersons}`,
+    `${scope.sql}SELECT pid, COUNT(*) AS n, COUNT(*) OVER () AS count FROM kept GROUP BY pid ORDER BY n DESC, pid LIMIT ${maxMapPersons}`,
     scope.params,
   )
   const labels = await personLabels(db, rows.map((row) => row.pid))

@@ -64,7 +64,9 @@ export async function mapScopeQuery(
   const ev = [
     branch('f.owner_id', "WHERE f.owner_type = 'person'"),
     branch('r.person1_id', "JOIN relationships r ON r.id = f.owner_id WHERE f.owner_type = 'relationship' AND r.person1_id IS NOT NULL"),
-    branch('r.person2_id', "JOIN relationships r ON r.id = f.owner_id WHERE f.owner_type = 'relationship' AND r.person2_id IS NOT NULL"),
+    // A relationship with one person on both sides gives that person its facts once, so
+    // that a fact and a person make one row and the reads need not drop repeats.
+    branch('r.person2_id', "JOIN relationships r ON r.id = f.owner_id WHERE f.owner_type = 'relationship' AND r.person2_id IS NOT NULL AND r.person2_id IS NOT r.person1_id"),
   ].join(' UNION ALL ')
 
   const conditions: string[] = []

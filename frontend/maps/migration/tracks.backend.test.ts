@@ -44,4 +44,21 @@ describe('loading migration tracks', () => {
     expect(narrowed.tracks.map((t) => t.personId)).toEqual(['p01'])
     expect((await loadMigrationTracks(tree.db, { hideLiving: false })).tracks[0].personId).toBe('alive')
   })
+
+  it("gives a couple's fact to each partner once, also where one person stands on both sides", async () => {
+    await insertRows(tree.db, [
+      ['persons', ['c1', 'c2', 's'].map((id) => ({ id, living: 0 }))],
+      ['places', [{ id: 'a', name: 'Dokkum', latitude: 53.33, longitude: 6 }]],
+      ['relationships', [{ id: 'couple', person1_id: 'c1', person2_id: 'c2' }, { id: 'self', person1_id: 's', person2_id: 's' }]],
+      [
+        'facts',
+        [
+          { id: 'm1', owner_type: 'relationship', owner_id: 'couple', type: 'MARR', place_id: 'a' },
+          { id: 'm2', owner_type: 'relationship', owner_id: 'self', type: 'MARR', place_id: 'a' },
+        ],
+      ],
+    ])
+    const tracks = await loadMigrationTracks(tree.db)
+    expect(tracks.undated.map((row) => [row.factId, row.personId]).sort()).toEqual([['m1', 'c1'], ['m1', 'c2'], ['m2', 's']])
+  })
 })

@@ -153,7 +153,7 @@ export async function loadMigrationTracks(db: Pick<TreeDb, 'query' | 'queryRows'
   )
   // Packed rows: a big scope has hundreds of thousands of them.
   const packed = await db.queryRows<[string, string, string, number | null, number | null, number | null, string, string, SqlValue, SqlValue]>(
-    `${scope.sql}SELECT DISTINCT k.fid, k.type, k.pid, k.year, f.sort_date, f.sort_order, p.id AS place_id, p.name AS place_name, p.latitude, p.longitude ` +
+    `${scope.sql}SELECT k.fid, k.type, k.pid, k.year, f.sort_date, f.sort_order, p.id AS place_id, p.name AS place_name, p.latitude, p.longitude ` +
       'FROM kept k JOIN facts f ON f.id = k.fid JOIN places p ON p.id = k.place_id',
     scope.params,
   )

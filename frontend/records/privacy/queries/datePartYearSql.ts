@@ -13,3 +13,11 @@ export function datePartYearSql(column: string): string {
     WHEN ${column} GLOB '-[0-9][0-9][0-9]*' THEN -CAST(substr(${column}, 2, 3) AS INTEGER)
   END`
 }
+
+/**
+ * An SQL condition true exactly where `datePartYearSql(column)` gives a year; unlike
+ * that expression, it can stand in a lookup's WHERE without a derived table.
+ */
+export function datePartHasYearSql(column: string): string {
+  return `(${column} GLOB '[0-9][0-9][0-9]*' OR ${column} GLOB '-[0-9][0-9][0-9]*')`
+}

@@ -177,4 +177,45 @@ describe('protectedPersonIds against the rule in memory', () => {
       expect([...(await protectedPersonIds(tree.db, { now, rules }))].sort(), JSON.stringify(rules)).toEqual(expected)
     }
   })
+
+  it('gives the verdict of the rule on both sides of every age boundary, for living, dead and unknown persons', async () => {
+    const rulesCases: PrivacyRules[] = [
+      { livingWithinYears: 110, deceasedWithinYears: 0 },
+      { livingWithinYears: 110, deceasedWithinYears: 30 },
+      { livingWithinYears: 70, deceasedWithinYears: 5 },
+    ]
+    const thisYear = in2025.getUTCFullYear()
+    const around = (within: number) => [within - 1, within, within + 1].map((age) => String(thisYear - age))
+    const birthYears = rulesCases.flatMap((rules) => around(rules.livingWithinYears))
+    const deathYears = rulesCases.flatMap((rules) => around(rules.deceasedWithinYears))
+    // Each life: its vital facts in fact order.
+    const lives: [string, string | null][][] = [
+      [],
+      [['OCCU', '2000']],
+      [['BIRT', null]],
+      ...birthYears.flatMap((born): [string, string | null][][] => [[['BIRT', born]], [['BAPM', born], ['BIRT', '1700']], [['BIRT', null], ['CHR', born]]]),
+      [['DEAT', null]],
+      [['BIRT', '2000'], ['BURI', null]],
+      ...deathYears.flatMap((died): [string, string | null][][] => [[['DEAT', died]], [['BIRT', '2000'], ['CREM', died]], [['BURI', null], ['DEAT', died], ['DEAT', '1700']]]),
+    ]
+    const persons: Row[] = []
+    const facts: Row[] = []
+    lives.forEach((life, l) =>
+      [null, 0, 1].forEach((living) => {
+        const id = `b${l}-${living}`
+        persons.push({ id, privacy: 'auto', living })
+        for (const [type, date1] of life) facts.push(fact(id, type, date1))
+      }),
+    )
+    await insertRows(tree.db, [
+      ['persons', persons],
+      ['facts', facts],
+    ])
+    for (const rules of rulesCases) {
+      const expected = await protectedInMemory(rules, in2025)
+      expect(expected.length).toBeGreaterThan(0)
+      expect(expected.length).toBeLessThan(persons.length)
+      expect([...(await protectedPersonIds(tree.db, { now: in2025, rules }))].sort(), JSON.stringify(rules)).toEqual(expected)
+    }
+  })
 })

@@ -1,8 +1,9 @@
 import { placeholderList } from '@/tree/idChunks'
 import { queryPacked } from '@/tree/packedRows'
+import type { SqlValue } from '@/tree/sql'
 import type { TreeDb } from '@/tree/TreeDb'
 import { birthTypeTags, deathTypeTags, type PrivacyRules } from '../livingRule'
-import { datePartYearSql } from './datePartYearSql'
+import { datePartHasYearSql, datePartYearSql } from './datePartYearSql'
 import { privacyRules } from './privacyRules'
 
 export interface ProtectedPersonsOptions {
@@ -11,34 +12,29 @@ export interface ProtectedPersonsOptions {
 }
 
 const deathTags = [...deathTypeTags]
-const vitalTags = [...birthTypeTags, ...deathTags]
+const birthTags = [...birthTypeTags]
 
 // Moving every vital fact of a large tree across the channel costs far more than
-// judging it, so the database applies the living test and answers only the ids. Each
-// person's vital facts come down to whether one is a death and, per kind, the year of
-// the first fact of that kind in fact order that has one.
-const year = datePartYearSql('date1')
+// judging it, so the database applies the living test and answers only the ids.
+// The test walks the persons once and looks up a person's facts only where the verdict
+// still depends on them, each lookup a seek on the facts of that owner: ranking every
+// vital fact of the tree first cost more than a second at 100,000 persons.
 
-const protectedPersons = `
+const factsOfKind = (tags: readonly string[]) =>
+  `FROM facts f WHERE f.owner_type = 'person' AND f.owner_id = p.id AND f.type IN (${placeholderList(tags.length)})`
+
+/** The year of the person's first fact of the kind in fact order that has one. */
+const firstYear = (tags: readonly string[]) =>
+  `(SELECT ${datePartYearSql('f.date1')} ${factsOfKind(tags)} AND ${datePartHasYearSql('f.date1')} ORDER BY f.sort_order, f.created_at, f.id LIMIT 1)`
+
+// SQLite works out a scalar subquery even behind a false constant, so the death year
+// is only in the statement when the rules can protect the dead at all.
+const protectedPersons = (deadCanBeProtected: boolean) => `
   FROM persons p
-  LEFT JOIN (
-    SELECT owner_id, MAX(death) AS deceased,
-      MAX(CASE WHEN death = 1 AND rank = 1 THEN year END) AS death_year,
-      MAX(CASE WHEN death = 0 AND rank = 1 THEN year END) AS birth_year
-    FROM (
-      SELECT owner_id, death, year,
-        row_number() OVER (PARTITION BY owner_id, death ORDER BY year IS NULL, sort_order, created_at, id) AS rank
-      FROM (
-        SELECT owner_id, type IN (${placeholderList(deathTags.length)}) AS death, ${year} AS year, sort_order, created_at, id
-        FROM facts
-        WHERE type IN (${placeholderList(vitalTags.length)}) AND owner_type = 'person'
-      )
-    )
-    GROUP BY owner_id
-  ) v ON v.owner_id = p.id
   WHERE p.privacy = 'private' OR (p.privacy IS NOT 'public' AND (p.living = 1 OR CASE
-    WHEN p.living = 0 OR v.deceased = 1 THEN ? > 0 AND v.death_year IS NOT NULL AND ? - v.death_year < ?
-    ELSE v.birth_year IS NULL OR ? - v.birth_year < ?
+    WHEN p.living = 0 OR EXISTS (SELECT 1 ${factsOfKind(deathTags)})
+      THEN ${deadCanBeProtected ? `? - ${firstYear(deathTags)} < ?` : '0'}
+    ELSE COALESCE(? - ${firstYear(birthTags)} < ?, 1)
   END))`
 
 /**
@@ -50,14 +46,14 @@ export async function protectedPersonIds(db: Pick<TreeDb, 'query'>, options: Pro
   const rules = await privacyRules(db, options)
   const thisYear = (options.now ?? new Date()).getUTCFullYear()
   const { deceasedWithinYears, livingWithinYears } = rules
-  const rows = await queryPacked<[id: string]>(db, 'p.id', protectedPersons, [
+  const deadCanBeProtected = deceasedWithinYears > 0
+  const params: SqlValue[] = [
     ...deathTags,
-    ...vitalTags,
-    deceasedWithinYears,
+    ...(deadCanBeProtected ? [thisYear, ...deathTags, deceasedWithinYears] : []),
     thisYear,
-    deceasedWithinYears,
-    thisYear,
+    ...birthTags,
     livingWithinYears,
-  ])
+  ]
+  const rows = await queryPacked<[id: string]>(db, 'p.id', protectedPersons(deadCanBeProtected), params)
   return new Set(rows.map(([id]) => id))
 }
