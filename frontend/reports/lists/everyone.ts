@@ -10,7 +10,7 @@ import { byListName } from './byListName'
 
 export async function everyoneReport(context: ReportContext): Promise<ReportDocument> {
   const { settings } = context
-  const view = await reportViewOfAll(context.db, settings, context.now)
+  const view = await reportViewOfAll(context.db, settings, context.now, 'list')
   const rows = byListName([...view.persons.values()].filter((person) => person.hidden !== 'omit')).map((person) => {
     if (person.hidden !== 'none') return [shownName(settings, person), '', '', '', '']
     const age = person.death.kind === 'none' ? null : dateDifference(person.birth, person.death)

@@ -9,7 +9,7 @@ import { byListName } from './byListName'
 
 export async function nameIndexReport(context: ReportContext): Promise<ReportDocument> {
   const { settings } = context
-  const view = await reportViewOfAll(context.db, settings, context.now)
+  const view = await reportViewOfAll(context.db, settings, context.now, 'list')
   const listed = byListName([...view.persons.values()].filter((person) => person.hidden !== 'omit' && person.hidden !== 'label'))
   const blocks: ReportBlock[] = []
   let key: string | null = null

@@ -18,12 +18,36 @@ export interface ChunkRows {
   portraits: { target_id: string; file_name: unknown }[]
 }
 
+/** What a view is read for: every part a person sheet shows, or only what a list of persons shows. */
+export type ViewParts = 'sheet' | 'list'
+
+const noRows = (persons: PersonRow[], personFacts: FactRow[]): ChunkRows => ({
+  persons,
+  personFacts,
+  relationships: [],
+  relationshipFacts: [],
+  citations: [],
+  participants: [],
+  participantVitals: [],
+  factNotes: [],
+  personNotes: [],
+  portraits: [],
+})
+
+/** Names and the facts that date a life: enough for the list's columns and the privacy test. */
+async function fetchListRows(db: ViewDb, ids: readonly string[]): Promise<ChunkRows> {
+  const reads = chunkReads(db, ids)
+  const [persons, personFacts] = await Promise.all([reads.persons(), reads.personVitalFacts()])
+  return noRows(persons, personFacts)
+}
+
 /** `privacy`: whether the witnesses' own vital facts are wanted for their living test. */
-export async function fetchChunkRows(db: ViewDb, ids: readonly string[], privacy: boolean): Promise<ChunkRows> {
+export async function fetchChunkRows(db: ViewDb, ids: readonly string[], privacy: boolean, parts: ViewParts): Promise<ChunkRows> {
+  if (parts === 'list') return fetchListRows(db, ids)
   const reads = chunkReads(db, ids)
   const [persons, personFacts, relationships, personNotes, portraits] = await Promise.all([reads.persons(), reads.personFacts(), reads.relationships(), reads.personNotes(), reads.portraits()])
   const relationshipFacts = relationships.length > 0 ? await reads.relationshipFacts(relationships.map((row) => row.id)) : []
-  const rows: ChunkRows = { persons, personFacts, relationships, relationshipFacts, citations: [], participants: [], participantVitals: [], factNotes: [], personNotes, portraits }
+  const rows: ChunkRows = { ...noRows(persons, personFacts), relationships, relationshipFacts, personNotes, portraits }
   for (const factIds of chunked([...personFacts, ...relationshipFacts].map((fact) => fact.id), factChunkSize)) {
     const facts = factReads(db, factIds)
     const [citations, participants, factNotes] = await Promise.all([facts.citations(), facts.participants(), facts.factNotes()])

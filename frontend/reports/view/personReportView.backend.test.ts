@@ -88,6 +88,26 @@ describe('the person view', () => {
     expect(counted.statements.every((sql) => (sql.match(/\?/g) ?? []).length <= 3 * 400)).toBe(true)
   })
 
+  it('reads a list view in two statements per chunk, with the names, vital dates and display states of the full view', async () => {
+    const scene = new TreeScene()
+    for (let i = 0; i < 401; i++) scene.person(`p${String(i).padStart(3, '0')}`, { given: `P${i}`, surname: 'Bakker', born: 1800 + (i % 300), died: i % 3 === 0 ? undefined : 1870 })
+    scene
+      .person('kept', { given: 'Oud', privacy: 'private', born: 1650, died: 1700 })
+      .fact('kept-o', 'kept', 'OCCU', { date: 1640, sortOrder: -1 })
+      .fact('kept-c', 'kept', 'CHR', { date: 1651, place: 'pl', sortOrder: 3 })
+      .place('pl', 'Sneek', null)
+      .couple('r', 'p000', 'kept', { married: 1675 })
+    await scene.write(tree.db())
+    const ids = [...Array.from({ length: 401 }, (_, i) => `p${String(i).padStart(3, '0')}`), 'kept']
+    const counted = countingDb(tree.db())
+    const listed = await personReportView(counted.db, ids, settingsWith(), now, 'list')
+    expect(counted.statements.length).toBe(1 + 2 * 2)
+    const shown = (view: typeof listed) => [...view.persons.values()].map(({ id, listName, birth, death, birthPlace, hidden }) => ({ id, listName, birth, death, birthPlace, hidden }))
+    expect(shown(listed)).toEqual(shown(await viewOf(ids)))
+    expect(new Set(shown(listed).map((person) => person.hidden))).toEqual(new Set(['none', 'label']))
+    expect(listed.persons.get('p000')!.partners).toEqual([])
+  })
+
   it('leaves out the life story note, unpublished portraits and file names that leave the media folder', async () => {
     await new TreeScene()
       .person('a', { given: 'A', born: 1800, died: 1860 })

@@ -10,7 +10,7 @@ import { dateLanguage, inLocale, type ReportSettings } from '../settings/reportS
 import { FootnoteRegistry } from './footnoteRegistry'
 import { mediaFileName, plainText } from './plainText'
 import { blankReportPerson, type DisplayState, type ReportFact, type ReportPerson, type ReportView } from './reportPerson'
-import { fetchChunkRows, type ChunkRows } from './chunkRows'
+import { fetchChunkRows, type ChunkRows, type ViewParts } from './chunkRows'
 import { readPlaces, viewChunkSize, type FactRow, type ParticipantRow, type PersonRow, type RelationshipRow, type ViewDb, type VitalRow } from './viewQueries'
 
 type Places = Map<string, { name: string; parentId: string | null }>
@@ -199,21 +199,25 @@ function citeShownFacts(build: Build, footnotes: FootnoteRegistry): void {
   }
 }
 
-/** Ids may repeat and may name persons that do not exist; those are simply absent. */
-export async function personReportView(db: ViewDb, personIds: readonly string[], settings: ReportSettings, now: Date): Promise<ReportView> {
+/**
+ * Ids may repeat and may name persons that do not exist; those are simply absent. A "list"
+ * view has each person's name, vital facts and display state, and no relations, notes,
+ * portraits or footnotes.
+ */
+export async function personReportView(db: ViewDb, personIds: readonly string[], settings: ReportSettings, now: Date, parts: ViewParts = 'sheet'): Promise<ReportView> {
   const places: Places = new Map()
   for (const row of await readPlaces(db)) places.set(row.id, { name: plainText(row.name), parentId: row.parent_id })
   const build: Build = { settings, now, places, persons: new Map(), facts: new Map(), fresh: new Set(), factOwners: new Map(), citations: new Map() }
-  const parts = chunked([...new Set(personIds)], viewChunkSize)
-  const fetch = (part: readonly string[]) => {
-    const rows = fetchChunkRows(db, part, settings.privacy.enabled)
+  const chunks = chunked([...new Set(personIds)], viewChunkSize)
+  const fetch = (chunk: readonly string[]) => {
+    const rows = fetchChunkRows(db, chunk, settings.privacy.enabled, parts)
     // A failure ends the build at its own chunk; the reads already sent for later ones are let go quietly.
     rows.catch(() => undefined)
     return rows
   }
-  const fetching = parts.slice(0, chunksAhead).map(fetch)
-  for (let at = 0; at < parts.length; at++) {
-    const next = parts[at + chunksAhead]
+  const fetching = chunks.slice(0, chunksAhead).map(fetch)
+  for (let at = 0; at < chunks.length; at++) {
+    const next = chunks[at + chunksAhead]
     if (next) fetching.push(fetch(next))
     addChunk(build, await fetching[at])
   }
@@ -223,7 +227,7 @@ export async function personReportView(db: ViewDb, personIds: readonly string[],
 }
 
 /** Every person of the tree. */
-export async function reportViewOfAll(db: ViewDb, settings: ReportSettings, now: Date): Promise<ReportView> {
+export async function reportViewOfAll(db: ViewDb, settings: ReportSettings, now: Date, parts: ViewParts = 'sheet'): Promise<ReportView> {
   const rows = await db.query<{ id: string }>('SELECT id FROM persons')
-  return personReportView(db, rows.map((row) => row.id), settings, now)
+  return personReportView(db, rows.map((row) => row.id), settings, now, parts)
 }

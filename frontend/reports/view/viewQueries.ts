@@ -89,6 +89,9 @@ export interface VitalRow extends Row {
   date1: string | null
 }
 
+/** The facts that date a life: what the privacy test and a list of everyone look at. */
+const vitalTypes = "('BIRT', 'CHR', 'BAPM', 'DEAT', 'BURI', 'CREM')"
+
 const factColumns = 'f.id, f.owner_id, f.type, f.custom_type, f.date_kind, f.date1, f.date2, f.date_text, f.place_id, f.description, f.cause, f.certainty'
 
 /** The statements of one chunk of person ids. */
@@ -105,6 +108,8 @@ export function chunkReads(db: ViewDb, ids: readonly string[]) {
         once,
       ),
     personFacts: () => select<FactRow>(db, factColumns, `FROM facts f WHERE f.owner_type = 'person' AND f.owner_id IN (${list}) ORDER BY f.sort_order, f.created_at`, once),
+    personVitalFacts: () =>
+      select<FactRow>(db, factColumns, `FROM facts f WHERE f.owner_type = 'person' AND f.type IN ${vitalTypes} AND f.owner_id IN (${list}) ORDER BY f.sort_order, f.created_at`, once),
     relationships: () =>
       select<RelationshipRow>(db, 'id, type, person1_id, person2_id', `FROM relationships WHERE person1_id IN (${list}) OR person2_id IN (${list}) ORDER BY sort_order, created_at`, twice),
     /** The relationships' ids follow from the chunk's persons. */
@@ -155,7 +160,7 @@ export function factReads(db: ViewDb, factIds: readonly string[]) {
       select<VitalRow>(
         db,
         'f.owner_id, f.type, f.date1',
-        `FROM facts f WHERE f.owner_type = 'person' AND f.type IN ('BIRT', 'CHR', 'BAPM', 'DEAT', 'BURI', 'CREM') ` +
+        `FROM facts f WHERE f.owner_type = 'person' AND f.type IN ${vitalTypes} ` +
           `AND f.owner_id IN (SELECT person_id FROM fact_participants WHERE person_id IS NOT NULL AND fact_id IN (${list})) ORDER BY f.sort_order, f.created_at`,
         once,
       ),
