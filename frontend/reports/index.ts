@@ -6,3 +6,5 @@ export { buildReport, getReport, listReports, registerReport, type ReportDefinit
 export type { ReportDocument } from './document/reportDocument'
 export * from './render'
 export { defaultReportSettings, loadReportSettings, saveReportSettings, type ReportSettings } from './settings/reportSettings'
+export type { PublishFile, PublishMedia, PublishResult } from './publish/publishResult'
+export { publishTables } from './tables/publishTables'
