@@ -9,6 +9,7 @@ import { useSceneTree } from '../testing/backendScene'
 import { htmlParserErrors } from '../testing/outputChecks'
 import { settingsWith } from '../testing/reportPersons'
 import { livingDetails, livingNames, richTree } from '../testing/richTree'
+import { TreeScene } from '../testing/treeScene'
 
 const tree = useSceneTree()
 const now = new Date('2026-06-01T00:00:00Z')
@@ -94,5 +95,25 @@ describe('the family book', () => {
       expect(html).not.toMatch(/<script|<b>/)
       expect(htmlParserErrors(html)).toEqual([])
     }
+  })
+})
+
+describe('the family book of a person with a hostile id', () => {
+  const hostileId = '"><script>alert(1)</script><a href="../../.bashrc'
+  beforeEach(() =>
+    new TreeScene()
+      .person(hostileId, { given: 'Kees', surname: 'Vreemd', born: 1800, died: 1870 })
+      .person('ouder', { given: 'Ouder', surname: 'Vreemd', born: 1770, died: 1840 })
+      .child(hostileId, ['ouder'])
+      .note('person', hostileId, 'Kees was schipper.', 'ai:story')
+      .write(tree.db()),
+  )
+
+  it('writes the id nowhere and stays well-formed', async () => {
+    const html = await familyBookHtml(tree.db(), { personId: hostileId }, settingsWith(privacy('label')), now)
+    expect(sections(html).map((part) => part.id)).toEqual(['lifeStory', 'ahnentafel', 'descendants', 'index'])
+    expect(html).toContain('Kees was schipper.')
+    expect(html).not.toMatch(/<script|bashrc/)
+    expect(htmlParserErrors(html)).toEqual([])
   })
 })
