@@ -81,7 +81,7 @@ describe('the report window', () => {
       }
       await expect.poll(() => windowOf(page).getByTestId('report-status').textContent()).not.toBe('Bezig…')
       expect(await windowOf(page).getByRole('alert').count(), id).toBe(0)
-      await expect.poll(() => sheetTitle(page).count(), id).toBe(1)
+      await expect.poll(() => sheetTitle(page).count(), { message: id }).toBe(1)
       expect(await reportButton(page, 'saveCsv').count(), id).toBe(id.startsWith('ov') ? 1 : 0)
       expect(await reportButton(page, 'booklet').count(), id).toBe(id === 'ahnentafel' ? 1 : 0)
     }
