@@ -4,6 +4,7 @@ import { readFileSync } from 'node:fs'
 import { join } from 'node:path'
 import type { Page } from 'playwright-core'
 import { describe, expect, it } from 'vitest'
+import { couple, datedFact } from './support/datedRows'
 import { createTreeFromStart } from './support/newTree'
 import { openMainPage, queueDialogAnswers } from './support/page'
 import { selectPerson } from './support/personCard'
@@ -13,11 +14,7 @@ import { parentLink, queryTree, seedTree, sexedPerson, type Statement } from './
 
 const session = useSession()
 
-const born = (id: string, year: number): Statement => [
-  "INSERT INTO facts (id, owner_type, owner_id, type, date_kind, date1, created_at, updated_at) VALUES (?, 'person', ?, 'BIRT', 'exact', ?, 'x', 'x')",
-  [`${id}-b`, id, `${year}-05-01`],
-]
-const couple = (id: string, one: string, two: string): Statement => ['INSERT INTO relationships (id, person1_id, person2_id, created_at, updated_at) VALUES (?, ?, ?, ?, ?)', [id, one, two, 'x', 'x']]
+const born = (id: string, year: number) => datedFact(`${id}-b`, 'person', id, 'BIRT', `${year}-05-01`)
 
 // Jan and Aaltje, their son Pieter, and his daughter Sytske, who has no birth date and
 // so counts as living.
@@ -211,13 +208,22 @@ describe('the report window', () => {
     expect(await menu.getByRole('menuitem').first().textContent()).toBe('Persoonskaart')
     await menu.getByRole('menuitem', { name: 'Kwartierstaat' }).click()
     await expect.poll(() => sheetTitle(page).textContent()).toBe('Kwartierstaat')
-    await reportButton(page, 'booklet').waitFor()
     expect(await windowOf(page).getByTestId('report-settings').count()).toBe(0)
+    const booklet = join(session.backend.home, 'Documents', 'kwartierstaatcahier.pdf')
+    await queueDialogAnswers(session.backend, [booklet])
+    await reportButton(page, 'booklet').click()
+    await page.getByText('kwartierstaatcahier.pdf opgeslagen').waitFor()
+    expect(readFileSync(booklet).subarray(0, 5).toString('latin1')).toBe('%PDF-')
 
     await toolbarButton(page).click({ modifiers: ['Shift'] })
     await expect.poll(() => sheetTitle(page).textContent()).toBe('Persoonskaart')
     await windowOf(page).getByTestId('report-settings').waitFor()
     await screenshot(page, 'report-window.png')
+
+    // Another part of the program asks for a report by the window event.
+    await page.evaluate(() => window.dispatchEvent(new CustomEvent('verdalin:report', { detail: { id: 'descendants', settingsFirst: false } })))
+    await expect.poll(() => sheetTitle(page).textContent()).toBe('Parenteel')
+    expect(await windowOf(page).getByTestId('report-settings').count()).toBe(0)
 
     // In English the menu names the reports in English.
     await page.evaluate(() => ((document.querySelector('#app') as any).__vue_app__.config.globalProperties.$pinia._s.get('prefs').prefs.language = 'en'))

@@ -4,6 +4,7 @@
 // the same page at the window's size. VERDALIN_SCREENSHOTS=<folder> keeps the screenshots.
 import { join } from 'node:path'
 import { describe, it } from 'vitest'
+import { datedFact } from '../e2e/support/datedRows'
 import { createTreeFromStart } from '../e2e/support/newTree'
 import { parentLink, seedTree, sexedPerson, type Statement } from '../e2e/support/treeData'
 import * as x11 from '../support/x11'
@@ -13,10 +14,7 @@ import { inServedPage } from './support/servePage'
 
 const session = desktopSession()
 
-const born = (id: string, year: number): Statement => [
-  "INSERT INTO facts (id, owner_type, owner_id, type, date_kind, date1, created_at, updated_at) VALUES (?, 'person', ?, 'BIRT', 'exact', ?, 'x', 'x')",
-  [`${id}-b`, id, `${year}-05-01`],
-]
+const born = (id: string, year: number) => datedFact(`${id}-b`, 'person', id, 'BIRT', `${year}-05-01`)
 
 // Anna, first in the person list and so the current person, with her parents and grandparents.
 const seed: Statement[] = [

@@ -131,4 +131,16 @@ describe('the reports store', () => {
     await flushPromises()
     expect(store.settings).toEqual(defaultReportSettings)
   })
+
+  it('keeps a change in effect when the tree refuses to store it, and lets the failure through', async () => {
+    openTree()
+    const store = useReportsStore()
+    await flushPromises()
+    useTreeStore().tree!.db.executeBatch = async () => {
+      throw new Error('database error: disk I/O error')
+    }
+    const next = { ...store.settings, fontSize: 9 }
+    await expect(store.saveSettings(next)).rejects.toThrow('disk I/O error')
+    expect(store.settings.fontSize).toBe(9)
+  })
 })
