@@ -1,12 +1,13 @@
 // The report window as a person uses it: opened from the toolbar, every report of the
 // catalogue shown, printed, copied and saved, and the tree's report settings edited.
-import { readFileSync } from 'node:fs'
+import { mkdirSync, readFileSync, writeFileSync } from 'node:fs'
 import { join } from 'node:path'
 import type { Page } from 'playwright-core'
 import { describe, expect, it } from 'vitest'
 import { couple, datedFact } from './support/datedRows'
 import { createTreeFromStart } from './support/newTree'
 import { openMainPage, queueDialogAnswers } from './support/page'
+import { gradientPng } from './support/pngFile'
 import { selectPerson } from './support/personCard'
 import { screenshot } from './support/screens'
 import { useSession } from './support/session'
@@ -185,6 +186,24 @@ describe('the report window', () => {
     const csv = readFileSync(join(folder, 'namen.csv'))
     expect([...csv.subarray(0, 3)]).toEqual([0xef, 0xbb, 0xbf])
     for (const line of csv.subarray(3).toString('utf8').split(/(?<=\r\n)/).filter((line) => line !== '')) expect(line.endsWith('\r\n')).toBe(true)
+    await page.close()
+  })
+
+  it("shows the subject's portrait from the tree's media folder once photos are on", async () => {
+    const page = await openFamily('Familie Foto')
+    const treePath = await page.evaluate(() => (document.querySelector('#app') as any).__vue_app__.config.globalProperties.$pinia._s.get('tree').tree.path as string)
+    mkdirSync(join(treePath, 'media'), { recursive: true })
+    writeFileSync(join(treePath, 'media', 'pieter.png'), gradientPng(60, 80, 2))
+    await seedTree(page, [
+      ["INSERT INTO media (id, file_name, original_name, mime, width, height, publish, created_at) VALUES ('m1', 'pieter.png', 'pieter.png', 'image/png', 60, 80, 1, 'x')"],
+      ["INSERT INTO media_links (id, media_id, target_type, target_id, is_primary) VALUES ('l1', 'm1', 'person', 'pieter', 1)"],
+    ])
+    await toolbarButton(page).click({ modifiers: ['Shift'] })
+    await expect.poll(() => sheetText(page)).toContain('Pieter Wiersma')
+    const portrait = windowOf(page).getByTestId('report-sheet').locator('img')
+    expect(await portrait.count()).toBe(0)
+    await windowOf(page).locator('[data-setting=photos]').check()
+    await expect.poll(() => portrait.evaluate((image: HTMLImageElement) => image.complete && image.naturalWidth)).toBe(60)
     await page.close()
   })
 
