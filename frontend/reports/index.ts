@@ -1,6 +1,5 @@
 // The reports room: loading it fills the catalogue in its order.
-import './catalogue/catalogue'
-import './lifeStory/lifeStoryReport'
+import './catalogue/allReports'
 
 export { buildReport, getReport, listReports, registerReport, type ReportDefinition } from './catalogue/reportRegistry'
 export type { ReportDocument } from './document/reportDocument'
