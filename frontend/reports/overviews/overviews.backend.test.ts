@@ -186,7 +186,8 @@ describe('the person lists', () => {
       .person('b', { given: 'Bart', surname: 'Smit', died: 1900 })
       .couple('rb', 'b', null)
       .person('c', { given: 'Cor', surname: 'Smit', born: 1880, died: 1950 })
-      .child('c', ['a'])
+      .person('p', { given: 'Piet', surname: 'Smit', died: 1900 })
+      .child('c', ['a', 'p'])
       .person('d', { given: 'Dirk', surname: 'Smit', born: 1851, died: 1930 })
       .couple('rd', 'a', 'd')
       .person('l', { given: 'Levend', surname: 'Smit', born: 1990 })
@@ -199,14 +200,15 @@ describe('the person lists', () => {
       ['Smit, Cor', '1880', '1950', '70'],
       ['Smit, Dirk', '1851', '1930', '79'],
       ['Privé', '', '', ''],
+      ['Smit, Piet', '', '1900', ''],
     ])
   })
 
   it.each([
-    ['ovNoPartner', 'name', [['Smit, Bart', '', '1900'], ['Smit, Cor', '1880', '1950'], ['Smit, Levend', '', '']]],
+    ['ovNoPartner', 'name', [['Smit, Bart', '', '1900'], ['Smit, Cor', '1880', '1950'], ['Smit, Levend', '', ''], ['Smit, Piet', '', '1900']]],
     ['ovIsolated', 'name', [['Smit, Bart', '', '1900'], ['Smit, Levend', '', '']]],
     ['ovIsolated', 'omit', [['Smit, Bart', '', '1900']]],
-  ] as const)('%s (display %s) counts only relationships with a second person and, for the isolated, parent links both ways', async (id, display, expected) => {
+  ] as const)('%s (display %s) counts only relationships with a second person and, for the isolated, links as a child and as a parent', async (id, display, expected) => {
     await persons().write(tree.db())
     expect(await rowsOf(id, shownAs(display))).toEqual(expected)
   })
