@@ -6,7 +6,7 @@ import type { ReportContext } from '../settings/reportContext'
 import { inLocale } from '../settings/reportSettings'
 import { reportViewOfAll } from '../view/personReportView'
 import { plainText } from '../view/plainText'
-import { collator, detailsVisible, overviewPersonName } from './overviewRows'
+import { collator, detailsVisible } from './overviewRows'
 
 interface AddressRow extends Row {
   id: string
@@ -20,10 +20,10 @@ export async function residentsReport(context: ReportContext): Promise<ReportDoc
   const addressed = await context.db.query<AddressRow>("SELECT id, owner_id, address FROM facts WHERE owner_type = 'person' AND address IS NOT NULL AND address <> ''")
   const rows = addressed.flatMap((row) => {
     const person = view.persons.get(row.owner_id)
-    const name = person && overviewPersonName(settings, person)
-    if (!person || !name || !detailsVisible(person)) return []
+    // A person whose details show is never one left out, so it has its list name.
+    if (!person || !detailsVisible(person)) return []
     const fact = person.facts.find((candidate) => candidate.id === row.id)
-    return [{ key: plainText(row.address).toLowerCase(), cells: [plainText(row.address), fact?.place ?? '', name, fact?.dateText ?? ''] }]
+    return [{ key: plainText(row.address).toLowerCase(), cells: [plainText(row.address), fact?.place ?? '', person.listName, fact?.dateText ?? ''] }]
   })
   rows.sort((a, b) => collator.compare(a.key, b.key) || collator.compare(a.cells[2], b.cells[2]))
   const head = [inLocale(settings, 'Adres', 'Address'), inLocale(settings, 'Plaats', 'Place'), inLocale(settings, 'Bewoner', 'Resident'), inLocale(settings, 'Datum', 'Date')]
