@@ -1,23 +1,8 @@
 // The layers over the installed map packs, which follow the Protomaps tile scheme.
-import type { ExpressionSpecification, FillLayerSpecification, LayerSpecification } from '@maplibre/maplibre-gl-style-spec'
+import type { ExpressionSpecification, LayerSpecification } from '@maplibre/maplibre-gl-style-spec'
 import type { MapLanguage } from './mapStyle'
-import {
-  boundaryLayer,
-  fillOpacity,
-  isLine,
-  isPolygon,
-  levelOf,
-  oneOf,
-  paletteOf,
-  placeLabelLayers,
-  railAndPath,
-  roadLayers,
-  waterwayWidth,
-  type PlaceSize,
-  type RoadGroup,
-  type StreetOptions,
-  type Tiles,
-} from './streetDrawing'
+import { boundaryLayer, groundFill, isLine, isPolygon, levelOf, oneOf, paletteOf, placeLabelLayers, railAndPath, roadLayers, waterwayWidth } from './streetDrawing'
+import type { PlaceSize, RoadGroup, StreetOptions, Tiles } from './streetDrawing'
 
 const greenKinds = [
   'park', 'forest', 'wood', 'nature_reserve', 'grass', 'grassland', 'meadow', 'garden', 'golf_course',
@@ -31,15 +16,7 @@ const tiles = (sourceLayer: string): Tiles => ({ prefix: 'd', source: 'detail', 
 
 export function detailLayers(language: MapLanguage, options: StreetOptions): LayerSpecification[] {
   const palette = paletteOf(options)
-  const opacity = fillOpacity(options.earth)
-  const fill = (id: string, sourceLayer: string, colour: string, filter?: ExpressionSpecification): FillLayerSpecification => ({
-    id: `d-${id}`,
-    type: 'fill',
-    source: 'detail',
-    'source-layer': sourceLayer,
-    ...(filter ? { filter } : {}),
-    paint: { 'fill-color': colour, 'fill-opacity': opacity },
-  })
+  const fill = (id: string, sourceLayer: string, colour: string, filter?: ExpressionSpecification) => groundFill(tiles(sourceLayer), id, colour, { ...options, filter })
   return [
     fill('earth', 'earth', palette.land),
     fill('green', 'landuse', palette.green, oneOf('kind', greenKinds)),

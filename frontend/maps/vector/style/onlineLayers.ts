@@ -1,24 +1,9 @@
 // The layers over the online tiles, which follow the OpenMapTiles scheme. The back end adds a
 // square `land` layer to every tile, so the online map has a ground of its own.
-import type { ExpressionSpecification, FillLayerSpecification, LayerSpecification } from '@maplibre/maplibre-gl-style-spec'
+import type { ExpressionSpecification, LayerSpecification } from '@maplibre/maplibre-gl-style-spec'
 import type { MapLanguage } from './mapStyle'
-import {
-  boundaryLayer,
-  fillOpacity,
-  isLine,
-  isPolygon,
-  levelOf,
-  oneOf,
-  paletteOf,
-  placeLabelLayers,
-  railAndPath,
-  roadLayers,
-  waterwayWidth,
-  type PlaceSize,
-  type RoadGroup,
-  type StreetOptions,
-  type Tiles,
-} from './streetDrawing'
+import { boundaryLayer, groundFill, isLine, isPolygon, levelOf, oneOf, paletteOf, placeLabelLayers, railAndPath, roadLayers, waterwayWidth } from './streetDrawing'
+import type { PlaceSize, RoadGroup, StreetOptions, Tiles } from './streetDrawing'
 
 const roadClasses: Record<RoadGroup, string[]> = { highway: ['motorway', 'trunk'], major: ['primary', 'secondary', 'tertiary'], minor: ['minor', 'service'] }
 const placeClasses: Record<PlaceSize, string[]> = { l: ['city'], m: ['town'], s: ['village', 'hamlet', 'suburb'] }
@@ -28,16 +13,9 @@ const transportLine = (classes: string[]): ExpressionSpecification => ['all', is
 
 export function onlineLayers(language: MapLanguage, options: StreetOptions): LayerSpecification[] {
   const palette = paletteOf(options)
-  const opacity = fillOpacity(options.earth)
   // Without antialiasing the ground fills meet without hairline seams at the tile edges.
-  const ground = (id: string, sourceLayer: string, colour: string, filter?: ExpressionSpecification): FillLayerSpecification => ({
-    id: `o-${id}`,
-    type: 'fill',
-    source: 'online',
-    'source-layer': sourceLayer,
-    ...(filter ? { filter } : {}),
-    paint: { 'fill-color': colour, 'fill-opacity': opacity, 'fill-antialias': false },
-  })
+  const ground = (id: string, sourceLayer: string, colour: string, filter?: ExpressionSpecification) =>
+    groundFill(tiles(sourceLayer), id, colour, { ...options, filter, antialias: false })
   return [
     ground('land', 'land', palette.land),
     ground('green', 'landcover', palette.green, oneOf('class', ['grass', 'wood', 'wetland'])),

@@ -3,6 +3,7 @@
 // tile schemes differ only in their layer names and the properties they filter on.
 import type {
   ExpressionSpecification,
+  FillLayerSpecification,
   FilterSpecification,
   LineLayerSpecification,
   SymbolLayerSpecification,
@@ -65,6 +66,18 @@ const line = (tiles: Tiles, id: string, filter: FilterSpecification, minzoom: nu
   minzoom,
   paint,
 })
+
+/** A ground fill: drawn at the street fill opacity, under everything else of the street map. */
+export function groundFill(tiles: Tiles, id: string, colour: string, options: StreetOptions & { filter?: ExpressionSpecification; antialias?: false }): FillLayerSpecification {
+  return {
+    id: `${tiles.prefix}-${id}`,
+    type: 'fill',
+    source: tiles.source,
+    'source-layer': tiles.sourceLayer,
+    ...(options.filter ? { filter: options.filter } : {}),
+    paint: { 'fill-color': colour, 'fill-opacity': fillOpacity(options.earth), ...(options.antialias === false ? { 'fill-antialias': false } : {}) },
+  }
+}
 
 export function railAndPath(tiles: Tiles, rail: FilterSpecification, path: FilterSpecification, palette: StreetPalette): LineLayerSpecification[] {
   return [
