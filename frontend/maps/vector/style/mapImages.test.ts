@@ -1,7 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { testColours } from '../../../../tests/support/mapStyleEval'
 import { categoryStyles } from '../../view/categoryStyles'
-import { drawMapImage, maxImageText, parseMapImageName } from './mapImages'
+import { drawMapImage, mapImageResolver, maxImageText, parseMapImageName } from './mapImages'
 
 describe('parseMapImageName', () => {
   it.each([
@@ -164,6 +164,23 @@ describe('drawMapImage', () => {
     const { drawn } = draw('pin:birth:', 1)
     expect(drawn.map((each) => each.op)).toEqual(['translate', 'scale', 'stroke', 'fill'])
     expect(drawn[3]).toMatchObject({ text: categoryStyles.birth.shape, style: testColours.categories.birth })
+  })
+
+  it('resolves a missing image at the screen’s pixel ratio in the colours of the moment, and leaves foreign names alone', () => {
+    vi.stubGlobal('devicePixelRatio', 2)
+    const added: [string, number, number][] = []
+    let colours = testColours
+    const { canvas, drawn } = recordingCanvas()
+    const resolve = mapImageResolver({ addImage: (name, image, { pixelRatio }) => added.push([name, image.width, pixelRatio]) }, () => colours, () => canvas)
+    resolve('pin:death:')
+    colours = { ...testColours, categories: { ...testColours.categories, death: '#123456' } }
+    resolve('pin:death:')
+    resolve('sprite:death')
+    expect(added).toEqual([
+      ['pin:death:', 52, 2],
+      ['pin:death:', 52, 2],
+    ])
+    expect(drawn.filter((each) => each.op === 'fill').map((each) => each.style)).toEqual([testColours.categories.death, '#123456'])
   })
 
   it('makes no canvas for a name that is none of its own', () => {

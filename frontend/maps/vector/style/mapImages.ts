@@ -148,3 +148,18 @@ export function drawMapImage(name: string, colours: MapColours, devicePixelRatio
       : drawText(canvas, wanted.text, wanted.kind === 'place' ? placeLooks[wanted.size] : wanted.kind === 'label' ? labelLook : countLook, colours, ratio)
   return { image, pixelRatio: ratio }
 }
+
+interface ImageTarget {
+  addImage(name: string, image: ImageData, options: { pixelRatio: number }): void
+}
+
+/**
+ * The map's missing-image resolver (an event listener comes too late for the frame that asked).
+ * Colours are read through `colours` on every call, so images drawn after a theme change take the new ones.
+ */
+export function mapImageResolver(map: ImageTarget, colours: () => MapColours, canvasMaker: CanvasMaker = makeCanvas): (name: string) => void {
+  return (name) => {
+    const drawn = drawMapImage(name, colours(), globalThis.devicePixelRatio ?? 1, canvasMaker)
+    if (drawn) map.addImage(name, drawn.image, { pixelRatio: drawn.pixelRatio })
+  }
+}
