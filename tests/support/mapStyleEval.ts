@@ -42,13 +42,13 @@ export function drawingLayers(layers: readonly LayerSpecification[], feature: Te
 /** A paint or layout property as the map computes it; colours come back as rgba() text, images as their names, paddings as their four values. */
 export function evaluate(layer: LayerSpecification, property: string, feature: TestFeature = {}, zoom = 10, extra: { heatmapDensity?: number } = {}): unknown {
   const group = property in (latest[`paint_${layer.type}` as keyof typeof latest] as object) ? 'paint' : 'layout'
-  const spec = (latest[`${group}_${layer.type}` as keyof typeof latest] as Record<string, StylePropertySpecification>)[property]
+  const definition = (latest[`${group}_${layer.type}` as keyof typeof latest] as Record<string, StylePropertySpecification>)[property]
   const value = (layer as { paint?: Record<string, unknown>; layout?: Record<string, unknown> })[group]?.[property]
   // An unset property is the map's default.
-  if (value === undefined) return spec.default
+  if (value === undefined) return definition.default
   // A constant array such as dashes is no expression to the parser.
   const input = Array.isArray(value) && typeof value[0] !== 'string' ? ['literal', value] : value
-  const parsed = createPropertyExpression(input, `layers.${layer.id}.${group}.${property}`, spec)
+  const parsed = createPropertyExpression(input, `layers.${layer.id}.${group}.${property}`, definition)
   if (parsed.result !== 'success') throw new Error(`${layer.id} ${property}: ${parsed.value.map((error) => error.message).join('; ')}`)
   const result = parsed.value.evaluate({ zoom, heatmapDensity: extra.heatmapDensity } as never, asFeature(feature) as never)
   if (result instanceof Color) return result.toString()
