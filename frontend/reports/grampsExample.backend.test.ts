@@ -66,4 +66,12 @@ describe.runIf(existsSync(example))('the reports of the Gramps example tree', ()
       expect(entries(genealogy), surname).toHaveLength(figures.holdersByPython[surname])
     }
   })
+
+  it('count the surnames, the families and the disconnected persons as Gramps\' database summary does', { timeout: 120_000 }, async () => {
+    await importExample()
+    const rowCount = async (id: string) => (await buildReport(tree.db(), id, { settings })).subtitle
+    expect(await rowCount('ovSurnames')).toBe(String(figures.databaseSummary.uniqueSurnames))
+    expect(await rowCount('ovRelationships')).toBe(String(figures.databaseSummary.families))
+    expect(await rowCount('ovIsolated')).toBe(String(figures.databaseSummary.disconnectedIndividuals))
+  })
 })

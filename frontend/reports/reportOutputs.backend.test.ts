@@ -50,8 +50,9 @@ describe('the reports of the catalogue in every output form', () => {
   beforeEach(() => richTree().write(tree.db()))
 
   it.each(displays)('show nothing of a living person but, with display "name", the name (display %s)', async (display) => {
-    const forbidden = display === 'name' ? livingDetails : [...livingDetails, ...livingNames]
     for (const { document, forms } of await renderAll(display)) {
+      // The privacy overview names everyone: it is the list of whom the filter protects.
+      const forbidden = display === 'name' || document.id === 'ovPrivacy' ? livingDetails : [...livingDetails, ...livingNames]
       for (const [form, output] of Object.entries(forms)) {
         for (const text of forbidden) expect(output.includes(text), `${document.id} (${form}) shows ${text}`).toBe(false)
       }

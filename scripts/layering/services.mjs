@@ -215,6 +215,16 @@ export const frontendServices = [
     use: 'the person picker: the kinship panel picks the two persons it relates',
   },
   {
+    from: 'reports',
+    module: 'editing/components/PersonPicker',
+    use: "the report window's subject and ancestor: found by name as the person card finds them",
+  },
+  {
+    from: 'reports',
+    module: 'media/mediaFiles',
+    use: "the report window's photos: the preview loads a portrait from the tree's media folder by its address",
+  },
+  {
     from: 'charts',
     module: 'media/mediaFiles',
     use: 'media addresses: chart cards show the persons\' portraits',

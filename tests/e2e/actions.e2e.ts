@@ -188,6 +188,7 @@ describe('the toolbar and the status row', () => {
     await page.getByRole('button', { name: /Familie Balk\.verdalin/ }).click()
     await toolbar.waitFor()
     expect(await toolbar.locator('[data-toolbar-item]').evaluateAll((items) => items.map((item) => item.getAttribute('data-toolbar-item')))).toEqual([
+      'reports',
       'branch',
       'save',
     ])

@@ -2,8 +2,9 @@
 // the viewer in the interface language and the detail line of a place.
 import { mapCategories, type MapCategory } from '../data/categories'
 import type { MapPlace } from '../data/mapPlaces'
-import { categoryStyles, flowColor, trackPalette } from '../view/categoryStyles'
+import { categoryStyles } from '../view/categoryStyles'
 import { typeCounts, yearSpan } from '../view/mapChoices'
+import { readMapColours } from '../vector/style/mapColours'
 import type { PageTheme } from './scenePage'
 
 type Translate = (key: string, named?: Record<string, unknown>) => string
@@ -26,13 +27,10 @@ export function pageTheme(): PageTheme {
 
 /** The map's colours as they are drawn now, for a page that has no theme of its own. */
 export function mapColours(): { colors: Record<MapCategory, string>; shapes: Record<MapCategory, string>; tracks: string[]; flow: string } {
-  const colors = {} as Record<MapCategory, string>
+  const { categories, tracks, flow } = readMapColours()
   const shapes = {} as Record<MapCategory, string>
-  for (const category of mapCategories) {
-    colors[category] = cssValue(categoryStyles[category].color, '#1f6b50')
-    shapes[category] = categoryStyles[category].shape
-  }
-  return { colors, shapes, tracks: trackPalette.map((name) => cssValue(name, '#1f6b50')), flow: cssValue(flowColor, '#1f6b50') }
+  for (const category of mapCategories) shapes[category] = categoryStyles[category].shape
+  return { colors: categories, shapes, tracks, flow }
 }
 
 export function viewerStrings(t: Translate, kind: 'map' | 'globe'): Record<string, string> {

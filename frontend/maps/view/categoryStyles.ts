@@ -35,6 +35,11 @@ export const categoryStyles: Record<MapCategory, { color: string; shape: string 
 /** The sign a place type carries inside its marker. */
 export const placeTypeSigns: Readonly<Record<string, string>> = { cemetery: '†' }
 
+/** A place type's sign, "" when it has none; types are the user's text, so "constructor" is no sign. */
+export function placeTypeSign(placeType: string | null): string {
+  return placeType !== null && Object.hasOwn(placeTypeSigns, placeType) ? placeTypeSigns[placeType] : ''
+}
+
 /** Track colours, picked by track index modulo 8. */
 export const trackPalette = ['--info', '--f', '--anc', '--desc', '--unr', '--m', '--dbt', '--acc'] as const
 

@@ -8,6 +8,7 @@ import { overviewDocument } from '../document/assembleReport'
 import { paragraph } from '../document/reportDocument'
 import { everyoneReport } from '../lists/everyone'
 import { nameIndexReport } from '../lists/nameIndex'
+import { overviewReports } from '../overviews/overviewCatalogue'
 import type { ReportContext } from '../settings/reportContext'
 import { inLocale } from '../settings/reportSettings'
 import { familySheetReport } from '../sheets/familySheet'
@@ -40,40 +41,4 @@ const reports: ReportDefinition[] = [
   { id: 'index', label: 'Index', labelEn: 'Index', needsPerson: false, params: [], build: nameIndexReport },
 ]
 
-// The overviews' generators are not built yet: their entries stand in the catalogue with a
-// document that says so, and their builders will take the same places through registerReport.
-const overviews: [id: string, label: string, labelEn: string][] = [
-  ['ovSurnames', 'Familienamen (alfabet)', 'Surnames (alphabetical)'],
-  ['ovSurnamesByCount', 'Familienamen (aantal)', 'Surnames (by count)'],
-  ['ovNameCloud', 'Namenwolk', 'Name cloud'],
-  ['ovAllFacts', 'Alle feiten', 'All facts'],
-  ['ovNotes', 'Notities', 'Notes'],
-  ['ovWitnesses', 'Getuigen', 'Witnesses'],
-  ['ovRelationships', 'Relaties met duur', 'Relationships with duration'],
-  ['ovAges', 'Leeftijden', 'Ages'],
-  ['ovResidents', 'Bevolkingsregister per adres', 'Residents per address'],
-  ['ovPrivacy', 'Privacy-overzicht', 'Privacy overview'],
-  ['ovChanges', 'Creaties & mutaties', 'Creations & changes'],
-  ['ovTodos', 'Uit te zoeken', 'To research'],
-  ['ovIncompleteDates', 'Onvolledige datums', 'Incomplete dates'],
-  ['ovMissingSources', 'Ontbrekende bronnen', 'Missing sources'],
-  ['ovNoPartner', 'Personen zonder partner', 'Persons without a partner'],
-  ['ovIsolated', 'Losse personen', 'Isolated persons'],
-]
-
-function pendingOverview([id, label, labelEn]: (typeof overviews)[number]): ReportDefinition {
-  return {
-    id,
-    label,
-    labelEn,
-    needsPerson: false,
-    params: [],
-    build: async (context) => ({
-      ...overviewDocument(context, null, id, inLocale(context.settings, label, labelEn), []),
-      warnings: [inLocale(context.settings, 'Dit overzicht kan nog niet gemaakt worden.', 'This overview cannot be made yet.')],
-    }),
-  }
-}
-
-for (const definition of reports) registerReport(definition)
-for (const overview of overviews) registerReport(pendingOverview(overview))
+for (const definition of [...reports, ...overviewReports]) registerReport(definition)

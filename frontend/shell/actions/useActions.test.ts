@@ -79,6 +79,7 @@ const withTree = [
   'window.map',
   'window.globe',
   'window.timeline',
+  'window.reports',
   'window.calendar',
   'window.statistics',
   'sync.link',

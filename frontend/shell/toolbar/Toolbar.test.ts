@@ -59,7 +59,7 @@ describe('the toolbar', () => {
     const wrapper = mount(Toolbar, options)
     await flushPromises()
     expect(shownButtons(wrapper)).toEqual(['nav.forward', 'nav.reference', 'person.new', 'person.delete'])
-    expect(shownItems(wrapper)).toEqual(['branch', 'save'])
+    expect(shownItems(wrapper)).toEqual(['reports', 'branch', 'save'])
     const again = mount(ToolbarSection, options)
     expect(again.findAll('[data-toolbar-row]').map((row) => row.attributes('data-toolbar-row'))).toEqual([
       'nav.back',
@@ -73,7 +73,7 @@ describe('the toolbar', () => {
     await again.findAll('button').find((button) => button.text() === 'Reset to default')!.trigger('click')
     await flushPromises()
     expect(shownButtons(wrapper)).toEqual(['nav.back', 'nav.reference', 'nav.forward', 'person.new', 'person.delete'])
-    expect(shownItems(wrapper)).toEqual(['branch', 'save', 'theme'])
+    expect(shownItems(wrapper)).toEqual(['reports', 'branch', 'save', 'theme'])
   })
 
   it.each([

@@ -1,10 +1,27 @@
 // The toolbar's fixed items and whether their subsystem is built, so that neither the
-// toolbar nor its settings offer an item that would do nothing.
+// toolbar nor its settings offer an item that would do nothing. A room draws the items
+// that are its own; the toolbar keeps their places.
+import type { Component } from 'vue'
 import { useActions } from '../actions/useActions'
+import { soleSlotEntry } from '../contributions/slots'
 import { workspaceIds, workspaceMainPanel } from '../workspace/layouts'
 import { isPanelBuilt } from '../workspace/panelRegistry'
 
 export const toolbarItems = ['relatives', 'workspaces', 'search', 'reports', 'branch', 'save', 'theme'] as const
+
+/** The items a room draws. */
+export type RoomToolbarItem = 'reports'
+
+declare module '@/shell/contributions/slots' {
+  interface SlotTypes {
+    'shell.toolbar.reports': Component
+  }
+}
+
+/** The view a room contributed for the item, or undefined while none did. */
+export function roomToolbarItem(id: RoomToolbarItem): Component | undefined {
+  return soleSlotEntry(`shell.toolbar.${id}`)
+}
 
 /** The workspaces whose main panel exists. */
 export function builtWorkspaces(): string[] {
@@ -21,7 +38,7 @@ export function isItemBuilt(id: string): boolean {
     case 'search':
       return actions.has('palette.open')
     case 'reports':
-      return isPanelBuilt('reports')
+      return roomToolbarItem('reports') !== undefined
     default:
       return true
   }

@@ -1,0 +1,11 @@
+// The vector map's style: what the map renderer builds its map from.
+export { readMapColours, type MapColours } from './mapColours'
+export { streetPalettes, type StreetPalette } from './streetPalettes'
+export { buildMapStyle, bordersOpacity, selectedPlaceFilter, type MapHeat, type MapLanguage, type MapStyleOptions } from './mapStyle'
+export { layerVisibility, routeLayerIds, type Visibility } from './layerVisibility'
+export { detailLayers } from './detailLayers'
+export { onlineLayers } from './onlineLayers'
+export type { StreetOptions } from './streetDrawing'
+export { earthSource, detailSource, onlineSource } from './tileSources'
+export { placeFeatures, countryLabelPoints, type PlaceFeatureProps } from './sourceData'
+export { drawMapImage, mapImageResolver, parseMapImageName, mapImagePrefixes, maxImageText, type MapImage, type MapImageName } from './mapImages'
