@@ -1,30 +1,6 @@
-// What the map's GeoJSON sources hold: the places, the country label points and the measuring line.
+// The measuring line as the map's source holds it, and the bounds the map fits at opening.
 import type { LonLat } from '../data/geometry'
 import type { MapPlace } from '../data/mapPlaces'
-import type { Basemap } from '../view/basemap'
-import { placeTypeSigns } from '../view/categoryStyles'
-
-export function placeFeatures(places: readonly MapPlace[]) {
-  return {
-    type: 'FeatureCollection' as const,
-    features: places.map((place) => ({
-      type: 'Feature' as const,
-      geometry: { type: 'Point' as const, coordinates: [place.lon, place.lat] },
-      properties: { id: place.id, total: place.total, category: place.category, sign: placeTypeSigns[place.placeType ?? ''] ?? '' },
-    })),
-  }
-}
-
-export function countryLabelPoints(basemap: Basemap) {
-  return {
-    type: 'FeatureCollection' as const,
-    features: basemap.features.map((feature) => ({
-      type: 'Feature' as const,
-      geometry: { type: 'Point' as const, coordinates: [feature.properties.lx, feature.properties.ly] },
-      properties: feature.properties,
-    })),
-  }
-}
 
 export function measureFeatures(line: readonly LonLat[]) {
   const features = line.length >= 2 ? [{ type: 'Feature' as const, geometry: { type: 'LineString' as const, coordinates: [...line] }, properties: {} }] : []
