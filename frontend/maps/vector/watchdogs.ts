@@ -22,7 +22,7 @@ export interface WatchdogTimes {
   recheckMs: number
 }
 
-export const watchdogTimes: WatchdogTimes = { startMs: 20_000, lostMs: 4_000, recheckMs: 1_000 }
+const watchdogTimes: WatchdogTimes = { startMs: 20_000, lostMs: 4_000, recheckMs: 1_000 }
 
 export const samplePoints: readonly [number, number][] = [
   [0.5, 0.5],
