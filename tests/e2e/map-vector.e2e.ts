@@ -146,6 +146,25 @@ describe('the vector map', () => {
     await screenshot(map, 'map-vector-flat.png')
     const flat = await map.screenshot()
 
+    // In English the country names on the map are English: the labels are drawn anew.
+    const canvas = map.locator('canvas')
+    // First a still map, so that only the language can change it.
+    let dutch = await canvas.screenshot()
+    await expect
+      .poll(async () => {
+        const next = await canvas.screenshot()
+        const still = next.equals(dutch)
+        dutch = next
+        return still
+      })
+      .toBe(true)
+    await page.evaluate(() => ((document.querySelector('#app') as any).__vue_app__.config.globalProperties.$pinia._s.get('prefs').prefs.language = 'en'))
+    await bars.getByRole('button', { name: 'Globe' }).waitFor()
+    await expect.poll(async () => (await canvas.screenshot()).equals(dutch)).toBe(false)
+    await screenshot(map, 'map-vector-english.png')
+    await page.evaluate(() => ((document.querySelector('#app') as any).__vue_app__.config.globalProperties.$pinia._s.get('prefs').prefs.language = 'nl'))
+    await bars.getByRole('button', { name: 'Wereldbol' }).waitFor()
+
     // The globe: space around the earth in the corners.
     await bars.getByRole('button', { name: 'Wereldbol' }).click()
     await expect.poll(async () => (await map.screenshot()).equals(flat)).toBe(false)
