@@ -93,8 +93,19 @@ async function showMap(page: Page): Promise<void> {
 
 const waterTile = () => Buffer.from(onlineWaterTile())
 
-async function openVectorMap(name: string, onlineTile = waterTile, { onlineOn = true } = {}) {
+async function openVectorMap(name: string, onlineTile = waterTile, { onlineOn = true, earthFile = true } = {}) {
   const { context, page } = await openMainPage(session.browser, session.backend)
+  const earthRead: string[] = []
+  if (!earthFile) {
+    // A program without its earth map file: the listing says so, and the file is never read.
+    await page.route(
+      (url) => url.pathname.endsWith('/ipc/map_files'),
+      async (route: Route) => route.fulfill({ status: 200, contentType: 'application/json', body: JSON.stringify({ ...(await (await route.fetch()).json()), earth: false }) }),
+    )
+    page.on('request', (request) => {
+      if (request.url().endsWith('/ipc/map_read') && JSON.parse(request.postData() ?? '{}').id === 'earth') earthRead.push(request.url())
+    })
+  }
   if (!onlineOn) await page.evaluate(() => localStorage.setItem('verdalin.map.online', 'off'))
   const outside: string[] = []
   context.on('request', (request) => {
@@ -114,7 +125,7 @@ async function openVectorMap(name: string, onlineTile = waterTile, { onlineOn = 
   await showMap(page)
   const map = page.locator('[data-part="map-gl"]')
   await page.locator('[data-part="map-gl"][data-drawn]').waitFor()
-  return { context, page, map, outside, online }
+  return { context, page, map, outside, online, earthRead }
 }
 
 async function importPack(page: Page): Promise<void> {
@@ -220,6 +231,14 @@ describe('the vector map', () => {
     expect(await page.evaluate(() => (window as any).__violations)).toEqual([])
     await context.close()
   }, 150_000)
+
+  it('draws the earth from the earth image of the program where the earth map file is missing', async () => {
+    const { context, page, map, earthRead } = await openVectorMap('Familie Aardbeeld', waterTile, { earthFile: false })
+    await expect.poll(async () => brightness((await coloursAt(page, map, [[0.35, 0.3]]))[0])).toBeLessThan(300)
+    await screenshot(map, 'map-vector-earth-image.png')
+    expect(earthRead).toEqual([])
+    await context.close()
+  })
 
   it('calls the map blurry close up without a pack or online tiles, and credits a pack in view', async () => {
     const { context, page } = await openVectorMap('Familie Wazig', waterTile, { onlineOn: false })
