@@ -240,6 +240,21 @@ describe('the vector map', () => {
     await context.close()
   })
 
+  it('selects the place clicked on the map', async () => {
+    const { context, page, map } = await openVectorMap('Familie Klik')
+    const side = page.locator('[data-part="map-side"]')
+    // Shown on the map, the place is in the middle and selected; closed, it is selected again by a click on its marker.
+    await pinia(page, 'ui', 'showOnMap', 'oceaan')
+    await side.locator('[data-part="map-place"]').getByText('Oceaan').waitFor()
+    await side.locator('[data-part="map-place"]').getByRole('button', { name: 'Sluiten' }).click()
+    await side.locator('[data-part="map-place"]').waitFor({ state: 'detached' })
+    await page.waitForTimeout(1_500)
+    const box = (await map.boundingBox())!
+    await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2)
+    await side.locator('[data-part="map-place"]').getByText('Oceaan').waitFor()
+    await context.close()
+  })
+
   it('calls the map blurry close up without a pack or online tiles, and credits a pack in view', async () => {
     const { context, page } = await openVectorMap('Familie Wazig', waterTile, { onlineOn: false })
     const blurry = page.locator('[data-part="map-blurry"]')
