@@ -205,6 +205,11 @@ export const frontendServices = [
     use: 'writing files: the map is saved as a picture or a web page to a file the user picks',
   },
   {
+    from: 'maps',
+    module: 'diagnostics/logBridge',
+    use: 'the application log: the vector map logs why it fell back to the SVG map or dropped the online street map',
+  },
+  {
     from: 'charts',
     module: 'editing/components/PersonPicker',
     use: 'the person picker: the kinship panel picks the two persons it relates',

@@ -35,6 +35,8 @@ describe('the map export', () => {
     await createTreeFromStart(page, session.backend, documents, 'Familie Export')
     await page.locator('.dockview-theme-verdalin').waitFor()
     await seedTree(page, seed)
+    // The picture and the page are the SVG map's here, also where WebGL draws.
+    await page.evaluate(() => localStorage.setItem('verdalin.webgl', 'off'))
     await page.getByRole('button', { name: 'Beeld', exact: true }).click()
     await page.getByRole('menuitem', { name: /^Kaart/ }).click()
     const bars = page.locator('[data-part="map-bars"]')

@@ -31,6 +31,8 @@ describe.runIf(existsSync(grampsExample))('the map of a tree from Gramps', () =>
     expect(expected.length).toBeGreaterThan(300)
 
     const { context, page } = await importGrampsExample(session)
+    // The SVG map's markers are where the places are checked, also where WebGL draws.
+    await page.evaluate(() => localStorage.setItem('verdalin.webgl', 'off'))
 
     await page.getByRole('button', { name: 'Beeld', exact: true }).click()
     await page.getByRole('menuitem', { name: /^Kaart/ }).click()

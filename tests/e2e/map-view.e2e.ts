@@ -52,6 +52,8 @@ async function openMap(name: string, seed: Statement[]) {
   await createTreeFromStart(page, session.backend, join(session.backend.home, 'Documents'), name)
   await page.locator('.dockview-theme-verdalin').waitFor()
   await seedTree(page, seed)
+  // The SVG map is what these steps look at, also where WebGL draws.
+  await page.evaluate(() => localStorage.setItem('verdalin.webgl', 'off'))
   return { page, close: () => context.close() }
 }
 

@@ -8,7 +8,7 @@ import { join } from 'node:path'
 import { describe, it } from 'vitest'
 import { createTreeFromStart } from '../e2e/support/newTree'
 import { person, seedTree, type Statement } from '../e2e/support/treeData'
-import * as x11 from '../support/x11'
+import { clickThrough } from './support/clickThrough'
 import { centreOf, desktopSession, type Point } from './support/desktopSession'
 import { reopenFromRecentList } from './support/recentTree'
 import { inServedPage } from './support/servePage'
@@ -66,6 +66,8 @@ async function prepare(): Promise<Record<string, Point>> {
     await page.locator('.dockview-theme-verdalin').waitFor()
     await seedTree(page, seed())
     const points: Record<string, Point> = { recent: await reopenFromRecentList(page, 'Familie Kaart') }
+    // The SVG map's markers tell when the places are in; the bars above stand where the vector map's do.
+    await page.evaluate(() => localStorage.setItem('verdalin.webgl', 'off'))
     await page.evaluate(() => (document.querySelector('#app') as any).__vue_app__.config.globalProperties.$pinia._s.get('selection').select('aaltje'))
     points.view = await centreOf(page.getByRole('button', { name: 'Beeld', exact: true }))
     await page.getByRole('button', { name: 'Beeld', exact: true }).click()
@@ -86,13 +88,11 @@ describe('the map in the desktop window', () => {
     session.keepOnFailure()
     const { main, opened } = await session.openRecentTree(at.recent)
     // The person the map is about, as the person list would show it.
-    x11.clickAt(main, at.view.x, at.view.y)
-    const menu = await session.untilChangedFrom(main, opened, 'map-menu')
-    x11.clickAt(main, at.map.x, at.map.y)
-    const map = await session.untilChangedFrom(main, menu, 'map')
-    x11.clickAt(main, at.lines.x, at.lines.y)
-    const track = await session.untilChangedFrom(main, map, 'map-life-track')
-    x11.clickAt(main, at.buried.x, at.buried.y)
-    await session.untilChangedFrom(main, track, 'map-flows')
+    await clickThrough(session, main, opened, [
+      [at.view, 'map-menu'],
+      [at.map, 'map'],
+      [at.lines, 'map-life-track'],
+      [at.buried, 'map-flows'],
+    ])
   })
 })

@@ -1,0 +1,115 @@
+// How smoothly the vector map pans, in Chromium against serve mode: trees of 10,000 and
+// 100,000 persons on 2,000 and 20,000 places (as the map-view bench), a street pack over
+// Western Europe installed, online tiles off, the map at zoom 9 over the Netherlands.
+// The map is dragged in steps of 120 px; for each frame of the drag the time the page's
+// thread spends on it (from the frame's start until a task after it may run), and for each
+// step the time from its first to its last `map_read` of tiles.
+// Run: npx vitest bench --run -c vitest.e2e.config.ts bench/map-vector.bench.ts
+// (needs build/verdalin with the current front end: npx vite build && cmake --build build).
+// Prints "map-pan-frame-<size>: median / p95 ms" and "map-pan-reads-<size>: median / max ms
+// per step, and the median of one read".
+import { writeFileSync } from 'node:fs'
+import { join } from 'node:path'
+import type { Page } from 'playwright-core'
+import { bench, describe } from 'vitest'
+import { streetPack } from '../scripts/map-resources/street-pack.mjs'
+import { callBackend, openMainPage } from '../tests/e2e/support/page'
+import { openTreeFromStart } from '../tests/e2e/support/personTree'
+import { useSession } from '../tests/e2e/support/session'
+import { median, runOnce } from './support/benchRun'
+import { mapTreeOnDisk } from './support/mapTree'
+
+const SIZES = [10_000, 100_000]
+const STEPS = 12
+const STEP_PX = 120
+const session = useSession()
+const lines: string[] = []
+
+const percentile = (values: number[], share: number) => [...values].sort((a, b) => a - b)[Math.min(values.length - 1, Math.floor(values.length * share))]
+
+async function installPack(): Promise<void> {
+  const file = join(session.backend.home, 'West-Europa.pmtiles')
+  writeFileSync(file, streetPack({ id: 'west-europa', bbox: [-5, 43, 15, 57], maxzoom: 10 }))
+  await callBackend(session.backend, 'map_import', { path: file })
+}
+
+/** Frame work and the reads of each step while the map is dragged. */
+async function pan(page: Page): Promise<{ frames: number[]; steps: { span: number; reads: number[] }[] }> {
+  await page.evaluate(() => {
+    const bench = ((window as any).__panBench = { frames: [] as number[], reads: [] as { start: number; end: number }[], on: false })
+    const frame = (started: number) => {
+      const channel = new MessageChannel()
+      channel.port1.onmessage = () => bench.on && bench.frames.push(performance.now() - started)
+      channel.port2.postMessage(null)
+      requestAnimationFrame(() => frame(performance.now()))
+    }
+    requestAnimationFrame(() => frame(performance.now()))
+    new PerformanceObserver((list) => {
+      for (const entry of list.getEntries() as PerformanceResourceTiming[]) if (entry.name.includes('/ipc/map_read')) bench.reads.push({ start: entry.startTime, end: entry.responseEnd })
+    }).observe({ type: 'resource', buffered: false })
+  })
+  const box = (await page.locator('[data-part="map-gl"]').boundingBox())!
+  const y = box.y + box.height / 2
+  const steps: { span: number; reads: number[] }[] = []
+  for (let step = 0; step < STEPS; step++) {
+    const x = box.x + box.width / 2 + STEP_PX / 2
+    const since = await page.evaluate(() => {
+      ;(window as any).__panBench.on = true
+      return performance.now()
+    })
+    await page.mouse.move(x, y)
+    await page.mouse.down()
+    for (let px = 10; px <= STEP_PX; px += 10) await page.mouse.move(x - px, y)
+    await page.mouse.up()
+    await page.evaluate(() => ((window as any).__panBench.on = false))
+    // The step's tiles: until no read has started for half a second.
+    const reads = await page.evaluate(async (since) => {
+      const bench = (window as any).__panBench
+      let seen = -1
+      while (seen !== bench.reads.length) {
+        seen = bench.reads.length
+        await new Promise((resolve) => setTimeout(resolve, 500))
+      }
+      return (bench.reads as { start: number; end: number }[]).filter((read) => read.start >= since)
+    }, since)
+    if (reads.length) steps.push({ span: Math.max(...reads.map((r) => r.end)) - Math.min(...reads.map((r) => r.start)), reads: reads.map((r) => r.end - r.start) })
+  }
+  const frames = await page.evaluate(() => (window as any).__panBench.frames as number[])
+  return { frames, steps }
+}
+
+async function measure(path: string) {
+  const { context, page } = await openMainPage(session.browser, session.backend)
+  await page.evaluate(() => localStorage.setItem('verdalin.map.online', 'off'))
+  await openTreeFromStart(page, session.backend, path)
+  await page.locator('.dockview-theme-verdalin').waitFor()
+  await page.evaluate(() => (document.querySelector('#app') as any).__vue_app__.config.globalProperties.$pinia._s.get('selection').select(null))
+  await page.getByRole('button', { name: 'Beeld', exact: true }).click()
+  await page.getByRole('menuitem', { name: /^Kaart/ }).click()
+  await page.locator('[data-part="map-gl"][data-drawn]').waitFor({ timeout: 120_000 })
+  // Over the Netherlands at street zoom, through the place list's focus.
+  await page.evaluate(() => (document.querySelector('#app') as any).__vue_app__.config.globalProperties.$pinia._s.get('ui').showOnMap('pl1'))
+  await page.waitForTimeout(3_000)
+  const result = await pan(page)
+  await context.close()
+  return result
+}
+
+describe('vector map', () => {
+  bench(
+    'map-vector',
+    async () => {
+      await installPack()
+      for (const persons of SIZES) {
+        const path = await mapTreeOnDisk(session.backend, persons)
+        const { frames, steps } = await measure(path)
+        lines.push(`map-pan-frame-${persons}: ${median(frames).toFixed(1)} / ${percentile(frames, 0.95).toFixed(1)} ms (${frames.length} frames)`)
+        const spans = steps.map((s) => s.span)
+        lines.push(
+          `map-pan-reads-${persons}: ${median(spans).toFixed(1)} / ${Math.max(...spans).toFixed(1)} ms per step, one read ${median(steps.flatMap((s) => s.reads)).toFixed(1)} ms (${steps.flatMap((s) => s.reads).length} reads in ${steps.length} of ${STEPS} steps)`,
+        )
+      }
+    },
+    runOnce(lines),
+  )
+})
