@@ -34,7 +34,7 @@ const spreadDates = {
 }
 
 /** The handle with a count of its reads. */
-function counting(db: TreeDb): { db: Pick<TreeDb, 'query'>; reads: () => number } {
+function counting(db: TreeDb): { db: Pick<TreeDb, 'query' | 'queryRows'>; reads: () => number } {
   let reads = 0
   return {
     db: {
@@ -42,12 +42,16 @@ function counting(db: TreeDb): { db: Pick<TreeDb, 'query'>; reads: () => number 
         reads++
         return db.query(sql, params)
       },
+      queryRows: (sql, params, options) => {
+        reads++
+        return db.queryRows(sql, params, options)
+      },
     },
     reads: () => reads,
   }
 }
 
-async function measure(name: string, runs: number, call: (db: Pick<TreeDb, 'query'>, run: number) => Promise<unknown>, tree: TreeDb): Promise<void> {
+async function measure(name: string, runs: number, call: (db: Pick<TreeDb, 'query' | 'queryRows'>, run: number) => Promise<unknown>, tree: TreeDb): Promise<void> {
   const times: number[] = []
   let reads = 0
   for (let run = 0; run < runs; run++) {
