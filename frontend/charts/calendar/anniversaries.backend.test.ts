@@ -1,7 +1,7 @@
 import { beforeEach, describe, expect, it } from 'vitest'
 import { useBackend } from '../../../tests/support/channel'
 import { insertRows } from '@/records/testing/recordRows'
-import type { Row } from '@/tree/sql'
+import type { Row, SqlValue } from '@/tree/sql'
 import { useEngineTreePerTest } from '@/versions/testing/engineTrees'
 import { anniversaries, todaysAnniversaries, type AnniversaryEntry } from './anniversaries'
 
@@ -195,6 +195,26 @@ describe('the endings read in the database', () => {
       ['facts', [person('x', 'BIRT', '19x0-07-01'), person('x', 'DEAT', '1990-7-01'), person('gone', 'BIRT', '1950-07-01')]],
     ])
     expect(entries).toEqual([])
+  })
+})
+
+describe('the reads of a month or a day', () => {
+  it.each([
+    ['a month', (db: typeof tree.db) => anniversaries(db, 2023, 5)],
+    ['a day', (db: typeof tree.db) => todaysAnniversaries(db, new Date(2023, 4, 12))],
+  ])('find the births, deaths and marriages of %s through the calendar index, never all of them', async (_, read) => {
+    const asked: { sql: string; params: SqlValue[] }[] = []
+    const note = (sql: string, params: SqlValue[] = []) => void asked.push({ sql, params })
+    await read({
+      query: (sql: string, params?: SqlValue[]) => (note(sql, params), tree.db.query(sql, params)),
+      queryRows: (sql: string, params?: SqlValue[]) => (note(sql, params), tree.db.queryRows(sql, params)),
+    } as typeof tree.db)
+    expect(asked).toHaveLength(3)
+    for (const { sql, params } of asked) {
+      const plan = await tree.db.query(`EXPLAIN QUERY PLAN ${sql}`, params)
+      const factSteps = plan.map((step) => String(step.detail)).filter((detail) => /\bf\b/.test(detail))
+      expect(factSteps).toEqual([expect.stringMatching(/^SEARCH f USING INDEX idx_facts_calendar_month \(type=\? AND owner_type=\? AND <expr>=\?\)/)])
+    }
   })
 })
 

@@ -27,6 +27,9 @@ export interface AnniversaryEntry {
 
 type Db = Pick<TreeDb, 'query'> & Partial<Pick<TreeDb, 'queryRows'>>
 
+/** The kinds in alphabetical order, without a locale comparison for each pair of entries. */
+const kindOrder: Record<AnniversaryKind, number> = { birth: 0, death: 1, marriage: 2 }
+
 const fullDate = /^(\d{4})-(\d{2})-(\d{2})$/
 
 /**
@@ -67,12 +70,14 @@ const twoDigits = (value: number) => String(value).padStart(2, '0')
 /** The entries of the year on one day or in one month, or in the whole year. */
 async function entriesOn(db: Db, year: number, on?: { month: number; day?: number }): Promise<AnniversaryEntry[]> {
   if (!Number.isFinite(year)) return []
-  // The shape "____-MM-DD", "____-MM-__" or "____-__-__", tested by its parts: cheaper than LIKE over every birth and death of a large tree.
-  const part = on === undefined ? null : on.day === undefined ? `-${twoDigits(on.month)}-` : `-${twoDigits(on.month)}-${twoDigits(on.day)}`
-  const shape = part === null ? "substr(f.date1, 5, 1) = '-' AND substr(f.date1, 8, 1) = '-'" : `substr(f.date1, 5, ${part.length}) = ?`
+  // The shape "____-MM-DD", "____-MM-__" or "____-__-__", tested by its parts: the month part is the key of the calendar index.
+  const shape = on === undefined ? "substr(f.date1, 5, 1) = '-' AND substr(f.date1, 8, 1) = '-'" : `substr(f.date1, 5, 4) = ?${on.day === undefined ? '' : ' AND substr(f.date1, 9, 2) = ?'}`
+  const shapeParams = on === undefined ? [] : [`-${twoDigits(on.month)}-`, ...(on.day === undefined ? [] : [twoDigits(on.day)])]
+  // The first three terms are those of the calendar index, which the database uses only when they are there word for word.
   // Events after the year are never listed; a year that is not four digits is left to `fullDate`.
-  const datePattern = `f.date_kind = 'exact' AND length(f.date1) = 10 AND ${shape} AND CAST(substr(f.date1, 1, 4) AS INTEGER) <= ?`
-  const params = [...(part === null ? [] : [part]), year]
+  const datePattern =
+    "f.date_kind = 'exact' AND length(f.date1) = 10 AND f.type IN ('BIRT', 'DEAT', 'MARR') " + `AND ${shape} AND CAST(substr(f.date1, 1, 4) AS INTEGER) <= ?`
+  const params = [...shapeParams, year]
   // Rows as arrays, each only what its kind needs: a month of a large tree holds many thousands.
   const birthsRead = queryPacked<[personId: string, date1: string, alive: number, ...NameParts]>(
     db,
@@ -132,5 +137,5 @@ async function entriesOn(db: Db, year: number, on?: { month: number; day?: numbe
     })
   }
   const collator = new Intl.Collator()
-  return entries.sort((a, b) => a.month - b.month || a.day - b.day || a.kind.localeCompare(b.kind) || collator.compare(a.name, b.name))
+  return entries.sort((a, b) => a.month - b.month || a.day - b.day || kindOrder[a.kind] - kindOrder[b.kind] || collator.compare(a.name, b.name))
 }
