@@ -2,7 +2,10 @@
 // 100,000 persons of couples with four children each, their births, deaths and
 // marriages spread over every day of the year:
 // - "tree-statistics-<persons>": the statistics of the whole tree with its reference person;
-// - "anniversaries-month-<persons>": the calendar of one month (median over five months);
+// - "anniversaries-month-<persons>": the calendar of one month of 2026 (median over five
+//   months), in which most events of the larger tree lie in the future and are left out;
+// - "anniversaries-month-all-<persons>": the same in 2200, after every event, so that a month
+//   lists all its births, deaths and marriages (about 16,700 at 100,000 persons);
 // - "timeline-family-<persons>": one person's timeline in the scope `family` (median over
 //   five persons with parents, siblings, a partner and children);
 // each with "-queries", the number of reads it took, which does not grow with the tree.
@@ -34,7 +37,7 @@ const spreadDates = {
 }
 
 /** The handle with a count of its reads. */
-function counting(db: TreeDb): { db: Pick<TreeDb, 'query'>; reads: () => number } {
+function counting(db: TreeDb): { db: Pick<TreeDb, 'query' | 'queryRows'>; reads: () => number } {
   let reads = 0
   return {
     db: {
@@ -42,12 +45,16 @@ function counting(db: TreeDb): { db: Pick<TreeDb, 'query'>; reads: () => number 
         reads++
         return db.query(sql, params)
       },
+      queryRows: (sql, params, options) => {
+        reads++
+        return db.queryRows(sql, params, options)
+      },
     },
     reads: () => reads,
   }
 }
 
-async function measure(name: string, runs: number, call: (db: Pick<TreeDb, 'query'>, run: number) => Promise<unknown>, tree: TreeDb): Promise<void> {
+async function measure(name: string, runs: number, call: (db: Pick<TreeDb, 'query' | 'queryRows'>, run: number) => Promise<unknown>, tree: TreeDb): Promise<void> {
   const times: number[] = []
   let reads = 0
   for (let run = 0; run < runs; run++) {
@@ -67,6 +74,7 @@ bench(
       const middle = (run: number) => `p${persons / 2 + 4 * run}`
       await measure(`tree-statistics-${persons}`, RUNS, (counted) => treeStatistics(counted, middle(0)), db)
       await measure(`anniversaries-month-${persons}`, RUNS, (counted, run) => anniversaries(counted, 2026, run + 1), db)
+      await measure(`anniversaries-month-all-${persons}`, RUNS, (counted, run) => anniversaries(counted, 2200, run + 1), db)
       await measure(`timeline-family-${persons}`, RUNS, (counted, run) => buildTimeline(counted, middle(run), 'family'), db)
       await treeHost.close(db)
     }

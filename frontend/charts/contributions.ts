@@ -6,9 +6,11 @@ import { defineContributions } from '@/shell/contributions/contributions'
 import { useKinshipStore } from './stores/kinship'
 import { useTreeViewStore } from './stores/treeView'
 
+const treeView = () => import('./panel/TreeView.vue')
+
 export default defineContributions({
   panels: {
-    tree: () => import('./panel/TreeView.vue'),
+    tree: treeView,
     cardTemplates: () => import('./templates/CardTemplateEditor.vue'),
     kinship: () => import('./kinship/KinshipPanel.vue'),
     decorativeTree: () => import('./decorative/DecorativeTreeView.vue'),
@@ -20,6 +22,10 @@ export default defineContributions({
     'editing.kinship': [useKinshipStore],
     'shell.chartTemplate': [() => useTreeViewStore().templateId],
   },
-  // The chart settings are read as a tree opens, so opening the chart waits on no read of them.
-  startWithFrame: () => void useTreeViewStore(),
+  startWithFrame: () => {
+    // The chart settings are read as a tree opens, so opening the chart waits on no read of them.
+    void useTreeViewStore()
+    // The chart is the panel opened most: its code is fetched once the page is idle, so opening it waits on no download.
+    globalThis.requestIdleCallback?.(() => void treeView())
+  },
 })

@@ -1,7 +1,7 @@
 import { beforeEach, describe, expect, it } from 'vitest'
 import { useBackend } from '../../../tests/support/channel'
 import { insertRows } from '@/records/testing/recordRows'
-import type { Row } from '@/tree/sql'
+import type { Row, SqlValue } from '@/tree/sql'
 import { useEngineTreePerTest } from '@/versions/testing/engineTrees'
 import { anniversaries, todaysAnniversaries, type AnniversaryEntry } from './anniversaries'
 
@@ -151,8 +151,76 @@ describe('the anniversaries of a month', () => {
   })
 })
 
+describe('the endings read in the database', () => {
+  const july = async (rows: Parameters<typeof insertRows>[1]) => {
+    await insertRows(tree.db, rows)
+    return anniversaries(tree.db, 2000, 7)
+  }
+
+  // The facts that end a life, and types whose codes lie between them, which do not.
+  it.each([
+    ['BURI', false],
+    ['CREM', false],
+    ['DEAT', false],
+    ['CHR', true],
+    ['CENS', true],
+    ['BAPM', true],
+  ])('reads a birth of a person with a %s fact as alive: %s', async (type, alive) => {
+    const entries = await july([
+      ['persons', [{ id: 'x' }]],
+      ['facts', [person('x', 'BIRT', '1950-07-01'), person('x', type, null)]],
+    ])
+    expect(entries.map((entry) => [entry.kind, entry.alive])).toEqual([['birth', alive]])
+  })
+
+  // A partner's death read by its first four characters as a year, on both sides of the year shown.
+  it.each([
+    ['1999-12-31', false],
+    ['2000-01-01', true],
+    ['0999-01-01', false],
+    ['1999', false],
+    ['abcd-01-01', true],
+  ])('ends a marriage of 1950 by a death dated %s before 2000: %s listed', async (died, listed) => {
+    const entries = await july([
+      ['persons', [{ id: 'x' }, { id: 'y' }]],
+      ['relationships', [{ id: 'rx', person1_id: 'x', person2_id: 'y' }]],
+      ['facts', [couple('rx', 'MARR', '1950-07-01'), person('y', 'DEAT', died, died.length === 10 ? 'exact' : 'about')]],
+    ])
+    expect(entries.some((entry) => entry.kind === 'marriage')).toBe(listed)
+  })
+
+  it('skips a date of the full length that is not all digits, and a fact whose person is missing', async () => {
+    const entries = await july([
+      ['persons', [{ id: 'x' }]],
+      ['facts', [person('x', 'BIRT', '19x0-07-01'), person('x', 'DEAT', '1990-7-01'), person('gone', 'BIRT', '1950-07-01')]],
+    ])
+    expect(entries).toEqual([])
+  })
+})
+
+describe('the reads of a month or a day', () => {
+  it.each([
+    ['a month', (db: typeof tree.db) => anniversaries(db, 2023, 5)],
+    ['a day', (db: typeof tree.db) => todaysAnniversaries(db, new Date(2023, 4, 12))],
+  ])('find the births, deaths and marriages of %s through the calendar index, never all of them', async (_, read) => {
+    const asked: { sql: string; params: SqlValue[] }[] = []
+    const note = (sql: string, params: SqlValue[] = []) => void asked.push({ sql, params })
+    await read({
+      query: (sql: string, params?: SqlValue[]) => (note(sql, params), tree.db.query(sql, params)),
+      queryRows: (sql: string, params?: SqlValue[]) => (note(sql, params), tree.db.queryRows(sql, params)),
+    } as typeof tree.db)
+    expect(asked).toHaveLength(3)
+    for (const { sql, params } of asked) {
+      const plan = await tree.db.query(`EXPLAIN QUERY PLAN ${sql}`, params)
+      const factSteps = plan.map((step) => String(step.detail)).filter((detail) => /\bf\b/.test(detail))
+      expect(factSteps).toEqual([expect.stringMatching(/^SEARCH f USING INDEX idx_facts_calendar_month \(type=\? AND owner_type=\? AND <expr>=\?\)/)])
+    }
+  })
+})
+
 describe("today's anniversaries", () => {
   it('keeps the day and leaves out what happened this year', async () => {
+    await insertRows(tree.db, [['facts', [person('kees', 'BIRT', '1940-05-11'), person('els', 'BIRT', '1940-05-13')]]])
     expect(brief(await todaysAnniversaries(tree.db, new Date(2023, 4, 12, 15)))).toEqual(['death bob 12/5 23'])
   })
 })

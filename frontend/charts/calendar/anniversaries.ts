@@ -2,6 +2,7 @@
 // married, with the years since. The calendar is a local view: every person is in it,
 // living and protected ones too. Only exact full dates count.
 import { displayName } from '@/records/names'
+import { queryPacked } from '@/tree/packedRows'
 import type { TreeDb } from '@/tree/TreeDb'
 
 export type AnniversaryKind = 'birth' | 'death' | 'marriage'
@@ -24,51 +25,89 @@ export interface AnniversaryEntry {
   partnerName: string
 }
 
-type Db = Pick<TreeDb, 'query'>
+type Db = Pick<TreeDb, 'query'> & Partial<Pick<TreeDb, 'queryRows'>>
+
+/** The kinds in alphabetical order, without a locale comparison for each pair of entries. */
+const kindOrder: Record<AnniversaryKind, number> = { birth: 0, death: 1, marriage: 2 }
 
 const fullDate = /^(\d{4})-(\d{2})-(\d{2})$/
 
-/** The preferred name's columns of the person in `column`: the primary name first, then the lowest sort order. */
+/**
+ * The preferred name of the person in `column`: the primary name first, then the lowest sort order.
+ * Picked by rowid, which the pick index holds: one lookup per row fewer than through the text id.
+ */
 const preferredName = (alias: string, column: string) =>
-  `LEFT JOIN names ${alias} ON ${alias}.id = (SELECT id FROM names WHERE person_id = ${column} ORDER BY is_primary DESC, sort_order, id LIMIT 1)`
+  `LEFT JOIN names ${alias} ON ${alias}.rowid = (SELECT rowid FROM names WHERE person_id = ${column} ORDER BY is_primary DESC, sort_order, id LIMIT 1)`
 
-const nameColumns = (alias: string) => `${alias}.given AS ${alias}_given, ${alias}.prefix AS ${alias}_prefix, ${alias}.surname AS ${alias}_surname, ${alias}.suffix AS ${alias}_suffix`
+const nameColumns = (alias: string) => `${alias}.given, ${alias}.prefix, ${alias}.surname, ${alias}.suffix`
 
-type NameRow = Record<string, string | null>
+type NameParts = [given: string | null, prefix: string | null, surname: string | null, suffix: string | null]
 
-const nameOf = (row: NameRow, alias: string) =>
-  displayName({ given: row[`${alias}_given`], prefix: row[`${alias}_prefix`], surname: row[`${alias}_surname`], suffix: row[`${alias}_suffix`] }) || '?'
+const nameOf = ([given, prefix, surname, suffix]: NameParts) => displayName({ given, prefix, surname, suffix }) || '?'
 
 /** Whether a marriage had ended before the year: the earliest death, divorce or annulment lies in an earlier year. */
 const endedBefore = (date: string | null, year: number) => !!date && Number(date.slice(0, 4)) < year
 
+/**
+ * The same test in SQL for the dates that begin with four digits, so that most ended
+ * marriages stay in the database; the rest are left to `endedBefore`.
+ */
+const endedBeforeSql = (column: string) => `ifnull(${column} GLOB '[0-9][0-9][0-9][0-9]*' AND CAST(substr(${column}, 1, 4) AS INTEGER) < ?, 0)`
+
 /** The entries of year `year` for one month (1 to 12) or, without one, the whole year; none for a year that is not a number. */
-export async function anniversaries(db: Db, year: number, month?: number): Promise<AnniversaryEntry[]> {
+export function anniversaries(db: Db, year: number, month?: number): Promise<AnniversaryEntry[]> {
+  return entriesOn(db, year, month === undefined ? undefined : { month })
+}
+
+/** The entries on the date's own day of its year, at least one year back. */
+export async function todaysAnniversaries(db: Db, date: Date): Promise<AnniversaryEntry[]> {
+  const entries = await entriesOn(db, date.getFullYear(), { month: date.getMonth() + 1, day: date.getDate() })
+  return entries.filter((entry) => entry.years > 0)
+}
+
+const twoDigits = (value: number) => String(value).padStart(2, '0')
+
+/** The entries of the year on one day or in one month, or in the whole year. */
+async function entriesOn(db: Db, year: number, on?: { month: number; day?: number }): Promise<AnniversaryEntry[]> {
   if (!Number.isFinite(year)) return []
-  // The shape "____-MM-__" (or "____-__-__"), tested by its parts: cheaper than LIKE over every birth and death of a large tree.
-  const shape = month === undefined ? "substr(f.date1, 5, 1) = '-' AND substr(f.date1, 8, 1) = '-'" : 'substr(f.date1, 5, 4) = ?'
-  const datePattern = `f.date_kind = 'exact' AND length(f.date1) = 10 AND ${shape}`
-  const params = month === undefined ? [] : [`-${String(month).padStart(2, '0')}-`]
-  type VitalRow = NameRow & { type: string; date1: string; person_id: string; living: number | null; ended: number }
-  const vitalsOf = (type: 'BIRT' | 'DEAT') =>
-    db.query<VitalRow>(
-      `SELECT f.type, f.date1, p.id AS person_id, p.living, ${nameColumns('n')}, ` +
-        "EXISTS (SELECT 1 FROM facts e WHERE e.owner_type = 'person' AND e.owner_id = p.id AND e.type IN ('DEAT', 'BURI', 'CREM')) AS ended " +
-        `FROM facts f JOIN persons p ON p.id = f.owner_id ${preferredName('n', 'p.id')} ` +
-        `WHERE f.owner_type = 'person' AND f.type = ? AND ${datePattern}`,
-      [type, ...params],
-    )
-  const marriagesRead = db.query<NameRow & { date1: string; person1_id: string; person2_id: string; died: string | null; parted: string | null }>(
-    `SELECT f.date1, r.person1_id, r.person2_id, ${nameColumns('a')}, ${nameColumns('b')}, ` +
-      "(SELECT MIN(d.date1) FROM facts d WHERE d.owner_type = 'person' AND d.owner_id IN (r.person1_id, r.person2_id) AND d.type = 'DEAT' AND d.date1 <> '') AS died, " +
-      "(SELECT MIN(d.date1) FROM facts d WHERE d.owner_type = 'relationship' AND d.owner_id = r.id AND d.type IN ('DIV', 'ANUL') AND d.date1 <> '') AS parted " +
-      `FROM facts f JOIN relationships r ON r.id = f.owner_id ${preferredName('a', 'r.person1_id')} ${preferredName('b', 'r.person2_id')} ` +
-      `WHERE f.owner_type = 'relationship' AND f.type = 'MARR' AND ${datePattern} AND r.person1_id IS NOT NULL AND r.person2_id IS NOT NULL`,
+  // The shape "____-MM-DD", "____-MM-__" or "____-__-__", tested by its parts: the month part is the key of the calendar index.
+  const shape = on === undefined ? "substr(f.date1, 5, 1) = '-' AND substr(f.date1, 8, 1) = '-'" : `substr(f.date1, 5, 4) = ?${on.day === undefined ? '' : ' AND substr(f.date1, 9, 2) = ?'}`
+  const shapeParams = on === undefined ? [] : [`-${twoDigits(on.month)}-`, ...(on.day === undefined ? [] : [twoDigits(on.day)])]
+  // The first three terms are those of the calendar index, which the database uses only when they are there word for word.
+  // Events after the year are never listed; a year that is not four digits is left to `fullDate`.
+  const datePattern =
+    "f.date_kind = 'exact' AND length(f.date1) = 10 AND f.type IN ('BIRT', 'DEAT', 'MARR') " + `AND ${shape} AND CAST(substr(f.date1, 1, 4) AS INTEGER) <= ?`
+  const params = [...shapeParams, year]
+  // Rows as arrays, each only what its kind needs: a month of a large tree holds many thousands.
+  const birthsRead = queryPacked<[personId: string, date1: string, alive: number, ...NameParts]>(
+    db,
+    // The types between BURI and DEAT are one range of the person's facts: one index lookup instead of three.
+    "f.owner_id, f.date1, CASE WHEN p.living IS 0 THEN 0 ELSE NOT EXISTS (SELECT 1 FROM facts e WHERE e.owner_type = 'person' AND e.owner_id = f.owner_id " +
+      `AND e.type BETWEEN 'BURI' AND 'DEAT' AND e.type IN ('DEAT', 'BURI', 'CREM')) END, ${nameColumns('n')}`,
+    `FROM facts f JOIN persons p ON p.id = f.owner_id ${preferredName('n', 'f.owner_id')} WHERE f.owner_type = 'person' AND f.type = 'BIRT' AND ${datePattern}`,
     params,
   )
+  const deathsRead = queryPacked<[personId: string, date1: string, ...NameParts]>(
+    db,
+    `f.owner_id, f.date1, ${nameColumns('n')}`,
+    `FROM facts f JOIN persons p ON p.id = f.owner_id ${preferredName('n', 'f.owner_id')} WHERE f.owner_type = 'person' AND f.type = 'DEAT' AND ${datePattern}`,
+    params,
+  )
+  type MarriageRow = [person1: string, person2: string, date1: string, died: string | null, parted: string | null, ...NameParts, ...NameParts]
+  // The marriages with their endings first, materialized so that each ending is worked out once; names only for those still running in the year.
+  const marriagesRead = queryPacked<MarriageRow>(
+    db,
+    `m.person1_id, m.person2_id, m.date1, m.died, m.parted, ${nameColumns('a')}, ${nameColumns('b')}`,
+    'FROM (WITH m AS MATERIALIZED (SELECT f.date1, r.person1_id, r.person2_id, ' +
+      "(SELECT MIN(d.date1) FROM facts d WHERE d.owner_type = 'person' AND d.owner_id IN (r.person1_id, r.person2_id) AND d.type = 'DEAT' AND d.date1 <> '') AS died, " +
+      "(SELECT MIN(d.date1) FROM facts d WHERE d.owner_type = 'relationship' AND d.owner_id = r.id AND d.type IN ('DIV', 'ANUL') AND d.date1 <> '') AS parted " +
+      `FROM facts f JOIN relationships r ON r.id = f.owner_id WHERE f.owner_type = 'relationship' AND f.type = 'MARR' AND ${datePattern} ` +
+      'AND r.person1_id IS NOT NULL AND r.person2_id IS NOT NULL) SELECT * FROM m) m ' +
+      `${preferredName('a', 'm.person1_id')} ${preferredName('b', 'm.person2_id')} WHERE NOT ${endedBeforeSql('m.died')} AND NOT ${endedBeforeSql('m.parted')}`,
+    [...params, year, year],
+  )
   // Independent reads, sent together so the back end works on them at once.
-  const [births, deaths, marriages] = await Promise.all([vitalsOf('BIRT'), vitalsOf('DEAT'), marriagesRead])
-  const vitals = [...births, ...deaths]
+  const [births, deaths, marriages] = await Promise.all([birthsRead, deathsRead, marriagesRead])
 
   const entries: AnniversaryEntry[] = []
   const dated = (date1: string) => {
@@ -77,41 +116,26 @@ export async function anniversaries(db: Db, year: number, month?: number): Promi
     const eventYear = Number(parts[1])
     return eventYear > year ? null : { year: eventYear, month: Number(parts[2]), day: Number(parts[3]), years: year - eventYear }
   }
-  for (const row of vitals) {
-    const date = dated(row.date1)
-    if (!date) continue
-    const birth = row.type === 'BIRT'
-    entries.push({
-      kind: birth ? 'birth' : 'death',
-      ...date,
-      jubilee: false,
-      alive: birth && !row.ended && row.living !== 0,
-      personId: row.person_id,
-      name: nameOf(row, 'n'),
-      partnerId: null,
-      partnerName: '',
-    })
+  const vital = (kind: 'birth' | 'death', personId: string, date1: string, alive: boolean, name: NameParts) => {
+    const date = dated(date1)
+    if (date) entries.push({ kind, ...date, jubilee: false, alive, personId, name: nameOf(name), partnerId: null, partnerName: '' })
   }
-  for (const row of marriages) {
-    const date = dated(row.date1)
-    if (!date || endedBefore(row.died, year) || endedBefore(row.parted, year)) continue
+  for (const [personId, date1, alive, ...name] of births) vital('birth', personId, date1, alive === 1, name)
+  for (const [personId, date1, ...name] of deaths) vital('death', personId, date1, false, name)
+  for (const [person1, person2, date1, died, parted, ...names] of marriages) {
+    const date = dated(date1)
+    if (!date || endedBefore(died, year) || endedBefore(parted, year)) continue
     entries.push({
       kind: 'marriage',
       ...date,
       jubilee: date.years > 0 && date.years % 5 === 0,
       alive: true,
-      personId: row.person1_id,
-      name: nameOf(row, 'a'),
-      partnerId: row.person2_id,
-      partnerName: nameOf(row, 'b'),
+      personId: person1,
+      name: nameOf(names.slice(0, 4) as NameParts),
+      partnerId: person2,
+      partnerName: nameOf(names.slice(4) as NameParts),
     })
   }
   const collator = new Intl.Collator()
-  return entries.sort((a, b) => a.month - b.month || a.day - b.day || a.kind.localeCompare(b.kind) || collator.compare(a.name, b.name))
-}
-
-/** The entries on the date's own day of its year, at least one year back. */
-export async function todaysAnniversaries(db: Db, date: Date): Promise<AnniversaryEntry[]> {
-  const entries = await anniversaries(db, date.getFullYear(), date.getMonth() + 1)
-  return entries.filter((entry) => entry.day === date.getDate() && entry.years > 0)
+  return entries.sort((a, b) => a.month - b.month || a.day - b.day || kindOrder[a.kind] - kindOrder[b.kind] || collator.compare(a.name, b.name))
 }

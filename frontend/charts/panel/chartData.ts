@@ -6,7 +6,7 @@ import { cardHeight, templateFactTypes, type CardTemplate, type ChartCard } from
 import { fanEmptySlots, layoutFan, type FanSector } from '../fan/fanGeometry'
 import { cardLineCount } from '../fan/fanLabels'
 import { layoutButterfly, layoutDescendants, layoutHourglass, layoutPedigree, type ChartLayout, type ChartOrientation, type LayoutOptions } from '../layout'
-import { loadButterflyGraph, loadFamilyGraph } from '../queries/loadFamilyGraph'
+import { graphPersonIds, loadButterflyGraph, loadFamilyGraph } from '../queries/loadFamilyGraph'
 import { generationLimits, type ChartMode } from '../stores/treeView'
 import type { TreeDb } from '@/tree/TreeDb'
 
@@ -64,6 +64,7 @@ export async function loadChartData(db: Pick<TreeDb, 'query'>, request: ChartReq
   let layout: ChartLayout
   let partnerId: string | null = null
   let partnerIds: string[] = []
+  let graphCards: Promise<Map<string, ChartCard>> | null = null
   if (mode === 'butterfly') {
     let graph = await loadButterflyGraph(db, rootId, request.partnerId, up)
     partnerIds = graph.spouses.get(rootId) ?? []
@@ -76,6 +77,8 @@ export async function loadChartData(db: Pick<TreeDb, 'query'>, request: ChartReq
       down: mode === 'ancestors' ? 0 : down,
       spouses: request.spouses,
     })
+    // Asked for before the layout is worked out, so the back end reads the cards meanwhile.
+    graphCards = loadChartPersons(db, graphPersonIds(graph, rootId), cardOptions)
     layout =
       mode === 'ancestors'
         ? layoutPedigree(graph, rootId, up, options)
@@ -83,7 +86,16 @@ export async function loadChartData(db: Pick<TreeDb, 'query'>, request: ChartReq
           ? layoutDescendants(graph, rootId, down, options)
           : layoutHourglass(graph, rootId, up, down, options)
   }
-  const cards = await loadChartPersons(db, [...layout.nodes.map((n) => n.personId), ...partnerIds], cardOptions)
+  const shownIds = [...layout.nodes.map((n) => n.personId), ...partnerIds]
+  const cards = graphCards ? onlyThese(await graphCards, shownIds) : await loadChartPersons(db, shownIds, cardOptions)
   const partners = partnerIds.map((id) => ({ id, name: cards.get(id)?.displayName ?? '' }))
   return { ...emptyChart(template), layout, cards, partnerId, partners }
+}
+
+/** The cards of the persons drawn: a folded branch's persons were in the graph read. */
+function onlyThese(cards: Map<string, ChartCard>, ids: readonly string[]): Map<string, ChartCard> {
+  return new Map(ids.flatMap((id) => {
+    const card = cards.get(id)
+    return card ? [[id, card] as const] : []
+  }))
 }

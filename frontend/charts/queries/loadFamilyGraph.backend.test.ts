@@ -6,8 +6,11 @@ import type { Row } from '@/tree/sql'
 import { countingQueries, scratchFolder } from '@/tree/testing/backendTrees'
 import { useTreeStore } from '@/tree/stores/tree'
 import type { TreeDb } from '@/tree/TreeDb'
+import { builtinCardTemplates } from '../cards/cardTemplate'
+import { pedigreeCardId } from '../layout'
+import { loadChartData } from '../panel/chartData'
 import { referenceKinship } from '../referenceKinship'
-import { loadButterflyGraph, loadFamilyGraph, placeParent, type ParentPair } from './loadFamilyGraph'
+import { graphPersonIds, loadButterflyGraph, loadFamilyGraph, placeParent, type ParentPair } from './loadFamilyGraph'
 
 const { home } = useBackend()
 
@@ -92,6 +95,26 @@ describe('the family graph', () => {
     expect(graph.children.get('G')).toEqual(['FF'])
     // F is reached as a descendant too, through the circle.
     expect(Object.fromEntries(graph.spouses)).toEqual({ R: ['W', 'S'], C1: ['P'], F: ['M'] })
+  })
+
+  it('names everyone the graph holds, and a chart of it keeps the cards of the persons it draws', async () => {
+    const graph = await loadFamilyGraph(db, 'R', { up: 1, down: 1 })
+    expect([...graphPersonIds(graph, 'R')].sort()).toEqual(['C1', 'C2', 'C3', 'F', 'M', 'P', 'R', 'S', 'W'])
+    const chart = await loadChartData(db, {
+      rootId: 'R',
+      partnerId: null,
+      mode: 'hourglass',
+      up: 2,
+      down: 1,
+      orientation: 'horizontal',
+      spouses: false,
+      placeCountry: true,
+      fanSpread: 240,
+      template: builtinCardTemplates[0]!,
+      folded: new Set([pedigreeCardId('F', 2)]),
+    })
+    // FF and FM are folded away, the partners not drawn.
+    expect([...chart.cards.keys()].sort()).toEqual(['C1', 'C2', 'C3', 'F', 'M', 'R'])
   })
 
   it('reads a deep graph in the queries of a shallow one', async () => {

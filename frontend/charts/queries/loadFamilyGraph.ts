@@ -122,6 +122,14 @@ function addPartners(graph: FamilyGraph, reached: ReadonlySet<string>, rows: rea
   }
 }
 
+/** Everyone the graph holds, the root included: at least every person a chart of it draws. */
+export function graphPersonIds(graph: FamilyGraph, rootId: string): Set<string> {
+  const ids = new Set([rootId])
+  for (const [child, pair] of graph.parents) for (const id of [child, ...pair]) if (id !== null) ids.add(id)
+  for (const links of [graph.children, graph.spouses]) for (const [id, others] of links) for (const one of [id, ...others]) ids.add(one)
+  return ids
+}
+
 /**
  * Ancestors `up` generations (biological and unknown links only), descendants `down`
  * generations (every kind of link), and the partners of the root and its descendants.

@@ -96,4 +96,5 @@ export const schemaIndexes: readonly string[] = [
   'idx_person_date_keys_burial',
   'idx_names_given',
   'idx_names_nickname',
+  'idx_facts_calendar_month',
 ]

@@ -539,6 +539,12 @@ CREATE INDEX idx_names_given ON names(given COLLATE NOCASE);
 CREATE INDEX idx_names_nickname ON names(nickname COLLATE NOCASE) WHERE nickname IS NOT NULL;
 `
 
+// The anniversaries calendar reads the births, deaths and marriages of one month
+// ("____-MM-__") instead of walking all of them to test each date.
+const calendarMonths = `
+CREATE INDEX idx_facts_calendar_month ON facts(type, owner_type, substr(date1, 5, 4), owner_id) WHERE date_kind = 'exact' AND length(date1) = 10 AND type IN ('BIRT', 'DEAT', 'MARR');
+`
+
 export const schemaMigrations: readonly SchemaMigration[] = [
   { version: 1, sql: coreRecords },
   { version: 2, sql: aiLayer },
@@ -554,6 +560,7 @@ export const schemaMigrations: readonly SchemaMigration[] = [
   { version: 12, sql: vitalDateOrder },
   { version: 13, sql: personDateKeys },
   { version: 14, sql: nameWordOrder },
+  { version: 15, sql: calendarMonths },
 ]
 
 export const latestSchemaVersion = schemaMigrations[schemaMigrations.length - 1].version
