@@ -237,6 +237,11 @@ export const frontendServices = [
     use: 'the stored form of a life story: the life story report reads the text the story feature wrote and turns its references into footnotes',
   },
   {
+    from: 'reports',
+    module: 'exchange/files/fileCommands',
+    use: 'the file commands: a publication is written into the chosen folder with write_file and copy_file, after path_exists has found none of its files there',
+  },
+  {
     from: 'diagnostics',
     module: 'tree/stores/tree',
     use: 'the open tree for a feedback report: the types of the commands run in it, and the copy of the tree sent only when the user asks',
