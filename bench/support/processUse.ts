@@ -22,6 +22,12 @@ export function processPeakMegabytes(pid: number): number {
   return Math.round(Number(/VmHWM:\s+(\d+)/.exec(status)![1]) / 1024)
 }
 
+/** The process's own resident memory now, in MB: without the pages of mapped files, such as a tree's database. */
+export function processAnonymousMegabytes(pid: number): number {
+  const status = readFileSync(`/proc/${pid}/status`, 'utf8')
+  return Math.round(Number(/RssAnon:\s+(\d+)/.exec(status)![1]) / 1024)
+}
+
 export interface ProcessIo {
   reads: number
   writes: number

@@ -20,7 +20,7 @@ const checkedPath = (path: string) => checked(path, path.split('/'))
 const checkedName = (name: string) => checked(name, [name])
 
 // Enough calls under way to keep the back end busy between round trips.
-const callsAtOnce = 16
+const callsAtOnce = 64
 
 /** The number of files written plus photos copied. Photos are copied only with a tree folder. */
 export async function writePublishResult(folder: string, result: PublishResult, treeFolder: string | null): Promise<number> {
