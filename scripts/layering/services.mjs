@@ -239,7 +239,7 @@ export const frontendServices = [
   {
     from: 'reports',
     module: 'exchange/files/fileCommands',
-    use: 'the file commands: a publication is written into the chosen folder with write_file and copy_file, after path_exists has found none of its files there',
+    use: 'the file commands: a publication is written with write_file and copy_file into a folder that folder_is_empty has found new or empty',
   },
   {
     from: 'diagnostics',

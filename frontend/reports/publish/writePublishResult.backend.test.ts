@@ -1,8 +1,8 @@
 // Writing a publication through the back end's file commands: files and photos land under
-// the chosen folder, a folder holding a file the result would write is refused untouched,
-// and a path that would leave the folder is refused before anything is written.
+// the chosen folder, a folder that holds anything is refused untouched, and a path that
+// would leave the folder is refused before anything is written.
 import { existsSync, mkdirSync, readdirSync, readFileSync, writeFileSync } from 'node:fs'
-import { join } from 'node:path'
+import { dirname, join } from 'node:path'
 import { describe, expect, it } from 'vitest'
 import { useBackend } from '../../../tests/support/channel'
 import { scratchFolder } from '@/tree/testing/backendTrees'
@@ -32,17 +32,21 @@ describe('writing a publication into a folder', () => {
   it('writes each file as UTF-8 in its folders and copies the photos from the tree', async () => {
     const target = join(scratchFolder(home), 'nieuw')
     expect(await writePublishResult(target, site(), treeFolderWith('pieter.jpg'))).toBe(3)
+    expect(await writePublishResult(scratchFolder(home), site(), treeFolderWith('pieter.jpg'))).toBe(3)
     expect(readFileSync(join(target, 'nl/persons/S.html'), 'utf8')).toBe('<h1>Pieter — Sneek</h1>')
     expect(readFileSync(join(target, 'media/pieter.jpg'), 'utf8')).toBe('jpeg bytes')
     expect(await writePublishResult(join(scratchFolder(home), 'zonder-boom'), site(), null)).toBe(2)
   })
 
-  it('refuses a folder that holds a file of the result, and leaves the folder as it was', async () => {
+  it.each([
+    ['a file the result would write', 'nl/persons/S.html'],
+    ['a file of its own', 'notes/mine.txt'],
+  ])('refuses a folder that holds %s, and leaves the folder as it was', async (_case, path) => {
     const target = scratchFolder(home)
-    mkdirSync(join(target, 'nl/persons'), { recursive: true })
-    writeFileSync(join(target, 'nl/persons/S.html'), 'mine')
-    await expect(writePublishResult(target, site(), treeFolderWith('pieter.jpg'))).rejects.toThrow(/^refused: the folder already holds .*nl\/persons\/S\.html/)
-    expect(readFileSync(join(target, 'nl/persons/S.html'), 'utf8')).toBe('mine')
+    mkdirSync(dirname(join(target, path)), { recursive: true })
+    writeFileSync(join(target, path), 'mine')
+    await expect(writePublishResult(target, site(), treeFolderWith('pieter.jpg'))).rejects.toThrow(`refused: ${target} already holds files; choose an empty or new folder`)
+    expect(readFileSync(join(target, path), 'utf8')).toBe('mine')
     expect(existsSync(join(target, 'style.css'))).toBe(false)
   })
 

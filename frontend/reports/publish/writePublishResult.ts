@@ -1,8 +1,8 @@
 // Writes what a generator made into the chosen folder: the files, then the photos copied
-// from the tree's media folder, a few calls under way at once. Nothing already there is
-// overwritten: when any path of the result names an existing file, the whole result is
-// refused before anything is written. A failure stops the writing; what was written stays.
-import { copyFile, pathExists, writeFileBytes } from '@/exchange/files/fileCommands'
+// from the tree's media folder, a few calls under way at once. Only a new or empty folder
+// is written into, so nothing of the user's is overwritten or mixed with the publication.
+// A failure stops the writing; what was written stays.
+import { copyFile, folderIsEmpty, writeFileBytes } from '@/exchange/files/fileCommands'
 import { joinPath } from '@/shell/lib/pathText'
 import { eachWithin } from './eachWithin'
 import type { PublishResult } from './publishResult'
@@ -26,9 +26,7 @@ const callsAtOnce = 64
 export async function writePublishResult(folder: string, result: PublishResult, treeFolder: string | null): Promise<number> {
   const media = treeFolder === null ? [] : result.media.map((item) => ({ source: joinPath(joinPath(treeFolder, 'media'), checkedName(item.fileName)), path: checkedPath(item.path) }))
   const files = result.files.map((file) => ({ path: checkedPath(file.path), content: file.content }))
-  await eachWithin([...files, ...media], callsAtOnce, async ({ path }) => {
-    if (await pathExists(joinPath(folder, path))) throw new Error(`refused: the folder already holds ${joinPath(folder, path)}; choose an empty or new folder`)
-  })
+  if (!(await folderIsEmpty(folder))) throw new Error(`refused: ${folder} already holds files; choose an empty or new folder`)
   const encoder = new TextEncoder()
   await eachWithin(files, callsAtOnce, (file) => writeFileBytes(joinPath(folder, file.path), encoder.encode(file.content)))
   await eachWithin(media, callsAtOnce, (item) => copyFile(item.source, joinPath(folder, item.path)))
