@@ -17,7 +17,7 @@ import { defaultReportSettings } from '@/reports/settings/reportSettings'
 import { publishSite } from '@/reports/website/publishSite'
 import { scratchFolder } from '@/tree/testing/backendTrees'
 import { treeHost } from '@/tree/treeHost'
-import { benchFamilyTree } from './personTrees'
+import { benchFamilyTree, benchFamilyTreeName } from './personTrees'
 import { runOnce } from './support/benchRun'
 import { processAnonymousMegabytes, processCpuMs, processPeakMegabytes } from './support/processUse'
 
@@ -35,8 +35,12 @@ bench(
   async () => {
     for (const size of SIZES) {
       setActivePinia(createPinia())
-      const db = await benchFamilyTree(home, size)
-      await db.executeBatch([{ sql: "UPDATE persons SET privacy = 'private' WHERE rowid % 10 = 0", params: [] }])
+      const folder = scratchFolder(home)
+      const made = await benchFamilyTree(home, size, folder)
+      await made.executeBatch([{ sql: "UPDATE persons SET privacy = 'private' WHERE rowid % 10 = 0", params: [] }])
+      await treeHost.close(made)
+      // Opened anew, so the pages of the tree file that making it mapped into the back end are not counted.
+      const db = await treeHost.open(`${folder}/${benchFamilyTreeName}`)
       resetPeak()
       let anonymousPeak = processAnonymousMegabytes(pid)
       const sampling = setInterval(() => (anonymousPeak = Math.max(anonymousPeak, processAnonymousMegabytes(pid))), 50)
