@@ -4,9 +4,9 @@
 // Run: npx vitest bench --run --project backend bench/website.bench.ts
 // Prints per size the build and write times, the files written, the processor time the
 // back end and the runner spent writing, and the back end's peak resident memory over the
-// build and the write (its peak is reset before them; the tree's file is mapped into
-// memory, so the figure includes the pages of it that were read; the peak without them
-// is sampled).
+// build and the write (its peak is reset before them). The tree's file is mapped by each
+// of the back end's connections to it, and the resident size counts its pages once per
+// mapping, so the peak with each page counted once is sampled too.
 import { writeFileSync } from 'node:fs'
 import { join } from 'node:path'
 import { createPinia, setActivePinia } from 'pinia'
@@ -19,7 +19,7 @@ import { scratchFolder } from '@/tree/testing/backendTrees'
 import { treeHost } from '@/tree/treeHost'
 import { benchFamilyTree, benchFamilyTreeName } from './personTrees'
 import { runOnce } from './support/benchRun'
-import { processAnonymousMegabytes, processCpuMs, processPeakMegabytes } from './support/processUse'
+import { processCpuMs, processPeakMegabytes, processProportionalMegabytes } from './support/processUse'
 
 const SIZES = (process.env.BENCH_SIZES ?? '10000,100000').split(',').map(Number)
 const now = new Date('2026-06-01T00:00:00Z')
@@ -42,8 +42,9 @@ bench(
       // Opened anew, so the pages of the tree file that making it mapped into the back end are not counted.
       const db = await treeHost.open(`${folder}/${benchFamilyTreeName}`)
       resetPeak()
-      let anonymousPeak = processAnonymousMegabytes(pid)
-      const sampling = setInterval(() => (anonymousPeak = Math.max(anonymousPeak, processAnonymousMegabytes(pid))), 50)
+      let proportionalPeak = processProportionalMegabytes(pid)
+      // Once a second: the kernel walks the whole memory map for each reading.
+      const sampling = setInterval(() => (proportionalPeak = Math.max(proportionalPeak, processProportionalMegabytes(pid))), 1000)
       const started = performance.now()
       const site = await publishSite(db, defaultReportSettings, {}, now)
       const built = performance.now()
@@ -57,7 +58,7 @@ bench(
       results.push(`website-${size}-write: ${Math.round(finished - built)} ms (${written} files)`)
       results.push(`website-${size}-write-cpu: back end ${processCpuMs(pid) - backendCpu} ms, runner ${Math.round((runnerWriting.user + runnerWriting.system) / 1000)} ms`)
       results.push(`website-${size}-total: ${Math.round(finished - started)} ms`)
-      results.push(`website-${size}-backend-peak: ${processPeakMegabytes(pid)} MB (own memory without mapped files, sampled: ${anonymousPeak} MB)`)
+      results.push(`website-${size}-backend-peak: ${processPeakMegabytes(pid)} MB (each page once, sampled: ${proportionalPeak} MB)`)
       results.push(`website-${size}-runner-heap: ${Math.round(process.memoryUsage().heapUsed / 2 ** 20)} MB`)
       await treeHost.close(db)
     }

@@ -22,10 +22,13 @@ export function processPeakMegabytes(pid: number): number {
   return Math.round(Number(/VmHWM:\s+(\d+)/.exec(status)![1]) / 1024)
 }
 
-/** The process's own resident memory now, in MB: without the pages of mapped files, such as a tree's database. */
-export function processAnonymousMegabytes(pid: number): number {
-  const status = readFileSync(`/proc/${pid}/status`, 'utf8')
-  return Math.round(Number(/RssAnon:\s+(\d+)/.exec(status)![1]) / 1024)
+/**
+ * The process's memory now, in MB, each page counted once: a tree's file is mapped by each
+ * of its connections, and the resident size counts its pages once per mapping.
+ */
+export function processProportionalMegabytes(pid: number): number {
+  const rollup = readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8')
+  return Math.round(Number(/^Pss:\s+(\d+)/m.exec(rollup)![1]) / 1024)
 }
 
 export interface ProcessIo {
