@@ -179,6 +179,7 @@ constexpr std::array kCommands = std::to_array<CommandEntry>({
   {"discard_file_stream", Task, [](const Binder& with) -> Prepared { return with(files::discard_file_stream, fileStreams, text("stream"), caller); }},
   {"copy_file", Task, [](const Binder& with) -> Prepared { return with(files::copy_file, text("srcPath"), text("destPath")); }},
   {"path_exists", Task, [](const Binder& with) -> Prepared { return with(files::path_exists, text("path")); }},
+  {"folder_is_empty", Task, [](const Binder& with) -> Prepared { return with(files::folder_is_empty, text("path")); }},
   {"unpack_import", Task, [](const Binder& with) -> Prepared { return with(files::unpack_import, temp, text("path")); }},
   {"discard_import", Task, [](const Binder& with) -> Prepared { return with(files::discard_import, temp, text("dir")); }},
   {"import_media", Task, [](const Binder& with) -> Prepared { return with(files::import_media, text("treePath"), text("srcPath")); }},

@@ -128,4 +128,16 @@ std::expected<bool, std::string> path_exists(const std::string& path) {
   return fs::is_regular_file(path, error);
 }
 
+std::expected<bool, std::string> folder_is_empty(const std::string& path) {
+  if (auto allowed = platform::checkUserPath(path); !allowed) return std::unexpected(allowed.error());
+  std::error_code error;
+  if (!fs::exists(fs::symlink_status(path, error))) return true;
+  // Opened first, so the folder listed is the one the check allowed.
+  auto folder = platform::openUserFolder(path);
+  if (!folder) return std::unexpected(errorText(ErrorKind::File, path + " is not a folder that can be read"));
+  fs::directory_iterator entries(platform::descriptorPath(folder->get()), error);
+  if (error) return std::unexpected(errorText(ErrorKind::File, path + " cannot be read: " + error.message()));
+  return entries == fs::directory_iterator();
+}
+
 }  // namespace verdalin::files

@@ -50,4 +50,8 @@ std::expected<void, std::string> copy_file(const std::string& srcPath, const std
 /// True for an existing regular file (links followed) that the user path check allows.
 std::expected<bool, std::string> path_exists(const std::string& path);
 
+/// True when nothing is at `path` or it is a folder without entries, so that files
+/// written into it replace nothing; a place the user path check refuses is an error.
+std::expected<bool, std::string> folder_is_empty(const std::string& path);
+
 }  // namespace verdalin::files

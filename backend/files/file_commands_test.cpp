@@ -99,5 +99,20 @@ TEST_F(FileCommandsTest, PathExistsIsTrueOnlyForFilesAndLinksToFiles) {
   EXPECT_FALSE(path_exists(scratch / "missing").value());
 }
 
+TEST_F(FileCommandsTest, AFolderIsEmptyWhenMissingOrWithoutEntries) {
+  fs::create_directories(scratch.path() / "empty");
+  fs::create_directories(scratch.path() / "holds/sub");
+  fs::create_directories(scratch.path() / "hidden");
+  std::ofstream(scratch / "hidden/.keep") << "";
+  std::ofstream(scratch / "a.txt") << "x";
+  fs::create_symlink(scratch.path() / "holds", scratch.path() / "linked");
+  EXPECT_TRUE(folder_is_empty(scratch / "empty").value());
+  EXPECT_TRUE(folder_is_empty(scratch / "missing/deeper").value());
+  EXPECT_FALSE(folder_is_empty(scratch / "holds").value());
+  EXPECT_FALSE(folder_is_empty(scratch / "hidden").value());
+  EXPECT_FALSE(folder_is_empty(scratch / "linked").value());
+  EXPECT_EQ(folder_is_empty(scratch / "a.txt").error(), "file: " + (scratch / "a.txt") + " is not a folder that can be read");
+}
+
 }  // namespace
 }  // namespace verdalin::files

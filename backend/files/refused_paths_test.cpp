@@ -109,5 +109,12 @@ TEST(RefusedPathQuestionTest, ExistenceQuestionsAboutRefusedPlacesAnswerFalse) {
   EXPECT_FALSE(media_exists(scratch / ".ssh", "x.jpg").value());
 }
 
+TEST(RefusedPathQuestionTest, WhetherARefusedFolderIsEmptyIsNotAnswered) {
+  testing::ScratchFolder scratch;
+  fs::create_directories(scratch.path() / ".ssh");
+  EXPECT_FALSE(folder_is_empty("/etc").has_value());
+  EXPECT_FALSE(folder_is_empty(scratch / ".ssh").has_value());
+}
+
 }  // namespace
 }  // namespace verdalin::files

@@ -22,6 +22,15 @@ export function processPeakMegabytes(pid: number): number {
   return Math.round(Number(/VmHWM:\s+(\d+)/.exec(status)![1]) / 1024)
 }
 
+/**
+ * The process's memory now, in MB, each page counted once: a tree's file is mapped by each
+ * of its connections, and the resident size counts its pages once per mapping.
+ */
+export function processProportionalMegabytes(pid: number): number {
+  const rollup = readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8')
+  return Math.round(Number(/^Pss:\s+(\d+)/m.exec(rollup)![1]) / 1024)
+}
+
 export interface ProcessIo {
   reads: number
   writes: number

@@ -252,6 +252,11 @@ export const frontendServices = [
     use: 'the stored form of a life story: the life story report reads the text the story feature wrote and turns its references into footnotes',
   },
   {
+    from: 'reports',
+    module: 'exchange/files/fileCommands',
+    use: 'the file commands: a publication is written with write_file and copy_file into a folder that folder_is_empty has found new or empty',
+  },
+  {
     from: 'diagnostics',
     module: 'tree/stores/tree',
     use: 'the open tree for a feedback report: the types of the commands run in it, and the copy of the tree sent only when the user asks',

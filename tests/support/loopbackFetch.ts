@@ -22,11 +22,12 @@ function answerOf(response: http.IncomingMessage): Response {
 }
 
 export async function loopbackFetch(input: string | URL | Request, init: RequestInit = {}): Promise<Response> {
-  if (input instanceof Request || (init.body != null && typeof init.body !== 'string' && !(init.body instanceof Blob))) {
-    throw new TypeError('loopbackFetch takes an address and a text or Blob body')
+  if (input instanceof Request || (init.body != null && typeof init.body !== 'string' && !(init.body instanceof Blob) && !(init.body instanceof Uint8Array))) {
+    throw new TypeError('loopbackFetch takes an address and a text, Blob or byte array body')
   }
   const headers = Object.fromEntries(new Headers(init.headers))
-  const body = init.body instanceof Blob ? Buffer.from(await init.body.arrayBuffer()) : (init.body ?? undefined)
+  // A byte array is what the channel sends once its Blob budget is spent.
+  const body = init.body instanceof Blob ? Buffer.from(await init.body.arrayBuffer()) : init.body instanceof Uint8Array ? Buffer.from(init.body.buffer, init.body.byteOffset, init.body.byteLength) : (init.body ?? undefined)
   if (body !== undefined) headers['content-length'] = String(Buffer.byteLength(body))
   const send = () =>
     new Promise<Response>((resolve, reject) => {

@@ -23,6 +23,11 @@ export function pathExists(path: string): Promise<boolean> {
   return invoke<boolean>('path_exists', { path })
 }
 
+/** True when nothing is at the path or it is a folder without entries. */
+export function folderIsEmpty(path: string): Promise<boolean> {
+  return invoke<boolean>('folder_is_empty', { path })
+}
+
 export function unpackImport(path: string): Promise<UnpackedImport> {
   return invoke<UnpackedImport>('unpack_import', { path })
 }

@@ -2,7 +2,7 @@
 import { spawnSync } from 'node:child_process'
 
 // libxml2's HTML parser knows HTML 4 only and names the newer elements; those are not faults.
-const html5Elements = /Tag (article|section|nav) invalid/
+const html5Elements = /Tag (article|section|nav|header|main|footer) invalid/
 
 /** The parser errors of `xmllint --html`, apart from its not knowing HTML 5 elements. */
 export function htmlParserErrors(html: string): string[] {
