@@ -19,6 +19,7 @@
 #include "platform/core/user_path.hpp"
 #ifdef VERDALIN_TEST_BUILD
 #include "backend/keychain/memory_credential_store.hpp"
+#include "backend/online_tiles/tile_source.hpp"
 #include "backend/updater/update_check.hpp"
 #endif
 #include "platform/core/app_builder.hpp"
@@ -98,6 +99,11 @@ std::unique_ptr<platform::App> build_app() {
   if (const char* route = std::getenv("VERDALIN_TEST_UPDATE_ROUTE"); route && *route) {
     const char* authority = std::getenv("VERDALIN_TEST_UPDATE_CA");
     updater::routeUpdateBaseForTests(route, authority ? authority : "");
+  }
+  // And a stand-in online tile service, the same way.
+  if (const char* route = std::getenv("VERDALIN_TEST_TILE_ROUTE"); route && *route) {
+    const char* authority = std::getenv("VERDALIN_TEST_TILE_CA");
+    online_tiles::setOnlineTilesRouteForTests(route, authority ? authority : "");
   }
 #endif
   platform::setWritePlaces({folders.home, {folders.appData, folders.appLocalData, folders.temp}});

@@ -1,19 +1,25 @@
 // The vector map in Chromium: the program's earth flat and as a globe, an imported map pack
-// and the online street map (answered by a stand-in in place of the back end's tile
-// command), switching between them, with no request of the page leaving for elsewhere; and
-// the SVG map once the WebGL context is lost and does not come back.
+// and the online street map (through the back end's tile command, from a stand-in tile
+// service on loopback), switching between them, with no request of the page leaving for
+// elsewhere; and the SVG map once the WebGL context is lost and does not come back.
 import { readFileSync, writeFileSync } from 'node:fs'
 import { join } from 'node:path'
 import type { Locator, Page, Route } from 'playwright-core'
-import { describe, expect, it } from 'vitest'
+import { afterAll, beforeAll, describe, expect, it } from 'vitest'
 import { onlineWaterTile, streetPack } from '../../scripts/map-resources/street-pack.mjs'
+import { startTileStandIn, type TileStandIn } from '../support/tileStandIn'
 import { createTreeFromStart } from './support/newTree'
 import { openMainPage, queueDialogAnswers } from './support/page'
 import { screenshot } from './support/screens'
 import { useSession } from './support/session'
 import { person, seedTree, type Statement } from './support/treeData'
 
-const session = useSession()
+let tiles: TileStandIn
+beforeAll(async () => {
+  tiles = await startTileStandIn(onlineWaterTile)
+})
+afterAll(() => tiles.close())
+const session = useSession(() => ({ tileRoute: tiles.route }))
 const stamp = '2026-01-01T00:00:00Z'
 
 // The pack lies in the North Sea, with its lake around "meer"; "oceaan" is in the Atlantic, outside it.
@@ -72,18 +78,12 @@ const pinia = (page: Page, store: string, run: string, argument: unknown) =>
     [store, run, argument] as const,
   )
 
-/** Online tiles from the stand-in (water over every tile unless told otherwise), each request counted. */
-async function standInOnlineTiles(page: Page, tile: () => Buffer) {
-  const asked: string[] = []
+/** The back end's tile command answered in the page instead, with these bytes for every tile. */
+async function answerOnlineTilesInPage(page: Page, tile: () => Buffer) {
   await page.route(
     (url) => url.pathname.endsWith('/ipc/map_online_tile'),
-    (route: Route) => {
-      const { z, x, y } = JSON.parse(route.request().postData() ?? '{}')
-      asked.push(`${z}/${x}/${y}`)
-      return route.fulfill({ status: 200, contentType: 'application/octet-stream', body: tile() })
-    },
+    (route: Route) => route.fulfill({ status: 200, contentType: 'application/octet-stream', body: tile() }),
   )
-  return asked
 }
 
 async function showMap(page: Page): Promise<void> {
@@ -91,9 +91,14 @@ async function showMap(page: Page): Promise<void> {
   await page.getByRole('menuitem', { name: /^Kaart/ }).click()
 }
 
-const waterTile = () => Buffer.from(onlineWaterTile())
+interface MapOptions {
+  onlineOn?: boolean
+  earthFile?: boolean
+  /** Tiles answered in the page; without them the back end asks the stand-in tile service. */
+  pageTile?: () => Buffer
+}
 
-async function openVectorMap(name: string, onlineTile = waterTile, { onlineOn = true, earthFile = true } = {}) {
+async function openVectorMap(name: string, { onlineOn = true, earthFile = true, pageTile }: MapOptions = {}) {
   const { context, page } = await openMainPage(session.browser, session.backend)
   const earthRead: string[] = []
   if (!earthFile) {
@@ -112,7 +117,7 @@ async function openVectorMap(name: string, onlineTile = waterTile, { onlineOn = 
     const url = request.url()
     if (!url.startsWith(session.backend.base) && !url.startsWith('blob:') && !url.startsWith('data:')) outside.push(url)
   })
-  const online = await standInOnlineTiles(page, onlineTile)
+  if (pageTile) await answerOnlineTilesInPage(page, pageTile)
   // The library, its worker and its tiles within the page's content security policy.
   await page.evaluate(() => {
     ;(window as any).__violations = [] as string[]
@@ -125,7 +130,7 @@ async function openVectorMap(name: string, onlineTile = waterTile, { onlineOn = 
   await showMap(page)
   const map = page.locator('[data-part="map-gl"]')
   await page.locator('[data-part="map-gl"][data-drawn]').waitFor()
-  return { context, page, map, outside, online, earthRead }
+  return { context, page, map, outside, earthRead }
 }
 
 async function importPack(page: Page): Promise<void> {
@@ -148,7 +153,7 @@ const streetLand = '#f2f0eb'
 
 describe('the vector map', () => {
   it('draws the earth flat and as a globe, an imported pack and the online tiles, and sends nothing elsewhere', async () => {
-    const { context, page, map, outside, online } = await openVectorMap('Familie Vector')
+    const { context, page, map, outside } = await openVectorMap('Familie Vector')
     expect(await page.locator('[data-part="map-svg"]').count()).toBe(0)
 
     // The earth picture under the countries: the North Sea is the picture's dark sea, not the plain water colour.
@@ -200,12 +205,12 @@ describe('the vector map', () => {
       .toBe(true)
     await screenshot(map, 'map-vector-pack.png')
     // The pack covers these tiles whole: none of them was asked of the online service.
-    const inPack = online.length
+    const inPack = tiles.asked.length
 
-    // The online tiles beyond the pack: the stand-in's water.
+    // The online tiles beyond the pack: the stand-in's water, fetched by the back end.
     await pinia(page, 'ui', 'showOnMap', 'oceaan')
     await expect.poll(async () => near((await coloursAt(page, map, [[0.6, 0.5]]))[0], streetWater), { timeout: 30_000 }).toBe(true)
-    expect(online.length).toBeGreaterThan(inPack)
+    expect(tiles.asked.length).toBeGreaterThan(inPack)
     await screenshot(map, 'map-vector-online.png')
 
     // The picture of the map is the vector map's drawing.
@@ -233,7 +238,7 @@ describe('the vector map', () => {
   }, 150_000)
 
   it('draws the earth from the earth image of the program where the earth map file is missing', async () => {
-    const { context, page, map, earthRead } = await openVectorMap('Familie Aardbeeld', waterTile, { earthFile: false })
+    const { context, page, map, earthRead } = await openVectorMap('Familie Aardbeeld', { earthFile: false })
     await expect.poll(async () => brightness((await coloursAt(page, map, [[0.35, 0.3]]))[0])).toBeLessThan(300)
     await screenshot(map, 'map-vector-earth-image.png')
     expect(earthRead).toEqual([])
@@ -256,7 +261,7 @@ describe('the vector map', () => {
   })
 
   it('calls the map blurry close up without a pack or online tiles, and credits a pack in view', async () => {
-    const { context, page } = await openVectorMap('Familie Wazig', waterTile, { onlineOn: false })
+    const { context, page } = await openVectorMap('Familie Wazig', { onlineOn: false })
     const blurry = page.locator('[data-part="map-blurry"]')
     const attribution = page.locator('[data-part="map-attribution"]')
     // Zoom 9 over Western Europe, beyond the earth map file's limit of 8 there.
@@ -275,7 +280,7 @@ describe('the vector map', () => {
   })
 
   it('drops the online street map when its tiles cannot be drawn, and goes on with the earth', async () => {
-    const { context, page, map } = await openVectorMap('Familie Kapot', () => Buffer.from('no vector tile at all'))
+    const { context, page, map } = await openVectorMap('Familie Kapot', { pageTile: () => Buffer.from('no vector tile at all') })
     await pinia(page, 'ui', 'showOnMap', 'oceaan')
     await page.locator('[data-part="map-notice"]').getByText('De online straatkaart kon niet worden getekend', { exact: false }).waitFor({ timeout: 20_000 })
     expect(await map.count()).toBe(1)

@@ -15,9 +15,22 @@ export interface RunningBackend {
   stop(): Promise<void>
 }
 
+/** Where a test build sends an outside host's requests: a loopback stand-in and the authority it is trusted by. */
+export interface StandInRoute {
+  address: string
+  authority: string
+}
+
+export interface BackendOptions {
+  testHooks?: boolean
+  home?: string
+  /** The online tile service's stand-in; without it, tile requests find nothing listening. */
+  tileRoute?: StandInRoute
+}
+
 export const binaryPath = resolve(process.env.VERDALIN_BINARY ?? 'build/verdalin')
 
-export async function startBackend(options: { testHooks?: boolean; home?: string } = {}): Promise<RunningBackend> {
+export async function startBackend(options: BackendOptions = {}): Promise<RunningBackend> {
   const home = options.home ?? mkdtempSync(join(tmpdir(), 'verdalin-test-home-'))
   for (const dir of ['.local/share', '.local/state', '.config', 'Documents']) mkdirSync(join(home, dir), { recursive: true })
   const args = ['--serve', '--port', '0']
@@ -33,6 +46,9 @@ export async function startBackend(options: { testHooks?: boolean; home?: string
       WAYLAND_DISPLAY: '',
       // The update check at every start stays on this machine: nothing listens there.
       VERDALIN_TEST_UPDATE_ROUTE: process.env.VERDALIN_TEST_UPDATE_ROUTE ?? '127.0.0.1:9',
+      // So do the online map's tiles.
+      VERDALIN_TEST_TILE_ROUTE: options.tileRoute?.address ?? '127.0.0.1:9',
+      VERDALIN_TEST_TILE_CA: options.tileRoute?.authority ?? '',
     },
     stdio: ['ignore', 'pipe', 'inherit'],
   })

@@ -2,12 +2,11 @@
 // release on a stand-in update server on loopback (over TLS, trusted through the test
 // build's authority setting) and offers it at start; after Later, About opens from the
 // Help menu. Where to click is measured in Chromium on the same page at the window's size.
-import { execFileSync } from 'node:child_process'
-import { readFileSync, writeFileSync } from 'node:fs'
+import { readFileSync } from 'node:fs'
 import { createServer, type Server } from 'node:https'
 import type { AddressInfo } from 'node:net'
-import { join } from 'node:path'
 import { afterAll, beforeAll, describe, it } from 'vitest'
+import { makeTestCertificates } from '../support/testAuthority'
 import * as x11 from '../support/x11'
 import { centreOf, desktopSession, environmentFor, pause } from './support/desktopSession'
 import { inServedPage } from './support/servePage'
@@ -17,22 +16,8 @@ const { home, startWindow, untilChangedFrom, settled, keepOnFailure } = session
 const release = { version: '0.20.0', notes: '## Nieuw\n- Kaarten per plaats\n## Opgelost\n- Sneller opstarten', pub_date: '2026-12-01' }
 let server: Server
 
-/** A certificate authority of the test's own and a certificate it signed for the update host. */
-function makeCertificates(folder: string): { ca: string; key: string; cert: string } {
-  const at = (name: string) => join(folder, name)
-  const openssl = (...args: string[]) => execFileSync('openssl', args, { stdio: 'ignore' })
-  openssl('req', '-x509', '-newkey', 'ec', '-pkeyopt', 'ec_paramgen_curve:P-256', '-nodes', '-keyout', at('ca.key'), '-out', at('ca.pem'),
-    '-subj', '/CN=Verdalin test authority', '-days', '1', '-addext', 'basicConstraints=critical,CA:TRUE', '-addext', 'keyUsage=critical,keyCertSign')
-  openssl('req', '-newkey', 'ec', '-pkeyopt', 'ec_paramgen_curve:P-256', '-nodes', '-keyout', at('server.key'), '-out', at('server.csr'),
-    '-subj', '/CN=updates.verdalin.nl')
-  writeFileSync(at('server.ext'), 'subjectAltName=DNS:updates.verdalin.nl\n')
-  openssl('x509', '-req', '-in', at('server.csr'), '-CA', at('ca.pem'), '-CAkey', at('ca.key'), '-CAcreateserial', '-out', at('server.pem'),
-    '-days', '1', '-extfile', at('server.ext'))
-  return { ca: at('ca.pem'), key: at('server.key'), cert: at('server.pem') }
-}
-
 beforeAll(async () => {
-  const files = makeCertificates(home)
+  const files = makeTestCertificates(home, 'updates.verdalin.nl')
   server = createServer({ key: readFileSync(files.key), cert: readFileSync(files.cert) }, (request, response) => {
     if (request.url !== '/latest.json') return response.writeHead(404).end()
     response.writeHead(200, { 'Content-Type': 'application/json' }).end(JSON.stringify(release))

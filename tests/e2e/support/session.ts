@@ -1,7 +1,7 @@
 // One back end in serve mode and one Chromium for the flows of a test file.
 import type { Browser } from 'playwright-core'
 import { afterAll, beforeAll } from 'vitest'
-import { startBackend, type RunningBackend } from '../../support/backend'
+import { startBackend, type BackendOptions, type RunningBackend } from '../../support/backend'
 import { launchChromium } from '../../support/browser'
 
 export interface Session {
@@ -9,12 +9,15 @@ export interface Session {
   readonly browser: Browser
 }
 
-/** Starts both before the file's tests and stops them after; read them inside the tests. */
-export function useSession(): Session {
+/**
+ * Starts both before the file's tests and stops them after; read them inside the tests.
+ * `backendOptions` is read as the back end starts, after the file's earlier `beforeAll`s.
+ */
+export function useSession(backendOptions: () => BackendOptions = () => ({})): Session {
   let backend: RunningBackend | undefined
   let browser: Browser | undefined
   beforeAll(async () => {
-    backend = await startBackend()
+    backend = await startBackend(backendOptions())
     browser = await launchChromium()
   })
   afterAll(async () => {
