@@ -20,6 +20,7 @@ export default defineNamespace({
     tablesHelp: 'Personen, feiten, getuigen en notities als aparte bestanden.',
     done: '{files} bestanden geschreven, {hidden} personen verborgen of beperkt',
     bookDone: 'Boek opgeslagen: {name}',
+    folderNotEmpty: 'Deze map bevat al bestanden. Kies een lege of nieuwe map.',
   },
   en: {
     title: 'Publish and export',
@@ -39,6 +40,7 @@ export default defineNamespace({
     tablesHelp: 'Persons, facts, witnesses and notes as separate files.',
     done: '{files} files written, {hidden} persons hidden or reduced',
     bookDone: 'Book saved: {name}',
+    folderNotEmpty: 'This folder already holds files. Choose an empty or new folder.',
   },
   fy: {
     title: 'Publisearje en eksportearje',
@@ -59,5 +61,6 @@ export default defineNamespace({
     tablesHelp: 'Persoanen, feiten, tsjûgen en notysjes as aparte triemmen.',
     done: '{files} triemmen skreaun, {hidden} persoanen ferburgen of beheind',
     bookDone: 'Boek bewarre: {name}',
+    folderNotEmpty: 'Dizze map hat al triemmen. Kies in lege of nije map.',
   },
 })

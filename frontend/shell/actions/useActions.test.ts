@@ -80,6 +80,7 @@ const withTree = [
   'window.globe',
   'window.timeline',
   'window.reports',
+  'window.publish',
   'window.calendar',
   'window.statistics',
   'sync.link',

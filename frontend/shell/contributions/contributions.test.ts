@@ -61,13 +61,13 @@ describe('the composed features', () => {
   // What the frame lists but no room contributes yet: the screens still to build.
   it('leave these screens to be built', () => {
     expect(panelViews.missing()).toEqual([
-      'publish', 'assistant',
+      'assistant',
     ])
     expect(settingsPages.missing()).toEqual([])
     const offered = new Set(registeredActions().map((action) => action.id))
     expect(actionOrder).toHaveLength(83)
     expect(actionOrder.filter((id) => !offered.has(id))).toEqual([
-      'window.publish', 'window.assistant',
+      'window.assistant',
     ])
     expect(frameDialogs.missing()).toEqual([])
     expect(frameBanners.missing()).toEqual([])
