@@ -23,11 +23,11 @@ export const backendExceptions = [
   },
   {
     file: 'backend/app/lib.cpp',
-    to: ['backend/config', 'backend/db', 'backend/feedback', 'backend/files', 'backend/finder', 'backend/maps', 'backend/updater'],
+    to: ['backend/config', 'backend/db', 'backend/feedback', 'backend/files', 'backend/finder', 'backend/maps', 'backend/online_tiles', 'backend/updater'],
     use:
       'the process start puts the subsystems together: it registers their shared states, builds the ' +
       'compiled-in configuration, and its set-up hook installs the crash hook and sweeps old import folders; ' +
-      'test builds point the update server at a stand-in there',
+      'test builds point the update server and the online tile host at stand-ins there',
   },
 ]
 
