@@ -86,7 +86,8 @@ describe('the publish panel', () => {
     await queueDialogAnswers(session.backend, [site])
     await outputButton(page, 'website').click()
     await expect.poll(() => resultLine(page).innerText(), { timeout: 20_000 }).toMatch(/^\d+ bestanden geschreven, 1 personen verborgen of beperkt$/)
-    expect(existsSync(join(site, 'search.html'))).toBe(true)
+    expect(existsSync(join(site, 'nl', 'search.html'))).toBe(true)
+    expect(readFileSync(join(site, 'index.html'), 'utf8')).toContain('url=nl/index.html')
 
     // A folder that already holds files is refused before anything is written.
     const used = freshFolder('gebruikt')

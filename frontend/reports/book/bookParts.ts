@@ -1,6 +1,8 @@
 // The parts of a family book about one person: the life story when one is stored, the
 // ancestors, the descendants and the index of the whole tree. The reports come from the
 // catalogue, which loading the reports room fills.
+// The book is made of the catalogue's reports, so the catalogue must be filled first.
+import '../catalogue/allReports'
 import { buildReport } from '../catalogue/reportRegistry'
 import type { ReportDocument } from '../document/reportDocument'
 import { loadStoryNote } from '../lifeStory/loadStoryNote'
