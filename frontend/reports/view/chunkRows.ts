@@ -2,7 +2,7 @@
 // for each other's answers are sent together, so the back end's work and the channel's
 // round trips overlap.
 import { chunked } from '@/tree/idChunks'
-import { chunkReads, factChunkSize, factReads, type CitationRow, type FactRow, type NoteRow, type ParticipantRow, type PersonRow, type RelationshipRow, type ViewDb, type VitalRow } from './viewQueries'
+import { chunkReads, factChunkSize, factReads, rangeReads, type CitationRow, type FactRow, type NoteRow, type ParticipantRow, type PersonRow, type RelationshipRow, type ViewDb, type VitalRow } from './viewQueries'
 
 export interface ChunkRows {
   persons: PersonRow[]
@@ -37,6 +37,13 @@ const noRows = (persons: PersonRow[], personFacts: FactRow[]): ChunkRows => ({
 /** Names and the facts that date a life: enough for the list's columns and the privacy test. */
 async function fetchListRows(db: ViewDb, ids: readonly string[]): Promise<ChunkRows> {
   const reads = chunkReads(db, ids)
+  const [persons, personFacts] = await Promise.all([reads.persons(), reads.personVitalFacts()])
+  return noRows(persons, personFacts)
+}
+
+/** The list's rows of the persons whose ids lie from `first` to `last`. */
+export async function fetchListRange(db: ViewDb, first: string, last: string): Promise<ChunkRows> {
+  const reads = rangeReads(db, first, last)
   const [persons, personFacts] = await Promise.all([reads.persons(), reads.personVitalFacts()])
   return noRows(persons, personFacts)
 }

@@ -108,6 +108,22 @@ describe('the person view', () => {
     expect(listed.persons.get('p000')!.partners).toEqual([])
   })
 
+  it('reads the list view of the whole tree in as many statements whatever its size, as the view of its ids gives it', async () => {
+    // The second tree holds the first one's persons too.
+    const statementsFor = async (persons: number, prefix: string) => {
+      const scene = new TreeScene()
+      for (let i = 0; i < persons; i++) scene.person(`${prefix}${i}`, { given: `Q${i}`, surname: 'Smit', born: 1800 + (i % 300), died: i % 3 === 0 ? undefined : 1870 })
+      await scene.write(tree.db())
+      const counted = countingDb(tree.db())
+      const listed = await reportViewOfAll(counted.db, settingsWith(), now, 'list')
+      const ids = [...listed.persons.keys()]
+      expect(ids).toEqual([...ids].sort((a, b) => (a < b ? -1 : 1)))
+      expect([...listed.persons.values()]).toEqual([...(await personReportView(tree.db(), ids, settingsWith(), now, 'list')).persons.values()])
+      return counted.statements.length
+    }
+    expect(await statementsFor(1203, 'b')).toBe(await statementsFor(12, 'a'))
+  })
+
   it('leaves out the life story note, unpublished portraits and file names that leave the media folder', async () => {
     await new TreeScene()
       .person('a', { given: 'A', born: 1800, died: 1860 })
