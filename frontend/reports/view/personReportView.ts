@@ -10,7 +10,7 @@ import { dateLanguage, inLocale, type ReportSettings } from '../settings/reportS
 import { FootnoteRegistry } from './footnoteRegistry'
 import { mediaFileName, plainText } from './plainText'
 import { blankReportPerson, type DisplayState, type ReportFact, type ReportPerson, type ReportView } from './reportPerson'
-import { fetchChunkRows, fetchListRange, type ChunkRows, type ViewParts } from './chunkRows'
+import { fetchChunkCore, fetchChunkRows, fetchListRange, fetchTreeHangingRows, type ChunkRows, type HangingRows, type ViewParts } from './chunkRows'
 import { readPlaces, treePartSize, viewChunkSize, type FactRow, type ParticipantRow, type PersonRow, type RelationshipRow, type ViewDb, type VitalRow } from './viewQueries'
 
 type Places = Map<string, { name: string; parentId: string | null }>
@@ -183,7 +183,7 @@ function addPartners(build: Build, chunkIds: ReadonlySet<string>, relationships:
   }
 }
 
-function addFactRows(build: Build, rows: ChunkRows): void {
+function addFactRows(build: Build, rows: HangingRows): void {
   // Facts read before, for a relationship of an earlier chunk, have their rows already.
   const fresh = (factId: string) => build.fresh.has(factId)
   for (const [factId, list] of groupBy(rows.citations, (row) => row.target_id)) {
@@ -198,6 +198,16 @@ function addFactRows(build: Build, rows: ChunkRows): void {
   for (const row of rows.factNotes) if (fresh(row.target_id)) build.facts.get(row.target_id)!.noteTexts.push(plainText(row.text))
 }
 
+/** The rows that hang from the facts and persons read so far. */
+function addHangingRows(build: Build, rows: HangingRows): void {
+  addFactRows(build, rows)
+  for (const row of rows.personNotes) build.persons.get(row.target_id)?.noteTexts.push(plainText(row.text))
+  for (const row of rows.portraits) {
+    const person = build.persons.get(row.target_id)
+    if (person) person.portrait = mediaFileName(row.file_name)
+  }
+}
+
 function addChunk(build: Build, rows: ChunkRows): void {
   const chunkIds = new Set<string>()
   for (const row of rows.persons) {
@@ -207,12 +217,7 @@ function addChunk(build: Build, rows: ChunkRows): void {
   build.fresh.clear()
   addPersonFacts(build, rows.personFacts)
   addPartners(build, chunkIds, rows.relationships, rows.relationshipFacts)
-  addFactRows(build, rows)
-  for (const row of rows.personNotes) build.persons.get(row.target_id)?.noteTexts.push(plainText(row.text))
-  for (const row of rows.portraits) {
-    const person = build.persons.get(row.target_id)
-    if (person) person.portrait = mediaFileName(row.file_name)
-  }
+  addHangingRows(build, rows)
   for (const row of rows.persons) {
     const person = build.persons.get(row.id)!
     if (protects(build, row.privacy, row.living, person.facts)) person.hidden = build.settings.privacy.display as DisplayState
@@ -230,8 +235,19 @@ function citeShownFacts(build: Build, footnotes: FootnoteRegistry): void {
   }
 }
 
-/** The view made of the rows each read gives, in order; reads go out `chunksAhead` before they are taken in. */
-async function viewOfReads(db: ViewDb, reads: readonly (() => Promise<ChunkRows>)[], settings: ReportSettings, now: Date, parts: ViewParts): Promise<ReportView> {
+/**
+ * The view made of the rows each read gives, in order; reads go out `chunksAhead` before
+ * they are taken in. `hanging`: the rows that hang from every fact and person of the tree,
+ * read beside the chunks' reads and taken in after them.
+ */
+async function viewOfReads(
+  db: ViewDb,
+  reads: readonly (() => Promise<ChunkRows>)[],
+  settings: ReportSettings,
+  now: Date,
+  parts: ViewParts,
+  hanging?: () => Promise<HangingRows>,
+): Promise<ReportView> {
   const places: Places = new Map()
   for (const row of await readPlaces(db)) places.set(row.id, { name: plainText(row.name), parentId: row.parent_id })
   const build: Build = {
@@ -250,17 +266,22 @@ async function viewOfReads(db: ViewDb, reads: readonly (() => Promise<ChunkRows>
     factOwners: new Map(),
     citations: new Map(),
   }
-  const fetch = (read: () => Promise<ChunkRows>) => {
+  const fetch = <T>(read: () => Promise<T>) => {
     const rows = read()
     // A failure ends the build at its own chunk; the reads already sent for later ones are let go quietly.
     rows.catch(() => undefined)
     return rows
   }
+  const hangingRows = hanging ? fetch(hanging) : null
   const fetching = reads.slice(0, chunksAhead).map(fetch)
   for (let at = 0; at < reads.length; at++) {
     const next = reads[at + chunksAhead]
     if (next) fetching.push(fetch(next))
     addChunk(build, await fetching[at])
+  }
+  if (hangingRows) {
+    build.fresh = new Set(build.facts.keys())
+    addHangingRows(build, await hangingRows)
   }
   const footnotes = new FootnoteRegistry()
   citeShownFacts(build, footnotes)
@@ -278,12 +299,17 @@ export function personReportView(db: ViewDb, personIds: readonly string[], setti
 }
 
 /**
- * Every person of the tree, in id order. A list view, which has nothing that depends on
- * which persons are read together, reads whole ranges of ids at a time.
+ * Every person of the tree, in id order. What depends on which persons are read together
+ * (the order facts are first read in, which numbers the footnotes, and the order of equal
+ * relationships) is read in the chunks of `personReportView`; what hangs from one fact or
+ * person, and a list view, which has nothing else, are read for the whole tree at once.
  */
 export async function reportViewOfAll(db: ViewDb, settings: ReportSettings, now: Date, parts: ViewParts = 'sheet'): Promise<ReportView> {
   const ids = (await db.query<{ id: string }>('SELECT id FROM persons ORDER BY id')).map((row) => row.id)
-  if (parts === 'sheet') return personReportView(db, ids, settings, now)
+  if (parts === 'sheet') {
+    const chunks = chunked(ids, viewChunkSize).map((chunk) => () => fetchChunkCore(db, chunk))
+    return viewOfReads(db, chunks, settings, now, parts, () => fetchTreeHangingRows(db, settings.privacy.enabled))
+  }
   const ranges = chunked(ids, treePartSize).map((part) => [part[0], part[part.length - 1]] as const)
   return viewOfReads(db, ranges.map(([first, last]) => () => fetchListRange(db, first, last)), settings, now, parts)
 }

@@ -101,6 +101,17 @@ const factColumns = 'f.id, f.owner_id, f.type, f.certainty, f.date_kind, f.date1
 const personColumns = 'p.id, p.sex, p.privacy, n.given, n.surname, p.living, n.prefix, n.nickname, n.suffix, n.patronymic, n.title'
 const personsWithName = `FROM persons p LEFT JOIN names n ON n.id = ${primaryName('p.id')}`
 
+const notStory = "(field IS NULL OR field <> 'ai:story')"
+
+export interface PortraitRow extends Row {
+  target_id: string
+  file_name: SqlValue
+}
+
+const portraitColumns = 'ml.target_id, m.file_name'
+const portraitsFrom = "FROM media_links ml JOIN media m ON m.id = ml.media_id WHERE ml.target_type = 'person' AND ml.is_primary = 1 AND m.publish = 1"
+const participantColumns = 'fp.fact_id, fp.role, fp.person_id, fp.name_text, lp.privacy, n.given, n.surname, lp.living, n.prefix'
+
 /** The statements of one chunk of person ids. */
 export function chunkReads(db: ViewDb, ids: readonly string[]) {
   const list = placeholderList(ids.length)
@@ -117,20 +128,8 @@ select<PersonRow>(db, personColumns, `${personsWithName} WHERE p.id IN (${list})
     /** The relationships' ids follow from the chunk's persons. */
     relationshipFacts: (relationshipIds: readonly string[]) =>
       select<FactRow>(db, factColumns, `FROM facts f WHERE f.owner_type = 'relationship' AND f.owner_id IN (${placeholderList(relationshipIds.length)}) ORDER BY f.sort_order, f.created_at`, [...relationshipIds]),
-    personNotes: () =>
-      select<NoteRow>(
-        db,
-        'target_id, text',
-        `FROM notes WHERE target_type = 'person' AND target_id IN (${list}) AND (field IS NULL OR field <> 'ai:story') ORDER BY sort_order, created_at`,
-        once,
-      ),
-    portraits: () =>
-      select<{ target_id: string; file_name: SqlValue }>(
-        db,
-        'ml.target_id, m.file_name',
-        `FROM media_links ml JOIN media m ON m.id = ml.media_id WHERE ml.target_type = 'person' AND ml.is_primary = 1 AND m.publish = 1 AND ml.target_id IN (${list})`,
-        once,
-      ),
+    personNotes: () => select<NoteRow>(db, 'target_id, text', `FROM notes WHERE target_type = 'person' AND target_id IN (${list}) AND ${notStory} ORDER BY sort_order, created_at`, once),
+    portraits: () => select<PortraitRow>(db, portraitColumns, `${portraitsFrom} AND ml.target_id IN (${list})`, once),
   }
 }
 
@@ -175,7 +174,7 @@ export function factReads(db: ViewDb, factIds: readonly string[]) {
     participants: () =>
       select<ParticipantRow>(
         db,
-        'fp.fact_id, fp.role, fp.person_id, fp.name_text, lp.privacy, n.given, n.surname, lp.living, n.prefix',
+        participantColumns,
         `FROM fact_participants fp LEFT JOIN persons lp ON lp.id = fp.person_id LEFT JOIN names n ON n.id = ${primaryName('fp.person_id')} ` +
           `WHERE fp.fact_id IN (${list}) ORDER BY fp.sort_order`,
         once,
@@ -190,6 +189,37 @@ export function factReads(db: ViewDb, factIds: readonly string[]) {
         once,
       ),
     factNotes: () => select<NoteRow>(db, 'target_id, text', `FROM notes WHERE target_type = 'fact' AND target_id IN (${list}) ORDER BY sort_order`, once),
+  }
+}
+
+/**
+ * What hangs from the facts and persons of the whole tree, each target's rows together and
+ * in the order the chunks' reads give them: SQLite reads those along the target's index and
+ * sorts them stably, so rows of equal sort order stand in row order.
+ */
+export function treeHangingReads(db: ViewDb) {
+  return {
+    citations: () =>
+      select<CitationRow>(db, 'c.target_id, s.title, c.page', "FROM citations c LEFT JOIN sources s ON s.id = c.source_id WHERE c.target_type = 'fact' ORDER BY c.target_id, c.sort_order, c.rowid", []),
+    participants: () =>
+      select<ParticipantRow>(
+        db,
+        participantColumns,
+        `FROM fact_participants fp LEFT JOIN persons lp ON lp.id = fp.person_id LEFT JOIN names n ON n.id = ${primaryName('fp.person_id')} ORDER BY fp.fact_id, fp.sort_order, fp.rowid`,
+        [],
+      ),
+    participantVitals: () =>
+      select<VitalRow>(
+        db,
+        'f.owner_id, f.type, f.date1',
+        `FROM facts f WHERE f.owner_type = 'person' AND f.type IN ${vitalTypes} AND f.owner_id IN (SELECT person_id FROM fact_participants WHERE person_id IS NOT NULL) ` +
+          'ORDER BY f.owner_id, f.sort_order, f.created_at, f.type, f.date1, f.rowid',
+        [],
+      ),
+    factNotes: () => select<NoteRow>(db, 'target_id, text', "FROM notes WHERE target_type = 'fact' ORDER BY target_id, sort_order, rowid", []),
+    personNotes: () =>
+      select<NoteRow>(db, 'target_id, text', `FROM notes WHERE target_type = 'person' AND ${notStory} ORDER BY target_id, sort_order, created_at, rowid`, []),
+    portraits: () => select<PortraitRow>(db, portraitColumns, `${portraitsFrom} ORDER BY ml.target_id, ml.rowid`, []),
   }
 }
 
