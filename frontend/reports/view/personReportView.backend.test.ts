@@ -124,6 +124,31 @@ describe('the person view', () => {
     expect(await statementsFor(1203, 'b')).toBe(await statementsFor(12, 'a'))
   })
 
+  it('reads each fact by its own columns where readings are shared, and passes over a person stored without an id', async () => {
+    await new TreeScene()
+      .person('a', { given: 'A', died: 1900 })
+      .fact('plain', 'a', 'EVEN', { sortOrder: 1 })
+      .fact('named', 'a', 'EVEN', { sortOrder: 2 })
+      .fact('textless', 'a', 'RESI', { date: 'x', sortOrder: 3 })
+      .fact('nullText', 'a', 'RESI', { date: 'x', sortOrder: 4 })
+      .write(tree.db())
+    await tree.db().query("UPDATE facts SET custom_type = 'null' WHERE id = 'named'")
+    await tree.db().query("UPDATE facts SET date_kind = 'text', date1 = NULL, date_text = CASE id WHEN 'nullText' THEN 'null' END WHERE id IN ('textless', 'nullText')")
+    await tree.db().query("INSERT INTO persons (id, created_at, updated_at) VALUES (NULL, 'x', 'x')")
+    for (const parts of ['sheet', 'list'] as const) {
+      const view = await reportViewOfAll(tree.db(), settingsWith(), now, parts)
+      expect([...view.persons.keys()], parts).toEqual(['a'])
+    }
+    const facts = (await reportViewOfAll(tree.db(), settingsWith(), now)).persons.get('a')!.facts
+    expect(facts.map(({ id, label, dateText }) => [id, label, dateText])).toEqual([
+      ['plain', 'Gebeurtenis', ''],
+      ['named', 'null', ''],
+      ['textless', 'Adres', ''],
+      ['nullText', 'Adres', 'null'],
+      ['a-d', 'Overlijden', '1900'],
+    ])
+  })
+
   it('leaves out the life story note, unpublished portraits and file names that leave the media folder', async () => {
     await new TreeScene()
       .person('a', { given: 'A', born: 1800, died: 1860 })

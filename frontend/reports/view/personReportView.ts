@@ -32,6 +32,11 @@ function placePath(places: Places, placeId: string | null): string {
   return names.join(', ')
 }
 
+/** One text for the values, unlike that of any other values: `null` and "null", 3 and "3" differ. */
+function keyOf(...values: unknown[]): string {
+  return values.map((value) => (value === null || value === undefined ? '~' : `${typeof value}${String(value).length}:${value}`)).join('')
+}
+
 /** The value `make` gives for `key`, made once per build. */
 function once<T>(cache: Map<string, T>, key: string, make: () => T): T {
   let value = cache.get(key)
@@ -104,7 +109,7 @@ function witnessText(build: Build, row: ParticipantRow, vitals: Map<string, Vita
 }
 
 function dateOf(build: Build, row: FactRow): { date: GenDate; text: string } {
-  return once(build.dates, `${row.date_kind}\u0000${row.date1}\u0000${row.date2}\u0000${row.date_text}`, () => {
+  return once(build.dates, keyOf(row.date_kind, row.date1, row.date2, row.date_text), () => {
     const date = genDateFromColumns(row)
     return { date, text: date.kind === 'none' ? '' : formatGenDate(date, build.language, build.settings.dateStyle) }
   })
@@ -112,7 +117,7 @@ function dateOf(build: Build, row: FactRow): { date: GenDate; text: string } {
 
 function labelOf(build: Build, row: FactRow): string {
   const custom = typeof row.custom_type === 'string' ? plainText(row.custom_type) : null
-  return once(build.labels, `${row.type}\u0000${custom}`, () => factTypeLabel(row.type, custom, build.language))
+  return once(build.labels, keyOf(row.type, custom), () => factTypeLabel(row.type, custom, build.language))
 }
 
 function makeFact(build: Build, row: FactRow): ReportFact {
@@ -305,7 +310,7 @@ export function personReportView(db: ViewDb, personIds: readonly string[], setti
  * person, and a list view, which has nothing else, are read for the whole tree at once.
  */
 export async function reportViewOfAll(db: ViewDb, settings: ReportSettings, now: Date, parts: ViewParts = 'sheet'): Promise<ReportView> {
-  const ids = (await db.query<{ id: string }>('SELECT id FROM persons ORDER BY id')).map((row) => row.id)
+  const ids = (await db.query<{ id: string }>('SELECT id FROM persons WHERE id IS NOT NULL ORDER BY id')).map((row) => row.id)
   if (parts === 'sheet') {
     const chunks = chunked(ids, viewChunkSize).map((chunk) => () => fetchChunkCore(db, chunk))
     return viewOfReads(db, chunks, settings, now, parts, () => fetchTreeHangingRows(db, settings.privacy.enabled))
