@@ -11,7 +11,7 @@ import { defaultReportSettings } from '@/reports/settings/reportSettings'
 import { reportViewOfAll } from '@/reports/view/personReportView'
 import { insertStatement } from '@/tree/statements'
 import { treeHost } from '@/tree/treeHost'
-import { benchFamilyTree, insertInBatches } from './personTrees'
+import { benchNotedFamilyTree, insertInBatches } from './personTrees'
 import { runOnce, timed } from './support/benchRun'
 
 const SIZES = [10_000, 100_000]
@@ -27,12 +27,10 @@ bench(
   async () => {
     for (const size of SIZES) {
       setActivePinia(createPinia())
-      const db = await benchFamilyTree(home, size)
+      const db = await benchNotedFamilyTree(home, size)
       await insertInBatches(db, function* () {
         yield insertStatement('sources', { id: 'dtb', title: 'DTB Sneek', ...stamps })
-        for (let i = 0; i < size; i += 4) yield insertStatement('notes', { id: `note${i}`, target_type: 'person', target_id: `p${i}`, text: `Notitie over Jan${i}.`, ...stamps })
         for (let i = 0; i < size; i += 10) yield insertStatement('citations', { id: `c${i}`, source_id: 'dtb', target_type: 'fact', target_id: `b${i}`, page: String(i % 50) })
-        for (let m = 0; m < size / 2; m++) yield insertStatement('fact_participants', { id: `w${m}`, fact_id: `m${m}`, name_text: `Getuige ${m}`, role: 'witness' })
       })
       for (const form of ['list', 'sheet'] as const) {
         let persons = 0
