@@ -135,3 +135,14 @@ export async function benchFamilyTree(home: string, persons: number, folder = sc
   await db.executeBatch(personListKeyRebuildStatements())
   return db
 }
+
+/** `benchFamilyTree` with a note on every fourth person and a named witness at every marriage. */
+export async function benchNotedFamilyTree(home: string, persons: number): Promise<TreeDb> {
+  const db = await benchFamilyTree(home, persons)
+  const stamps = { created_at: now, updated_at: now }
+  await insertInBatches(db, function* () {
+    for (let i = 0; i < persons; i += 4) yield insertStatement('notes', { id: `note${i}`, target_type: 'person', target_id: `p${i}`, text: `Notitie over Jan${i}.`, ...stamps })
+    for (let m = 0; m < persons / 2; m++) yield insertStatement('fact_participants', { id: `w${m}`, fact_id: `m${m}`, name_text: `Getuige ${m}`, role: 'witness' })
+  })
+  return db
+}

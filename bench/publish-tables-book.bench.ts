@@ -11,15 +11,13 @@ import { bench } from 'vitest'
 import { useBackend } from '../tests/support/channel'
 import { familyBookHtml, publishTables } from '@/reports'
 import { defaultReportSettings } from '@/reports/settings/reportSettings'
-import { insertStatement } from '@/tree/statements'
 import { treeHost } from '@/tree/treeHost'
-import { benchFamilyTree, insertInBatches } from './personTrees'
+import { benchNotedFamilyTree } from './personTrees'
 import { runOnce, timed } from './support/benchRun'
 
 const SIZES = [10_000, 100_000]
 const RUNS = 3
 const now = new Date('2026-06-01T00:00:00Z')
-const stamps = { created_at: '2026-01-01T00:00:00.000Z', updated_at: '2026-01-01T00:00:00.000Z' }
 
 const { home } = useBackend()
 const results: string[] = []
@@ -29,11 +27,7 @@ bench(
   async () => {
     for (const size of SIZES) {
       setActivePinia(createPinia())
-      const db = await benchFamilyTree(home, size)
-      await insertInBatches(db, function* () {
-        for (let i = 0; i < size; i += 4) yield insertStatement('notes', { id: `note${i}`, target_type: 'person', target_id: `p${i}`, text: `Notitie over Jan${i}.`, ...stamps })
-        for (let m = 0; m < size / 2; m++) yield insertStatement('fact_participants', { id: `w${m}`, fact_id: `m${m}`, name_text: `Getuige ${m}`, role: 'witness' })
-      })
+      const db = await benchNotedFamilyTree(home, size)
       let rows = 0
       const tables = await timed(RUNS, async () => {
         const result = await publishTables(db, defaultReportSettings, now)

@@ -108,6 +108,47 @@ describe('the person view', () => {
     expect(listed.persons.get('p000')!.partners).toEqual([])
   })
 
+  it('reads the list view of the whole tree in as many statements whatever its size, as the view of its ids gives it', async () => {
+    // The second tree holds the first one's persons too.
+    const statementsFor = async (persons: number, prefix: string) => {
+      const scene = new TreeScene()
+      for (let i = 0; i < persons; i++) scene.person(`${prefix}${i}`, { given: `Q${i}`, surname: 'Smit', born: 1800 + (i % 300), died: i % 3 === 0 ? undefined : 1870 })
+      await scene.write(tree.db())
+      const counted = countingDb(tree.db())
+      const listed = await reportViewOfAll(counted.db, settingsWith(), now, 'list')
+      const ids = [...listed.persons.keys()]
+      expect(ids).toEqual([...ids].sort((a, b) => (a < b ? -1 : 1)))
+      expect([...listed.persons.values()]).toEqual([...(await personReportView(tree.db(), ids, settingsWith(), now, 'list')).persons.values()])
+      return counted.statements.length
+    }
+    expect(await statementsFor(1203, 'b')).toBe(await statementsFor(12, 'a'))
+  })
+
+  it('reads each fact by its own columns where readings are shared, and passes over a person stored without an id', async () => {
+    await new TreeScene()
+      .person('a', { given: 'A', died: 1900 })
+      .fact('plain', 'a', 'EVEN', { sortOrder: 1 })
+      .fact('named', 'a', 'EVEN', { sortOrder: 2 })
+      .fact('textless', 'a', 'RESI', { date: 'x', sortOrder: 3 })
+      .fact('nullText', 'a', 'RESI', { date: 'x', sortOrder: 4 })
+      .write(tree.db())
+    await tree.db().query("UPDATE facts SET custom_type = 'null' WHERE id = 'named'")
+    await tree.db().query("UPDATE facts SET date_kind = 'text', date1 = NULL, date_text = CASE id WHEN 'nullText' THEN 'null' END WHERE id IN ('textless', 'nullText')")
+    await tree.db().query("INSERT INTO persons (id, created_at, updated_at) VALUES (NULL, 'x', 'x')")
+    for (const parts of ['sheet', 'list'] as const) {
+      const view = await reportViewOfAll(tree.db(), settingsWith(), now, parts)
+      expect([...view.persons.keys()], parts).toEqual(['a'])
+    }
+    const facts = (await reportViewOfAll(tree.db(), settingsWith(), now)).persons.get('a')!.facts
+    expect(facts.map(({ id, label, dateText }) => [id, label, dateText])).toEqual([
+      ['plain', 'Gebeurtenis', ''],
+      ['named', 'null', ''],
+      ['textless', 'Adres', ''],
+      ['nullText', 'Adres', 'null'],
+      ['a-d', 'Overlijden', '1900'],
+    ])
+  })
+
   it('leaves out the life story note, unpublished portraits and file names that leave the media folder', async () => {
     await new TreeScene()
       .person('a', { given: 'A', born: 1800, died: 1860 })

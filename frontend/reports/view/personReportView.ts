@@ -1,17 +1,17 @@
 // The persons of one report build, read in bulk a chunk at a time, in the report's
 // language, with the privacy filter applied once and the citations numbered as footnotes.
-import { formatGenDate, genDateFromColumns } from '@/records/dates'
+import { formatGenDate, genDateFromColumns, type GenDate } from '@/records/dates'
 import { factTypeLabel } from '@/records/facts'
 import { fullName, joinNameParts, listName } from '@/records/names'
 import { groupBy } from '@/shell/lib/groupBy'
-import { isProtected, type VitalYear } from '@/records/privacy'
+import { isProtected, type PrivacyRules, type VitalYear } from '@/records/privacy'
 import { chunked } from '@/tree/idChunks'
 import { dateLanguage, inLocale, type ReportSettings } from '../settings/reportSettings'
 import { FootnoteRegistry } from './footnoteRegistry'
 import { mediaFileName, plainText } from './plainText'
 import { blankReportPerson, type DisplayState, type ReportFact, type ReportPerson, type ReportView } from './reportPerson'
-import { fetchChunkRows, type ChunkRows, type ViewParts } from './chunkRows'
-import { readPlaces, viewChunkSize, type FactRow, type ParticipantRow, type PersonRow, type RelationshipRow, type ViewDb, type VitalRow } from './viewQueries'
+import { fetchChunkCore, fetchChunkRows, fetchListRange, fetchTreeHangingRows, type ChunkRows, type HangingRows, type ViewParts } from './chunkRows'
+import { readPlaces, treePartSize, viewChunkSize, type FactRow, type ParticipantRow, type PersonRow, type RelationshipRow, type ViewDb, type VitalRow } from './viewQueries'
 
 type Places = Map<string, { name: string; parentId: string | null }>
 
@@ -32,6 +32,21 @@ function placePath(places: Places, placeId: string | null): string {
   return names.join(', ')
 }
 
+/** One text for the values, unlike that of any other values: `null` and "null", 3 and "3" differ. */
+function keyOf(...values: unknown[]): string {
+  return values.map((value) => (value === null || value === undefined ? '~' : `${typeof value}${String(value).length}:${value}`)).join('')
+}
+
+/** The value `make` gives for `key`, made once per build. */
+function once<T>(cache: Map<string, T>, key: string, make: () => T): T {
+  let value = cache.get(key)
+  if (value === undefined) {
+    value = make()
+    cache.set(key, value)
+  }
+  return value
+}
+
 /** The first four characters of `date1` when they are digits. */
 function factYear(date1: string | null): number | null {
   return date1 !== null && /^\d{4}/.test(date1) ? Number(date1.slice(0, 4)) : null
@@ -49,7 +64,15 @@ interface Build {
   settings: ReportSettings
   now: Date
   places: Places
+  language: 'nl' | 'en'
+  rules: PrivacyRules
+  /** Each place's path, each fact type's label and each stored date's reading, made once: most recur throughout a tree. */
+  placePaths: Map<string, string>
+  labels: Map<string, string>
+  dates: Map<string, { date: GenDate; text: string }>
   persons: Map<string, ReportPerson>
+  /** Whether facts are kept by id: a sheet hangs citations, witnesses and notes on them and meets a relationship's facts again; a list does neither. */
+  keepsFacts: boolean
   /** Every fact made, once, in the order first read. */
   facts: Map<string, ReportFact>
   /** The facts first read for the chunk being read. */
@@ -59,7 +82,7 @@ interface Build {
   citations: Map<string, string[]>
 }
 
-function rulesOf(settings: ReportSettings) {
+function rulesOf(settings: ReportSettings): PrivacyRules {
   const { livingWithinYears, deceasedWithinYears } = settings.privacy
   return { livingWithinYears, deceasedWithinYears: typeof deceasedWithinYears === 'number' ? deceasedWithinYears : 0 }
 }
@@ -67,7 +90,7 @@ function rulesOf(settings: ReportSettings) {
 function protects(build: Build, privacy: unknown, living: unknown, facts: readonly VitalYear[]): boolean {
   if (!build.settings.privacy.enabled) return false
   const person = { privacy: typeof privacy === 'string' ? privacy : null, living: typeof living === 'number' ? living : null, facts }
-  return isProtected(person, rulesOf(build.settings), build.now)
+  return isProtected(person, build.rules, build.now)
 }
 
 function witnessText(build: Build, row: ParticipantRow, vitals: Map<string, VitalRow[]>): string | null {
@@ -85,20 +108,30 @@ function witnessText(build: Build, row: ParticipantRow, vitals: Map<string, Vita
   return `${name} (${plainText(row.role)})`
 }
 
+function dateOf(build: Build, row: FactRow): { date: GenDate; text: string } {
+  return once(build.dates, keyOf(row.date_kind, row.date1, row.date2, row.date_text), () => {
+    const date = genDateFromColumns(row)
+    return { date, text: date.kind === 'none' ? '' : formatGenDate(date, build.language, build.settings.dateStyle) }
+  })
+}
+
+function labelOf(build: Build, row: FactRow): string {
+  const custom = typeof row.custom_type === 'string' ? plainText(row.custom_type) : null
+  return once(build.labels, keyOf(row.type, custom), () => factTypeLabel(row.type, custom, build.language))
+}
+
 function makeFact(build: Build, row: FactRow): ReportFact {
   const known = build.facts.get(row.id)
   if (known) return known
-  build.fresh.add(row.id)
-  const language = dateLanguage(build.settings)
-  const date = genDateFromColumns(row)
+  const { date, text } = dateOf(build, row)
   const fact: ReportFact = {
     id: row.id,
     type: row.type,
-    label: factTypeLabel(row.type, typeof row.custom_type === 'string' ? plainText(row.custom_type) : null, language),
+    label: labelOf(build, row),
     date,
-    dateText: date.kind === 'none' ? '' : formatGenDate(date, language, build.settings.dateStyle),
+    dateText: text,
     year: factYear(row.date1),
-    place: placePath(build.places, row.place_id),
+    place: row.place_id === null ? '' : once(build.placePaths, row.place_id, () => placePath(build.places, row.place_id)),
     description: plainText(row.description),
     cause: plainText(row.cause),
     certainty: certaintyOf(row.certainty),
@@ -106,7 +139,10 @@ function makeFact(build: Build, row: FactRow): ReportFact {
     notes: [],
     noteTexts: [],
   }
-  build.facts.set(row.id, fact)
+  if (build.keepsFacts) {
+    build.facts.set(row.id, fact)
+    build.fresh.add(row.id)
+  }
   return fact
 }
 
@@ -128,7 +164,7 @@ function addPersonFacts(build: Build, rows: readonly FactRow[]): void {
     if (!person) continue
     const fact = makeFact(build, row)
     person.facts.push(fact)
-    build.factOwners.set(fact.id, [person.id])
+    if (build.keepsFacts) build.factOwners.set(fact.id, [person.id])
     // A dateless birth before a dated one leaves the dated one's date and place.
     if (fact.type === 'BIRT' && person.birth.kind === 'none') {
       person.birth = fact.date
@@ -152,7 +188,7 @@ function addPartners(build: Build, chunkIds: ReadonlySet<string>, relationships:
   }
 }
 
-function addFactRows(build: Build, rows: ChunkRows): void {
+function addFactRows(build: Build, rows: HangingRows): void {
   // Facts read before, for a relationship of an earlier chunk, have their rows already.
   const fresh = (factId: string) => build.fresh.has(factId)
   for (const [factId, list] of groupBy(rows.citations, (row) => row.target_id)) {
@@ -167,6 +203,16 @@ function addFactRows(build: Build, rows: ChunkRows): void {
   for (const row of rows.factNotes) if (fresh(row.target_id)) build.facts.get(row.target_id)!.noteTexts.push(plainText(row.text))
 }
 
+/** The rows that hang from the facts and persons read so far. */
+function addHangingRows(build: Build, rows: HangingRows): void {
+  addFactRows(build, rows)
+  for (const row of rows.personNotes) build.persons.get(row.target_id)?.noteTexts.push(plainText(row.text))
+  for (const row of rows.portraits) {
+    const person = build.persons.get(row.target_id)
+    if (person) person.portrait = mediaFileName(row.file_name)
+  }
+}
+
 function addChunk(build: Build, rows: ChunkRows): void {
   const chunkIds = new Set<string>()
   for (const row of rows.persons) {
@@ -176,12 +222,7 @@ function addChunk(build: Build, rows: ChunkRows): void {
   build.fresh.clear()
   addPersonFacts(build, rows.personFacts)
   addPartners(build, chunkIds, rows.relationships, rows.relationshipFacts)
-  addFactRows(build, rows)
-  for (const row of rows.personNotes) build.persons.get(row.target_id)?.noteTexts.push(plainText(row.text))
-  for (const row of rows.portraits) {
-    const person = build.persons.get(row.target_id)
-    if (person) person.portrait = mediaFileName(row.file_name)
-  }
+  addHangingRows(build, rows)
   for (const row of rows.persons) {
     const person = build.persons.get(row.id)!
     if (protects(build, row.privacy, row.living, person.facts)) person.hidden = build.settings.privacy.display as DisplayState
@@ -200,34 +241,80 @@ function citeShownFacts(build: Build, footnotes: FootnoteRegistry): void {
 }
 
 /**
- * Ids may repeat and may name persons that do not exist; those are simply absent. A "list"
- * view has each person's name, vital facts and display state, and no relations, notes,
- * portraits or footnotes.
+ * The view made of the rows each read gives, in order; reads go out `chunksAhead` before
+ * they are taken in. `hanging`: the rows that hang from every fact and person of the tree,
+ * read beside the chunks' reads and taken in after them.
  */
-export async function personReportView(db: ViewDb, personIds: readonly string[], settings: ReportSettings, now: Date, parts: ViewParts = 'sheet'): Promise<ReportView> {
+async function viewOfReads(
+  db: ViewDb,
+  reads: readonly (() => Promise<ChunkRows>)[],
+  settings: ReportSettings,
+  now: Date,
+  parts: ViewParts,
+  hanging?: () => Promise<HangingRows>,
+): Promise<ReportView> {
   const places: Places = new Map()
   for (const row of await readPlaces(db)) places.set(row.id, { name: plainText(row.name), parentId: row.parent_id })
-  const build: Build = { settings, now, places, persons: new Map(), facts: new Map(), fresh: new Set(), factOwners: new Map(), citations: new Map() }
-  const chunks = chunked([...new Set(personIds)], viewChunkSize)
-  const fetch = (chunk: readonly string[]) => {
-    const rows = fetchChunkRows(db, chunk, settings.privacy.enabled, parts)
+  const build: Build = {
+    settings,
+    now,
+    places,
+    language: dateLanguage(settings),
+    rules: rulesOf(settings),
+    placePaths: new Map(),
+    labels: new Map(),
+    dates: new Map(),
+    persons: new Map(),
+    keepsFacts: parts === 'sheet',
+    facts: new Map(),
+    fresh: new Set(),
+    factOwners: new Map(),
+    citations: new Map(),
+  }
+  const fetch = <T>(read: () => Promise<T>) => {
+    const rows = read()
     // A failure ends the build at its own chunk; the reads already sent for later ones are let go quietly.
     rows.catch(() => undefined)
     return rows
   }
-  const fetching = chunks.slice(0, chunksAhead).map(fetch)
-  for (let at = 0; at < chunks.length; at++) {
-    const next = chunks[at + chunksAhead]
+  const hangingRows = hanging ? fetch(hanging) : null
+  const fetching = reads.slice(0, chunksAhead).map(fetch)
+  for (let at = 0; at < reads.length; at++) {
+    const next = reads[at + chunksAhead]
     if (next) fetching.push(fetch(next))
     addChunk(build, await fetching[at])
+  }
+  if (hangingRows) {
+    build.fresh = new Set(build.facts.keys())
+    addHangingRows(build, await hangingRows)
   }
   const footnotes = new FootnoteRegistry()
   citeShownFacts(build, footnotes)
   return { persons: build.persons, footnotes, settings }
 }
 
-/** Every person of the tree. */
+/**
+ * Ids may repeat and may name persons that do not exist; those are simply absent. A "list"
+ * view has each person's name, vital facts and display state, and no relations, notes,
+ * portraits or footnotes.
+ */
+export function personReportView(db: ViewDb, personIds: readonly string[], settings: ReportSettings, now: Date, parts: ViewParts = 'sheet'): Promise<ReportView> {
+  const chunks = chunked([...new Set(personIds)], viewChunkSize)
+  return viewOfReads(db, chunks.map((chunk) => () => fetchChunkRows(db, chunk, settings.privacy.enabled, parts)), settings, now, parts)
+}
+
+/**
+ * Every person of the tree, in id order. What depends on which persons are read together
+ * (the order facts are first read in, which numbers the footnotes, and the order of equal
+ * relationships) is read in the chunks of `personReportView`; what hangs from one fact or
+ * person, and a list view, which has nothing else, are read for the whole tree at once.
+ */
 export async function reportViewOfAll(db: ViewDb, settings: ReportSettings, now: Date, parts: ViewParts = 'sheet'): Promise<ReportView> {
-  const rows = await db.query<{ id: string }>('SELECT id FROM persons')
-  return personReportView(db, rows.map((row) => row.id), settings, now, parts)
+  const ids = (await db.query<{ id: string }>('SELECT id FROM persons WHERE id IS NOT NULL ORDER BY id')).map((row) => row.id)
+  if (parts === 'sheet') {
+    const chunks = chunked(ids, viewChunkSize).map((chunk) => () => fetchChunkCore(db, chunk))
+    return viewOfReads(db, chunks, settings, now, parts, () => fetchTreeHangingRows(db, settings.privacy.enabled))
+  }
+  const ranges = chunked(ids, treePartSize).map((part) => [part[0], part[part.length - 1]] as const)
+  return viewOfReads(db, ranges.map(([first, last]) => () => fetchListRange(db, first, last)), settings, now, parts)
 }

@@ -7,12 +7,16 @@ import type { TreeDb } from '@/tree/TreeDb'
 /** A handle that can read rows as arrays reads the large answers that way. */
 export type ViewDb = Pick<TreeDb, 'query'> & Partial<Pick<TreeDb, 'queryRows'>>
 
-/** The rows of "SELECT columns rest"; the columns are plain `table.column` names, which become the keys. */
+/**
+ * The rows of "SELECT columns rest"; the columns are plain `table.column` names, which become
+ * the keys. Read as arrays, a row ends at its last value that is not null: the columns that
+ * are mostly empty are listed last, which keeps the large answers short.
+ */
 async function select<T extends Row>(db: ViewDb, columns: string, rest: string, params: SqlValue[]): Promise<T[]> {
   const sql = `SELECT ${columns} ${rest}`
   if (!db.queryRows) return db.query<T>(sql, params)
   const keys = columns.split(',').map((column) => column.trim().split('.').pop()!)
-  return (await db.queryRows(sql, params)).map((values) => {
+  return (await db.queryRows(sql, params, { trimNulls: true })).map((values) => {
     const row: Row = {}
     for (let at = 0; at < keys.length; at++) row[keys[at]] = values[at] ?? null
     return row as T
@@ -92,7 +96,21 @@ export interface VitalRow extends Row {
 /** The facts that date a life: what the privacy test and a list of everyone look at. */
 const vitalTypes = "('BIRT', 'CHR', 'BAPM', 'DEAT', 'BURI', 'CREM')"
 
-const factColumns = 'f.id, f.owner_id, f.type, f.custom_type, f.date_kind, f.date1, f.date2, f.date_text, f.place_id, f.description, f.cause, f.certainty'
+const factColumns = 'f.id, f.owner_id, f.type, f.certainty, f.date_kind, f.date1, f.place_id, f.date2, f.date_text, f.custom_type, f.description, f.cause'
+
+const personColumns = 'p.id, p.sex, p.privacy, n.given, n.surname, p.living, n.prefix, n.nickname, n.suffix, n.patronymic, n.title'
+const personsWithName = `FROM persons p LEFT JOIN names n ON n.id = ${primaryName('p.id')}`
+
+const notStory = "(field IS NULL OR field <> 'ai:story')"
+
+export interface PortraitRow extends Row {
+  target_id: string
+  file_name: SqlValue
+}
+
+const portraitColumns = 'ml.target_id, m.file_name'
+const portraitsFrom = "FROM media_links ml JOIN media m ON m.id = ml.media_id WHERE ml.target_type = 'person' AND ml.is_primary = 1 AND m.publish = 1"
+const participantColumns = 'fp.fact_id, fp.role, fp.person_id, fp.name_text, lp.privacy, n.given, n.surname, lp.living, n.prefix'
 
 /** The statements of one chunk of person ids. */
 export function chunkReads(db: ViewDb, ids: readonly string[]) {
@@ -101,12 +119,7 @@ export function chunkReads(db: ViewDb, ids: readonly string[]) {
   const twice = [...ids, ...ids]
   return {
     persons: () =>
-      select<PersonRow>(
-        db,
-        'p.id, p.sex, p.living, p.privacy, n.given, n.nickname, n.prefix, n.surname, n.suffix, n.patronymic, n.title',
-        `FROM persons p LEFT JOIN names n ON n.id = ${primaryName('p.id')} WHERE p.id IN (${list})`,
-        once,
-      ),
+select<PersonRow>(db, personColumns, `${personsWithName} WHERE p.id IN (${list})`, once),
     personFacts: () => select<FactRow>(db, factColumns, `FROM facts f WHERE f.owner_type = 'person' AND f.owner_id IN (${list}) ORDER BY f.sort_order, f.created_at`, once),
     personVitalFacts: () =>
       select<FactRow>(db, factColumns, `FROM facts f WHERE f.owner_type = 'person' AND f.type IN ${vitalTypes} AND f.owner_id IN (${list}) ORDER BY f.sort_order, f.created_at`, once),
@@ -115,19 +128,30 @@ export function chunkReads(db: ViewDb, ids: readonly string[]) {
     /** The relationships' ids follow from the chunk's persons. */
     relationshipFacts: (relationshipIds: readonly string[]) =>
       select<FactRow>(db, factColumns, `FROM facts f WHERE f.owner_type = 'relationship' AND f.owner_id IN (${placeholderList(relationshipIds.length)}) ORDER BY f.sort_order, f.created_at`, [...relationshipIds]),
-    personNotes: () =>
-      select<NoteRow>(
+    personNotes: () => select<NoteRow>(db, 'target_id, text', `FROM notes WHERE target_type = 'person' AND target_id IN (${list}) AND ${notStory} ORDER BY sort_order, created_at`, once),
+    portraits: () => select<PortraitRow>(db, portraitColumns, `${portraitsFrom} AND ml.target_id IN (${list})`, once),
+  }
+}
+
+/** How many persons one range of the whole tree's reads spans: small enough that the first answers come while later ones are made. */
+export const treePartSize = 5_000
+
+/**
+ * The statements of the persons whose ids lie from `first` to `last`, in id order. Each
+ * person's facts come in the order the chunks' reads give them: SQLite reads those along
+ * the owner's index of (type, date1) and sorts them stably, so facts of equal sort order
+ * and creation stand by type, date1 and row.
+ */
+export function rangeReads(db: ViewDb, first: string, last: string) {
+  const range = [first, last]
+  return {
+    persons: () => select<PersonRow>(db, personColumns, `${personsWithName} WHERE p.id >= ? AND p.id <= ? ORDER BY p.id`, range),
+    personVitalFacts: () =>
+      select<FactRow>(
         db,
-        'target_id, text',
-        `FROM notes WHERE target_type = 'person' AND target_id IN (${list}) AND (field IS NULL OR field <> 'ai:story') ORDER BY sort_order, created_at`,
-        once,
-      ),
-    portraits: () =>
-      select<{ target_id: string; file_name: SqlValue }>(
-        db,
-        'ml.target_id, m.file_name',
-        `FROM media_links ml JOIN media m ON m.id = ml.media_id WHERE ml.target_type = 'person' AND ml.is_primary = 1 AND m.publish = 1 AND ml.target_id IN (${list})`,
-        once,
+        factColumns,
+        `FROM facts f WHERE f.owner_type = 'person' AND f.type IN ${vitalTypes} AND f.owner_id >= ? AND f.owner_id <= ? ORDER BY f.owner_id, f.sort_order, f.created_at, f.type, f.date1, f.rowid`,
+        range,
       ),
   }
 }
@@ -150,7 +174,7 @@ export function factReads(db: ViewDb, factIds: readonly string[]) {
     participants: () =>
       select<ParticipantRow>(
         db,
-        'fp.fact_id, fp.person_id, fp.name_text, fp.role, n.given, n.prefix, n.surname, lp.privacy, lp.living',
+        participantColumns,
         `FROM fact_participants fp LEFT JOIN persons lp ON lp.id = fp.person_id LEFT JOIN names n ON n.id = ${primaryName('fp.person_id')} ` +
           `WHERE fp.fact_id IN (${list}) ORDER BY fp.sort_order`,
         once,
@@ -165,6 +189,37 @@ export function factReads(db: ViewDb, factIds: readonly string[]) {
         once,
       ),
     factNotes: () => select<NoteRow>(db, 'target_id, text', `FROM notes WHERE target_type = 'fact' AND target_id IN (${list}) ORDER BY sort_order`, once),
+  }
+}
+
+/**
+ * What hangs from the facts and persons of the whole tree, each target's rows together and
+ * in the order the chunks' reads give them: SQLite reads those along the target's index and
+ * sorts them stably, so rows of equal sort order stand in row order.
+ */
+export function treeHangingReads(db: ViewDb) {
+  return {
+    citations: () =>
+      select<CitationRow>(db, 'c.target_id, s.title, c.page', "FROM citations c LEFT JOIN sources s ON s.id = c.source_id WHERE c.target_type = 'fact' ORDER BY c.target_id, c.sort_order, c.rowid", []),
+    participants: () =>
+      select<ParticipantRow>(
+        db,
+        participantColumns,
+        `FROM fact_participants fp LEFT JOIN persons lp ON lp.id = fp.person_id LEFT JOIN names n ON n.id = ${primaryName('fp.person_id')} ORDER BY fp.fact_id, fp.sort_order, fp.rowid`,
+        [],
+      ),
+    participantVitals: () =>
+      select<VitalRow>(
+        db,
+        'f.owner_id, f.type, f.date1',
+        `FROM facts f WHERE f.owner_type = 'person' AND f.type IN ${vitalTypes} AND f.owner_id IN (SELECT person_id FROM fact_participants WHERE person_id IS NOT NULL) ` +
+          'ORDER BY f.owner_id, f.sort_order, f.created_at, f.type, f.date1, f.rowid',
+        [],
+      ),
+    factNotes: () => select<NoteRow>(db, 'target_id, text', "FROM notes WHERE target_type = 'fact' ORDER BY target_id, sort_order, rowid", []),
+    personNotes: () =>
+      select<NoteRow>(db, 'target_id, text', `FROM notes WHERE target_type = 'person' AND ${notStory} ORDER BY target_id, sort_order, created_at, rowid`, []),
+    portraits: () => select<PortraitRow>(db, portraitColumns, `${portraitsFrom} ORDER BY ml.target_id, ml.rowid`, []),
   }
 }
 
