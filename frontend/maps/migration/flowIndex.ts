@@ -1,11 +1,11 @@
 // The merge of moves into flows, prepared once per set of tracks so that moving the time
 // slider only counts: each person enters a flow once, in the year of their first arrival
 // along it, and a flow at a year holds the persons who entered it by then.
-import type { LegEnds, MigrationTracks } from './tracks'
+import type { MigrationLeg, MigrationTracks } from './tracks'
 
 export interface FlowIndex {
-  /** The places and distance of each flow: every leg of a flow has the same. */
-  legs: LegEnds[]
+  /** The first leg of each flow in track order; every leg of a flow has its places and arc. */
+  legs: MigrationLeg[]
   /** Each flow's earliest arrival year. */
   firstYears: Float64Array
   /** Flow numbers in the order of start place, then end place, by code point. */
@@ -19,18 +19,13 @@ export interface FlowIndex {
 
 const codePoints = (a: string, b: string) => (a < b ? -1 : a > b ? 1 : 0)
 
-/** Flow numbers in the order of start place, then end place, by code point; ties keep their order. */
-export function flowsByName(legs: readonly LegEnds[]): Int32Array {
-  return Int32Array.from(legs.map((_, i) => i).sort((a, b) => codePoints(legs[a].from.name, legs[b].from.name) || codePoints(legs[a].to.name, legs[b].to.name)))
-}
-
 const indexes = new WeakMap<MigrationTracks, FlowIndex>()
 
 export function flowIndex(tracks: MigrationTracks): FlowIndex {
   const known = indexes.get(tracks)
   if (known) return known
   const flowOf = new Map<string, number>()
-  const legs: LegEnds[] = []
+  const legs: MigrationLeg[] = []
   const firstYears: number[] = []
   const lastPerson: string[] = []
   const lastEntry: number[] = []
@@ -64,10 +59,11 @@ export function flowIndex(tracks: MigrationTracks): FlowIndex {
     }
   }
   const order = entryYears.map((_, i) => i).sort((a, b) => entryYears[a] - entryYears[b])
+  const byName = legs.map((_, i) => i).sort((a, b) => codePoints(legs[a].from.name, legs[b].from.name) || codePoints(legs[a].to.name, legs[b].to.name))
   const index: FlowIndex = {
     legs,
     firstYears: Float64Array.from(firstYears),
-    byName: flowsByName(legs),
+    byName: Int32Array.from(byName),
     entryFlows: Int32Array.from(order, (i) => entryFlows[i]),
     entryYears: Float64Array.from(order, (i) => entryYears[i]),
     arrivals: Float64Array.from(arrivals).sort(),

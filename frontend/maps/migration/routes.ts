@@ -2,8 +2,8 @@
 // the moves between the same two places merged into flows whose width is the number of persons.
 import { categoryOf, type MapCategory } from '../data/categories'
 import { arcSegmentCount, greatCircleArc, partialLine, type LonLat } from '../data/geometry'
-import { flowIndex, flowsAt, type FlowIndex } from './flowIndex'
-import type { LegEnds, MigrationLeg, MigrationTracks } from './tracks'
+import { flowIndex, flowsAt } from './flowIndex'
+import type { MigrationLeg, MigrationTracks } from './tracks'
 
 export const maxRouteLines = 5000
 
@@ -53,10 +53,10 @@ export interface RouteFlows {
   flows: RouteFlow[]
 }
 
-const arcs = new WeakMap<LegEnds, LonLat[]>()
+const arcs = new WeakMap<MigrationLeg, LonLat[]>()
 
 /** The leg's great-circle arc, one segment per 150 km begun; computed once per leg. */
-export function legArc(leg: LegEnds): LonLat[] {
+export function legArc(leg: MigrationLeg): LonLat[] {
   let arc = arcs.get(leg)
   if (!arc) arcs.set(leg, (arc = greatCircleArc(leg.from, leg.to, arcSegmentCount(leg.km))))
   return arc
@@ -71,8 +71,8 @@ export function legProgress(leg: MigrationLeg, year: number | null): number {
   return (year - start) / (arrival - start)
 }
 
-/** The flows of the index up to the year (null: every year), the largest `maximum` of them. */
-export function flowsUpTo(index: FlowIndex, year: number | null, maximum = maxRouteLines): RouteFlows {
+function flowsUpTo(tracks: MigrationTracks, year: number | null, maximum: number): RouteFlows {
+  const index = flowIndex(tracks)
   const { persons, shown, flowCount, legs } = flowsAt(index, year, maximum)
   // Arcs are worked out when drawn: a map draws the largest flows, not all 5000.
   const flows = shown.map((flow): RouteFlow => {
@@ -121,7 +121,7 @@ function linesUpTo(tracks: MigrationTracks, year: number | null): RouteLines {
 
 /** Lines up to the year (null: every year), or flows once the tracks hold more legs than the maximum. */
 export function routeLinesOrFlows(tracks: MigrationTracks, year: number | null, maximum = maxRouteLines): RouteLines | RouteFlows {
-  return tracks.legCount > maximum ? flowsUpTo(flowIndex(tracks), year, maximum) : linesUpTo(tracks, year)
+  return tracks.legCount > maximum ? flowsUpTo(tracks, year, maximum) : linesUpTo(tracks, year)
 }
 
 export interface RouteLineProps {

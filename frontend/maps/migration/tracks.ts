@@ -5,7 +5,7 @@ import type { TreeDb } from '@/tree/TreeDb'
 import type { MapFilter, MapQueryOptions } from '../data/mapFilter'
 import type { MissingPlace } from '../data/mapPlaces'
 import { greatCircleKm } from '../data/geometry'
-import { personLabels, type PersonLabel } from '../data/personLabels'
+import { personLabels } from '../data/personLabels'
 import { mapScopeQuery } from '../data/scopeQuery'
 
 export const migrationFactTypes = ['BIRT', 'BAPM', 'CHR', 'RESI', 'MARR', 'EMIG', 'IMMI', 'DEAT', 'BURI', 'CREM'] as const
@@ -28,13 +28,6 @@ export interface MigrationLeg {
   track: number
   from: MigrationStop
   to: MigrationStop
-  km: number
-}
-
-/** What a leg's line needs: its two places and the distance between them. */
-export interface LegEnds {
-  from: Pick<MigrationStop, 'placeId' | 'name' | 'lat' | 'lon'>
-  to: Pick<MigrationStop, 'placeId' | 'name' | 'lat' | 'lon'>
   km: number
 }
 
@@ -185,14 +178,10 @@ export async function loadMigrationTracks(db: Pick<TreeDb, 'query' | 'queryRows'
     track.name = label?.name ?? ''
     if (label?.shielded) track.shielded = true
   }
-  nameUndated(undated, labels)
-  return { ...built, undated }
-}
-
-export function nameUndated(undated: UndatedFact[], labels: Map<string, PersonLabel>): void {
   for (const row of undated) {
     const label = labels.get(row.personId)
     row.personName = label?.name ?? ''
     if (label?.shielded) row.shielded = true
   }
+  return { ...built, undated }
 }
