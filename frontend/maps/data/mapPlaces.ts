@@ -84,6 +84,10 @@ export async function loadMapPlaces(db: Db, filter: MapFilter = {}, options: Map
   // One protected set for both reads: working it out is the larger part of a big tree's read.
   const hidden = options.hidden ?? (filter.hideLiving === false ? new Set<string>() : await protectedPersonIds(db, { now: options.now }))
   const personsLoad = loadMapPersons(db, filter, { hidden })
+  // Per type the first placed fact will do: the type index finds it without reading every fact.
+  const typesLoad = db.query<{ type: string }>(
+    'WITH t AS (SELECT DISTINCT type FROM facts) SELECT type FROM t WHERE EXISTS (SELECT 1 FROM facts f WHERE f.type = t.type AND f.place_id IS NOT NULL) ORDER BY type',
+  )
   const scope = await mapScopeQuery(db, filter, { hidden })
   // Packed rows: a big tree has tens of thousands of place groups.
   const rows = await db.queryRows<[placeId: string, type: string | null, n: number, y0: number | null, y1: number | null]>(
@@ -120,8 +124,7 @@ export async function loadMapPlaces(db: Db, filter: MapFilter = {}, options: Map
   }
   places.sort(byTotalThenName)
   missing.sort(byTotalThenName)
-  const typeRows = await db.query<{ type: string }>('SELECT DISTINCT type FROM facts WHERE place_id IS NOT NULL ORDER BY type')
-  return { places, missing, types: typeRows.map((row) => row.type), ...(await personsLoad) }
+  return { places, missing, types: (await typesLoad).map((row) => row.type), ...(await personsLoad) }
 }
 
 /** How many persons with a placed event on the map the living rule leaves out. */
