@@ -16,6 +16,12 @@ export function processMinorFaults(pid: number): number {
   return Number(statFields(pid)[7])
 }
 
+/** The resident memory of the process now, in MB. */
+export function processResidentMegabytes(pid: number): number {
+  const status = readFileSync(`/proc/${pid}/status`, 'utf8')
+  return Math.round(Number(/VmRSS:\s+(\d+)/.exec(status)![1]) / 1024)
+}
+
 /** The peak resident memory of the process so far, in MB. */
 export function processPeakMegabytes(pid: number): number {
   const status = readFileSync(`/proc/${pid}/status`, 'utf8')
