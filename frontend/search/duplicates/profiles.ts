@@ -47,11 +47,11 @@ export function birthYearOf(profile: DuplicateProfile): number | null {
 
 interface PackedRead {
   columns: string
-  /** The tables, without a WHERE. */
-  from: string
-  /** The table the rows come from, and its rowid as the read names it. */
+  /** The table the rows come from, and the name the read gives it. */
   table: string
-  rowid: string
+  alias: string
+  /** Tables joined to it, or nothing. */
+  joins?: string
   /** What every row must meet, or nothing. */
   condition?: string
   /** What picks the rows of a slice of ids, given its placeholder list. */
@@ -69,15 +69,18 @@ const rowsPerPart = 20_000
  */
 async function eachPart<T extends readonly SqlValue[]>(db: Db, ids: readonly string[] | null, read: PackedRead, take: (rows: T[]) => void): Promise<void> {
   const where = (extra: string) => ` WHERE ${[read.condition, extra].filter(Boolean).join(' AND ')}`
+  const joins = read.joins ? ` ${read.joins}` : ''
   if (ids !== null) {
     for (const part of chunked(ids)) {
       const params = Array.from({ length: read.uses ?? 1 }, () => part).flat()
-      take(await queryPacked<T>(db, read.columns, `FROM ${read.from}${where(read.byIds(placeholderList(part.length)))}`, params))
+      take(await queryPacked<T>(db, read.columns, `FROM ${read.table} ${read.alias}${joins}${where(read.byIds(placeholderList(part.length)))}`, params))
     }
     return
   }
   const [[last]] = await queryPacked<[number | null]>(db, 'max(rowid)', `FROM ${read.table}`)
-  const range = (from: number) => queryPacked<T>(db, read.columns, `FROM ${read.from}${where(`${read.rowid} > ? AND ${read.rowid} <= ?`)}`, [from, from + rowsPerPart])
+  // A range walks the table itself: through an index of the condition's columns every part would read all the tree's rows of a kind.
+  const rangeFrom = `FROM ${read.table} ${read.alias} NOT INDEXED${joins}${where(`${read.alias}.rowid > ? AND ${read.alias}.rowid <= ?`)}`
+  const range = (from: number) => queryPacked<T>(db, read.columns, rangeFrom, [from, from + rowsPerPart])
   let coming = range(0)
   for (let from = 0; from < (last ?? 0); from += rowsPerPart) {
     const rows = await coming
@@ -114,7 +117,7 @@ export async function loadDuplicateProfiles(db: Db, ids: readonly string[] | nul
   const wanted = ids === null ? null : [...new Set(ids)]
   const builder = new ProfileBuilder()
   const persons: PersonRow[] = []
-  await eachPart<PersonRow>(db, wanted, { columns: 'p.id, p.sex, n.given, n.nickname, n.surname, p.rowid', from: `persons p ${listNameJoin}`, table: 'persons', rowid: 'p.rowid', byIds: (list) => `p.id IN (${list})` }, (rows) => {
+  await eachPart<PersonRow>(db, wanted, { columns: 'p.id, p.sex, n.given, n.nickname, n.surname, p.rowid', table: 'persons', alias: 'p', joins: listNameJoin, byIds: (list) => `p.id IN (${list})` }, (rows) => {
     for (const row of rows) persons.push(row)
   })
   builder.addPersons(persons)
@@ -124,9 +127,9 @@ export async function loadDuplicateProfiles(db: Db, ids: readonly string[] | nul
       wanted,
       {
         columns: 'f.owner_id, f.type, f.sort_order, f.date_kind, f.date1, f.date2, pl.name, f.rowid',
-        from: 'facts f LEFT JOIN places pl ON pl.id = f.place_id',
         table: 'facts',
-        rowid: 'f.rowid',
+        alias: 'f',
+        joins: 'LEFT JOIN places pl ON pl.id = f.place_id',
         condition: "f.owner_type = 'person' AND f.type IN ('BIRT', 'CHR', 'BAPM', 'DEAT')",
         byIds: (list) => `f.owner_id IN (${list})`,
       },
@@ -137,12 +140,11 @@ export async function loadDuplicateProfiles(db: Db, ids: readonly string[] | nul
       db,
       wanted,
       {
-        columns: 'person1_id, person2_id',
-        from: 'relationships',
+        columns: 'r.person1_id, r.person2_id',
         table: 'relationships',
-        rowid: 'rowid',
-        condition: 'person1_id IS NOT NULL AND person2_id IS NOT NULL',
-        byIds: (list) => `(person1_id IN (${list}) OR person2_id IN (${list}))`,
+        alias: 'r',
+        condition: 'r.person1_id IS NOT NULL AND r.person2_id IS NOT NULL',
+        byIds: (list) => `(r.person1_id IN (${list}) OR r.person2_id IN (${list}))`,
         uses: 2,
       },
       (rows) => builder.addPartners(rows),
