@@ -67,7 +67,7 @@ const rowsPerPart = 20_000
  * Hands the rows of a read to `take` a part at a time: for the whole tree by ranges of
  * rowids, the next range on its way while one is taken in, or per slice of ids.
  */
-async function eachPart<T extends readonly SqlValue[]>(db: Db, ids: readonly string[] | null, read: PackedRead, take: (rows: T[]) => void): Promise<void> {
+async function eachPart<T extends readonly SqlValue[]>(db: Db, ids: readonly string[] | null, partRows: number, read: PackedRead, take: (rows: T[]) => void): Promise<void> {
   const where = (extra: string) => ` WHERE ${[read.condition, extra].filter(Boolean).join(' AND ')}`
   const joins = read.joins ? ` ${read.joins}` : ''
   if (ids !== null) {
@@ -80,11 +80,12 @@ async function eachPart<T extends readonly SqlValue[]>(db: Db, ids: readonly str
   const [[last]] = await queryPacked<[number | null]>(db, 'max(rowid)', `FROM ${read.table}`)
   // A range walks the table itself: through an index of the condition's columns every part would read all the tree's rows of a kind.
   const rangeFrom = `FROM ${read.table} ${read.alias} NOT INDEXED${joins}${where(`${read.alias}.rowid > ? AND ${read.alias}.rowid <= ?`)}`
-  const range = (from: number) => queryPacked<T>(db, read.columns, rangeFrom, [from, from + rowsPerPart])
-  let coming = range(0)
-  for (let from = 0; from < (last ?? 0); from += rowsPerPart) {
+  const range = (from: number) => queryPacked<T>(db, read.columns, rangeFrom, [from, from + partRows])
+  const end = last ?? 0
+  let coming = end > 0 ? range(0) : undefined
+  for (let from = 0; coming; from += partRows) {
     const rows = await coming
-    if (from + rowsPerPart < (last ?? 0)) coming = range(from + rowsPerPart)
+    coming = from + partRows < end ? range(from + partRows) : undefined
     take(rows)
   }
 }
@@ -94,7 +95,7 @@ async function eachPart<T extends readonly SqlValue[]>(db: Db, ids: readonly str
  * parents by id, whatever order they were written in: the order of the parents decides
  * the order of the sibling blocks. For the whole tree in parts after the last key read.
  */
-async function eachParentLinkPart(db: Db, ids: readonly string[] | null, take: (rows: [string, string][]) => void): Promise<void> {
+async function eachParentLinkPart(db: Db, ids: readonly string[] | null, partRows: number, take: (rows: [string, string][]) => void): Promise<void> {
   const columns = 'child_id, parent_id'
   if (ids !== null) {
     for (const part of chunked(ids)) take(await queryPacked(db, columns, `FROM parent_child WHERE child_id IN (${placeholderList(part.length)}) ORDER BY child_id, parent_id`, part))
@@ -102,9 +103,9 @@ async function eachParentLinkPart(db: Db, ids: readonly string[] | null, take: (
   }
   let after: [string, string] = ['', '']
   for (;;) {
-    const rows = await queryPacked<[string, string]>(db, columns, 'FROM parent_child WHERE (child_id, parent_id) > (?, ?) ORDER BY child_id, parent_id LIMIT ?', [...after, rowsPerPart])
+    const rows = await queryPacked<[string, string]>(db, columns, 'FROM parent_child WHERE (child_id, parent_id) > (?, ?) ORDER BY child_id, parent_id LIMIT ?', [...after, partRows])
     take(rows)
-    if (rows.length < rowsPerPart) return
+    if (rows.length < partRows) return
     after = rows[rows.length - 1]
   }
 }
@@ -112,12 +113,12 @@ async function eachParentLinkPart(db: Db, ids: readonly string[] | null, take: (
 type PersonRow = [id: string, sex: string | null, given: string | null, nickname: string | null, surname: string | null, rank: number]
 type FactRow = [owner: string, type: string, order: number, kind: string | null, date1: string | null, date2: string | null, place: string | null, rank: number]
 
-/** Profiles by person id, in the order the persons are stored; for the given ids, or for every person. */
-export async function loadDuplicateProfiles(db: Db, ids: readonly string[] | null = null): Promise<Map<string, DuplicateProfile>> {
+/** Profiles by person id, in the order the persons are stored; for the given ids, or for every person (read `partRows` rows a query). */
+export async function loadDuplicateProfiles(db: Db, ids: readonly string[] | null = null, partRows = rowsPerPart): Promise<Map<string, DuplicateProfile>> {
   const wanted = ids === null ? null : [...new Set(ids)]
   const builder = new ProfileBuilder()
   const persons: PersonRow[] = []
-  await eachPart<PersonRow>(db, wanted, { columns: 'p.id, p.sex, n.given, n.nickname, n.surname, p.rowid', table: 'persons', alias: 'p', joins: listNameJoin, byIds: (list) => `p.id IN (${list})` }, (rows) => {
+  await eachPart<PersonRow>(db, wanted, partRows, { columns: 'p.id, p.sex, n.given, n.nickname, n.surname, p.rowid', table: 'persons', alias: 'p', joins: listNameJoin, byIds: (list) => `p.id IN (${list})` }, (rows) => {
     for (const row of rows) persons.push(row)
   })
   builder.addPersons(persons)
@@ -125,6 +126,7 @@ export async function loadDuplicateProfiles(db: Db, ids: readonly string[] | nul
     eachPart<FactRow>(
       db,
       wanted,
+      partRows,
       {
         columns: 'f.owner_id, f.type, f.sort_order, f.date_kind, f.date1, f.date2, pl.name, f.rowid',
         table: 'facts',
@@ -135,10 +137,11 @@ export async function loadDuplicateProfiles(db: Db, ids: readonly string[] | nul
       },
       (rows) => builder.addFacts(rows),
     ),
-    eachParentLinkPart(db, wanted, (rows) => builder.addParents(rows)),
+    eachParentLinkPart(db, wanted, partRows, (rows) => builder.addParents(rows)),
     eachPart<[string, string]>(
       db,
       wanted,
+      partRows,
       {
         columns: 'r.person1_id, r.person2_id',
         table: 'relationships',
