@@ -37,7 +37,7 @@ export function duplicatePairs(
         const [a, b] = [group[i], group[j]]
         if (blocking.metEarlier(a, b, at, inBlock)) return
         const [one, other] = [profiles[a], profiles[b]]
-        if (notDuplicates.has(pairKey(one.id, other.id))) return
+        if (notDuplicates.size > 0 && notDuplicates.has(pairKey(one.id, other.id))) return
         kept.add(scoreDuplicatePair(one, other, lookup))
       }
       if (siblings) eachPair(group.length, consider)
