@@ -5,8 +5,9 @@
 // Run: npx vitest bench --run --project backend bench/duplicates.bench.ts
 // (BENCH_PERSONS=1000000 or a list such as 10000,100000 for other sizes; one size a run gives a fair back-end peak).
 // Prints "find-duplicates-panel-<persons>: N ms", "find-duplicates-<persons>: N ms", the
-// number of pairs, and "find-duplicates-<persons>-backend-peak: N MB" and "-page-heap-peak:
-// N MB" (over both) for 10,000 and 100,000 persons.
+// number of pairs, and "find-duplicates-<persons>-backend-peak: N MB (own N MB)" (resident,
+// and of that not mapped from files) and "-page-heap-peak: N MB" (over both) for 10,000
+// and 100,000 persons.
 
 import { bench } from 'vitest'
 import { useBackend } from '../tests/support/channel'
@@ -27,10 +28,12 @@ const { home, pid } = useBackend()
 const lines: string[] = []
 
 /** Runs the work while the back end's resident memory and the page's heap are sampled every 20 ms; gives their peaks in MB. */
-async function withPeaks(work: () => Promise<unknown>): Promise<{ backend: number; heap: number }> {
-  const peaks = { backend: 0, heap: 0 }
+async function withPeaks(work: () => Promise<unknown>): Promise<{ backend: number; backendOwn: number; heap: number }> {
+  const peaks = { backend: 0, backendOwn: 0, heap: 0 }
   const sample = () => {
-    peaks.backend = Math.max(peaks.backend, processResidentMegabytes(pid))
+    const { all, own } = processResidentMegabytes(pid)
+    peaks.backend = Math.max(peaks.backend, all)
+    peaks.backendOwn = Math.max(peaks.backendOwn, own)
     peaks.heap = Math.max(peaks.heap, Math.round(process.memoryUsage().heapUsed / 2 ** 20))
   }
   const sampler = setInterval(sample, 20)
@@ -58,7 +61,7 @@ bench(
         lines.push(`find-duplicates-${persons}: ${Math.round(whole)} ms`)
         lines.push(`find-duplicates-${persons}-pairs: ${pairs} pairs`)
       })
-      lines.push(`find-duplicates-${persons}-backend-peak: ${peaks.backend} MB`)
+      lines.push(`find-duplicates-${persons}-backend-peak: ${peaks.backend} MB (own ${peaks.backendOwn} MB)`)
       lines.push(`find-duplicates-${persons}-page-heap-peak: ${peaks.heap} MB`)
       await treeHost.close(db)
     }
