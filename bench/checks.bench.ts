@@ -1,10 +1,13 @@
 // How long the checks take on trees of 10,000 and 100,000 persons (names, births,
 // baptisms, deaths, occupations, half with a parent): the whole-tree check from a
 // fresh read, the longest the page waits for a turn while it runs, the re-check of the
-// whole-tree findings after one edit, and the one-person check the card runs.
+// whole-tree findings after one edit, and the one-person check the card runs. The
+// whole-tree check ends with the list of findings, as the issues panel takes it.
 // Run: npx vitest bench --run --project backend bench/checks.bench.ts
+// (BENCH_PERSONS=1000000 or a list such as 10000,100000 for other sizes)
 // Prints "check-tree-<persons>: N ms", "check-tree-longest-block-<persons>: N ms",
-// "check-recheck-after-edit-<persons>: N ms" and "check-person-<persons>: N ms" (medians).
+// "check-recheck-after-edit-<persons>: N ms" and "check-person-<persons>: N ms" (medians),
+// and "check-tree-findings-<persons>" with their number.
 
 import { bench } from 'vitest'
 import { useBackend } from '../tests/support/channel'
@@ -18,7 +21,7 @@ import { CommandBus } from '@/versions/CommandBus'
 import { benchPersonTree, personIdOf } from './personTrees'
 import { median, runOnce, timed } from './support/benchRun'
 
-const SIZES = [10_000, 100_000]
+const SIZES = process.env.BENCH_PERSONS ? process.env.BENCH_PERSONS.split(',').map(Number) : [10_000, 100_000]
 const RUNS = 9
 
 const { home } = useBackend()
@@ -46,7 +49,11 @@ bench(
       const bus = new CommandBus(db, createTreeEvents())
       const settings = defaultCheckSettings()
       let session: TreeCheckSession | undefined
-      const full = await withTicker(async () => (session = await TreeCheckSession.start(db, settings)))
+      let findings = 0
+      const full = await withTicker(async () => {
+        session = await TreeCheckSession.start(db, settings)
+        findings = (await session.findings()).length
+      })
       const rechecks: number[] = []
       const single: number[] = []
       for (let run = 0; run < RUNS; run++) {
@@ -57,6 +64,7 @@ bench(
       }
       lines.push(`check-tree-${persons}: ${full.ms.toFixed(0)} ms`)
       lines.push(`check-tree-longest-block-${persons}: ${full.longestBlock.toFixed(0)} ms`)
+      lines.push(`check-tree-findings-${persons}: ${findings}`)
       lines.push(`check-recheck-after-edit-${persons}: ${median(rechecks).toFixed(1)} ms`)
       lines.push(`check-person-${persons}: ${median(single).toFixed(1)} ms`)
       await treeHost.close(db)

@@ -1,7 +1,13 @@
 // How long the tree-wide duplicate finder takes on large trees in which every tenth
-// person was entered twice (same name, birth and parent under a new id).
+// person was entered twice (same name, birth and parent under a new id): the panel's
+// scan (the best 500) and, below a million persons, the whole list; and the most memory
+// the back end and the page hold meanwhile.
 // Run: npx vitest bench --run --project backend bench/duplicates.bench.ts
-// Prints "find-duplicates-<persons>: N ms" and the number of pairs for 10,000 and 100,000 persons.
+// (BENCH_PERSONS=1000000 or a list such as 10000,100000 for other sizes; one size a run gives a fair back-end peak).
+// Prints "find-duplicates-panel-<persons>: N ms", "find-duplicates-<persons>: N ms", the
+// number of pairs, and "find-duplicates-<persons>-backend-peak: N MB (own N MB)" (resident,
+// and of that not mapped from files) and "-page-heap-peak: N MB" (over both) for 10,000
+// and 100,000 persons.
 
 import { bench } from 'vitest'
 import { useBackend } from '../tests/support/channel'
@@ -10,11 +16,35 @@ import { treeHost } from '@/tree/treeHost'
 import { benchPersonTree } from './personTrees'
 import { addCopies } from './support/personCopies'
 import { runOnce, timed } from './support/benchRun'
+import { processResidentMegabytes } from './support/processUse'
 
-const SIZES = [10_000, 100_000]
+const SIZES = process.env.BENCH_PERSONS ? process.env.BENCH_PERSONS.split(',').map(Number) : [10_000, 100_000]
+/** As many pairs as the duplicates panel lists. */
+const PANEL = 500
+/** The whole list of a million-person bench tree holds millions of look-alikes: only the panel's scan runs there. */
+const WHOLE_BELOW = 1_000_000
 
-const { home } = useBackend()
+const { home, pid } = useBackend()
 const lines: string[] = []
+
+/** Runs the work while the back end's resident memory and the page's heap are sampled every 20 ms; gives their peaks in MB. */
+async function withPeaks(work: () => Promise<unknown>): Promise<{ backend: number; backendOwn: number; heap: number }> {
+  const peaks = { backend: 0, backendOwn: 0, heap: 0 }
+  const sample = () => {
+    const { all, own } = processResidentMegabytes(pid)
+    peaks.backend = Math.max(peaks.backend, all)
+    peaks.backendOwn = Math.max(peaks.backendOwn, own)
+    peaks.heap = Math.max(peaks.heap, Math.round(process.memoryUsage().heapUsed / 2 ** 20))
+  }
+  const sampler = setInterval(sample, 20)
+  try {
+    await work()
+  } finally {
+    clearInterval(sampler)
+    sample()
+  }
+  return peaks
+}
 
 bench(
   'duplicates',
@@ -22,10 +52,17 @@ bench(
     for (const persons of SIZES) {
       const db = await benchPersonTree(home, persons)
       await addCopies(db, persons, 10)
-      let pairs = 0
-      const ms = await timed(1, async () => (pairs = (await findDuplicates(db)).length))
-      lines.push(`find-duplicates-${persons}: ${Math.round(ms)} ms`)
-      lines.push(`find-duplicates-${persons}-pairs: ${pairs} pairs`)
+      const peaks = await withPeaks(async () => {
+        const panel = await timed(1, () => findDuplicates(db, { limit: PANEL }))
+        lines.push(`find-duplicates-panel-${persons}: ${Math.round(panel)} ms`)
+        if (persons >= WHOLE_BELOW) return
+        let pairs = 0
+        const whole = await timed(1, async () => (pairs = (await findDuplicates(db)).length))
+        lines.push(`find-duplicates-${persons}: ${Math.round(whole)} ms`)
+        lines.push(`find-duplicates-${persons}-pairs: ${pairs} pairs`)
+      })
+      lines.push(`find-duplicates-${persons}-backend-peak: ${peaks.backend} MB (own ${peaks.backendOwn} MB)`)
+      lines.push(`find-duplicates-${persons}-page-heap-peak: ${peaks.heap} MB`)
       await treeHost.close(db)
     }
   },

@@ -9,12 +9,21 @@ import { insertInBatches, personIdOf } from '../personTrees'
 export const copyIdOf = (i: number) => `${personIdOf(i)}-copy`
 
 const now = '2026-01-01T00:00:00.000Z'
+const PART = 200_000
 
 export async function addCopies(db: TreeDb, persons: number, every: number): Promise<void> {
   const originals = Array.from({ length: Math.floor(persons / every) }, (_, n) => personIdOf(n * every))
-  // The rows of the originals are read in one go per table (bench ids are "p" and a number) and written under new ids.
-  const read = async (table: string, column: string, extra = '') =>
-    (await db.query(`SELECT * FROM ${table} WHERE CAST(substr(${column}, 2) AS INTEGER) % ? = 0 ${extra}`, [every])) as Row[]
+  // The rows of the originals are read per table (bench ids are "p" and a number), in
+  // parts by rowid so a large tree's answers stay small, and written under new ids.
+  const read = async (table: string, column: string, extra = '') => {
+    const [{ last }] = await db.query<{ last: number | null }>(`SELECT max(rowid) AS last FROM ${table}`)
+    const rows: Row[] = []
+    for (let from = 0; from < (last ?? 0); from += PART) {
+      const part = await db.query(`SELECT * FROM ${table} WHERE rowid > ? AND rowid <= ? AND CAST(substr(${column}, 2) AS INTEGER) % ? = 0 ${extra}`, [from, from + PART, every])
+      for (const row of part) rows.push(row)
+    }
+    return rows
+  }
   const wanted = new Set(originals)
   const [people, names, facts, links] = await Promise.all([
     read('persons', 'id'),

@@ -16,6 +16,16 @@ export function processMinorFaults(pid: number): number {
   return Number(statFields(pid)[7])
 }
 
+/**
+ * The resident memory of the process now, in MB: all of it, and the part of its own
+ * (not pages of mapped files such as the tree's database, which the kernel can drop).
+ */
+export function processResidentMegabytes(pid: number): { all: number; own: number } {
+  const status = readFileSync(`/proc/${pid}/status`, 'utf8')
+  const field = (name: string) => Math.round(Number(new RegExp(`${name}:\\s+(\\d+)`).exec(status)![1]) / 1024)
+  return { all: field('VmRSS'), own: field('RssAnon') }
+}
+
 /** The peak resident memory of the process so far, in MB. */
 export function processPeakMegabytes(pid: number): number {
   const status = readFileSync(`/proc/${pid}/status`, 'utf8')

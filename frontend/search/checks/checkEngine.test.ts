@@ -5,7 +5,7 @@ import { CHECK_PROFILES, CHECK_RULE_IDS, CHECK_RULES } from './checkRules'
 import type { CheckRows } from './checkRows'
 import { dateInterval, entirelyBefore, intervalReader, maxYears, roundYears, rowInterval } from './dateInterval'
 import { isOwnAncestor } from './pedigreeWalks'
-import { applyPlan, checkPlan, collectFindings, focusOf, type PersonFindings } from './runChecks'
+import { applyPlan, checkPlan, collectFindings, collectFindingSteps, focusOf, type PersonFindings } from './runChecks'
 import { defaultCheckSettings, resolveRuleSettings, type CheckSettings } from './ruleSettings'
 
 const year = (kind: 'exact' | 'about' | 'after' | 'before', y: number): GenDate => ({ kind, date: { year: y } })
@@ -164,6 +164,23 @@ describe('pedigree walks', () => {
     // On the cycle: g0a and every person above it but the top g60b, which has no parents.
     expect(cycles).toHaveLength(120)
     expect(cycles.map((f) => f.personId)).not.toContain('g0b')
+  })
+
+  it('gather the findings of a large run in steps of at most 256 persons or findings each', async () => {
+    const rows = collapsedPedigree(300)
+    rows.links.push(['back', 'g300a', 'g0a', 'biological', null])
+    const m = await assembleModel(rows, 0)
+    const plan = checkPlan({ profile: 'default', overrides: {}, custom: [] })
+    const results: PersonFindings = new Map()
+    await applyPlan(plan, m, focusOf(m, m.persons.keys()), results)
+    const steps = collectFindingSteps(plan, m, m.persons.keys(), results, false)
+    let pauses = 0
+    let next = steps.next()
+    for (; !next.done; next = steps.next()) pauses++
+    const gathered = [...results.values()].reduce((sum, list) => sum + list.length, 0)
+    expect(gathered).toBeGreaterThanOrEqual(600)
+    expect(pauses).toBeGreaterThanOrEqual(Math.floor((m.persons.size + gathered) / 256))
+    expect(next.value).toEqual(collectFindings(plan, m, m.persons.keys(), results, false))
   })
 })
 

@@ -6,7 +6,7 @@ import { buildCheckModel } from './buildCheckModel'
 import { exceptionKey, holdPerson, type CheckModel, type CheckPerson, type EmittedFinding, type Finding, type VitalField } from './checkModel'
 import { checkCustomRule } from './customRules'
 import { dateInterval, hasBound } from './dateInterval'
-import { Pacer } from '@/shell/lib/pacer'
+import { Pacer, runSteps, stepEnds, type Steps } from '@/shell/lib/pacer'
 import type { RuleContext } from './rules/ruleDefinition'
 import { loadRuleSettings, resolveRuleSettings, type CheckSettings, type CustomRule, type ResolvedRule } from './ruleSettings'
 
@@ -127,15 +127,18 @@ function isIgnored(m: CheckModel, finding: Finding): boolean {
 /**
  * The findings in run order (rule by rule, within a rule in the order of `order`),
  * repeats folded away and ignored ones dropped or marked. A repeat has the same rule,
- * target, field, person and params as an earlier finding.
+ * target, field, person and params as an earlier finding. In steps: a large tree's
+ * findings take longer than a frame to gather.
  */
-export function collectFindings(plan: CheckPlan, m: CheckModel, order: Iterable<string>, results: PersonFindings, includeIgnored: boolean): Finding[] {
+export function* collectFindingSteps(plan: CheckPlan, m: CheckModel, order: Iterable<string>, results: PersonFindings, includeIgnored: boolean): Steps<Finding[]> {
   const bucketOf = new Map<string, number>()
   plan.rules.forEach(({ def }, i) => bucketOf.set(def.id, i))
   plan.custom.forEach((rule, i) => bucketOf.set(`custom.${rule.id}`, plan.rules.length + i))
   const buckets: Finding[][] = Array.from({ length: plan.rules.length + plan.custom.length }, () => [])
+  let i = 0
   for (const id of order) {
     for (const finding of results.get(id) ?? []) buckets[bucketOf.get(finding.ruleId)!]?.push(finding)
+    if (stepEnds(i++)) yield
   }
   const findings: Finding[] = []
   for (const bucket of buckets) {
@@ -143,6 +146,7 @@ export function collectFindings(plan: CheckPlan, m: CheckModel, order: Iterable<
     const byTarget = new Map<string, Finding[]>()
     for (const finding of bucket) {
       const earlier = byTarget.get(finding.targetId)
+      if (stepEnds(i++)) yield
       if (earlier?.some((other) => sameFinding(other, finding))) continue
       if (earlier) earlier.push(finding)
       else byTarget.set(finding.targetId, [finding])
@@ -151,6 +155,10 @@ export function collectFindings(plan: CheckPlan, m: CheckModel, order: Iterable<
     }
   }
   return findings
+}
+
+export function collectFindings(plan: CheckPlan, m: CheckModel, order: Iterable<string>, results: PersonFindings, includeIgnored: boolean): Finding[] {
+  return runSteps(collectFindingSteps(plan, m, order, results, includeIgnored))
 }
 
 /** Persons the checks look at: all but those excluded from checks. */

@@ -9,7 +9,7 @@ import { julianDayOf } from './dateInterval'
 import { cycleThrough } from './pedigreeWalks'
 import { Pacer } from '@/shell/lib/pacer'
 import { readTreeModel } from './readTreeModel'
-import { applyPlan, checkPlan, collectFindings, focusOf, type CheckPlan, type PersonFindings } from './runChecks'
+import { applyPlan, checkPlan, collectFindingSteps, focusOf, type CheckPlan, type PersonFindings } from './runChecks'
 import type { CheckSettings } from './ruleSettings'
 import { ownersOfParticipations, readCommandChanges, touchedPersons, type TouchedByCommands } from './touchedPersons'
 
@@ -53,9 +53,9 @@ export class TreeCheckSession {
     return new TreeCheckSession(db, JSON.stringify(settings), plan, m, results)
   }
 
-  /** Every finding in run order, ignored ones marked. */
-  findings(): Finding[] {
-    return collectFindings(this.plan, this.m, this.m.persons.keys(), this.results, true)
+  /** Every finding in run order, ignored ones marked; gathered with turns for the page between parts. */
+  findings(): Promise<Finding[]> {
+    return new Pacer().run(collectFindingSteps(this.plan, this.m, this.m.persons.keys(), this.results, true))
   }
 
   /** Brings the findings up to date after the commands (executed, undone or redone). */

@@ -8,7 +8,7 @@ import { searchIndexRebuildStatements } from '../searchIndexStatements'
 import { fullDump } from '../testing/fullDump'
 import { markNotSame } from './commands/markNotSame'
 import { findDuplicates, findDuplicatesFor } from './findDuplicates'
-import { loadDuplicateProfiles } from './profiles'
+import { loadDuplicateProfiles, type DuplicateProfile } from './profiles'
 import { pairKey } from './scorePair'
 
 const { home } = useBackend()
@@ -182,6 +182,17 @@ describe('the per-person finder', () => {
 })
 
 describe('profiles', () => {
+  it.each([1, 7, 150])('read for the whole tree in parts of %i rows are those read in one part, in order, parents too', async (partRows) => {
+    await insertRows(tree.db, [...doubledTree(), ['relationships', [{ id: 'r1', person1_id: 'p3', person2_id: 'p4' }, { id: 'r2', person1_id: 'p3-2', person2_id: 'p4-2' }, { id: 'r3', person1_id: 'p9', person2_id: null }]]])
+    // Gaps in the rowids, as deletions leave them.
+    await tree.db.executeBatch([{ sql: "DELETE FROM persons WHERE id IN ('p5', 'p6', 'p150-2')", params: [] }])
+    const plain = (profiles: Map<string, DuplicateProfile>) => [...profiles.values()].map((profile) => ({ ...profile, parents: [...profile.parents], partners: [...profile.partners] }))
+    const whole = plain(await loadDuplicateProfiles(tree.db, null, 100_000))
+    expect(whole).toHaveLength(397)
+    expect(whole.filter((profile) => profile.partners.length > 0)).toHaveLength(4)
+    expect(plain(await loadDuplicateProfiles(tree.db, null, partRows))).toEqual(whole)
+  })
+
   it('take the first name row, the first dated birth or baptism, the first birthplace, parents and partners', async () => {
     await insertRows(tree.db, [
       ['places', [{ id: 'pl', name: 'Sneek' }]],

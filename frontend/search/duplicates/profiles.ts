@@ -1,14 +1,13 @@
 // The small matching profile of each person that the duplicate finder compares:
 // folded names, birth and death spans, birthplace, parents and partners. Loaded with
-// one query per table, for every person or for slices of ids.
-import { genDateFromColumns } from '@/records/dates'
+// one query per table and part of it, for every person or for slices of ids.
 import { foldText } from '@/records/names'
 import { listNameJoin } from '@/records/persons/queries/personListSource'
 import { chunked, placeholderList } from '@/tree/idChunks'
 import { queryPacked } from '@/tree/packedRows'
 import type { SqlValue } from '@/tree/sql'
 import type { TreeDb } from '@/tree/TreeDb'
-import { dateInterval, YEAR_DAYS, type DateInterval } from '../checks/dateInterval'
+import { intervalReader, YEAR_DAYS, type DateInterval } from '../checks/dateInterval'
 
 export interface DuplicateProfile {
   id: string
@@ -20,8 +19,8 @@ export interface DuplicateProfile {
   birth?: DateInterval
   death?: DateInterval
   birthPlace: string
-  parents: Set<string>
-  partners: Set<string>
+  parents: ReadonlySet<string>
+  partners: ReadonlySet<string>
 }
 
 type Db = Pick<TreeDb, 'query'>
@@ -48,8 +47,11 @@ export function birthYearOf(profile: DuplicateProfile): number | null {
 
 interface PackedRead {
   columns: string
-  /** The tables, without a WHERE. */
-  from: string
+  /** The table the rows come from, and the name the read gives it. */
+  table: string
+  alias: string
+  /** Tables joined to it, or nothing. */
+  joins?: string
   /** What every row must meet, or nothing. */
   condition?: string
   /** What picks the rows of a slice of ids, given its placeholder list. */
@@ -58,88 +60,175 @@ interface PackedRead {
   uses?: number
 }
 
-/** The packed rows of a read, for the whole tree or per slice of ids. */
-async function packed<T extends readonly SqlValue[]>(db: Db, ids: readonly string[] | null, read: PackedRead): Promise<T[]> {
-  const where = (extra?: string) => {
-    const parts = [read.condition, extra].filter(Boolean)
-    return parts.length === 0 ? '' : ` WHERE ${parts.join(' AND ')}`
+/** Rows per part when the whole tree is read: each answer stays small for the back end to write and the page to parse. */
+const rowsPerPart = 20_000
+
+/**
+ * Hands the rows of a read to `take` a part at a time: for the whole tree by ranges of
+ * rowids, the next range on its way while one is taken in, or per slice of ids.
+ */
+async function eachPart<T extends readonly SqlValue[]>(db: Db, ids: readonly string[] | null, partRows: number, read: PackedRead, take: (rows: T[]) => void): Promise<void> {
+  const where = (extra: string) => ` WHERE ${[read.condition, extra].filter(Boolean).join(' AND ')}`
+  const joins = read.joins ? ` ${read.joins}` : ''
+  if (ids !== null) {
+    for (const part of chunked(ids)) {
+      const params = Array.from({ length: read.uses ?? 1 }, () => part).flat()
+      take(await queryPacked<T>(db, read.columns, `FROM ${read.table} ${read.alias}${joins}${where(read.byIds(placeholderList(part.length)))}`, params))
+    }
+    return
   }
-  if (ids === null) return queryPacked<T>(db, read.columns, `FROM ${read.from}${where()}`)
-  const rows: T[] = []
-  for (const part of chunked(ids)) {
-    const params = Array.from({ length: read.uses ?? 1 }, () => part).flat()
-    rows.push(...(await queryPacked<T>(db, read.columns, `FROM ${read.from}${where(read.byIds(placeholderList(part.length)))}`, params)))
+  const [[last]] = await queryPacked<[number | null]>(db, 'max(rowid)', `FROM ${read.table}`)
+  // A range walks the table itself: through an index of the condition's columns every part would read all the tree's rows of a kind.
+  const rangeFrom = `FROM ${read.table} ${read.alias} NOT INDEXED${joins}${where(`${read.alias}.rowid > ? AND ${read.alias}.rowid <= ?`)}`
+  const range = (from: number) => queryPacked<T>(db, read.columns, rangeFrom, [from, from + partRows])
+  const end = last ?? 0
+  let coming = end > 0 ? range(0) : undefined
+  for (let from = 0; coming; from += partRows) {
+    const rows = await coming
+    coming = from + partRows < end ? range(from + partRows) : undefined
+    take(rows)
   }
-  return rows
+}
+
+/**
+ * The parent links in the order of their unique index, child by child and each child's
+ * parents by id, whatever order they were written in: the order of the parents decides
+ * the order of the sibling blocks. For the whole tree in parts after the last key read.
+ */
+async function eachParentLinkPart(db: Db, ids: readonly string[] | null, partRows: number, take: (rows: [string, string][]) => void): Promise<void> {
+  const columns = 'child_id, parent_id'
+  if (ids !== null) {
+    for (const part of chunked(ids)) take(await queryPacked(db, columns, `FROM parent_child WHERE child_id IN (${placeholderList(part.length)}) ORDER BY child_id, parent_id`, part))
+    return
+  }
+  let after: [string, string] = ['', '']
+  for (;;) {
+    const rows = await queryPacked<[string, string]>(db, columns, 'FROM parent_child WHERE (child_id, parent_id) > (?, ?) ORDER BY child_id, parent_id LIMIT ?', [...after, partRows])
+    take(rows)
+    if (rows.length < partRows) return
+    after = rows[rows.length - 1]
+  }
 }
 
 type PersonRow = [id: string, sex: string | null, given: string | null, nickname: string | null, surname: string | null, rank: number]
-type FactRow = [owner: string, type: string, order: number, kind: string | null, date1: string | null, date2: string | null, text: string | null, place: string | null, rank: number]
+type FactRow = [owner: string, type: string, order: number, kind: string | null, date1: string | null, date2: string | null, place: string | null, rank: number]
 
-/** Profiles by person id, in the order the persons are stored; for the given ids, or for every person. */
-export async function loadDuplicateProfiles(db: Db, ids: readonly string[] | null = null): Promise<Map<string, DuplicateProfile>> {
+/** Profiles by person id, in the order the persons are stored; for the given ids, or for every person (read `partRows` rows a query). */
+export async function loadDuplicateProfiles(db: Db, ids: readonly string[] | null = null, partRows = rowsPerPart): Promise<Map<string, DuplicateProfile>> {
   const wanted = ids === null ? null : [...new Set(ids)]
-  const [persons, facts, parentLinks, couples] = await Promise.all([
-    packed<PersonRow>(db, wanted, {
-      columns: 'p.id, p.sex, n.given, n.nickname, n.surname, p.rowid',
-      from: `persons p ${listNameJoin}`,
-      byIds: (list) => `p.id IN (${list})`,
-    }),
-    packed<FactRow>(db, wanted, {
-      columns: 'f.owner_id, f.type, f.sort_order, f.date_kind, f.date1, f.date2, f.date_text, pl.name, f.rowid',
-      from: 'facts f LEFT JOIN places pl ON pl.id = f.place_id',
-      condition: "f.owner_type = 'person' AND f.type IN ('BIRT', 'CHR', 'BAPM', 'DEAT')",
-      byIds: (list) => `f.owner_id IN (${list})`,
-    }),
-    packed<[string, string]>(db, wanted, { columns: 'child_id, parent_id', from: 'parent_child', byIds: (list) => `child_id IN (${list})` }),
-    packed<[string, string]>(db, wanted, {
-      columns: 'person1_id, person2_id',
-      from: 'relationships',
-      condition: 'person1_id IS NOT NULL AND person2_id IS NOT NULL',
-      byIds: (list) => `(person1_id IN (${list}) OR person2_id IN (${list}))`,
-      uses: 2,
-    }),
+  const builder = new ProfileBuilder()
+  const persons: PersonRow[] = []
+  await eachPart<PersonRow>(db, wanted, partRows, { columns: 'p.id, p.sex, n.given, n.nickname, n.surname, p.rowid', table: 'persons', alias: 'p', joins: listNameJoin, byIds: (list) => `p.id IN (${list})` }, (rows) => {
+    for (const row of rows) persons.push(row)
+  })
+  builder.addPersons(persons)
+  await Promise.all([
+    eachPart<FactRow>(
+      db,
+      wanted,
+      partRows,
+      {
+        columns: 'f.owner_id, f.type, f.sort_order, f.date_kind, f.date1, f.date2, pl.name, f.rowid',
+        table: 'facts',
+        alias: 'f',
+        joins: 'LEFT JOIN places pl ON pl.id = f.place_id',
+        condition: "f.owner_type = 'person' AND f.type IN ('BIRT', 'CHR', 'BAPM', 'DEAT')",
+        byIds: (list) => `f.owner_id IN (${list})`,
+      },
+      (rows) => builder.addFacts(rows),
+    ),
+    eachParentLinkPart(db, wanted, partRows, (rows) => builder.addParents(rows)),
+    eachPart<[string, string]>(
+      db,
+      wanted,
+      partRows,
+      {
+        columns: 'r.person1_id, r.person2_id',
+        table: 'relationships',
+        alias: 'r',
+        condition: 'r.person1_id IS NOT NULL AND r.person2_id IS NOT NULL',
+        byIds: (list) => `(r.person1_id IN (${list}) OR r.person2_id IN (${list}))`,
+        uses: 2,
+      },
+      (rows) => builder.addPartners(rows),
+    ),
   ])
-  return buildProfiles(persons, facts, parentLinks, couples)
+  return builder.finish()
 }
 
-function buildProfiles(persons: PersonRow[], facts: FactRow[], parentLinks: [string, string][], couples: [string, string][]): Map<string, DuplicateProfile> {
-  const profiles = new Map<string, DuplicateProfile>()
-  const fold = folder()
-  for (const [id, sex, given, nickname, surname] of [...persons].sort((a, b) => a[5] - b[5])) {
-    const folded = fold(given)
-    profiles.set(id, {
-      id,
-      sex: sex || 'U',
-      given: folded,
-      firstGiven: folded.split(/\s+/)[0] ?? '',
-      nick: fold(nickname),
-      surname: fold(surname),
-      birthPlace: '',
-      parents: new Set(),
-      partners: new Set(),
-    })
+// Most persons have no partner, many no parent: they share one empty set until they get one.
+const none: ReadonlySet<string> = new Set()
+
+function withMember(set: ReadonlySet<string>, id: string): ReadonlySet<string> {
+  if (set === none) return new Set([id])
+  ;(set as Set<string>).add(id)
+  return set
+}
+
+/** Per person the first fact in sort order (storage order between equals) of each kind, picked as the rows come in. */
+const firstOf = (picked: FactRow | undefined, row: FactRow) => !picked || row[2] < picked[2] || (row[2] === picked[2] && row[7] < picked[7])
+
+/** Profiles built from the rows of each table as its parts come in; the persons first. */
+class ProfileBuilder {
+  private readonly profiles = new Map<string, DuplicateProfile>()
+  private readonly fold = folder()
+  private readonly births = new Map<string, FactRow>()
+  private readonly deaths = new Map<string, FactRow>()
+  private readonly places = new Map<string, FactRow>()
+
+  addPersons(rows: PersonRow[]): void {
+    for (const [id, sex, given, nickname, surname] of rows.sort((a, b) => a[5] - b[5])) {
+      const folded = this.fold(given)
+      this.profiles.set(id, {
+        id,
+        sex: sex || 'U',
+        given: folded,
+        firstGiven: folded.split(/\s+/)[0] ?? '',
+        nick: this.fold(nickname),
+        surname: this.fold(surname),
+        birthPlace: '',
+        parents: none,
+        partners: none,
+      })
+    }
   }
-  // Per person the first fact in sort order (storage order between equals) of each kind, picked in one pass.
-  const first = (picked: FactRow | undefined, row: FactRow) => !picked || row[2] < picked[2] || (row[2] === picked[2] && row[8] < picked[8])
-  const births = new Map<string, FactRow>()
-  const deaths = new Map<string, FactRow>()
-  const places = new Map<string, FactRow>()
-  for (const row of facts) {
-    const [owner, type, , kind, , , , place] = row
-    if (type === 'BIRT' && place && first(places.get(owner), row)) places.set(owner, row)
-    if (!kind || kind === 'none') continue
-    const picks = type === 'DEAT' ? deaths : births
-    if (first(picks.get(owner), row)) picks.set(owner, row)
+
+  addFacts(rows: FactRow[]): void {
+    for (const row of rows) {
+      const [owner, type, , kind, , , place] = row
+      if (!this.profiles.has(owner)) continue
+      if (type === 'BIRT' && place && firstOf(this.places.get(owner), row)) this.places.set(owner, row)
+      if (!kind || kind === 'none') continue
+      const picks = type === 'DEAT' ? this.deaths : this.births
+      if (firstOf(picks.get(owner), row)) picks.set(owner, row)
+    }
   }
-  const spanOf = ([, , , kind, date1, date2, text]: FactRow) => dateInterval(genDateFromColumns({ date_kind: kind, date1, date2, date_text: text }))
-  for (const [owner, row] of births) if (profiles.has(owner)) profiles.get(owner)!.birth = spanOf(row)
-  for (const [owner, row] of deaths) if (profiles.has(owner)) profiles.get(owner)!.death = spanOf(row)
-  for (const [owner, row] of places) if (profiles.has(owner)) profiles.get(owner)!.birthPlace = fold(row[7])
-  for (const [child, parent] of parentLinks) profiles.get(child)?.parents.add(parent)
-  for (const [one, other] of couples) {
-    profiles.get(one)?.partners.add(other)
-    profiles.get(other)?.partners.add(one)
+
+  addParents(rows: [string, string][]): void {
+    for (const [child, parent] of rows) {
+      const profile = this.profiles.get(child)
+      if (profile) profile.parents = withMember(profile.parents, parent)
+    }
   }
-  return profiles
+
+  addPartners(rows: [string, string][]): void {
+    for (const [one, other] of rows) {
+      for (const [id, partner] of [
+        [one, other],
+        [other, one],
+      ]) {
+        const profile = this.profiles.get(id)
+        if (profile) profile.partners = withMember(profile.partners, partner)
+      }
+    }
+  }
+
+  finish(): Map<string, DuplicateProfile> {
+    const intervalOf = intervalReader()
+    const spanOf = ([, , , kind, date1, date2]: FactRow) => intervalOf(kind, date1, date2)
+    for (const [owner, row] of this.births) this.profiles.get(owner)!.birth = spanOf(row)
+    for (const [owner, row] of this.deaths) this.profiles.get(owner)!.death = spanOf(row)
+    for (const [owner, row] of this.places) this.profiles.get(owner)!.birthPlace = this.fold(row[6])
+    return this.profiles
+  }
 }

@@ -131,7 +131,7 @@ export const useIssuesStore = defineStore('issues', () => {
     try {
       if (current) {
         if (commands.length > 0) await current.recheck(commands)
-        tree.value = current.findings()
+        tree.value = await current.findings()
       } else {
         pendingOverflow = false
         treeProgress.value = { done: 0, total: 1 }
@@ -139,7 +139,7 @@ export const useIssuesStore = defineStore('issues', () => {
           onProgress: (done, total) => (treeProgress.value = { done, total }),
         })
         session = { db: open, checks }
-        tree.value = checks.findings()
+        tree.value = await checks.findings()
       }
     } catch (failure) {
       session = null

@@ -1,0 +1,171 @@
+// The blocks the tree-wide duplicate finder compares persons in: one per surname (by
+// its main spelling), one per surname prefix and initial, one per parent, made in the
+// order the persons first use them. A large surname block is cut by initial into
+// six-year windows of birth that overlap; a large prefix block is left out. A pair is
+// looked at once, in the first (sub-)block that holds both: which one that is follows
+// from the two persons' own few blocks, so no record of the pairs met is kept.
+import type { NameVariantLookup } from './nameVariantLookup'
+import { birthYearOf, type DuplicateProfile } from './profiles'
+
+/** Above this many members a surname block is cut into windows and a prefix block says too little to be worth comparing. */
+export const largeBlock = 150
+/** Width in years of the windows a large surname block is cut into. */
+const windowYears = 6
+/** Outside sibling blocks, pairs born further apart than this are not scored. */
+export const maxYearGap = 8
+
+export interface Block {
+  /** Place in the order of blocks. */
+  at: number
+  /** Children of one parent: compared without a year test. */
+  siblings: boolean
+  /** The sub-blocks in order, each its members' places in the profile list, in list order. */
+  groups: number[][]
+}
+
+const none = -1
+
+export class Blocking {
+  /** Birth year per profile, for the year test; null without one. */
+  readonly years: (number | null)[]
+  readonly blocks: Block[] = []
+  private readonly surnameBlock: Int32Array
+  private readonly prefixBlock: Int32Array
+  /** The window sub-blocks of a member of a large surname block: first and shifted, or none. */
+  private readonly windowOf: Int32Array
+  private readonly shiftedOf: Int32Array
+  private readonly parentBlock = new Map<string, number>()
+  /** Per block: whether it is compared as one group. */
+  private readonly whole: boolean[] = []
+  /** Per block: whether it is left out. */
+  private readonly leftOut: boolean[] = []
+
+  constructor(
+    readonly profiles: readonly DuplicateProfile[],
+    lookup: NameVariantLookup,
+  ) {
+    const count = profiles.length
+    this.years = profiles.map(birthYearOf)
+    this.surnameBlock = new Int32Array(count).fill(none)
+    this.prefixBlock = new Int32Array(count).fill(none)
+    this.windowOf = new Int32Array(count).fill(none)
+    this.shiftedOf = new Int32Array(count).fill(none)
+    const placeOf = new Map<string, number>()
+    const members: number[][] = []
+    const kinds: ('surname' | 'prefix' | 'parent')[] = []
+    const put = (key: string, kind: (typeof kinds)[number], member: number) => {
+      let at = placeOf.get(key)
+      if (at === undefined) {
+        placeOf.set(key, (at = members.length))
+        members.push([])
+        kinds.push(kind)
+      }
+      members[at].push(member)
+      return at
+    }
+    profiles.forEach((profile, member) => {
+      if (profile.surname) this.surnameBlock[member] = put(`s:${lookup('surname', profile.surname)}`, 'surname', member)
+      if (profile.surname.length >= 4) this.prefixBlock[member] = put(`p:${profile.surname.slice(0, 4)}:${profile.firstGiven.slice(0, 1)}`, 'prefix', member)
+      for (const parent of profile.parents) this.parentBlock.set(parent, put(`parent:${parent}`, 'parent', member))
+    })
+    members.forEach((list, at) => {
+      const large = list.length > largeBlock
+      this.leftOut.push(kinds[at] === 'prefix' && large)
+      this.whole.push(kinds[at] === 'parent' || !large)
+      if (list.length < 2 || this.leftOut[at]) return
+      this.blocks.push({ at, siblings: kinds[at] === 'parent', groups: this.whole[at] ? [list] : this.windows(list) })
+    })
+  }
+
+  /**
+   * A large surname block cut by initial and six-year window of birth; a member with a
+   * birth year also joins the window shifted by three years, so neighbouring windows overlap.
+   */
+  private windows(list: readonly number[]): number[][] {
+    const groupOf = new Map<string, number>()
+    const groups: number[][] = []
+    const put = (key: string, member: number) => {
+      let group = groupOf.get(key)
+      if (group === undefined) {
+        groupOf.set(key, (group = groups.length))
+        groups.push([])
+      }
+      groups[group].push(member)
+      return group
+    }
+    for (const member of list) {
+      const initial = this.profiles[member].firstGiven.slice(0, 1)
+      const year = this.years[member]
+      if (year === null) {
+        this.windowOf[member] = put(`${initial}|?`, member)
+        continue
+      }
+      const window = Math.floor(year / windowYears)
+      const shifted = Math.floor((year + windowYears / 2) / windowYears)
+      this.windowOf[member] = put(`${initial}|${window}`, member)
+      if (shifted !== window) this.shiftedOf[member] = put(`${initial}|${shifted}`, member)
+    }
+    return groups
+  }
+
+  /** Whether the two members met before group `group` of block `at`: in an earlier block, or an earlier window of this one. */
+  metEarlier(a: number, b: number, at: number, group: number): boolean {
+    const earlier = (block: number, inBlock: number) => block < at || (block === at && inBlock < group)
+    const surname = this.surnameBlock[a]
+    if (surname !== none && surname === this.surnameBlock[b]) {
+      if (this.whole[surname]) {
+        if (earlier(surname, 0)) return true
+      } else {
+        for (const window of [this.windowOf[a], this.shiftedOf[a]]) {
+          if (window !== none && (window === this.windowOf[b] || window === this.shiftedOf[b]) && earlier(surname, window)) return true
+        }
+      }
+    }
+    const prefix = this.prefixBlock[a]
+    if (prefix !== none && prefix === this.prefixBlock[b] && !this.leftOut[prefix] && earlier(prefix, 0)) return true
+    const parentsOfB = this.profiles[b].parents
+    for (const parent of this.profiles[a].parents) if (parentsOfB.has(parent) && earlier(this.parentBlock.get(parent)!, 0)) return true
+    return false
+  }
+}
+
+/** Every pair (i < j) of places in a group of `size`, in member order. */
+export function eachPair(size: number, visit: (i: number, j: number) => void): void {
+  for (let i = 0; i < size; i++) for (let j = i + 1; j < size; j++) visit(i, j)
+}
+
+/**
+ * The pairs (i < j, by place in the group, in member order) a block outside the
+ * siblings scores: those with a member of unknown birth year and those born at most the
+ * year gap apart, found along the members sorted by year, so a group costs about its near pairs.
+ */
+export function eachNearPair(group: readonly number[], years: readonly (number | null)[], visit: (i: number, j: number) => void): void {
+  const undated: number[] = []
+  const dated: { at: number; year: number }[] = []
+  group.forEach((member, at) => {
+    const year = years[member]
+    if (year === null) undated.push(at)
+    else dated.push({ at, year })
+  })
+  // Stable: members of one year stay in member order.
+  dated.sort((x, y) => x.year - y.year)
+  const sortedPlace = new Int32Array(group.length)
+  dated.forEach(({ at }, place) => (sortedPlace[at] = place))
+  let undatedAfter = 0
+  const partners: number[] = []
+  for (let i = 0; i < group.length; i++) {
+    while (undatedAfter < undated.length && undated[undatedAfter] <= i) undatedAfter++
+    const year = years[group[i]]
+    if (year === null) {
+      for (let j = i + 1; j < group.length; j++) visit(i, j)
+      continue
+    }
+    partners.length = 0
+    for (let u = undatedAfter; u < undated.length; u++) partners.push(undated[u])
+    const place = sortedPlace[i]
+    for (let d = place - 1; d >= 0 && year - dated[d].year <= maxYearGap; d--) if (dated[d].at > i) partners.push(dated[d].at)
+    for (let d = place + 1; d < dated.length && dated[d].year - year <= maxYearGap; d++) if (dated[d].at > i) partners.push(dated[d].at)
+    partners.sort((x, y) => x - y)
+    for (const j of partners) visit(i, j)
+  }
+}
