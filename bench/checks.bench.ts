@@ -1,4 +1,4 @@
-// How long the checks take on trees of 10,000 and 100,000 persons (names, births,
+// How long the checks take on trees of 10,000 and 100,000 persons, and 1,000,000 with BENCH_MILLION=1 (names, births,
 // baptisms, deaths, occupations, half with a parent): the whole-tree check from a
 // fresh read, the longest the page waits for a turn while it runs, the re-check of the
 // whole-tree findings after one edit, and the one-person check the card runs.
@@ -16,9 +16,9 @@ import { createTreeEvents } from '@/tree/events/treeEvents'
 import { treeHost } from '@/tree/treeHost'
 import { CommandBus } from '@/versions/CommandBus'
 import { benchPersonTree, personIdOf } from './personTrees'
-import { median, runOnce, timed } from './support/benchRun'
+import { benchSizes, median, runOnce, timed } from './support/benchRun'
 
-const SIZES = [10_000, 100_000]
+const SIZES = benchSizes()
 const RUNS = 9
 
 const { home } = useBackend()

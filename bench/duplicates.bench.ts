@@ -1,7 +1,7 @@
 // How long the tree-wide duplicate finder takes on large trees in which every tenth
 // person was entered twice (same name, birth and parent under a new id).
 // Run: npx vitest bench --run --project backend bench/duplicates.bench.ts
-// Prints "find-duplicates-<persons>: N ms" and the number of pairs for 10,000 and 100,000 persons.
+// Prints "find-duplicates-<persons>: N ms" and the number of pairs for 10,000 and 100,000 persons (and 1,000,000 with BENCH_MILLION=1).
 
 import { bench } from 'vitest'
 import { useBackend } from '../tests/support/channel'
@@ -9,9 +9,9 @@ import { findDuplicates } from '@/search/duplicates/findDuplicates'
 import { treeHost } from '@/tree/treeHost'
 import { benchPersonTree } from './personTrees'
 import { addCopies } from './support/personCopies'
-import { runOnce, timed } from './support/benchRun'
+import { benchSizes, runOnce, timed } from './support/benchRun'
 
-const SIZES = [10_000, 100_000]
+const SIZES = benchSizes()
 
 const { home } = useBackend()
 const lines: string[] = []

@@ -31,3 +31,8 @@ export async function timed(runs: number, call: () => Promise<unknown>): Promise
   }
   return median(times)
 }
+
+/** The tree sizes of a bench: 10,000 and 100,000 persons, and 1,000,000 with BENCH_MILLION=1 (minutes to build). */
+export function benchSizes(): number[] {
+  return [10_000, 100_000, ...(process.env.BENCH_MILLION ? [1_000_000] : [])]
+}
