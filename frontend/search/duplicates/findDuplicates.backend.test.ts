@@ -1,14 +1,14 @@
 import { describe, expect, it } from 'vitest'
 import { useBackend } from '../../../tests/support/channel'
 import { insertRows } from '@/records/testing/recordRows'
-import type { Row } from '@/tree/sql'
+import type { Row, SqlValue } from '@/tree/sql'
 import { useEngineTreePerTest } from '@/versions/testing/engineTrees'
 import { mergePersons } from '../merge/commands/mergePersons'
 import { searchIndexRebuildStatements } from '../searchIndexStatements'
 import { fullDump } from '../testing/fullDump'
 import { markNotSame } from './commands/markNotSame'
 import { findDuplicates, findDuplicatesFor } from './findDuplicates'
-import { loadDuplicateProfiles } from './profiles'
+import { loadDuplicateProfiles, type DuplicateProfile } from './profiles'
 import { pairKey } from './scorePair'
 
 const { home } = useBackend()
@@ -182,6 +182,31 @@ describe('the per-person finder', () => {
 })
 
 describe('profiles', () => {
+  it('of every person are the same read three row numbers at a time as read whole, and no answer holds more rows than that', async () => {
+    const rows = doubledTree()
+    // Two parents a child, the larger id linked first; couples; gaps in the row numbers.
+    const links = rows.find(([table]) => table === 'parent_child')![1]
+    for (let i = 20; i < 200; i += 4) links.push({ id: `pm${i}`, child_id: `p${i}`, parent_id: `p1${i % 20}` })
+    rows.push(['relationships', Array.from({ length: 50 }, (_, i) => ({ id: `r${i}`, person1_id: `p${2 * i}`, person2_id: i % 7 === 0 ? null : `p${2 * i + 1}` }))])
+    await insertRows(tree.db, rows)
+    await tree.db.executeBatch([{ sql: "DELETE FROM persons WHERE id IN ('p3', 'p4', 'p5-2')" }])
+    const answers: number[] = []
+    const counted = {
+      query: tree.db.query.bind(tree.db),
+      queryRows: async <T extends readonly SqlValue[]>(sql: string, params?: SqlValue[]) => {
+        const answer = await tree.db.queryRows<T>(sql, params)
+        answers.push(answer.length)
+        return answer
+      },
+    }
+    const plain = (profiles: Map<string, DuplicateProfile>) => [...profiles.values()].map((profile) => ({ ...profile, parents: [...profile.parents], partners: [...profile.partners] }))
+    const whole = plain(await loadDuplicateProfiles(tree.db, null, 1_000_000))
+    expect(plain(await loadDuplicateProfiles(counted, null, 3))).toEqual(whole)
+    expect(Math.max(...answers)).toBeLessThanOrEqual(3)
+    expect(whole).toHaveLength(397)
+    expect(whole.find((profile) => profile.id === 'p32')).toMatchObject({ parents: ['p112', 'p12'], partners: ['p33'] })
+  })
+
   it('take the first name row, the first dated birth or baptism, the first birthplace, parents and partners', async () => {
     await insertRows(tree.db, [
       ['places', [{ id: 'pl', name: 'Sneek' }]],

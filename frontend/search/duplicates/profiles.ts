@@ -1,6 +1,7 @@
 // The small matching profile of each person that the duplicate finder compares:
 // folded names, birth and death spans, birthplace, parents and partners. Loaded with
-// one query per table, for every person or for slices of ids.
+// one query per table for slices of ids, or for every person in parts by row number:
+// a large tree's whole table is more than one answer may carry.
 import { genDateFromColumns } from '@/records/dates'
 import { foldText } from '@/records/names'
 import { listNameJoin } from '@/records/persons/queries/personListSource'
@@ -8,6 +9,7 @@ import { chunked, placeholderList } from '@/tree/idChunks'
 import { queryPacked } from '@/tree/packedRows'
 import type { SqlValue } from '@/tree/sql'
 import type { TreeDb } from '@/tree/TreeDb'
+import { rowsPerPart } from '../checks/checkRows'
 import { dateInterval, YEAR_DAYS, type DateInterval } from '../checks/dateInterval'
 
 export interface DuplicateProfile {
@@ -48,8 +50,10 @@ export function birthYearOf(profile: DuplicateProfile): number | null {
 
 interface PackedRead {
   columns: string
-  /** The tables, without a WHERE. */
-  from: string
+  /** The table read, with its alias in `columns`, `joins` and `condition`. */
+  table: string
+  alias: string
+  joins?: string
   /** What every row must meet, or nothing. */
   condition?: string
   /** What picks the rows of a slice of ids, given its placeholder list. */
@@ -58,17 +62,23 @@ interface PackedRead {
   uses?: number
 }
 
-/** The packed rows of a read, for the whole tree or per slice of ids. */
-async function packed<T extends readonly SqlValue[]>(db: Db, ids: readonly string[] | null, read: PackedRead): Promise<T[]> {
-  const where = (extra?: string) => {
-    const parts = [read.condition, extra].filter(Boolean)
-    return parts.length === 0 ? '' : ` WHERE ${parts.join(' AND ')}`
-  }
-  if (ids === null) return queryPacked<T>(db, read.columns, `FROM ${read.from}${where()}`)
+/** The packed rows of a read, for the whole tree in parts of `partRows` row numbers, or per slice of ids. */
+async function packed<T extends readonly SqlValue[]>(db: Db, ids: readonly string[] | null, read: PackedRead, partRows: number): Promise<T[]> {
+  const { table, alias, joins = '' } = read
+  const where = (extra: string) => ` WHERE ${[read.condition, extra].filter(Boolean).join(' AND ')}`
   const rows: T[] = []
+  if (ids === null) {
+    const [{ last }] = await db.query<{ last: number | null }>(`SELECT max(rowid) AS last FROM ${table}`)
+    // Not by an index of the condition: that would walk the whole index for every part.
+    const from = `FROM ${table} ${alias} NOT INDEXED ${joins}${where(`${alias}.rowid > ? AND ${alias}.rowid <= ?`)}`
+    for (let after = 0; after < (last ?? 0); after += partRows) {
+      for (const row of await queryPacked<T>(db, read.columns, from, [after, after + partRows])) rows.push(row)
+    }
+    return rows
+  }
   for (const part of chunked(ids)) {
     const params = Array.from({ length: read.uses ?? 1 }, () => part).flat()
-    rows.push(...(await queryPacked<T>(db, read.columns, `FROM ${read.from}${where(read.byIds(placeholderList(part.length)))}`, params)))
+    rows.push(...(await queryPacked<T>(db, read.columns, `FROM ${table} ${alias} ${joins}${where(read.byIds(placeholderList(part.length)))}`, params)))
   }
   return rows
 }
@@ -76,27 +86,33 @@ async function packed<T extends readonly SqlValue[]>(db: Db, ids: readonly strin
 type PersonRow = [id: string, sex: string | null, given: string | null, nickname: string | null, surname: string | null, rank: number]
 type FactRow = [owner: string, type: string, order: number, kind: string | null, date1: string | null, date2: string | null, text: string | null, place: string | null, rank: number]
 
-/** Profiles by person id, in the order the persons are stored; for the given ids, or for every person. */
-export async function loadDuplicateProfiles(db: Db, ids: readonly string[] | null = null): Promise<Map<string, DuplicateProfile>> {
+/** Profiles by person id, in the order the persons are stored; for the given ids, or for every person, read `partRows` row numbers at a time. */
+export async function loadDuplicateProfiles(db: Db, ids: readonly string[] | null = null, partRows = rowsPerPart): Promise<Map<string, DuplicateProfile>> {
   const wanted = ids === null ? null : [...new Set(ids)]
+  const read = <T extends readonly SqlValue[]>(spec: PackedRead) => packed<T>(db, wanted, spec, partRows)
   const [persons, facts, parentLinks, couples] = await Promise.all([
-    packed<PersonRow>(db, wanted, {
+    read<PersonRow>({
       columns: 'p.id, p.sex, n.given, n.nickname, n.surname, p.rowid',
-      from: `persons p ${listNameJoin}`,
+      table: 'persons',
+      alias: 'p',
+      joins: listNameJoin,
       byIds: (list) => `p.id IN (${list})`,
     }),
-    packed<FactRow>(db, wanted, {
+    read<FactRow>({
       columns: 'f.owner_id, f.type, f.sort_order, f.date_kind, f.date1, f.date2, f.date_text, pl.name, f.rowid',
-      from: 'facts f LEFT JOIN places pl ON pl.id = f.place_id',
+      table: 'facts',
+      alias: 'f',
+      joins: 'LEFT JOIN places pl ON pl.id = f.place_id',
       condition: "f.owner_type = 'person' AND f.type IN ('BIRT', 'CHR', 'BAPM', 'DEAT')",
       byIds: (list) => `f.owner_id IN (${list})`,
     }),
-    packed<[string, string]>(db, wanted, { columns: 'child_id, parent_id', from: 'parent_child', byIds: (list) => `child_id IN (${list})` }),
-    packed<[string, string]>(db, wanted, {
-      columns: 'person1_id, person2_id',
-      from: 'relationships',
-      condition: 'person1_id IS NOT NULL AND person2_id IS NOT NULL',
-      byIds: (list) => `(person1_id IN (${list}) OR person2_id IN (${list}))`,
+    read<[string, string]>({ columns: 'l.child_id, l.parent_id', table: 'parent_child', alias: 'l', byIds: (list) => `l.child_id IN (${list})` }),
+    read<[string, string]>({
+      columns: 'r.person1_id, r.person2_id',
+      table: 'relationships',
+      alias: 'r',
+      condition: 'r.person1_id IS NOT NULL AND r.person2_id IS NOT NULL',
+      byIds: (list) => `(r.person1_id IN (${list}) OR r.person2_id IN (${list}))`,
       uses: 2,
     }),
   ])
@@ -137,6 +153,8 @@ function buildProfiles(persons: PersonRow[], facts: FactRow[], parentLinks: [str
   for (const [owner, row] of deaths) if (profiles.has(owner)) profiles.get(owner)!.death = spanOf(row)
   for (const [owner, row] of places) if (profiles.has(owner)) profiles.get(owner)!.birthPlace = fold(row[7])
   for (const [child, parent] of parentLinks) profiles.get(child)?.parents.add(parent)
+  // A person's parents in id order, whatever order the links were read in: they open its blocks in that order.
+  for (const profile of profiles.values()) if (profile.parents.size > 1) profile.parents = new Set([...profile.parents].sort())
   for (const [one, other] of couples) {
     profiles.get(one)?.partners.add(other)
     profiles.get(other)?.partners.add(one)
