@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest'
 import { useBackend } from '../../../tests/support/channel'
 import { insertRows } from '@/records/testing/recordRows'
-import type { SqlValue } from '@/tree/sql'
+import { measuringAnswers } from '@/tree/testing/backendTrees'
 import { useEngineTreePerTest } from '@/versions/testing/engineTrees'
 import { buildCheckModel } from './buildCheckModel'
 import { childLinks, parentLinks, relationshipsOf } from './checkModel'
@@ -62,22 +62,14 @@ describe('the whole tree read in parts', () => {
   it('reads the citations and the participants a part at a time: no answer of theirs holds more rows than a part', async () => {
     const scene = sceneTables(oneViolationPerRule())
     await insertRows(tree.db, scene)
-    const answers = new Map<string, number[]>()
-    const counted = {
-      query: tree.db.query.bind(tree.db),
-      queryRows: async <T extends readonly SqlValue[]>(sql: string, params?: SqlValue[]) => {
-        const answer = await tree.db.queryRows<T>(sql, params)
-        const table = /FROM (citations|fact_participants)\b/.exec(sql)?.[1]
-        if (table) answers.set(table, [...(answers.get(table) ?? []), answer.length])
-        return answer
-      },
-    }
-    await readTreeModel(counted, julianDayOf(now), new Pacer(), { persons: 2, others: 1 })
+    const counted = measuringAnswers(tree.db)
+    await readTreeModel(counted.db, julianDayOf(now), new Pacer(), { persons: 2, others: 1 })
     const rowsOf = (table: string) => scene.find(([name]) => name === table)![1].length
     for (const table of ['citations', 'fact_participants']) {
+      const answers = counted.answers.filter(({ sql }) => sql.includes(`FROM ${table} `)).map((answer) => answer.rows)
       expect(rowsOf(table), table).toBeGreaterThan(1)
-      expect(Math.max(...answers.get(table)!), table).toBeLessThanOrEqual(1)
-      expect(answers.get(table)!.reduce((sum, rows) => sum + rows, 0), table).toBe(rowsOf(table))
+      expect(Math.max(...answers), table).toBeLessThanOrEqual(1)
+      expect(answers.reduce((sum, rows) => sum + rows, 0), table).toBe(rowsOf(table))
     }
   })
 })

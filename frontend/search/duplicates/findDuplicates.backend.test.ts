@@ -1,7 +1,8 @@
 import { describe, expect, it } from 'vitest'
 import { useBackend } from '../../../tests/support/channel'
 import { insertRows } from '@/records/testing/recordRows'
-import type { Row, SqlValue } from '@/tree/sql'
+import type { Row } from '@/tree/sql'
+import { measuringAnswers } from '@/tree/testing/backendTrees'
 import { useEngineTreePerTest } from '@/versions/testing/engineTrees'
 import { mergePersons } from '../merge/commands/mergePersons'
 import { searchIndexRebuildStatements } from '../searchIndexStatements'
@@ -190,19 +191,11 @@ describe('profiles', () => {
     rows.push(['relationships', Array.from({ length: 50 }, (_, i) => ({ id: `r${i}`, person1_id: `p${2 * i}`, person2_id: i % 7 === 0 ? null : `p${2 * i + 1}` }))])
     await insertRows(tree.db, rows)
     await tree.db.executeBatch([{ sql: "DELETE FROM persons WHERE id IN ('p3', 'p4', 'p5-2')" }])
-    const answers: number[] = []
-    const counted = {
-      query: tree.db.query.bind(tree.db),
-      queryRows: async <T extends readonly SqlValue[]>(sql: string, params?: SqlValue[]) => {
-        const answer = await tree.db.queryRows<T>(sql, params)
-        answers.push(answer.length)
-        return answer
-      },
-    }
+    const counted = measuringAnswers(tree.db)
     const plain = (profiles: Map<string, DuplicateProfile>) => [...profiles.values()].map((profile) => ({ ...profile, parents: [...profile.parents], partners: [...profile.partners] }))
     const whole = plain(await loadDuplicateProfiles(tree.db, null, 1_000_000))
-    expect(plain(await loadDuplicateProfiles(counted, null, 3))).toEqual(whole)
-    expect(Math.max(...answers)).toBeLessThanOrEqual(3)
+    expect(plain(await loadDuplicateProfiles(counted.db, null, 3))).toEqual(whole)
+    expect(Math.max(...counted.answers.map((answer) => answer.rows))).toBeLessThanOrEqual(3)
     expect(whole).toHaveLength(397)
     expect(whole.find((profile) => profile.id === 'p32')).toMatchObject({ parents: ['p112', 'p12'], partners: ['p33'] })
   })
