@@ -9,12 +9,21 @@ import { insertInBatches, personIdOf } from '../personTrees'
 export const copyIdOf = (i: number) => `${personIdOf(i)}-copy`
 
 const now = '2026-01-01T00:00:00.000Z'
+const PERSONS_PER_READ = 100_000
 
 export async function addCopies(db: TreeDb, persons: number, every: number): Promise<void> {
   const originals = Array.from({ length: Math.floor(persons / every) }, (_, n) => personIdOf(n * every))
-  // The rows of the originals are read in one go per table (bench ids are "p" and a number) and written under new ids.
-  const read = async (table: string, column: string, extra = '') =>
-    (await db.query(`SELECT * FROM ${table} WHERE CAST(substr(${column}, 2) AS INTEGER) % ? = 0 ${extra}`, [every])) as Row[]
+  // The rows of the originals are read per table (bench ids are "p" and a number) and written under new ids; a
+  // range of persons at a time, as the rows of a million persons are more than one answer may carry.
+  const read = async (table: string, column: string, extra = '') => {
+    const rows: Row[] = []
+    for (let from = 0; from < persons; from += PERSONS_PER_READ) {
+      const number = `CAST(substr(${column}, 2) AS INTEGER)`
+      const sql = `SELECT * FROM ${table} WHERE ${number} % ? = 0 AND ${number} >= ? AND ${number} < ? ${extra}`
+      for (const row of await db.query(sql, [every, from, from + PERSONS_PER_READ])) rows.push(row)
+    }
+    return rows
+  }
   const wanted = new Set(originals)
   const [people, names, facts, links] = await Promise.all([
     read('persons', 'id'),
