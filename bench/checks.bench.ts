@@ -4,7 +4,7 @@
 // whole-tree findings after one edit, and the one-person check the card runs. The
 // whole-tree check ends with the list of findings, as the issues panel takes it.
 // Run: npx vitest bench --run --project backend bench/checks.bench.ts
-// (BENCH_PERSONS=1000000 or a list such as 10000,100000 for other sizes)
+// (BENCH_MILLION=1 adds 1,000,000 persons; BENCH_PERSONS=1000000 or a list such as 10000,100000 sets the sizes)
 // Prints "check-tree-<persons>: N ms", "check-tree-longest-block-<persons>: N ms",
 // "check-recheck-after-edit-<persons>: N ms" and "check-person-<persons>: N ms" (medians),
 // and "check-tree-findings-<persons>" with their number.
@@ -19,9 +19,9 @@ import { createTreeEvents } from '@/tree/events/treeEvents'
 import { treeHost } from '@/tree/treeHost'
 import { CommandBus } from '@/versions/CommandBus'
 import { benchPersonTree, personIdOf } from './personTrees'
-import { median, runOnce, timed } from './support/benchRun'
+import { benchSizes, median, runOnce, timed } from './support/benchRun'
 
-const SIZES = process.env.BENCH_PERSONS ? process.env.BENCH_PERSONS.split(',').map(Number) : [10_000, 100_000]
+const SIZES = benchSizes()
 const RUNS = 9
 
 const { home } = useBackend()

@@ -15,10 +15,10 @@ import { findDuplicates } from '@/search/duplicates/findDuplicates'
 import { treeHost } from '@/tree/treeHost'
 import { benchPersonTree } from './personTrees'
 import { addCopies } from './support/personCopies'
-import { runOnce, timed } from './support/benchRun'
+import { benchSizes, runOnce, timed } from './support/benchRun'
 import { processResidentMegabytes } from './support/processUse'
 
-const SIZES = process.env.BENCH_PERSONS ? process.env.BENCH_PERSONS.split(',').map(Number) : [10_000, 100_000]
+const SIZES = benchSizes()
 /** As many pairs as the duplicates panel lists. */
 const PANEL = 500
 /** The whole list of a million-person bench tree holds millions of look-alikes: only the panel's scan runs there. */

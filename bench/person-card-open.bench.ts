@@ -1,4 +1,4 @@
-// How long opening a person's card takes on trees of 10,000 and 100,000 persons: the
+// How long opening a person's card takes on trees of 10,000 and 100,000 persons (and 1,000,000 with BENCH_MILLION=1): the
 // person's detail and facts, then at once the portrait's media, the life distance, the
 // religions and the involvements, then the residences' province and country. The
 // sample persons carry more than the tree's average: six facts, a witness role, a photo.
@@ -21,9 +21,9 @@ import { timestampColumns } from '@/tree/tables'
 import type { TreeDb } from '@/tree/TreeDb'
 import { treeHost } from '@/tree/treeHost'
 import { benchPersonTree, insertInBatches, personIdOf } from './personTrees'
-import { median, runOnce, timed } from './support/benchRun'
+import { benchSizes, median, runOnce, timed } from './support/benchRun'
 
-const SIZES = [10_000, 100_000]
+const SIZES = benchSizes()
 const RUNS = 9
 const { home } = useBackend()
 const lines: string[] = []

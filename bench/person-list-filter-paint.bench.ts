@@ -1,6 +1,6 @@
 // How long one keystroke in the person list's quick filter takes until the list is
 // painted again with the rows of the new text, in Chromium against serve mode, on trees
-// of 10,000 and 100,000 persons. Each step types one more character of "jan vries1".
+// of 10,000 and 100,000 persons (and 1,000,000 with BENCH_MILLION=1). Each step types one more character of "jan vries1".
 // Run: npx vitest bench --run -c vitest.e2e.config.ts bench/person-list-filter-paint.bench.ts
 // (needs build/verdalin with the current front end: make build-test; for the figures that count,
 // the release build: make build, then VERDALIN_BINARY=$PWD/build-release/verdalin).
@@ -11,9 +11,9 @@ import { bench, describe } from 'vitest'
 import { openMainPage } from '../tests/e2e/support/page'
 import { openTreeFromStart, personTreeOnDisk } from '../tests/e2e/support/personTree'
 import { useSession } from '../tests/e2e/support/session'
-import { median, runOnce } from './support/benchRun'
+import { benchSizes, median, runOnce } from './support/benchRun'
 
-const SIZES = [10_000, 100_000]
+const SIZES = benchSizes()
 const TYPED = 'jan vries1'
 const session = useSession()
 const lines: string[] = []

@@ -1,5 +1,5 @@
 // How long the first page of the person list takes under a filter of two words (a given
-// name and part of a surname), on trees of 10,000 and 100,000 persons.
+// name and part of a surname), on trees of 10,000 and 100,000 persons (and 1,000,000 with BENCH_MILLION=1).
 // Run: npx vitest bench --run --project backend bench/person-list-filter.bench.ts
 // Prints "person-list-filter-<size>: N ms" (medians of 5 runs).
 import { bench } from 'vitest'
@@ -7,9 +7,9 @@ import { useBackend } from '../tests/support/channel'
 import { listPersons } from '@/records/persons/queries'
 import { treeHost } from '@/tree/treeHost'
 import { benchPersonTree } from './personTrees'
-import { runOnce, timed } from './support/benchRun'
+import { benchSizes, runOnce, timed } from './support/benchRun'
 
-const SIZES = [10_000, 100_000]
+const SIZES = benchSizes()
 const { home } = useBackend()
 const results: string[] = []
 

@@ -1,5 +1,5 @@
 // How long the first page (100 rows) of the person list takes, sorted by name and by
-// birth in both directions, on trees of 10,000 and 100,000 persons.
+// birth in both directions, on trees of 10,000 and 100,000 persons (and 1,000,000 with BENCH_MILLION=1).
 // Run: npx vitest bench --run --project backend bench/person-list-first-page.bench.ts
 // Prints "person-list-first-page-<sort>-<size>: N ms" (medians of 5 runs).
 import { bench } from 'vitest'
@@ -8,9 +8,9 @@ import { listPersons } from '@/records/persons/queries'
 import type { PersonSort } from '@/records/persons/queries'
 import { treeHost } from '@/tree/treeHost'
 import { benchPersonTree } from './personTrees'
-import { runOnce, timed } from './support/benchRun'
+import { benchSizes, runOnce, timed } from './support/benchRun'
 
-const SIZES = [10_000, 100_000]
+const SIZES = benchSizes()
 const SORTS: PersonSort[] = [
   { column: 'name', dir: 'asc' },
   { column: 'name', dir: 'desc' },

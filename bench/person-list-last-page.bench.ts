@@ -13,9 +13,9 @@ import { personDateKeyRebuildStatements } from '@/records/persons/dateKeys'
 import { countPersons, listPersons, personListPosition, type PersonSort } from '@/records/persons/queries'
 import { treeHost } from '@/tree/treeHost'
 import { benchPersonTree } from './personTrees'
-import { runOnce, timed } from './support/benchRun'
+import { benchSizes, runOnce, timed } from './support/benchRun'
 
-const SIZES = [10_000, 100_000, ...(process.env.BENCH_MILLION ? [1_000_000] : [])]
+const SIZES = benchSizes()
 const PAGE = 100
 const SORTS: PersonSort[] = (['name', 'birth', 'baptism', 'death', 'burial'] as const).flatMap((column) =>
   (['asc', 'desc'] as const).map((dir) => ({ column, dir })),

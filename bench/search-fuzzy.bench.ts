@@ -1,4 +1,4 @@
-// How long a full-text search with similar names takes on trees of 10,000 and 100,000
+// How long a full-text search with similar names takes on trees of 10,000 and 100,000 (and 1,000,000 with BENCH_MILLION=1)
 // persons: a misspelt surname, found through the names of the tree that look or sound alike.
 // The search panel keeps the tree's name words between searches and brings them up to
 // date from each change; the first search reads the distinct names, and all name rows
@@ -14,10 +14,10 @@ import { searchText } from '@/search/text/queries/searchText'
 import { createTreeEvents, dataChangeEvents } from '@/tree/events/treeEvents'
 import { treeHost } from '@/tree/treeHost'
 import { CommandBus } from '@/versions/CommandBus'
-import { median, runOnce, timed } from './support/benchRun'
+import { benchSizes, median, runOnce, timed } from './support/benchRun'
 import { benchSearchTree } from './support/searchTrees'
 
-const SIZES = [10_000, 100_000]
+const SIZES = benchSizes()
 const RUNS = 5
 /** Time for the name rows read behind the first search, on a busy machine too. */
 const settleMs = 5_000

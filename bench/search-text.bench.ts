@@ -1,4 +1,4 @@
-// How long a full-text search takes on trees of 10,000 and 100,000 persons: two words,
+// How long a full-text search takes on trees of 10,000 and 100,000 persons (and 1,000,000 with BENCH_MILLION=1): two words,
 // a given name and a surname, with spelling variants on and similar names off, as the
 // search panel starts; and one short word that begins many names.
 // Run: npx vitest bench --run --project backend bench/search-text.bench.ts
@@ -7,10 +7,10 @@ import { bench } from 'vitest'
 import { useBackend } from '../tests/support/channel'
 import { searchText } from '@/search/text/queries/searchText'
 import { treeHost } from '@/tree/treeHost'
-import { runOnce, timed } from './support/benchRun'
+import { benchSizes, runOnce, timed } from './support/benchRun'
 import { benchSearchTree } from './support/searchTrees'
 
-const SIZES = [10_000, 100_000]
+const SIZES = benchSizes()
 const RUNS = 5
 
 const { home } = useBackend()

@@ -31,3 +31,12 @@ export async function timed(runs: number, call: () => Promise<unknown>): Promise
   }
   return median(times)
 }
+
+/**
+ * The tree sizes of a bench: the list in BENCH_PERSONS ("10000,100000"), else 10,000 and
+ * 100,000 persons, and 1,000,000 with BENCH_MILLION=1 (minutes to build).
+ */
+export function benchSizes(): number[] {
+  if (process.env.BENCH_PERSONS) return process.env.BENCH_PERSONS.split(',').map(Number)
+  return [10_000, 100_000, ...(process.env.BENCH_MILLION ? [1_000_000] : [])]
+}

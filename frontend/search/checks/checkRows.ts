@@ -48,9 +48,9 @@ export const datedFacts = "date_kind NOT IN ('none', 'text') AND (date1 IS NOT N
 const relColumns = 'id, person1_id, person2_id, type, sort_order'
 const linkColumns = 'id, child_id, parent_id, type, relationship_id'
 
-/** Targets ("fact" or "person") that have at least one citation. */
-export function readCitedTargets(db: Db): Promise<TargetRow[]> {
-  return queryPacked<TargetRow>(db, 'target_type, target_id', "FROM (SELECT DISTINCT target_type, target_id FROM citations WHERE target_type IN ('fact', 'person'))")
+/** Targets ("fact" or "person") that have at least one citation, once per citation, read `partRows` row numbers at a time. */
+export function readCitedTargets(db: Db, partRows = rowsPerPart): Promise<TargetRow[]> {
+  return wholeTable<TargetRow>(db, 'target_type, target_id', 'citations', "target_type IN ('fact', 'person')", partRows)
 }
 
 export function readExceptions(db: Db): Promise<ExceptionRow[]> {
@@ -62,11 +62,12 @@ export function readExceptions(db: Db): Promise<ExceptionRow[]> {
 export const rowsPerPart = 10_000
 
 /** The whole table in parts by row number, the rows `where` holds; `table` and `where` are fixed SQL. */
-export async function wholeTable<T extends readonly SqlValue[]>(db: Db, columns: string, table: string, where = 'TRUE'): Promise<T[]> {
+export async function wholeTable<T extends readonly SqlValue[]>(db: Db, columns: string, table: string, where = 'TRUE', partRows = rowsPerPart): Promise<T[]> {
   const [{ last }] = await db.query<{ last: number | null }>(`SELECT max(rowid) AS last FROM ${table}`)
   const rows: T[] = []
-  for (let from = 0; from < (last ?? 0); from += rowsPerPart) {
-    for (const row of await queryPacked<T>(db, columns, `FROM ${table} WHERE rowid > ? AND rowid <= ? AND ${where}`, [from, from + rowsPerPart])) rows.push(row)
+  for (let from = 0; from < (last ?? 0); from += partRows) {
+    // By row number, not by an index of `where`: that would walk the whole index for every part.
+    for (const row of await queryPacked<T>(db, columns, `FROM ${table} NOT INDEXED WHERE rowid > ? AND rowid <= ? AND ${where}`, [from, from + partRows])) rows.push(row)
   }
   return rows
 }

@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest'
 import { useBackend } from '../../../tests/support/channel'
 import { insertRows } from '@/records/testing/recordRows'
+import { measuringAnswers } from '@/tree/testing/backendTrees'
 import { useEngineTreePerTest } from '@/versions/testing/engineTrees'
 import { buildCheckModel } from './buildCheckModel'
 import { childLinks, parentLinks, relationshipsOf } from './checkModel'
@@ -55,6 +56,20 @@ describe('the whole tree read in parts', () => {
       expect(parentLinks(one, id)).toEqual(parentLinks(whole, id))
       expect(childLinks(one, id)).toEqual(childLinks(whole, id))
       expect(relationshipsOf(one, id)).toEqual(relationshipsOf(whole, id))
+    }
+  })
+
+  it('reads the citations and the participants a part at a time: no answer of theirs holds more rows than a part', async () => {
+    const scene = sceneTables(oneViolationPerRule())
+    await insertRows(tree.db, scene)
+    const counted = measuringAnswers(tree.db)
+    await readTreeModel(counted.db, julianDayOf(now), new Pacer(), { persons: 2, others: 1 })
+    const rowsOf = (table: string) => scene.find(([name]) => name === table)![1].length
+    for (const table of ['citations', 'fact_participants']) {
+      const answers = counted.answers.filter(({ sql }) => sql.includes(`FROM ${table} `)).map((answer) => answer.rows)
+      expect(rowsOf(table), table).toBeGreaterThan(1)
+      expect(Math.max(...answers), table).toBeLessThanOrEqual(1)
+      expect(answers.reduce((sum, rows) => sum + rows, 0), table).toBe(rowsOf(table))
     }
   })
 })

@@ -127,14 +127,20 @@ interface Reading {
   pacer: Pacer
 }
 
-async function readLookups(db: Db): Promise<Lookups> {
+async function readLookups(db: Db, size: number, pacer: Pacer): Promise<Lookups> {
   const [cited, participantRows] = await Promise.all([
-    readCitedTargets(db),
-    wholeTable<ParticipantRow>(db, 'fact_id, person_id', 'fact_participants', 'person_id IS NOT NULL'),
+    readCitedTargets(db, size),
+    wholeTable<ParticipantRow>(db, 'fact_id, person_id', 'fact_participants', 'person_id IS NOT NULL', size),
   ])
   const citedFacts = new Set<string>()
   const citedPersons = new Set<string>()
-  for (const [type, id] of cited) (type === 'fact' ? citedFacts : citedPersons).add(id)
+  // An imported tree cites about every person and fact: millions of rows at a million persons.
+  for (let i = 0; i < cited.length; i++) {
+    const [type, id] = cited[i]
+    if (type === 'fact') citedFacts.add(id)
+    else citedPersons.add(id)
+    if ((i & 4095) === 4095) await pacer.turn()
+  }
   const participants = new Map<string, string[]>()
   addParticipants(participants, participantRows)
   return { facts: { citedFacts, participants }, citedPersons }
@@ -229,7 +235,7 @@ function inIdOrder<T extends { id: string }>(items: T[]): T[] {
 
 /** The whole tree's check model; `pacer` gives the page its turns while it is read. */
 export async function readTreeModel(db: Db, today: number, pacer: Pacer, sizes = partSizes): Promise<CheckModel> {
-  const reading: Reading = { db, sizes, lookups: readLookups(db), intervalOf: intervalReader(), pacer }
+  const reading: Reading = { db, sizes, lookups: readLookups(db, sizes.others, pacer), intervalOf: intervalReader(), pacer }
   const m = emptyModel(today)
   const [rels, links, exceptions] = await Promise.all([readRelationships(reading), readLinks(db, sizes.others, pacer), readExceptions(db), readPersons(reading, m), reading.lookups])
   m.exceptions = exceptionSet(exceptions)

@@ -29,6 +29,22 @@ export function countingQueries(db: Pick<TreeDb, 'query'>): { db: Pick<TreeDb, '
   }
 }
 
+/** Reads through `db`, remembering each statement answered row by row and how many rows it answered, so tests can bound the answers. */
+export function measuringAnswers(db: Pick<TreeDb, 'query' | 'queryRows'>): { db: Pick<TreeDb, 'query' | 'queryRows'>; answers: { sql: string; rows: number }[] } {
+  const answers: { sql: string; rows: number }[] = []
+  return {
+    answers,
+    db: {
+      query: (sql, params) => db.query(sql, params),
+      async queryRows<T extends readonly SqlValue[]>(sql: string, params?: SqlValue[]) {
+        const rows = await db.queryRows<T>(sql, params)
+        answers.push({ sql, rows: rows.length })
+        return rows
+      },
+    },
+  }
+}
+
 /** The host, remembering every handle it opened or created, so tests can see which were closed. */
 export function recordingHost(host: TreeHost): TreeHost & { handles: TreeDb[] } {
   const handles: TreeDb[] = []
