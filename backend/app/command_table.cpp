@@ -173,6 +173,7 @@ constexpr std::array kCommands = std::to_array<CommandEntry>({
   {"file_size", Task, [](const Binder& with) -> Prepared { return with(files::file_size, text("path")); }},
   {"read_file_part", Task, [](const Binder& with) -> Prepared { return with(files::read_file_part, text("path"), unsignedInt("offset"), unsignedInt("length")); }},
   {"write_file", Task, [](const Binder& with) -> Prepared { return with(files::write_file, text("path"), Moved<Text>{"data"}); }},
+  {"write_files", Task, [](const Binder& with) -> Prepared { return with(files::write_files, Moved<std::vector<files::FileToWrite>>{"files"}); }},
   {"open_file_stream", Task, [](const Binder& with) -> Prepared { return with(files::open_file_stream, fileStreams, text("path"), caller); }},
   {"write_file_stream", Task, [](const Binder& with) -> Prepared { return with(files::write_file_stream, fileStreams, text("stream"), unsignedInt("offset"), Moved<Text>{"data"}, caller); }},
   {"close_file_stream", Task, [](const Binder& with) -> Prepared { return with(files::close_file_stream, fileStreams, text("stream"), caller); }},

@@ -115,6 +115,25 @@ std::expected<void, std::string> write_file(const std::string& path, const std::
   return platform::writeUserFile(path, std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
 }
 
+std::expected<void, std::string> write_files(const std::vector<FileToWrite>& files) {
+  if (files.size() > kMaxFilesPerWrite)
+    return std::unexpected(
+        errorText(ErrorKind::TooLarge, "at most " + std::to_string(kMaxFilesPerWrite) + " files are written at once"));
+  std::uint64_t bytes = 0;
+  for (const auto& file : files) bytes += file.data.size();
+  if (bytes > kMaxWriteFilesBytes)
+    return std::unexpected(errorText(ErrorKind::TooLarge, "at most " + std::to_string(kMaxWriteFilesBytes >> 20) +
+                                                              " MB of files are written at once"));
+  for (const auto& file : files) {
+    auto written = write_file(file.path, file.data);
+    if (written) continue;
+    // The path check's refusals name the path already; a fault in the data does not.
+    if (written.error().find(file.path) != std::string::npos) return written;
+    return std::unexpected(errorText(ErrorKind::File, file.path + " was not written: " + written.error()));
+  }
+  return {};
+}
+
 std::expected<void, std::string> copy_file(const std::string& srcPath, const std::string& destPath) {
   if (auto allowed = platform::checkUserPath(srcPath); !allowed) return std::unexpected(allowed.error());
   if (auto allowed = platform::checkUserWritePath(destPath); !allowed) return std::unexpected(allowed.error());
@@ -141,3 +160,31 @@ std::expected<bool, std::string> folder_is_empty(const std::string& path) {
 }
 
 }  // namespace verdalin::files
+
+namespace {
+
+template <class Value, class Text>
+std::expected<verdalin::files::FileToWrite, std::string> fileToWrite(Value& value, Text text) {
+  using verdalin::platform::describeMismatch;
+  if (!value.is_object()) return std::unexpected(describeMismatch(value, "a map with path and data"));
+  auto path = value.find("path");
+  auto data = value.find("data");
+  if (path == value.end() || data == value.end()) return std::unexpected(std::string("a file needs its path and data"));
+  auto pathText = text(*path);
+  if (!pathText) return std::unexpected(pathText.error());
+  auto dataText = text(*data);
+  if (!dataText) return std::unexpected(dataText.error());
+  return verdalin::files::FileToWrite{std::move(*pathText), std::move(*dataText)};
+}
+
+}  // namespace
+
+std::expected<verdalin::files::FileToWrite, std::string> verdalin::platform::FromJson<verdalin::files::FileToWrite>::read(
+    const Json& value) {
+  return fileToWrite(value, [](const Json& field) { return FromJson<std::string>::read(field); });
+}
+
+std::expected<verdalin::files::FileToWrite, std::string> verdalin::platform::FromJson<verdalin::files::FileToWrite>::take(
+    Json&& value) {
+  return fileToWrite(value, [](Json& field) { return FromJson<std::string>::take(std::move(field)); });
+}

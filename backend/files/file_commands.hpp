@@ -2,8 +2,10 @@
 #include <cstdint>
 #include <expected>
 #include <string>
+#include <vector>
 
 #include "platform/core/command_answer.hpp"
+#include "platform/core/command_arguments.hpp"
 
 namespace verdalin::files {
 
@@ -45,6 +47,22 @@ std::expected<platform::Bytes, std::string> read_file_part(const std::string& pa
 /// Writes the Base64-decoded `data` as the whole file, making missing folders.
 std::expected<void, std::string> write_file(const std::string& path, const std::string& data);
 
+/// One file of a `write_files` call: its path and its content as `write_file` takes it.
+struct FileToWrite {
+  std::string path;
+  std::string data;
+};
+
+/// The most files one `write_files` call writes, and the most Base64 text they hold
+/// together: one call stays a short task that does not hold a large body.
+inline constexpr std::size_t kMaxFilesPerWrite = 1000;
+inline constexpr std::uint64_t kMaxWriteFilesBytes = 16ull * 1024 * 1024;
+
+/// Writes each file in order as `write_file` does, so that many small files take one
+/// call. The first failure stops the writing, leaves the files before it written and
+/// names its path; a call beyond a cap is refused before anything is written.
+std::expected<void, std::string> write_files(const std::vector<FileToWrite>& files);
+
 std::expected<void, std::string> copy_file(const std::string& srcPath, const std::string& destPath);
 
 /// True for an existing regular file (links followed) that the user path check allows.
@@ -55,3 +73,11 @@ std::expected<bool, std::string> path_exists(const std::string& path);
 std::expected<bool, std::string> folder_is_empty(const std::string& path);
 
 }  // namespace verdalin::files
+
+/// A file to write as {"path": text, "data": Base64 text}; the texts are moved out of
+/// the call's arguments.
+template <>
+struct verdalin::platform::FromJson<verdalin::files::FileToWrite> {
+  static std::expected<verdalin::files::FileToWrite, std::string> read(const Json& value);
+  static std::expected<verdalin::files::FileToWrite, std::string> take(Json&& value);
+};

@@ -77,6 +77,51 @@ TEST_F(FileCommandsTest, WritingOverAFolderIsRefused) {
   EXPECT_TRUE(fs::is_directory(scratch.path() / "folder"));
 }
 
+TEST_F(FileCommandsTest, ManyFilesAreWrittenInTheirOrderInOneCall) {
+  ASSERT_TRUE(write_files({{scratch / "site/a.html", "YQ=="}, {scratch / "site/p/b.html", "Yg=="},
+                           {scratch / "site/a.html", "YWE="}}));
+  EXPECT_EQ(contentOf(scratch / "site/a.html"), "aa");
+  EXPECT_EQ(contentOf(scratch / "site/p/b.html"), "b");
+  EXPECT_TRUE(write_files({}));
+}
+
+TEST_F(FileCommandsTest, TheFirstFileThatFailsStopsTheWritingAndIsNamed) {
+  fs::create_directories(scratch.path() / "site/folder");
+  const std::string folder = scratch / "site/folder";
+  const std::string badData = scratch / "site/bad.html";
+  const std::pair<std::string, std::string> failures[] = {
+      {"/etc/hosts", "not an allowed path: /etc/hosts"},
+      {folder, folder + " is a folder"},
+      {badData, "file: " + badData + " was not written: Invalid symbol 63, offset 0."},
+  };
+  for (const auto& [path, error] : failures) {
+    fs::remove_all(scratch.path() / "site/written");
+    auto answer = write_files({{scratch / "site/written/1.html", "MQ=="},
+                               {path, path == badData ? "????" : "AAAA"},
+                               {scratch / "site/written/3.html", "Mw=="}});
+    ASSERT_FALSE(answer) << path;
+    EXPECT_EQ(answer.error(), error);
+    EXPECT_EQ(contentOf(scratch / "site/written/1.html"), "1");
+    EXPECT_FALSE(fs::exists(scratch / "site/written/3.html")) << path;
+  }
+  EXPECT_FALSE(fs::exists(badData));
+}
+
+TEST_F(FileCommandsTest, ACallBeyondACapIsRefusedBeforeAnythingIsWritten) {
+  std::vector<FileToWrite> atCount(kMaxFilesPerWrite, {scratch / "count.txt", "AAAA"});
+  EXPECT_TRUE(write_files(atCount));
+  atCount.push_back({scratch / "over-count.txt", "AAAA"});
+  atCount.front().path = scratch / "first.txt";
+  EXPECT_EQ(write_files(atCount).error(), "too_large: at most 1000 files are written at once");
+  const std::string half(kMaxWriteFilesBytes / 2, 'A');
+  EXPECT_TRUE(write_files({{scratch / "big1.bin", half}, {scratch / "big2.bin", half}}));
+  EXPECT_EQ(fs::file_size(scratch / "big2.bin"), kMaxWriteFilesBytes / 2 / 4 * 3);
+  EXPECT_EQ(write_files({{scratch / "first.txt", half}, {scratch / "over.bin", half + "AAAA"}}).error(),
+            "too_large: at most 16 MB of files are written at once");
+  EXPECT_FALSE(fs::exists(scratch / "first.txt"));
+  EXPECT_FALSE(fs::exists(scratch / "over-count.txt"));
+}
+
 TEST_F(FileCommandsTest, CopiesReplaceAndFoldersCannotBeCopied) {
   std::ofstream(scratch / "a.txt") << "new";
   std::ofstream(scratch / "b.txt") << "old";

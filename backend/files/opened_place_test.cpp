@@ -70,6 +70,7 @@ TEST_F(OpenedPlaceTest, AFifoIsRefusedAtOnceByEveryCommandThatOpensAFile) {
   const std::pair<const char*, std::function<std::string()>> calls[] = {
       {"read_file", [&] { return outcome(read_file(fifo)); }},
       {"write_file", [&] { return outcome(write_file(fifo, "AAAA")); }},
+      {"write_files", [&] { return outcome(write_files({{fifo, "AAAA"}})); }},
       {"copy_file from", [&] { return outcome(copy_file(fifo, scratch / "copy.txt")); }},
       {"copy_file to", [&] { return outcome(copy_file(scratch / "plain.txt", fifo)); }},
       {"import_media", [&] { return outcome(import_media(tree, fifo)); }},

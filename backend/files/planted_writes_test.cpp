@@ -96,6 +96,7 @@ TEST_F(PlantedWriteTest, EveryCommandThatWritesAFileRefusesHiddenPlacesBelowHome
   ASSERT_TRUE(tree) << tree.error();
   const std::vector<std::pair<const char*, FileWrite>> writes = {
       {"write_file", [](auto& path) { return write_file(path, "cHJpbnQoMSk="); }},
+      {"write_files", [](auto& path) { return write_files({{path, "cHJpbnQoMSk="}}); }},
       {"open_file_stream",
        [&](auto& path) -> std::expected<void, std::string> {
          auto stream = open_file_stream(streams, path, "main");

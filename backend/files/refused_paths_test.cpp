@@ -41,6 +41,7 @@ const std::vector<PathCommand>& pathCommands() {
       {"file_size", [](auto& path, auto&) { return withoutValue(file_size(path)); }},
       {"read_file_part", [](auto& path, auto&) { return withoutValue(read_file_part(path, 0, 1)); }},
       {"write_file", [](auto& path, auto&) { return write_file(path, "AAAA"); }},
+      {"write_files", [](auto& path, auto&) { return write_files({{path, "AAAA"}}); }},
       {"open_file_stream", [](auto& path, auto&) { return withoutValue(open_file_stream(streams, path, "main")); }},
       {"copy_file from", [](auto& path, auto& good) { return copy_file(path, good + "/copy"); }},
       {"copy_file to", [](auto& path, auto& good) { return copy_file(good + "/file.txt", path); }},

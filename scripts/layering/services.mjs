@@ -254,7 +254,7 @@ export const frontendServices = [
   {
     from: 'reports',
     module: 'exchange/files/fileCommands',
-    use: 'the file commands: a publication is written with write_file and copy_file into a folder that folder_is_empty has found new or empty',
+    use: 'the file commands: a publication is written with write_files (batches of small files), write_file and copy_file into a folder that folder_is_empty has found new or empty',
   },
   {
     from: 'diagnostics',

@@ -1,6 +1,6 @@
 // Typed wrappers of the back end's file commands the import and export use.
 // A failure rejects with the back end's error text.
-import { invoke } from '@/shell/platform/channel'
+import { Base64Bytes, invoke } from '@/shell/platform/channel'
 
 export { readFileBytes, readFileInParts, writeFileBytes } from '@/files/fileBytes'
 
@@ -26,6 +26,22 @@ export function pathExists(path: string): Promise<boolean> {
 /** True when nothing is at the path or it is a folder without entries. */
 export function folderIsEmpty(path: string): Promise<boolean> {
   return invoke<boolean>('folder_is_empty', { path })
+}
+
+/** A file for `writeFiles`: where it goes and its whole content. */
+export interface FileBytes {
+  path: string
+  bytes: Uint8Array
+}
+
+/**
+ * Writes many small files in one call, in their order, making missing folders. The first
+ * failure stops the writing (the files before it stay written) and rejects with the back
+ * end's error text, which names the path. The back end takes at most 1,000 files and 16 MB
+ * of Base64 text a call.
+ */
+export async function writeFiles(files: readonly FileBytes[]): Promise<void> {
+  await invoke('write_files', { files: files.map((file) => ({ path: file.path, data: new Base64Bytes(file.bytes) })) })
 }
 
 export function unpackImport(path: string): Promise<UnpackedImport> {

@@ -38,6 +38,16 @@ describe('writing a publication into a folder', () => {
     expect(await writePublishResult(join(scratchFolder(home), 'zonder-boom'), site(), null)).toBe(2)
   })
 
+  it('writes a site of more files than one call takes, and a file longer than a batch, each whole', async () => {
+    const target = join(scratchFolder(home), 'groot')
+    const pages = Array.from({ length: 1201 }, (_, at) => ({ path: `nl/persons/P${at}.html`, content: `<p>persoon ${at} — ë</p>` }))
+    const long = { path: 'search/index.json', content: 'ë'.repeat(3.5 * 1024 * 1024) }
+    expect(await writePublishResult(target, site({ files: [...pages, long], media: [] }), null)).toBe(1202)
+    expect(readdirSync(join(target, 'nl/persons'))).toHaveLength(1201)
+    expect(readFileSync(join(target, 'nl/persons/P1200.html'), 'utf8')).toBe('<p>persoon 1200 — ë</p>')
+    expect(readFileSync(join(target, 'search/index.json'), 'utf8')).toBe(long.content)
+  })
+
   it.each([
     ['a file the result would write', 'nl/persons/S.html'],
     ['a file of its own', 'notes/mine.txt'],
