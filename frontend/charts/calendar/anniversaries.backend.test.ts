@@ -199,22 +199,46 @@ describe('the endings read in the database', () => {
 })
 
 describe('the reads of a month or a day', () => {
+  // A month reads its births and deaths in two halves each.
   it.each([
-    ['a month', (db: typeof tree.db) => anniversaries(db, 2023, 5)],
-    ['a day', (db: typeof tree.db) => todaysAnniversaries(db, new Date(2023, 4, 12))],
-  ])('find the births, deaths and marriages of %s through the calendar index, never all of them', async (_, read) => {
+    ['a month', (db: typeof tree.db) => anniversaries(db, 2023, 5), 5],
+    ['a day', (db: typeof tree.db) => todaysAnniversaries(db, new Date(2023, 4, 12)), 3],
+  ])('find the births, deaths and marriages of %s through the calendar index, never all of them', async (_, read, reads) => {
     const asked: { sql: string; params: SqlValue[] }[] = []
     const note = (sql: string, params: SqlValue[] = []) => void asked.push({ sql, params })
     await read({
       query: (sql: string, params?: SqlValue[]) => (note(sql, params), tree.db.query(sql, params)),
       queryRows: (sql: string, params?: SqlValue[]) => (note(sql, params), tree.db.queryRows(sql, params)),
     } as typeof tree.db)
-    expect(asked).toHaveLength(3)
+    expect(asked).toHaveLength(reads)
     for (const { sql, params } of asked) {
       const plan = await tree.db.query(`EXPLAIN QUERY PLAN ${sql}`, params)
       const factSteps = plan.map((step) => String(step.detail)).filter((detail) => /\bf\b/.test(detail))
       expect(factSteps).toEqual([expect.stringMatching(/^SEARCH f USING INDEX idx_facts_calendar_month \(type=\? AND owner_type=\? AND <expr>=\?\)/)])
     }
+  })
+})
+
+describe('the order of a year', () => {
+  // The date shape checks the day only for digits: a day beyond 31 stays in its own month.
+  it('keeps a day 99 after day 31 and before the next month', async () => {
+    await insertRows(tree.db, [
+      ['persons', [{ id: 'y1' }, { id: 'y2' }, { id: 'y3' }]],
+      ['facts', [person('y1', 'BIRT', '1950-06-01'), person('y2', 'BIRT', '1950-05-99'), person('y3', 'BIRT', '1950-05-31')]],
+    ])
+    const entries = (await anniversaries(tree.db, 2000)).filter((entry) => entry.personId.startsWith('y'))
+    expect(brief(entries)).toEqual(['birth y3 31/5 50', 'birth y2 99/5 50', 'birth y1 1/6 50'])
+  })
+})
+
+describe('the halves of a month', () => {
+  it('lists the births and deaths on both sides of the 15th once each, in day order', async () => {
+    const days = ['01', '14', '15', '16', '31']
+    await insertRows(tree.db, [
+      ['persons', days.map((day) => ({ id: `x${day}` }))],
+      ['facts', days.flatMap((day) => [person(`x${day}`, 'BIRT', `1950-07-${day}`), person(`x${day}`, 'DEAT', `1990-07-${day}`)])],
+    ])
+    expect(brief(await anniversaries(tree.db, 2000, 7))).toEqual(days.flatMap((day) => [`birth x${day} ${Number(day)}/7 50`, `death x${day} ${Number(day)}/7 10`]))
   })
 })
 

@@ -3,6 +3,7 @@
 // living and protected ones too. Only exact full dates count.
 import { displayName } from '@/records/names'
 import { queryPacked } from '@/tree/packedRows'
+import type { SqlValue } from '@/tree/sql'
 import type { TreeDb } from '@/tree/TreeDb'
 
 export type AnniversaryKind = 'birth' | 'death' | 'marriage'
@@ -43,7 +44,7 @@ const nameColumns = (alias: string) => `${alias}.given, ${alias}.prefix, ${alias
 
 type NameParts = [given: string | null, prefix: string | null, surname: string | null, suffix: string | null]
 
-const nameOf = ([given, prefix, surname, suffix]: NameParts) => displayName({ given, prefix, surname, suffix }) || '?'
+const nameOf = (given: string | null, prefix: string | null, surname: string | null, suffix: string | null) => displayName({ given, prefix, surname, suffix }) || '?'
 
 /** Whether a marriage had ended before the year: the earliest death, divorce or annulment lies in an earlier year. */
 const endedBefore = (date: string | null, year: number) => !!date && Number(date.slice(0, 4)) < year
@@ -78,20 +79,21 @@ async function entriesOn(db: Db, year: number, on?: { month: number; day?: numbe
   const datePattern =
     "f.date_kind = 'exact' AND length(f.date1) = 10 AND f.type IN ('BIRT', 'DEAT', 'MARR') " + `AND ${shape} AND CAST(substr(f.date1, 1, 4) AS INTEGER) <= ?`
   const params = [...shapeParams, year]
+  // A month's births and deaths run into the thousands on a large tree: each is read as the
+  // days up to the 15th and those after, at once. The two text tests leave no day out.
+  const halves = on !== undefined && on.day === undefined ? ["AND substr(f.date1, 9, 2) <= '15'", "AND substr(f.date1, 9, 2) > '15'"] : ['']
+  const inHalves = async <T extends SqlValue[]>(columns: string, rest: string) =>
+    (await Promise.all(halves.map((half) => queryPacked<T>(db, columns, `${rest} ${half}`, params)))).flat()
   // Rows as arrays, each only what its kind needs: a month of a large tree holds many thousands.
-  const birthsRead = queryPacked<[personId: string, date1: string, alive: number, ...NameParts]>(
-    db,
+  const birthsRead = inHalves<[personId: string, date1: string, alive: number, ...NameParts]>(
     // The types between BURI and DEAT are one range of the person's facts: one index lookup instead of three.
     "f.owner_id, f.date1, CASE WHEN p.living IS 0 THEN 0 ELSE NOT EXISTS (SELECT 1 FROM facts e WHERE e.owner_type = 'person' AND e.owner_id = f.owner_id " +
       `AND e.type BETWEEN 'BURI' AND 'DEAT' AND e.type IN ('DEAT', 'BURI', 'CREM')) END, ${nameColumns('n')}`,
     `FROM facts f JOIN persons p ON p.id = f.owner_id ${preferredName('n', 'f.owner_id')} WHERE f.owner_type = 'person' AND f.type = 'BIRT' AND ${datePattern}`,
-    params,
   )
-  const deathsRead = queryPacked<[personId: string, date1: string, ...NameParts]>(
-    db,
+  const deathsRead = inHalves<[personId: string, date1: string, ...NameParts]>(
     `f.owner_id, f.date1, ${nameColumns('n')}`,
     `FROM facts f JOIN persons p ON p.id = f.owner_id ${preferredName('n', 'f.owner_id')} WHERE f.owner_type = 'person' AND f.type = 'DEAT' AND ${datePattern}`,
-    params,
   )
   type MarriageRow = [person1: string, person2: string, date1: string, died: string | null, parted: string | null, ...NameParts, ...NameParts]
   // The marriages with their endings first, materialized so that each ending is worked out once; names only for those still running in the year.
@@ -109,33 +111,43 @@ async function entriesOn(db: Db, year: number, on?: { month: number; day?: numbe
   // Independent reads, sent together so the back end works on them at once.
   const [births, deaths, marriages] = await Promise.all([birthsRead, deathsRead, marriagesRead])
 
+  // Thousands of rows in a month: each entry is built straight from its row, without parts in between.
   const entries: AnniversaryEntry[] = []
-  const dated = (date1: string) => {
+  const add = (kind: AnniversaryKind, date1: string, alive: boolean, personId: string, name: string, partnerId: string | null, partnerName: string) => {
     const parts = fullDate.exec(date1)
-    if (!parts) return null
+    if (!parts) return
     const eventYear = Number(parts[1])
-    return eventYear > year ? null : { year: eventYear, month: Number(parts[2]), day: Number(parts[3]), years: year - eventYear }
+    if (eventYear > year) return
+    const years = year - eventYear
+    const jubilee = kind === 'marriage' && years > 0 && years % 5 === 0
+    entries.push({ kind, month: Number(parts[2]), day: Number(parts[3]), year: eventYear, years, jubilee, alive, personId, name, partnerId, partnerName })
   }
-  const vital = (kind: 'birth' | 'death', personId: string, date1: string, alive: boolean, name: NameParts) => {
-    const date = dated(date1)
-    if (date) entries.push({ kind, ...date, jubilee: false, alive, personId, name: nameOf(name), partnerId: null, partnerName: '' })
+  for (const row of births) add('birth', row[1], row[2] === 1, row[0], nameOf(row[3], row[4], row[5], row[6]), null, '')
+  for (const row of deaths) add('death', row[1], false, row[0], nameOf(row[2], row[3], row[4], row[5]), null, '')
+  for (const row of marriages) {
+    if (endedBefore(row[3], year) || endedBefore(row[4], year)) continue
+    add('marriage', row[2], true, row[0], nameOf(row[5], row[6], row[7], row[8]), row[1], nameOf(row[9], row[10], row[11], row[12]))
   }
-  for (const [personId, date1, alive, ...name] of births) vital('birth', personId, date1, alive === 1, name)
-  for (const [personId, date1, ...name] of deaths) vital('death', personId, date1, false, name)
-  for (const [person1, person2, date1, died, parted, ...names] of marriages) {
-    const date = dated(date1)
-    if (!date || endedBefore(died, year) || endedBefore(parted, year)) continue
-    entries.push({
-      kind: 'marriage',
-      ...date,
-      jubilee: date.years > 0 && date.years % 5 === 0,
-      alive: true,
-      personId: person1,
-      name: nameOf(names.slice(0, 4) as NameParts),
-      partnerId: person2,
-      partnerName: nameOf(names.slice(4) as NameParts),
-    })
+  return inCalendarOrder(entries)
+}
+
+/**
+ * By day, kind and name. The day and kind make one number that groups the entries, so the
+ * costly locale comparison of names is only made within a group of the same day and kind.
+ */
+function inCalendarOrder(entries: AnniversaryEntry[]): AnniversaryEntry[] {
+  const groups = new Map<number, AnniversaryEntry[]>()
+  for (const entry of entries) {
+    // Room for any day of two digits: the date shape checks only that it is digits.
+    const key = (entry.month * 100 + entry.day) * 3 + kindOrder[entry.kind]
+    const group = groups.get(key)
+    if (group) group.push(entry)
+    else groups.set(key, [entry])
   }
   const collator = new Intl.Collator()
-  return entries.sort((a, b) => a.month - b.month || a.day - b.day || kindOrder[a.kind] - kindOrder[b.kind] || collator.compare(a.name, b.name))
+  const sorted: AnniversaryEntry[] = []
+  for (const key of [...groups.keys()].sort((a, b) => a - b)) {
+    for (const entry of groups.get(key)!.sort((a, b) => collator.compare(a.name, b.name))) sorted.push(entry)
+  }
+  return sorted
 }
