@@ -4,12 +4,17 @@ import { setNote } from '@/records/notes/commands/setNote'
 import { insertRows } from '@/records/testing/recordRows'
 import { fullDump } from '@/search/testing/fullDump'
 import type { Row } from '@/tree/sql'
-import { useEngineTreePerTest } from '@/versions/testing/engineTrees'
+import { readActiveBranch } from '@/versions/activeBranch'
+import { getBranch } from '@/versions/branchRecord'
+import { CommandBus } from '@/versions/CommandBus'
+import { createTreeEvents } from '@/tree/events/treeEvents'
+import { linkToHub, useEngineTreePerTest } from '@/versions/testing/engineTrees'
 import { AiError } from '../core/AiError'
 import { defaultAiSettings } from '../core/settings'
 import { fakeProvider, type FakeProvider } from '../providers/testing/fakeProvider'
 import { acceptAiProposal, getAiProposal, listAiProposals } from '../proposals'
 import type { AiFeatureContext } from '../stores/ai'
+import { bulkAcceptNoteFields, noteFieldOverview } from './bulkAcceptNoteFields'
 import { fragmentHash } from './fragments'
 import { scanNoteFields, type NoteScanPlan } from './scanNoteFields'
 
@@ -215,5 +220,60 @@ describe('accepting note-field proposals', () => {
     expect(await acceptAiProposal(tree.bus, tree.db, byField.get('occupation')!)).toEqual({ applied: false, status: 'stale' })
     expect(await acceptAiProposal(tree.bus, tree.db, byField.get('religion')!)).toEqual({ applied: false, status: 'stale' })
     expect(await acceptAiProposal(tree.bus, tree.db, byField.get('residence')!)).toEqual({ applied: true, status: 'accepted' })
+  })
+})
+
+describe('accepting note-field proposals in bulk', () => {
+  let active = 'main'
+  const branchBus = () => new CommandBus(tree.db, createTreeEvents(), { branchId: () => active })
+  const activate = (id: string) => {
+    active = id
+  }
+  const byField = (counts: Partial<Record<string, number>>) => ({ religion: 0, religiousEvent: 0, occupation: 0, residence: 0, source: 0, witness: 0, ...counts })
+  const openCount = async () => (await listAiProposals(tree.db, { kind: 'noteField', status: 'open' })).length
+
+  beforeEach(async () => {
+    active = 'main'
+    await scanNoteFields(context(fakeProvider([answer])))
+  })
+
+  it('counts the open proposals per field, at or above the threshold', async () => {
+    const everyField = byField({ religion: 1, religiousEvent: 1, occupation: 1, residence: 1, source: 1, witness: 1 })
+    expect(await noteFieldOverview(tree.db)).toEqual({
+      open: { total: 6, byField: everyField },
+      aboveThreshold: { total: 4, byField: byField({ religion: 1, occupation: 1, residence: 1, source: 1 }) },
+    })
+    // 0.8 itself counts; the witness's unreadable confidence counts as 0.
+    expect((await noteFieldOverview(tree.db, 0.81)).aboveThreshold.total).toBe(3)
+    expect((await noteFieldOverview(tree.db, 0)).aboveThreshold).toEqual({ total: 6, byField: everyField })
+  })
+
+  it('accepts those above the threshold into a new branch, one command each', async () => {
+    const progress: number[][] = []
+    const result = await bulkAcceptNoteFields(tree.db, branchBus(), { activate, onProgress: (...step) => progress.push(step) })
+
+    expect(result).toEqual({ branchId: expect.any(String), accepted: { total: 4, byField: byField({ religion: 1, occupation: 1, residence: 1, source: 1 }) }, stale: 0 })
+    expect(active).toBe(result.branchId)
+    expect(await readActiveBranch(tree.db)).toBe(result.branchId)
+    expect(await getBranch(tree.db, result.branchId!)).toMatchObject({ name: 'AI: notities → velden', note: '4 voorstellen vanaf 80% zekerheid' })
+    const commands = await tree.db.query('SELECT DISTINCT command_id FROM changes WHERE branch_id = ?', [result.branchId])
+    expect(commands).toHaveLength(4)
+    expect(progress).toEqual([[1, 4], [2, 4], [3, 4], [4, 4]])
+    expect(await openCount()).toBe(2)
+
+    // A second run forks from the main line only.
+    await expect(bulkAcceptNoteFields(tree.db, branchBus(), { activate, threshold: 0 })).rejects.toMatchObject({ code: 'not_main' })
+  })
+
+  it('is refused while the hub has changes of the main line waiting, and makes no branch without proposals', async () => {
+    await linkToHub(tree.db)
+    await tree.db.executeBatch([{ sql: "UPDATE changes SET sync_state = 'pending'" }])
+    await tree.bus.execute(setNote, { targetType: 'person', targetId: 'grietje', text: 'Dienstmeid bij de pastorie te Oosterend.' })
+    await expect(bulkAcceptNoteFields(tree.db, branchBus(), { activate })).rejects.toMatchObject({ code: 'unsynced' })
+    expect(active).toBe('main')
+    expect(await openCount()).toBe(6)
+    expect(await tree.db.query('SELECT id FROM branches WHERE id <> ?', ['main'])).toEqual([])
+
+    expect(await bulkAcceptNoteFields(tree.db, branchBus(), { activate, threshold: 1.01 })).toEqual({ branchId: null, accepted: { total: 0, byField: byField({}) }, stale: 0 })
   })
 })
