@@ -1,5 +1,6 @@
 // What the AI is told when it reads notes for fields, the shape of its answer, and how
 // the selected notes are cut into requests.
+import { sizedRuns } from '@/shell/lib/sizedRuns'
 import type { AiJsonSchema } from '../core/request'
 
 export const noteTargetFields = ['religion', 'religiousEvent', 'occupation', 'residence', 'source', 'witness'] as const
@@ -76,20 +77,7 @@ export interface BatchNote {
 
 /** In order; a batch closes before a note that would take it over 6000 characters or past 12 notes. */
 export function batchNotes<Note extends BatchNote>(notes: readonly Note[]): Note[][] {
-  const batches: Note[][] = []
-  let current: Note[] = []
-  let chars = 0
-  for (const note of notes) {
-    if (current.length > 0 && (chars + note.text.length > batchMaxChars || current.length >= batchMaxNotes)) {
-      batches.push(current)
-      current = []
-      chars = 0
-    }
-    current.push(note)
-    chars += note.text.length
-  }
-  if (current.length > 0) batches.push(current)
-  return batches
+  return sizedRuns(notes, (note) => note.text.length, batchMaxChars, batchMaxNotes)
 }
 
 /** The batch as the AI sees it, before redaction. */
