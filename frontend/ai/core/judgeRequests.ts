@@ -108,8 +108,8 @@ export interface JudgeOptions {
 }
 
 /**
- * Gets an answer per item and hands its JSON to `judge`, which stores the proposal and
- * gives its id; `judge` throws `bad_response` for an answer it cannot use, which costs
+ * Gets an answer per item and hands its JSON to `judge`, which stores the proposals and
+ * gives their ids (one or several); `judge` throws `bad_response` for an answer it cannot use, which costs
  * that item only. Raises the last AI error when nothing at all was judged.
  */
 export async function judgeRequests<Item extends PlannedRequest>(
@@ -117,7 +117,7 @@ export async function judgeRequests<Item extends PlannedRequest>(
   feature: string,
   planned: readonly Item[],
   options: JudgeOptions,
-  judge: (item: Item, answer: unknown, runId: string) => Promise<string>,
+  judge: (item: Item, answer: unknown, runId: string) => Promise<string | readonly string[]>,
 ): Promise<JudgeOutcome> {
   const { db, provider, settings, now } = context
   const model = settings.model
@@ -148,7 +148,7 @@ export async function judgeRequests<Item extends PlannedRequest>(
         totals.outputTokens += outputTokens
         outcome.costEur += cost
         const json = answer.json ?? (answer.text === undefined ? undefined : parseJsonAnswer(answer.text))
-        outcome.proposalIds.push(await judge(item, json, runId))
+        outcome.proposalIds.push(...[await judge(item, json, runId)].flat())
         outcome.reviewed++
         progress()
         runLimit.charge(cost)

@@ -1,6 +1,7 @@
 // The kinds of proposals the AI features make.
 import { duplicateApplier } from '../duplicates/duplicateApplier'
 import { duplicateProposalView } from '../duplicates/proposalView'
+import { noteFieldApplier } from '../noteFields/noteFieldApplier'
 import { researchProposalKinds } from '../research/findResearchCandidates'
 import { researchApplier } from '../research/researchApplier'
 import { researchProposalView } from '../research/proposalView'
@@ -16,4 +17,5 @@ export const aiProposalKinds: readonly ProposalKind[] = [
   { kind: 'duplicate', applier: duplicateApplier, view: duplicateProposalView },
   ...researchProposalKinds.map((kind) => ({ kind, applier: researchApplier, view: researchProposalView })),
   { kind: 'story', applier: storyApplier, view: storyProposalView },
+  { kind: 'noteField', applier: noteFieldApplier },
 ]
