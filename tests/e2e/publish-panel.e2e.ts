@@ -5,33 +5,15 @@ import { existsSync, mkdirSync, readdirSync, readFileSync, writeFileSync } from 
 import { join } from 'node:path'
 import type { Page } from 'playwright-core'
 import { describe, expect, it } from 'vitest'
-import { couple, datedFact } from './support/datedRows'
 import { createTreeFromStart } from './support/newTree'
 import { leaveNobodyCurrent, openMainPage, queueDialogAnswers } from './support/page'
 import { selectPerson } from './support/personCard'
 import { screenshot } from './support/screens'
 import { useSession } from './support/session'
-import { parentLink, queryTree, seedTree, sexedPerson, type Statement } from './support/treeData'
+import { queryTree, seedTree } from './support/treeData'
+import { wiersmaFamily } from './support/wiersmaFamily'
 
 const session = useSession()
-
-const born = (id: string, year: number) => datedFact(`${id}-b`, 'person', id, 'BIRT', `${year}-05-01`)
-
-// Jan and Aaltje, their son Pieter, and his daughter Sytske, who has no birth date and
-// so counts as living.
-const family: Statement[] = [
-  ...sexedPerson('jan', 'Jan', 'Wiersma', 'M'),
-  born('jan', 1850),
-  ...sexedPerson('aaltje', 'Aaltje', 'de Vries', 'F'),
-  born('aaltje', 1852),
-  ...sexedPerson('pieter', 'Pieter', 'Wiersma', 'M'),
-  born('pieter', 1880),
-  ...sexedPerson('sytske', 'Sytske', 'Wiersma', 'F'),
-  couple('r1', 'jan', 'aaltje'),
-  parentLink('pieter', 'jan'),
-  parentLink('pieter', 'aaltje'),
-  parentLink('sytske', 'pieter'),
-]
 
 const panelOf = (page: Page) => page.getByTestId('publish-panel')
 const outputButton = (page: Page, kind: string) => panelOf(page).locator(`[data-output=${kind}]`)
@@ -40,7 +22,7 @@ const resultLine = (page: Page) => panelOf(page).getByTestId('publish-result')
 async function openPanel(name: string): Promise<Page> {
   const { page } = await openMainPage(session.browser, session.backend)
   await createTreeFromStart(page, session.backend, join(session.backend.home, 'Documents'), name)
-  await seedTree(page, family)
+  await seedTree(page, wiersmaFamily)
   await selectPerson(page, 'pieter')
   await page.getByRole('button', { name: 'Bestand', exact: true }).click()
   await page.getByRole('menuitem', { name: 'Publiceren en exporteren' }).click()
