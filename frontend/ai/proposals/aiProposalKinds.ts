@@ -6,6 +6,7 @@ import { researchApplier } from '../research/researchApplier'
 import { researchProposalView } from '../research/proposalView'
 import { storyApplier } from '../story/storyApplier'
 import { storyProposalView } from '../story/proposalView'
+import { transcriptApplier } from '../transcribe/transcriptApplier'
 import { factApplier } from './factApplier'
 import { fieldApplier } from './fieldApplier'
 import type { ProposalKind } from './proposalKinds'
@@ -16,4 +17,5 @@ export const aiProposalKinds: readonly ProposalKind[] = [
   { kind: 'duplicate', applier: duplicateApplier, view: duplicateProposalView },
   ...researchProposalKinds.map((kind) => ({ kind, applier: researchApplier, view: researchProposalView })),
   { kind: 'story', applier: storyApplier, view: storyProposalView },
+  { kind: 'transcript', applier: transcriptApplier },
 ]
