@@ -5,6 +5,7 @@ import { transcribeFeature, transcribeScan } from './transcribeScan'
 
 registerAiFeature({ id: transcribeFeature, labelKey: 'ai.features.transcribe', run: transcribeScan })
 
+export * from './prepareImage'
 export * from './queries/mediaContext'
 export * from './transcriptApplier'
 export * from './transcribeScan'
