@@ -7,7 +7,10 @@ registerAiFeature({ id: transcribeFeature, labelKey: 'ai.features.transcribe', r
 
 export * from './prepareImage'
 export * from './queries/mediaContext'
+export * from './queries/transcriptContext'
 export * from './transcriptApplier'
 export * from './transcribeScan'
+export * from './transcriptDate'
+export * from './transcriptFieldsRequest'
 export * from './transcriptionRequest'
 export * from './transcriptText'

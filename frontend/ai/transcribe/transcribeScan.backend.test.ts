@@ -1,6 +1,6 @@
 import { beforeEach, describe, expect, it } from 'vitest'
 import { useBackend } from '../../../tests/support/channel'
-import { insertRows, loggedLabels } from '@/records/testing/recordRows'
+import { loggedLabels } from '@/records/testing/recordRows'
 import { fullDump } from '@/search/testing/fullDump'
 import { useEngineTreePerTest } from '@/versions/testing/engineTrees'
 import { AiError } from '../core/AiError'
@@ -10,30 +10,15 @@ import { fakeProvider, type FakeProvider } from '../providers/testing/fakeProvid
 import { acceptAiProposal, listAiProposals } from '../proposals'
 import { isReleasedImage } from '../redaction'
 import type { AiFeatureContext } from '../stores/ai'
-import { seedStoryFamily } from '../story/testing/storyFixture'
+import { seedScans } from './testing/transcriptFixture'
 import { findTranscriptNote, loadMediaContext, transcribeScan, transcriptionWarning, type TranscriptionConfirmation, type TranscriptionImage } from '.'
 
 const { home } = useBackend()
 const tree = useEngineTreePerTest(home)
 const now = new Date('2026-12-14T12:00:00Z')
 
-// Jan (1833–1901) is on the old register page; Piet (born 2000) is protected.
 beforeEach(async () => {
-  await seedStoryFamily(tree.db)
-  const media = (id: string, title: string, date1: string | null) => ({ id, file_name: `${id}.png`, mime: 'image/png', title, description: 'Doopboek, blad 12', date1, created_at: '2026-01-01' })
-  await insertRows(tree.db, [
-    ['media', [media('register', 'Doop Jan de Vries', '1833-03-10'), media('piet-scan', 'Geboorte Piet Jansen', null), media('recent', 'Akte', '1950'), media('marriage', 'Huwelijk', null)]],
-    [
-      'media_links',
-      [
-        { id: 'l-1', media_id: 'register', target_type: 'fact', target_id: 'f-birth', sort_order: 0 },
-        { id: 'l-2', media_id: 'piet-scan', target_type: 'person', target_id: 'piet', sort_order: 0 },
-        { id: 'l-3', media_id: 'marriage', target_type: 'relationship', target_id: 'r-aaltje', sort_order: 1 },
-        { id: 'l-4', media_id: 'marriage', target_type: 'fact', target_id: 'f-marr', sort_order: 0 },
-        { id: 'l-5', media_id: 'marriage', target_type: 'fact', target_id: 'gone', sort_order: 2 },
-      ],
-    ],
-  ])
+  await seedScans(tree.db)
 })
 
 const visionProvider = (steps: unknown[]): FakeProvider => {

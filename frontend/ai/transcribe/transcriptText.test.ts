@@ -1,4 +1,5 @@
 import { describe, expect, it } from 'vitest'
+import { parseTranscriptDate } from './transcriptDate'
 import { canTranscribe, formatTranscript, parseTranscript, transcriptLinesFromAnswer, yearOfDate } from './transcriptText'
 
 describe('transcript text', () => {
@@ -63,5 +64,27 @@ describe('transcript text', () => {
         { text: 'regel', uncertain: true },
       ],
     })
+  })
+})
+
+describe('partial dates of a transcript', () => {
+  it.each([
+    ['1833', { year: 1833 }],
+    [' 1833-03 ', { year: 1833, month: 3 }],
+    ['1900-02-28', { year: 1900, month: 2, day: 28 }],
+    ['2000-02-29', { year: 2000, month: 2, day: 29 }],
+    ['1900-02-29', null],
+    ['800', { year: 800 }],
+    ['799', null],
+    ['2100', { year: 2100 }],
+    ['2101', null],
+    ['1833-00', null],
+    ['1833-13', null],
+    ['1833-3', null],
+    ['1833-04-31', null],
+    ['1833-04-00', null],
+    ['ca. 1833', null],
+  ])('reads %j as %j', (text, date) => {
+    expect(parseTranscriptDate(text)).toEqual(date)
   })
 })
