@@ -5,11 +5,11 @@ import { fullDump } from '@/search/testing/fullDump'
 import { useEngineTreePerTest } from '@/versions/testing/engineTrees'
 import { AiError } from '../core/AiError'
 import { planImageTiles } from '../core/images'
-import { defaultAiSettings, type AiSettings } from '../core/settings'
+import type { AiSettings } from '../core/settings'
 import { fakeProvider, type FakeProvider } from '../providers/testing/fakeProvider'
 import { acceptAiProposal, listAiProposals } from '../proposals'
 import { isReleasedImage } from '../redaction'
-import type { AiFeatureContext } from '../stores/ai'
+import { testFeatureContext } from '../stores/testing/featureContext'
 import { seedScans } from './testing/transcriptFixture'
 import { findTranscriptNote, loadMediaContext, transcribeScan, transcriptionWarning, type TranscriptionConfirmation, type TranscriptionImage } from '.'
 
@@ -26,13 +26,7 @@ const visionProvider = (steps: unknown[]): FakeProvider => {
   return { ...provider, capabilities: { ...provider.capabilities, vision: true } }
 }
 
-const context = (provider: FakeProvider, more: Partial<AiSettings> = {}): AiFeatureContext => ({
-  db: tree.db,
-  bus: tree.bus,
-  provider,
-  settings: { ...defaultAiSettings, model: 'claude-sonnet-5-5', ...more },
-  now,
-})
+const context = (provider: FakeProvider, more: Partial<AiSettings> = {}) => testFeatureContext(tree, provider, now, more)
 
 /** The tiles the scan of a picture of this size is cut into, with stand-in JPEG data. */
 function scanOf(mediaId: string, width: number, height: number): TranscriptionImage {
