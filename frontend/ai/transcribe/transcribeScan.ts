@@ -5,7 +5,7 @@ import { AiError } from '../core/AiError'
 import { checkAiBudget } from '../core/budget'
 import { aiCostEur, estimateAiCost, type AiCostEstimate } from '../core/cost'
 import { assertImagesFit, imageTokens } from '../core/images'
-import { finishAiRun, startAiRun } from '../core/runs'
+import { failAiRunOnError, finishAiRun, startAiRun } from '../core/runs'
 import { aiSpentThisMonth, recordAiUsage } from '../core/usage'
 import { createAiProposals } from '../proposals/proposalRows'
 import { releaseImage, type AiImage } from '../redaction'
@@ -74,7 +74,7 @@ export async function transcribeScan(context: AiFeatureContext, run: TranscribeO
   const images = image.tiles.map((tile) => releaseImage(tile, { confirmed: true }))
 
   const runId = await startAiRun(db, { feature: transcribeFeature, model, now })
-  try {
+  return failAiRunOnError(db, runId, async () => {
     const reply = await provider.complete({ ...request, images })
     const usage = reply.usage
     const costEur = aiCostEur(model, usage.inputTokens, usage.outputTokens)
@@ -93,8 +93,5 @@ export async function transcribeScan(context: AiFeatureContext, run: TranscribeO
     )
     await finishAiRun(db, runId, { status: 'done', usage, costEur })
     return { status: 'done', proposalId, lines, text, costEur }
-  } catch (failure) {
-    await finishAiRun(db, runId, { status: 'failed', error: failure instanceof AiError ? failure.code : 'error' })
-    throw failure
-  }
+  })
 }
