@@ -8,6 +8,7 @@ registerAiFeature({ id: transcribeFeature, labelKey: 'ai.features.transcribe', r
 export * from './prepareImage'
 export * from './queries/mediaContext'
 export * from './queries/transcriptContext'
+export * from './queries/transcriptFieldKnown'
 export * from './transcriptApplier'
 export * from './transcribeScan'
 export * from './transcriptDate'

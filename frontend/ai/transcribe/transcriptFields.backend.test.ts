@@ -3,7 +3,7 @@ import { useBackend } from '../../../tests/support/channel'
 import { insertRows } from '@/records/testing/recordRows'
 import { useEngineTreePerTest } from '@/versions/testing/engineTrees'
 import { seedScans } from './testing/transcriptFixture'
-import { loadTranscriptContext, transcriptFieldsRequest } from '.'
+import { loadTranscriptContext, transcriptFieldKnown, transcriptFieldsRequest, type TranscriptFieldPayload } from '.'
 
 const { home } = useBackend()
 const tree = useEngineTreePerTest(home)
@@ -51,5 +51,27 @@ describe('the context of a transcript', () => {
     expect(sent.transcript).toMatch(/^Jan de Vries en Aaltje Bakker\ngetuige .+ \[\?\]$/)
     expect(request.payload.text).not.toMatch(/Piet|Jansen|Transcriptie door/)
     expect([request.maxOutputTokens, request.temperature]).toEqual([1500, 0])
+  })
+})
+
+describe('what the tree knows already', () => {
+  const base = { noteId: 't-marriage', mediaId: 'marriage', personId: 'jan', factId: null, value: '' }
+  const fact = (factType: string, more: Partial<TranscriptFieldPayload> = {}): TranscriptFieldPayload => ({ ...base, targetField: 'fact', factType, ...more })
+  it.each([
+    ['the trade Jan has', true, fact('OCCU', { value: ' Smid ' })],
+    ['another trade', false, fact('OCCU', { value: 'bakker' })],
+    ['a residence by its place', true, fact('RESI', { place: 'bolsward' })],
+    ['a residence by its description', true, fact('RESI', { value: 'Woonde bij Piet Jansen' })],
+    ['a residence elsewhere', false, fact('RESI', { value: 'Sneek', place: 'Sneek' })],
+    ['a birth without a date', true, fact('BIRT')],
+    ['a birth in the known year', true, fact('BIRT', { date: '1833-03' })],
+    ['a birth in another year', false, fact('BIRT', { date: '1834' })],
+    ['a burial Jan does not have', false, fact('BURI')],
+    ['a known witness of the marriage', true, { ...base, targetField: 'witness', factId: 'f-marr', personId: null, value: 'sjoerd bakker' }],
+    ['another witness', false, { ...base, targetField: 'witness', factId: 'f-marr', personId: null, value: 'Sjoerd' }],
+    ['a source cited on the birth', true, { ...base, targetField: 'source', factId: 'f-birth', personId: null, value: 'bs geboorte sneek' }],
+    ['that source on the person instead', false, { ...base, targetField: 'source', value: 'BS Geboorte Sneek' }],
+  ] as [string, boolean, TranscriptFieldPayload][])('%s is known: %s', async (_case, known, payload) => {
+    expect(await transcriptFieldKnown(tree.db, payload)).toBe(known)
   })
 })
