@@ -1,6 +1,7 @@
 // One `ai_runs` row per feature run: its status and the tokens and cost of all its
 // requests. Written directly, outside the command bus, like `ai_usage`.
 import type { TreeDb } from '@/tree/TreeDb'
+import { AiError } from './AiError'
 import { uuidV7 } from '@/tree/uuid'
 import type { AiUsage } from './request'
 import { writeDirectly } from '@/tree/directWrites'
@@ -46,4 +47,14 @@ export async function finishAiRun(db: Pick<TreeDb, 'executeBatch'>, runId: strin
       ],
     },
   ])
+}
+
+/** Runs the work of an open run; a failure ends the run as `failed` with its AI code and is thrown on. */
+export async function failAiRunOnError<T>(db: Pick<TreeDb, 'executeBatch'>, runId: string, work: () => Promise<T>): Promise<T> {
+  try {
+    return await work()
+  } catch (failure) {
+    await finishAiRun(db, runId, { status: 'failed', error: failure instanceof AiError ? failure.code : 'error' })
+    throw failure
+  }
 }

@@ -7,6 +7,7 @@ import { researchApplier } from '../research/researchApplier'
 import { researchProposalView } from '../research/proposalView'
 import { storyApplier } from '../story/storyApplier'
 import { storyProposalView } from '../story/proposalView'
+import { transcriptApplier } from '../transcribe/transcriptApplier'
 import { factApplier } from './factApplier'
 import { fieldApplier } from './fieldApplier'
 import type { ProposalKind } from './proposalKinds'
@@ -18,4 +19,5 @@ export const aiProposalKinds: readonly ProposalKind[] = [
   ...researchProposalKinds.map((kind) => ({ kind, applier: researchApplier, view: researchProposalView })),
   { kind: 'story', applier: storyApplier, view: storyProposalView },
   { kind: 'noteField', applier: noteFieldApplier },
+  { kind: 'transcript', applier: transcriptApplier },
 ]

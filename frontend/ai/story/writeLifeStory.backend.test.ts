@@ -4,10 +4,10 @@ import { insertRows, loggedLabels } from '@/records/testing/recordRows'
 import { fullDump } from '@/search/testing/fullDump'
 import { useEngineTreePerTest } from '@/versions/testing/engineTrees'
 import { AiError } from '../core/AiError'
-import { defaultAiSettings, type AiSettings } from '../core/settings'
+import type { AiSettings } from '../core/settings'
 import { fakeProvider, type FakeProvider } from '../providers/testing/fakeProvider'
 import { acceptAiProposal, getAiProposal, listAiProposals } from '../proposals'
-import type { AiFeatureContext } from '../stores/ai'
+import { testFeatureContext } from '../stores/testing/featureContext'
 import { storyPanelData } from './queries/storyPanelData'
 import { seedStoryFamily } from './testing/storyFixture'
 import { writeLifeStory, type StoryConfirmation, type StoryEvidence, type StoryPayload } from '.'
@@ -20,13 +20,7 @@ beforeEach(async () => {
 })
 
 const now = new Date('2026-12-17T12:00:00Z')
-const context = (provider: FakeProvider, more: Partial<AiSettings> = {}): AiFeatureContext => ({
-  db: tree.db,
-  bus: tree.bus,
-  provider,
-  settings: { ...defaultAiSettings, model: 'claude-sonnet-5-5', ...more },
-  now,
-})
+const context = (provider: FakeProvider, more: Partial<AiSettings> = {}) => testFeatureContext(tree, provider, now, more)
 
 const answer = {
   sentences: [

@@ -4,7 +4,7 @@ import { AiError } from '../core/AiError'
 import { checkAiBudget } from '../core/budget'
 import { aiCostEur, estimateAiCost, type AiCostEstimate } from '../core/cost'
 import type { AiRequest } from '../core/request'
-import { finishAiRun, startAiRun } from '../core/runs'
+import { failAiRunOnError, finishAiRun, startAiRun } from '../core/runs'
 import { aiSpentThisMonth, recordAiUsage } from '../core/usage'
 import { parseJsonAnswer } from '../providers/parseJsonAnswer'
 import { createAiProposals } from '../proposals/proposalRows'
@@ -95,7 +95,7 @@ export async function writeLifeStory(context: AiFeatureContext, run: WriteStoryO
   if (run.signal?.aborted) return { status: 'declined' }
 
   const runId = await startAiRun(db, { feature: storyFeature, model, now })
-  try {
+  return failAiRunOnError(db, runId, async () => {
     const answer = await provider.complete(request)
     const usage = answer.usage
     const costEur = aiCostEur(model, usage.inputTokens, usage.outputTokens)
@@ -113,8 +113,5 @@ export async function writeLifeStory(context: AiFeatureContext, run: WriteStoryO
     )
     await finishAiRun(db, runId, { status: 'done', usage, costEur })
     return { status: 'done', proposalId, story, text, costEur }
-  } catch (failure) {
-    await finishAiRun(db, runId, { status: 'failed', error: failure instanceof AiError ? failure.code : 'error' })
-    throw failure
-  }
+  })
 }

@@ -4,7 +4,7 @@ import { AiError } from '../../core/AiError'
 import { checkAiBudget } from '../../core/budget'
 import { aiCostEur, estimateAiCost, type AiCostEstimate } from '../../core/cost'
 import type { AiRequest } from '../../core/request'
-import { finishAiRun, startAiRun } from '../../core/runs'
+import { failAiRunOnError, finishAiRun, startAiRun } from '../../core/runs'
 import { aiSpentThisMonth, recordAiUsage } from '../../core/usage'
 import { redactText } from '../../redaction/aiPayload'
 import type { AiFeatureContext } from '../../stores/ai'
@@ -73,7 +73,7 @@ export async function runNlSearch(context: AiFeatureContext, options: NlSearchOp
   if (options.signal?.aborted) return declined()
 
   const runId = await startAiRun(db, { feature: nlSearchFeature, model, now })
-  try {
+  return failAiRunOnError(db, runId, async () => {
     const answer = await provider.complete(request)
     const usage = answer.usage
     const costEur = aiCostEur(model, usage.inputTokens, usage.outputTokens)
@@ -81,8 +81,5 @@ export async function runNlSearch(context: AiFeatureContext, options: NlSearchOp
     const read = readNlSearchAnswer(answer.json)
     await finishAiRun(db, runId, { status: 'done', usage, costEur })
     return { status: 'done', ...read, costEur }
-  } catch (failure) {
-    await finishAiRun(db, runId, { status: 'failed', error: failure instanceof AiError ? failure.code : 'error' })
-    throw failure
-  }
+  })
 }
