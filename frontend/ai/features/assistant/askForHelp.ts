@@ -60,7 +60,7 @@ export async function askForHelp(context: AiFeatureContext, asked: HelpQuestion)
   if (question === '') throw new AiError('bad_request', 'empty question')
   if (question.length > maxQuestionLength) throw new AiError('bad_request', 'question too long')
 
-  const { payload, mapping } = await redactText(context.db, JSON.stringify({ question, history: asked.history }), { now: context.now })
+  const { payload, mapping } = await redactText(context.db, JSON.stringify({ question, history: asked.history }), { now: context.now, mode: context.settings.redaction })
   const request = {
     step: 'help',
     system: helpSystemPrompt(asked.actions, asked.corpus),
