@@ -37,24 +37,9 @@ bool isSafeModelName(std::string_view model) {
 
 std::string compact(const Json& value) { return value.dump(-1, ' ', false, Json::error_handler_t::replace); }
 
-/// The system prompt in a file only this user can read, removed however the run ends.
-/// An argument would show the prompt in the process list and can pass the
-/// per-argument limit of the system once it carries a long help text.
-class PromptFile {
- public:
-  explicit PromptFile(std::filesystem::path path) : path_(std::move(path)) {}
-  ~PromptFile() {
-    std::error_code ignored;
-    std::filesystem::remove(path_, ignored);
-  }
-  PromptFile(const PromptFile&) = delete;
-  PromptFile& operator=(const PromptFile&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
-
+// The system prompt goes in a file only this user can read: an argument would show
+// it in the process list and can pass the system's per-argument limit once it
+// carries a long help text.
 std::expected<void, std::string> writePrivately(const std::filesystem::path& file, std::string_view text) {
   auto fail = [] {
     return std::unexpected(errorText(ErrorKind::Network, "cannot write system prompt: " + std::generic_category().message(errno)));
@@ -157,7 +142,7 @@ std::expected<CliRunResult, std::string> run_claude(const std::filesystem::path&
                                                     const CliRunRequest& request, std::chrono::seconds timeLimit) {
   auto folder = prepare_work_folder(tempFolder);
   if (!folder) return std::unexpected(folder.error());
-  PromptFile prompt(*folder / ("system-" + db::newRecordId() + ".txt"));
+  RemovedWhenDone prompt(*folder / ("system-" + db::newRecordId() + ".txt"));
   auto arguments = claude_arguments(request, prompt.path());
   if (!arguments) return std::unexpected(arguments.error());
   auto written = writePrivately(prompt.path(), claude_system_prompt(request));
