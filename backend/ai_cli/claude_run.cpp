@@ -1,5 +1,12 @@
 #include "claude_run.hpp"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <system_error>
+
+#include "backend/db/record_id.hpp"
 #include "cli_errors.hpp"
 #include "cli_text.hpp"
 #include "output_events.hpp"
@@ -30,9 +37,38 @@ bool isSafeModelName(std::string_view model) {
 
 std::string compact(const Json& value) { return value.dump(-1, ' ', false, Json::error_handler_t::replace); }
 
+// The system prompt goes in a file only this user can read: an argument would show
+// it in the process list and can pass the system's per-argument limit once it
+// carries a long help text.
+std::expected<void, std::string> writePrivately(const std::filesystem::path& file, std::string_view text) {
+  auto fail = [] {
+    return std::unexpected(errorText(ErrorKind::Network, "cannot write system prompt: " + std::generic_category().message(errno)));
+  };
+  int descriptor = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (descriptor < 0) return fail();
+  for (std::size_t written = 0; written < text.size();) {
+    ssize_t count = ::write(descriptor, text.data() + written, text.size() - written);
+    if (count < 0 && errno == EINTR) continue;
+    if (count < 0) {
+      int saved = errno;
+      ::close(descriptor);
+      errno = saved;
+      return fail();
+    }
+    written += static_cast<std::size_t>(count);
+  }
+  if (::close(descriptor) != 0) return fail();
+  return {};
+}
+
 }  // namespace
 
-std::expected<std::vector<std::string>, std::string> claude_arguments(const CliRunRequest& request) {
+std::string claude_system_prompt(const CliRunRequest& request) {
+  return has_visible_text(request.system) ? request.system : kDefaultSystemPrompt;
+}
+
+std::expected<std::vector<std::string>, std::string> claude_arguments(const CliRunRequest& request,
+                                                                      const std::filesystem::path& promptFile) {
   std::vector<std::string> arguments = {"-p",
                                         "--input-format",
                                         "stream-json",
@@ -46,8 +82,8 @@ std::expected<std::vector<std::string>, std::string> claude_arguments(const CliR
                                         "--setting-sources",
                                         "",
                                         "--strict-mcp-config",
-                                        "--system-prompt",
-                                        has_visible_text(request.system) ? request.system : kDefaultSystemPrompt};
+                                        "--system-prompt-file",
+                                        promptFile.string()};
   if (request.model && !request.model->empty()) {
     if (!isSafeModelName(*request.model))
       return std::unexpected(errorText(ErrorKind::BadRequest, "invalid model name " + *request.model));
@@ -104,9 +140,14 @@ std::expected<CliRunResult, std::string> read_claude_output(const CliChildOutput
 std::expected<CliRunResult, std::string> run_claude(const std::filesystem::path& tempFolder,
                                                     const std::filesystem::path& program,
                                                     const CliRunRequest& request, std::chrono::seconds timeLimit) {
-  auto arguments = claude_arguments(request);
+  auto folder = prepare_work_folder(tempFolder);
+  if (!folder) return std::unexpected(folder.error());
+  RemovedWhenDone prompt(*folder / ("system-" + db::newRecordId() + ".txt"));
+  auto arguments = claude_arguments(request, prompt.path());
   if (!arguments) return std::unexpected(arguments.error());
-  auto output = run_cli_in_work_folder(tempFolder, program, *arguments, claude_input(request), timeLimit);
+  auto written = writePrivately(prompt.path(), claude_system_prompt(request));
+  if (!written) return std::unexpected(written.error());
+  auto output = run_cli_child(program, *arguments, *folder, claude_input(request), timeLimit);
   if (!output) return std::unexpected(output.error());
   return read_claude_output(*output);
 }

@@ -21,41 +21,46 @@ using Arguments = std::vector<std::string>;
 
 const Arguments kFixedArguments = {"-p", "--input-format", "stream-json", "--output-format", "stream-json", "--verbose",
                                    "--tools", "", "--no-session-persistence", "--disable-slash-commands",
-                                   "--setting-sources", "", "--strict-mcp-config", "--system-prompt"};
+                                   "--setting-sources", "", "--strict-mcp-config", "--system-prompt-file"};
+const fs::path kPromptFile = "/work/system-1.txt";
 
 Arguments plus(Arguments arguments, const Arguments& more) {
   arguments.insert(arguments.end(), more.begin(), more.end());
   return arguments;
 }
 
-TEST(ClaudeArguments, CarryTheSystemPromptAndOnlyTheModelAndSchemaGiven) {
+TEST(ClaudeArguments, NameThePromptFileAndOnlyTheModelAndSchemaGiven) {
   auto plain = runRequest("Be brief.", "hi");
-  EXPECT_EQ(claude_arguments(plain), plus(kFixedArguments, {"Be brief."}));
-  for (const char* blank : {"", " \n\t"})
-    EXPECT_EQ(claude_arguments(runRequest(blank, "hi")), plus(kFixedArguments, {"You are a helpful assistant."}));
+  EXPECT_EQ(claude_arguments(plain, kPromptFile), plus(kFixedArguments, {kPromptFile}));
 
   auto full = plain;
   full.model = "sonnet";
   full.schema = Json{{"type", "object"}, {"required", {"a"}}};
-  EXPECT_EQ(claude_arguments(full), plus(kFixedArguments, {"Be brief.", "--model", "sonnet", "--json-schema",
-                                                           R"({"required":["a"],"type":"object"})"}));
+  EXPECT_EQ(claude_arguments(full, kPromptFile), plus(kFixedArguments, {kPromptFile, "--model", "sonnet", "--json-schema",
+                                                                        R"({"required":["a"],"type":"object"})"}));
   full.model = "";
   full.schema.reset();
-  EXPECT_EQ(claude_arguments(full), plus(kFixedArguments, {"Be brief."}));
+  EXPECT_EQ(claude_arguments(full, kPromptFile), plus(kFixedArguments, {kPromptFile}));
+}
+
+TEST(ClaudeSystemPrompt, ABlankPromptBecomesThePlainDefault) {
+  EXPECT_EQ(claude_system_prompt(runRequest("Be brief.", "hi")), "Be brief.");
+  for (const char* blank : {"", " \n\t"})
+    EXPECT_EQ(claude_system_prompt(runRequest(blank, "hi")), "You are a helpful assistant.");
 }
 
 TEST(ClaudeArguments, ModelNamesAreLimitedToSafeCharacters) {
   for (std::string model : {std::string("claude-sonnet-4-5_v2.1[1m]"), std::string("9b"), std::string(80, 'm')}) {
     auto asked = runRequest("s", "t");
     asked.model = model;
-    ASSERT_TRUE(claude_arguments(asked)) << model;
-    EXPECT_EQ(claude_arguments(asked), plus(kFixedArguments, {"s", "--model", model}));
+    ASSERT_TRUE(claude_arguments(asked, kPromptFile)) << model;
+    EXPECT_EQ(claude_arguments(asked, kPromptFile), plus(kFixedArguments, {kPromptFile, "--model", model}));
   }
   for (std::string model : {std::string(81, 'm'), std::string("-rf"), std::string("--tools=Bash"), std::string("a b"),
                             std::string("a/b"), std::string("[x]"), std::string("é"), std::string("a\nb")}) {
     auto asked = runRequest("s", "t");
     asked.model = model;
-    auto refused = claude_arguments(asked);
+    auto refused = claude_arguments(asked, kPromptFile);
     ASSERT_FALSE(refused) << model;
     EXPECT_EQ(refused.error(), "bad_request: invalid model name " + model);
   }
@@ -131,9 +136,29 @@ TEST_F(ClaudeRunTest, TheFoundProgramGetsTheArgumentsAndTheInputLine) {
   auto answer = run_cli_request(temp, environment, "claude", std::nullopt, asked, 60s);
   ASSERT_TRUE(answer) << answer.error();
   EXPECT_EQ(answer->text, "Antwoord");
-  EXPECT_EQ(recordedArguments(records), plus(kFixedArguments, {"You are a helpful assistant.", "--model", "opus"}));
+  auto arguments = recordedArguments(records);
+  ASSERT_EQ(arguments.size(), kFixedArguments.size() + 3);
+  EXPECT_EQ(arguments, plus(kFixedArguments, {arguments[kFixedArguments.size()], "--model", "opus"}));
   EXPECT_EQ(contentOf(records / "stdin"), claude_input(asked));
   EXPECT_EQ(contentOf(records / "cwd"), fs::canonical(temp / "verdalin-ai-cli").string() + "\n");
+}
+
+// A long prompt with the help text in it never shows in the process list: it goes
+// through a file only this user can read, gone once the run is over.
+TEST_F(ClaudeRunTest, TheSystemPromptGoesThroughAPrivateFileNotAnArgument) {
+  writeRecordingProgram(scratch.path() / "bin" / "claude", records,
+                        R"({"type":"result","result":"ok","stop_reason":"end_turn"})" "\n", 0,
+                        "stat -c %a \"$(eval echo \\${$#})\" > '" + records.string() + "/mode'");
+  std::string prompt = "HELP TEXT\n" + std::string(200'000, 'h') + "\nACTIONS";
+  auto answer = run_cli_request(temp, environment, "claude", std::nullopt, runRequest(prompt, "Vraag"), 60s);
+  ASSERT_TRUE(answer) << answer.error();
+  auto arguments = recordedArguments(records);
+  for (const auto& argument : arguments) EXPECT_EQ(argument.find("HELP TEXT"), std::string::npos);
+  fs::path file = arguments.back();
+  EXPECT_EQ(file.parent_path(), fs::canonical(temp / "verdalin-ai-cli"));
+  EXPECT_EQ(contentOf(records / "files" / file.filename()), prompt);
+  EXPECT_EQ(contentOf(records / "mode"), "600\n");
+  EXPECT_FALSE(fs::exists(file));
 }
 
 TEST_F(ClaudeRunTest, ARefusedModelStartsNothing) {

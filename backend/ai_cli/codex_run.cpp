@@ -33,22 +33,6 @@ constexpr std::array<const char*, 13> kDisabledFeatures = {
     "shell_tool",  "unified_exec",     "apps",  "plugins",      "browser_use", "computer_use",  "image_generation",
     "multi_agent", "view_image",       "hooks", "skill_search", "tool_suggest", "in_app_browser"};
 
-/// The run's own folder, removed with everything in it however the run ends.
-class RunFolder {
- public:
-  explicit RunFolder(std::filesystem::path path) : path_(std::move(path)) {}
-  ~RunFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  RunFolder(const RunFolder&) = delete;
-  RunFolder& operator=(const RunFolder&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
-
 std::expected<void, std::string> writeImage(const std::filesystem::path& file, const platform::Bytes& bytes) {
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   if (out) out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
@@ -125,7 +109,7 @@ std::expected<CliRunResult, std::string> run_codex(const std::filesystem::path& 
   if (::mkdir(folderPath.c_str(), 0700) != 0)
     return std::unexpected(
         errorText(ErrorKind::Network, "cannot create work dir: " + std::generic_category().message(errno)));
-  RunFolder folder(folderPath);
+  RemovedWhenDone folder(folderPath);
 
   std::vector<std::string> imageNames;
   for (const auto& image : request.images) {

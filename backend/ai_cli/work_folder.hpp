@@ -5,11 +5,29 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "cli_child.hpp"
 
 namespace verdalin::ai_cli {
+
+/// A run's own file or folder in the work folder, removed with everything in it however
+/// the run ends.
+class RemovedWhenDone {
+ public:
+  explicit RemovedWhenDone(std::filesystem::path path) : path_(std::move(path)) {}
+  ~RemovedWhenDone() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  RemovedWhenDone(const RemovedWhenDone&) = delete;
+  RemovedWhenDone& operator=(const RemovedWhenDone&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
 
 /// Makes sure "verdalin-ai-cli" exists in `tempFolder` as a folder only this user
 /// can enter (programs read settings from their working folder, and the temporary

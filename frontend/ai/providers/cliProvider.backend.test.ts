@@ -74,8 +74,10 @@ describe('through Claude Code', () => {
     expect(args.slice(0, 15)).toEqual([
       '-p', '--input-format', 'stream-json', '--output-format', 'stream-json', '--verbose', '--tools', '',
       '--no-session-persistence', '--disable-slash-commands', '--setting-sources', '', '--strict-mcp-config',
-      '--system-prompt', 'Judge the pair.',
+      '--system-prompt-file', expect.stringMatching(/\/verdalin-ai-cli\/system-[^/]+\.txt$/),
     ])
+    expect(claude.systemPrompt()).toBe('Judge the pair.')
+    expect(args.some((arg) => arg.includes('Judge the pair.'))).toBe(false)
     expect(args.slice(15, 18)).toEqual(['--model', 'sonnet', '--json-schema'])
     expect(JSON.parse(args[18])).toEqual(schema)
     expect(args).toHaveLength(19)
@@ -96,7 +98,7 @@ describe('through Claude Code', () => {
     const answer = await adapter.complete(request({ system: ' ' }))
     expect(answer).toMatchObject({ text: 'Twee personen.', model: 'claude-code', usage: { inputTokens: 1 + 9, outputTokens: 4 } })
     expect(claude.arguments()).not.toContain('--model')
-    expect(claude.arguments().at(-1)).toBe('You are a helpful assistant.')
+    expect(claude.systemPrompt()).toBe('You are a helpful assistant.')
   })
 })
 

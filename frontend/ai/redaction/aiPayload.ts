@@ -57,6 +57,37 @@ export async function buildAiPayload(
   }
 }
 
+/** What a feature sets around a structured payload: its own text goes through `scrub`. */
+export interface PayloadWrapping {
+  scrub: (text: string) => string
+  /** The payload's own JSON: `persons` and, for facts of relationships, `facts`. */
+  structured: Record<string, unknown>
+  /** Payload reference ("P1" …) to person id. */
+  personRefs: Readonly<Record<string, string>>
+}
+
+/**
+ * A structured payload inside a feature's own JSON text. The feature's text and the
+ * persons share one set of pseudonyms, so one pseudonym never stands for two names.
+ */
+export async function buildWrappedAiPayload(
+  db: RegistryDb,
+  about: { personIds?: readonly string[]; factIds?: readonly string[] },
+  wrap: (wrapping: PayloadWrapping) => unknown,
+  options: RedactionOptions = {},
+): Promise<RedactedPayload> {
+  const redactor = await redactorFor(db, options)
+  const records = await loadPayloadRecords(db, about.personIds ?? [], about.factIds ?? [])
+  const built = structuredPayload(records, redactor)
+  const scrub = (text: string) => redactor.scrub(text) ?? ''
+  const text = JSON.stringify(wrap({ scrub, structured: JSON.parse(built.text) as Record<string, unknown>, personRefs: built.persons }))
+  return {
+    payload: sealPayload(text),
+    mapping: { pseudonyms: Object.fromEntries(redactor.pseudonyms), persons: built.persons, facts: built.facts },
+    stats: built.stats,
+  }
+}
+
 /** The text with protected persons redacted; without a tree nobody is protected. */
 export async function redactText(db: RegistryDb | null, text: string, options: RedactionOptions = {}): Promise<RedactedPayload> {
   const redactor = db ? await redactorFor(db, options) : new Redactor(emptyProtectionRegistry(), options.mode)

@@ -56,7 +56,8 @@ it('translates a sentence through the program with the user’s model and books 
   expect(await translated).toMatchObject({ status: 'done', ast: { match: 'all', conditions: [{ field: 'sex', value: 'F' }] }, explanation: 'Vrouwen.', costEur: 0 })
 
   const args = claude.arguments()
-  expect(args.slice(args.indexOf('--system-prompt'), -1)).toEqual(['--system-prompt', nlSearchSystemPrompt, '--model', 'haiku', '--json-schema'])
+  expect(args.slice(args.indexOf('--system-prompt-file'), -1)).toEqual(['--system-prompt-file', expect.any(String), '--model', 'haiku', '--json-schema'])
+  expect(claude.systemPrompt()).toBe(nlSearchSystemPrompt)
   expect(JSON.parse(args.at(-1)!)).toEqual(nlSearchSchema)
   expect(JSON.parse(claude.input()).message.content).toEqual([{ type: 'text', text: '{"sentence":"alle vrouwen"}' }])
   const db = treeStore.tree!.db

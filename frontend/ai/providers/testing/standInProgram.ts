@@ -18,6 +18,8 @@ export interface StandInProgram {
   arguments(): string[]
   /** The standard input of the last run. */
   input(): string
+  /** The system prompt of the last Claude Code run, read from the file it was named. */
+  systemPrompt(): string
 }
 
 /** `login` is what the program prints for "login status", as Codex does before each run. */
@@ -34,6 +36,8 @@ export function standInProgram(parent: string, name: 'claude' | 'codex', login =
       'if [ "$1" = login ]; then cat "$here/login"; exit 0; fi',
       ': > "$here/args"',
       `for a in "$@"; do printf '%s\\0' "$a" >> "$here/args"; done`,
+      // The prompt file is gone once the run ends: keep what it held.
+      'previous=""; for a in "$@"; do [ "$previous" = --system-prompt-file ] && cp "$a" "$here/system"; previous=$a; done',
       'cat > "$here/stdin"',
       'cat "$here/stdout"',
       'cat "$here/stderr" >&2',
@@ -51,6 +55,7 @@ export function standInProgram(parent: string, name: 'claude' | 'codex', login =
     },
     arguments: () => readFileSync(file('args'), 'utf8').split('\0').slice(0, -1),
     input: () => readFileSync(file('stdin'), 'utf8'),
+    systemPrompt: () => readFileSync(file('system'), 'utf8'),
   }
   program.reply({ stdout: '' })
   return program
