@@ -4,6 +4,7 @@
 // A failure stops the writing; what was written stays.
 import { copyFile, folderIsEmpty, writeFileBytes, writeFiles } from '@/exchange/files/fileCommands'
 import { joinPath } from '@/shell/lib/pathText'
+import { sizedRuns } from '@/shell/lib/sizedRuns'
 import { eachWithin } from './eachWithin'
 import type { PublishResult } from './publishResult'
 
@@ -35,24 +36,6 @@ interface FileText {
   content: string
 }
 
-/** The files in their order as batches of at most `batchFiles` files and `batchUnits` units of text. */
-function batched(files: FileText[]): FileText[][] {
-  const batches: FileText[][] = []
-  let batch: FileText[] = []
-  let units = 0
-  for (const file of files) {
-    if (batch.length === batchFiles || (batch.length > 0 && units + file.content.length > batchUnits)) {
-      batches.push(batch)
-      batch = []
-      units = 0
-    }
-    batch.push(file)
-    units += file.content.length
-  }
-  if (batch.length > 0) batches.push(batch)
-  return batches
-}
-
 function writeBatch(batch: FileText[]): Promise<void> {
   const encoder = new TextEncoder()
   if (batch.length === 1) return writeFileBytes(batch[0].path, encoder.encode(batch[0].content))
@@ -64,7 +47,7 @@ export async function writePublishResult(folder: string, result: PublishResult, 
   const media = treeFolder === null ? [] : result.media.map((item) => ({ source: joinPath(joinPath(treeFolder, 'media'), checkedName(item.fileName)), path: checkedPath(item.path) }))
   const files = result.files.map((file) => ({ path: joinPath(folder, checkedPath(file.path)), content: file.content }))
   if (!(await folderIsEmpty(folder))) throw new Error(`refused: ${folder} already holds files; choose an empty or new folder`)
-  await eachWithin(batched(files), batchesAtOnce, writeBatch)
+  await eachWithin(sizedRuns(files, (file) => file.content.length, batchUnits, batchFiles), batchesAtOnce, writeBatch)
   await eachWithin(media, callsAtOnce, (item) => copyFile(item.source, joinPath(folder, item.path)))
   return files.length + media.length
 }
