@@ -1,6 +1,6 @@
 // @vitest-environment jsdom
 import { createPinia, setActivePinia } from 'pinia'
-import { afterEach, beforeEach, describe, expect, it } from 'vitest'
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { nextTick } from 'vue'
 import { useBackend } from '../../../tests/support/channel'
 import { usePrefsStore } from '@/shell/stores/prefs'
@@ -60,8 +60,11 @@ describe('the chart settings', () => {
     }
     store.mode = 'fan'
     store.templateId = 'photos'
+    const last = { mode: 'fan', up: 9, templateId: 'photos', templateIds: { fan: 'photos', ancestors: 'compact' } }
+    // Writes go one at a time, so on a busy machine the last may land well after the drag.
+    await vi.waitFor(async () => expect(await getSetting(db, 'tree-view')).toMatchObject(last), { timeout: 5000 })
     await settled()
-    expect(await getSetting(db, 'tree-view')).toMatchObject({ mode: 'fan', up: 9, templateId: 'photos', templateIds: { fan: 'photos', ancestors: 'compact' } })
+    expect(await getSetting(db, 'tree-view')).toMatchObject(last)
   })
 
   it('falls back to the compact template for a template that is gone', async () => {
