@@ -8,7 +8,8 @@ import { setNote } from '@/records/notes/commands/setNote'
 import { addCitation } from '@/records/sources/commands/addCitation'
 import { createSource } from '@/records/sources/commands/createSource'
 import type { CommandTx } from '@/versions/CommandTx'
-import { findFragment, type FoundFragment } from '../noteFields/fragments'
+import { evidenceFragment } from '../noteFields/evidenceFragment'
+import type { FoundFragment } from '../noteFields/fragments'
 import { markFragment } from '../noteFields/noteMarks'
 import type { ProposalApplier } from '../proposals/appliers'
 import type { AiProposalRow } from '../proposals/proposalRows'
@@ -23,24 +24,12 @@ export async function ensureMediaLink(tx: CommandTx, mediaId: string, targetType
   if (linked.length === 0) await linkMedia.run({ mediaId, targetType, targetId }, tx)
 }
 
-/** The evidence's fragment as it stands in the transcript note now, or null. */
-async function currentFragment(row: AiProposalRow, noteId: string, tx: CommandTx): Promise<FoundFragment | null> {
-  let fragment: unknown
-  try {
-    fragment = (JSON.parse(row.evidence_json ?? 'null') as { fragment?: unknown } | null)?.fragment
-  } catch {
-    return null
-  }
-  const note = await tx.get('notes', noteId)
-  return typeof fragment === 'string' && note ? findFragment(String(note.text), fragment) : null
-}
-
 async function fits(row: AiProposalRow, payload: TranscriptFieldPayload, tx: CommandTx): Promise<boolean> {
   const { targetField, personId, factId } = payload
   if (targetField === 'fact' && personId === null) return false
   if (targetField === 'witness' && factId === null) return false
   if (targetField === 'source' && factId === null && personId === null) return false
-  if (!(await currentFragment(row, payload.noteId, tx))) return false
+  if (!(await evidenceFragment(row, payload.noteId, tx))) return false
   if (!(await tx.get('media', payload.mediaId))) return false
   if (personId !== null && !(await tx.get('persons', personId))) return false
   if (factId !== null && !(await tx.get('facts', factId))) return false
@@ -94,7 +83,7 @@ export const transcriptFieldApplier: ProposalApplier = {
   },
   async apply(row, payload, tx) {
     const field = readTranscriptFieldPayload(payload)!
-    const found = (await currentFragment(row, field.noteId, tx))!
+    const found = (await evidenceFragment(row, field.noteId, tx))!
     if (field.targetField === 'fact') await applyFact(tx, field, found)
     else if (field.targetField === 'source') await applySource(tx, field, found)
     else await addParticipant.run({ factId: field.factId!, nameText: field.value, role: 'witness', note: found.text }, tx)
