@@ -124,7 +124,9 @@ describe('transcribing a scan', () => {
     await expect.poll(() => saved.getByTestId('transcript-lines').innerText()).toBe('1\nAnno 1833 den 3 maart is geboren Jan')
     expect(await queryTree(page, "SELECT text FROM notes WHERE field = 'ai:transcript'")).toEqual([{ text: 'Anno 1833 den 3 maart is geboren Jan' }])
 
-    // The protected person's scan: cut into two tiles, shown with its own warning; a no sends nothing.
+    // The protected person's scan: cut into two tiles, shown with its own warning even when
+    // screenshots may go without a preview; a no sends nothing.
+    await page.evaluate(() => ((document.querySelector('#app') as any).__vue_app__.config.globalProperties.$pinia._s.get('ai').skipImagePreview = true))
     await page.keyboard.press('ArrowRight')
     await viewer.getByRole('heading', { name: 'piet.png' }).waitFor()
     await panel.getByRole('button', { name: 'Transcriberen' }).click()
@@ -135,6 +137,18 @@ describe('transcribing a scan', () => {
     await expect.poll(() => preview.count()).toBe(0)
     expect(sent).toHaveLength(2)
     expect(await queryTree(page, "SELECT COUNT(*) AS n FROM ai_proposals WHERE kind = 'transcript'")).toEqual([{ n: 1 }])
+
+    // A transcript of a file linked only to a protected person has nowhere for proposals to go.
+    const [{ id: pietScan }] = await queryTree<{ id: string }>(page, "SELECT id FROM media WHERE original_name = 'piet.png'")
+    await seedTree(page, [
+      [
+        'INSERT INTO notes (id, target_type, target_id, field, text, sort_order, created_at, updated_at) VALUES (?, ?, ?, ?, ?, 0, ?, ?)',
+        ['t-piet', 'media', pietScan, 'ai:transcript', 'Geboren Piet Jansen', stamp, stamp],
+      ],
+    ])
+    await panel.getByRole('button', { name: 'Voorstellen maken' }).click()
+    await page.getByText('Koppel het bestand eerst aan een overleden persoon of een gebeurtenis', { exact: false }).waitFor()
+    expect(sent).toHaveLength(2)
 
     for (const secret of ['Piet', 'Jansen', '2001', 'Leeuwarden']) expect(sent.map(sentText).join('\n')).not.toContain(secret)
     await context.close()

@@ -14,7 +14,7 @@ export async function writeScan(page: Page, path: string, width: number, height:
       context.fillStyle = '#fff'
       context.fillRect(0, 0, width, height)
       context.fillStyle = '#111'
-      context.font = `${Math.round(height / 16)}px serif`
+      context.font = `${Math.round(Math.min(height / 16, width / 30))}px serif`
       lines.forEach((line, index) => context.fillText(line, width / 20, (height / 6) * (index + 1)))
       return canvas.toDataURL('image/png').split(',')[1]
     },
