@@ -66,13 +66,23 @@ describe('transcribing a scan', () => {
     await writeScan(page, join(documents, 'piet.png'), 3000, 2000, ['Geboren Piet Jansen', '17 juni 2001 te Leeuwarden'])
     await attach(page, [join(documents, 'geboorte-jan.png')], { type: 'fact', id: 'jan-b' })
     await attach(page, [join(documents, 'piet.png')], { type: 'person', id: 'piet' })
+    await writeScan(page, join(documents, 'register.png'), 3000, 2000, ['Register van geboorten 1833', 'Sneek, folio 12'])
+    await attach(page, [join(documents, 'register.png')], { type: 'fact', id: 'jan-b' })
     await switchAiOn(page)
 
     await page.getByRole('button', { name: 'Venster', exact: true }).click()
     await page.getByRole('menuitem', { name: 'Media', exact: true }).click()
     const list = page.locator('[data-tour=media-list]')
-    await list.getByRole('button', { name: 'geboorte-jan.png' }).click()
     const viewer = page.getByTestId('media-viewer')
+    const openScan = async (name: string) => {
+      if ((await viewer.count()) > 0) {
+        await page.keyboard.press('Escape')
+        await expect.poll(() => viewer.count()).toBe(0)
+      }
+      await list.getByRole('button', { name }).click()
+      await viewer.getByRole('heading', { name }).waitFor()
+    }
+    await openScan('geboorte-jan.png')
     const panel = viewer.getByTestId('transcript-panel')
     await panel.getByText('De scan gaat als afbeelding naar de AI-aanbieder', { exact: false }).waitFor()
 
@@ -112,7 +122,10 @@ describe('transcribing a scan', () => {
     expect(
       await queryTree(page, "SELECT f.description, n.text FROM facts f JOIN notes n ON n.target_type = 'fact' AND n.target_id = f.id WHERE f.owner_id = 'jan' AND f.type = 'OCCU'"),
     ).toEqual([{ description: 'smid', text: 'Uit transcriptie: "smid"' }])
-    expect(await queryTree(page, "SELECT COUNT(*) AS n FROM media_links WHERE target_type = 'fact'")).toEqual([{ n: 2 }])
+    // The scan is linked to the new fact too, beside the birth it was attached to.
+    expect(
+      await queryTree(page, "SELECT COUNT(*) AS n FROM media_links l JOIN media m ON m.id = l.media_id WHERE m.original_name = 'geboorte-jan.png' AND l.target_type = 'fact'"),
+    ).toEqual([{ n: 2 }])
     await fields.first().getByRole('button', { name: 'Afwijzen' }).click()
     await expect.poll(() => fields.count()).toBe(0)
     expect(await queryTree(page, "SELECT status FROM ai_proposals WHERE kind = 'transcriptField' ORDER BY confidence DESC")).toEqual([{ status: 'accepted' }, { status: 'rejected' }])
@@ -124,19 +137,31 @@ describe('transcribing a scan', () => {
     await expect.poll(() => saved.getByTestId('transcript-lines').innerText()).toBe('1\nAnno 1833 den 3 maart is geboren Jan')
     expect(await queryTree(page, "SELECT text FROM notes WHERE field = 'ai:transcript'")).toEqual([{ text: 'Anno 1833 den 3 maart is geboren Jan' }])
 
+    // A large scan goes as two JPEG tiles; its draft is discarded and the saved note stays.
+    await openScan('register.png')
+    await panel.getByRole('button', { name: 'Transcriberen' }).click()
+    await expect.poll(() => preview.getByRole('img').count()).toBe(2)
+    expect(JSON.parse((await preview.locator('[data-preview-payload]').textContent())!)).toEqual({ file: { images: 2 } })
+    await preview.getByRole('button', { name: 'Versturen' }).click()
+    await draft.waitFor()
+    expect(sent).toHaveLength(3)
+    expect(sentText(sent[2]).match(/"media_type":"image\/jpeg"/g)).toHaveLength(2)
+    await draft.getByRole('button', { name: 'Weggooien' }).click()
+    await expect.poll(() => draft.count()).toBe(0)
+    expect(await queryTree(page, "SELECT status FROM ai_proposals WHERE kind = 'transcript' ORDER BY created_at")).toEqual([{ status: 'accepted' }, { status: 'rejected' }])
+
     // The protected person's scan: cut into two tiles, shown with its own warning even when
     // screenshots may go without a preview; a no sends nothing.
     await page.evaluate(() => ((document.querySelector('#app') as any).__vue_app__.config.globalProperties.$pinia._s.get('ai').skipImagePreview = true))
-    await page.keyboard.press('ArrowRight')
-    await viewer.getByRole('heading', { name: 'piet.png' }).waitFor()
+    await openScan('piet.png')
     await panel.getByRole('button', { name: 'Transcriberen' }).click()
     await preview.waitFor()
     await expect.poll(() => preview.getByRole('img').count()).toBe(2)
     await preview.getByText('Let op: dit bestand hoort bij een levende of beschermde persoon.', { exact: false }).waitFor()
     await preview.getByRole('button', { name: 'Annuleren' }).click()
     await expect.poll(() => preview.count()).toBe(0)
-    expect(sent).toHaveLength(2)
-    expect(await queryTree(page, "SELECT COUNT(*) AS n FROM ai_proposals WHERE kind = 'transcript'")).toEqual([{ n: 1 }])
+    expect(sent).toHaveLength(3)
+    expect(await queryTree(page, "SELECT COUNT(*) AS n FROM ai_proposals WHERE kind = 'transcript'")).toEqual([{ n: 2 }])
 
     // A transcript of a file linked only to a protected person has nowhere for proposals to go.
     const [{ id: pietScan }] = await queryTree<{ id: string }>(page, "SELECT id FROM media WHERE original_name = 'piet.png'")
@@ -148,7 +173,7 @@ describe('transcribing a scan', () => {
     ])
     await panel.getByRole('button', { name: 'Voorstellen maken' }).click()
     await page.getByText('Koppel het bestand eerst aan een overleden persoon of een gebeurtenis', { exact: false }).waitFor()
-    expect(sent).toHaveLength(2)
+    expect(sent).toHaveLength(3)
 
     for (const secret of ['Piet', 'Jansen', '2001', 'Leeuwarden']) expect(sent.map(sentText).join('\n')).not.toContain(secret)
     await context.close()
