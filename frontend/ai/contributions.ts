@@ -57,5 +57,6 @@ export default defineContributions({
     'search.pairReviewer': [duplicatePairReviewer],
     'ai.proposalKinds': aiProposalKinds,
     'shell.statusItems': [{ place: 'ai', view: AiSpendingStatus }],
+    'media.viewerSide': [{ view: defineAsyncComponent(() => import('./transcribe/components/TranscriptPanel.vue')), shown: aiActive }],
   },
 })

@@ -9,28 +9,16 @@ import { createSource } from '@/records/sources/commands/createSource'
 import type { CommandTx } from '@/versions/CommandTx'
 import type { ProposalApplier } from '../proposals/appliers'
 import type { AiProposalRow } from '../proposals/proposalRows'
-import { findFragment, type FoundFragment } from './fragments'
+import { evidenceFragment } from './evidenceFragment'
 import { markFragment } from './noteMarks'
 import { personFields } from './noteFieldRequest'
 import { presentInTree, readNoteFieldPayload, type NoteFieldPayload } from './noteFieldPayload'
-
-/** The fragment of the evidence as it stands in the note now, or null. */
-async function currentFragment(row: AiProposalRow, noteId: string, tx: CommandTx): Promise<FoundFragment | null> {
-  let fragment: unknown
-  try {
-    fragment = (JSON.parse(row.evidence_json ?? 'null') as { fragment?: unknown } | null)?.fragment
-  } catch {
-    return null
-  }
-  const note = await tx.get('notes', noteId)
-  return typeof fragment === 'string' && note ? findFragment(String(note.text), fragment) : null
-}
 
 async function fits(row: AiProposalRow, payload: NoteFieldPayload, tx: CommandTx): Promise<boolean> {
   const { targetField, personId, factId } = payload
   if (personFields.includes(targetField) && personId === null) return false
   if (targetField === 'witness' && factId === null) return false
-  if (!(await currentFragment(row, payload.noteId, tx))) return false
+  if (!(await evidenceFragment(row, payload.noteId, tx))) return false
   if (personId !== null && !(await tx.get('persons', personId))) return false
   if (factId !== null && !(await tx.get('facts', factId))) return false
   if (targetField === 'religion' && !(await tx.get('religions', payload.value))) return false
@@ -54,7 +42,7 @@ export const noteFieldApplier: ProposalApplier = {
   },
   async apply(row, payload, tx) {
     const field = readNoteFieldPayload(payload)!
-    const found = (await currentFragment(row, field.noteId, tx))!
+    const found = (await evidenceFragment(row, field.noteId, tx))!
     const provenance = `Uit notitie: "${found.text}"`
     const { value, personId, factId } = field
     switch (field.targetField) {

@@ -8,6 +8,7 @@ import { researchProposalView } from '../research/proposalView'
 import { storyApplier } from '../story/storyApplier'
 import { storyProposalView } from '../story/proposalView'
 import { transcriptApplier } from '../transcribe/transcriptApplier'
+import { transcriptFieldApplier } from '../transcribe/transcriptFieldApplier'
 import { factApplier } from './factApplier'
 import { fieldApplier } from './fieldApplier'
 import type { ProposalKind } from './proposalKinds'
@@ -20,4 +21,5 @@ export const aiProposalKinds: readonly ProposalKind[] = [
   { kind: 'story', applier: storyApplier, view: storyProposalView },
   { kind: 'noteField', applier: noteFieldApplier },
   { kind: 'transcript', applier: transcriptApplier },
+  { kind: 'transcriptField', applier: transcriptFieldApplier },
 ]

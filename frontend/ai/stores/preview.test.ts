@@ -28,9 +28,10 @@ describe('the preview text', () => {
 
   it('shows images as data URLs and picks the transcription warning', () => {
     expect(imageDataUrl(image)).toBe('data:image/png;base64,iVBORw0KGgo=')
-    expect(['protected', 'young', 'scan', 'constructor'].map(transcribeWarningKey)).toEqual([
+    expect(['protected', 'young', 'scan', 'constructor', null].map(transcribeWarningKey)).toEqual([
       'transcribe.warnProtected',
       'transcribe.warnYoung',
+      'transcribe.warnImage',
       'transcribe.warnImage',
       'transcribe.warnImage',
     ])

@@ -38,7 +38,8 @@ export interface AssistantConfirmation extends AiConfirmation {
 export type TranscribeWarning = 'protected' | 'young' | (string & {})
 
 export interface ImageConfirmation extends AiConfirmation {
-  warning: TranscribeWarning
+  /** None for an old record of no protected person: the general image warning. */
+  warning: TranscribeWarning | null
   images: readonly AiImage[]
 }
 
@@ -65,7 +66,7 @@ export function assistantPreview(question: Pick<AssistantConfirmation, 'step' | 
 
 const transcribeWarnings: Readonly<Record<string, string>> = { protected: 'transcribe.warnProtected', young: 'transcribe.warnYoung' }
 
-export const transcribeWarningKey = (warning: TranscribeWarning): string => ownValue(transcribeWarnings, warning) ?? 'transcribe.warnImage'
+export const transcribeWarningKey = (warning: TranscribeWarning | null): string => (warning === null ? undefined : ownValue(transcribeWarnings, warning)) ?? 'transcribe.warnImage'
 
 /** The payload as the user reads it: JSON pretty-printed with two spaces, other text as it is. */
 export function previewText(payload: string): string {

@@ -2,6 +2,7 @@
 // neither proposed nor applied twice.
 import type { TreeDb } from '@/tree/TreeDb'
 import { parseTranscriptDate } from '../transcriptDate'
+import { transcriptTargetFields } from '../transcriptFieldsRequest'
 import { yearOfDate } from '../transcriptText'
 
 export type TranscriptTargetField = 'fact' | 'witness' | 'source'
@@ -16,6 +17,21 @@ export interface TranscriptFieldPayload {
   factType?: string
   date?: string
   place?: string
+}
+
+const textOrNull = (value: unknown): string | null => (typeof value === 'string' ? value : null)
+
+/** A stored payload read back; null when it lacks the note, the media item, the field or the value. */
+export function readTranscriptFieldPayload(value: unknown): TranscriptFieldPayload | null {
+  if (typeof value !== 'object' || value === null) return null
+  const { noteId, mediaId, targetField, personId, factId, value: text, factType, date, place } = value as Record<string, unknown>
+  if (typeof noteId !== 'string' || typeof mediaId !== 'string' || typeof text !== 'string') return null
+  if (typeof targetField !== 'string' || !(transcriptTargetFields as readonly string[]).includes(targetField)) return null
+  const payload: TranscriptFieldPayload = { noteId, mediaId, targetField: targetField as TranscriptTargetField, personId: textOrNull(personId), factId: textOrNull(factId), value: text }
+  if (typeof factType === 'string') payload.factType = factType
+  if (typeof date === 'string') payload.date = date
+  if (typeof place === 'string') payload.place = place
+  return payload
 }
 
 /** Trimmed and in lower case: how proposed and stored texts are compared. */
