@@ -131,12 +131,18 @@ describe('the help assistant', () => {
     await context.close()
   })
 
-  it('becomes a window of the workspace when the bubble is dropped there, and keeps its place when dropped elsewhere', async () => {
+  it('opens its card from the AI menu, becomes a window of the workspace when dropped there, and keeps its place when dropped elsewhere', async () => {
     const { context, page } = await openMainPage(session.browser, session.backend)
     await fakeAiProvider(page, () => toolAnswer({ answer: 'x', actions: [], treeQuery: null }))
     await openFamily(page, 'Familie Bel')
     const bubble = page.getByRole('button', { name: 'Help-assistent' })
     await bubble.waitFor()
+    // As a bubble, the AI menu's entry opens the bubble's card.
+    await page.getByRole('button', { name: 'AI', exact: true }).click()
+    await page.getByRole('menuitem', { name: 'Assistent', exact: true }).click()
+    await page.getByTestId('assistant-card').getByText('Vraag me waar iets zit in Verdalin').waitFor()
+    await page.getByTestId('assistant-card').getByRole('button', { name: 'Sluiten' }).click()
+    await expect.poll(() => page.getByTestId('assistant-card').count()).toBe(0)
 
     // Let go over the status bar, outside the workspace: the bubble moves there.
     const status = page.getByTestId('status-row')
