@@ -131,7 +131,7 @@ describe('the help assistant', () => {
     await context.close()
   })
 
-  it('opens its card from the AI menu, becomes a window of the workspace when dropped there, and keeps its place when dropped elsewhere', async () => {
+  it('opens its card from the AI menu, takes a pasted picture, becomes a window of the workspace when dropped there, and keeps its place when dropped elsewhere', async () => {
     const { context, page } = await openMainPage(session.browser, session.backend)
     await fakeAiProvider(page, () => toolAnswer({ answer: 'x', actions: [], treeQuery: null }))
     await openFamily(page, 'Familie Bel')
@@ -140,9 +140,22 @@ describe('the help assistant', () => {
     // As a bubble, the AI menu's entry opens the bubble's card.
     await page.getByRole('button', { name: 'AI', exact: true }).click()
     await page.getByRole('menuitem', { name: 'Assistent', exact: true }).click()
-    await page.getByTestId('assistant-card').getByText('Vraag me waar iets zit in Verdalin').waitFor()
-    await page.getByTestId('assistant-card').getByRole('button', { name: 'Sluiten' }).click()
-    await expect.poll(() => page.getByTestId('assistant-card').count()).toBe(0)
+    const card = page.getByTestId('assistant-card')
+    await card.getByText('Vraag me waar iets zit in Verdalin').waitFor()
+    // A picture pasted into the question box goes along instead, made small enough and JPEG.
+    await page.getByTestId('assistant-input').evaluate(async (box) => {
+      const canvas = Object.assign(document.createElement('canvas'), { width: 3200, height: 1000 })
+      const png = await new Promise<Blob>((done) => canvas.toBlob((blob) => done(blob!), 'image/png'))
+      const pasted = new DataTransfer()
+      pasted.items.add(new File([png], 'screen.png', { type: 'image/png' }))
+      box.dispatchEvent(new ClipboardEvent('paste', { clipboardData: pasted, bubbles: true, cancelable: true }))
+    })
+    const picture = card.getByTestId('assistant-image').locator('img')
+    await picture.waitFor()
+    expect(await picture.getAttribute('src')).toMatch(/^data:image\/jpeg;base64,/)
+    expect(await picture.evaluate((image: HTMLImageElement) => [image.naturalWidth, image.naturalHeight])).toEqual([1568, 490])
+    await card.getByRole('button', { name: 'Sluiten' }).click()
+    await expect.poll(() => card.count()).toBe(0)
 
     // Let go over the status bar, outside the workspace: the bubble moves there.
     const status = page.getByTestId('status-row')

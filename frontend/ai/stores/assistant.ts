@@ -7,6 +7,7 @@ import { getPersonSummaries } from '@/records/persons/queries'
 import { useActions } from '@/shell/actions/useActions'
 import { framePersons } from '@/shell/contributions/framePersons'
 import { useUiStore } from '@/shell/stores/ui'
+import type { TreeDb } from '@/tree/TreeDb'
 import { useTreeStore } from '@/tree/stores/tree'
 import { askAssistant } from '../features/assistant/askAssistant'
 import { historyFrom } from '../features/assistant/assistantRequest'
@@ -57,7 +58,7 @@ export const useAssistantStore = defineStore('assistant', () => {
     return added
   }
 
-  async function answerPersons(db: Parameters<typeof getPersonSummaries>[0], ids: readonly string[]): Promise<ChatMessage['persons']> {
+  async function answerPersons(db: Pick<TreeDb, 'query'>, ids: readonly string[]): Promise<ChatMessage['persons']> {
     if (ids.length === 0) return []
     const names = new Map((await getPersonSummaries(db, ids)).map((summary) => [summary.id, summary.displayName]))
     return ids.flatMap((id) => (names.has(id) ? [{ id, name: names.get(id)! }] : []))
