@@ -1,6 +1,7 @@
-// What the AI features add to the frame: their panels and actions, the settings page and
-// the preview of what a request sends; the person card's research and life-story tabs, the
-// search panel's plain-language query form and the verdicts on duplicate pairs.
+// What the AI features add to the frame: their panels and actions, the settings page, the
+// preview of what a request sends and the assistant's bubble; the person card's research
+// and life-story tabs, the search panel's plain-language query form and the verdicts on
+// duplicate pairs.
 import { defineAsyncComponent } from 'vue'
 import type { AddedCardTab } from '@/editing/cardSlots'
 import { defineContributions } from '@/shell/contributions/contributions'
@@ -11,8 +12,11 @@ import AiSpendingStatus from './components/AiSpendingStatus.vue'
 import PreviewDialog from './components/PreviewDialog.vue'
 import { duplicatePairReviewer } from './duplicates/duplicatePairReviewer'
 import { nlQueryTranslator } from './features/nlSearch/nlQueryTranslator'
+import { assistantDragType } from './features/assistant/bubblePlacement'
 import { aiProposalKinds } from './proposals/aiProposalKinds'
+import { assistantPanelId } from './settings/assistantPlacement'
 import { useAiStore } from './stores/ai'
+import { useAssistantStore } from './stores/assistant'
 
 const aiActive = () => useTreeStore().isOpen && useAiStore().active
 
@@ -34,6 +38,12 @@ const cardTabs: AddedCardTab[] = [
   },
 ]
 
+/** As a window the assistant opens in the workspace; as a bubble its card opens. */
+function openAssistant(): void {
+  if (useAiStore().assistantMode === 'panel') openPanel(assistantPanelId)
+  else useAssistantStore().open = true
+}
+
 function openAiSettings(): void {
   useUiStore().showSettings('ai')
   openPanel('settings')
@@ -43,14 +53,19 @@ export default defineContributions({
   panels: {
     proposals: () => import('./proposals/panel/ProposalsPanel.vue'),
     research: () => import('./research/components/ResearchPanel.vue'),
+    assistant: () => import('./features/assistant/components/AssistantPanel.vue'),
   },
   actions: [
+    { id: 'window.assistant', enabled: aiActive, run: openAssistant },
     { id: 'window.proposals', enabled: aiActive, run: () => openPanel('proposals') },
     { id: 'window.research', enabled: aiActive, run: () => openPanel('research') },
     { id: 'ai.settings', enabled: aiActive, run: openAiSettings },
   ],
   settingsPages: { ai: () => import('./settings/AiSection.vue') },
-  dialogs: { aiPreview: PreviewDialog },
+  dialogs: {
+    assistantBubble: defineAsyncComponent(() => import('./features/assistant/components/AssistantBubble.vue')),
+    aiPreview: PreviewDialog,
+  },
   slots: {
     'editing.cardTabs': cardTabs,
     'search.queryTranslators': [nlQueryTranslator],
@@ -58,5 +73,7 @@ export default defineContributions({
     'ai.proposalKinds': aiProposalKinds,
     'shell.statusItems': [{ place: 'ai', view: AiSpendingStatus }],
     'media.viewerSide': [{ view: defineAsyncComponent(() => import('./transcribe/components/TranscriptPanel.vue')), shown: aiActive }],
+    // Dropped onto the workspace, the bubble becomes the assistant's window there.
+    'shell.workspaceDrops': [{ type: assistantDragType, panel: assistantPanelId, dropped: () => (useAiStore().assistantMode = 'panel') }],
   },
 })

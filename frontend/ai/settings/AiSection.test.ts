@@ -9,6 +9,7 @@ import { i18n } from '@/i18n'
 import { setTransport, type Json } from '@/shell/platform/channel'
 import { openPanelEvent } from '@/shell/workspace/dockHandle'
 import { useAiStore } from '../stores/ai'
+import { useAssistantStore } from '../stores/assistant'
 import { aiPrefsKey } from '../stores/aiPrefs'
 import type { AiCliStatus } from '../backendCommands'
 import AiSection from './AiSection.vue'
@@ -225,9 +226,11 @@ describe('the AI page', () => {
     wrapper.unmount()
   })
 
-  it('opens the assistant window when it is chosen and keeps the screenshot preview as the inverse of skipping it', async () => {
+  it('opens the assistant window when it is chosen, folding the bubble, and keeps the screenshot preview as the inverse of skipping it', async () => {
     const wrapper = await mountPage({ enabled: true })
     const ai = useAiStore()
+    const assistant = useAssistantStore()
+    assistant.open = true
     const opened: unknown[] = []
     const listener = (event: Event) => opened.push((event as CustomEvent).detail)
     window.addEventListener(openPanelEvent, listener)
@@ -236,6 +239,7 @@ describe('the AI page', () => {
     window.removeEventListener(openPanelEvent, listener)
     expect(ai.assistantMode).toBe('panel')
     expect(opened).toEqual(['assistant'])
+    expect(assistant.open).toBe(false)
 
     const preview = wrapper.findAll('input[type=checkbox]').at(-1)!
     expect((preview.element as HTMLInputElement).checked).toBe(true)

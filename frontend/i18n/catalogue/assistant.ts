@@ -22,6 +22,9 @@ export default defineNamespace({
     screenshot: 'Schermafbeelding',
     captureFailed: 'De schermafbeelding is niet gelukt. Plak er zelf een met Ctrl+V.',
     imagePreview: 'Een schermafbeelding tonen voordat hij wordt verstuurd',
+    imageWarning:
+      'Deze schermafbeelding gaat mee zonder voorbeeld. Hij kan namen en gegevens van levende personen tonen en wordt niet afgeschermd: bekijk hem voordat je vraagt.',
+    off: 'De help-assistent werkt zolang AI aan staat voor deze stamboom (Instellingen → AI).',
   },
   en: {
     title: 'Help assistant',
@@ -44,6 +47,9 @@ export default defineNamespace({
     screenshot: 'Screenshot',
     captureFailed: 'The screenshot did not work. Paste one yourself with Ctrl+V.',
     imagePreview: 'Show a screenshot before it is sent',
+    imageWarning:
+      'This screenshot goes along without a preview. It can show names and data of living persons and is not shielded: look at it before you ask.',
+    off: 'The help assistant works while AI is switched on for this tree (Settings → AI).',
   },
   fy: {
     title: 'Help-assistint',
@@ -66,5 +72,8 @@ export default defineNamespace({
     screenshot: 'Skermôfbylding',
     captureFailed: 'De skermôfbylding is net slagge. Plak der sels ien mei Ctrl+V.',
     imagePreview: 'In skermôfbylding sjen litte foardat er ferstjoerd wurdt',
+    imageWarning:
+      'Dizze skermôfbylding giet mei sûnder foarbyld. Hy kin nammen en gegevens fan libbene persoanen sjen litte en wurdt net ôfskerme: besjoch him foardat do freechst.',
+    off: 'De help-assistint wurket salang’t AI oan stiet foar dizze stambeam (Ynstellingen → AI).',
   },
 })

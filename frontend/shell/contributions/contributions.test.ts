@@ -7,7 +7,7 @@ import { registeredActions } from '../actions/registeredActions'
 import { composeFeatures } from '../composition'
 import { paletteSearches } from '../palette/paletteSearches'
 import { builtSettingsSections, settingsPages } from '../settings/settingsSections'
-import { builtRegistryPanels, isPanelBuilt, panelViews } from '../workspace/panelRegistry'
+import { builtRegistryPanels, panelViews } from '../workspace/panelRegistry'
 import { answerable } from './answerable'
 import { installContributions } from './contributions'
 import { frameBanners, frameDialogs } from './frameParts'
@@ -54,21 +54,18 @@ describe('the composed features', () => {
   composeFeatures()
 
   it('refuse a panel from a room that does not own it', () => {
+    const owned = panelViews.get('assistant')
     expect(() => installContributions('search', { panels: { assistant: view } })).toThrow(ContributionError)
-    expect(isPanelBuilt('assistant')).toBe(false)
+    expect(panelViews.get('assistant')).toBe(owned)
   })
 
   // What the frame lists but no room contributes yet: the screens still to build.
   it('leave these screens to be built', () => {
-    expect(panelViews.missing()).toEqual([
-      'assistant',
-    ])
+    expect(panelViews.missing()).toEqual([])
     expect(settingsPages.missing()).toEqual([])
     const offered = new Set(registeredActions().map((action) => action.id))
     expect(actionOrder).toHaveLength(83)
-    expect(actionOrder.filter((id) => !offered.has(id))).toEqual([
-      'window.assistant',
-    ])
+    expect(actionOrder.filter((id) => !offered.has(id))).toEqual([])
     expect(frameDialogs.missing()).toEqual([])
     expect(frameBanners.missing()).toEqual([])
   })

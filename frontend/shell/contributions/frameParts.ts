@@ -4,7 +4,7 @@ import { orderedRegistry } from './orderedRegistry'
 
 export const frameDialogs = orderedRegistry<Component>('dialogs', [
   'newTree', 'renameTree', 'finder', 'export', 'copyToTree', 'snapshot', 'mergeBranch', 'mediaViewer',
-  'importWizard', 'merge', 'linkExisting', 'deletePerson', 'relationship', 'aiPreview', 'feedback', 'crash',
+  'importWizard', 'merge', 'linkExisting', 'deletePerson', 'relationship', 'assistantBubble', 'aiPreview', 'feedback', 'crash',
   'update', 'about', 'releaseNotes',
   'hubs', 'hubLink', 'hubSync', 'share', 'sharedWithMe',
 ])

@@ -16,12 +16,13 @@ function storageFiles(folder: string): string[] {
 }
 
 /**
- * Switches AI on for the user of `home`, after the program has run once there.
+ * Switches AI on for the user of `home` with the other AI preferences given, after the
+ * program has run once there.
  * The web view's storage process may still hold the file a moment after the window closed.
  */
-export function switchAiOnForUser(home: string): void {
+export function switchAiOnForUser(home: string, prefs: Record<string, unknown> = {}): void {
   const files = storageFiles(join(home, '.local/state'))
   expect(files.length).toBeGreaterThan(0)
-  const utf16 = Buffer.from(JSON.stringify({ enabled: true }), 'utf16le').toString('hex')
+  const utf16 = Buffer.from(JSON.stringify({ enabled: true, ...prefs }), 'utf16le').toString('hex')
   for (const file of files) execFileSync('sqlite3', ['-cmd', '.timeout 20000', file, `INSERT OR REPLACE INTO ItemTable (key, value) VALUES ('verdalin.ai.v1', X'${utf16}')`])
 }

@@ -3,9 +3,8 @@ import { useBackend } from '../../../../tests/support/channel'
 import { insertRows } from '@/records/testing/recordRows'
 import { useEngineTreePerTest } from '@/versions/testing/engineTrees'
 import type { PersonQuery } from '@/records/personQueries/personQuery'
-import { defaultAiSettings } from '../../core/settings'
 import { fakeProvider, type FakeProvider } from '../../providers/testing/fakeProvider'
-import type { AiFeatureContext } from '../../stores/ai'
+import { testFeatureContext } from '../../stores/testing/featureContext'
 import { seedStoryFamily } from '../../story/testing/storyFixture'
 import { askAboutTree, type TreeQuestion } from './askAboutTree'
 import { askAssistant } from './askAssistant'
@@ -19,13 +18,7 @@ beforeEach(async () => {
 })
 
 const now = new Date('2026-12-17T12:00:00Z')
-const context = (provider: FakeProvider): AiFeatureContext => ({
-  db: tree.db,
-  bus: tree.bus,
-  provider,
-  settings: { ...defaultAiSettings, model: 'claude-sonnet-5-5' },
-  now,
-})
+const context = (provider: FakeProvider) => testFeatureContext(tree, provider, now)
 const surname = (value: string): PersonQuery => ({ match: 'all', conditions: [{ field: 'surname', op: 'eq', value }] })
 const asked = (question: string, treeQuery: PersonQuery, more: Partial<TreeQuestion> = {}): TreeQuestion => ({
   question,

@@ -2,9 +2,8 @@ import { beforeEach, describe, expect, it } from 'vitest'
 import { useBackend } from '../../../../tests/support/channel'
 import { useEngineTreePerTest } from '@/versions/testing/engineTrees'
 import { AiError } from '../../core/AiError'
-import { defaultAiSettings } from '../../core/settings'
 import { fakeProvider, type FakeProvider } from '../../providers/testing/fakeProvider'
-import type { AiFeatureContext } from '../../stores/ai'
+import { testFeatureContext } from '../../stores/testing/featureContext'
 import { seedStoryFamily } from '../../story/testing/storyFixture'
 import { askForHelp, type HelpQuestion } from './askForHelp'
 import type { AssistantRequestConfirmation } from './sendAssistantRequest'
@@ -17,13 +16,7 @@ beforeEach(async () => {
 })
 
 const now = new Date('2026-12-17T12:00:00Z')
-const context = (provider: FakeProvider): AiFeatureContext => ({
-  db: tree.db,
-  bus: tree.bus,
-  provider,
-  settings: { ...defaultAiSettings, model: 'claude-sonnet-5-5' },
-  now,
-})
+const context = (provider: FakeProvider) => testFeatureContext(tree, provider, now)
 const actions = [
   { id: 'window.map', label: 'Map' },
   { id: 'person.new', label: 'New person' },
