@@ -1,7 +1,8 @@
 // Note fields as a person meets them in the proposals panel: the notes of the free
 // persons scanned after the payload preview, each proposal accepted on its own and taken
 // back by one undo, and the surest ones accepted together into a branch of their own,
-// which is refused while the hub has changes waiting and can be thrown away again.
+// which is refused off the main line and while the hub has changes waiting, and which
+// is thrown away or merged.
 import { join } from 'node:path'
 import type { Page } from 'playwright-core'
 import { describe, expect, it } from 'vitest'
@@ -53,7 +54,7 @@ async function openProposals(page: Page): Promise<void> {
 }
 
 describe('note-field proposals', () => {
-  it('scans the notes of free persons, accepts each proposal undoably and the surest in a branch', async () => {
+  it('scans the notes of free persons, accepts each proposal undoably and the surest in a branch to discard or merge', async () => {
     const { context, page } = await openMainPage(session.browser, session.backend)
     const sent = await fakeAiProvider(page, answer)
     await createTreeFromStart(page, session.backend, join(session.backend.home, 'Documents'), 'Familie Visser')
@@ -131,10 +132,22 @@ describe('note-field proposals', () => {
     // The witness is kept; while the hub has not settled it, no branch may fork.
     await entries.filter({ hasText: 'Getuige' }).getByRole('button', { name: 'Accepteren' }).click()
     await expect.poll(() => queryTree(page, 'SELECT name_text FROM fact_participants')).toEqual([{ name_text: 'Klaas Visser' }])
+    // Nor off the main line.
+    const versions = (action: string) =>
+      page.evaluate(async (action) => {
+        const version = (document.querySelector('#app') as any).__vue_app__.config.globalProperties.$pinia._s.get('version')
+        if (action === 'fork') await version.newBranch('Proef')
+        else await version.goToBranch('main')
+      }, action)
+    await versions('fork')
+    await card.getByRole('button', { name: '2 voorstellen accepteren in een branch' }).click()
+    await page.getByText('Ga eerst terug naar de hoofdlijn: de branch splitst daarvan af.').first().waitFor()
+    await versions('main')
+
     await seedTree(page, [["UPDATE changes SET sync_state = 'pending' WHERE undone = 0"]])
     await card.getByRole('button', { name: '2 voorstellen accepteren in een branch' }).click()
     await errorToast(page, 'synchronise with the hub first').waitFor()
-    expect(await queryTree(page, "SELECT name FROM branches WHERE id <> 'main'")).toEqual([])
+    expect(await queryTree(page, "SELECT name FROM branches WHERE id <> 'main'")).toEqual([{ name: 'Proef' }])
     expect(await queryTree(page, "SELECT type FROM facts WHERE type IN ('OCCU', 'RESI')")).toEqual([])
 
     await seedTree(page, [["UPDATE changes SET sync_state = 'local'"]])
@@ -154,7 +167,17 @@ describe('note-field proposals', () => {
     await expect.poll(() => branch.count()).toBe(0)
     expect(await queryTree(page, "SELECT type FROM facts WHERE type IN ('OCCU', 'RESI')")).toEqual([])
     await expect.poll(() => queryTree(page, "SELECT status FROM ai_proposals ORDER BY status")).toEqual([{ status: 'accepted' }, { status: 'open' }, { status: 'open' }])
-    await card.getByRole('button', { name: '2 voorstellen accepteren in een branch' }).waitFor()
+    // Accepted again, the branch is merged through the merge dialog of the main line.
+    await card.getByRole('button', { name: '2 voorstellen accepteren in een branch' }).click()
+    await branch.getByRole('button', { name: 'Samenvoegen…' }).click()
+    const merge = page.getByRole('dialog', { name: 'Branch "AI: notities → velden" samenvoegen' })
+    await merge.locator('[data-action=merge]').click()
+    await expect.poll(() => branch.count()).toBe(0)
+    expect(await queryTree(page, "SELECT value FROM meta WHERE key = 'active_branch'")).toEqual([{ value: 'main' }])
+    expect(await queryTree(page, "SELECT type, description FROM facts WHERE type IN ('OCCU', 'RESI') ORDER BY type")).toEqual([
+      { type: 'OCCU', description: 'timmerman' },
+      { type: 'RESI', description: 'Leiden' },
+    ])
     await context.close()
   })
 })
