@@ -10,7 +10,7 @@ import { createTreeFromStart } from '../e2e/support/newTree'
 import { bornTwins } from '../e2e/support/duplicatePairs'
 import { seedTree, type Statement } from '../e2e/support/treeData'
 import * as x11 from '../support/x11'
-import { switchAiOnForUser } from './support/aiForUser'
+import { openRecentTreeWithAi } from './support/aiForUser'
 import { centreOf, desktopSession, type Point } from './support/desktopSession'
 import { reopenFromRecentList } from './support/recentTree'
 import { inServedPage } from './support/servePage'
@@ -161,12 +161,7 @@ describe('AI proposals in the desktop window', () => {
   it('shows the proposals panel with the bodies of each kind, the verdict lines of the duplicates panel and the merge dialog of a verdict', async () => {
     session.keepOnFailure()
     const at = await prepare()
-    const first = await session.startWindow()
-    await session.settled(first, 'first-start')
-    await session.stopWindow()
-    switchAiOnForUser(session.home)
-
-    const { main, opened } = await session.openRecentTree(at.recent)
+    const { main, opened } = await openRecentTreeWithAi(session, at.recent)
     const panel = await chooseFromMenuByTyping(session, main, at.ai, 'AI-voorstellen', opened, 'proposals-open')
     x11.clickAt(main, at.all.x, at.all.y)
     const all = await session.untilChangedFrom(main, panel, 'proposals-all')

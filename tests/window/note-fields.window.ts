@@ -9,7 +9,7 @@ import { switchAiOn } from '../e2e/support/aiProvider'
 import { createTreeFromStart } from '../e2e/support/newTree'
 import { fact, person, seedTree, type Statement } from '../e2e/support/treeData'
 import * as x11 from '../support/x11'
-import { switchAiOnForUser } from './support/aiForUser'
+import { openRecentTreeWithAi } from './support/aiForUser'
 import { centreOf, desktopSession, type Point } from './support/desktopSession'
 import { reopenFromRecentList } from './support/recentTree'
 import { inServedPage } from './support/servePage'
@@ -60,12 +60,7 @@ describe('note fields in the desktop window', () => {
   it('shows the note-fields card above the proposals read from notes', async () => {
     session.keepOnFailure()
     const at = await prepare()
-    const first = await session.startWindow()
-    await session.settled(first, 'first-start')
-    await session.stopWindow()
-    switchAiOnForUser(session.home)
-
-    const { main, opened } = await session.openRecentTree(at.recent)
+    const { main, opened } = await openRecentTreeWithAi(session, at.recent)
     const panel = await chooseFromMenuByTyping(session, main, at.ai, 'AI-voorstellen', opened, 'note-fields-card')
     expect(x11.difference(panel, opened)).toBeGreaterThan(0.01)
   })
