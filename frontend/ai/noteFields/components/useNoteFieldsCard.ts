@@ -11,6 +11,8 @@ import { useVersionStore } from '@/versions/stores/version'
 import { useNoteFieldsStore, type NoteScanScope } from '../../stores/noteFields'
 import { defaultNoteFieldThreshold, noteFieldBranchName, noteFieldOverview, type NoteFieldOverview } from '../bulkAcceptNoteFields'
 
+export const defaultPercent = Math.round(defaultNoteFieldThreshold * 100)
+
 export interface NoteFieldsCardData {
   overview: NoteFieldOverview | null
   groups: { id: string; name: string }[]
@@ -24,12 +26,6 @@ export function scopeOf(choice: string, personId: string | null): NoteScanScope 
   return { kind: 'tree' }
 }
 
-/** A whole percentage from 0 to 100; anything else gives the default. */
-export function thresholdPercent(typed: string): number {
-  const value = Math.round(Number(typed))
-  return typed.trim() !== '' && Number.isFinite(value) ? Math.min(100, Math.max(0, value)) : Math.round(defaultNoteFieldThreshold * 100)
-}
-
 export async function loadNoteFieldsCard(db: Pick<TreeDb, 'query'>, threshold: number): Promise<NoteFieldsCardData> {
   const [overview, groups, branches] = await Promise.all([noteFieldOverview(db, threshold), listGroupNames(db), listBranches(db)])
   const bulkBranch = branches.find((branch) => branch.name === noteFieldBranchName && isBranchOpen(branch)) ?? null
@@ -40,7 +36,7 @@ export function useNoteFieldsCard() {
   const store = useNoteFieldsStore()
   const treeStore = useTreeStore()
   const version = useVersionStore()
-  const percent = ref(Math.round(defaultNoteFieldThreshold * 100))
+  const percent = ref(defaultPercent)
   const scopeChoice = ref('tree')
   const personId = computed(() => framePersons.currentId())
 
@@ -58,10 +54,6 @@ export function useNoteFieldsCard() {
   const aboveThreshold = computed(() => data.value.overview?.aboveThreshold.total ?? 0)
   const canAcceptAll = computed(() => aboveThreshold.value > 0 && data.value.bulkBranch === null)
 
-  function setPercent(typed: string): void {
-    percent.value = thresholdPercent(typed)
-  }
-
   const scan = () => store.scan(scopeOf(scopeChoice.value, personId.value))
   const acceptAll = () => store.acceptAll(percent.value / 100)
 
@@ -74,5 +66,5 @@ export function useNoteFieldsCard() {
     version.mergeFor = data.value.bulkBranch
   }
 
-  return { store, data, percent, scopeChoice, personId, aboveThreshold, canAcceptAll, setPercent, scan, acceptAll, discardBranch, mergeBranch }
+  return { store, data, percent, scopeChoice, personId, aboveThreshold, canAcceptAll, scan, acceptAll, discardBranch, mergeBranch }
 }
