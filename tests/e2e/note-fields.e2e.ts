@@ -180,4 +180,40 @@ describe('note-field proposals', () => {
     ])
     await context.close()
   })
+
+  it('shows the progress of a scan and stops it after the request under way, keeping its proposals', async () => {
+    const { context, page } = await openMainPage(session.browser, session.backend)
+    const sent = await fakeAiProvider(page, answer)
+    // The first request waits until the test lets it through.
+    let release = () => {}
+    const held = new Promise<void>((resolve) => (release = resolve))
+    await page.route(
+      (url) => url.pathname.endsWith('/ipc/ai_http'),
+      async (route) => {
+        await held
+        await route.fallback()
+      },
+    )
+    await createTreeFromStart(page, session.backend, join(session.backend.home, 'Documents'), 'Familie Bakker')
+    await page.locator('.dockview-theme-verdalin').waitFor()
+    // Thirteen notes make two requests: a request holds twelve at most.
+    const more = Array.from({ length: 12 }, (_, i) => note(`n-more-${String(i).padStart(2, '0')}`, 'person', 'jan', `Nog een notitie over Jan, nummer ${i}.`))
+    await seedTree(page, [...rows, ...more])
+    await switchAiOn(page)
+    await openProposals(page)
+
+    const card = page.getByTestId('note-fields-card')
+    await card.getByRole('button', { name: 'Notities scannen' }).click()
+    await page.getByRole('dialog', { name: 'Dit wordt verstuurd' }).getByRole('button', { name: 'Versturen' }).click()
+    await card.getByRole('status').getByText('Verzoek 0 van 2').waitFor()
+    await card.getByRole('button', { name: 'Annuleren' }).click()
+    release()
+    await page.getByText('Scan geannuleerd; wat gedaan is, blijft. Scan opnieuw om verder te gaan.').first().waitFor()
+    expect(sent).toHaveLength(1)
+    await card.getByRole('button', { name: 'Notities scannen' }).waitFor()
+    // The witness of the answer falls on a note of Jan himself in this request, so it is refused.
+    expect(await card.getByTestId('note-fields-last-scan').innerText()).toBe('12 notities gelezen, 1 van levende personen overgeslagen, 1 onbruikbare voorstellen genegeerd.')
+    expect(await queryTree(page, "SELECT payload_json ->> '$.targetField' AS field FROM ai_proposals ORDER BY field")).toEqual([{ field: 'occupation' }, { field: 'residence' }])
+    await context.close()
+  })
 })

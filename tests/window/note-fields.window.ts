@@ -3,15 +3,11 @@
 // with the button that accepts the surest into a branch. AI is switched on for the tree
 // in Chromium and for the user in the web view's own local storage; where to click is
 // measured in Chromium at the window's size. VERDALIN_SCREENSHOTS=<folder> keeps the screenshots.
-import { join } from 'node:path'
 import { describe, expect, it } from 'vitest'
-import { switchAiOn } from '../e2e/support/aiProvider'
-import { createTreeFromStart } from '../e2e/support/newTree'
-import { fact, person, seedTree, type Statement } from '../e2e/support/treeData'
+import { fact, person, type Statement } from '../e2e/support/treeData'
 import * as x11 from '../support/x11'
-import { openRecentTreeWithAi } from './support/aiForUser'
+import { aiTreeInServedPage, openRecentTreeWithAi } from './support/aiForUser'
 import { centreOf, desktopSession, type Point } from './support/desktopSession'
-import { reopenFromRecentList } from './support/recentTree'
 import { inServedPage } from './support/servePage'
 import { chooseFromMenuByTyping } from './support/windowMenu'
 
@@ -48,11 +44,8 @@ const seed: Statement[] = [
 
 async function prepare(): Promise<Record<string, Point>> {
   return inServedPage(session.home, async ({ page, backend }) => {
-    await createTreeFromStart(page, backend, join(session.home, 'Documents'), 'Familie Visser')
-    await page.locator('.dockview-theme-verdalin').waitFor()
-    await seedTree(page, seed)
-    await switchAiOn(page)
-    return { recent: await reopenFromRecentList(page, 'Familie Visser'), ai: await centreOf(page.getByRole('button', { name: 'AI', exact: true })) }
+    const recent = await aiTreeInServedPage(page, backend, session.home, seed)
+    return { recent, ai: await centreOf(page.getByRole('button', { name: 'AI', exact: true })) }
   })
 }
 

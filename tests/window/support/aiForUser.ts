@@ -3,8 +3,14 @@
 import { execFileSync } from 'node:child_process'
 import { readdirSync } from 'node:fs'
 import { join } from 'node:path'
+import type { Page } from 'playwright-core'
 import { expect } from 'vitest'
+import { switchAiOn } from '../../e2e/support/aiProvider'
+import { createTreeFromStart } from '../../e2e/support/newTree'
+import { seedTree, type Statement } from '../../e2e/support/treeData'
+import type { RunningBackend } from '../../support/backend'
 import type { desktopSession, Point } from './desktopSession'
+import { reopenFromRecentList } from './recentTree'
 
 /** Every local-storage database of the web view under `folder`. */
 // Read from the folder entries themselves: the web view's journal files come and go.
@@ -36,4 +42,13 @@ export async function openRecentTreeWithAi(session: DesktopSession, recent: Poin
   await session.stopWindow()
   switchAiOnForUser(session.home)
   return session.openRecentTree(recent)
+}
+
+/** In serve mode: the tree "Familie Visser" made with the rows and AI on for it; gives where it stands in the recent list. */
+export async function aiTreeInServedPage(page: Page, backend: RunningBackend, home: string, rows: Statement[]): Promise<Point> {
+  await createTreeFromStart(page, backend, join(home, 'Documents'), 'Familie Visser')
+  await page.locator('.dockview-theme-verdalin').waitFor()
+  await seedTree(page, rows)
+  await switchAiOn(page)
+  return reopenFromRecentList(page, 'Familie Visser')
 }
