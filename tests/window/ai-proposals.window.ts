@@ -3,16 +3,12 @@
 // dialog opened from a verdict. AI is switched on for the tree in Chromium and for the
 // user in the web view's own local storage; where to click is measured in Chromium at
 // the window's size. VERDALIN_SCREENSHOTS=<folder> keeps the screenshots.
-import { join } from 'node:path'
 import { describe, expect, it } from 'vitest'
-import { switchAiOn } from '../e2e/support/aiProvider'
-import { createTreeFromStart } from '../e2e/support/newTree'
 import { bornTwins } from '../e2e/support/duplicatePairs'
-import { seedTree, type Statement } from '../e2e/support/treeData'
+import type { Statement } from '../e2e/support/treeData'
 import * as x11 from '../support/x11'
-import { switchAiOnForUser } from './support/aiForUser'
+import { aiTreeInServedPage, openRecentTreeWithAi } from './support/aiForUser'
 import { centreOf, desktopSession, type Point } from './support/desktopSession'
-import { reopenFromRecentList } from './support/recentTree'
 import { inServedPage } from './support/servePage'
 import { chooseFromMenuByTyping } from './support/windowMenu'
 
@@ -134,11 +130,7 @@ const seed: Statement[] = [
 /** Makes the tree in serve mode and measures the menus, the filter "All" and the verdict's "Compare". */
 async function prepare(): Promise<Record<string, Point>> {
   return inServedPage(session.home, async ({ page, backend }) => {
-    await createTreeFromStart(page, backend, join(session.home, 'Documents'), 'Familie Visser')
-    await page.locator('.dockview-theme-verdalin').waitFor()
-    await seedTree(page, seed)
-    await switchAiOn(page)
-    const points: Record<string, Point> = { recent: await reopenFromRecentList(page, 'Familie Visser') }
+    const points: Record<string, Point> = { recent: await aiTreeInServedPage(page, backend, session.home, seed) }
     const ai = page.getByRole('button', { name: 'AI', exact: true })
     points.ai = await centreOf(ai)
     points.tools = await centreOf(page.getByRole('button', { name: 'Extra', exact: true }))
@@ -161,12 +153,7 @@ describe('AI proposals in the desktop window', () => {
   it('shows the proposals panel with the bodies of each kind, the verdict lines of the duplicates panel and the merge dialog of a verdict', async () => {
     session.keepOnFailure()
     const at = await prepare()
-    const first = await session.startWindow()
-    await session.settled(first, 'first-start')
-    await session.stopWindow()
-    switchAiOnForUser(session.home)
-
-    const { main, opened } = await session.openRecentTree(at.recent)
+    const { main, opened } = await openRecentTreeWithAi(session, at.recent)
     const panel = await chooseFromMenuByTyping(session, main, at.ai, 'AI-voorstellen', opened, 'proposals-open')
     x11.clickAt(main, at.all.x, at.all.y)
     const all = await session.untilChangedFrom(main, panel, 'proposals-all')

@@ -2,6 +2,7 @@
 import { duplicateApplier } from '../duplicates/duplicateApplier'
 import { duplicateProposalView } from '../duplicates/proposalView'
 import { noteFieldApplier } from '../noteFields/noteFieldApplier'
+import { noteFieldProposalView } from '../noteFields/proposalView'
 import { researchProposalKinds } from '../research/findResearchCandidates'
 import { researchApplier } from '../research/researchApplier'
 import { researchProposalView } from '../research/proposalView'
@@ -19,7 +20,7 @@ export const aiProposalKinds: readonly ProposalKind[] = [
   { kind: 'duplicate', applier: duplicateApplier, view: duplicateProposalView },
   ...researchProposalKinds.map((kind) => ({ kind, applier: researchApplier, view: researchProposalView })),
   { kind: 'story', applier: storyApplier, view: storyProposalView },
-  { kind: 'noteField', applier: noteFieldApplier },
+  { kind: 'noteField', applier: noteFieldApplier, view: noteFieldProposalView },
   { kind: 'transcript', applier: transcriptApplier },
   { kind: 'transcriptField', applier: transcriptFieldApplier },
 ]

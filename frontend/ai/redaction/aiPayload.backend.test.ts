@@ -122,6 +122,14 @@ describe('loadProtectionRegistry', () => {
     expect(formsOf('klaas')).toEqual([])
   })
 
+  it('knows the full dates and the places of the protected persons’ facts and of their couples’ facts', async () => {
+    await family()
+    await insertRows(tree.db, [['facts', [{ ...fact('anna-engaged', 'relationship', 'rel-anna', 'ENGA', '1874-06-01', 'lwd'), date2: '1874-06-02' }]]])
+    const registry = await loadProtectionRegistry(tree.db, defaults, in2025)
+    expect([...registry.dates!].sort()).toEqual(['1874-06-01', '1874-06-02', '1990-04-01'])
+    expect(Object.fromEntries(registry.places!)).toEqual({ jan: ['Leeuwarden'], anna: ['Sneek', 'Leeuwarden'] })
+  })
+
   it('applies the thresholds it is given', async () => {
     await family()
     const registry = await loadProtectionRegistry(tree.db, { livingWithinYears: 30, deceasedWithinYears: 0 }, in2025)
@@ -161,7 +169,7 @@ describe('buildAiPayload', () => {
             { ref: 'F1', type: 'BIRT', dateKind: 'exact', date1: '1850-03-12', place: 'Sneek', address: 'Kerkstraat 1', witnesses: [] },
             { ref: 'F2', type: 'DEAT', dateKind: 'exact', date1: '1920', cause: 'ouderdom', witnesses: [] },
           ],
-          notes: ['Kleinzoon Persoon A woont in Leeuwarden. Hij is aardig.'],
+          notes: ['Kleinzoon Persoon A woont in Plaats A. Hij is aardig.'],
           sources: [{ source: 'Bevolkingsregister Sneek', page: '12', text: 'Persoon A inwonend' }],
         },
         { ref: 'P2', name: 'Persoon A', sex: 'M', facts: [{ ref: 'F3', type: 'BIRT', year: 1990, place: 'Plaats A', witnesses: [] }], protected: true },
@@ -264,11 +272,20 @@ describe('redactText', () => {
     const text = 'Zoek Jan van Dijk en Anna Bos in Sneek.'
     const redacted = await redactText(tree.db, text, { now: in2025 })
     assertSealedPayload(redacted.payload)
-    expect(redacted.payload.text).toBe('Zoek Persoon A en Persoon B in Sneek.')
-    expect(redacted.mapping).toEqual({ pseudonyms: { 'Persoon A': 'Jan van Dijk', 'Persoon B': 'Anna Bos' }, persons: {}, facts: {} })
+    expect(redacted.payload.text).toBe('Zoek Persoon A en Persoon B in Plaats A.')
+    expect(redacted.mapping).toEqual({ pseudonyms: { 'Persoon A': 'Jan van Dijk', 'Persoon B': 'Anna Bos', 'Plaats A': 'Sneek' }, persons: {}, facts: {} })
     expect(redacted.stats).toEqual({ persons: 0, protectedPersons: 0, omitted: 0, notesSkipped: 0 })
     expect((await redactText(tree.db, text, { now: in2025, mode: 'omit' })).payload.text).toBe('')
     expect((await redactText(null, text)).payload.text).toBe(text)
     expect((await redactText(tree.db, '   ', { now: in2025 })).payload.text).toBe('')
+  })
+
+  it('hides a protected person’s full dates and, beside the name, birthplace; the shared place stays elsewhere', async () => {
+    await family()
+    const text = 'Jan van Dijk werd op 1 april 1990 in Leeuwarden geboren. Piet woonde in Leeuwarden. Ook 1-4-1990 staat er; Klaas kwam 12-3-1850.'
+    const redacted = await redactText(tree.db, text, { now: in2025 })
+    expect(redacted.payload.text).toBe('Persoon A werd op Datum A in Plaats A geboren. Piet woonde in Leeuwarden. Ook Datum A staat er; Klaas kwam 12-3-1850.')
+    expect(restorePseudonyms(redacted.payload.text, redacted.mapping)).toBe(text.replace('1-4-1990', '1 april 1990'))
+    expect((await redactText(tree.db, text, { now: in2025, mode: 'omit' })).payload.text).toBe('Piet woonde in Leeuwarden. Klaas kwam 12-3-1850.')
   })
 })

@@ -131,7 +131,7 @@ export class FormMatcher {
 }
 
 /** The text with each match replaced by what `replacement` gives for it. */
-export function replaceMatches(text: string, matches: readonly FormMatch[], replacement: (match: FormMatch) => string): string {
+export function replaceMatches<M extends { start: number; end: number }>(text: string, matches: readonly M[], replacement: (match: M) => string): string {
   let result = ''
   let at = 0
   for (const match of matches) {

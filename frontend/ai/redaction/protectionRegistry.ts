@@ -10,6 +10,10 @@ export interface ProtectionRegistry {
   readonly forms: ReadonlyMap<string, string>
   /** Display name of each protected person's first name row. */
   readonly names: ReadonlyMap<string, string>
+  /** The full dates (yyyy-mm-dd) of the protected persons' own facts and of their couples' facts. */
+  readonly dates?: ReadonlySet<string>
+  /** Per protected person, the names of the places of those facts. */
+  readonly places?: ReadonlyMap<string, readonly string[]>
 }
 
 export interface RegistryNameRow extends NameParts {
@@ -21,9 +25,19 @@ export interface RegistryParticipantRow {
   name_text: string | null
 }
 
-export function emptyProtectionRegistry(): ProtectionRegistry {
-  return { protectedIds: new Set(), forms: new Map(), names: new Map() }
+/** A fact of a protected person: its dates as stored and the name of its place. */
+export interface RegistryFactRow {
+  person_id: string
+  date1: string | null
+  date2: string | null
+  place_name: string | null
 }
+
+export function emptyProtectionRegistry(): ProtectionRegistry {
+  return { protectedIds: new Set(), forms: new Map(), names: new Map(), dates: new Set(), places: new Map() }
+}
+
+const fullDate = /^\d{4}-\d{2}-\d{2}$/
 
 /**
  * The registry from the protected ids, their name rows (each person's preferred name
@@ -33,6 +47,7 @@ export function protectionRegistryOf(
   protectedIds: ReadonlySet<string>,
   nameRows: Iterable<RegistryNameRow>,
   participantRows: Iterable<RegistryParticipantRow>,
+  factRows: Iterable<RegistryFactRow> = [],
 ): ProtectionRegistry {
   const forms = new Map<string, string>()
   const names = new Map<string, string>()
@@ -45,5 +60,16 @@ export function protectionRegistryOf(
     const form = participantNameForm(row.name_text)
     if (form && protectedIds.has(row.person_id)) forms.set(normaliseForm(form), row.person_id)
   }
-  return { protectedIds, forms, names }
+  const dates = new Set<string>()
+  const places = new Map<string, string[]>()
+  for (const row of factRows) {
+    if (!protectedIds.has(row.person_id)) continue
+    for (const date of [row.date1, row.date2]) if (date && fullDate.test(date)) dates.add(date)
+    const place = row.place_name?.trim()
+    if (!place) continue
+    const own = places.get(row.person_id) ?? []
+    if (!own.includes(place)) own.push(place)
+    places.set(row.person_id, own)
+  }
+  return { protectedIds, forms, names, dates, places }
 }

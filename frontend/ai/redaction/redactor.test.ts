@@ -43,6 +43,35 @@ describe('Redactor in pseudonym mode', () => {
   })
 })
 
+describe('Redactor with the dates and places of protected persons', () => {
+  const dated = protectionRegistryOf(new Set(['jan', 'anna']), [jan, anna], [], [
+    { person_id: 'jan', date1: '1990-04-01', date2: null, place_name: 'Leeuwarden' },
+    { person_id: 'jan', date1: '2015-06', date2: null, place_name: 'Sneek' },
+    { person_id: 'anna', date1: '1992-11-30', date2: '1993-01-02', place_name: null },
+    { person_id: 'free', date1: '1850-03-12', date2: null, place_name: 'Dokkum' },
+  ])
+
+  it.each([
+    ['a full date in any written form, wherever it stands', 'Op 1 april 1990 of 1-4-1990 (1990-04-01) gebeurde het.', 'Op Datum A of Datum A (Datum A) gebeurde het.'],
+    ['the places of the person named, in the same sentence only', 'Jan van Dijk woont in Leeuwarden. Leeuwarden is mooi.', 'Persoon A woont in Plaats A. Leeuwarden is mooi.'],
+    ['not the places of another protected person', 'Anna Bos reisde van Leeuwarden naar Sneek.', 'Persoon A reisde van Leeuwarden naar Sneek.'],
+    ['both dates of a range, one pseudonym each', 'Tussen 30 nov 1992 en 2 jan 1993.', 'Tussen Datum A en Datum B.'],
+    ['not a month or a year, nor a free person’s date', 'In april 1990, in 2015, op 12-3-1850 in Dokkum.', 'In april 1990, in 2015, op 12-3-1850 in Dokkum.'],
+  ])('replaces %s', (_case, text, expected) => {
+    expect(new Redactor(dated).scrub(text)).toBe(expected)
+  })
+
+  it('lets the first written form stand for the date, and counts dates apart', () => {
+    const redactor = new Redactor(dated)
+    expect(redactor.scrub('Jan van Dijk, geboren 1 APRIL 1990 te Leeuwarden, en 1990-04-01.')).toBe('Persoon A, geboren Datum A te Plaats A, en Datum A.')
+    expect(Object.fromEntries(redactor.pseudonyms)).toEqual({ 'Persoon A': 'Jan van Dijk', 'Datum A': '1 APRIL 1990', 'Plaats A': 'Leeuwarden' })
+  })
+
+  it('drops the sentences that hold a protected date in omit mode', () => {
+    expect(new Redactor(dated, 'omit').scrub('Geboren 1-4-1990. Verhuisd naar Leeuwarden.')).toBe('Verhuisd naar Leeuwarden.')
+  })
+})
+
 describe('Redactor in omit mode', () => {
   it.each([
     ['drops every sentence that names a protected person', 'Jan van Dijk kwam. Piet bleef!  Anna Bos ging? Klaar', 'Piet bleef! Klaar'],
