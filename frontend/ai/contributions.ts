@@ -57,5 +57,6 @@ export default defineContributions({
     'search.pairReviewer': [duplicatePairReviewer],
     'ai.proposalKinds': aiProposalKinds,
     'shell.statusItems': [{ place: 'ai', view: AiSpendingStatus }],
+    'tour.conditions': [{ name: 'aiActive', holds: () => useAiStore().active }],
   },
 })
