@@ -5,7 +5,7 @@ import { computed, ref, shallowRef, watch } from 'vue'
 import { frameState } from '@/shell/contributions/frameState'
 import { closeTourPanels, openPanelForTour } from '@/shell/workspace/tourPanels'
 import { conditionHolds } from '../tour/tourConditions'
-import { tourParts, type TourPart } from '../tour/tourParts'
+import { stepOf, tourParts, type TourPart } from '../tour/tourParts'
 import { readTourState, saveTourState, type TourState } from '../tour/tourState'
 
 export interface TourItem {
@@ -42,7 +42,7 @@ export const useTourStore = defineStore('tour', () => {
   async function goTo(i: number): Promise<void> {
     index.value = i
     const item = run.value?.items[i]
-    const panel = item && tourParts.find((part) => part.id === item.part)?.steps.find((step) => step.id === item.step)?.panel
+    const panel = item && stepOf(item)?.panel
     if (!panel) return
     try {
       await openPanelForTour(panel)

@@ -82,3 +82,8 @@ export const tourParts: readonly TourPart[] = [
   ]),
   part('help', [['menu', 'menu-help'], ['feedback', 'menu-help'], ['report', 'menu-help'], ['whatsnew', 'menu-help'], ['updates']]),
 ]
+
+/** The step a run item stands for. */
+export function stepOf(item: { part: string; step: string }): TourStep | undefined {
+  return tourParts.find((part) => part.id === item.part)?.steps.find((step) => step.id === item.step)
+}
