@@ -65,6 +65,8 @@ describe('the complete tour', () => {
 
       const steps = tourParts.flatMap((part) => part.steps.map((step) => ({ part: part.id, ...step })))
       expect(steps).toHaveLength(54)
+      // Steps whose element is not on the page: the card stands in the middle.
+      const unlit: string[] = []
       for (const [index, step] of steps.entries()) {
         const texts = textsOf(language).parts[step.part]![step.id]!
         await expect.poll(() => card(page).locator('h2').textContent()).toBe(texts.title)
@@ -76,6 +78,9 @@ describe('the complete tour', () => {
         const lit = step.target ? await targetBox(page, step.target) : null
         if (lit) {
           await expect.poll(() => spotlight(page).boundingBox()).toEqual({ x: lit.x - 6, y: lit.y - 6, width: lit.width + 12, height: lit.height + 12 })
+        } else if (step.target) {
+          unlit.push(`${step.part}.${step.id}`)
+          expect(await spotlight(page).count()).toBe(0)
         }
         if (language === 'en' && ['welcome.toolbar', 'tree.modes', 'reports.scene'].includes(`${step.part}.${step.id}`)) {
           await screenshot(page, `tour-${step.part}-${step.id}.png`)
@@ -83,6 +88,8 @@ describe('the complete tour', () => {
         await page.keyboard.press('ArrowRight')
       }
       await expect.poll(() => card(page).count()).toBe(0)
+      // The synchronisation indicator shows only on a tree linked to a hub.
+      expect(unlit).toEqual(['hub.status'])
       await expect.poll(() => tabTitles(page)).toEqual(before)
       const stored = await storedTour(page)
       expect(stored.seenParts).toEqual(tourParts.map((part) => part.id))
