@@ -75,5 +75,6 @@ export default defineContributions({
     'media.viewerSide': [{ view: defineAsyncComponent(() => import('./transcribe/components/TranscriptPanel.vue')), shown: aiActive }],
     // Dropped onto the workspace, the bubble becomes the assistant's window there.
     'shell.workspaceDrops': [{ type: assistantDragType, panel: assistantPanelId, dropped: () => (useAiStore().assistantMode = 'panel') }],
+    'tour.conditions': [{ name: 'aiActive', holds: () => useAiStore().active }],
   },
 })

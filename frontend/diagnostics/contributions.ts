@@ -1,6 +1,6 @@
 // What the diagnostics room adds to the frame: the feedback and Help actions, the feedback,
-// crash, update, About and release-notes dialogs, the feedback settings page, the Help
-// menu's dot for a found update, and the
+// crash, update, About and release-notes dialogs, the tour with its Help submenu, the
+// feedback settings page, the Help menu's dot for a found update, and the
 // start-up work of the feedback, update and release-notes stores, in that order.
 import { i18n } from '@/i18n'
 import { defineContributions } from '@/shell/contributions/contributions'
@@ -9,9 +9,11 @@ import AboutDialog from './components/AboutDialog.vue'
 import CrashDialog from './components/CrashDialog.vue'
 import FeedbackDialog from './components/FeedbackDialog.vue'
 import ReleaseNotesDialog from './components/ReleaseNotesDialog.vue'
+import TourHost from './components/TourHost.vue'
 import UpdateDialog from './components/UpdateDialog.vue'
 import { useFeedbackStore } from './stores/feedback'
 import { useReleaseNotesStore } from './stores/releaseNotes'
+import { useTourStore } from './stores/tour'
 import { useUpdateStore } from './stores/update'
 
 export default defineContributions({
@@ -21,9 +23,18 @@ export default defineContributions({
     { id: 'help.whatsNew', run: () => useReleaseNotesStore().showAll() },
     { id: 'help.about', run: () => (useUiStore().aboutOpen = true) },
   ],
-  dialogs: { feedback: FeedbackDialog, crash: CrashDialog, update: UpdateDialog, about: AboutDialog, releaseNotes: ReleaseNotesDialog },
+  dialogs: { feedback: FeedbackDialog, crash: CrashDialog, update: UpdateDialog, about: AboutDialog, releaseNotes: ReleaseNotesDialog, tour: TourHost },
   settingsPages: { feedback: () => import('./components/FeedbackSection.vue') },
   slots: {
+    'menuBar.tour': [
+      {
+        parts: () => {
+          const tour = useTourStore()
+          return tour.parts.map((part) => ({ id: part.id, title: i18n.global.t(part.titleKey), seen: tour.seen(part.id) }))
+        },
+        start: (which) => useTourStore().start(which),
+      },
+    ],
     'menuBar.indicators': [
       {
         menu: 'help',

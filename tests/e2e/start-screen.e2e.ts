@@ -100,7 +100,8 @@ describe('stored preferences', () => {
   })
 
   it('move from the former prefix, where a value under the new name wins', async () => {
-    const { context, page } = await openMainPage(session.browser, session.backend)
+    // A first-time user's profile: nothing stored under the tour's new name either.
+    const { context, page } = await openMainPage(session.browser, session.backend, { firstRun: true })
     await page.evaluate(() => {
       localStorage.setItem('quolvane.prefs.v1', JSON.stringify({ language: 'en' }))
       localStorage.setItem('quolvane.tour.v1', '{"seen":{"start":true}}')

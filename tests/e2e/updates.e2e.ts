@@ -4,6 +4,7 @@
 // commands are answered in the page's traffic, so nothing leaves the machine.
 import type { BrowserContext, Page, Route } from 'playwright-core'
 import { describe, expect, it } from 'vitest'
+import { tourGoneThrough } from './support/page'
 import { screenshot } from './support/screens'
 import { useSession } from './support/session'
 
@@ -26,7 +27,7 @@ async function openWith(stand: StandIn, storage: Record<string, string> = {}, cl
     if (sessionStorage.getItem('seeded')) return
     for (const [key, value] of Object.entries(items)) localStorage.setItem(key, value)
     sessionStorage.setItem('seeded', '1')
-  }, storage)
+  }, { ...tourGoneThrough, ...storage })
   await context.route(
     (url) => commands.some((command) => url.pathname.endsWith(`/ipc/${encodeURIComponent(command)}`)),
     async (route: Route) => {

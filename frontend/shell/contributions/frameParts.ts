@@ -5,7 +5,7 @@ import { orderedRegistry } from './orderedRegistry'
 export const frameDialogs = orderedRegistry<Component>('dialogs', [
   'newTree', 'renameTree', 'finder', 'export', 'copyToTree', 'snapshot', 'mergeBranch', 'mediaViewer',
   'importWizard', 'merge', 'linkExisting', 'deletePerson', 'relationship', 'assistantBubble', 'aiPreview', 'feedback', 'crash',
-  'update', 'about', 'releaseNotes',
+  'update', 'about', 'releaseNotes', 'tour',
   'hubs', 'hubLink', 'hubSync', 'share', 'sharedWithMe',
 ])
 

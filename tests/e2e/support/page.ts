@@ -8,13 +8,31 @@ export interface OpenedPage {
   page: Page
 }
 
-/** A new profile (empty local storage) showing the main page; waits until the page has mounted. */
+/** The stored tour of a user who has been through it, so the first-run tour covers no flow. */
+export const tourGoneThrough = { 'verdalin.tour.v1': JSON.stringify({ skippedAt: '2026-01-01T00:00:00.000Z', seenParts: [] }) }
+
+/** Puts the values into the profile's local storage where they are not set yet, before any page runs. */
+export async function seedLocalStorage(context: BrowserContext, values: Record<string, string>): Promise<void> {
+  await context.addInitScript((values) => {
+    try {
+      for (const [key, value] of Object.entries(values)) if (localStorage.getItem(key) === null) localStorage.setItem(key, value)
+    } catch {
+      // a page without storage of its own
+    }
+  }, values)
+}
+
+/**
+ * A new profile showing the main page; waits until the page has mounted. Its local storage
+ * is empty but for the tour gone through, unless `firstRun` asks for a first-time user.
+ */
 export async function openMainPage(
   browser: Browser,
   backend: RunningBackend,
-  options: { colorScheme?: 'light' | 'dark'; route?: string } = {},
+  options: { colorScheme?: 'light' | 'dark'; route?: string; firstRun?: boolean } = {},
 ): Promise<OpenedPage> {
   const context = await browser.newContext({ colorScheme: options.colorScheme ?? 'light', viewport: { width: 1280, height: 800 } })
+  if (!options.firstRun) await seedLocalStorage(context, tourGoneThrough)
   const page = await context.newPage()
   await page.goto(`${backend.url}#${options.route ?? '/'}`)
   await page.waitForSelector('#app > *')

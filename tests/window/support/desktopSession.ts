@@ -10,6 +10,7 @@ import type { Locator } from 'playwright-core'
 import { afterAll, expect, onTestFailed } from 'vitest'
 import { binaryPath } from '../../support/backend'
 import * as x11 from '../../support/x11'
+import { markTourGoneThrough } from './tourGoneThrough'
 
 export const windowTitle = 'Verdalin'
 /** The main window's inner size on a first start. */
@@ -70,8 +71,9 @@ export function desktopSession() {
     return file
   }
 
-  /** Starts the program and gives its main window once the page has booted and painted. */
+  /** Starts the program for a user who has been through the tour; gives its main window once the page has booted and painted. */
   async function startWindow(environment = environmentFor(home)): Promise<string> {
+    markTourGoneThrough(environment.XDG_STATE_HOME ?? join(home, '.local/state'))
     const child = spawn(binaryPath, [], { env: environment, stdio: ['ignore', 'pipe', 'inherit'] })
     running = child
     await new Promise<void>((resolve, reject) => {
