@@ -1,5 +1,5 @@
 // What the diagnostics room adds to the frame: the feedback and Help actions, the feedback,
-// crash, update, About and release-notes dialogs, the tour with its Help submenu, the
+// crash, update, About and release-notes dialogs, the tour with its Help submenu and its texts for the help assistant, the
 // feedback settings page, the Help menu's dot for a found update, and the
 // start-up work of the feedback, update and release-notes stores, in that order.
 import { i18n } from '@/i18n'
@@ -15,6 +15,7 @@ import { useFeedbackStore } from './stores/feedback'
 import { useReleaseNotesStore } from './stores/releaseNotes'
 import { useTourStore } from './stores/tour'
 import { useUpdateStore } from './stores/update'
+import { tourPartTexts } from './tour/tourPartTexts'
 
 export default defineContributions({
   actions: [
@@ -35,6 +36,7 @@ export default defineContributions({
         start: (which) => useTourStore().start(which),
       },
     ],
+    'ai.assistantHelp': [{ tourParts: tourPartTexts }],
     'menuBar.indicators': [
       {
         menu: 'help',
