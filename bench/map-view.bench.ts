@@ -5,8 +5,9 @@
 // than 5000 moves and the lines are flows.
 // Run: npx vitest bench --run -c vitest.e2e.config.ts bench/map-view.bench.ts
 // (needs build/verdalin with the current front end: npx vite build && cmake --build build).
-// Prints "map-first-paint-<size>: N ms", "map-flows-<size>: N ms" and
-// "map-slider-step-<size>: N ms" (medians).
+// Prints "map-first-paint-<size>: N ms", "map-flows-<size>: N ms", "map-slider-step-<size>: N ms"
+// (the panel's update and the map's layout) and "map-slider-frame-<size>: N ms" (the whole
+// frame, painted) (medians).
 import type { Page } from 'playwright-core'
 import { bench, describe } from 'vitest'
 import { openMainPage } from '../tests/e2e/support/page'
@@ -36,32 +37,44 @@ async function paintedAfter(page: Page, selector: string, start: () => Promise<u
   return page.evaluate(() => (window as any).__mapMarks.painted - (window as any).__mapMarks.started)
 }
 
-/** Median time of one slider step: the input, the panel's update and the layout of the map. */
-function sliderStep(page: Page): Promise<number> {
+/**
+ * Median times of one slider step, as a dragged slider gets it: the input at the start of
+ * a frame; `step` until the panel has updated and the map is laid out, `frame` until the
+ * frame is painted and a task may run again (the frame's whole work, no idle time).
+ */
+function sliderSteps(page: Page): Promise<{ step: number; frame: number }> {
   return page.evaluate(async (steps) => {
     const input = document.querySelector<HTMLInputElement>('[data-part="time-slider"] input[type="range"]')!
-    const macrotask = () => new Promise<void>((resolve) => {
-      const channel = new MessageChannel()
-      channel.port1.onmessage = () => resolve()
-      channel.port2.postMessage(null)
-    })
     const first = Number(input.min)
     const last = Number(input.max)
-    const times: number[] = []
+    const median = (values: number[]) => values.sort((a, b) => a - b)[Math.floor(values.length / 2)]
+    const stepTimes: number[] = []
+    const frameTimes: number[] = []
     for (let i = 0; i < steps; i++) {
-      const started = performance.now()
-      input.value = String(first + Math.round(((last - first) * (i + 1)) / (steps + 1)))
-      input.dispatchEvent(new Event('input'))
-      await macrotask()
-      document.querySelector('[data-part="map-svg"]')!.getBoundingClientRect()
-      times.push(performance.now() - started)
-      await new Promise((resolve) => requestAnimationFrame(resolve))
+      const value = String(first + Math.round(((last - first) * (i + 1)) / (steps + 1)))
+      await new Promise<void>((resolve) =>
+        requestAnimationFrame(async () => {
+          const started = performance.now()
+          const channel = new MessageChannel()
+          channel.port1.onmessage = () => {
+            frameTimes.push(performance.now() - started)
+            resolve()
+          }
+          input.value = value
+          input.dispatchEvent(new Event('input'))
+          // The panel's update runs in the microtasks after the input.
+          for (let tick = 0; tick < 5; tick++) await Promise.resolve()
+          document.querySelector('[data-part="map-svg"]')!.getBoundingClientRect()
+          stepTimes.push(performance.now() - started)
+          channel.port2.postMessage(null)
+        }),
+      )
     }
-    return times.sort((a, b) => a - b)[Math.floor(times.length / 2)]
+    return { step: median(stepTimes), frame: median(frameTimes) }
   }, SLIDER_STEPS)
 }
 
-async function measure(path: string): Promise<{ paint: number; flows: number; step: number }> {
+async function measure(path: string): Promise<{ paint: number; flows: number; step: number; frame: number }> {
   const { context, page } = await openMainPage(session.browser, session.backend)
   await openTreeFromStart(page, session.backend, path)
   await page.locator('.dockview-theme-verdalin').waitFor()
@@ -72,9 +85,9 @@ async function measure(path: string): Promise<{ paint: number; flows: number; st
   const paint = await paintedAfter(page, '[data-part="map-markers"] > g', () => page.getByRole('menuitem', { name: /^Kaart/ }).click())
   const flows = await paintedAfter(page, '[data-part="map-routes"] polyline', () => page.getByRole('switch', { name: 'Migratielijnen' }).click())
   await page.locator('[data-part="time-slider"]').waitFor()
-  const step = await sliderStep(page)
+  const { step, frame } = await sliderSteps(page)
   await context.close()
-  return { paint, flows, step }
+  return { paint, flows, step, frame }
 }
 
 describe('map view', () => {
@@ -83,11 +96,12 @@ describe('map view', () => {
     async () => {
       for (const persons of SIZES) {
         const path = await mapTreeOnDisk(session.backend, persons)
-        const runs: { paint: number; flows: number; step: number }[] = []
+        const runs: { paint: number; flows: number; step: number; frame: number }[] = []
         for (let run = 0; run < RUNS; run++) runs.push(await measure(path))
         lines.push(`map-first-paint-${persons}: ${Math.round(median(runs.map((r) => r.paint)))} ms`)
         lines.push(`map-flows-${persons}: ${Math.round(median(runs.map((r) => r.flows)))} ms`)
         lines.push(`map-slider-step-${persons}: ${median(runs.map((r) => r.step)).toFixed(1)} ms`)
+        lines.push(`map-slider-frame-${persons}: ${median(runs.map((r) => r.frame)).toFixed(1)} ms`)
       }
     },
     runOnce(lines),

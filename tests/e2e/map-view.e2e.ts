@@ -202,9 +202,25 @@ describe('the map', () => {
     await routeLines(page).first().dispatchEvent('click')
     await side.getByText(/^Amsterdam → New York: personen: 3\.000, 5\.8\d\d km in vogelvlucht$/).waitFor()
     // In flows the slider draws whole years: before the first arrival nothing is drawn.
-    await page.locator('[data-part="time-slider"] input[type="range"]').fill('1899')
+    const slider = page.locator('[data-part="time-slider"] input[type="range"]')
+    await slider.fill('1899')
     await expect.poll(() => routeLines(page).count()).toBe(0)
+    // In 1900 the first of each flow have arrived: 75, 38 and 13 persons, the widths by them.
+    await slider.fill('1900')
+    const widths = () =>
+      routeLines(page).evaluateAll((lines) =>
+        lines.map((line) => [line.querySelector('title')?.textContent?.trim(), Number(line.getAttribute('stroke-width')).toFixed(1)]).sort(),
+      )
+    await expect.poll(widths).toEqual([
+      ['Amsterdam → New York', '11.2'],
+      ['Berlijn → New York', '9.6'],
+      ['Parijs → Amsterdam', '7.1'],
+    ])
+    await routeLines(page).filter({ hasText: 'Parijs → Amsterdam' }).dispatchEvent('click')
+    await side.getByText(/^Parijs → Amsterdam: personen: 13, /).waitFor()
     await screenshot(page, 'map-flows.png')
+    await slider.fill('1899')
+    await expect.poll(() => routeLines(page).count()).toBe(0)
     await close()
   })
 })

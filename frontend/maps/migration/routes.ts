@@ -2,7 +2,7 @@
 // the moves between the same two places merged into flows whose width is the number of persons.
 import { categoryOf, type MapCategory } from '../data/categories'
 import { arcSegmentCount, greatCircleArc, partialLine, type LonLat } from '../data/geometry'
-import { flowIndex, flowsAt } from './flowIndex'
+import { flowIndex, flowsAt, type FlowIndex } from './flowIndex'
 import type { MigrationLeg, MigrationTracks } from './tracks'
 
 export const maxRouteLines = 5000
@@ -71,26 +71,59 @@ export function legProgress(leg: MigrationLeg, year: number | null): number {
   return (year - start) / (arrival - start)
 }
 
+// A flow drawn with the same number of persons as at the last step is the same object, and
+// so is its feature: a slider step then makes objects only for the flows that changed.
+const lastFlows = new WeakMap<FlowIndex, Map<number, RouteFlow>>()
+const flowFeatures = new WeakMap<RouteFlow, RouteFeatures['lines']['features'][number]>()
+
+function routeFlow(index: FlowIndex, flow: number, persons: number): RouteFlow {
+  const leg = index.legs[flow]
+  return {
+    fromId: leg.from.placeId,
+    toId: leg.to.placeId,
+    from: leg.from.name,
+    to: leg.to.name,
+    // Arcs are worked out when drawn: a map draws the largest flows, not all 5000.
+    get coords() {
+      return legArc(leg)
+    },
+    persons,
+    km: leg.km,
+    firstYear: index.firstYears[flow],
+  }
+}
+
 function flowsUpTo(tracks: MigrationTracks, year: number | null, maximum: number): RouteFlows {
   const index = flowIndex(tracks)
   const { persons, shown, flowCount, legs } = flowsAt(index, year, maximum)
-  // Arcs are worked out when drawn: a map draws the largest flows, not all 5000.
+  let last = lastFlows.get(index)
+  if (!last) lastFlows.set(index, (last = new Map()))
   const flows = shown.map((flow): RouteFlow => {
-    const leg = index.legs[flow]
-    return {
-      fromId: leg.from.placeId,
-      toId: leg.to.placeId,
-      from: leg.from.name,
-      to: leg.to.name,
-      get coords() {
-        return legArc(leg)
-      },
-      persons: persons[flow],
-      km: leg.km,
-      firstYear: index.firstYears[flow],
-    }
+    const known = last.get(flow)
+    if (known?.persons === persons[flow]) return known
+    const made = routeFlow(index, flow, persons[flow])
+    last.set(flow, made)
+    return made
   })
   return { kind: 'flows', flowCount, legs, flows }
+}
+
+function flowFeature(flow: RouteFlow): RouteFeatures['lines']['features'][number] {
+  let feature = flowFeatures.get(flow)
+  if (!feature) {
+    feature = {
+      type: 'Feature',
+      geometry: {
+        type: 'LineString',
+        get coordinates() {
+          return flow.coords
+        },
+      },
+      properties: { personId: '', c: -1, w: flow.persons, from: flow.from, to: flow.to, fromYear: flow.firstYear, toYear: flow.firstYear, km: flow.km },
+    }
+    flowFeatures.set(flow, feature)
+  }
+  return feature
 }
 
 function linesUpTo(tracks: MigrationTracks, year: number | null): RouteLines {
@@ -165,19 +198,7 @@ const collection = <G, P>(features: Feature<G, P>[]): FeatureCollection<G, P> =>
 
 export function routesToGeoJson(routes: RouteLines | RouteFlows | null): RouteFeatures {
   if (!routes) return { lines: collection([]), stops: collection([]) }
-  if (routes.kind === 'flows') {
-    const lines = routes.flows.map((flow) => ({
-      type: 'Feature' as const,
-      geometry: {
-        type: 'LineString' as const,
-        get coordinates() {
-          return flow.coords
-        },
-      },
-      properties: { personId: '', c: -1, w: flow.persons, from: flow.from, to: flow.to, fromYear: flow.firstYear, toYear: flow.firstYear, km: flow.km },
-    }))
-    return { lines: collection(lines), stops: collection([]) }
-  }
+  if (routes.kind === 'flows') return { lines: collection(routes.flows.map(flowFeature)), stops: collection([]) }
   const lines = routes.lines.map((line) => ({
     type: 'Feature' as const,
     geometry: { type: 'LineString' as const, coordinates: line.coords },

@@ -1,0 +1,54 @@
+// @vitest-environment jsdom
+import { describe, expect, it } from 'vitest'
+import type { RouteLineProps } from '../migration/routes'
+import { routeLayer } from './routeLayer'
+import type { RoutePath } from './routePaths'
+
+const props = (c: number, w: number): RouteLineProps => ({ personId: c < 0 ? '' : 'p1', c, w, from: 'A', to: 'B', fromYear: 1850, toYear: 1860, km: 10 })
+const flow = (key: string, points: string, width = 3): RoutePath => ({ key, points, color: 'var(--acc)', width, opacity: 0.55, tip: `${key} tip`, properties: props(-1, width) })
+const line = (index: number, points: string): RoutePath => ({ key: `l${index}`, points, color: 'var(--info)', width: 2, opacity: 0.85, tip: `line ${index}`, properties: props(index, 1) })
+
+function layer() {
+  const group = document.createElementNS('http://www.w3.org/2000/svg', 'g')
+  const polylines = () => [...group.querySelectorAll('polyline')]
+  const drawn = () => polylines().map((element) => [element.getAttribute('points'), element.getAttribute('stroke-width'), element.querySelector('title')?.textContent])
+  return { group, layer: routeLayer(group), polylines, drawn }
+}
+
+describe('routeLayer', () => {
+  it('keeps the element of a flow that stays, gives the element of one that left to one that came, and drops the rest', () => {
+    const { layer: routes, polylines, drawn } = layer()
+    routes.draw([flow('f1', '0,0 1,1'), flow('f2', '2,2 3,3'), flow('f3', '4,4 5,5')])
+    const before = polylines()
+    routes.draw([flow('f4', '6,6 7,7', 5), flow('f1', '0,0 1,1', 9)])
+    expect(polylines()).toHaveLength(2)
+    // No element was made: f1 kept its own, f4 took one of a flow that left.
+    expect(polylines()[0]).toBe(before[0])
+    expect(before.slice(1)).toContain(polylines()[1])
+    expect(drawn()).toEqual([
+      ['0,0 1,1', '9', 'f1 tip'],
+      ['6,6 7,7', '5', 'f4 tip'],
+    ])
+    routes.draw([])
+    expect(polylines()).toEqual([])
+  })
+
+  it('puts persons’ lines in their order, also in elements that flows had', () => {
+    const { layer: routes, drawn } = layer()
+    routes.draw([flow('f1', 'a'), flow('f2', 'b'), flow('f3', 'c')])
+    routes.draw([line(0, 'p'), line(1, 'q'), line(2, 'r'), line(3, 's')])
+    expect(drawn().map(([points]) => points)).toEqual(['p', 'q', 'r', 's'])
+    routes.draw([line(0, 'p'), line(1, 'q2')])
+    expect(drawn().map(([points]) => points)).toEqual(['p', 'q2'])
+  })
+
+  it('finds the line under a click on the line or on its tip', () => {
+    const { layer: routes, polylines, group } = layer()
+    routes.draw([flow('f1', 'a'), flow('f2', 'b')])
+    const second = polylines().find((element) => element.getAttribute('points') === 'b')!
+    expect(routes.pathAt(second)?.key).toBe('f2')
+    expect(routes.pathAt(second.querySelector('title'))?.key).toBe('f2')
+    expect(routes.pathAt(group)).toBeNull()
+    expect(routes.pathAt(null)).toBeNull()
+  })
+})

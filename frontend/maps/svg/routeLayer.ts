@@ -1,0 +1,88 @@
+// The SVG map's route lines as elements kept outside the component's rendering. A step of
+// the time slider touches only the lines that changed: a line that stays keeps its element,
+// and the element of a line that left is taken by one that came, so the browser makes or
+// drops elements only when the number of lines changes. Flows are all of one colour and
+// opacity, so their order does not show and a flow that stays keeps its place; persons'
+// lines have their own colours and are put in their order.
+import type { RoutePath } from './routePaths'
+
+const svgNamespace = 'http://www.w3.org/2000/svg'
+
+interface DrawnLine {
+  element: SVGPolylineElement
+  title: SVGTitleElement
+  path: RoutePath | null
+}
+
+export interface RouteLayer {
+  draw(paths: readonly RoutePath[]): void
+  /** The line an event inside the layer landed on. */
+  pathAt(target: EventTarget | null): RoutePath | null
+}
+
+function lineElement(): DrawnLine {
+  const element = document.createElementNS(svgNamespace, 'polyline')
+  element.setAttribute('fill', 'none')
+  element.setAttribute('stroke-linecap', 'round')
+  element.setAttribute('stroke-linejoin', 'round')
+  element.setAttribute('class', 'cursor-pointer')
+  const title = document.createElementNS(svgNamespace, 'title')
+  element.append(title)
+  return { element, title, path: null }
+}
+
+function show(line: DrawnLine, path: RoutePath): void {
+  const was = line.path
+  if (was?.points !== path.points) line.element.setAttribute('points', path.points)
+  if (was?.color !== path.color) line.element.setAttribute('stroke', path.color)
+  if (was?.width !== path.width) line.element.setAttribute('stroke-width', String(path.width))
+  if (was?.opacity !== path.opacity) line.element.setAttribute('stroke-opacity', String(path.opacity))
+  if (was?.properties.c !== path.properties.c) line.element.setAttribute('data-c', String(path.properties.c))
+  if (was?.tip !== path.tip) line.title.textContent = path.tip
+  line.path = path
+}
+
+function putInOrder(group: SVGGElement, elements: readonly Element[]): void {
+  let before: Element | null = null
+  for (const element of elements) {
+    const expected: ChildNode | null = before ? before.nextSibling : group.firstChild
+    if (element !== expected) group.insertBefore(element, expected)
+    before = element
+  }
+}
+
+export function routeLayer(group: SVGGElement): RouteLayer {
+  let drawn = new Map<string, DrawnLine>()
+  const lineOf = new WeakMap<Element, DrawnLine>()
+  return {
+    draw(paths) {
+      const kept = new Map<string, DrawnLine>()
+      const coming: RoutePath[] = []
+      for (const path of paths) {
+        const line = drawn.get(path.key)
+        if (line) {
+          show(line, path)
+          kept.set(path.key, line)
+        } else coming.push(path)
+      }
+      const free = [...drawn].filter(([key]) => !kept.has(key)).map(([, line]) => line)
+      for (const path of coming) {
+        let line = free.pop()
+        if (!line) {
+          line = lineElement()
+          lineOf.set(line.element, line)
+          group.append(line.element)
+        }
+        show(line, path)
+        kept.set(path.key, line)
+      }
+      for (const line of free) line.element.remove()
+      drawn = kept
+      if (paths.some((path) => path.properties.c >= 0)) putInOrder(group, paths.map((path) => kept.get(path.key)!.element))
+    },
+    pathAt(target) {
+      const element = target instanceof Element ? target.closest('polyline') : null
+      return (element && lineOf.get(element)?.path) ?? null
+    },
+  }
+}
