@@ -3,6 +3,7 @@
 // lines; an object, a child list and a value text per line is what the
 // collector spent most of a read copying, and what held most of the memory.
 
+import { detachedText } from './detachedText'
 import { LineCounter } from './lineCounter'
 
 /** No node: the parent of a record, the child of a leaf. */
@@ -206,7 +207,7 @@ export class NodeStore {
   }
 
   value(index: number): string {
-    if (!this.isJoined(index)) return this.source.slice(this.valueStarts[index], this.valueEnd(index))
+    if (!this.isJoined(index)) return detachedText(this.source.slice(this.valueStarts[index], this.valueEnd(index)))
     if (index === this.joining) this.finishJoining()
     return this.joined[this.valueStarts[index]]
   }

@@ -1,6 +1,6 @@
 // Small readers of node values shared by the record mappings.
 
-import { isWhiteSpace, type GedcomNode, type NodeStore } from '../gedcom'
+import { detachedText, isWhiteSpace, type GedcomNode, type NodeStore } from '../gedcom'
 import type { RecordIds } from './recordIds'
 
 export function firstChild(node: GedcomNode, tag: string): GedcomNode | undefined {
@@ -54,7 +54,7 @@ function findNodePointer(store: NodeStore, index: number): string | null {
 /** `pointerId` of a node's value. */
 export function nodePointerId(store: NodeStore, index: number): string | null {
   const text = findNodePointer(store, index)
-  return text === null ? null : text.slice(found.start, found.end)
+  return text === null ? null : detachedText(text.slice(found.start, found.end))
 }
 
 /** What `pointedRecord` gives for a value that is no pointer, for @VOID@, and for a pointer that reaches no record of the kind. */
