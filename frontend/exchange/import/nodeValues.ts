@@ -48,7 +48,8 @@ function findNodePointer(store: NodeStore, index: number): string | null {
     const value = store.value(index)
     return findPointer(value, 0, value.length) ? value : null
   }
-  return findPointer(store.source, store.valueStarts[index], store.valueEnd(index)) ? store.source : null
+  const source = store.sourceOf(index)
+  return findPointer(source, store.valueStarts[index], store.valueEnd(index)) ? source : null
 }
 
 /** `pointerId` of a node's value. */
