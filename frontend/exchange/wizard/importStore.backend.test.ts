@@ -55,6 +55,31 @@ describe('a failing import', () => {
     expect(await wholeTree()).toEqual(before)
   })
 
+  it('reads the file again for the next run, which imports every row', async () => {
+    const folder = scratchFolder(home)
+    const treeStore = useTreeStore()
+    expect(await treeStore.create(folder, 'Doel')).toBe(true)
+    await treeStore.tree!.db.executeBatch([{ sql: "CREATE TRIGGER weigeren BEFORE INSERT ON facts BEGIN SELECT RAISE(ABORT, 'feit geweigerd'); END" }])
+    const file = join(folder, 'familie.ged')
+    writeFileSync(file, manyPersonsGedcom(1200))
+    const store = useImportStore()
+    store.reset()
+    await queueDialogAnswers([file])
+    await store.chooseFile()
+    store.step = 'options'
+    expect(await store.run()).toBe('stay')
+    expect(store.error).toMatch(/feit geweigerd/)
+
+    await treeStore.tree!.db.executeBatch([{ sql: 'DROP TRIGGER weigeren' }])
+    expect(await store.run()).toBe('stay')
+    expect(store.error).toBeNull()
+    expect(store.step).toBe('done')
+    const [{ persons, facts }] = await treeStore.tree!.db.query<{ persons: number; facts: number }>(
+      'SELECT (SELECT count(*) FROM persons) AS persons, (SELECT count(*) FROM facts) AS facts',
+    )
+    expect({ persons, facts }).toEqual({ persons: 1200, facts: 3 * 1200 + 600 })
+  })
+
   it('leaves nothing of itself waiting to be sent in a linked tree', async () => {
     const folder = scratchFolder(home)
     const treeStore = useTreeStore()
