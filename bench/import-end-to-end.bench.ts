@@ -7,7 +7,9 @@
 // Prints per size "import-e2e-N: ms" (file pick to done) with its analysis and
 // commit phases, the rows the commit wrote per second, the back end's processor time
 // during the commit and its peak memory, the page's peak heap (sampled) and its longest
-// task, each per phase,
+// task, each per phase, and the SQLite floor: the sqlite3 shell writing the finished
+// tree's rows, indexes and search index from its dump into an empty file, with the
+// import's and the commit's times as multiples of it,
 // "channel-rows: N rows/s" for compact inserts of 100,000 rows in batches of 500, one
 // after the other, and "channel-stream-rows: N rows/s" for the same rows as an import
 // sends them: batches of 5,000 through a write stream, four under way at once.
@@ -24,6 +26,7 @@ import { useSession } from '../tests/e2e/support/session'
 import { queryTree } from '../tests/e2e/support/treeData'
 import { benchSizes, runOnce } from './support/benchRun'
 import { processCpuMs, processPeakMegabytes } from './support/processUse'
+import { sqliteFloorMs } from './support/sqliteFloor'
 
 const SIZES = benchSizes()
 const session = useSession()
@@ -155,6 +158,8 @@ async function measure(persons: number): Promise<void> {
   lines.push(`import-e2e-${persons}-page-heap-peak: ${Math.max(analysisHeap, commitHeap)} MB (analysis ${analysisHeap} MB, commit ${commitHeap} MB)`)
   lines.push(`import-e2e-${persons}-longest-task: analysis ${analysisTask} ms, commit ${commitTask} ms`)
   lines.push(`import-e2e-${persons}-file: ${Math.round(statSync(file).size / 1e6)} MB`)
+  const floor = sqliteFloorMs(join(await openTreePath(page), 'tree.sqlite'), folder)
+  lines.push(`import-e2e-${persons}-sqlite-floor: ${Math.round(floor)} ms (import ${(done / floor).toFixed(2)}×, commit ${((done - analysed) / floor).toFixed(2)}×)`)
   await page.getByTestId('import-wizard').getByTestId('import-keep').click()
   const exported = await exportThroughDialog(page, join(folder, `export-${persons}.ged`))
   lines.push(`export-e2e-${persons}: ${Math.round(exported.ms)} ms (${Math.round(exported.bytes / 1e6)} MB)`)
@@ -163,6 +168,14 @@ async function measure(persons: number): Promise<void> {
     lines.push(`channel-stream-rows: ${await channelRowsPerSecond(page, true)} rows/s`)
   }
   await context.close()
+}
+
+/** The folder of the tree open in the page. */
+function openTreePath(page: Page): Promise<string> {
+  return page.evaluate(() => {
+    const app = (document.querySelector('#app') as any).__vue_app__
+    return app.config.globalProperties.$pinia._s.get('tree').tree.path as string
+  })
 }
 
 async function exportThroughDialog(page: Page, target: string): Promise<{ ms: number; bytes: number }> {
