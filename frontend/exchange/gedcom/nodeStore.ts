@@ -125,7 +125,7 @@ export class NodeStore {
   }
 
   /** The one text that holds every value (a store made from one text). */
-  set source(text: string) {
+  setSource(text: string): void {
     this.sources = [text]
     this.sourceFirstNodes = [0]
     this.linesBefore = [0]
