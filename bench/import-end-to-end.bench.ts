@@ -3,11 +3,13 @@
 // Run: npx vitest bench --run -c vitest.e2e.config.ts bench/import-end-to-end.bench.ts
 // (needs build/verdalin with the current front end: make build-test; or the release build
 // through VERDALIN_BINARY). BENCH_PERSONS=N measures that one size, BENCH_PERSONS=N,M,…
-// those sizes (100000,400000,1000000: the file of a million persons is 320 MB).
+// those sizes, BENCH_MILLION=1 adds 1,000,000 (a file of 349 MB).
 // Prints per size "import-e2e-N: ms" (file pick to done) with its analysis and
 // commit phases, the rows the commit wrote per second, the back end's processor time
 // during the commit and its peak memory, the page's peak heap (sampled) and its longest
-// task in each phase,
+// task, each per phase, and the SQLite floor: the sqlite3 shell writing the finished
+// tree's rows, indexes and search index from its dump into an empty file, with the
+// import's and the commit's times as multiples of it,
 // "channel-rows: N rows/s" for compact inserts of 100,000 rows in batches of 500, one
 // after the other, and "channel-stream-rows: N rows/s" for the same rows as an import
 // sends them: batches of 5,000 through a write stream, four under way at once.
@@ -22,10 +24,11 @@ import { manyPersonsGedcomParts } from '../frontend/exchange/testing/manyPersons
 import { openMainPage, queueDialogAnswers } from '../tests/e2e/support/page'
 import { useSession } from '../tests/e2e/support/session'
 import { queryTree } from '../tests/e2e/support/treeData'
-import { runOnce } from './support/benchRun'
+import { benchSizes, runOnce } from './support/benchRun'
 import { processCpuMs, processPeakMegabytes } from './support/processUse'
+import { sqliteFloorMs } from './support/sqliteFloor'
 
-const SIZES = process.env.BENCH_PERSONS ? process.env.BENCH_PERSONS.split(',').map(Number) : [10_000, 100_000]
+const SIZES = benchSizes()
 const session = useSession()
 const lines: string[] = []
 
@@ -39,9 +42,12 @@ interface WizardRun {
   /** The longest task of the page in each phase, in ms. */
   analysisTask: number
   commitTask: number
+  /** The page's largest heap in each phase, in MB. */
+  analysisHeap: number
+  commitHeap: number
 }
 
-async function importThroughWizard(page: Page, file: string, folder: string, longestTask: () => Promise<number>): Promise<WizardRun> {
+async function importThroughWizard(page: Page, file: string, folder: string, longestTask: () => Promise<number>, peakHeap: () => number): Promise<WizardRun> {
   await page.getByTestId('start-import').click()
   const wizard = page.getByTestId('import-wizard')
   await queueDialogAnswers(session.backend, [file])
@@ -50,11 +56,13 @@ async function importThroughWizard(page: Page, file: string, folder: string, lon
   await wizard.getByTestId('import-step-preview').waitFor({ timeout: 600_000 })
   const analysed = performance.now() - started
   const analysisTask = await longestTask()
+  const analysisHeap = peakHeap()
   await wizard.getByTestId('import-next').click()
   await queueDialogAnswers(session.backend, [folder])
   await wizard.getByTestId('import-choose-location').click()
   await wizard.getByText(folder).waitFor()
   await longestTask()
+  peakHeap()
   const runAt = performance.now()
   const cpuAtRun = backendCpuMs()
   await wizard.getByTestId('import-run').click()
@@ -62,7 +70,7 @@ async function importThroughWizard(page: Page, file: string, folder: string, lon
   const done = performance.now()
   const commitCpu = backendCpuMs() - cpuAtRun
   // The clicks between the two phases are the person's time, not the program's.
-  return { analysed, done: analysed + (done - runAt), commitCpu, analysisTask, commitTask: await longestTask() }
+  return { analysed, done: analysed + (done - runAt), commitCpu, analysisTask, commitTask: await longestTask(), analysisHeap, commitHeap: peakHeap() }
 }
 
 /** The file written a piece at a time: at a million persons it is too large to be made as one text first. */
@@ -75,8 +83,11 @@ function writeManyPersons(file: string, persons: number): void {
   }
 }
 
-/** The page's largest heap while `work` runs, sampled every half second, in MB. */
-async function peakHeapDuring<T>(cdp: CDPSession, work: () => Promise<T>): Promise<{ result: T; peakMegabytes: number }> {
+/**
+ * Samples the page's heap every half second; the answer gives the largest heap since it
+ * was last asked, in MB. `stop` ends the sampling.
+ */
+function sampleHeap(cdp: CDPSession): { peakSince: () => number; stop: () => Promise<void> } {
   let peak = 0
   let sampling = true
   const sampler = (async () => {
@@ -85,11 +96,16 @@ async function peakHeapDuring<T>(cdp: CDPSession, work: () => Promise<T>): Promi
       await new Promise((resolve) => setTimeout(resolve, 500))
     }
   })()
-  try {
-    return { result: await work(), peakMegabytes: Math.round(peak / 1e6) }
-  } finally {
-    sampling = false
-    await sampler
+  return {
+    peakSince: () => {
+      const megabytes = Math.round(peak / 1e6)
+      peak = 0
+      return megabytes
+    },
+    stop: async () => {
+      sampling = false
+      await sampler
+    },
   }
 }
 
@@ -120,10 +136,10 @@ async function measure(persons: number): Promise<void> {
   const { context, page } = await openMainPage(session.browser, session.backend)
   const cdp = await context.newCDPSession(page)
   const longestTask = await watchLongTasks(page)
-  const {
-    result: { analysed, done, commitCpu, analysisTask, commitTask },
-    peakMegabytes,
-  } = await peakHeapDuring(cdp, () => importThroughWizard(page, file, folder, longestTask))
+  const heap = sampleHeap(cdp)
+  const { analysed, done, commitCpu, analysisTask, commitTask, analysisHeap, commitHeap } = await importThroughWizard(page, file, folder, longestTask, heap.peakSince).finally(
+    heap.stop,
+  )
   const [{ n }] = await queryTree<{ n: number }>(page, 'SELECT count(*) AS n FROM persons')
   const [{ hits }] = await queryTree<{ hits: number }>(page, "SELECT count(*) AS hits FROM search_index WHERE search_index MATCH 'jansen'")
   if (n !== persons || hits === 0) throw new Error(`the tree holds ${n} persons and ${hits} search hits`)
@@ -139,9 +155,11 @@ async function measure(persons: number): Promise<void> {
   lines.push(`import-e2e-${persons}-commit-rows: ${Math.round((rows * 1000) / (done - analysed))} rows/s`)
   lines.push(`import-e2e-${persons}-commit-backend-cpu: ${commitCpu} ms`)
   lines.push(`import-e2e-${persons}-backend-peak: ${backendPeakMegabytes()} MB`)
-  lines.push(`import-e2e-${persons}-page-heap-peak: ${peakMegabytes} MB`)
+  lines.push(`import-e2e-${persons}-page-heap-peak: ${Math.max(analysisHeap, commitHeap)} MB (analysis ${analysisHeap} MB, commit ${commitHeap} MB)`)
   lines.push(`import-e2e-${persons}-longest-task: analysis ${analysisTask} ms, commit ${commitTask} ms`)
   lines.push(`import-e2e-${persons}-file: ${Math.round(statSync(file).size / 1e6)} MB`)
+  const floor = sqliteFloorMs(join(await openTreePath(page), 'tree.sqlite'), folder)
+  lines.push(`import-e2e-${persons}-sqlite-floor: ${Math.round(floor)} ms (import ${(done / floor).toFixed(2)}×, commit ${((done - analysed) / floor).toFixed(2)}×)`)
   await page.getByTestId('import-wizard').getByTestId('import-keep').click()
   const exported = await exportThroughDialog(page, join(folder, `export-${persons}.ged`))
   lines.push(`export-e2e-${persons}: ${Math.round(exported.ms)} ms (${Math.round(exported.bytes / 1e6)} MB)`)
@@ -150,6 +168,14 @@ async function measure(persons: number): Promise<void> {
     lines.push(`channel-stream-rows: ${await channelRowsPerSecond(page, true)} rows/s`)
   }
   await context.close()
+}
+
+/** The folder of the tree open in the page. */
+function openTreePath(page: Page): Promise<string> {
+  return page.evaluate(() => {
+    const app = (document.querySelector('#app') as any).__vue_app__
+    return app.config.globalProperties.$pinia._s.get('tree').tree.path as string
+  })
 }
 
 async function exportThroughDialog(page: Page, target: string): Promise<{ ms: number; bytes: number }> {

@@ -2,7 +2,7 @@
 // what they hold, made before anything is written.
 import { gedcomxToGedcomTreeSteps, grampsToGedcomTreeSteps } from '../convert'
 import { runSteps, type Steps } from '@/shell/lib/pacer'
-import { decodeGedcomBytes, parseGedcomLinesSteps, type GedcomDocument, type GedcomNode } from '../gedcom'
+import { decodeGedcomPartsSteps, parseGedcomPartsSteps, type GedcomDocument, type GedcomNode } from '../gedcom'
 import { mapGedcomToRowsSteps, type ImportModel, type ImportOptions, type ImportStats, type ImportWarning, type LineAccounting } from '../import'
 import { ImportRefusal } from '../importRefusal'
 import { decodeUtf8, sniffImportFormat } from './sniffImportFormat'
@@ -86,8 +86,8 @@ export function analyseGedcomBytes(bytes: Uint8Array, options: ImportOptions = {
 
 /** The analysis of GEDCOM text in steps: the page may take a turn between them. */
 export function* analyseGedcomSteps(bytes: Uint8Array, options: ImportOptions = {}): Steps<ImportAnalysis> {
-  const { text, encoding } = decodeGedcomBytes(bytes)
-  const document = yield* parseGedcomLinesSteps(text)
+  const { parts, encoding } = yield* decodeGedcomPartsSteps(bytes)
+  const document = yield* parseGedcomPartsSteps(parts)
   if (document.records.length === 0 || !document.head) throw new ImportRefusal('notGedcom', NOT_GEDCOM)
   return yield* buildImportPreview(document, { format: 'gedcom', version: document.version, encoding }, [], options)
 }

@@ -1,3 +1,5 @@
+import { setFlagsFromString } from 'node:v8'
+import { runInNewContext } from 'node:vm'
 import { describe, expect, it } from 'vitest'
 import { useBackend } from '../../../tests/support/channel'
 import { createTreeEvents } from '@/tree/events/treeEvents'
@@ -137,6 +139,31 @@ describe('filling a new tree in bulk', () => {
   const journalMode = async (db: TreeDb) => (await db.query<{ journal_mode: string }>('PRAGMA journal_mode'))[0].journal_mode
 
   /** Commits the model, noting the journal mode the tree was in while its rows were written. */
+  it('takes the rows out of the model when asked, and lets each go once written', async () => {
+    setFlagsFromString('--expose-gc')
+    const collectGarbage = runInNewContext('gc') as () => void
+    const model = analyseGedcomBytes(strToU8(manyPersonsGedcom(3000))).model
+    const total = Object.values(model.rows).reduce((sum, rows) => sum + rows.length, 0)
+    const firstPerson = new WeakRef(model.rows.persons[0])
+    const firstFact = new WeakRef(model.rows.facts[0])
+    const held: { person: boolean; fact: boolean }[] = []
+    await commitImport(tree.db, busOf(), model, {
+      mode: 'new',
+      takeRows: true,
+      onProgress: (done) => {
+        if (done < total) return
+        collectGarbage()
+        held.push({ person: firstPerson.deref() !== undefined, fact: firstFact.deref() !== undefined })
+      },
+    })
+    expect(held).toEqual([{ person: false, fact: false }])
+    expect(Object.values(model.rows).every((rows) => rows.length === 0)).toBe(true)
+    const [{ persons, facts }] = await tree.db.query<{ persons: number; facts: number }>(
+      'SELECT (SELECT count(*) FROM persons) AS persons, (SELECT count(*) FROM facts) AS facts',
+    )
+    expect({ persons, facts }).toEqual({ persons: 3000, facts: 3 * 3000 + 1500 })
+  })
+
   async function commitNoting(db: TreeDb, model: ReturnType<typeof gedcom>, mode: 'new' | 'merge'): Promise<Set<string>> {
     const modes: Promise<string>[] = []
     await commitImport(db, new CommandBus(db, createTreeEvents()), model, { mode, onProgress: () => modes.push(journalMode(db)) })

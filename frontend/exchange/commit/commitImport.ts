@@ -11,7 +11,7 @@ import { IMPORT_TABLES, type ImportModel, type ImportRow, type ImportRows, type 
 import type { ResolvedMedia } from '../analysis'
 import { withIndexesDeferred } from './deferredIndexes'
 import { assertImportAllowed } from './importAllowed'
-import { importBatches, insertRowsStatements } from './importRows'
+import { importBatches, insertRowsStatements, releasedBatches } from './importRows'
 import { matchSources } from './matchSources'
 import { splitRowsIntoParts } from './splitRowsIntoParts'
 import { openDirectWriteStream, writeDirectly, type DirectWriteStream } from '@/tree/directWrites'
@@ -36,6 +36,12 @@ export interface CommitOptions {
   resolveMedia?: (path: string) => Promise<ResolvedMedia | null>
   onProgress?: (done: number, total: number) => void
   label?: string
+  /**
+   * The commit takes the rows out of the model and lets each go once it is written:
+   * a large import holds ever fewer rows instead of all of them to its end. The model
+   * is left without rows, so it can be committed once only.
+   */
+  takeRows?: boolean
 }
 
 export interface CommitResult {
@@ -56,6 +62,13 @@ export function defaultImportLabel(model: ImportModel): string {
 /** The commit's own lists of the model's rows. A row the commit changes is replaced by a changed copy, so the model stays as it was without copying every row. */
 function copyRows(rows: ImportRows): ImportRows {
   return Object.fromEntries(IMPORT_TABLES.map((table) => [table, [...rows[table]]])) as unknown as ImportRows
+}
+
+/** The model's lists themselves, the model left with empty ones. */
+function takeRows(model: ImportModel): ImportRows {
+  const rows = model.rows
+  model.rows = Object.fromEntries(IMPORT_TABLES.map((table) => [table, []])) as unknown as ImportRows
+  return rows
 }
 
 async function attachMedia(rows: ImportRows, model: ImportModel, warnings: ImportWarning[], resolve: CommitOptions['resolveMedia']): Promise<void> {
@@ -122,15 +135,18 @@ function countRows(rows: ImportRows): number {
  * the page builds and sends the next batches while the back end writes one. The
  * back end runs them in order and stops at the first that fails.
  */
-async function writeDirect(stream: DirectWriteStream, rows: ImportRows, total: number, onProgress: CommitOptions['onProgress']): Promise<void> {
+async function writeDirect(stream: DirectWriteStream, rows: ImportRows, total: number, options: CommitOptions): Promise<void> {
   const underWay: Promise<unknown>[] = []
   let done = 0
   try {
     for (const table of IMPORT_TABLES) {
-      for (const batch of importBatches<ImportRow>(rows[table])) {
+      const batches = options.takeRows ? releasedBatches(rows[table]) : importBatches<ImportRow>(rows[table])
+      for (const batch of batches) {
+        // The statements hold the values; the batch's rows are not kept for the answer.
+        const count = batch.length
         const written = stream.send(insertRowsStatements(table, batch)).then(() => {
-          done += batch.length
-          onProgress?.(done, total)
+          done += count
+          options.onProgress?.(done, total)
         })
         // Awaited in order below; the refusals that follow a failure are not lost errors.
         written.catch(() => undefined)
@@ -189,7 +205,7 @@ async function setReference(db: TreeDb, personId: string | null): Promise<boolea
 export async function commitImport(db: TreeDb, bus: CommandBus, model: ImportModel, options: CommitOptions): Promise<CommitResult> {
   const { linked } = await assertImportAllowed(db)
   const warnings = [...model.warnings]
-  const rows = copyRows(model.rows)
+  const rows = options.takeRows ? takeRows(model) : copyRows(model.rows)
   await attachMedia(rows, model, warnings, options.resolveMedia)
   await matchReligions(db, rows)
   if (options.mode === 'merge') {
@@ -207,7 +223,7 @@ export async function commitImport(db: TreeDb, bus: CommandBus, model: ImportMod
   const isNew = options.mode === 'new'
   const deferIndexes = isNew && total >= DEFER_INDEXES_FROM_ROWS
   return withWriteStream(db, isNew, async (stream) => {
-    const write = () => writeDirect(stream, rows, total, options.onProgress)
+    const write = () => writeDirect(stream, rows, total, options)
     await (deferIndexes ? withIndexesDeferred(db, IMPORT_TABLES, write) : write())
     const referenceSet = await setReference(db, model.referencePersonId)
     // The bulk change completes the import, so it clears the mark of an import under way.

@@ -67,6 +67,16 @@ function textLength(row: ImportedRow): number {
   return length
 }
 
+/** As `importBatches`, and the rows of each batch leave the list once the next batch is asked for. */
+export function* releasedBatches(rows: (ImportRow | undefined)[]): Generator<ImportRow[]> {
+  let from = 0
+  for (const batch of importBatches(rows as ImportRow[])) {
+    yield batch
+    rows.fill(undefined, from, from + batch.length)
+    from += batch.length
+  }
+}
+
 /** The rows of one table cut into the batches of a direct import, in order. */
 export function* importBatches<T extends ImportedRow>(rows: readonly T[]): Generator<T[]> {
   let start = 0

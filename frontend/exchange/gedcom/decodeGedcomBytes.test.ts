@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest'
-import { decodeAnsel, decodeGedcomBytes, readDeclaredCharset } from '.'
+import { runSteps } from '@/shell/lib/pacer'
+import { decodeAnsel, decodeGedcomBytes, decodeGedcomPartsSteps, readDeclaredCharset } from '.'
 
 const bytes = (...parts: (string | number[])[]) =>
   new Uint8Array(parts.flatMap((part) => (typeof part === 'string' ? [...new TextEncoder().encode(part)] : part)))
@@ -42,6 +43,37 @@ describe('decodeGedcomBytes', () => {
     expect(readDeclaredCharset(bytes('0 HEAD\n  1   char   ansel\n'))).toBe('ANSEL')
     expect(readDeclaredCharset(bytes('0 HEAD\n2 CHAR ANSEL\n'))).toBeNull()
     expect(readDeclaredCharset(bytes('0 HEAD\n1 NOTE ' + 'x'.repeat(5000) + '\n1 CHAR ANSEL\n'))).toBeNull()
+  })
+})
+
+describe('decoding in parts', () => {
+  const lines = '0 HEAD\n1 NOTE Brøderbund — één\n2 CONT ' + 'x'.repeat(40) + '\n0 TRLR\n'
+  it.each([
+    ['UTF-8 after a byte-order mark', bytes([0xef, 0xbb, 0xbf], lines)],
+    ['UTF-8 without declaration', bytes(lines)],
+    ['UTF-16LE with a mark', new Uint8Array([0xff, 0xfe, ...utf16(lines, true)])],
+    ['UTF-16BE without a mark', utf16(lines, false)],
+    ['UTF-16LE with CR LF', utf16(lines.replaceAll('\n', '\r\n'), true)],
+    ['ANSEL', bytes('0 HEAD\n1 CHAR ANSEL\n1 NOTE ', [0xe2], 'e\n1 NOTE ', [0xe8], 'a\n0 TRLR\n')],
+    ['bytes that prove not to be UTF-8 far into the file', bytes(lines, '1 NOTE ', [0x80], '\n0 TRLR\n')],
+    ['CR LF line ends', bytes(lines.replaceAll('\n', '\r\n'))],
+    ['CR line ends only', bytes(lines.replaceAll('\n', '\r'))],
+    ['no line end at the end', bytes('0 HEAD\n1 NOTE last')],
+  ])('%s gives the text of the whole file, in whole lines', (_name, input) => {
+    const whole = decodeGedcomBytes(input)
+    for (const partBytes of [1, 5, 64, 1 << 20]) {
+      const { parts, encoding } = runSteps(decodeGedcomPartsSteps(input, partBytes))
+      expect(encoding).toBe(whole.encoding)
+      expect(parts.join('')).toBe(whole.text)
+      for (const [at, part] of parts.slice(0, -1).entries()) {
+        expect(part).toMatch(/[\r\n]$/)
+        expect(part.endsWith('\r') && parts[at + 1].startsWith('\n')).toBe(false)
+      }
+    }
+  })
+
+  it('cuts a large file into several parts', () => {
+    expect(runSteps(decodeGedcomPartsSteps(bytes(lines.repeat(100)), 256)).parts.length).toBeGreaterThan(10)
   })
 })
 

@@ -61,7 +61,7 @@ export function* documentFromNodesSteps(specs: NodeSpec[], version: GedcomDocume
     const children = spec.children.filter(isNode)
     for (let i = children.length - 1; i >= 0; i--) pending.push({ spec: children[i], level: level + 1 })
   }
-  store.source = lines.join('\n')
+  store.setSource(lines.join('\n'))
   return {
     version,
     nodes: store,

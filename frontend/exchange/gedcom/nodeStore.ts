@@ -3,6 +3,7 @@
 // lines; an object, a child list and a value text per line is what the
 // collector spent most of a read copying, and what held most of the memory.
 
+import { detachedText } from './detachedText'
 import { LineCounter } from './lineCounter'
 
 /** No node: the parent of a record, the child of a leaf. */
@@ -107,12 +108,60 @@ export class NodeStore {
   private readonly ownerTypeNames: string[] = []
   private readonly tagIndexes = new Map<string, number>()
 
+  /**
+   * The texts the values lie in, each with the first node whose values it holds: a
+   * large file is read a part at a time. The part last asked for is asked for next.
+   */
+  private sources: string[]
+  private sourceFirstNodes = [0]
+  private lastPart = 0
+  /** The lines before each part, counted when a line is first asked for. */
+  private linesBefore = [0]
+
   /** `source` holds the values; room for about `expected` nodes from the start, so a large file seldom grows the arrays. */
-  constructor(
-    public source = '',
-    expected = FEWEST_SLOTS,
-  ) {
+  constructor(source = '', expected = FEWEST_SLOTS) {
+    this.sources = [source]
     if (expected > FEWEST_SLOTS) this.resize(expected)
+  }
+
+  /** The one text that holds every value (a store made from one text). */
+  setSource(text: string): void {
+    this.sources = [text]
+    this.sourceFirstNodes = [0]
+    this.linesBefore = [0]
+  }
+
+  /**
+   * The values of the nodes added from now on lie in `text`, which begins at a line
+   * start. A part may hold no node (only continuations) and still counts its lines.
+   */
+  addSource(text: string): void {
+    const last = this.sources.length - 1
+    if (this.sources[last] === '' && this.sourceFirstNodes[last] === this.count) this.sources[last] = text
+    else {
+      this.sources.push(text)
+      this.sourceFirstNodes.push(this.count)
+    }
+  }
+
+  /** The part that holds the node's value. */
+  private partOf(index: number): number {
+    const firsts = this.sourceFirstNodes
+    const part = this.lastPart
+    if (index >= firsts[part] && (part + 1 === firsts.length || index < firsts[part + 1])) return part
+    let low = 0
+    let high = firsts.length - 1
+    while (low < high) {
+      const middle = (low + high + 1) >>> 1
+      if (firsts[middle] <= index) low = middle
+      else high = middle - 1
+    }
+    return (this.lastPart = low)
+  }
+
+  /** The text the node's value lies in, at `valueStarts[index]` unless the value is joined. */
+  sourceOf(index: number): string {
+    return this.sources.length === 1 ? this.sources[0] : this.sources[this.partOf(index)]
   }
 
   tagIndex(tag: string): number {
@@ -206,7 +255,7 @@ export class NodeStore {
   }
 
   value(index: number): string {
-    if (!this.isJoined(index)) return this.source.slice(this.valueStarts[index], this.valueEnd(index))
+    if (!this.isJoined(index)) return detachedText(this.sourceOf(index).slice(this.valueStarts[index], this.valueEnd(index)))
     if (index === this.joining) this.finishJoining()
     return this.joined[this.valueStarts[index]]
   }
@@ -218,7 +267,7 @@ export class NodeStore {
 
   /** Where the value of a node that is not joined ends in the source: at the line end. */
   valueEnd(index: number): number {
-    const { source } = this
+    const source = this.sourceOf(index)
     let end = this.valueStarts[index]
     for (; end < source.length; end++) {
       const code = source.charCodeAt(end)
@@ -250,8 +299,19 @@ export class NodeStore {
 
   /** 1-based physical line of the node (blank lines count), counted in the source when asked for. */
   lineOf(index: number): number {
-    if (this.lines?.text !== this.source) this.lines = new LineCounter(this.source)
-    return this.lines.lineAt(this.isJoined(index) ? this.joinedStarts[this.valueStarts[index]] : this.valueStarts[index])
+    const part = this.sources.length === 1 ? 0 : this.partOf(index)
+    const source = this.sources[part]
+    if (this.lines?.text !== source) this.lines = new LineCounter(source)
+    return this.linesBeforePart(part) + this.lines.lineAt(this.isJoined(index) ? this.joinedStarts[this.valueStarts[index]] : this.valueStarts[index])
+  }
+
+  /** Every part ends at a line end, so the lines before a part are the line ends in the parts before it. */
+  private linesBeforePart(part: number): number {
+    for (let counted = this.linesBefore.length; counted <= part; counted++) {
+      const before = this.sources[counted - 1]
+      this.linesBefore.push(this.linesBefore[counted - 1] + new LineCounter(before).lineAt(before.length) - 1)
+    }
+    return this.linesBefore[part]
   }
 
   private finishJoining(): void {

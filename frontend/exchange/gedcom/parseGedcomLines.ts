@@ -2,6 +2,7 @@
 // Lines that do not parse are listed, never fatal.
 
 import type { GedcomDocument, GedcomVersion, SkipReason, SkippedLine } from './gedcomNode'
+import { detachedText } from './detachedText'
 import { NodeStore, type GedcomNode } from './nodeStore'
 import { runSteps, type Steps } from '@/shell/lib/pacer'
 import { isWhiteSpace, LineEnds, newLineFields, PACKED_TAG_LENGTH, scanGedcomLine } from './scanGedcomLine'
@@ -46,6 +47,8 @@ const FIRST_TAG_SLOTS = 256
  * eight characters is known by its packed characters, without reading it again.
  */
 class TagTable {
+  /** The text the tags are found in: the part being read. */
+  text = ''
   /** 1 plus the entry, 0 for a free slot. */
   private slots = new Int32Array(FIRST_TAG_SLOTS)
   private readonly heads: number[] = []
@@ -53,10 +56,7 @@ class TagTable {
   private readonly written: string[] = []
   private readonly indexes: number[] = []
 
-  constructor(
-    private readonly text: string,
-    private readonly store: NodeStore,
-  ) {}
+  constructor(private readonly store: NodeStore) {}
 
   /** `head` and `tail` are the tag's packed characters from the line reader. */
   at(start: number, end: number, head: number, tail: number): number {
@@ -123,12 +123,12 @@ const SAMPLE_LENGTH = 1 << 20
  * tenth to spare: the store is made at about its size at once, without reading
  * the whole text for it. A store that proves too small grows.
  */
-function expectedLines(text: string): number {
+function expectedLines(text: string, totalLength: number): number {
   const separator = text.includes('\n') ? '\n' : '\r'
   const sample = Math.min(text.length, SAMPLE_LENGTH)
   let lines = 1
   for (let at = text.indexOf(separator); at >= 0 && at < sample; at = text.indexOf(separator, at + 1)) lines++
-  return Math.ceil((lines * text.length * 1.1) / Math.max(sample, 1))
+  return Math.ceil((lines * totalLength * 1.1) / Math.max(sample, 1))
 }
 
 export function parseGedcomLines(text: string): GedcomDocument {
@@ -136,13 +136,20 @@ export function parseGedcomLines(text: string): GedcomDocument {
 }
 
 /** The parse in steps of a few thousand lines. */
-export function* parseGedcomLinesSteps(text: string): Steps<GedcomDocument> {
-  const store = new NodeStore(text, expectedLines(text))
-  const tags = new TagTable(text, store)
+export function parseGedcomLinesSteps(text: string): Steps<GedcomDocument> {
+  return parseGedcomPartsSteps([text])
+}
+
+/**
+ * The parse of a text given in parts, each of whole lines: a large file is decoded a
+ * part at a time, and never made into one text.
+ */
+export function* parseGedcomPartsSteps(parts: readonly string[]): Steps<GedcomDocument> {
+  const store = new NodeStore('', expectedLines(parts[0] ?? '', parts.reduce((length, part) => length + part.length, 0)))
+  const tags = new TagTable(store)
   const cont = store.tagIndex('CONT')
   const conc = store.tagIndex('CONC')
   const fields = newLineFields()
-  const ends = new LineEnds(text)
   const records: GedcomNode[] = []
   const malformed: SkippedLine[] = []
   // Open nodes: open[0] is the open record; entries from depth on are stale.
@@ -158,60 +165,65 @@ export function* parseGedcomLinesSteps(text: string): Steps<GedcomDocument> {
 
   // The text is read in place, line by line, without splitting it first: a large
   // file has millions of lines, and a list of them all would outlive the parse.
-  let position = 0
-  for (let index = 0; position < text.length; index++) {
-    if (index % LINES_PER_STEP === LINES_PER_STEP - 1) yield
-    const start = position
-    let matched = scanGedcomLine(text, position, fields, ends)
-    const end = matched ? fields.end : ends.from(position)
-    position = text.charCodeAt(end) === CR && text.charCodeAt(end + 1) === LF ? end + 2 : end + 1
-    if (end - start > MAX_LINE_LENGTH) matched = false
-    if (!matched && isBlank(text, start, end)) continue
-    totalLines++
-    if (end - start > MAX_LINE_LENGTH) {
-      const head = text.slice(start, start + SHOWN_CHARACTERS)
-      skip(index, head, 'too-long')
-      const level = LEVEL.exec(head)
-      if (level && Number(level[1]) < depth) depth = Number(level[1])
-      skippingBelow = Math.min(skippingBelow, depth)
-      continue
-    }
-    if (!matched) {
-      skip(index, text.slice(start, end), 'malformed')
-      continue
-    }
-    const level = readLevel(text, fields.levelStart, fields.levelEnd)
-    const tag = tags.at(fields.tagStart, fields.tagEnd, fields.tagHead, fields.tagTail)
-
-    if ((tag === cont || tag === conc) && depth > 0) {
-      if (level > skippingBelow) {
-        skip(index, text.slice(start, end), 'level-jump')
+  let index = 0
+  for (const text of parts) {
+    store.addSource(text)
+    tags.text = text
+    const ends = new LineEnds(text)
+    for (let position = 0; position < text.length; index++) {
+      if (index % LINES_PER_STEP === LINES_PER_STEP - 1) yield
+      const start = position
+      let matched = scanGedcomLine(text, position, fields, ends)
+      const end = matched ? fields.end : ends.from(position)
+      position = text.charCodeAt(end) === CR && text.charCodeAt(end + 1) === LF ? end + 2 : end + 1
+      if (end - start > MAX_LINE_LENGTH) matched = false
+      if (!matched && isBlank(text, start, end)) continue
+      totalLines++
+      if (end - start > MAX_LINE_LENGTH) {
+        const head = text.slice(start, start + SHOWN_CHARACTERS)
+        skip(index, head, 'too-long')
+        const level = LEVEL.exec(head)
+        if (level && Number(level[1]) < depth) depth = Number(level[1])
+        skippingBelow = Math.min(skippingBelow, depth)
         continue
       }
-      const target = open[level === 0 ? depth - 1 : Math.min(level - 1, depth - 1)]
-      const value = text.slice(fields.valueStart, end)
-      store.continueValue(target, tag === cont ? '\n' + value : value)
-      continue
+      if (!matched) {
+        skip(index, text.slice(start, end), 'malformed')
+        continue
+      }
+      const level = readLevel(text, fields.levelStart, fields.levelEnd)
+      const tag = tags.at(fields.tagStart, fields.tagEnd, fields.tagHead, fields.tagTail)
+
+      if ((tag === cont || tag === conc) && depth > 0) {
+        if (level > skippingBelow) {
+          skip(index, text.slice(start, end), 'level-jump')
+          continue
+        }
+        const target = open[level === 0 ? depth - 1 : Math.min(level - 1, depth - 1)]
+        const value = text.slice(fields.valueStart, end)
+        store.continueValue(target, tag === cont ? '\n' + value : value)
+        continue
+      }
+      if (level > MAX_LEVEL) {
+        skip(index, text.slice(start, end), 'too-deep')
+        skippingBelow = Math.min(skippingBelow, depth)
+        continue
+      }
+      if (depth > level) depth = level
+      if (level > 0 && depth < level) {
+        skip(index, text.slice(start, end), 'level-jump')
+        skippingBelow = Math.min(skippingBelow, depth)
+        continue
+      }
+      skippingBelow = Infinity
+      const xref = fields.xrefEnd > fields.xrefStart ? detachedText(text.slice(fields.xrefStart, fields.xrefEnd)) : null
+      // A value beginning with @@ stands for one beginning with @.
+      const escaped = text.charCodeAt(fields.valueStart) === AT && text.charCodeAt(fields.valueStart + 1) === AT && fields.valueStart + 1 < end
+      const node = store.add(level, xref, tag, escaped ? fields.valueStart + 1 : fields.valueStart)
+      if (level === 0) records.push(store.node(node))
+      open[level] = node
+      depth = level + 1
     }
-    if (level > MAX_LEVEL) {
-      skip(index, text.slice(start, end), 'too-deep')
-      skippingBelow = Math.min(skippingBelow, depth)
-      continue
-    }
-    if (depth > level) depth = level
-    if (level > 0 && depth < level) {
-      skip(index, text.slice(start, end), 'level-jump')
-      skippingBelow = Math.min(skippingBelow, depth)
-      continue
-    }
-    skippingBelow = Infinity
-    const xref = fields.xrefEnd > fields.xrefStart ? text.slice(fields.xrefStart, fields.xrefEnd) : null
-    // A value beginning with @@ stands for one beginning with @.
-    const escaped = text.charCodeAt(fields.valueStart) === AT && text.charCodeAt(fields.valueStart + 1) === AT && fields.valueStart + 1 < end
-    const node = store.add(level, xref, tag, escaped ? fields.valueStart + 1 : fields.valueStart)
-    if (level === 0) records.push(store.node(node))
-    open[level] = node
-    depth = level + 1
   }
 
   const head = records.find((record) => record.tag === 'HEAD') ?? null

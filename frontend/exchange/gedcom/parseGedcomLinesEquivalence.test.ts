@@ -4,7 +4,8 @@ import { corpusFiles } from '../testing/corpora'
 import { manyPersonsGedcom } from '../testing/manyPersonsGedcom'
 import { numberedIds, TEST_NOW } from '../testing/mapText'
 import { parseGedcomLinesByPattern } from '../testing/parseGedcomLinesByPattern'
-import { decodeGedcomBytes, MAX_LINE_LENGTH, parseGedcomLines, type GedcomDocument, type GedcomNode } from '.'
+import { runSteps } from '@/shell/lib/pacer'
+import { decodeGedcomBytes, decodeGedcomPartsSteps, MAX_LINE_LENGTH, parseGedcomLines, parseGedcomPartsSteps, type GedcomDocument, type GedcomNode } from '.'
 
 /** The whole tree with every field, one text per node: quick to compare, and a difference shows its node. */
 function flatten(document: GedcomDocument): string[] {
@@ -37,6 +38,17 @@ function expectSameReading(text: string, name = 'the text'): void {
   const plain = parseGedcomLinesByPattern(text)
   expectSameLines(flatten(fast), flatten(plain), `${name}: the nodes`)
   expectSameLines(mapFixed(fast), mapFixed(plain), `${name}: the model`)
+}
+
+/** Read in parts of about `partBytes` (whole lines each), the text gives the nodes and the model of one whole text: values, lines and warnings alike. */
+function expectSameInParts(bytes: Uint8Array, partBytes: number, name = 'the text'): void {
+  const whole = decodeGedcomBytes(bytes).text
+  const { parts } = runSteps(decodeGedcomPartsSteps(bytes, partBytes))
+  expect(parts.join(''), name).toBe(whole)
+  const inParts = runSteps(parseGedcomPartsSteps(parts))
+  const inOne = parseGedcomLines(whole)
+  expectSameLines(flatten(inParts), flatten(inOne), `${name} in parts: the nodes`)
+  expectSameLines(mapFixed(inParts), mapFixed(inOne), `${name} in parts: the model`)
 }
 
 // Lines at the edges of what a GEDCOM line is, each inside a small file.
@@ -80,9 +92,22 @@ describe('the GEDCOM line reader', () => {
     expectSameReading(manyPersonsGedcom(2000))
   })
 
+  it.each(ODD_LINES)('reads %s in parts as in one text', { timeout: 30_000 }, (_name, body) => {
+    const text = `0 HEAD\n1 GEDC\n2 VERS 5.5.1\n0 @I1@ INDI\n${body}\n0 @I2@ INDI\n1 NOTE a line of its own\n2 CONT and a continuation\n1 NAME a /b/\n0 TRLR`
+    for (const partBytes of [1, 7, 64]) expectSameInParts(new TextEncoder().encode(text), partBytes)
+  })
+
+  it('reads a generated file in parts as in one text', { timeout: 60_000 }, () => {
+    expectSameInParts(new TextEncoder().encode(manyPersonsGedcom(2000)), 4096)
+  })
+
   const files = corpusFiles()
   // Large files among them; ample time on a loaded machine.
   it.skipIf(files.length === 0)('reads the shared test files as the plain reader does', { timeout: 120_000 }, () => {
     for (const { name, bytes } of files) expectSameReading(decodeGedcomBytes(bytes).text, name)
+  })
+
+  it.skipIf(files.length === 0)('reads the shared test files in parts as in one text', { timeout: 120_000 }, () => {
+    for (const { name, bytes } of files) expectSameInParts(bytes, 1000, name)
   })
 })

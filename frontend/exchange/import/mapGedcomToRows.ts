@@ -118,12 +118,11 @@ export function* mapGedcomToRowsSteps(document: GedcomDocument, options: ImportO
   }
   mapReligions(context)
   yield
-  mapSourceRecords(context, records, ownXref)
-  mapMediaRecords(context, records)
-  sweepRecords(context, records)
-  yield
-  sweepResidue(context, document)
-  yield
+  yield* mapSourceRecords(context, records, ownXref)
+  yield* mapMediaRecords(context, records)
+  yield* sweepRecords(context, records)
+  yield* sweepResidue(context, document)
+  const accounting = yield* accountLines(document)
 
   const rows = context.rows.finished()
   return {
@@ -140,7 +139,7 @@ export function* mapGedcomToRowsSteps(document: GedcomDocument, options: ImportO
       places: rows.places.length,
       facts: rows.facts.length,
     },
-    accounting: accountLines(document),
+    accounting,
     referencePersonId: context.referencePersonId,
     mediaRefs: context.mediaRefs,
     version: document.version,

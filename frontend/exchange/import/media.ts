@@ -4,6 +4,7 @@
 import { mediaTypeOfForm, type GedcomNode } from '../gedcom'
 import type { ImportContext } from './importContext'
 import type { TargetType } from './importModel'
+import { stepEnds, type Steps } from '@/shell/lib/pacer'
 import { addNote } from './notes'
 import { firstChild, nodePointerId, trimmedOrNull, VOID_POINTER } from './nodeValues'
 
@@ -85,8 +86,9 @@ export function linkMedia(context: ImportContext, type: TargetType, targetId: st
 }
 
 /** Pass 11: media records that no pointer used still become media rows. */
-export function mapMediaRecords(context: ImportContext, records: GedcomNode[]): void {
+export function* mapMediaRecords(context: ImportContext, records: GedcomNode[]): Steps<void> {
   for (let i = 0; i < records.length; i++) {
+    if (stepEnds(i)) yield
     const record = records[i]
     if (record.tag !== 'OBJE' || !record.xref || record.done) continue
     const id = mediaFromRecord(context, record)

@@ -1,6 +1,6 @@
 // Small readers of node values shared by the record mappings.
 
-import { isWhiteSpace, type GedcomNode, type NodeStore } from '../gedcom'
+import { detachedText, isWhiteSpace, type GedcomNode, type NodeStore } from '../gedcom'
 import type { RecordIds } from './recordIds'
 
 export function firstChild(node: GedcomNode, tag: string): GedcomNode | undefined {
@@ -48,13 +48,14 @@ function findNodePointer(store: NodeStore, index: number): string | null {
     const value = store.value(index)
     return findPointer(value, 0, value.length) ? value : null
   }
-  return findPointer(store.source, store.valueStarts[index], store.valueEnd(index)) ? store.source : null
+  const source = store.sourceOf(index)
+  return findPointer(source, store.valueStarts[index], store.valueEnd(index)) ? source : null
 }
 
 /** `pointerId` of a node's value. */
 export function nodePointerId(store: NodeStore, index: number): string | null {
   const text = findNodePointer(store, index)
-  return text === null ? null : text.slice(found.start, found.end)
+  return text === null ? null : detachedText(text.slice(found.start, found.end))
 }
 
 /** What `pointedRecord` gives for a value that is no pointer, for @VOID@, and for a pointer that reaches no record of the kind. */

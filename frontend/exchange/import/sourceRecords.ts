@@ -3,6 +3,7 @@
 import type { GedcomNode } from '../gedcom'
 import type { ImportContext } from './importContext'
 import type { ImportRow } from './importModel'
+import { stepEnds, type Steps } from '@/shell/lib/pacer'
 import { linkMedia } from './media'
 import { addNote } from './notes'
 import { firstChild, nodePointerId, trimmedOrNull } from './nodeValues'
@@ -89,8 +90,9 @@ function mapSourceRecord(context: ImportContext, record: GedcomNode, id: string,
   context.storeRemainder(record, 'source', id)
 }
 
-export function mapSourceRecords(context: ImportContext, records: GedcomNode[], xrefOf: (record: GedcomNode) => string | null): void {
+export function* mapSourceRecords(context: ImportContext, records: GedcomNode[], xrefOf: (record: GedcomNode) => string | null): Steps<void> {
   for (let i = 0; i < records.length; i++) {
+    if (stepEnds(i)) yield
     const record = records[i]
     if (record.tag !== 'SOUR' || !record.xref) continue
     mapSourceRecord(context, record, context.recordId(record), xrefOf(record))

@@ -4,10 +4,16 @@
 import type { GedcomDocument, GedcomNode } from '../gedcom'
 import type { ImportContext } from './importContext'
 import { TREE_TARGET, type LineAccounting, type TargetType } from './importModel'
+import { stepEnds, type Steps } from '@/shell/lib/pacer'
+
+/** A pass over every node reaches a point where it may pause once in this many nodes: a large file has millions. */
+const NODES_PER_STEP = 1 << 16
+const nodeStepEnds = (index: number) => index % NODES_PER_STEP === NODES_PER_STEP - 1
 
 /** Pass 12: HEAD and TRLR are read by the preview; every other unused record is kept on the tree. */
-export function sweepRecords(context: ImportContext, records: GedcomNode[]): void {
+export function* sweepRecords(context: ImportContext, records: GedcomNode[]): Steps<void> {
   for (let i = 0; i < records.length; i++) {
+    if (stepEnds(i)) yield
     const record = records[i]
     if (record.tag === 'HEAD' || record.tag === 'TRLR') context.consumeAll(record)
     else if (!record.done) context.storeExtension(record, 'tree', '', record.tag === 'SUBM')
@@ -18,7 +24,7 @@ export function sweepRecords(context: ImportContext, records: GedcomNode[]): voi
  * Pass 13: a line below a consumed line that its mapping did not read is kept on
  * the nearest row above it, so the export writes it back with that row.
  */
-export function sweepResidue(context: ImportContext, document: GedcomDocument): void {
+export function* sweepResidue(context: ImportContext, document: GedcomDocument): Steps<void> {
   // Over the store in file order, which is the order of a walk down the tree: the
   // owner of each open level kept by level, and a subtree passed over whole
   // once it is stored, or when it was not to be entered.
@@ -27,6 +33,7 @@ export function sweepResidue(context: ImportContext, document: GedcomDocument): 
   const ownerIds: string[] = []
   let passOverBelow = Infinity
   for (let index = 0; index < nodes.count; index++) {
+    if (nodeStepEnds(index)) yield
     const level = nodes.levels[index]
     if (level > passOverBelow) continue
     passOverBelow = Infinity
@@ -47,10 +54,11 @@ export function sweepResidue(context: ImportContext, document: GedcomDocument): 
   }
 }
 
-export function accountLines(document: GedcomDocument): LineAccounting {
+export function* accountLines(document: GedcomDocument): Steps<LineAccounting> {
   const { nodes } = document
   const accounting: LineAccounting = { total: document.totalLines, mapped: 0, extensions: 0, skipped: document.malformed.length }
   for (let index = 0; index < nodes.count; index++) {
+    if (nodeStepEnds(index)) yield
     if (nodes.isExt(index)) accounting.extensions += nodes.lineCount(index)
     else accounting.mapped += nodes.lineCount(index)
   }

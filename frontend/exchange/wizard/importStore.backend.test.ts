@@ -6,6 +6,7 @@ import { useBackend } from '../../../tests/support/channel'
 import { scratchFolder } from '@/tree/testing/backendTrees'
 import { useTreeStore } from '@/tree/stores/tree'
 import { treeState } from '@/versions/testing/engineTrees'
+import type { Statement } from '@/tree/sql'
 import { manyPersonsGedcom } from '../testing/manyPersonsGedcom'
 import { useImportStore } from './importStore'
 import { queueDialogAnswers } from '../../../tests/support/dialogAnswers'
@@ -26,24 +27,28 @@ async function wholeTree() {
   return { state, changes, snapshots, triggers }
 }
 
+/** A new tree with `ownRows` whose database refuses every fact, and the wizard holding a file of 1,200 persons for it. */
+async function treeRefusingFacts(ownRows: Statement[] = []) {
+  const folder = scratchFolder(home)
+  const treeStore = useTreeStore()
+  expect(await treeStore.create(folder, 'Doel')).toBe(true)
+  // Facts come after several batches of persons, names and places have been written.
+  await treeStore.tree!.db.executeBatch([...ownRows, { sql: "CREATE TRIGGER weigeren BEFORE INSERT ON facts BEGIN SELECT RAISE(ABORT, 'feit geweigerd'); END" }])
+  const file = join(folder, 'familie.ged')
+  writeFileSync(file, manyPersonsGedcom(1200))
+  const store = useImportStore()
+  store.reset()
+  await queueDialogAnswers([file])
+  await store.chooseFile()
+  return { treeStore, store }
+}
+
 describe('a failing import', () => {
   it('puts the tree back as it was from the safety copy and says so', async () => {
-    const folder = scratchFolder(home)
-    const treeStore = useTreeStore()
-    expect(await treeStore.create(folder, 'Doel')).toBe(true)
-    // Facts come after several batches of persons, names and places have been written.
-    await treeStore.tree!.db.executeBatch([
+    const { store } = await treeRefusingFacts([
       { sql: "INSERT INTO persons (id, created_at, updated_at) VALUES ('p-eigen', '2026-01-01T00:00:00Z', '2026-01-01T00:00:00Z')" },
-      { sql: "CREATE TRIGGER weigeren BEFORE INSERT ON facts BEGIN SELECT RAISE(ABORT, 'feit geweigerd'); END" },
     ])
     const before = await wholeTree()
-    const file = join(folder, 'familie.ged')
-    writeFileSync(file, manyPersonsGedcom(1200))
-
-    const store = useImportStore()
-    store.reset()
-    await queueDialogAnswers([file])
-    await store.chooseFile()
     expect(store.step).toBe('preview')
     expect(store.mode).toBe('merge')
     store.step = 'options'
@@ -53,6 +58,22 @@ describe('a failing import', () => {
     expect(store.error).toMatch(/^Importeren is mislukt: .*feit geweigerd.* De stamboom is teruggezet zoals hij vóór de import was\.$/)
     expect(store.result).toBeNull()
     expect(await wholeTree()).toEqual(before)
+  })
+
+  it('reads the file again for the next run, which imports every row', async () => {
+    const { treeStore, store } = await treeRefusingFacts()
+    store.step = 'options'
+    expect(await store.run()).toBe('stay')
+    expect(store.error).toMatch(/feit geweigerd/)
+
+    await treeStore.tree!.db.executeBatch([{ sql: 'DROP TRIGGER weigeren' }])
+    expect(await store.run()).toBe('stay')
+    expect(store.error).toBeNull()
+    expect(store.step).toBe('done')
+    const [{ persons, facts }] = await treeStore.tree!.db.query<{ persons: number; facts: number }>(
+      'SELECT (SELECT count(*) FROM persons) AS persons, (SELECT count(*) FROM facts) AS facts',
+    )
+    expect({ persons, facts }).toEqual({ persons: 1200, facts: 3 * 1200 + 600 })
   })
 
   it('leaves nothing of itself waiting to be sent in a linked tree', async () => {

@@ -47,8 +47,10 @@ export const useImportStore = defineStore('gedcomImport', () => {
 
   const canMerge = computed(() => treeStore.isOpen)
   const needsLinkedConfirm = computed(() => mode.value === 'merge' && linked.value)
+  /** The rows the analysis made, counted once: a run takes them out of the model. */
+  const analysedRows = ref(0)
   const linkedCounts = computed(() => {
-    const rows = model.value ? IMPORT_TABLES.reduce((sum, table) => sum + model.value!.rows[table].length, 0) : 0
+    const rows = analysedRows.value
     return {
       persons: preview.value?.counts.persons ?? 0,
       families: preview.value?.counts.families ?? 0,
@@ -77,6 +79,7 @@ export const useImportStore = defineStore('gedcomImport', () => {
     mode.value = treeStore.isOpen ? 'merge' : 'new'
     treeName.value = ''
     progress.value = { done: 0, total: 0 }
+    analysedRows.value = 0
     linked.value = false
     linkedConfirmed.value = false
     release()
@@ -98,6 +101,7 @@ export const useImportStore = defineStore('gedcomImport', () => {
       const analysis = await file.open(chosen, { now: new Date().toISOString() })
       preview.value = analysis.preview
       model.value = analysis.model
+      analysedRows.value = IMPORT_TABLES.reduce((sum, table) => sum + analysis.model.rows[table].length, 0)
       linked.value = await openTreeLinked()
       const name = baseName(chosen)
       treeName.value = TREE_NAME_EXTENSION.test(name) ? name.replace(TREE_NAME_EXTENSION, '') : name
@@ -146,9 +150,12 @@ export const useImportStore = defineStore('gedcomImport', () => {
         resolveMedia: (named) => file.resolveMedia(treePath, named),
         onProgress: (count, total) => (progress.value = { done: count, total }),
         label: importLabel(analysed, shown.format),
+        takeRows: true,
       })
     } catch (failure) {
       backupPath.value = null
+      // The rows written before the failure are gone from the model: a new run reads the file again.
+      model.value = null
       throw new Error(await restoreAfterFailure(failure, backup))
     }
     result.value = done
@@ -158,10 +165,18 @@ export const useImportStore = defineStore('gedcomImport', () => {
     return 'stay'
   }
 
+  /** The model to commit: after a failed run, which let go of its rows, the chosen file analysed again. */
+  async function modelToCommit(): Promise<ImportModel> {
+    if (model.value) return model.value
+    file.release()
+    const analysis = await file.open(path.value!, { now: new Date().toISOString() })
+    model.value = analysis.model
+    return analysis.model
+  }
+
   async function run(): Promise<WizardOutcome> {
-    const analysed = model.value
     const shown = preview.value
-    if (!analysed || !shown) return 'stay'
+    if (!shown || (!model.value && !path.value)) return 'stay'
     error.value = null
     if (mode.value === 'analyse') return 'close'
     if (needsLinkedConfirm.value && !linkedConfirmed.value) return 'stay'
@@ -169,7 +184,7 @@ export const useImportStore = defineStore('gedcomImport', () => {
     busy.value = true
     progress.value = { done: 0, total: 0 }
     try {
-      return await commit(analysed, shown)
+      return await commit(await modelToCommit(), shown)
     } catch (failure) {
       error.value = failure instanceof ImportNotAllowedError ? t(`gedcom.linked.${failure.code}`) : messageOf(failure)
       step.value = 'options'
