@@ -19,15 +19,31 @@ export interface FlowIndex {
 
 const codePoints = (a: string, b: string) => (a < b ? -1 : a > b ? 1 : 0)
 
+// Place numbers stay far below this, so a pair of them makes one exact number key.
+const pairStride = 2 ** 26
+
 const indexes = new WeakMap<MigrationTracks, FlowIndex>()
 
 export function flowIndex(tracks: MigrationTracks): FlowIndex {
   const known = indexes.get(tracks)
   if (known) return known
-  const flowOf = new Map<string, number>()
+  // Places by number, so that a flow's key is a number and its name order a pair of ranks.
+  const placeNumbers = new Map<string, number>()
+  const placeNames: string[] = []
+  const placeNumber = (stop: MigrationLeg['from']) => {
+    let number = placeNumbers.get(stop.placeId)
+    if (number === undefined) {
+      number = placeNames.length
+      placeNumbers.set(stop.placeId, number)
+      placeNames.push(stop.name)
+    }
+    return number
+  }
+  const flowOf = new Map<number, number>()
   const legs: MigrationLeg[] = []
+  const flowPlaces: number[] = []
   const firstYears: number[] = []
-  const lastPerson: string[] = []
+  const lastTrack: number[] = []
   const lastEntry: number[] = []
   const entryFlows: number[] = []
   const entryYears: number[] = []
@@ -36,30 +52,37 @@ export function flowIndex(tracks: MigrationTracks): FlowIndex {
     for (const leg of track.legs) {
       const year = leg.to.year
       arrivals.push(year)
-      const key = `${leg.from.placeId}\u0000${leg.to.placeId}`
+      const from = placeNumber(leg.from)
+      const to = placeNumber(leg.to)
+      const key = from * pairStride + to
       let flow = flowOf.get(key)
       if (flow === undefined) {
         flow = legs.length
         flowOf.set(key, flow)
         legs.push(leg)
+        flowPlaces.push(from, to)
         firstYears.push(year)
-        lastPerson.push('')
+        lastTrack.push(-1)
         lastEntry.push(-1)
       }
       firstYears[flow] = Math.min(firstYears[flow], year)
-      // A person's legs come together, so a person enters a flow once, at the earliest of those legs.
-      if (lastPerson[flow] === leg.personId) {
+      // A person has one track and its legs come together, so a person enters a flow once, at the earliest of those legs.
+      if (lastTrack[flow] === leg.track) {
         entryYears[lastEntry[flow]] = Math.min(entryYears[lastEntry[flow]], year)
         continue
       }
-      lastPerson[flow] = leg.personId
+      lastTrack[flow] = leg.track
       lastEntry[flow] = entryFlows.length
       entryFlows.push(flow)
       entryYears.push(year)
     }
   }
+  // Places with the same name share a rank, so flows between them keep their first-seen order.
+  const nameOrder = placeNames.map((_, i) => i).sort((a, b) => codePoints(placeNames[a], placeNames[b]))
+  const rank = new Int32Array(placeNames.length)
+  nameOrder.forEach((place, i) => (rank[place] = i > 0 && placeNames[place] === placeNames[nameOrder[i - 1]] ? rank[nameOrder[i - 1]] : i))
   const order = entryYears.map((_, i) => i).sort((a, b) => entryYears[a] - entryYears[b])
-  const byName = legs.map((_, i) => i).sort((a, b) => codePoints(legs[a].from.name, legs[b].from.name) || codePoints(legs[a].to.name, legs[b].to.name))
+  const byName = legs.map((_, i) => i).sort((a, b) => rank[flowPlaces[2 * a]] - rank[flowPlaces[2 * b]] || rank[flowPlaces[2 * a + 1]] - rank[flowPlaces[2 * b + 1]])
   const index: FlowIndex = {
     legs,
     firstYears: Float64Array.from(firstYears),

@@ -125,3 +125,51 @@ describe('lines and flows', () => {
     expect(routesToGeoJson(null)).toEqual({ lines: { type: 'FeatureCollection', features: [] }, stops: { type: 'FeatureCollection', features: [] } })
   })
 })
+
+/** The flows as the merge is told: a walk over every leg up to the year, one flow per pair of places. */
+function flowsByWalk(tracks: ReturnType<typeof buildMigrationTracks>, year: number | null, maximum: number) {
+  const flows = new Map<string, { from: string; to: string; persons: number; firstYear: number; last: string }>()
+  let legs = 0
+  for (const track of tracks.tracks) {
+    for (const leg of track.legs) {
+      if (year !== null && leg.to.year > year) continue
+      legs++
+      const key = `${leg.from.placeId}>${leg.to.placeId}`
+      const flow = flows.get(key) ?? { from: leg.from.name, to: leg.to.name, persons: 0, firstYear: leg.to.year, last: '' }
+      flows.set(key, flow)
+      flow.firstYear = Math.min(flow.firstYear, leg.to.year)
+      if (flow.last !== leg.personId) flow.persons++
+      flow.last = leg.personId
+    }
+  }
+  const codePoints = (a: string, b: string) => (a < b ? -1 : a > b ? 1 : 0)
+  const sorted = [...flows.values()].sort((a, b) => b.persons - a.persons || codePoints(a.from, b.from) || codePoints(a.to, b.to))
+  return { flowCount: flows.size, legs, flows: sorted.slice(0, maximum).map((f) => [f.from, f.to, f.persons, f.firstYear]) }
+}
+
+describe('flows on generated tracks', () => {
+  let seed = 11
+  const next = (n: number) => ((seed = (seed * 1103515245 + 12345) % 2147483648) % n)
+  const places = ['A', 'B', 'C', 'Z', 'a']
+  const rows = Array.from({ length: 400 }, (_, i) => {
+    const born = 1800 + next(100)
+    // Some persons go back and forth between two places, and so make one move twice.
+    const path = i % 9 === 0 ? ['A', 'B', 'A', 'B'] : Array.from({ length: 2 + next(4) }, () => places[next(places.length)])
+    return path.map((place, k) => row(`p${i}`, k === 0 ? 'BIRT' : 'RESI', place, born + k * 10 + next(10)))
+  }).flat()
+  const tracks = buildMigrationTracks(rows)
+
+  it.each([
+    [null, 5],
+    [null, 30],
+    [1850, 3],
+    [1900, 10],
+    [1700, 10],
+  ])('counts the persons, legs and order of the flows as a walk over the legs does, at %s with at most %d', (year, maximum) => {
+    const flows = routeLinesOrFlows(tracks, year, maximum) as RouteFlows
+    expect(flows.kind).toBe('flows')
+    const walked = flowsByWalk(tracks, year, maximum)
+    expect({ flowCount: flows.flowCount, legs: flows.legs, flows: flows.flows.map((f) => [f.from, f.to, f.persons, f.firstYear]) }).toEqual(walked)
+    expect(walked.legs).toBeGreaterThanOrEqual(year === 1700 ? 0 : 1)
+  })
+})

@@ -150,25 +150,27 @@ export async function loadMigrationTracks(db: Pick<TreeDb, 'query' | 'queryRows'
     db,
     { scope: filter.scope, hideLiving: filter.hideLiving, excludePersons: filter.excludePersons, types: migrationFactTypes },
     options,
+    undefined,
+    ['sort_date', 'sort_order'],
   )
-  // Packed rows: a big scope has hundreds of thousands of them.
-  const packed = await db.queryRows<[string, string, string, number | null, number | null, number | null, string, string, SqlValue, SqlValue]>(
-    `${scope.sql}SELECT k.fid, k.type, k.pid, k.year, f.sort_date, f.sort_order, p.id AS place_id, p.name AS place_name, p.latitude, p.longitude ` +
-      'FROM kept k JOIN facts f ON f.id = k.fid JOIN places p ON p.id = k.place_id',
+  // Packed rows: a big scope has hundreds of thousands of them. A place's name and
+  // coordinates come once per place, not once per row, and the sort keys come along in
+  // the scope's rows instead of through a second lookup of each fact.
+  const packed = await db.queryRows<[string, string, string, number | null, number | null, number | null, string]>(
+    `${scope.sql}SELECT fid, type, pid, year, sort_date, sort_order, place_id FROM kept`,
     scope.params,
   )
-  const rows = packed.map(([fid, type, pid, year, sort_date, sort_order, place_id, place_name, latitude, longitude]): TrackRow => ({
-    fid,
-    type,
-    pid,
-    year,
-    sort_date,
-    sort_order,
-    place_id,
-    place_name,
-    latitude,
-    longitude,
-  }))
+  const placeRows = await db.queryRows<[id: string, name: string, latitude: SqlValue, longitude: SqlValue]>(
+    'SELECT id, name, latitude, longitude FROM places WHERE id IN (SELECT value FROM json_each(?))',
+    [JSON.stringify([...new Set(packed.map((row) => row[6]))])],
+  )
+  const places = new Map(placeRows.map((place) => [place[0], place]))
+  const rows: TrackRow[] = []
+  for (const [fid, type, pid, year, sort_date, sort_order, place_id] of packed) {
+    // A fact whose place row is gone is left out.
+    const place = places.get(place_id)
+    if (place) rows.push({ fid, type, pid, year, sort_date, sort_order, place_id, place_name: place[1], latitude: place[2], longitude: place[3] })
+  }
   const built = buildMigrationTracks(rows)
   const undated = built.undated.slice(0, keptUndated)
   const named = built.tracks.slice(0, namedTracks)
