@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest'
-import { approxDayNumber, buildMigrationTracks, type TrackRow } from './tracks'
+import { approxDayNumber, buildMigrationTracks, sameDayRank, type TrackRow } from './tracks'
 import { legProgress, routeLinesOrFlows, routesToGeoJson, type RouteFlows, type RouteLines } from './routes'
 
 const coords: Record<string, [number, number]> = { A: [52.37, 4.9], B: [53.2, 5.8], C: [51.9, 4.5], Z: [52.5, 6.1], a: [50, 5] }
@@ -171,5 +171,51 @@ describe('flows on generated tracks', () => {
     const walked = flowsByWalk(tracks, year, maximum)
     expect({ flowCount: flows.flowCount, legs: flows.legs, flows: flows.flows.map((f) => [f.from, f.to, f.persons, f.firstYear]) }).toEqual(walked)
     expect(walked.legs).toBeGreaterThanOrEqual(year === 1700 ? 0 : 1)
+  })
+})
+
+/** The tracks the plain way: per person every dated fact sorted by key, same-day rank and order, runs at one place made one stop. */
+function tracksByRule(rows: TrackRow[]): string[] {
+  const byPerson = new Map<string, TrackRow[]>()
+  for (const r of rows) if (typeof r.latitude === 'number' && typeof r.longitude === 'number' && r.year !== null) byPerson.set(r.pid, [...(byPerson.get(r.pid) ?? []), r])
+  const key = (r: TrackRow) => [r.sort_date ?? approxDayNumber(r.year!), sameDayRank(r.type), r.sort_order ?? 0]
+  const tracks = [...byPerson].map(([pid, facts]) => {
+    facts.sort((a, b) => key(a)[0] - key(b)[0] || key(a)[1] - key(b)[1] || key(a)[2] - key(b)[2])
+    return { pid, stops: facts.filter((r, i) => i === 0 || r.place_id !== facts[i - 1].place_id) }
+  })
+  const collator = new Intl.Collator()
+  tracks.sort((a, b) => a.stops[0].year! - b.stops[0].year! || collator.compare(a.pid, b.pid))
+  return tracks.map(({ pid, stops }, i) => `${i} ${pid}: ${stops.map((r) => `${r.fid} ${r.place_id} ${r.year}`).join(', ')}`)
+}
+
+describe('tracks on generated rows', () => {
+  let seed = 5
+  const next = (n: number) => ((seed = (seed * 1103515245 + 12345) % 2147483648) % n)
+  const types = ['BIRT', 'BAPM', 'CHR', 'RESI', 'MARR', 'DEAT', 'BURI', 'CREM']
+  const places = ['A', 'B', 'C', 'Z', 'a', '?']
+  // Ids in upper and lower case and with digits, so that equal first years fall to locale order.
+  const persons = Array.from({ length: 300 }, (_, i) => ['p', 'P', 'q-', 'Ä'][i % 4] + String(next(1000)) + i)
+  // Every fact of a person has its own order, so the tracks do not depend on the order of the rows.
+  const rows = persons.flatMap((pid) => {
+    const born = 1800 + next(30)
+    return Array.from({ length: 1 + next(6) }, (_, k) => {
+      const year = next(12) === 0 ? null : born + next(40)
+      const sortDate = year === null || next(3) === 0 ? null : approxDayNumber(year) + 37 + next(3)
+      return row(pid, types[next(types.length)], places[next(places.length)], year, sortDate, next(2) === 0 ? k : -k)
+    })
+  })
+  rows.sort(() => next(3) - 1)
+
+  it('builds the tracks that the plain per-person sort gives, with their legs, years and counts', () => {
+    const built = buildMigrationTracks(rows)
+    expect(built.tracks.map((t, i) => `${i} ${t.personId}: ${t.stops.map((s) => `${s.factId} ${s.placeId} ${s.year}`).join(', ')}`)).toEqual(tracksByRule(rows))
+    expect(built.tracks.length).toBeGreaterThan(200)
+    built.tracks.forEach((track, i) => {
+      expect(track.legs.map((leg) => [leg.track, leg.personId, leg.from, leg.to])).toEqual(track.stops.slice(1).map((to, k) => [i, track.personId, track.stops[k], to]))
+    })
+    const years = built.tracks.flatMap((t) => t.stops.map((s) => s.year))
+    expect([built.legCount, built.firstYear, built.lastYear]).toEqual([built.tracks.reduce((n, t) => n + t.stops.length - 1, 0), Math.min(...years), Math.max(...years)])
+    expect(built.undated.map((u) => u.factId)).toEqual(rows.filter((r) => r.year === null && r.place_id !== '?').map((r) => r.fid))
+    expect(built.missing).toEqual([{ id: '?', name: '?', total: rows.filter((r) => r.place_id === '?').length }])
   })
 })

@@ -87,41 +87,78 @@ export function sameDayRank(type: string): number {
 const collator = new Intl.Collator()
 const isCoordinate = (value: unknown): value is number => typeof value === 'number' && Number.isFinite(value)
 
-interface DatedFact {
-  stop: MigrationStop
-  key: number
-  rank: number
-  order: number
+/** Sorts `order[from..to)` by key, same-day rank and order; a person has few facts, and the sort keeps equal ones in row order. */
+function sortFacts(order: Int32Array, from: number, to: number, key: Float64Array, rank: Int8Array, position: Float64Array): void {
+  for (let i = from + 1; i < to; i++) {
+    const fact = order[i]
+    let j = i
+    while (j > from) {
+      const before = order[j - 1]
+      const ahead = key[before] - key[fact] || rank[before] - rank[fact] || position[before] - position[fact]
+      if (ahead <= 0) break
+      order[j] = before
+      j--
+    }
+    order[j] = fact
+  }
 }
 
 export function buildMigrationTracks(rows: readonly TrackRow[]): MigrationTracks {
   const missing = new Map<string, MissingPlace>()
   const undated: UndatedFact[] = []
-  const byPerson = new Map<string, DatedFact[]>()
-  for (const row of rows) {
+  // The dated rows with coordinates, by row number, with their person numbered in order of first appearance.
+  const personNumbers = new Map<string, number>()
+  const personIds: string[] = []
+  const dated: number[] = []
+  const datedPerson: number[] = []
+  const key = new Float64Array(rows.length)
+  const rank = new Int8Array(rows.length)
+  const position = new Float64Array(rows.length)
+  rows.forEach((row, i) => {
     if (!isCoordinate(row.latitude) || !isCoordinate(row.longitude)) {
       const place = missing.get(row.place_id) ?? { id: row.place_id, name: row.place_name, total: 0 }
       place.total++
       missing.set(row.place_id, place)
-      continue
+      return
     }
     if (row.year === null) {
       undated.push({ factId: row.fid, type: row.type, personId: row.pid, placeName: row.place_name })
-      continue
+      return
     }
-    const stop = { factId: row.fid, type: row.type, placeId: row.place_id, name: row.place_name, lat: row.latitude, lon: row.longitude, year: row.year }
-    const facts = byPerson.get(row.pid) ?? []
-    facts.push({ stop, key: row.sort_date ?? approxDayNumber(row.year), rank: sameDayRank(row.type), order: row.sort_order ?? 0 })
-    byPerson.set(row.pid, facts)
-  }
+    let person = personNumbers.get(row.pid)
+    if (person === undefined) {
+      person = personIds.length
+      personNumbers.set(row.pid, person)
+      personIds.push(row.pid)
+    }
+    dated.push(i)
+    datedPerson.push(person)
+    key[i] = row.sort_date ?? approxDayNumber(row.year)
+    rank[i] = sameDayRank(row.type)
+    position[i] = row.sort_order ?? 0
+  })
+
+  // The dated rows grouped by person in one counting pass, each person's in row order.
+  const starts = new Int32Array(personIds.length + 1)
+  for (const person of datedPerson) starts[person + 1]++
+  for (let person = 0; person < personIds.length; person++) starts[person + 1] += starts[person]
+  const next = starts.slice(0, personIds.length)
+  const order = new Int32Array(dated.length)
+  dated.forEach((row, k) => (order[next[datedPerson[k]]++] = row))
 
   const tracks: MigrationTrack[] = []
-  for (const [personId, facts] of byPerson) {
-    facts.sort((a, b) => a.key - b.key || a.rank - b.rank || a.order - b.order)
+  personIds.forEach((personId, person) => {
+    sortFacts(order, starts[person], starts[person + 1], key, rank, position)
     const stops: MigrationStop[] = []
-    for (const { stop } of facts) if (stops.at(-1)?.placeId !== stop.placeId) stops.push(stop)
+    let lastPlace: string | null = null
+    for (let k = starts[person]; k < starts[person + 1]; k++) {
+      const row = rows[order[k]]
+      if (row.place_id === lastPlace) continue
+      lastPlace = row.place_id
+      stops.push({ factId: row.fid, type: row.type, placeId: row.place_id, name: row.place_name, lat: row.latitude as number, lon: row.longitude as number, year: row.year as number })
+    }
     tracks.push({ personId, name: '', stops, legs: [] })
-  }
+  })
   tracks.sort((a, b) => a.stops[0].year - b.stops[0].year || collator.compare(a.personId, b.personId))
 
   let legCount = 0
@@ -167,9 +204,10 @@ export async function loadMigrationTracks(db: Pick<TreeDb, 'query' | 'queryRows'
   const places = new Map(placeRows.map((place) => [place[0], place]))
   const rows: TrackRow[] = []
   for (const [fid, type, pid, year, sort_date, sort_order, place_id] of packed) {
-    // A fact whose place row is gone is left out.
+    // A fact whose place row is gone is left out. The rows of a place share its one id
+    // text, which the merge into flows looks up once per leg.
     const place = places.get(place_id)
-    if (place) rows.push({ fid, type, pid, year, sort_date, sort_order, place_id, place_name: place[1], latitude: place[2], longitude: place[3] })
+    if (place) rows.push({ fid, type, pid, year, sort_date, sort_order, place_id: place[0], place_name: place[1], latitude: place[2], longitude: place[3] })
   }
   const built = buildMigrationTracks(rows)
   const undated = built.undated.slice(0, keptUndated)
