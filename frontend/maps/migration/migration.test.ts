@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest'
-import { approxDayNumber, buildMigrationTracks, sameDayRank, type TrackRow } from './tracks'
+import { approxDayNumber, buildMigrationTracks, personIdOrder, sameDayRank, type TrackRow } from './tracks'
 import { legProgress, routeLinesOrFlows, routesToGeoJson, type RouteFlows, type RouteLines } from './routes'
 
 const coords: Record<string, [number, number]> = { A: [52.37, 4.9], B: [53.2, 5.8], C: [51.9, 4.5], Z: [52.5, 6.1], a: [50, 5] }
@@ -217,5 +217,25 @@ describe('tracks on generated rows', () => {
     expect([built.legCount, built.firstYear, built.lastYear]).toEqual([built.tracks.reduce((n, t) => n + t.stops.length - 1, 0), Math.min(...years), Math.max(...years)])
     expect(built.undated.map((u) => u.factId)).toEqual(rows.filter((r) => r.year === null && r.place_id !== '?').map((r) => r.fid))
     expect(built.missing).toEqual([{ id: '?', name: '?', total: rows.filter((r) => r.place_id === '?').length }])
+  })
+})
+
+describe('the order of person ids', () => {
+  let seed = 3
+  const next = (n: number) => ((seed = (seed * 1103515245 + 12345) % 2147483648) % n)
+  const randomId = (alphabet: string) => Array.from({ length: 1 + next(8) }, () => alphabet[next(alphabet.length)]).join('')
+  const plain = Array.from({ length: 2000 }, () => randomId('0123456789abcdefghijklmnopqrstuvwxyz-'))
+
+  it.each(['en', 'nl'])('sorts plain ids by code point as the %s collator does', (language) => {
+    const collated = [...plain].sort(new Intl.Collator(language).compare)
+    expect([...plain].sort(personIdOrder(plain, true))).toEqual(collated)
+  })
+
+  it.each<[string, string[]]>([
+    ['upper case', ['B1', 'a1']],
+    ['a letter outside a to z', ['az', 'Äb']],
+  ])('keeps locale order for ids with %s', (_, ids) => {
+    // Locale order puts the second id first, code-point order the first.
+    expect(personIdOrder(ids, true)(ids[0], ids[1])).toBeGreaterThan(0)
   })
 })

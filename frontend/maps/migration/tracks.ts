@@ -85,6 +85,18 @@ export function sameDayRank(type: string): number {
 }
 
 const collator = new Intl.Collator()
+const codePoints = (a: string, b: string) => (a < b ? -1 : a > b ? 1 : 0)
+
+// Ids of digits, lower-case letters and hyphens, as the program makes them, sort the same
+// by code point as by English or Dutch collation, at a fraction of the cost; other
+// languages join letters ("aa" in Danish, "ch" in Czech), so they keep the collator.
+const plainId = /^[0-9a-z-]*$/
+const plainIdsCollate = ['en', 'nl'].includes(new Intl.Locale(collator.resolvedOptions().locale).language)
+
+/** Locale order of the person ids, by code point where that is the same. */
+export function personIdOrder(ids: readonly string[], plainCollation = plainIdsCollate): (a: string, b: string) => number {
+  return plainCollation && ids.every((id) => plainId.test(id)) ? codePoints : collator.compare
+}
 const isCoordinate = (value: unknown): value is number => typeof value === 'number' && Number.isFinite(value)
 
 /** Sorts `order[from..to)` by key, same-day rank and order; a person has few facts, and the sort keeps equal ones in row order. */
@@ -159,7 +171,8 @@ export function buildMigrationTracks(rows: readonly TrackRow[]): MigrationTracks
     }
     tracks.push({ personId, name: '', stops, legs: [] })
   })
-  tracks.sort((a, b) => a.stops[0].year - b.stops[0].year || collator.compare(a.personId, b.personId))
+  const byId = personIdOrder(personIds)
+  tracks.sort((a, b) => a.stops[0].year - b.stops[0].year || byId(a.personId, b.personId))
 
   let legCount = 0
   let firstYear: number | null = null
