@@ -2,8 +2,8 @@ import { describe, expect, it } from 'vitest'
 import { useBackend } from '../../../tests/support/channel'
 import { insertRows } from '@/records/testing/recordRows'
 import { useEngineTreePerTest } from '@/versions/testing/engineTrees'
-import type { Row } from '@/tree/sql'
 import { mapScopeQuery } from '../data/scopeQuery'
+import { insertMixedMapTree } from '../testing/mixedMapTree'
 import { buildMigrationTracks, loadMigrationTracks, migrationFactTypes, type TrackFilter, type TrackRow } from './tracks'
 
 const { home } = useBackend()
@@ -65,36 +65,6 @@ describe('loading migration tracks', () => {
   })
 })
 
-// A mixed tree from a fixed seed: couples, baptisms on the day of birth, undated facts,
-// places without coordinates, a protected person. No person has two facts of one day,
-// rank and order, so the tracks do not depend on the order the rows come in.
-async function generatedTree(): Promise<void> {
-  let seed = 7
-  const next = (n: number) => ((seed = (seed * 1103515245 + 12345) % 2147483648) % n)
-  const persons = Array.from({ length: 120 }, (_, i) => ({ id: `g${i}`, living: i === 5 ? 1 : 0 }))
-  const places = Array.from({ length: 30 }, (_, i): Row => (i % 7 === 3 ? { id: `q${i}`, name: `Zonder ${i}` } : { id: `q${i}`, name: `Plaats ${i % 20}`, latitude: 50 + i / 10, longitude: 4 + i / 7 }))
-  const relationships = Array.from({ length: 40 }, (_, i) => ({ id: `r${i}`, person1_id: `g${i * 2}`, person2_id: i === 9 ? `g${i * 2}` : `g${i * 2 + 1}` }))
-  const facts: Row[] = []
-  persons.forEach(({ id }, i) => {
-    const born = 1700 + next(250)
-    for (let k = 0; k < 4 + next(4); k++) {
-      const type = migrationFactTypes[next(migrationFactTypes.length)]
-      const year = k === 3 && i % 11 === 0 ? null : born + k * 9 + next(8)
-      const sortDate = year === null || next(3) === 0 ? null : 2341973 + year * 365 + next(300)
-      facts.push({ id: `x${i}-${k}`, owner_type: 'person', owner_id: id, type, place_id: `q${next(30)}`, date1: year === null ? null : String(year), sort_date: sortDate, sort_order: k })
-    }
-    if (i % 4 === 0) facts.push({ id: `bapm${i}`, owner_type: 'person', owner_id: id, type: 'BAPM', place_id: `q${next(30)}`, date1: String(born), sort_order: 9 })
-    facts.push({ id: `occu${i}`, owner_type: 'person', owner_id: id, type: 'OCCU', place_id: 'q1', date1: String(born + 30) })
-  })
-  relationships.forEach(({ id }, i) => facts.push({ id: `m${i}`, owner_type: 'relationship', owner_id: id, type: 'MARR', place_id: `q${next(30)}`, date1: String(1720 + next(250)), sort_order: 20 }))
-  await insertRows(tree.db, [
-    ['persons', persons],
-    ['places', places],
-    ['relationships', relationships],
-    ['facts', facts],
-  ])
-}
-
 /** The tracks as read with every column of a row joined in by one statement. */
 async function tracksFromWideRows(filter: TrackFilter): Promise<ReturnType<typeof buildMigrationTracks>> {
   const scope = await mapScopeQuery(tree.db, { ...filter, types: migrationFactTypes }, {})
@@ -112,7 +82,7 @@ describe('the read of migration tracks on a generated tree', () => {
     ['the living rule off and persons switched off', { hideLiving: false, excludePersons: ['g0', 'g3'] }],
     ['one person', { scope: { kind: 'person', id: 'g2' } }],
   ])('gives the tracks that one wide statement gives, for %s', async (_, filter) => {
-    await generatedTree()
+    await insertMixedMapTree(tree.db)
     const loaded = await loadMigrationTracks(tree.db, filter)
     const wide = await tracksFromWideRows(filter)
     const unnamed = loaded.tracks.map(({ name: _name, shielded: _shielded, ...track }) => track)

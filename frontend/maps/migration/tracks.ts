@@ -6,6 +6,7 @@ import type { MapFilter, MapQueryOptions } from '../data/mapFilter'
 import type { MissingPlace } from '../data/mapPlaces'
 import { greatCircleKm } from '../data/geometry'
 import { personLabels } from '../data/personLabels'
+import { inParts, partCondition, readParts } from '../data/readParts'
 import { mapScopeQuery } from '../data/scopeQuery'
 
 export const migrationFactTypes = ['BIRT', 'BAPM', 'CHR', 'RESI', 'MARR', 'EMIG', 'IMMI', 'DEAT', 'BURI', 'CREM'] as const
@@ -203,12 +204,14 @@ export async function loadMigrationTracks(db: Pick<TreeDb, 'query' | 'queryRows'
     undefined,
     ['sort_date', 'sort_order'],
   )
-  // Packed rows: a big scope has hundreds of thousands of them. A place's name and
-  // coordinates come once per place, not once per row, and the sort keys come along in
-  // the scope's rows instead of through a second lookup of each fact.
-  const packed = await db.queryRows<[string, string, string, number | null, number | null, number | null, string]>(
-    `${scope.sql}SELECT fid, type, pid, year, sort_date, sort_order, place_id FROM kept`,
-    scope.params,
+  // Packed rows in parts by person: a big scope has hundreds of thousands of them. A
+  // place's name and coordinates come once per place, not once per row, and the sort keys
+  // come along in the scope's rows instead of through a second lookup of each fact.
+  const packed = await inParts(readParts, (part) =>
+    db.queryRows<[string, string, string, number | null, number | null, number | null, string]>(
+      `${scope.sql}SELECT fid, type, pid, year, sort_date, sort_order, place_id FROM kept WHERE ${partCondition('pid')}`,
+      [...scope.params, part],
+    ),
   )
   const placeRows = await db.queryRows<[id: string, name: string, latitude: SqlValue, longitude: SqlValue]>(
     'SELECT id, name, latitude, longitude FROM places WHERE id IN (SELECT value FROM json_each(?))',
