@@ -116,7 +116,20 @@ function sortFacts(order: Int32Array, from: number, to: number, key: Float64Arra
   }
 }
 
+/** A track row as read: fact id, type, person id, year, sort date, sort order; its place comes apart. */
+export type PackedTrackRow = readonly [fid: string, type: string, pid: string, year: number | null, sortDate: number | null, sortOrder: number | null, ...rest: SqlValue[]]
+/** A place of track rows: id, name, latitude, longitude. */
+export type TrackPlace = readonly [id: string, name: string, latitude: SqlValue, longitude: SqlValue]
+
 export function buildMigrationTracks(rows: readonly TrackRow[]): MigrationTracks {
+  return buildPackedTracks(
+    rows.map((row) => [row.fid, row.type, row.pid, row.year, row.sort_date, row.sort_order]),
+    rows.map((row) => [row.place_id, row.place_name, row.latitude, row.longitude]),
+  )
+}
+
+/** The tracks of packed rows, `places[i]` being the place of row i: a large read makes no object per row. */
+export function buildPackedTracks(rows: readonly PackedTrackRow[], places: readonly TrackPlace[]): MigrationTracks {
   const missing = new Map<string, MissingPlace>()
   const undated: UndatedFact[] = []
   // The dated rows with coordinates, by row number, with their person numbered in order of first appearance.
@@ -127,28 +140,29 @@ export function buildMigrationTracks(rows: readonly TrackRow[]): MigrationTracks
   const key = new Float64Array(rows.length)
   const rank = new Int8Array(rows.length)
   const position = new Float64Array(rows.length)
-  rows.forEach((row, i) => {
-    if (!isCoordinate(row.latitude) || !isCoordinate(row.longitude)) {
-      const place = missing.get(row.place_id) ?? { id: row.place_id, name: row.place_name, total: 0 }
+  rows.forEach(([fid, type, pid, year, sortDate, sortOrder], i) => {
+    const [placeId, placeName, latitude, longitude] = places[i]
+    if (!isCoordinate(latitude) || !isCoordinate(longitude)) {
+      const place = missing.get(placeId) ?? { id: placeId, name: placeName, total: 0 }
       place.total++
-      missing.set(row.place_id, place)
+      missing.set(placeId, place)
       return
     }
-    if (row.year === null) {
-      undated.push({ factId: row.fid, type: row.type, personId: row.pid, placeName: row.place_name })
+    if (year === null) {
+      undated.push({ factId: fid, type, personId: pid, placeName })
       return
     }
-    let person = personNumbers.get(row.pid)
+    let person = personNumbers.get(pid)
     if (person === undefined) {
       person = personIds.length
-      personNumbers.set(row.pid, person)
-      personIds.push(row.pid)
+      personNumbers.set(pid, person)
+      personIds.push(pid)
     }
     dated.push(i)
     datedPerson.push(person)
-    key[i] = row.sort_date ?? approxDayNumber(row.year)
-    rank[i] = sameDayRank(row.type)
-    position[i] = row.sort_order ?? 0
+    key[i] = sortDate ?? approxDayNumber(year)
+    rank[i] = sameDayRank(type)
+    position[i] = sortOrder ?? 0
   })
 
   // The dated rows grouped by person in one counting pass, each person's in row order.
@@ -165,10 +179,11 @@ export function buildMigrationTracks(rows: readonly TrackRow[]): MigrationTracks
     const stops: MigrationStop[] = []
     let lastPlace: string | null = null
     for (let k = starts[person]; k < starts[person + 1]; k++) {
-      const row = rows[order[k]]
-      if (row.place_id === lastPlace) continue
-      lastPlace = row.place_id
-      stops.push({ factId: row.fid, type: row.type, placeId: row.place_id, name: row.place_name, lat: row.latitude as number, lon: row.longitude as number, year: row.year as number })
+      const [fid, type, , year] = rows[order[k]]
+      const [placeId, name, lat, lon] = places[order[k]]
+      if (placeId === lastPlace) continue
+      lastPlace = placeId
+      stops.push({ factId: fid, type, placeId, name, lat: lat as number, lon: lon as number, year: year as number })
     }
     tracks.push({ personId, name: '', stops, legs: [] })
   })
@@ -218,14 +233,17 @@ export async function loadMigrationTracks(db: Pick<TreeDb, 'query' | 'queryRows'
     [JSON.stringify([...new Set(packed.map((row) => row[6]))])],
   )
   const places = new Map(placeRows.map((place) => [place[0], place]))
-  const rows: TrackRow[] = []
-  for (const [fid, type, pid, year, sort_date, sort_order, place_id] of packed) {
-    // A fact whose place row is gone is left out. The rows of a place share its one id
-    // text, which the merge into flows looks up once per leg.
-    const place = places.get(place_id)
-    if (place) rows.push({ fid, type, pid, year, sort_date, sort_order, place_id: place[0], place_name: place[1], latitude: place[2], longitude: place[3] })
+  // A fact whose place row is gone is left out. The rows of a place share its one id
+  // text, which the merge into flows looks up once per leg.
+  const kept: PackedTrackRow[] = []
+  const keptPlaces: TrackPlace[] = []
+  for (const row of packed) {
+    const place = places.get(row[6])
+    if (!place) continue
+    kept.push(row)
+    keptPlaces.push(place)
   }
-  const built = buildMigrationTracks(rows)
+  const built = buildPackedTracks(kept, keptPlaces)
   const undated = built.undated.slice(0, keptUndated)
   const named = built.tracks.slice(0, namedTracks)
   const labels = await personLabels(db, [...named.map((track) => track.personId), ...undated.map((row) => row.personId)])
