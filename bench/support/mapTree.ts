@@ -12,7 +12,7 @@ import { emptyBenchTree, insertInBatches, personIdOf } from '../personTrees'
 
 const now = '2026-01-01T00:00:00.000Z'
 
-export async function mapTreeOnDisk(backend: RunningBackend, persons: number): Promise<string> {
+export async function mapTreeOnDisk(backend: Pick<RunningBackend, 'base' | 'token' | 'home'>, persons: number): Promise<string> {
   setTransport(serveTransport({ base: backend.base, token: backend.token }, loopbackFetch as typeof fetch))
   setActivePinia(createPinia())
   const folder = scratchFolder(backend.home)

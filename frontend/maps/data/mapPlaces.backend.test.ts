@@ -4,7 +4,10 @@ import { insertRows } from '@/records/testing/recordRows'
 import type { Row } from '@/tree/sql'
 import { useEngineTreePerTest } from '@/versions/testing/engineTrees'
 import { countHiddenMapPersons, loadMapPlaces, loadPlaceEvents } from './mapPlaces'
-import { scopePersonIds } from './scopeQuery'
+import { insertMixedMapTree } from '../testing/mixedMapTree'
+import { dominantCategory } from './categories'
+import type { MapFilter } from './mapFilter'
+import { mapScopeQuery, scopePersonIds } from './scopeQuery'
 
 const { home } = useBackend()
 const tree = useEngineTreePerTest(home)
@@ -155,5 +158,55 @@ describe('the scope of the map', () => {
     await insertRows(tree.db, [['groups', [{ id: 'empty', name: 'Leeg' }]]])
     const shown = await loadMapPlaces(tree.db, { scope: { kind: 'group', id: 'empty' } })
     expect([shown.places, shown.missing, shown.persons, shown.personCount]).toEqual([[], [], [], 0])
+  })
+})
+
+/** The places as the definitions give them, counted from every kept row. */
+async function placesFromRows(filter: MapFilter) {
+  const scope = await mapScopeQuery(tree.db, filter, {})
+  const rows = await tree.db.query<{ fid: string; place_id: string; type: string; pid: string; year: number | null }>(`${scope.sql}SELECT fid, place_id, type, pid, year FROM kept`, scope.params)
+  const counts = new Map<string, { facts: Set<string>; persons: Set<string>; byType: Map<string, Set<string>>; years: number[] }>()
+  for (const row of rows) {
+    const count = counts.get(row.place_id) ?? { facts: new Set<string>(), persons: new Set<string>(), byType: new Map<string, Set<string>>(), years: [] as number[] }
+    counts.set(row.place_id, count)
+    count.facts.add(row.fid)
+    count.persons.add(row.pid)
+    count.byType.set(row.type, (count.byType.get(row.type) ?? new Set()).add(row.fid))
+    if (row.year !== null) count.years.push(row.year)
+  }
+  const places = await tree.db.query<{ id: string; name: string; type: string | null; latitude: number | null; longitude: number | null }>('SELECT * FROM places')
+  const known = places.filter((place) => counts.has(place.id))
+  const byType = (id: string) => Object.fromEntries([...counts.get(id)!.byType].map(([type, facts]) => [type, facts.size]))
+  return {
+    places: known
+      .filter((place) => place.latitude !== null && place.longitude !== null)
+      .map((place) => {
+        const { facts, persons, years } = counts.get(place.id)!
+        const firstYear = years.length > 0 ? Math.min(...years) : null
+        const lastYear = years.length > 0 ? Math.max(...years) : null
+        return { id: place.id, name: place.name, lat: place.latitude, lon: place.longitude, placeType: place.type, category: dominantCategory(byType(place.id)), total: facts.size, persons: persons.size, firstYear, lastYear, byType: byType(place.id) }
+      }),
+    missing: known.filter((place) => place.latitude === null || place.longitude === null).map((place) => ({ id: place.id, name: place.name, total: counts.get(place.id)!.facts.size })),
+  }
+}
+
+describe('the places of the map on a generated tree', () => {
+  const byId = (a: { id: string }, b: { id: string }) => (a.id < b.id ? -1 : 1)
+  const collator = new Intl.Collator()
+
+  it.each<[string, MapFilter]>([
+    ['no filter', {}],
+    ['the living rule off', { hideLiving: false }],
+    ['years and types', { fromYear: 1780, toYear: 1900, types: ['BIRT', 'MARR', 'DEAT'] }],
+    ['one person, and persons switched off', { scope: { kind: 'person', id: 'g4' }, excludePersons: ['g0', 'g1'] }],
+  ])('counts what every kept row gives, with %s', async (_, filter) => {
+    await insertMixedMapTree(tree.db)
+    const loaded = await loadMapPlaces(tree.db, filter)
+    const counted = await placesFromRows(filter)
+    expect([...loaded.places].sort(byId)).toEqual(counted.places.sort(byId))
+    expect([...loaded.missing].sort(byId)).toEqual(counted.missing.sort(byId))
+    expect(loaded.places.length).toBeGreaterThan(filter.scope ? 0 : 10)
+    for (const list of [loaded.places, loaded.missing])
+      list.slice(1).forEach((place, i) => expect(place.total - list[i].total || collator.compare(list[i].name, place.name)).toBeLessThanOrEqual(0))
   })
 })

@@ -6,6 +6,7 @@ import type { TreeDb } from '@/tree/TreeDb'
 import { dominantCategory, type MapCategory } from './categories'
 import type { MapFilter, MapQueryOptions } from './mapFilter'
 import { personLabels } from './personLabels'
+import { inParts, partCondition } from './readParts'
 import { mapScopeQuery } from './scopeQuery'
 
 type Db = Pick<TreeDb, 'query' | 'queryRows'>
@@ -56,6 +57,9 @@ export interface PlaceEvent {
 
 export const maxMapPersons = 5000
 
+// Two parts of each place grouping, beside the person list and the type list, keep the back end's readers busy.
+const placeParts = 2
+
 const collator = new Intl.Collator()
 const byTotalThenName = (a: { total: number; name: string }, b: { total: number; name: string }) => b.total - a.total || collator.compare(a.name, b.name)
 
@@ -89,25 +93,33 @@ export async function loadMapPlaces(db: Db, filter: MapFilter = {}, options: Map
     'WITH t AS (SELECT DISTINCT type FROM facts) SELECT type FROM t WHERE EXISTS (SELECT 1 FROM facts f WHERE f.type = t.type AND f.place_id IS NOT NULL) ORDER BY type',
   )
   const scope = await mapScopeQuery(db, filter, { hidden })
-  // Packed rows: a big tree has tens of thousands of place groups.
-  const rows = await db.queryRows<[placeId: string, type: string | null, n: number, y0: number | null, y1: number | null]>(
-    `${scope.sql}SELECT place_id, type, COUNT(DISTINCT fid) AS n, MIN(year) AS y0, MAX(year) AS y1 FROM kept GROUP BY place_id, type ` +
-      'UNION ALL SELECT place_id, NULL, COUNT(DISTINCT pid), NULL, NULL FROM kept GROUP BY place_id',
-    scope.params,
-  )
+  // Packed rows: a big tree has tens of thousands of place groups. The groups by type and
+  // the persons per place are asked apart and in parts by place, so that they run side by side.
+  const groupedInParts = <T extends SqlValue[]>(columns: string, groupBy: string) =>
+    inParts(placeParts, (part) =>
+      db.queryRows<T>(`${scope.sql}SELECT ${columns} FROM kept WHERE ${partCondition('place_id', placeParts)} GROUP BY ${groupBy}`, [...scope.params, part]),
+    )
+  const [typeRows, personRows] = await Promise.all([
+    groupedInParts<[placeId: string, type: string, n: number, y0: number | null, y1: number | null]>(
+      'place_id, type, COUNT(DISTINCT fid), MIN(year), MAX(year)',
+      'place_id, type',
+    ),
+    groupedInParts<[placeId: string, n: number]>('place_id, COUNT(DISTINCT pid)', 'place_id'),
+  ])
   const folds = new Map<string, PlaceFold>()
-  for (const [placeId, type, n, y0, y1] of rows) {
+  const foldOf = (placeId: string) => {
     let fold = folds.get(placeId)
     if (!fold) folds.set(placeId, (fold = { total: 0, persons: 0, firstYear: null, lastYear: null, byType: {} }))
-    if (type === null) {
-      fold.persons = n
-      continue
-    }
+    return fold
+  }
+  for (const [placeId, type, n, y0, y1] of typeRows) {
+    const fold = foldOf(placeId)
     fold.total += n
     fold.byType[type] = n
     if (y0 !== null && (fold.firstYear === null || y0 < fold.firstYear)) fold.firstYear = y0
     if (y1 !== null && (fold.lastYear === null || y1 > fold.lastYear)) fold.lastYear = y1
   }
+  for (const [placeId, n] of personRows) foldOf(placeId).persons = n
   const placeRows = await db.queryRows<[id: string, name: string, type: string | null, lat: SqlValue, lon: SqlValue]>(
     'SELECT id, name, type, latitude, longitude FROM places WHERE id IN (SELECT value FROM json_each(?))',
     [JSON.stringify([...folds.keys()])],

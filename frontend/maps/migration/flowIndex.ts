@@ -24,49 +24,80 @@ const indexes = new WeakMap<MigrationTracks, FlowIndex>()
 export function flowIndex(tracks: MigrationTracks): FlowIndex {
   const known = indexes.get(tracks)
   if (known) return known
-  const flowOf = new Map<string, number>()
-  const legs: MigrationLeg[] = []
-  const firstYears: number[] = []
-  const lastPerson: string[] = []
-  const lastEntry: number[] = []
-  const entryFlows: number[] = []
-  const entryYears: number[] = []
-  const arrivals: number[] = []
+  // Places by number, so that a flow is found by one number and its name order is a pair of ranks.
+  const placeNumbers = new Map<string, number>()
+  const placeNames: string[] = []
+  const stopPlaces: number[] = []
   for (const track of tracks.tracks) {
+    for (const stop of track.stops) {
+      let number = placeNumbers.get(stop.placeId)
+      if (number === undefined) {
+        number = placeNames.length
+        placeNumbers.set(stop.placeId, number)
+        placeNames.push(stop.name)
+      }
+      stopPlaces.push(number)
+    }
+  }
+  const placeCount = placeNames.length
+  // Every list below has at most one entry per leg.
+  const size = tracks.legCount
+  const flowOf = new Map<number, number>()
+  const legs: MigrationLeg[] = []
+  const flowPlaces = new Int32Array(2 * size)
+  const firstYears = new Float64Array(size)
+  const lastTrack = new Int32Array(size)
+  const lastEntry = new Int32Array(size)
+  const entryFlows = new Int32Array(size)
+  const entryYears = new Float64Array(size)
+  const arrivals = new Float64Array(size)
+  let entries = 0
+  let legNumber = 0
+  let stop = 0
+  for (const track of tracks.tracks) {
+    // The legs of a track join its stops in order.
     for (const leg of track.legs) {
       const year = leg.to.year
-      arrivals.push(year)
-      const key = `${leg.from.placeId}\u0000${leg.to.placeId}`
+      arrivals[legNumber++] = year
+      const from = stopPlaces[stop++]
+      const to = stopPlaces[stop]
+      const key = from * placeCount + to
       let flow = flowOf.get(key)
       if (flow === undefined) {
         flow = legs.length
         flowOf.set(key, flow)
         legs.push(leg)
-        firstYears.push(year)
-        lastPerson.push('')
-        lastEntry.push(-1)
+        flowPlaces[2 * flow] = from
+        flowPlaces[2 * flow + 1] = to
+        firstYears[flow] = year
+        lastTrack[flow] = -1
       }
       firstYears[flow] = Math.min(firstYears[flow], year)
-      // A person's legs come together, so a person enters a flow once, at the earliest of those legs.
-      if (lastPerson[flow] === leg.personId) {
+      // A person has one track and its legs come together, so a person enters a flow once, at the earliest of those legs.
+      if (lastTrack[flow] === leg.track) {
         entryYears[lastEntry[flow]] = Math.min(entryYears[lastEntry[flow]], year)
         continue
       }
-      lastPerson[flow] = leg.personId
-      lastEntry[flow] = entryFlows.length
-      entryFlows.push(flow)
-      entryYears.push(year)
+      lastTrack[flow] = leg.track
+      lastEntry[flow] = entries
+      entryFlows[entries] = flow
+      entryYears[entries++] = year
     }
+    stop++
   }
-  const order = entryYears.map((_, i) => i).sort((a, b) => entryYears[a] - entryYears[b])
-  const byName = legs.map((_, i) => i).sort((a, b) => codePoints(legs[a].from.name, legs[b].from.name) || codePoints(legs[a].to.name, legs[b].to.name))
+  // Places with the same name share a rank, so flows between them keep their first-seen order.
+  const nameOrder = placeNames.map((_, i) => i).sort((a, b) => codePoints(placeNames[a], placeNames[b]))
+  const rank = new Int32Array(placeNames.length)
+  nameOrder.forEach((place, i) => (rank[place] = i > 0 && placeNames[place] === placeNames[nameOrder[i - 1]] ? rank[nameOrder[i - 1]] : i))
+  const order = Array.from({ length: entries }, (_, i) => i).sort((a, b) => entryYears[a] - entryYears[b])
+  const byName = legs.map((_, i) => i).sort((a, b) => rank[flowPlaces[2 * a]] - rank[flowPlaces[2 * b]] || rank[flowPlaces[2 * a + 1]] - rank[flowPlaces[2 * b + 1]])
   const index: FlowIndex = {
     legs,
-    firstYears: Float64Array.from(firstYears),
+    firstYears: firstYears.slice(0, legs.length),
     byName: Int32Array.from(byName),
     entryFlows: Int32Array.from(order, (i) => entryFlows[i]),
     entryYears: Float64Array.from(order, (i) => entryYears[i]),
-    arrivals: Float64Array.from(arrivals).sort(),
+    arrivals: arrivals.sort(),
   }
   indexes.set(tracks, index)
   return index

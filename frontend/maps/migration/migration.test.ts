@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest'
-import { approxDayNumber, buildMigrationTracks, type TrackRow } from './tracks'
+import { approxDayNumber, buildMigrationTracks, personIdOrder, sameDayRank, type TrackRow } from './tracks'
 import { legProgress, routeLinesOrFlows, routesToGeoJson, type RouteFlows, type RouteLines } from './routes'
 
 const coords: Record<string, [number, number]> = { A: [52.37, 4.9], B: [53.2, 5.8], C: [51.9, 4.5], Z: [52.5, 6.1], a: [50, 5] }
@@ -123,5 +123,119 @@ describe('lines and flows', () => {
     expect(features.lines.features.map((f) => f.properties.c)).toEqual([0, 1])
     expect(features.stops.features[0]).toMatchObject({ geometry: { type: 'Point', coordinates: [4.9, 52.37] }, properties: { c: 0, category: 'birth' } })
     expect(routesToGeoJson(null)).toEqual({ lines: { type: 'FeatureCollection', features: [] }, stops: { type: 'FeatureCollection', features: [] } })
+  })
+})
+
+/** The flows as the merge is told: a walk over every leg up to the year, one flow per pair of places. */
+function flowsByWalk(tracks: ReturnType<typeof buildMigrationTracks>, year: number | null, maximum: number) {
+  const flows = new Map<string, { from: string; to: string; persons: number; firstYear: number; last: string }>()
+  let legs = 0
+  for (const track of tracks.tracks) {
+    for (const leg of track.legs) {
+      if (year !== null && leg.to.year > year) continue
+      legs++
+      const key = `${leg.from.placeId}>${leg.to.placeId}`
+      const flow = flows.get(key) ?? { from: leg.from.name, to: leg.to.name, persons: 0, firstYear: leg.to.year, last: '' }
+      flows.set(key, flow)
+      flow.firstYear = Math.min(flow.firstYear, leg.to.year)
+      if (flow.last !== leg.personId) flow.persons++
+      flow.last = leg.personId
+    }
+  }
+  const codePoints = (a: string, b: string) => (a < b ? -1 : a > b ? 1 : 0)
+  const sorted = [...flows.values()].sort((a, b) => b.persons - a.persons || codePoints(a.from, b.from) || codePoints(a.to, b.to))
+  return { flowCount: flows.size, legs, flows: sorted.slice(0, maximum).map((f) => [f.from, f.to, f.persons, f.firstYear]) }
+}
+
+describe('flows on generated tracks', () => {
+  let seed = 11
+  const next = (n: number) => ((seed = (seed * 1103515245 + 12345) % 2147483648) % n)
+  const places = ['A', 'B', 'C', 'Z', 'a']
+  const rows = Array.from({ length: 400 }, (_, i) => {
+    const born = 1800 + next(100)
+    // Some persons go back and forth between two places, and so make one move twice.
+    const path = i % 9 === 0 ? ['A', 'B', 'A', 'B'] : Array.from({ length: 2 + next(4) }, () => places[next(places.length)])
+    return path.map((place, k) => row(`p${i}`, k === 0 ? 'BIRT' : 'RESI', place, born + k * 10 + next(10)))
+  }).flat()
+  const tracks = buildMigrationTracks(rows)
+
+  it.each([
+    [null, 5],
+    [null, 30],
+    [1850, 3],
+    [1900, 10],
+    [1700, 10],
+  ])('counts the persons, legs and order of the flows as a walk over the legs does, at %s with at most %d', (year, maximum) => {
+    const flows = routeLinesOrFlows(tracks, year, maximum) as RouteFlows
+    expect(flows.kind).toBe('flows')
+    const walked = flowsByWalk(tracks, year, maximum)
+    expect({ flowCount: flows.flowCount, legs: flows.legs, flows: flows.flows.map((f) => [f.from, f.to, f.persons, f.firstYear]) }).toEqual(walked)
+    expect(walked.legs).toBeGreaterThanOrEqual(year === 1700 ? 0 : 1)
+  })
+})
+
+/** The tracks the plain way: per person every dated fact sorted by key, same-day rank and order, runs at one place made one stop. */
+function tracksByRule(rows: TrackRow[]): string[] {
+  const byPerson = new Map<string, TrackRow[]>()
+  for (const r of rows) if (typeof r.latitude === 'number' && typeof r.longitude === 'number' && r.year !== null) byPerson.set(r.pid, [...(byPerson.get(r.pid) ?? []), r])
+  const key = (r: TrackRow) => [r.sort_date ?? approxDayNumber(r.year!), sameDayRank(r.type), r.sort_order ?? 0]
+  const tracks = [...byPerson].map(([pid, facts]) => {
+    facts.sort((a, b) => key(a)[0] - key(b)[0] || key(a)[1] - key(b)[1] || key(a)[2] - key(b)[2])
+    return { pid, stops: facts.filter((r, i) => i === 0 || r.place_id !== facts[i - 1].place_id) }
+  })
+  const collator = new Intl.Collator()
+  tracks.sort((a, b) => a.stops[0].year! - b.stops[0].year! || collator.compare(a.pid, b.pid))
+  return tracks.map(({ pid, stops }, i) => `${i} ${pid}: ${stops.map((r) => `${r.fid} ${r.place_id} ${r.year}`).join(', ')}`)
+}
+
+describe('tracks on generated rows', () => {
+  let seed = 5
+  const next = (n: number) => ((seed = (seed * 1103515245 + 12345) % 2147483648) % n)
+  const types = ['BIRT', 'BAPM', 'CHR', 'RESI', 'MARR', 'DEAT', 'BURI', 'CREM']
+  const places = ['A', 'B', 'C', 'Z', 'a', '?']
+  // Ids in upper and lower case and with digits, so that equal first years fall to locale order.
+  const persons = Array.from({ length: 300 }, (_, i) => ['p', 'P', 'q-', 'Ä'][i % 4] + String(next(1000)) + i)
+  // Every fact of a person has its own order, so the tracks do not depend on the order of the rows.
+  const rows = persons.flatMap((pid) => {
+    const born = 1800 + next(30)
+    return Array.from({ length: 1 + next(6) }, (_, k) => {
+      const year = next(12) === 0 ? null : born + next(40)
+      const sortDate = year === null || next(3) === 0 ? null : approxDayNumber(year) + 37 + next(3)
+      return row(pid, types[next(types.length)], places[next(places.length)], year, sortDate, next(2) === 0 ? k : -k)
+    })
+  })
+  rows.sort(() => next(3) - 1)
+
+  it('builds the tracks that the plain per-person sort gives, with their legs, years and counts', () => {
+    const built = buildMigrationTracks(rows)
+    expect(built.tracks.map((t, i) => `${i} ${t.personId}: ${t.stops.map((s) => `${s.factId} ${s.placeId} ${s.year}`).join(', ')}`)).toEqual(tracksByRule(rows))
+    expect(built.tracks.length).toBeGreaterThan(200)
+    built.tracks.forEach((track, i) => {
+      expect(track.legs.map((leg) => [leg.track, leg.personId, leg.from, leg.to])).toEqual(track.stops.slice(1).map((to, k) => [i, track.personId, track.stops[k], to]))
+    })
+    const years = built.tracks.flatMap((t) => t.stops.map((s) => s.year))
+    expect([built.legCount, built.firstYear, built.lastYear]).toEqual([built.tracks.reduce((n, t) => n + t.stops.length - 1, 0), Math.min(...years), Math.max(...years)])
+    expect(built.undated.map((u) => u.factId)).toEqual(rows.filter((r) => r.year === null && r.place_id !== '?').map((r) => r.fid))
+    expect(built.missing).toEqual([{ id: '?', name: '?', total: rows.filter((r) => r.place_id === '?').length }])
+  })
+})
+
+describe('the order of person ids', () => {
+  let seed = 3
+  const next = (n: number) => ((seed = (seed * 1103515245 + 12345) % 2147483648) % n)
+  const randomId = (alphabet: string) => Array.from({ length: 1 + next(8) }, () => alphabet[next(alphabet.length)]).join('')
+  const plain = Array.from({ length: 2000 }, () => randomId('0123456789abcdefghijklmnopqrstuvwxyz-'))
+
+  it.each(['en', 'nl'])('sorts plain ids by code point as the %s collator does', (language) => {
+    const collated = [...plain].sort(new Intl.Collator(language).compare)
+    expect([...plain].sort(personIdOrder(plain, true))).toEqual(collated)
+  })
+
+  it.each<[string, string[]]>([
+    ['upper case', ['B1', 'a1']],
+    ['a letter outside a to z', ['az', 'Äb']],
+  ])('keeps locale order for ids with %s', (_, ids) => {
+    // Locale order puts the second id first, code-point order the first.
+    expect(personIdOrder(ids, true)(ids[0], ids[1])).toBeGreaterThan(0)
   })
 })

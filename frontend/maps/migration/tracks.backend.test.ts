@@ -2,7 +2,9 @@ import { describe, expect, it } from 'vitest'
 import { useBackend } from '../../../tests/support/channel'
 import { insertRows } from '@/records/testing/recordRows'
 import { useEngineTreePerTest } from '@/versions/testing/engineTrees'
-import { loadMigrationTracks } from './tracks'
+import { mapScopeQuery } from '../data/scopeQuery'
+import { insertMixedMapTree } from '../testing/mixedMapTree'
+import { buildMigrationTracks, loadMigrationTracks, migrationFactTypes, type TrackFilter, type TrackRow } from './tracks'
 
 const { home } = useBackend()
 const tree = useEngineTreePerTest(home)
@@ -60,5 +62,34 @@ describe('loading migration tracks', () => {
     ])
     const tracks = await loadMigrationTracks(tree.db)
     expect(tracks.undated.map((row) => [row.factId, row.personId]).sort()).toEqual([['m1', 'c1'], ['m1', 'c2'], ['m2', 's']])
+  })
+})
+
+/** The tracks as read with every column of a row joined in by one statement. */
+async function tracksFromWideRows(filter: TrackFilter): Promise<ReturnType<typeof buildMigrationTracks>> {
+  const scope = await mapScopeQuery(tree.db, { ...filter, types: migrationFactTypes }, {})
+  const rows = await tree.db.query<TrackRow>(
+    `${scope.sql}SELECT k.fid, k.type, k.pid, k.year, f.sort_date, f.sort_order, p.id AS place_id, p.name AS place_name, p.latitude, p.longitude ` +
+      'FROM kept k JOIN facts f ON f.id = k.fid JOIN places p ON p.id = k.place_id',
+    scope.params,
+  )
+  return buildMigrationTracks(rows)
+}
+
+describe('the read of migration tracks on a generated tree', () => {
+  it.each<[string, TrackFilter]>([
+    ['the whole tree', {}],
+    ['the living rule off and persons switched off', { hideLiving: false, excludePersons: ['g0', 'g3'] }],
+    ['one person', { scope: { kind: 'person', id: 'g2' } }],
+  ])('gives the tracks that one wide statement gives, for %s', async (_, filter) => {
+    await insertMixedMapTree(tree.db)
+    const loaded = await loadMigrationTracks(tree.db, filter)
+    const wide = await tracksFromWideRows(filter)
+    const unnamed = loaded.tracks.map(({ name: _name, shielded: _shielded, ...track }) => track)
+    expect(unnamed).toEqual(wide.tracks.map(({ name: _name, ...track }) => track))
+    expect(loaded.tracks.length).toBeGreaterThan(filter.scope ? 0 : 100)
+    expect([loaded.legCount, loaded.firstYear, loaded.lastYear, loaded.missing]).toEqual([wide.legCount, wide.firstYear, wide.lastYear, wide.missing])
+    const facts = (list: { factId: string; personId: string }[]) => list.map((row) => `${row.factId} ${row.personId}`).sort()
+    expect(facts(loaded.undated)).toEqual(facts(wide.undated))
   })
 })

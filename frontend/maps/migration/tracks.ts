@@ -6,6 +6,7 @@ import type { MapFilter, MapQueryOptions } from '../data/mapFilter'
 import type { MissingPlace } from '../data/mapPlaces'
 import { greatCircleKm } from '../data/geometry'
 import { personLabels } from '../data/personLabels'
+import { inParts, partCondition, readParts } from '../data/readParts'
 import { mapScopeQuery } from '../data/scopeQuery'
 
 export const migrationFactTypes = ['BIRT', 'BAPM', 'CHR', 'RESI', 'MARR', 'EMIG', 'IMMI', 'DEAT', 'BURI', 'CREM'] as const
@@ -85,44 +86,109 @@ export function sameDayRank(type: string): number {
 }
 
 const collator = new Intl.Collator()
+const codePoints = (a: string, b: string) => (a < b ? -1 : a > b ? 1 : 0)
+
+// Ids of digits, lower-case letters and hyphens, as the program makes them, sort the same
+// by code point as by English or Dutch collation, at a fraction of the cost; other
+// languages join letters ("aa" in Danish, "ch" in Czech), so they keep the collator.
+const plainId = /^[0-9a-z-]*$/
+const plainIdsCollate = ['en', 'nl'].includes(new Intl.Locale(collator.resolvedOptions().locale).language)
+
+/** Locale order of the person ids, by code point where that is the same. */
+export function personIdOrder(ids: readonly string[], plainCollation = plainIdsCollate): (a: string, b: string) => number {
+  return plainCollation && ids.every((id) => plainId.test(id)) ? codePoints : collator.compare
+}
 const isCoordinate = (value: unknown): value is number => typeof value === 'number' && Number.isFinite(value)
 
-interface DatedFact {
-  stop: MigrationStop
-  key: number
-  rank: number
-  order: number
+/** Sorts `order[from..to)` by key, same-day rank and order; a person has few facts, and the sort keeps equal ones in row order. */
+function sortFacts(order: Int32Array, from: number, to: number, key: Float64Array, rank: Int8Array, position: Float64Array): void {
+  for (let i = from + 1; i < to; i++) {
+    const fact = order[i]
+    let j = i
+    while (j > from) {
+      const before = order[j - 1]
+      const ahead = key[before] - key[fact] || rank[before] - rank[fact] || position[before] - position[fact]
+      if (ahead <= 0) break
+      order[j] = before
+      j--
+    }
+    order[j] = fact
+  }
 }
 
+/** A track row as read: fact id, type, person id, year, sort date, sort order; its place comes apart. */
+export type PackedTrackRow = readonly [fid: string, type: string, pid: string, year: number | null, sortDate: number | null, sortOrder: number | null, ...rest: SqlValue[]]
+/** A place of track rows: id, name, latitude, longitude. */
+export type TrackPlace = readonly [id: string, name: string, latitude: SqlValue, longitude: SqlValue]
+
 export function buildMigrationTracks(rows: readonly TrackRow[]): MigrationTracks {
+  return buildPackedTracks(
+    rows.map((row) => [row.fid, row.type, row.pid, row.year, row.sort_date, row.sort_order]),
+    rows.map((row) => [row.place_id, row.place_name, row.latitude, row.longitude]),
+  )
+}
+
+/** The tracks of packed rows, `places[i]` being the place of row i: a large read makes no object per row. */
+export function buildPackedTracks(rows: readonly PackedTrackRow[], places: readonly TrackPlace[]): MigrationTracks {
   const missing = new Map<string, MissingPlace>()
   const undated: UndatedFact[] = []
-  const byPerson = new Map<string, DatedFact[]>()
-  for (const row of rows) {
-    if (!isCoordinate(row.latitude) || !isCoordinate(row.longitude)) {
-      const place = missing.get(row.place_id) ?? { id: row.place_id, name: row.place_name, total: 0 }
+  // The dated rows with coordinates, by row number, with their person numbered in order of first appearance.
+  const personNumbers = new Map<string, number>()
+  const personIds: string[] = []
+  const dated: number[] = []
+  const datedPerson: number[] = []
+  const key = new Float64Array(rows.length)
+  const rank = new Int8Array(rows.length)
+  const position = new Float64Array(rows.length)
+  rows.forEach(([fid, type, pid, year, sortDate, sortOrder], i) => {
+    const [placeId, placeName, latitude, longitude] = places[i]
+    if (!isCoordinate(latitude) || !isCoordinate(longitude)) {
+      const place = missing.get(placeId) ?? { id: placeId, name: placeName, total: 0 }
       place.total++
-      missing.set(row.place_id, place)
-      continue
+      missing.set(placeId, place)
+      return
     }
-    if (row.year === null) {
-      undated.push({ factId: row.fid, type: row.type, personId: row.pid, placeName: row.place_name })
-      continue
+    if (year === null) {
+      undated.push({ factId: fid, type, personId: pid, placeName })
+      return
     }
-    const stop = { factId: row.fid, type: row.type, placeId: row.place_id, name: row.place_name, lat: row.latitude, lon: row.longitude, year: row.year }
-    const facts = byPerson.get(row.pid) ?? []
-    facts.push({ stop, key: row.sort_date ?? approxDayNumber(row.year), rank: sameDayRank(row.type), order: row.sort_order ?? 0 })
-    byPerson.set(row.pid, facts)
-  }
+    let person = personNumbers.get(pid)
+    if (person === undefined) {
+      person = personIds.length
+      personNumbers.set(pid, person)
+      personIds.push(pid)
+    }
+    dated.push(i)
+    datedPerson.push(person)
+    key[i] = sortDate ?? approxDayNumber(year)
+    rank[i] = sameDayRank(type)
+    position[i] = sortOrder ?? 0
+  })
+
+  // The dated rows grouped by person in one counting pass, each person's in row order.
+  const starts = new Int32Array(personIds.length + 1)
+  for (const person of datedPerson) starts[person + 1]++
+  for (let person = 0; person < personIds.length; person++) starts[person + 1] += starts[person]
+  const next = starts.slice(0, personIds.length)
+  const order = new Int32Array(dated.length)
+  dated.forEach((row, k) => (order[next[datedPerson[k]]++] = row))
 
   const tracks: MigrationTrack[] = []
-  for (const [personId, facts] of byPerson) {
-    facts.sort((a, b) => a.key - b.key || a.rank - b.rank || a.order - b.order)
+  personIds.forEach((personId, person) => {
+    sortFacts(order, starts[person], starts[person + 1], key, rank, position)
     const stops: MigrationStop[] = []
-    for (const { stop } of facts) if (stops.at(-1)?.placeId !== stop.placeId) stops.push(stop)
+    let lastPlace: string | null = null
+    for (let k = starts[person]; k < starts[person + 1]; k++) {
+      const [fid, type, , year] = rows[order[k]]
+      const [placeId, name, lat, lon] = places[order[k]]
+      if (placeId === lastPlace) continue
+      lastPlace = placeId
+      stops.push({ factId: fid, type, placeId, name, lat: lat as number, lon: lon as number, year: year as number })
+    }
     tracks.push({ personId, name: '', stops, legs: [] })
-  }
-  tracks.sort((a, b) => a.stops[0].year - b.stops[0].year || collator.compare(a.personId, b.personId))
+  })
+  const byId = personIdOrder(personIds)
+  tracks.sort((a, b) => a.stops[0].year - b.stops[0].year || byId(a.personId, b.personId))
 
   let legCount = 0
   let firstYear: number | null = null
@@ -150,26 +216,34 @@ export async function loadMigrationTracks(db: Pick<TreeDb, 'query' | 'queryRows'
     db,
     { scope: filter.scope, hideLiving: filter.hideLiving, excludePersons: filter.excludePersons, types: migrationFactTypes },
     options,
+    undefined,
+    ['sort_date', 'sort_order'],
   )
-  // Packed rows: a big scope has hundreds of thousands of them.
-  const packed = await db.queryRows<[string, string, string, number | null, number | null, number | null, string, string, SqlValue, SqlValue]>(
-    `${scope.sql}SELECT k.fid, k.type, k.pid, k.year, f.sort_date, f.sort_order, p.id AS place_id, p.name AS place_name, p.latitude, p.longitude ` +
-      'FROM kept k JOIN facts f ON f.id = k.fid JOIN places p ON p.id = k.place_id',
-    scope.params,
+  // Packed rows in parts by person: a big scope has hundreds of thousands of them. A
+  // place's name and coordinates come once per place, not once per row, and the sort keys
+  // come along in the scope's rows instead of through a second lookup of each fact.
+  const packed = await inParts(readParts, (part) =>
+    db.queryRows<[string, string, string, number | null, number | null, number | null, string]>(
+      `${scope.sql}SELECT fid, type, pid, year, sort_date, sort_order, place_id FROM kept WHERE ${partCondition('pid')}`,
+      [...scope.params, part],
+    ),
   )
-  const rows = packed.map(([fid, type, pid, year, sort_date, sort_order, place_id, place_name, latitude, longitude]): TrackRow => ({
-    fid,
-    type,
-    pid,
-    year,
-    sort_date,
-    sort_order,
-    place_id,
-    place_name,
-    latitude,
-    longitude,
-  }))
-  const built = buildMigrationTracks(rows)
+  const placeRows = await db.queryRows<[id: string, name: string, latitude: SqlValue, longitude: SqlValue]>(
+    'SELECT id, name, latitude, longitude FROM places WHERE id IN (SELECT value FROM json_each(?))',
+    [JSON.stringify([...new Set(packed.map((row) => row[6]))])],
+  )
+  const places = new Map(placeRows.map((place) => [place[0], place]))
+  // A fact whose place row is gone is left out. The rows of a place share its one id
+  // text, which the merge into flows looks up once per leg.
+  const kept: PackedTrackRow[] = []
+  const keptPlaces: TrackPlace[] = []
+  for (const row of packed) {
+    const place = places.get(row[6])
+    if (!place) continue
+    kept.push(row)
+    keptPlaces.push(place)
+  }
+  const built = buildPackedTracks(kept, keptPlaces)
   const undated = built.undated.slice(0, keptUndated)
   const named = built.tracks.slice(0, namedTracks)
   const labels = await personLabels(db, [...named.map((track) => track.personId), ...undated.map((row) => row.personId)])
