@@ -7,16 +7,16 @@ import { serveTransport, setTransport } from '@/shell/platform/channel'
 import { scratchFolder } from '@/tree/testing/backendTrees'
 import { treeHost } from '@/tree/treeHost'
 import { benchPersonTree, benchPersonTreeName } from '../../../bench/personTrees'
+import { keptTree } from '../../../bench/support/keptTrees'
 import type { RunningBackend } from '../../support/backend'
 import { loopbackFetch } from '../../support/loopbackFetch'
 import { queueDialogAnswers } from './page'
 
-/** Writes a tree of `persons` persons (names, vital facts, places, parents) and answers its folder. */
+/** Writes a tree of `persons` persons (names, vital facts, places, parents), or copies the kept one, and answers its folder. */
 export async function personTreeOnDisk(backend: RunningBackend, persons: number): Promise<string> {
   setTransport(serveTransport({ base: backend.base, token: backend.token }, loopbackFetch as typeof fetch))
   const folder = scratchFolder(backend.home)
-  const db = await benchPersonTree(backend.home, persons, folder)
-  await treeHost.close(db)
+  await keptTree(folder, `persons-${persons}`, async () => treeHost.close(await benchPersonTree(backend.home, persons, folder)))
   return join(folder, benchPersonTreeName)
 }
 

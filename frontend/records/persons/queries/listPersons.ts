@@ -3,7 +3,7 @@ import { genDateFromColumns, type GenDate } from '@/records/dates'
 import { VITAL_TYPES, type VitalKind } from '@/records/facts/vitalTypes'
 import type { Row } from '@/tree/sql'
 import type { TreeDb } from '@/tree/TreeDb'
-import { nameOrderedIdsSql } from './nameOrderedPage'
+import { defaultScanParting, nameOrderedCandidates, nameOrderedIdsSql, type ScanParting } from './nameOrderedPage'
 import {
   birthPlaceJoin,
   childCount,
@@ -57,10 +57,10 @@ const rowColumns =
 export const personListFrom = `FROM persons p ${listNameJoin} ${vitalJoins} ${birthPlaceJoin}`
 
 /** A page of the person list, filtered and sorted. */
-export async function listPersons(db: Pick<TreeDb, 'query'>, page: PersonListPage = {}): Promise<PersonListRow[]> {
+export async function listPersons(db: Pick<TreeDb, 'query'>, page: PersonListPage = {}, parting = defaultScanParting): Promise<PersonListRow[]> {
   const limit = page.limit ?? 100
   const offset = page.offset ?? 0
-  if ((page.sort ?? defaultPersonSort).column === 'name') return (await nameOrderedRows(db, page, limit, offset)).map(personListRowOf)
+  if ((page.sort ?? defaultPersonSort).column === 'name') return (await nameOrderedRows(db, page, limit, offset, parting)).map(personListRowOf)
   // The page's persons first, in order, from only what orders them; then their rows.
   const ids = await orderedIds(db, page, limit, offset)
   if (ids.length === 0) return []
@@ -73,10 +73,14 @@ export async function listPersons(db: Pick<TreeDb, 'query'>, page: PersonListPag
 }
 
 // In name order the page's ids come from the keys alone, so one statement picks them and
-// reads their rows, ordered again by the same keys.
-function nameOrderedRows(db: Pick<TreeDb, 'query'>, page: PersonListPage, limit: number, offset: number): Promise<Row[]> {
+// reads their rows, ordered again by the same keys; under a filter its scan of the keys
+// is read in parts side by side, and the rows of their answers are ordered and cut.
+async function nameOrderedRows(db: Pick<TreeDb, 'query'>, page: PersonListPage, limit: number, offset: number, parting: ScanParting): Promise<Row[]> {
+  const rowsIn = (ids: string) => `SELECT ${rowColumns} ${personListFrom} ${listKeysJoin} WHERE p.id IN (${ids}) ORDER BY ${personOrder(page.sort)}`
+  const candidates = await nameOrderedCandidates(db, page, limit, offset, parting)
+  if (candidates) return db.query(`${rowsIn('SELECT value FROM json_each(?)')} LIMIT ? OFFSET ?`, [JSON.stringify(candidates), limit, offset])
   const ids = nameOrderedIdsSql(page, limit, offset)
-  return db.query(`SELECT ${rowColumns} ${personListFrom} ${listKeysJoin} WHERE p.id IN (${ids.sql}) ORDER BY ${personOrder(page.sort)}`, ids.params)
+  return db.query(rowsIn(ids.sql), ids.params)
 }
 
 async function orderedIds(db: Pick<TreeDb, 'query'>, page: PersonListPage, limit: number, offset: number): Promise<string[]> {

@@ -20,19 +20,19 @@ const keysTable = (scope: PersonListScope) => (hasWords(scope) ? 'person_list_ke
 
 const scopeOf = (scope: PersonListScope): SqlCondition => personFilter(scope, 'k.person_id')
 
+// Equal keys go by id, ascending in both directions, as the list's own order has them.
+function keyOrder(scope: PersonListScope): string {
+  const dir = scope.sort?.dir === 'desc' ? 'DESC' : 'ASC'
+  return `ORDER BY k.name_key COLLATE NOCASE ${dir}, k.given_key COLLATE NOCASE ${dir}, k.person_id`
+}
+
 /**
  * The statement of the ids of one page of the list in name order, to be read inside a
  * statement of the page's rows, so that a page costs one round trip.
  */
 export function nameOrderedIdsSql(scope: PersonListScope, limit: number, offset: number): Condition {
-  const dir = scope.sort?.dir === 'desc' ? 'DESC' : 'ASC'
   const { where, params } = scopeOf(scope)
-  return {
-    sql:
-      `SELECT k.person_id AS id FROM ${keysTable(scope)} ${where} ` +
-      `ORDER BY k.name_key COLLATE NOCASE ${dir}, k.given_key COLLATE NOCASE ${dir}, k.person_id LIMIT ? OFFSET ?`,
-    params: [...params, limit, offset],
-  }
+  return { sql: `SELECT k.person_id AS id FROM ${keysTable(scope)} ${where} ${keyOrder(scope)} LIMIT ? OFFSET ?`, params: [...params, limit, offset] }
 }
 
 type OwnKeys = { k1: string | null; k2: string | null }
@@ -78,4 +78,43 @@ export async function nameOrderedPosition(db: Pick<TreeDb, 'query'>, personId: s
     : conditions.map(counted)
   const [row] = await db.query<{ n: number }>(`SELECT ${parts.map((part) => `(${part.sql})`).join(' + ')} AS n`, parts.flatMap((part) => part.params))
   return row?.n ?? -1
+}
+
+/** When a filtered page's scan of the keys is cut into parts, which the back end reads side by side. */
+export interface ScanParting {
+  parts: number
+  /** Fewer keys are scanned at once in a few milliseconds, sooner than parts are handed out. */
+  fromKeys: number
+  /** A page ending deeper is read in one scan: each part would answer every row up to the page's end. */
+  upToRow: number
+}
+
+export const defaultScanParting: ScanParting = { parts: 4, fromKeys: 200_000, upToRow: 1_000 }
+
+/**
+ * Under a filter with words, the persons among whom the page's own are: from each part
+ * of the keys (by rowid) its first matches in name order, as many as end the page, so
+ * that their union, ordered and cut as the page is, gives the page. Null when the page
+ * is read in one scan.
+ */
+export async function nameOrderedCandidates(
+  db: Pick<TreeDb, 'query'>,
+  scope: PersonListScope,
+  limit: number,
+  offset: number,
+  parting: ScanParting = defaultScanParting,
+): Promise<string[] | null> {
+  if (!hasWords(scope) || offset + limit > parting.upToRow) return null
+  const [keys] = await db.query<{ last: number | null }>('SELECT max(rowid) AS last FROM person_list_keys')
+  const last = keys?.last ?? 0
+  if (last < parting.fromKeys) return null
+  const { where, params } = scopeOf(scope)
+  const step = Math.ceil(last / parting.parts)
+  const parts = Array.from({ length: parting.parts }, (_, part) =>
+    db.query<{ id: string }>(
+      `SELECT k.person_id AS id FROM ${keysTable(scope)} ${where} AND k.rowid > ? AND k.rowid <= ? ${keyOrder(scope)} LIMIT ?`,
+      [...params, part * step, (part + 1) * step, offset + limit],
+    ),
+  )
+  return (await Promise.all(parts)).flatMap((rows) => rows.map((row) => row.id))
 }

@@ -4,6 +4,7 @@ import { insertRows } from '@/records/testing/recordRows'
 import type { SqlValue } from '@/tree/sql'
 import { useEngineTreePerTest } from '@/versions/testing/engineTrees'
 import { countPersons, getPersonDetail, getPersonSummaries, listPersons, personListPosition, type PersonSort } from '.'
+import { defaultScanParting, nameOrderedIdsSql } from './nameOrderedPage'
 
 const { home } = useBackend()
 const tree = useEngineTreePerTest(home)
@@ -184,6 +185,47 @@ describe('the person list', () => {
     expect(rows[0].name).toEqual({ given: null, nickname: null, prefix: null, surname: null, suffix: null, patronymic: null, title: null, sort_as: null })
     expect(rows[1].birth).toEqual({ kind: 'exact', date: { year: 1820 } })
     expect(rows[2].death).toEqual({ kind: 'none' })
+  })
+})
+
+describe('a filtered page read in parts', () => {
+  // Ids in an order unlike the names', with keys equal but for case or missing, so that
+  // every part of the keys holds some of most pages; the prefix "ter" only the first
+  // ten ids have, which one part holds.
+  const givens = ['Jan', 'jan', 'JAN', 'Jantje', null]
+  const surnames = ['Vries', 'vries', 'Aa', null, 'Zwart', 'Bakker']
+  const count = 60
+  const idNumber = (at: number) => (at * 37) % count
+  const person = (at: number) => `q${String(idNumber(at)).padStart(2, '0')}`
+
+  beforeEach(() =>
+    insertRows(tree.db, [
+      ['persons', Array.from({ length: count }, (_, at) => ({ id: person(at), sex: 'U' }))],
+      ['names', Array.from({ length: count }, (_, at) => name(`nq${at}`, person(at), givens[at % givens.length], surnames[(at * 7) % surnames.length], { prefix: idNumber(at) < 10 ? 'ter' : null }))],
+    ]),
+  )
+
+  // The page as one scan of the keys picks it.
+  const oneScan = async (page: Parameters<typeof listPersons>[1] & { limit: number; offset: number }) => {
+    const picked = nameOrderedIdsSql(page, page.limit, page.offset)
+    return (await tree.db.query<{ id: string }>(picked.sql, picked.params)).map((row) => row.id)
+  }
+
+  it.each([
+    ['jan', 'asc', 0, 7],
+    ['jan', 'asc', 7, 7],
+    ['jan', 'desc', 0, 7],
+    ['jan', 'desc', 21, 7],
+    ['jan vries', 'asc', 3, 4],
+    ['a', 'asc', 30, 12],
+    ['a', 'desc', 55, 10],
+    ['ter', 'asc', 0, 10],
+    ['ter', 'desc', 2, 8],
+  ] as [string, 'asc' | 'desc', number, number][])('under %j in %s order from %i on (%i rows) is the page of one scan', async (filter, dir, offset, limit) => {
+    const page = { filter, sort: { column: 'name', dir } as PersonSort, offset, limit }
+    const scanned = await oneScan(page)
+    expect(scanned.length).toBeGreaterThan(0)
+    expect((await listPersons(tree.db, page, { ...defaultScanParting, fromKeys: 0 })).map((row) => row.id)).toEqual(scanned)
   })
 })
 
