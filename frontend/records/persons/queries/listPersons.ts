@@ -3,7 +3,7 @@ import { genDateFromColumns, type GenDate } from '@/records/dates'
 import { VITAL_TYPES, type VitalKind } from '@/records/facts/vitalTypes'
 import type { Row } from '@/tree/sql'
 import type { TreeDb } from '@/tree/TreeDb'
-import { defaultScanParting, nameOrderedCandidates, nameOrderedIdsSql, type ScanParting } from './nameOrderedPage'
+import { defaultScanParting, nameOrderedIdsSql, partedNameOrderedIdsSql, type ScanParting } from './nameOrderedPage'
 import {
   birthPlaceJoin,
   childCount,
@@ -73,14 +73,11 @@ export async function listPersons(db: Pick<TreeDb, 'query'>, page: PersonListPag
 }
 
 // In name order the page's ids come from the keys alone, so one statement picks them and
-// reads their rows, ordered again by the same keys; under a filter its scan of the keys
-// is read in parts side by side, and the rows of their answers are ordered and cut.
+// reads their rows, ordered again by the same keys; under a filter the scan of the keys
+// may be read in parts side by side first, and the ids picked among their answers.
 async function nameOrderedRows(db: Pick<TreeDb, 'query'>, page: PersonListPage, limit: number, offset: number, parting: ScanParting): Promise<Row[]> {
-  const rowsIn = (ids: string) => `SELECT ${rowColumns} ${personListFrom} ${listKeysJoin} WHERE p.id IN (${ids}) ORDER BY ${personOrder(page.sort)}`
-  const candidates = await nameOrderedCandidates(db, page, limit, offset, parting)
-  if (candidates) return db.query(`${rowsIn('SELECT value FROM json_each(?)')} LIMIT ? OFFSET ?`, [JSON.stringify(candidates), limit, offset])
-  const ids = nameOrderedIdsSql(page, limit, offset)
-  return db.query(rowsIn(ids.sql), ids.params)
+  const ids = (await partedNameOrderedIdsSql(db, page, limit, offset, parting)) ?? nameOrderedIdsSql(page, limit, offset)
+  return db.query(`SELECT ${rowColumns} ${personListFrom} ${listKeysJoin} WHERE p.id IN (${ids.sql}) ORDER BY ${personOrder(page.sort)}`, ids.params)
 }
 
 async function orderedIds(db: Pick<TreeDb, 'query'>, page: PersonListPage, limit: number, offset: number): Promise<string[]> {

@@ -92,18 +92,18 @@ export interface ScanParting {
 export const defaultScanParting: ScanParting = { parts: 4, fromKeys: 200_000, upToRow: 1_000 }
 
 /**
- * Under a filter with words, the persons among whom the page's own are: from each part
- * of the keys (by rowid) its first matches in name order, as many as end the page, so
- * that their union, ordered and cut as the page is, gives the page. Null when the page
- * is read in one scan.
+ * Under a filter with words, the statement of the page's ids among the persons each part
+ * of the keys (by rowid) gives: its first matches in name order, as many as end the
+ * page, so that their union, ordered and cut as the page is, gives the page. Null when
+ * the page is read in one scan (`nameOrderedIdsSql`).
  */
-export async function nameOrderedCandidates(
+export async function partedNameOrderedIdsSql(
   db: Pick<TreeDb, 'query'>,
   scope: PersonListScope,
   limit: number,
   offset: number,
   parting: ScanParting = defaultScanParting,
-): Promise<string[] | null> {
+): Promise<Condition | null> {
   if (!hasWords(scope) || offset + limit > parting.upToRow) return null
   const [keys] = await db.query<{ last: number | null }>('SELECT max(rowid) AS last FROM person_list_keys')
   const last = keys?.last ?? 0
@@ -116,5 +116,9 @@ export async function nameOrderedCandidates(
       [...params, part * step, (part + 1) * step, offset + limit],
     ),
   )
-  return (await Promise.all(parts)).flatMap((rows) => rows.map((row) => row.id))
+  const candidates = (await Promise.all(parts)).flatMap((rows) => rows.map((row) => row.id))
+  return {
+    sql: `SELECT k.person_id AS id FROM person_list_keys k WHERE k.person_id IN (SELECT value FROM json_each(?)) ${keyOrder(scope)} LIMIT ? OFFSET ?`,
+    params: [JSON.stringify(candidates), limit, offset],
+  }
 }
