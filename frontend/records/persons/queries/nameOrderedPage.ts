@@ -91,6 +91,17 @@ export interface ScanParting {
 
 export const defaultScanParting: ScanParting = { parts: 4, fromKeys: 200_000, upToRow: 1_000 }
 
+// The last rowid of each tree's keys as last read. The parts need it only to be even (the
+// last part has no end), so a page uses the one read before and reads it again behind.
+const lastKeyRowids = new WeakMap<Pick<TreeDb, 'query'>, Promise<number>>()
+
+function lastKeyRowid(db: Pick<TreeDb, 'query'>): Promise<number> {
+  const known = lastKeyRowids.get(db)
+  const fresh = db.query<{ last: number | null }>('SELECT max(rowid) AS last FROM person_list_keys').then(([keys]) => keys?.last ?? 0)
+  lastKeyRowids.set(db, fresh.catch(() => known ?? 0))
+  return known ?? fresh
+}
+
 /**
  * Under a filter with words, the statement of the page's ids among the persons each part
  * of the keys (by rowid) gives: its first matches in name order, as many as end the
@@ -105,15 +116,14 @@ export async function partedNameOrderedIdsSql(
   parting: ScanParting = defaultScanParting,
 ): Promise<Condition | null> {
   if (!hasWords(scope) || offset + limit > parting.upToRow) return null
-  const [keys] = await db.query<{ last: number | null }>('SELECT max(rowid) AS last FROM person_list_keys')
-  const last = keys?.last ?? 0
+  const last = await lastKeyRowid(db)
   if (last < parting.fromKeys) return null
   const { where, params } = scopeOf(scope)
   const step = Math.ceil(last / parting.parts)
   const parts = Array.from({ length: parting.parts }, (_, part) =>
     db.query<{ id: string }>(
       `SELECT k.person_id AS id FROM ${keysTable(scope)} ${where} AND k.rowid > ? AND k.rowid <= ? ${keyOrder(scope)} LIMIT ?`,
-      [...params, part * step, (part + 1) * step, offset + limit],
+      [...params, part * step, part === parting.parts - 1 ? Number.MAX_SAFE_INTEGER : (part + 1) * step, offset + limit],
     ),
   )
   const candidates = (await Promise.all(parts)).flatMap((rows) => rows.map((row) => row.id))

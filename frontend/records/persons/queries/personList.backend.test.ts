@@ -227,6 +227,19 @@ describe('a filtered page read in parts', () => {
     expect(scanned.length).toBeGreaterThan(0)
     expect((await listPersons(tree.db, page, { ...defaultScanParting, fromKeys: 0 })).map((row) => row.id)).toEqual(scanned)
   })
+
+  it('finds persons written after the keys were last counted', async () => {
+    const parted = { ...defaultScanParting, fromKeys: 0 }
+    const page = { filter: 'ter', limit: 20 }
+    await listPersons(tree.db, page, parted)
+    await insertRows(tree.db, [
+      ['persons', [{ id: 'z1', sex: 'U' }, { id: 'z2', sex: 'U' }]],
+      ['names', [name('nz1', 'z1', 'Aaltje', 'Aa', { prefix: 'ter' }), name('nz2', 'z2', 'Abel', 'Aa', { prefix: 'ter' })]],
+    ])
+    const scanned = await oneScan({ ...page, offset: 0 })
+    expect(scanned).toEqual(expect.arrayContaining(['z1', 'z2']))
+    expect((await listPersons(tree.db, page, parted)).map((row) => row.id)).toEqual(scanned)
+  })
 })
 
 describe('person summaries', () => {
