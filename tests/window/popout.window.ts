@@ -9,8 +9,10 @@ import * as x11 from '../support/x11'
 import { centreOf, desktopSession, pause, windowTitle, type Point } from './support/desktopSession'
 import { reopenFromRecentList } from './support/recentTree'
 import { inServedPage } from './support/servePage'
+import { chooseFromMenuByTyping } from './support/windowMenu'
 
-const { home, startWindow, stopWindow, shoot, settled, untilChangedFrom, keepOnFailure } = desktopSession()
+const session = desktopSession()
+const { home, startWindow, stopWindow, shoot, settled, untilChangedFrom, keepOnFailure } = session
 
 /** Makes the tree in serve mode and measures where the window's controls will be. */
 async function prepare() {
@@ -22,13 +24,9 @@ async function prepare() {
     // The settings' own group: the family's has a pop-out button too.
     const settingsGroup = page.locator('.dv-groupview', { has: page.locator('[data-tour=settings-window]') })
     const popOut = await centreOf(settingsGroup.getByRole('button', { name: 'Eigen venster' }))
-    const viewMenu = page.getByRole('button', { name: 'Beeld', exact: true })
-    const viewMenuPoint = await centreOf(viewMenu)
-    await viewMenu.click()
-    const toggleTheme = await centreOf(page.getByRole('menuitem', { name: 'Licht/donker wisselen' }))
-    await page.keyboard.press('Escape')
+    const viewMenu = await centreOf(page.getByRole('button', { name: 'Beeld', exact: true }))
     const layoutPage = await centreOf(page.getByRole('button', { name: 'Indeling', exact: true }))
-    return { ...points, popOut, viewMenu: viewMenuPoint, toggleTheme, layoutPage }
+    return { ...points, popOut, viewMenu, layoutPage }
   })
 }
 
@@ -61,9 +59,9 @@ describe('pop-out groups in the desktop window', () => {
     const mainWithoutGroup = await settled(main, 'main-without-group')
     expect(x11.difference(settings, mainWithoutGroup)).toBeGreaterThan(0.01)
 
-    x11.clickAt(main, at.viewMenu.x, at.viewMenu.y)
-    await pause(500)
-    x11.clickAt(main, at.toggleTheme.x, at.toggleTheme.y)
+    // Typed once the menu shows (a click at a measured point misses while a busy machine is still
+    // opening it); the item's first word is enough, and a space would take whichever item has focus.
+    await chooseFromMenuByTyping(session, main, at.viewMenu, 'Licht', mainWithoutGroup, 'main-dark')
     await expect.poll(() => x11.meanLightness(shoot(popout, 'popout-dark')), { timeout: 30_000 }).toBeLessThan(0.4)
     const darkPopout = await settled(popout, 'popout-dark')
     expect(x11.meanLightness(darkPopout)).toBeLessThan(0.4)
