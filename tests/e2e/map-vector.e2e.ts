@@ -260,6 +260,59 @@ describe('the vector map', () => {
     await context.close()
   })
 
+  it('draws the measuring line only while there is one, and the countries in a transparent picture over the earth', async () => {
+    const { context, page, map } = await openVectorMap('Familie Meten', { onlineOn: false })
+    const bars = page.locator('[data-part="map-bars"]')
+    const side = page.locator('[data-part="map-side"]')
+    const measureRed = '#c2453a'
+    const redPixels = async () => {
+      const picture = await map.locator('canvas').screenshot()
+      return page.evaluate(async ({ png, red }) => {
+        const image = new Image()
+        image.src = `data:image/png;base64,${png}`
+        await image.decode()
+        const canvas = document.createElement('canvas')
+        canvas.width = image.width
+        canvas.height = image.height
+        const context = canvas.getContext('2d')!
+        context.drawImage(image, 0, 0)
+        const data = context.getImageData(0, 0, image.width, image.height).data
+        const wanted = [1, 3, 5].map((at) => parseInt(red.slice(at, at + 2), 16))
+        let count = 0
+        for (let i = 0; i < data.length; i += 4) if (wanted.every((value, c) => Math.abs(data[i + c] - value) <= 12)) count++
+        return count
+      }, { png: picture.toString('base64'), red: measureRed })
+    }
+    const pickAtCentre = async (place: string, hint: string) => {
+      await pinia(page, 'ui', 'showOnMap', place)
+      await page.waitForTimeout(1_500)
+      const box = (await map.boundingBox())!
+      await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2)
+      await side.getByText(hint, { exact: false }).waitFor()
+    }
+    expect(await redPixels()).toBe(0)
+    await bars.getByRole('switch', { name: 'Afstand meten' }).click()
+    await pickAtCentre('meer', 'Klik op de tweede plaats.')
+    await pickAtCentre('dokkum', 'km (in vogelvlucht)')
+    // The line runs from Dokkum in the middle to the west, dashed.
+    await expect.poll(redPixels).toBeGreaterThan(100)
+    await screenshot(map, 'map-vector-measure.png')
+    await bars.getByRole('switch', { name: 'Afstand meten' }).click()
+    await expect.poll(redPixels).toBe(0)
+
+    // A transparent picture over the earth: Friesland, south of Dokkum, in the land colour.
+    const picture = join(session.backend.home, 'Documents', 'friesland.png')
+    await bars.getByRole('button', { name: 'Exporteren' }).click()
+    await page.getByTestId('scene-export').getByRole('switch', { name: 'Transparante achtergrond' }).click()
+    await queueDialogAnswers(session.backend, [picture])
+    await page.getByTestId('scene-export').getByRole('button', { name: 'Opslaan' }).click()
+    await page.getByText('friesland.png opgeslagen').waitFor()
+    const [land] = await pngColours(page, readFileSync(picture), [[0.5, 0.85]])
+    expect(land[3]).toBe(255)
+    expect(near(land, '#ffffff')).toBe(true)
+    await context.close()
+  })
+
   it('calls the map blurry close up without a pack or online tiles, and credits a pack in view', async () => {
     const { context, page } = await openVectorMap('Familie Wazig', { onlineOn: false })
     const blurry = page.locator('[data-part="map-blurry"]')
