@@ -1,12 +1,16 @@
 // How smoothly the vector map pans, in Chromium against serve mode: trees of 10,000 and
 // 100,000 persons on 2,000 and 20,000 places (as the map-view bench), a street pack over
 // Western Europe installed, online tiles off, the map at zoom 9 over the Netherlands.
-// The map is dragged in steps of 120 px; for each frame of the drag the time the page's
-// thread spends on it (from the frame's start until a task after it may run), and for each
-// step the time from its first to its last `map_read` of tiles.
+// The map is dragged in steps of 120 px; for each frame of the drag in which the map drew,
+// the time the page's thread spends on it (from the frame's start until a task after it may
+// run: the map's own drawing and the browser's hand-over of the canvas), and for each step
+// the time from its first to its last `map_read` of tiles. Frames in which the map drew
+// nothing take no time and are left out, or they would pull the median down.
 // Run: npx vitest bench --run -c vitest.e2e.config.ts bench/map-vector.bench.ts
 // (needs build/verdalin with the current front end: npx vite build && cmake --build build).
-// Prints "map-pan-frame-<size>: median / p95 ms" and "map-pan-reads-<size>: median / max ms
+// On a busy machine the processor time of Chromium's processes during the drag, per frame
+// drawn, says more than the clock: most of a frame is the software renderer's work.
+// Prints "map-pan-frame-<size>: median / p95 ms" of the frames drawn, "map-pan-cpu-<size>" and "map-pan-reads-<size>: median / max ms
 // per step, and the median of one read".
 import { writeFileSync } from 'node:fs'
 import { join } from 'node:path'
@@ -18,6 +22,7 @@ import { openTreeFromStart } from '../tests/e2e/support/personTree'
 import { useSession } from '../tests/e2e/support/session'
 import { median, runOnce } from './support/benchRun'
 import { mapTreeOnDisk } from './support/mapTree'
+import { descendantsNamed, processCpuMs } from './support/processUse'
 
 const SIZES = [10_000, 100_000]
 const STEPS = 12
@@ -27,6 +32,19 @@ const lines: string[] = []
 
 const percentile = (values: number[], share: number) => [...values].sort((a, b) => a - b)[Math.min(values.length - 1, Math.floor(values.length * share))]
 
+/** The processor time Chromium's processes have used so far, in ms. */
+function chromiumCpuMs(): number {
+  let total = 0
+  for (const pid of descendantsNamed(process.pid, 'chromium')) {
+    try {
+      total += processCpuMs(pid)
+    } catch {
+      // ended meanwhile
+    }
+  }
+  return total
+}
+
 async function installPack(): Promise<void> {
   const file = join(session.backend.home, 'West-Europa.pmtiles')
   writeFileSync(file, streetPack({ id: 'west-europa', bbox: [-5, 43, 15, 57], maxzoom: 10 }))
@@ -34,12 +52,23 @@ async function installPack(): Promise<void> {
 }
 
 /** Frame work and the reads of each step while the map is dragged. */
-async function pan(page: Page): Promise<{ frames: number[]; steps: { span: number; reads: number[] }[] }> {
+async function pan(page: Page): Promise<{ frames: number[]; idle: number; cpuMs: number; steps: { span: number; reads: number[] }[] }> {
   await page.evaluate(() => {
-    const bench = ((window as any).__panBench = { frames: [] as number[], reads: [] as { start: number; end: number }[], on: false })
+    const bench = ((window as any).__panBench = { frames: [] as number[], idle: 0, drew: false, reads: [] as { start: number; end: number }[], on: false })
+    // The map clears its canvas at the start of every frame it draws.
+    const gl = WebGL2RenderingContext.prototype
+    const clear = gl.clear
+    gl.clear = function (mask) {
+      bench.drew = true
+      clear.call(this, mask)
+    }
     const frame = (started: number) => {
       const channel = new MessageChannel()
-      channel.port1.onmessage = () => bench.on && bench.frames.push(performance.now() - started)
+      channel.port1.onmessage = () => {
+        if (bench.on && bench.drew) bench.frames.push(performance.now() - started)
+        else if (bench.on) bench.idle++
+        bench.drew = false
+      }
       channel.port2.postMessage(null)
       requestAnimationFrame(() => frame(performance.now()))
     }
@@ -51,6 +80,7 @@ async function pan(page: Page): Promise<{ frames: number[]; steps: { span: numbe
   const box = (await page.locator('[data-part="map-gl"]').boundingBox())!
   const y = box.y + box.height / 2
   const steps: { span: number; reads: number[] }[] = []
+  const cpuBefore = chromiumCpuMs()
   for (let step = 0; step < STEPS; step++) {
     const x = box.x + box.width / 2 + STEP_PX / 2
     const since = await page.evaluate(() => {
@@ -74,8 +104,12 @@ async function pan(page: Page): Promise<{ frames: number[]; steps: { span: numbe
     }, since)
     if (reads.length) steps.push({ span: Math.max(...reads.map((r) => r.end)) - Math.min(...reads.map((r) => r.start)), reads: reads.map((r) => r.end - r.start) })
   }
-  const frames = await page.evaluate(() => (window as any).__panBench.frames as number[])
-  return { frames, steps }
+  const cpuMs = chromiumCpuMs() - cpuBefore
+  const { frames, idle } = await page.evaluate(() => {
+    const bench = (window as any).__panBench
+    return { frames: bench.frames as number[], idle: bench.idle as number }
+  })
+  return { frames, idle, cpuMs, steps }
 }
 
 async function measure(path: string) {
@@ -102,8 +136,9 @@ describe('vector map', () => {
       await installPack()
       for (const persons of SIZES) {
         const path = await mapTreeOnDisk(session.backend, persons)
-        const { frames, steps } = await measure(path)
-        lines.push(`map-pan-frame-${persons}: ${median(frames).toFixed(1)} / ${percentile(frames, 0.95).toFixed(1)} ms (${frames.length} frames)`)
+        const { frames, idle, cpuMs, steps } = await measure(path)
+        lines.push(`map-pan-frame-${persons}: ${median(frames).toFixed(1)} / ${percentile(frames, 0.95).toFixed(1)} ms (${frames.length} frames drawn, ${idle} without drawing)`)
+        lines.push(`map-pan-cpu-${persons}: ${(cpuMs / frames.length).toFixed(0)} ms of Chromium's processor time per frame drawn`)
         const spans = steps.map((s) => s.span)
         lines.push(
           `map-pan-reads-${persons}: ${median(spans).toFixed(1)} / ${Math.max(...spans).toFixed(1)} ms per step, one read ${median(steps.flatMap((s) => s.reads)).toFixed(1)} ms (${steps.flatMap((s) => s.reads).length} reads in ${steps.length} of ${STEPS} steps)`,

@@ -1,6 +1,6 @@
 // What a process of the run (the back end) has used so far, read from the kernel: on a
 // busy machine its processor time is a fairer figure than the time on the clock.
-import { readFileSync } from 'node:fs'
+import { readdirSync, readFileSync } from 'node:fs'
 
 const statFields = (pid: number) => readFileSync(`/proc/${pid}/stat`, 'utf8').split(') ')[1].split(' ')
 
@@ -9,6 +9,33 @@ export function processCpuMs(pid: number): number {
   const fields = statFields(pid)
   // utime and stime, in clock ticks of 10 ms.
   return (Number(fields[11]) + Number(fields[12])) * 10
+}
+
+/** The processes below `pid` (its children, theirs and so on) whose command name is `name`. */
+export function descendantsNamed(pid: number, name: string): number[] {
+  const children = new Map<number, number[]>()
+  for (const entry of readdirSync('/proc')) {
+    if (!/^\d+$/.test(entry)) continue
+    try {
+      const parent = Number(statFields(Number(entry))[1])
+      children.set(parent, [...(children.get(parent) ?? []), Number(entry)])
+    } catch {
+      // ended meanwhile
+    }
+  }
+  const found: number[] = []
+  const visit = (parent: number) => {
+    for (const child of children.get(parent) ?? []) {
+      try {
+        if (readFileSync(`/proc/${child}/comm`, 'utf8').trim() === name) found.push(child)
+      } catch {
+        continue
+      }
+      visit(child)
+    }
+  }
+  visit(pid)
+  return found
 }
 
 /** The memory pages the process has touched for the first time so far (minor faults): each costs the kernel time. */

@@ -41,11 +41,11 @@ const seed: Statement[] = [
 /** Red, green, blue and alpha. */
 type Rgb = [number, number, number, number]
 
-/** The colours at fractions of a PNG picture, decoded by the page. */
-function pngColours(page: Page, picture: Buffer, points: [number, number][]): Promise<Rgb[]> {
+/** A PNG picture decoded by the page: the colours at fractions of it, and how many of its pixels are near a colour. */
+function readPng(page: Page, picture: Buffer, points: [number, number][], near = '#000000'): Promise<{ colours: Rgb[]; nearCount: number }> {
   const png = picture.toString('base64')
   return page.evaluate(
-    async ({ png, points }) => {
+    async ({ png, points, near }) => {
       const image = new Image()
       image.src = `data:image/png;base64,${png}`
       await image.decode()
@@ -54,11 +54,19 @@ function pngColours(page: Page, picture: Buffer, points: [number, number][]): Pr
       canvas.height = image.height
       const context = canvas.getContext('2d')!
       context.drawImage(image, 0, 0)
-      return points.map(([fx, fy]) => [...context.getImageData(Math.floor(fx * image.width), Math.floor(fy * image.height), 1, 1).data] as [number, number, number, number])
+      const colours = points.map(([fx, fy]) => [...context.getImageData(Math.floor(fx * image.width), Math.floor(fy * image.height), 1, 1).data] as [number, number, number, number])
+      const wanted = [1, 3, 5].map((at) => parseInt(near.slice(at, at + 2), 16))
+      const data = context.getImageData(0, 0, image.width, image.height).data
+      let nearCount = 0
+      for (let i = 0; i < data.length; i += 4) if (wanted.every((value, c) => Math.abs(data[i + c] - value) <= 12)) nearCount++
+      return { colours, nearCount }
     },
-    { png, points },
+    { png, points, near },
   )
 }
+
+/** The colours at fractions of a PNG picture. */
+const pngColours = async (page: Page, picture: Buffer, points: [number, number][]): Promise<Rgb[]> => (await readPng(page, picture, points)).colours
 
 /** The colours at fractions of the element, read from a screenshot of it. */
 async function coloursAt(page: Page, element: Locator, points: [number, number][]): Promise<Rgb[]> {
@@ -257,6 +265,42 @@ describe('the vector map', () => {
     const box = (await map.boundingBox())!
     await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2)
     await side.locator('[data-part="map-place"]').getByText('Oceaan').waitFor()
+    await context.close()
+  })
+
+  it('draws the measuring line only while there is one, and the countries in a transparent picture over the earth', async () => {
+    const { context, page, map } = await openVectorMap('Familie Meten', { onlineOn: false })
+    const bars = page.locator('[data-part="map-bars"]')
+    const side = page.locator('[data-part="map-side"]')
+    // The measuring colour of the light theme.
+    const redPixels = async () => (await readPng(page, await map.locator('canvas').screenshot(), [], '#c2453a')).nearCount
+    const pickAtCentre = async (place: string, hint: string) => {
+      await pinia(page, 'ui', 'showOnMap', place)
+      await page.waitForTimeout(1_500)
+      const box = (await map.boundingBox())!
+      await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2)
+      await side.getByText(hint, { exact: false }).waitFor()
+    }
+    expect(await redPixels()).toBe(0)
+    await bars.getByRole('switch', { name: 'Afstand meten' }).click()
+    await pickAtCentre('meer', 'Klik op de tweede plaats.')
+    await pickAtCentre('dokkum', 'km (in vogelvlucht)')
+    // The line runs from Dokkum in the middle to the west, dashed.
+    await expect.poll(redPixels).toBeGreaterThan(100)
+    await screenshot(map, 'map-vector-measure.png')
+    await bars.getByRole('switch', { name: 'Afstand meten' }).click()
+    await expect.poll(redPixels).toBe(0)
+
+    // A transparent picture over the earth: Friesland, south of Dokkum, in the land colour.
+    const picture = join(session.backend.home, 'Documents', 'friesland.png')
+    await bars.getByRole('button', { name: 'Exporteren' }).click()
+    await page.getByTestId('scene-export').getByRole('switch', { name: 'Transparante achtergrond' }).click()
+    await queueDialogAnswers(session.backend, [picture])
+    await page.getByTestId('scene-export').getByRole('button', { name: 'Opslaan' }).click()
+    await page.getByText('friesland.png opgeslagen').waitFor()
+    const [land] = await pngColours(page, readFileSync(picture), [[0.5, 0.85]])
+    expect(land[3]).toBe(255)
+    expect(near(land, '#ffffff')).toBe(true)
     await context.close()
   })
 

@@ -3,11 +3,16 @@
 import { Map as MapLibreMap, setWorkerUrl, type MapOptions } from 'maplibre-gl'
 import workerUrl from 'maplibre-gl/dist/maplibre-gl-worker.mjs?url'
 import 'maplibre-gl/dist/maplibre-gl.css'
+import { keepSkyWhereSeen } from './skyPass'
 
 setWorkerUrl(workerUrl)
 
 export function createMap(options: MapOptions): MapLibreMap {
-  return new MapLibreMap(options)
+  const map = new MapLibreMap(options)
+  keepSkyWhereSeen(map.painter)
+  // A restored context comes with a new painter.
+  map.on('webglcontextrestored', () => keepSkyWhereSeen(map.painter))
+  return map
 }
 
 export type { MapLibreMap }

@@ -7,7 +7,7 @@ const maxCanvasSide = 8192
 const idleWaitMs = 4_000
 
 export interface SnapshotPaints {
-  /** Puts back the paints of `water`, `land`, `borders` and `earth` as the map draws them now. */
+  /** Puts back the paints of `water`, `land`, `borders` and `earth`, and whether `land` is drawn, as the map draws them now. */
   restore(): void
   landColour: string
   borderColour: string
@@ -36,6 +36,7 @@ export async function snapshotMap(map: MapLibreMap, scale: number, transparent: 
     if (transparent) {
       map.setPaintProperty('water', 'background-opacity', 0)
       if (map.getLayer('earth')) map.setPaintProperty('earth', 'raster-opacity', 0)
+      map.setLayoutProperty('land', 'visibility', 'visible')
       map.setPaintProperty('land', 'fill-opacity', 1)
       map.setPaintProperty('land', 'fill-color', paints.landColour)
       map.setPaintProperty('borders', 'line-color', paints.borderColour)

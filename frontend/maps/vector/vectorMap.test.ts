@@ -3,6 +3,7 @@ import { ancestorCut, earthBands, pyramidLevel, pyramidWidths } from './earthGeo
 import { overviewCenter, shouldSpin } from './globe'
 import { createMapLog, messageOf } from './mapLog'
 import { sharpness, sharpZoomLimit } from './sharpness'
+import { keepSkyWhereSeen } from './skyPass'
 import { parseTileAddress } from './tileAddress'
 import { startWatchdogs, type WatchedMap } from './watchdogs'
 
@@ -45,6 +46,39 @@ describe('sharpness', () => {
     [true, false, 5.9, 8, { blurry: false, detail: false, online: false }],
   ])('covered %s, online %s, zoom %d, limit %d', (covered, online, zoom, limit, expected) => {
     expect(sharpness(covered, online, zoom, limit)).toEqual(expected)
+  })
+})
+
+describe('the sky pass', () => {
+  const frame = (projectionTransition: number, pitch: number) => ({ data: { projectionTransition }, projectedCamera: { pitch } })
+
+  it.each([
+    // projection transition, pitch → drawn
+    [0, 0, false],
+    [0, 60, false],
+    [0, 60.5, true],
+    [0.01, 0, true],
+    [1, 0, true],
+  ])('with the projection %d of the way to the globe at pitch %d the sky is drawn: %s', (transition, pitch, drawn) => {
+    const sky = vi.fn()
+    const painter = { drawFunctions: { sky } }
+    keepSkyWhereSeen(painter)
+    painter.drawFunctions.sky('mesh', frame(transition, pitch))
+    expect(sky).toHaveBeenCalledTimes(drawn ? 1 : 0)
+    if (drawn) expect(sky).toHaveBeenCalledWith('mesh', frame(transition, pitch))
+  })
+
+  it('keeps the other passes and leaves the table the library shares between its maps alone, and a painter without the hook', () => {
+    const shared = { sky: vi.fn(), fill: vi.fn() }
+    const painter = { drawFunctions: shared }
+    keepSkyWhereSeen(painter)
+    expect(painter.drawFunctions).not.toBe(shared)
+    expect(painter.drawFunctions.fill).toBe(shared.fill)
+    shared.sky('mesh', frame(0, 0))
+    expect(shared.sky).toHaveBeenCalledTimes(1)
+    const without = { drawFunctions: {} } as never
+    expect(() => keepSkyWhereSeen(without)).not.toThrow()
+    expect(() => keepSkyWhereSeen(undefined)).not.toThrow()
   })
 })
 

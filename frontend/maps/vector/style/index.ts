@@ -1,7 +1,7 @@
 // The vector map's style: what the map renderer builds its map from.
 export { readMapColours, type MapColours } from './mapColours'
 export { streetPalettes, type StreetPalette } from './streetPalettes'
-export { buildMapStyle, bordersOpacity, selectedPlaceFilter, type MapHeat, type MapLanguage, type MapStyleOptions } from './mapStyle'
+export { buildMapStyle, bordersMaxZoom, bordersOpacity, landVisibility, selectedPlaceFilter, type MapHeat, type MapLanguage, type MapStyleOptions } from './mapStyle'
 export { layerVisibility, routeLayerIds, type Visibility } from './layerVisibility'
 export { detailLayers } from './detailLayers'
 export { onlineLayers } from './onlineLayers'

@@ -5,7 +5,7 @@ import { mapCategories, type MapMode } from '../../data/categories'
 import { flowLineWidth } from '../../view/categoryStyles'
 import { detailLayers } from './detailLayers'
 import { layerVisibility } from './layerVisibility'
-import { bordersOpacity, buildMapStyle, selectedPlaceFilter } from './mapStyle'
+import { bordersMaxZoom, bordersOpacity, buildMapStyle, selectedPlaceFilter } from './mapStyle'
 import { onlineLayers } from './onlineLayers'
 import { detailSource, earthSource, onlineSource } from './tileSources'
 
@@ -78,6 +78,20 @@ describe('the map style', () => {
     const borders = { ...layer('borders'), paint: { 'line-opacity': bordersOpacity(true) } } as LayerSpecification
     expect([5.5, 6, 6.5].map((zoom) => evaluate(borders, 'line-opacity', {}, zoom))).toEqual([1, 0.5, 0])
     expect(evaluate(layer('borders'), 'line-opacity', {}, 12)).toBe(1)
+  })
+
+  it('stops drawing the borders where they have faded out, and draws them at every zoom without street maps', () => {
+    const faded = { ...layer('borders'), paint: { 'line-opacity': bordersOpacity(true) } } as LayerSpecification
+    expect(evaluate(faded, 'line-opacity', {}, 6.49)).toBeGreaterThan(0)
+    expect(evaluate(faded, 'line-opacity', {}, bordersMaxZoom(true))).toBe(0)
+    expect(bordersMaxZoom(true)).toBe(6.5)
+    // Beyond the deepest zoom of the map, 16.
+    expect(bordersMaxZoom(false)).toBeGreaterThan(16)
+  })
+
+  it('leaves out the layers that would draw nothing: the land over the earth, the measuring line until there is one', () => {
+    expect([layer('land').layout?.visibility, layer('land', withEarth).layout?.visibility]).toEqual(['visible', 'none'])
+    expect(layer('measure-line').layout?.visibility).toBe('none')
   })
 
   it.each([

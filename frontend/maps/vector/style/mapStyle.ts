@@ -9,7 +9,7 @@ import type {
   StyleSpecification,
 } from '@maplibre/maplibre-gl-style-spec'
 import type { MapMode } from '../../data/categories'
-import { layerVisibility } from './layerVisibility'
+import { layerVisibility, type Visibility } from './layerVisibility'
 import type { MapColours } from './mapColours'
 
 export type MapLanguage = 'en' | 'nl'
@@ -53,6 +53,17 @@ export function bordersOpacity(streets: boolean): number | ExpressionSpecificati
   return streets ? ['interpolate', ['linear'], ['zoom'], 5.5, 1, 6.5, 0] : 1
 }
 
+/**
+ * The zoom where the borders stop being drawn: where they have faded out. A layer drawn at
+ * opacity 0 still costs the map a pass over the screen each frame, for its tiles' clipping masks.
+ */
+export function bordersMaxZoom(streets: boolean): number {
+  return streets ? 6.5 : 24
+}
+
+/** Over the earth the land fill is wholly transparent, so it is not drawn at all (see `bordersMaxZoom`). */
+export const landVisibility = (earth: boolean): Visibility => (earth ? 'none' : 'visible')
+
 /** Shows the ring around the selected place only; no place when none is selected. */
 export function selectedPlaceFilter(id: string | null): FilterSpecification {
   return id === null ? ['boolean', false] : ['==', ['get', 'id'], id]
@@ -70,7 +81,7 @@ export function buildMapStyle(colours: MapColours, language: MapLanguage, mode: 
   const [heat1, heat2, heat3, heat4] = colours.heat
   const layers: LayerSpecification[] = [
     { id: 'water', type: 'background', paint: { 'background-color': earth ? deepSea : colours.water } },
-    { id: 'land', type: 'fill', source: 'countries', paint: { 'fill-color': colours.land, 'fill-opacity': earth ? 0 : 1 } },
+    { id: 'land', type: 'fill', source: 'countries', layout: { visibility: landVisibility(earth) }, paint: { 'fill-color': colours.land, 'fill-opacity': earth ? 0 : 1 } },
     {
       id: 'borders',
       type: 'line',
@@ -96,7 +107,8 @@ export function buildMapStyle(colours: MapColours, language: MapLanguage, mode: 
         'heatmap-color': ['interpolate', ['linear'], ['heatmap-density'], 0, 'rgba(0,0,0,0)', 0.15, heat1, 0.4, heat2, 0.7, heat3, 1, heat4],
       },
     },
-    { id: 'measure-line', type: 'line', source: 'measure', paint: { 'line-color': colours.measure, 'line-width': 2, 'line-dasharray': [2, 1.5] } },
+    // Shown once there is a line to measure: an empty line layer costs a pass each frame as well.
+    { id: 'measure-line', type: 'line', source: 'measure', layout: { visibility: 'none' }, paint: { 'line-color': colours.measure, 'line-width': 2, 'line-dasharray': [2, 1.5] } },
     {
       id: 'route-glow',
       type: 'line',
