@@ -94,40 +94,34 @@ export async function loadMapPlaces(db: Db, filter: MapFilter = {}, options: Map
   )
   const scope = await mapScopeQuery(db, filter, { hidden })
   // Packed rows: a big tree has tens of thousands of place groups. The groups by type and
-  // the persons per place are asked apart and in parts by place, so that they run side by side.
-  const groupedInParts = <T extends SqlValue[]>(columns: string, groupBy: string) =>
-    inParts(placeParts, (part) =>
-      db.queryRows<T>(`${scope.sql}SELECT ${columns} FROM kept WHERE ${partCondition('place_id', placeParts)} GROUP BY ${groupBy}`, [...scope.params, part]),
-    )
-  const [typeRows, personRows] = await Promise.all([
+  // the persons per place are asked apart and in parts by place, so that they run side by
+  // side; the persons per place bring the place's own row, so no read waits for the groups.
+  const groupedInParts = <T extends SqlValue[]>(select: (kept: string) => string) =>
+    inParts(placeParts, (part) => db.queryRows<T>(`${scope.sql}${select(`kept WHERE ${partCondition('place_id', placeParts)}`)}`, [...scope.params, part]))
+  const [typeRows, placeRows] = await Promise.all([
     groupedInParts<[placeId: string, type: string, n: number, y0: number | null, y1: number | null]>(
-      'place_id, type, COUNT(DISTINCT fid), MIN(year), MAX(year)',
-      'place_id, type',
+      (kept) => `SELECT place_id, type, COUNT(DISTINCT fid), MIN(year), MAX(year) FROM ${kept} GROUP BY place_id, type`,
     ),
-    groupedInParts<[placeId: string, n: number]>('place_id, COUNT(DISTINCT pid)', 'place_id'),
+    // A place without its row is left out.
+    groupedInParts<[placeId: string, persons: number, name: string, type: string | null, lat: SqlValue, lon: SqlValue]>(
+      (kept) =>
+        `SELECT g.place_id, g.n, p.name, p.type, p.latitude, p.longitude FROM (SELECT place_id, COUNT(DISTINCT pid) AS n FROM ${kept} GROUP BY place_id) g JOIN places p ON p.id = g.place_id`,
+    ),
   ])
   const folds = new Map<string, PlaceFold>()
-  const foldOf = (placeId: string) => {
+  for (const [placeId, type, n, y0, y1] of typeRows) {
     let fold = folds.get(placeId)
     if (!fold) folds.set(placeId, (fold = { total: 0, persons: 0, firstYear: null, lastYear: null, byType: {} }))
-    return fold
-  }
-  for (const [placeId, type, n, y0, y1] of typeRows) {
-    const fold = foldOf(placeId)
     fold.total += n
     fold.byType[type] = n
     if (y0 !== null && (fold.firstYear === null || y0 < fold.firstYear)) fold.firstYear = y0
     if (y1 !== null && (fold.lastYear === null || y1 > fold.lastYear)) fold.lastYear = y1
   }
-  for (const [placeId, n] of personRows) foldOf(placeId).persons = n
-  const placeRows = await db.queryRows<[id: string, name: string, type: string | null, lat: SqlValue, lon: SqlValue]>(
-    'SELECT id, name, type, latitude, longitude FROM places WHERE id IN (SELECT value FROM json_each(?))',
-    [JSON.stringify([...folds.keys()])],
-  )
   const places: MapPlace[] = []
   const missing: MissingPlace[] = []
-  for (const [id, name, placeType, lat, lon] of placeRows) {
+  for (const [id, persons, name, placeType, lat, lon] of placeRows) {
     const fold = folds.get(id)!
+    fold.persons = persons
     if (typeof lat === 'number' && typeof lon === 'number' && Number.isFinite(lat) && Number.isFinite(lon)) {
       places.push({ id, name, lat, lon, placeType: placeType ?? null, category: dominantCategory(fold.byType), ...fold })
     } else {
