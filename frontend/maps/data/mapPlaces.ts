@@ -6,6 +6,7 @@ import type { TreeDb } from '@/tree/TreeDb'
 import { dominantCategory, type MapCategory } from './categories'
 import type { MapFilter, MapQueryOptions } from './mapFilter'
 import { personLabels } from './personLabels'
+import { placedPersonsQuery, placeTypeGroupsQuery, type PlaceTypeGroup } from './factReads'
 import { inParts, partCondition } from './readParts'
 import { mapScopeQuery } from './scopeQuery'
 
@@ -65,11 +66,11 @@ const byTotalThenName = (a: { total: number; name: string }, b: { total: number;
 
 export async function loadMapPersons(db: Db, filter: MapFilter, options: MapQueryOptions): Promise<{ persons: MapPersonRow[]; personCount: number }> {
   // Switched-off persons stay in the list, so that they can be switched on again.
-  const scope = await mapScopeQuery(db, { ...filter, excludePersons: null }, options)
-  // A fact and a person make one row of the scope, so counting rows counts facts.
+  const placed = await placedPersonsQuery(db, { ...filter, excludePersons: null }, options, 'byPerson')
+  // A fact and a person make one row, so counting rows counts facts.
   const rows = await db.query<{ pid: string; n: number; count: number }>(
-    `${scope.sql}SELECT pid, COUNT(*) AS n, COUNT(*) OVER () AS count FROM kept GROUP BY pid ORDER BY n DESC, pid LIMIT ${maxMapPersons}`,
-    scope.params,
+    `${placed.sql}SELECT pid, COUNT(*) AS n, COUNT(*) OVER () AS count FROM placed GROUP BY pid ORDER BY n DESC, pid LIMIT ${maxMapPersons}`,
+    placed.params,
   )
   const labels = await personLabels(db, rows.map((row) => row.pid))
   const persons = rows.map((row): MapPersonRow => ({ id: row.pid, total: row.n, ...(labels.get(row.pid) ?? { name: '' }) }))
@@ -92,20 +93,18 @@ export async function loadMapPlaces(db: Db, filter: MapFilter = {}, options: Map
   const typesLoad = db.query<{ type: string }>(
     'WITH t AS (SELECT DISTINCT type FROM facts) SELECT type FROM t WHERE EXISTS (SELECT 1 FROM facts f WHERE f.type = t.type AND f.place_id IS NOT NULL) ORDER BY type',
   )
-  const scope = await mapScopeQuery(db, filter, { hidden })
+  const [placed, typeGroups] = await Promise.all([placedPersonsQuery(db, filter, { hidden }, 'byPlace'), placeTypeGroupsQuery(db, filter, { hidden }, placeParts)])
   // Packed rows: a big tree has tens of thousands of place groups. The groups by type and
   // the persons per place are asked apart and in parts by place, so that they run side by
   // side; the persons per place bring the place's own row, so no read waits for the groups.
-  const groupedInParts = <T extends SqlValue[]>(select: (kept: string) => string) =>
-    inParts(placeParts, (part) => db.queryRows<T>(`${scope.sql}${select(`kept WHERE ${partCondition('place_id', placeParts)}`)}`, [...scope.params, part]))
   const [typeRows, placeRows] = await Promise.all([
-    groupedInParts<[placeId: string, type: string, n: number, y0: number | null, y1: number | null]>(
-      (kept) => `SELECT place_id, type, COUNT(DISTINCT fid), MIN(year), MAX(year) FROM ${kept} GROUP BY place_id, type`,
-    ),
+    inParts(placeParts, (part) => db.queryRows<PlaceTypeGroup>(typeGroups.sql, [...typeGroups.params, part])),
     // A place without its row is left out.
-    groupedInParts<[placeId: string, persons: number, name: string, type: string | null, lat: SqlValue, lon: SqlValue]>(
-      (kept) =>
-        `SELECT g.place_id, g.n, p.name, p.type, p.latitude, p.longitude FROM (SELECT place_id, COUNT(DISTINCT pid) AS n FROM ${kept} GROUP BY place_id) g JOIN places p ON p.id = g.place_id`,
+    inParts(placeParts, (part) =>
+      db.queryRows<[placeId: string, persons: number, name: string, type: string | null, lat: SqlValue, lon: SqlValue]>(
+        `${placed.sql}SELECT g.place_id, g.n, p.name, p.type, p.latitude, p.longitude FROM (SELECT place_id, COUNT(DISTINCT pid) AS n FROM placed WHERE ${partCondition('place_id', placeParts)} GROUP BY place_id) g JOIN places p ON p.id = g.place_id`,
+        [...placed.params, part],
+      ),
     ),
   ])
   const folds = new Map<string, PlaceFold>()
