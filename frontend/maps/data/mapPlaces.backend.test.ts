@@ -1,7 +1,9 @@
 import { describe, expect, it } from 'vitest'
 import { useBackend } from '../../../tests/support/channel'
 import { insertRows } from '@/records/testing/recordRows'
+import { protectedPersonIds } from '@/records/privacy'
 import type { Row, SqlValue } from '@/tree/sql'
+import type { TreeDb } from '@/tree/TreeDb'
 import { useEngineTreePerTest } from '@/versions/testing/engineTrees'
 import { countHiddenMapPersons, loadMapPlaces, loadPlaceEvents } from './mapPlaces'
 import { insertMixedMapTree } from '../testing/mixedMapTree'
@@ -263,5 +265,35 @@ describe('the place reads of the map', () => {
     const placed = await placedPersonsQuery(tree.db, filter, {}, 'byPlace')
     const personPlan = await planOf(`${placed.sql}SELECT place_id, COUNT(DISTINCT pid) FROM placed GROUP BY place_id`, placed.params)
     expect(factSteps(personPlan)).toEqual(Array(3).fill(expect.stringMatching(throughIndex)))
+  })
+})
+
+describe('the order of the place reads', () => {
+  // The back end runs four reads of a tree side by side on its readers and a fifth on the
+  // tree's own connection; a sixth read at once waits there behind one of them.
+  it('asks the five long reads at once and the short type read once one of them has ended', async () => {
+    await insertMixedMapTree(tree.db)
+    const options = { hidden: await protectedPersonIds(tree.db) }
+    const expected = await loadMapPlaces(tree.db, {}, options)
+    const asked: string[] = []
+    let held: (() => void)[] | null = []
+    const gated =
+      <A extends unknown[], T>(read: (...args: A) => Promise<T>) =>
+      (...args: A) => {
+        asked.push(String(args[0]))
+        if (!held) return read(...args)
+        const waiting = held
+        return new Promise<T>((resolve, reject) => waiting.push(() => void read(...args).then(resolve, reject)))
+      }
+    const db = { query: gated(tree.db.query.bind(tree.db)), queryRows: gated(tree.db.queryRows.bind(tree.db)) } as Pick<TreeDb, 'query' | 'queryRows'>
+    const load = loadMapPlaces(db, {}, options)
+    await new Promise((resolve) => setTimeout(resolve))
+    expect(asked).toHaveLength(5)
+    expect(asked.filter((sql) => sql.includes('DISTINCT type'))).toEqual([])
+    const waiting = held
+    held = null
+    for (const release of waiting) release()
+    expect(await load).toEqual(expected)
+    expect(asked.filter((sql) => sql.includes('DISTINCT type'))).toHaveLength(1)
   })
 })

@@ -62,6 +62,8 @@ export const maxMapPersons = 5000
 const placeParts = 2
 
 const collator = new Intl.Collator()
+// Ends with the load, failed or not: a failure reaches the caller through the load itself.
+const settled = (load: Promise<unknown>) => load.then(() => undefined, () => undefined)
 const byTotalThenName = (a: { total: number; name: string }, b: { total: number; name: string }) => b.total - a.total || collator.compare(a.name, b.name)
 
 export async function loadMapPersons(db: Db, filter: MapFilter, options: MapQueryOptions): Promise<{ persons: MapPersonRow[]; personCount: number }> {
@@ -89,24 +91,28 @@ export async function loadMapPlaces(db: Db, filter: MapFilter = {}, options: Map
   // One protected set for both reads: working it out is the larger part of a big tree's read.
   const hidden = options.hidden ?? (filter.hideLiving === false ? new Set<string>() : await protectedPersonIds(db, { now: options.now }))
   const personsLoad = loadMapPersons(db, filter, { hidden })
-  // Per type the first placed fact will do: the type index finds it without reading every fact.
-  const typesLoad = db.query<{ type: string }>(
-    'WITH t AS (SELECT DISTINCT type FROM facts) SELECT type FROM t WHERE EXISTS (SELECT 1 FROM facts f WHERE f.type = t.type AND f.place_id IS NOT NULL) ORDER BY type',
-  )
   const [placed, typeGroups] = await Promise.all([placedPersonsQuery(db, filter, { hidden }, 'byPlace'), placeTypeGroupsQuery(db, filter, { hidden }, placeParts)])
   // Packed rows: a big tree has tens of thousands of place groups. The groups by type and
   // the persons per place are asked apart and in parts by place, so that they run side by
   // side; the persons per place bring the place's own row, so no read waits for the groups.
-  const [typeRows, placeRows] = await Promise.all([
-    inParts(placeParts, (part) => db.queryRows<PlaceTypeGroup>(typeGroups.sql, [...typeGroups.params, part])),
-    // A place without its row is left out.
-    inParts(placeParts, (part) =>
-      db.queryRows<[placeId: string, persons: number, name: string, type: string | null, lat: SqlValue, lon: SqlValue]>(
-        `${placed.sql}SELECT g.place_id, g.n, p.name, p.type, p.latitude, p.longitude FROM (SELECT place_id, COUNT(DISTINCT pid) AS n FROM placed WHERE ${partCondition('place_id', placeParts)} GROUP BY place_id) g JOIN places p ON p.id = g.place_id`,
-        [...placed.params, part],
-      ),
+  const typeRowsLoad = inParts(placeParts, (part) => db.queryRows<PlaceTypeGroup>(typeGroups.sql, [...typeGroups.params, part]))
+  // A place without its row is left out.
+  const placeRowsLoad = inParts(placeParts, (part) =>
+    db.queryRows<[placeId: string, persons: number, name: string, type: string | null, lat: SqlValue, lon: SqlValue]>(
+      `${placed.sql}SELECT g.place_id, g.n, p.name, p.type, p.latitude, p.longitude FROM (SELECT place_id, COUNT(DISTINCT pid) AS n FROM placed WHERE ${partCondition('place_id', placeParts)} GROUP BY place_id) g JOIN places p ON p.id = g.place_id`,
+      [...placed.params, part],
     ),
-  ])
+  )
+  // The five long reads fill the back end's readers and the tree's own connection; the short
+  // type read asked beside them would make one of them wait there for another, so it waits
+  // for the first grouping to end instead. Per type the first placed fact will do: the type
+  // index finds it without reading every fact.
+  const typesLoad = Promise.race([typeRowsLoad, placeRowsLoad].map(settled)).then(() =>
+    db.query<{ type: string }>(
+      'WITH t AS (SELECT DISTINCT type FROM facts) SELECT type FROM t WHERE EXISTS (SELECT 1 FROM facts f WHERE f.type = t.type AND f.place_id IS NOT NULL) ORDER BY type',
+    ),
+  )
+  const [typeRows, placeRows] = await Promise.all([typeRowsLoad, placeRowsLoad])
   const folds = new Map<string, PlaceFold>()
   for (const [placeId, type, n, y0, y1] of typeRows) {
     let fold = folds.get(placeId)
