@@ -109,6 +109,23 @@ describe('the places of the map', () => {
     ])
   })
 
+  it('names the listed persons by their primary name, none without a name, shielded persons marked', async () => {
+    await scene()
+    await insertRows(tree.db, [
+      ['persons', [person('naamloos')]],
+      ['facts', [fact('b-naamloos', 'naamloos', 'BIRT', 'dokkum', '1900')]],
+    ])
+    await tree.db.executeBatch([{ sql: "UPDATE persons SET privacy = 'shielded' WHERE id = 'griet'" }])
+    const { persons } = await loadMapPlaces(tree.db, { hideLiving: false })
+    expect(persons).toEqual([
+      { id: 'jan', name: 'Jan', total: 3 },
+      { id: 'griet', name: 'Margaretha', total: 2, shielded: true },
+      { id: 'kind', name: 'Kind', total: 2 },
+      { id: 'piet', name: 'Piet', total: 2 },
+      { id: 'naamloos', name: '', total: 1 },
+    ])
+  })
+
   it('lists the events of one place in year order, a marriage once per partner, shielded persons marked', async () => {
     await scene()
     await tree.db.executeBatch([{ sql: "UPDATE persons SET privacy = 'shielded' WHERE id = 'griet'" }])

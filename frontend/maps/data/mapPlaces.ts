@@ -1,5 +1,6 @@
 // The reads of the map: the places of a filter with their event counts, the persons with
 // events, the events of one place and how many persons the living rule leaves out.
+import { displayName } from '@/records/names'
 import { protectedPersonIds } from '@/records/privacy'
 import type { SqlValue } from '@/tree/sql'
 import type { TreeDb } from '@/tree/TreeDb'
@@ -69,14 +70,18 @@ const byTotalThenName = (a: { total: number; name: string }, b: { total: number;
 export async function loadMapPersons(db: Db, filter: MapFilter, options: MapQueryOptions): Promise<{ persons: MapPersonRow[]; personCount: number }> {
   // Switched-off persons stay in the list, so that they can be switched on again.
   const placed = await placedPersonsQuery(db, { ...filter, excludePersons: null }, options, 'byPerson')
-  // A fact and a person make one row, so counting rows counts facts.
-  const rows = await db.query<{ pid: string; n: number; count: number }>(
-    `${placed.sql}SELECT pid, COUNT(*) AS n, COUNT(*) OVER () AS count FROM placed GROUP BY pid ORDER BY n DESC, pid LIMIT ${maxMapPersons}`,
+  // A fact and a person make one row, so counting rows counts facts. Each listed person's
+  // first name in primary and then name order, and its shielded mark, come in the same
+  // read: asked after it, they were the last read the first paint waited for.
+  const rows = await db.queryRows<[pid: string, n: number, count: number, named: number, given: string | null, prefix: string | null, surname: string | null, suffix: string | null, shielded: number]>(
+    `${placed.sql}SELECT r.pid, r.n, r.count, nm.id IS NOT NULL, nm.given, nm.prefix, nm.surname, nm.suffix, p.privacy IS 'shielded' FROM (SELECT pid, COUNT(*) AS n, COUNT(*) OVER () AS count FROM placed GROUP BY pid ORDER BY n DESC, pid LIMIT ${maxMapPersons}) r LEFT JOIN names nm ON nm.id = (SELECT id FROM names WHERE person_id = r.pid ORDER BY is_primary DESC, sort_order LIMIT 1) LEFT JOIN persons p ON p.id = r.pid ORDER BY r.n DESC, r.pid`,
     placed.params,
   )
-  const labels = await personLabels(db, rows.map((row) => row.pid))
-  const persons = rows.map((row): MapPersonRow => ({ id: row.pid, total: row.n, ...(labels.get(row.pid) ?? { name: '' }) }))
-  return { persons, personCount: rows[0]?.count ?? 0 }
+  const persons = rows.map(([id, total, , named, given, prefix, surname, suffix, shielded]): MapPersonRow => {
+    const name = named ? displayName({ given, prefix, surname, suffix }) : ''
+    return shielded ? { id, name, total, shielded: true } : { id, name, total }
+  })
+  return { persons, personCount: rows[0]?.[2] ?? 0 }
 }
 
 interface PlaceFold {
