@@ -21,10 +21,15 @@ const RUNS = 3
 const SLIDER_STEPS = 30
 const session = useSession()
 const lines: string[] = []
-/** Time from the promise's start until the selector's element is there and painted. */
-async function paintedAfter(page: Page, selector: string, start: () => Promise<unknown>): Promise<number> {
+/**
+ * Time from the click that `click` makes until the selector's element is there and
+ * painted. It starts at the click event itself: the driver's checks before it clicks took
+ * 150 to 270 ms of a loaded machine's time, none of it the page's.
+ */
+async function paintedAfter(page: Page, selector: string, click: () => Promise<unknown>): Promise<number> {
   await page.evaluate((selector) => {
-    const marks = ((window as any).__mapMarks = { started: performance.now() } as Record<string, number>)
+    const marks = ((window as any).__mapMarks = {} as Record<string, number>)
+    document.addEventListener('click', (event) => (marks.started = event.timeStamp), { capture: true, once: true })
     const observer = new MutationObserver(() => {
       if (!document.querySelector(selector)) return
       observer.disconnect()
@@ -32,7 +37,7 @@ async function paintedAfter(page: Page, selector: string, start: () => Promise<u
     })
     observer.observe(document.body, { childList: true, subtree: true })
   }, selector)
-  await start()
+  await click()
   await page.waitForFunction(() => (window as any).__mapMarks.painted !== undefined, undefined, { timeout: 120_000 })
   return page.evaluate(() => (window as any).__mapMarks.painted - (window as any).__mapMarks.started)
 }

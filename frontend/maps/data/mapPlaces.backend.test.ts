@@ -1,12 +1,15 @@
 import { describe, expect, it } from 'vitest'
 import { useBackend } from '../../../tests/support/channel'
 import { insertRows } from '@/records/testing/recordRows'
-import type { Row } from '@/tree/sql'
+import { protectedPersonIds } from '@/records/privacy'
+import type { Row, SqlValue } from '@/tree/sql'
+import type { TreeDb } from '@/tree/TreeDb'
 import { useEngineTreePerTest } from '@/versions/testing/engineTrees'
 import { countHiddenMapPersons, loadMapPlaces, loadPlaceEvents } from './mapPlaces'
 import { insertMixedMapTree } from '../testing/mixedMapTree'
 import { dominantCategory } from './categories'
 import type { MapFilter } from './mapFilter'
+import { placedPersonsQuery, placeTypeGroupsQuery } from './factReads'
 import { mapScopeQuery, scopePersonIds } from './scopeQuery'
 
 const { home } = useBackend()
@@ -106,6 +109,23 @@ describe('the places of the map', () => {
     ])
   })
 
+  it('names the listed persons by their primary name, none without a name, shielded persons marked', async () => {
+    await scene()
+    await insertRows(tree.db, [
+      ['persons', [person('naamloos')]],
+      ['facts', [fact('b-naamloos', 'naamloos', 'BIRT', 'dokkum', '1900')]],
+    ])
+    await tree.db.executeBatch([{ sql: "UPDATE persons SET privacy = 'shielded' WHERE id = 'griet'" }])
+    const { persons } = await loadMapPlaces(tree.db, { hideLiving: false })
+    expect(persons).toEqual([
+      { id: 'jan', name: 'Jan', total: 3 },
+      { id: 'griet', name: 'Margaretha', total: 2, shielded: true },
+      { id: 'kind', name: 'Kind', total: 2 },
+      { id: 'piet', name: 'Piet', total: 2 },
+      { id: 'naamloos', name: '', total: 1 },
+    ])
+  })
+
   it('lists the events of one place in year order, a marriage once per partner, shielded persons marked', async () => {
     await scene()
     await tree.db.executeBatch([{ sql: "UPDATE persons SET privacy = 'shielded' WHERE id = 'griet'" }])
@@ -161,10 +181,21 @@ describe('the scope of the map', () => {
   })
 })
 
+async function keptRows(filter: MapFilter) {
+  const scope = await mapScopeQuery(tree.db, filter, {})
+  return tree.db.query<{ fid: string; place_id: string; type: string; pid: string; year: number | null }>(`${scope.sql}SELECT fid, place_id, type, pid, year FROM kept`, scope.params)
+}
+
+/** The persons of the list, with their facts, counted from every kept row but with nobody switched off. */
+async function personsFromRows(filter: MapFilter) {
+  const totals = new Map<string, number>()
+  for (const row of await keptRows({ ...filter, excludePersons: null })) totals.set(row.pid, (totals.get(row.pid) ?? 0) + 1)
+  return [...totals].sort(([a, n], [b, m]) => m - n || (a < b ? -1 : 1))
+}
+
 /** The places as the definitions give them, counted from every kept row. */
 async function placesFromRows(filter: MapFilter) {
-  const scope = await mapScopeQuery(tree.db, filter, {})
-  const rows = await tree.db.query<{ fid: string; place_id: string; type: string; pid: string; year: number | null }>(`${scope.sql}SELECT fid, place_id, type, pid, year FROM kept`, scope.params)
+  const rows = await keptRows(filter)
   const counts = new Map<string, { facts: Set<string>; persons: Set<string>; byType: Map<string, Set<string>>; years: number[] }>()
   for (const row of rows) {
     const count = counts.get(row.place_id) ?? { facts: new Set<string>(), persons: new Set<string>(), byType: new Map<string, Set<string>>(), years: [] as number[] }
@@ -199,14 +230,87 @@ describe('the places of the map on a generated tree', () => {
     ['the living rule off', { hideLiving: false }],
     ['years and types', { fromYear: 1780, toYear: 1900, types: ['BIRT', 'MARR', 'DEAT'] }],
     ['one person, and persons switched off', { scope: { kind: 'person', id: 'g4' }, excludePersons: ['g0', 'g1'] }],
+    ['one partner switched off, or both', { excludePersons: ['g6', 'g8', 'g9', 'g90'], hideLiving: false }],
+    ['a scope beside a partner switched off', { scope: { kind: 'ancestors', id: 'g90' }, excludePersons: ['g91'] }],
   ])('counts what every kept row gives, with %s', async (_, filter) => {
     await insertMixedMapTree(tree.db)
+    // Shared facts of a couple with one partner, of a relationship without partners or that
+    // is gone, and a fact of neither a person nor a relationship.
+    await insertRows(tree.db, [
+      ['relationships', [{ id: 'half', person1_id: null, person2_id: 'g90' }, { id: 'nobody', person1_id: null, person2_id: null }, { id: 'pair', person1_id: 'g90', person2_id: 'g91' }]],
+      ['parent_child', [{ id: 'g90-g91', child_id: 'g90', parent_id: 'g91' }]],
+      [
+        'facts',
+        [
+          fact('half-m', 'half', 'MARR', 'q2', '1800', 'relationship'),
+          fact('nobody-m', 'nobody', 'MARR', 'q2', '1801', 'relationship'),
+          fact('gone-m', 'gone', 'MARR', 'q2', '1802', 'relationship'),
+          fact('pair-m', 'pair', 'DIV', 'q4', '1803', 'relationship'),
+          fact('family-e', 'g90', 'CENS', 'q2', '1804', 'family'),
+        ],
+      ],
+    ])
     const loaded = await loadMapPlaces(tree.db, filter)
     const counted = await placesFromRows(filter)
     expect([...loaded.places].sort(byId)).toEqual(counted.places.sort(byId))
     expect([...loaded.missing].sort(byId)).toEqual(counted.missing.sort(byId))
+    const persons = await personsFromRows(filter)
+    expect(loaded.persons.map((person) => [person.id, person.total])).toEqual(persons)
+    expect(loaded.personCount).toBe(persons.length)
     expect(loaded.places.length).toBeGreaterThan(filter.scope ? 0 : 10)
     for (const list of [loaded.places, loaded.missing])
       list.slice(1).forEach((place, i) => expect(place.total - list[i].total || collator.compare(list[i].name, place.name)).toBeLessThanOrEqual(0))
+  })
+})
+
+describe('the place reads of the map', () => {
+  const factSteps = (plan: string[]) => plan.filter((detail) => /\bf\b/.test(detail))
+  const throughIndex = /^SEARCH f USING COVERING INDEX idx_facts_place_groups \(place_id>\?\)$/
+  const planOf = async (sql: string, params: SqlValue[]) => (await tree.db.query(`EXPLAIN QUERY PLAN ${sql}`, params)).map((step) => String(step.detail))
+
+  // Without the index, or through the scope again, a big tree's read goes through the table
+  // and sorts every placed fact.
+  it.each<[string, MapFilter]>([
+    ['the whole tree', {}],
+    ['persons switched off and the living rule off', { excludePersons: ['g1'], hideLiving: false }],
+  ])('walk the place index, the groups by type in its order without a sort, for %s', async (_, filter) => {
+    await insertMixedMapTree(tree.db)
+    const groups = await placeTypeGroupsQuery(tree.db, filter, {}, 2)
+    const groupPlan = await planOf(groups.sql, [...groups.params, 0])
+    expect(factSteps(groupPlan)).toEqual([expect.stringMatching(throughIndex)])
+    expect(groupPlan.filter((detail) => /TEMP B-TREE/.test(detail))).toEqual([])
+    const placed = await placedPersonsQuery(tree.db, filter, {}, 'byPlace')
+    const personPlan = await planOf(`${placed.sql}SELECT place_id, COUNT(DISTINCT pid) FROM placed GROUP BY place_id`, placed.params)
+    expect(factSteps(personPlan)).toEqual(Array(3).fill(expect.stringMatching(throughIndex)))
+  })
+})
+
+describe('the order of the place reads', () => {
+  // The back end runs four reads of a tree side by side on its readers and a fifth on the
+  // tree's own connection; a sixth read at once waits there behind one of them.
+  it('asks the five long reads at once and the short type read once one of them has ended', async () => {
+    await insertMixedMapTree(tree.db)
+    const options = { hidden: await protectedPersonIds(tree.db) }
+    const expected = await loadMapPlaces(tree.db, {}, options)
+    const asked: string[] = []
+    let held: (() => void)[] | null = []
+    const gated =
+      <A extends unknown[], T>(read: (...args: A) => Promise<T>) =>
+      (...args: A) => {
+        asked.push(String(args[0]))
+        if (!held) return read(...args)
+        const waiting = held
+        return new Promise<T>((resolve, reject) => waiting.push(() => void read(...args).then(resolve, reject)))
+      }
+    const db = { query: gated(tree.db.query.bind(tree.db)), queryRows: gated(tree.db.queryRows.bind(tree.db)) } as Pick<TreeDb, 'query' | 'queryRows'>
+    const load = loadMapPlaces(db, {}, options)
+    await new Promise((resolve) => setTimeout(resolve))
+    expect(asked).toHaveLength(5)
+    expect(asked.filter((sql) => sql.includes('DISTINCT type'))).toEqual([])
+    const waiting = held
+    held = null
+    for (const release of waiting) release()
+    expect(await load).toEqual(expected)
+    expect(asked.filter((sql) => sql.includes('DISTINCT type'))).toHaveLength(1)
   })
 })

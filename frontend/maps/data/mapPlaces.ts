@@ -1,11 +1,13 @@
 // The reads of the map: the places of a filter with their event counts, the persons with
 // events, the events of one place and how many persons the living rule leaves out.
+import { displayName } from '@/records/names'
 import { protectedPersonIds } from '@/records/privacy'
 import type { SqlValue } from '@/tree/sql'
 import type { TreeDb } from '@/tree/TreeDb'
 import { dominantCategory, type MapCategory } from './categories'
 import type { MapFilter, MapQueryOptions } from './mapFilter'
 import { personLabels } from './personLabels'
+import { placedPersonsQuery, placeTypeGroupsQuery, type PlaceTypeGroup } from './factReads'
 import { inParts, partCondition } from './readParts'
 import { mapScopeQuery } from './scopeQuery'
 
@@ -61,19 +63,25 @@ export const maxMapPersons = 5000
 const placeParts = 2
 
 const collator = new Intl.Collator()
+// Ends with the load, failed or not: a failure reaches the caller through the load itself.
+const settled = (load: Promise<unknown>) => load.then(() => undefined, () => undefined)
 const byTotalThenName = (a: { total: number; name: string }, b: { total: number; name: string }) => b.total - a.total || collator.compare(a.name, b.name)
 
 export async function loadMapPersons(db: Db, filter: MapFilter, options: MapQueryOptions): Promise<{ persons: MapPersonRow[]; personCount: number }> {
   // Switched-off persons stay in the list, so that they can be switched on again.
-  const scope = await mapScopeQuery(db, { ...filter, excludePersons: null }, options)
-  // A fact and a person make one row of the scope, so counting rows counts facts.
-  const rows = await db.query<{ pid: string; n: number; count: number }>(
-    `${scope.sql}SELECT pid, COUNT(*) AS n, COUNT(*) OVER () AS count FROM kept GROUP BY pid ORDER BY n DESC, pid LIMIT ${maxMapPersons}`,
-    scope.params,
+  const placed = await placedPersonsQuery(db, { ...filter, excludePersons: null }, options, 'byPerson')
+  // A fact and a person make one row, so counting rows counts facts. Each listed person's
+  // first name in primary and then name order, and its shielded mark, come in the same
+  // read: asked after it, they were the last read the first paint waited for.
+  const rows = await db.queryRows<[pid: string, n: number, count: number, named: number, given: string | null, prefix: string | null, surname: string | null, suffix: string | null, shielded: number]>(
+    `${placed.sql}SELECT r.pid, r.n, r.count, nm.id IS NOT NULL, nm.given, nm.prefix, nm.surname, nm.suffix, p.privacy IS 'shielded' FROM (SELECT pid, COUNT(*) AS n, COUNT(*) OVER () AS count FROM placed GROUP BY pid ORDER BY n DESC, pid LIMIT ${maxMapPersons}) r LEFT JOIN names nm ON nm.id = (SELECT id FROM names WHERE person_id = r.pid ORDER BY is_primary DESC, sort_order LIMIT 1) LEFT JOIN persons p ON p.id = r.pid ORDER BY r.n DESC, r.pid`,
+    placed.params,
   )
-  const labels = await personLabels(db, rows.map((row) => row.pid))
-  const persons = rows.map((row): MapPersonRow => ({ id: row.pid, total: row.n, ...(labels.get(row.pid) ?? { name: '' }) }))
-  return { persons, personCount: rows[0]?.count ?? 0 }
+  const persons = rows.map(([id, total, , named, given, prefix, surname, suffix, shielded]): MapPersonRow => {
+    const name = named ? displayName({ given, prefix, surname, suffix }) : ''
+    return shielded ? { id, name, total, shielded: true } : { id, name, total }
+  })
+  return { persons, personCount: rows[0]?.[2] ?? 0 }
 }
 
 interface PlaceFold {
@@ -88,46 +96,42 @@ export async function loadMapPlaces(db: Db, filter: MapFilter = {}, options: Map
   // One protected set for both reads: working it out is the larger part of a big tree's read.
   const hidden = options.hidden ?? (filter.hideLiving === false ? new Set<string>() : await protectedPersonIds(db, { now: options.now }))
   const personsLoad = loadMapPersons(db, filter, { hidden })
-  // Per type the first placed fact will do: the type index finds it without reading every fact.
-  const typesLoad = db.query<{ type: string }>(
-    'WITH t AS (SELECT DISTINCT type FROM facts) SELECT type FROM t WHERE EXISTS (SELECT 1 FROM facts f WHERE f.type = t.type AND f.place_id IS NOT NULL) ORDER BY type',
-  )
-  const scope = await mapScopeQuery(db, filter, { hidden })
+  const [placed, typeGroups] = await Promise.all([placedPersonsQuery(db, filter, { hidden }, 'byPlace'), placeTypeGroupsQuery(db, filter, { hidden }, placeParts)])
   // Packed rows: a big tree has tens of thousands of place groups. The groups by type and
-  // the persons per place are asked apart and in parts by place, so that they run side by side.
-  const groupedInParts = <T extends SqlValue[]>(columns: string, groupBy: string) =>
-    inParts(placeParts, (part) =>
-      db.queryRows<T>(`${scope.sql}SELECT ${columns} FROM kept WHERE ${partCondition('place_id', placeParts)} GROUP BY ${groupBy}`, [...scope.params, part]),
-    )
-  const [typeRows, personRows] = await Promise.all([
-    groupedInParts<[placeId: string, type: string, n: number, y0: number | null, y1: number | null]>(
-      'place_id, type, COUNT(DISTINCT fid), MIN(year), MAX(year)',
-      'place_id, type',
+  // the persons per place are asked apart and in parts by place, so that they run side by
+  // side; the persons per place bring the place's own row, so no read waits for the groups.
+  const typeRowsLoad = inParts(placeParts, (part) => db.queryRows<PlaceTypeGroup>(typeGroups.sql, [...typeGroups.params, part]))
+  // A place without its row is left out.
+  const placeRowsLoad = inParts(placeParts, (part) =>
+    db.queryRows<[placeId: string, persons: number, name: string, type: string | null, lat: SqlValue, lon: SqlValue]>(
+      `${placed.sql}SELECT g.place_id, g.n, p.name, p.type, p.latitude, p.longitude FROM (SELECT place_id, COUNT(DISTINCT pid) AS n FROM placed WHERE ${partCondition('place_id', placeParts)} GROUP BY place_id) g JOIN places p ON p.id = g.place_id`,
+      [...placed.params, part],
     ),
-    groupedInParts<[placeId: string, n: number]>('place_id, COUNT(DISTINCT pid)', 'place_id'),
-  ])
+  )
+  // The five long reads fill the back end's readers and the tree's own connection; the short
+  // type read asked beside them would make one of them wait there for another, so it waits
+  // for the first grouping to end instead. Per type the first placed fact will do: the type
+  // index finds it without reading every fact.
+  const typesLoad = Promise.race([typeRowsLoad, placeRowsLoad].map(settled)).then(() =>
+    db.query<{ type: string }>(
+      'WITH t AS (SELECT DISTINCT type FROM facts) SELECT type FROM t WHERE EXISTS (SELECT 1 FROM facts f WHERE f.type = t.type AND f.place_id IS NOT NULL) ORDER BY type',
+    ),
+  )
+  const [typeRows, placeRows] = await Promise.all([typeRowsLoad, placeRowsLoad])
   const folds = new Map<string, PlaceFold>()
-  const foldOf = (placeId: string) => {
+  for (const [placeId, type, n, y0, y1] of typeRows) {
     let fold = folds.get(placeId)
     if (!fold) folds.set(placeId, (fold = { total: 0, persons: 0, firstYear: null, lastYear: null, byType: {} }))
-    return fold
-  }
-  for (const [placeId, type, n, y0, y1] of typeRows) {
-    const fold = foldOf(placeId)
     fold.total += n
     fold.byType[type] = n
     if (y0 !== null && (fold.firstYear === null || y0 < fold.firstYear)) fold.firstYear = y0
     if (y1 !== null && (fold.lastYear === null || y1 > fold.lastYear)) fold.lastYear = y1
   }
-  for (const [placeId, n] of personRows) foldOf(placeId).persons = n
-  const placeRows = await db.queryRows<[id: string, name: string, type: string | null, lat: SqlValue, lon: SqlValue]>(
-    'SELECT id, name, type, latitude, longitude FROM places WHERE id IN (SELECT value FROM json_each(?))',
-    [JSON.stringify([...folds.keys()])],
-  )
   const places: MapPlace[] = []
   const missing: MissingPlace[] = []
-  for (const [id, name, placeType, lat, lon] of placeRows) {
+  for (const [id, persons, name, placeType, lat, lon] of placeRows) {
     const fold = folds.get(id)!
+    fold.persons = persons
     if (typeof lat === 'number' && typeof lon === 'number' && Number.isFinite(lat) && Number.isFinite(lon)) {
       places.push({ id, name, lat, lon, placeType: placeType ?? null, category: dominantCategory(fold.byType), ...fold })
     } else {

@@ -46,6 +46,15 @@ async function walk(db: Db, id: string, from: 'child_id' | 'parent_id', to: 'chi
   return rows.map((row) => row.id)
 }
 
+/** The persons the living rule leaves out, and those of the scope (null for the whole tree). */
+export async function mapPersonSets(db: Db, filter: MapFilter, options: MapQueryOptions): Promise<{ hidden: ReadonlySet<string>; scopeIds: string[] | null }> {
+  const [hidden, scopeIds] = await Promise.all([
+    filter.hideLiving !== false ? (options.hidden ?? protectedPersonIds(db, { now: options.now })) : new Set<string>(),
+    scopePersonIds(db, filter.scope),
+  ])
+  return { hidden, scopeIds }
+}
+
 /** Fact columns a read may have `ev` and `kept` carry, so that it need not join `facts` again. */
 export type CarriedFactColumn = 'sort_date' | 'sort_order'
 
@@ -56,11 +65,7 @@ export async function mapScopeQuery(
   placeId?: string,
   carried: readonly CarriedFactColumn[] = [],
 ): Promise<{ sql: string; params: SqlValue[] }> {
-  const hideLiving = filter.hideLiving !== false
-  const [hidden, scopeIds] = await Promise.all([
-    hideLiving ? (options.hidden ?? protectedPersonIds(db, { now: options.now })) : new Set<string>(),
-    scopePersonIds(db, filter.scope),
-  ])
+  const { hidden, scopeIds } = await mapPersonSets(db, filter, options)
   const placeCondition = placeId === undefined ? 'f.place_id IS NOT NULL' : 'f.place_id = ?'
   const placeParams = placeId === undefined ? [] : [placeId]
   const carriedColumns = carried.map((column) => `, f.${column}`).join('')

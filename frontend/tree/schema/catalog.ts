@@ -97,4 +97,5 @@ export const schemaIndexes: readonly string[] = [
   'idx_names_given',
   'idx_names_nickname',
   'idx_facts_calendar_month',
+  'idx_facts_place_groups',
 ]

@@ -545,6 +545,12 @@ const calendarMonths = `
 CREATE INDEX idx_facts_calendar_month ON facts(type, owner_type, substr(date1, 5, 4), owner_id) WHERE date_kind = 'exact' AND length(date1) = 10 AND type IN ('BIRT', 'DEAT', 'MARR');
 `
 
+// The map counts the placed facts per place and type by walking this in its order, every
+// column it reads at hand, instead of reading the table and sorting the groups.
+const placeTypeGroups = `
+CREATE INDEX idx_facts_place_groups ON facts(place_id, type, owner_type, owner_id, date1) WHERE place_id IS NOT NULL;
+`
+
 export const schemaMigrations: readonly SchemaMigration[] = [
   { version: 1, sql: coreRecords },
   { version: 2, sql: aiLayer },
@@ -561,6 +567,7 @@ export const schemaMigrations: readonly SchemaMigration[] = [
   { version: 13, sql: personDateKeys },
   { version: 14, sql: nameWordOrder },
   { version: 15, sql: calendarMonths },
+  { version: 16, sql: placeTypeGroups },
 ]
 
 export const latestSchemaVersion = schemaMigrations[schemaMigrations.length - 1].version

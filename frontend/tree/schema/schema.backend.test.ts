@@ -5,6 +5,7 @@ import { insertStatement } from '../statements'
 import { changeRow, personRow, scratchFolder, treeAtVersion } from '../testing/backendTrees'
 import type { TreeDb } from '../TreeDb'
 import { treeHost } from '../treeHost'
+import { schemaIndexes } from './catalog'
 import { migrateSchema } from './migrate'
 import { latestSchemaVersion, schemaMigrations } from './migrations'
 import { readSchemaVersion } from './version'
@@ -57,6 +58,8 @@ describe('migrateSchema', () => {
       expect(await readSchemaVersion(db)).toBe(latestSchemaVersion)
       expect(await db.query('SELECT count(*) AS n FROM snapshots')).toEqual([{ n: 0 }])
       expect(await columnsOf(db, 'facts')).toContain('postal_code')
+      const indexes = await db.query<{ name: string }>("SELECT name FROM sqlite_master WHERE type = 'index' AND name NOT LIKE 'sqlite_%' ORDER BY name")
+      expect(indexes.map((row) => row.name)).toEqual([...schemaIndexes].sort())
     })
   })
 
