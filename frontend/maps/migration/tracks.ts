@@ -7,6 +7,7 @@ import type { MapFilter, MapQueryOptions } from '../data/mapFilter'
 import type { MissingPlace } from '../data/mapPlaces'
 import { greatCircleKm } from '../data/geometry'
 import { personLabels } from '../data/personLabels'
+import { rememberStopPlaces } from './flowIndex'
 import { hiddenPersonIds, scopePersonIds } from '../data/scopeQuery'
 
 export const migrationFactTypes = ['BIRT', 'BAPM', 'CHR', 'RESI', 'MARR', 'EMIG', 'IMMI', 'DEAT', 'BURI', 'CREM'] as const
@@ -218,7 +219,7 @@ function finishTracks(tracks: MigrationTrack[], missing: MissingPlace[], undated
  * The back end's tracks: stops as fact id, type number, place number and year, places
  * once each. They come grouped, sorted and cut into stops, by first year and then id.
  */
-interface TracksAnswer {
+export interface TracksAnswer {
   types: string[]
   places: [id: string, name: string, lat: number, lon: number][]
   tracks: [personId: string, ...stops: (string | number)[]][]
@@ -226,21 +227,31 @@ interface TracksAnswer {
   missing: [id: string, name: string, total: number][]
 }
 
-function tracksOfAnswer(answer: TracksAnswer): MigrationTracks {
-  const tracks = answer.tracks.map(([personId, ...flat]): MigrationTrack => {
+export function tracksOfAnswer(answer: TracksAnswer): MigrationTracks {
+  const { places, types } = answer
+  // In the order the tracks end in, so that the place numbers of their stops can be kept in that order.
+  const byId = personIdOrder(answer.tracks.map((packed) => packed[0]))
+  const packedTracks = answer.tracks.sort((a, b) => (a[4] as number) - (b[4] as number) || byId(a[0], b[0]))
+  const stopPlaces = new Int32Array(packedTracks.reduce((count, packed) => count + (packed.length - 1) / 4, 0))
+  let stop = 0
+  const tracks = packedTracks.map((packed): MigrationTrack => {
     const stops: MigrationStop[] = []
-    for (let k = 0; k < flat.length; k += 4) {
-      const [placeId, name, lat, lon] = answer.places[flat[k + 2] as number]
-      stops.push({ factId: flat[k] as string, type: answer.types[flat[k + 1] as number], placeId, name, lat, lon, year: flat[k + 3] as number })
+    for (let k = 1; k < packed.length; k += 4) {
+      const number = packed[k + 2] as number
+      const [placeId, name, lat, lon] = places[number]
+      stops.push({ factId: packed[k] as string, type: types[packed[k + 1] as number], placeId, name, lat, lon, year: packed[k + 3] as number })
+      stopPlaces[stop++] = number
     }
-    return { personId, name: '', stops, legs: [] }
+    return { personId: packed[0], name: '', stops, legs: [] }
   })
   const undated = answer.undated.map(([factId, type, personId, placeName]): UndatedFact => ({ factId, type, personId, placeName }))
-  return finishTracks(
+  const built = finishTracks(
     tracks,
     answer.missing.map(([id, name, total]) => ({ id, name, total })),
     undated,
   )
+  rememberStopPlaces(built, { stopPlaces, placeNames: places.map((place) => place[1]) })
+  return built
 }
 
 export type TrackFilter = Pick<MapFilter, 'scope' | 'hideLiving' | 'excludePersons'>
@@ -258,7 +269,7 @@ export async function loadMigrationTracks(db: Pick<TreeDb, 'query' | 'treeId'>, 
       undatedKept: keptUndated,
     }),
   )
-  const undated = built.undated
+  const { undated } = built
   const named = built.tracks.slice(0, namedTracks)
   const labels = await personLabels(db, [...named.map((track) => track.personId), ...undated.map((row) => row.personId)])
   for (const track of named) {
@@ -271,5 +282,5 @@ export async function loadMigrationTracks(db: Pick<TreeDb, 'query' | 'treeId'>, 
     row.personName = label?.name ?? ''
     if (label?.shielded) row.shielded = true
   }
-  return { ...built, undated }
+  return built
 }
