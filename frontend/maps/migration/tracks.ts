@@ -219,7 +219,7 @@ function finishTracks(tracks: MigrationTrack[], missing: MissingPlace[], undated
  * The back end's tracks: stops as fact id, type number, place number and year, places
  * once each. They come grouped, sorted and cut into stops, by first year and then id.
  */
-export interface TracksAnswer {
+interface TracksAnswer {
   types: string[]
   places: [id: string, name: string, lat: number, lon: number][]
   tracks: [personId: string, ...stops: (string | number)[]][]
@@ -227,7 +227,7 @@ export interface TracksAnswer {
   missing: [id: string, name: string, total: number][]
 }
 
-export function tracksOfAnswer(answer: TracksAnswer): MigrationTracks {
+function tracksOfAnswer(answer: TracksAnswer): MigrationTracks {
   const { places, types } = answer
   // In the order the tracks end in, so that the place numbers of their stops can be kept in that order.
   const byId = personIdOrder(answer.tracks.map((packed) => packed[0]))
