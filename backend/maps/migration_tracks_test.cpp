@@ -47,16 +47,17 @@ class MigrationTracks : public ::testing::Test {
 TEST_F(MigrationTracks, MakeOneStopPerRunOfFactsAtOnePlaceInDayOrder) {
   // A residence at the birth place makes no stop; a birth goes before a baptism of its
   // day, a death before a burial; a bare year lies before the dated facts of its year.
+  // A person's facts need not come together.
   facts(
       "('b1', 'person', 'p', 'BIRT', '1850', NULL, 0, 'a'), ('r1', 'person', 'p', 'RESI', '1860', NULL, 0, 'a'),"
       "('m1', 'person', 'p', 'MARR', '1875', NULL, 0, 'b'), ('u1', 'person', 'p', 'BURI', '1900', NULL, 0, 'b'),"
       "('q2', 'person', 'q', 'BAPM', '1850', 2396800, 0, 'b'), ('q1', 'person', 'q', 'BIRT', '1850', 2396800, 5, 'a'),"
       "('q4', 'person', 'q', 'BURI', '1900', 2415100, 0, 'a'), ('q3', 'person', 'q', 'DEAT', '1900', 2415100, 0, 'b'),"
       "('s2', 'person', 'P', 'RESI', '1850', 2396760, 0, 'b'), ('s1', 'person', 'P', 'BIRT', '1850', NULL, 0, 'a'),"
-      "('o1', 'person', 'p', 'OCCU', '1870', NULL, 0, 'x')");
+      "('o1', 'person', 'p', 'OCCU', '1870', NULL, 0, 'x'), ('p9', 'person', 'p', 'DEAT', '1910', NULL, 0, 'a')");
   EXPECT_EQ(tracks(), std::string("{") + kTypes +
                           R"(,"places":[["a","Dokkum",53.5,6.0],["b","Sneek",53.0,5.5]],)"
-                          R"("tracks":[["P","s1",0,0,1850,"s2",3,1,1850],["p","b1",0,0,1850,"m1",4,1,1875],)"
+                          R"("tracks":[["P","s1",0,0,1850,"s2",3,1,1850],["p","b1",0,0,1850,"m1",4,1,1875,"p9",7,0,1910],)"
                           R"(["q","q1",0,0,1850,"q2",1,1,1850,"q4",8,0,1900]],"undated":[],"missing":[]})");
 }
 

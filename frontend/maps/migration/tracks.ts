@@ -7,8 +7,8 @@ import type { MapFilter, MapQueryOptions } from '../data/mapFilter'
 import type { MissingPlace } from '../data/mapPlaces'
 import { greatCircleKm } from '../data/geometry'
 import { personLabels } from '../data/personLabels'
-import { rememberStopPlaces } from './flowIndex'
 import { hiddenPersonIds, scopePersonIds } from '../data/scopeQuery'
+import { rememberStopPlaces } from './flowIndex'
 
 export const migrationFactTypes = ['BIRT', 'BAPM', 'CHR', 'RESI', 'MARR', 'EMIG', 'IMMI', 'DEAT', 'BURI', 'CREM'] as const
 
