@@ -188,14 +188,13 @@ export function buildPackedTracks(rows: readonly PackedTrackRow[], places: reado
     }
     tracks.push({ personId, name: '', stops, legs: [] })
   })
+  const byId = personIdOrder(personIds)
+  tracks.sort((a, b) => a.stops[0].year - b.stops[0].year || byId(a.personId, b.personId))
   return finishTracks(tracks, [...missing.values()], undated)
 }
 
-/** Orders the tracks and joins their stops by legs; the missing places by their count. */
+/** Joins the stops of the tracks, in their final order, by legs; orders the missing places by their count. */
 function finishTracks(tracks: MigrationTrack[], missing: MissingPlace[], undated: UndatedFact[]): MigrationTracks {
-  const byId = personIdOrder(tracks.map((track) => track.personId))
-  tracks.sort((a, b) => a.stops[0].year - b.stops[0].year || byId(a.personId, b.personId))
-
   let legCount = 0
   let firstYear: number | null = null
   let lastYear: number | null = null
@@ -238,8 +237,8 @@ function tracksOfAnswer(answer: TracksAnswer): MigrationTracks {
     const stops: MigrationStop[] = []
     for (let k = 1; k < packed.length; k += 4) {
       const number = packed[k + 2] as number
-      const [placeId, name, lat, lon] = places[number]
-      stops.push({ factId: packed[k] as string, type: types[packed[k + 1] as number], placeId, name, lat, lon, year: packed[k + 3] as number })
+      const place = places[number]
+      stops.push({ factId: packed[k] as string, type: types[packed[k + 1] as number], placeId: place[0], name: place[1], lat: place[2], lon: place[3], year: packed[k + 3] as number })
       stopPlaces[stop++] = number
     }
     return { personId: packed[0], name: '', stops, legs: [] }
