@@ -33,6 +33,7 @@
 #include "backend/maps/map_downloads.hpp"
 #include "backend/maps/map_pack_files.hpp"
 #include "backend/maps/map_resources.hpp"
+#include "backend/maps/migration_tracks.hpp"
 #include "backend/maps/online_state.hpp"
 #include "backend/online_tiles/map_online_tile.hpp"
 #include "backend/updater/update_check.hpp"
@@ -114,6 +115,11 @@ Result<platform::JsonText> queryRows(db::Trees& open, const Text& tree, const Te
 Result<Text> openWriteStream(db::WriteStreams& s, db::Trees& open, const Text& tree, const std::optional<bool>& bulkFill,
                              const Text& window) {
   return db::open_write_stream(s, open, tree, bulkFill.value_or(false), window);
+}
+Result<platform::JsonText> migrationTracks(db::Trees& open, const Text& tree, const Texts& hidden,
+                                           const std::optional<Texts>& persons, const Texts& excluded,
+                                           std::uint64_t undatedKept) {
+  return maps::migration_tracks(open, tree, {hidden, persons, excluded, undatedKept});
 }
 Result<platform::JsonText> hubLogin(platform::App& a, const Text& hubId, const LoginKind& kind, const JsonRecord& fields) {
   return hub::hub_login(a, hubId, kind.value, fields.value);
@@ -198,6 +204,7 @@ constexpr std::array kCommands = std::to_array<CommandEntry>({
   {"map_delete", Task, [](const Binder& with) -> Prepared { return with(maps::map_delete, app, text("id")); }},
   {"map_online_tile", Task, [](const Binder& with) -> Prepared { return with(online_tiles::map_online_tile, app, state, unsigned32("z"), unsigned32("x"), unsigned32("y")); }},
   {"earth_read", Task, [](const Binder& with) -> Prepared { return with(maps::earth_read, app); }},
+  {"migration_tracks", Task, [](const Binder& with) -> Prepared { return with(migrationTracks, trees, text("tree"), texts("hidden"), Optional<Texts>{"persons"}, texts("excluded"), unsignedInt("undatedKept")); }},
   {"basemap_read", Task, [](const Binder& with) -> Prepared { return with(maps::basemap_read, app); }},
   {"gazetteer_info", Task, [](const Binder& with) -> Prepared { return with(gazetteerInfo, app); }},
   {"gazetteer_lookup", Task, [](const Binder& with) -> Prepared { return with(gazetteerLookup, app, texts("keys")); }},

@@ -84,7 +84,7 @@ TEST(CommandTable, HoldsEveryCommandOnceWithTheSevenInlineOnes) {
     names.insert(entry.name);
     if (entry.mode == CommandMode::Inline) inlineNames.insert(entry.name);
   }
-  EXPECT_EQ(names.size(), 75u);
+  EXPECT_EQ(names.size(), 76u);
   EXPECT_EQ(inlineNames, (std::set<std::string_view>{"previous_installer", "open_previous_installer", "recent_log",
                                                      "take_crash", "map_downloads", "map_download_cancel",
                                                      "hub_media_present"}));

@@ -259,6 +259,14 @@ std::expected<platform::JsonText, std::string> query_rows(Trees& trees, const st
   });
 }
 
+std::expected<void, std::string> read_each_row(Trees& trees, const std::string& tree, const std::string& sql,
+                                               const std::vector<Json>& params,
+                                               const std::function<std::size_t(sqlite3_stmt*)>& row) {
+  return runQuery(trees, tree, sql, params, [&row](sqlite3* connection, sqlite3_stmt* statement, std::size_t cap) {
+    return stepRows(connection, statement, cap, [&] { return row(statement); });
+  });
+}
+
 std::expected<std::vector<BatchResult>, std::string> execute_batch(Trees& trees, const std::string& id,
                                                                    const std::vector<Statement>& statements) {
   auto tree = findTree(trees, id);

@@ -1,6 +1,9 @@
 #pragma once
+#include <sqlite3.h>
+
 #include <cstdint>
 #include <expected>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,6 +24,13 @@ std::expected<platform::Json, std::string> query(Trees& trees, const std::string
 std::expected<platform::JsonText, std::string> query_rows(Trees& trees, const std::string& tree, const std::string& sql,
                                                           const std::vector<platform::Json>& params,
                                                           bool trimNulls = false);
+
+/// Runs one statement of the back end's own as `query` does, beside the tree's connection
+/// when a reader is free and under the same limits, handing each row to `row`; `row`
+/// answers the size of what it has kept so far, which the answer cap bounds.
+std::expected<void, std::string> read_each_row(Trees& trees, const std::string& tree, const std::string& sql,
+                                               const std::vector<platform::Json>& params,
+                                               const std::function<std::size_t(sqlite3_stmt*)>& row);
 
 struct BatchResult {
   std::uint64_t rows_affected;

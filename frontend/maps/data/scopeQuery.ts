@@ -46,31 +46,29 @@ async function walk(db: Db, id: string, from: 'child_id' | 'parent_id', to: 'chi
   return rows.map((row) => row.id)
 }
 
-/** The persons the living rule leaves out, and those of the scope (null for the whole tree). */
-export async function mapPersonSets(db: Db, filter: MapFilter, options: MapQueryOptions): Promise<{ hidden: ReadonlySet<string>; scopeIds: string[] | null }> {
-  const [hidden, scopeIds] = await Promise.all([
-    filter.hideLiving !== false ? (options.hidden ?? protectedPersonIds(db, { now: options.now })) : new Set<string>(),
-    scopePersonIds(db, filter.scope),
-  ])
-  return { hidden, scopeIds }
+/** The persons whose facts the living rule leaves out: none when it is off. */
+export async function hiddenPersonIds(db: Db, hideLiving: boolean | undefined, options: MapQueryOptions): Promise<ReadonlySet<string>> {
+  if (hideLiving === false) return new Set<string>()
+  return options.hidden ?? protectedPersonIds(db, { now: options.now })
 }
 
-/** Fact columns a read may have `ev` and `kept` carry, so that it need not join `facts` again. */
-export type CarriedFactColumn = 'sort_date' | 'sort_order'
+/** The persons the living rule leaves out, and those of the scope (null for the whole tree). */
+export async function mapPersonSets(db: Db, filter: MapFilter, options: MapQueryOptions): Promise<{ hidden: ReadonlySet<string>; scopeIds: string[] | null }> {
+  const [hidden, scopeIds] = await Promise.all([hiddenPersonIds(db, filter.hideLiving, options), scopePersonIds(db, filter.scope)])
+  return { hidden, scopeIds }
+}
 
 export async function mapScopeQuery(
   db: Db,
   filter: MapFilter,
   options: MapQueryOptions,
   placeId?: string,
-  carried: readonly CarriedFactColumn[] = [],
 ): Promise<{ sql: string; params: SqlValue[] }> {
   const { hidden, scopeIds } = await mapPersonSets(db, filter, options)
   const placeCondition = placeId === undefined ? 'f.place_id IS NOT NULL' : 'f.place_id = ?'
   const placeParams = placeId === undefined ? [] : [placeId]
-  const carriedColumns = carried.map((column) => `, f.${column}`).join('')
   const branch = (pid: string, join: string) =>
-    `SELECT f.id AS fid, f.place_id, f.type, ${pid} AS pid, ${factYearSql} AS year${carriedColumns} FROM facts f ${join} AND ${placeCondition}`
+    `SELECT f.id AS fid, f.place_id, f.type, ${pid} AS pid, ${factYearSql} AS year FROM facts f ${join} AND ${placeCondition}`
   const ev = [
     branch('f.owner_id', "WHERE f.owner_type = 'person'"),
     branch('r.person1_id', "JOIN relationships r ON r.id = f.owner_id WHERE f.owner_type = 'relationship' AND r.person1_id IS NOT NULL"),

@@ -21,10 +21,21 @@ const codePoints = (a: string, b: string) => (a < b ? -1 : a > b ? 1 : 0)
 
 const indexes = new WeakMap<MigrationTracks, FlowIndex>()
 
-export function flowIndex(tracks: MigrationTracks): FlowIndex {
-  const known = indexes.get(tracks)
-  if (known) return known
-  // Places by number, so that a flow is found by one number and its name order is a pair of ranks.
+/** The place of every stop by number, in track order, with the places' names by number. */
+export interface StopPlaces {
+  stopPlaces: ArrayLike<number>
+  placeNames: readonly string[]
+}
+
+const knownStopPlaces = new WeakMap<MigrationTracks, StopPlaces>()
+
+/** Keeps the stops' place numbers a loader already has, so that the merge need not number the places again. */
+export function rememberStopPlaces(tracks: MigrationTracks, places: StopPlaces): void {
+  knownStopPlaces.set(tracks, places)
+}
+
+// Places by number, so that a flow is found by one number and its name order is a pair of ranks.
+function numberStopPlaces(tracks: MigrationTracks): StopPlaces {
   const placeNumbers = new Map<string, number>()
   const placeNames: string[] = []
   const stopPlaces: number[] = []
@@ -39,6 +50,13 @@ export function flowIndex(tracks: MigrationTracks): FlowIndex {
       stopPlaces.push(number)
     }
   }
+  return { stopPlaces, placeNames }
+}
+
+export function flowIndex(tracks: MigrationTracks): FlowIndex {
+  const known = indexes.get(tracks)
+  if (known) return known
+  const { stopPlaces, placeNames } = knownStopPlaces.get(tracks) ?? numberStopPlaces(tracks)
   const placeCount = placeNames.length
   // Every list below has at most one entry per leg.
   const size = tracks.legCount

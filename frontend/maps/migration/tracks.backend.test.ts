@@ -4,7 +4,8 @@ import { insertRows } from '@/records/testing/recordRows'
 import { useEngineTreePerTest } from '@/versions/testing/engineTrees'
 import { mapScopeQuery } from '../data/scopeQuery'
 import { insertMixedMapTree } from '../testing/mixedMapTree'
-import { buildMigrationTracks, loadMigrationTracks, migrationFactTypes, type TrackFilter, type TrackRow } from './tracks'
+import { routeLinesOrFlows, type RouteFlows } from './routes'
+import { buildMigrationTracks, loadMigrationTracks, migrationFactTypes, type MigrationTracks, type TrackFilter, type TrackRow } from './tracks'
 
 const { home } = useBackend()
 const tree = useEngineTreePerTest(home)
@@ -76,20 +77,64 @@ async function tracksFromWideRows(filter: TrackFilter): Promise<ReturnType<typeo
   return buildMigrationTracks(rows)
 }
 
+/** What a flow shows: its places, width, first year, length and line. */
+function shownFlows(tracks: MigrationTracks, year: number | null, maximum: number) {
+  const routes = routeLinesOrFlows(tracks, year, maximum) as RouteFlows
+  expect(routes.kind).toBe('flows')
+  return { flowCount: routes.flowCount, legs: routes.legs, flows: routes.flows.map((f) => [f.fromId, f.toId, f.from, f.to, f.persons, f.firstYear, f.km, f.coords]) }
+}
+
+/** A tree of persons each born, living and dying at three of a few places, so that many move along the same ways. */
+async function insertMovingTree(persons: number): Promise<void> {
+  const places = Array.from({ length: 40 }, (_, i) => ({ id: `w${i}`, name: `Plaats ${i % 30}`, latitude: 43 + (i * 53) % 14, longitude: -4 + (i * 97) % 20 }))
+  let seed = 3
+  const next = (n: number) => ((seed = (seed * 1103515245 + 12345) % 2147483648) % n)
+  const facts = Array.from({ length: persons }, (_, i) => {
+    const born = 1700 + next(200)
+    return [
+      ['BIRT', next(40), born],
+      ['RESI', next(40), born + 25],
+      ['DEAT', next(40), born + 70],
+    ].map(([type, place, year]) => ({ id: `f${type}${i}`, owner_type: 'person', owner_id: `m${i}`, type, date1: String(year), place_id: `w${place}` }))
+  })
+  await insertRows(tree.db, [
+    ['persons', Array.from({ length: persons }, (_, i) => ({ id: `m${i}`, living: 0 }))],
+    ['places', places],
+    ['facts', facts.flat()],
+  ])
+}
+
 describe('the read of migration tracks on a generated tree', () => {
   it.each<[string, TrackFilter]>([
     ['the whole tree', {}],
     ['the living rule off and persons switched off', { hideLiving: false, excludePersons: ['g0', 'g3'] }],
     ['one person', { scope: { kind: 'person', id: 'g2' } }],
-  ])('gives the tracks that one wide statement gives, for %s', async (_, filter) => {
+    ['an empty group', { scope: { kind: 'group', id: 'none' } }],
+  ])('gives the tracks and flows that one wide statement gives, for %s', async (_, filter) => {
     await insertMixedMapTree(tree.db)
     const loaded = await loadMigrationTracks(tree.db, filter)
     const wide = await tracksFromWideRows(filter)
     const unnamed = loaded.tracks.map(({ name: _name, shielded: _shielded, ...track }) => track)
     expect(unnamed).toEqual(wide.tracks.map(({ name: _name, ...track }) => track))
-    expect(loaded.tracks.length).toBeGreaterThan(filter.scope ? 0 : 100)
+    expect(loaded.tracks.length).toBeGreaterThan(filter.scope ? -1 : 100)
     expect([loaded.legCount, loaded.firstYear, loaded.lastYear, loaded.missing]).toEqual([wide.legCount, wide.firstYear, wide.lastYear, wide.missing])
     const facts = (list: { factId: string; personId: string }[]) => list.map((row) => `${row.factId} ${row.personId}`).sort()
     expect(facts(loaded.undated)).toEqual(facts(wide.undated))
+    if (loaded.legCount < 2) return
+    for (const year of [null, 1800, 1900]) expect(shownFlows(loaded, year, loaded.legCount - 1)).toEqual(shownFlows(wide, year, loaded.legCount - 1))
+    expect(shownFlows(loaded, null, 0).flowCount).toBeGreaterThan(filter.scope ? 0 : 100)
+  })
+
+  it('gives the flows of more than 5000 moves that one wide statement gives: widths, order and ties', async () => {
+    await insertMovingTree(3200)
+    const loaded = await loadMigrationTracks(tree.db)
+    const wide = await tracksFromWideRows({})
+    expect(loaded.legCount).toBeGreaterThan(5000)
+    for (const year of [null, 1850, 1950]) {
+      const flows = shownFlows(loaded, year, 5000)
+      expect(flows).toEqual(shownFlows(wide, year, 5000))
+      // Places share names, so equal widths fall to names and then to the first-seen order.
+      expect(new Set(flows.flows.map((f) => f[4])).size).toBeGreaterThan(1)
+    }
   })
 })

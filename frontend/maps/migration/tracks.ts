@@ -1,13 +1,14 @@
 // Where each person of the scope lived and moved: one track per person through the places
 // of the dated life events, in the order of their dates.
+import { invoke } from '@/shell/platform/channel'
 import type { SqlValue } from '@/tree/sql'
 import type { TreeDb } from '@/tree/TreeDb'
 import type { MapFilter, MapQueryOptions } from '../data/mapFilter'
 import type { MissingPlace } from '../data/mapPlaces'
 import { greatCircleKm } from '../data/geometry'
 import { personLabels } from '../data/personLabels'
-import { inParts, partCondition, readParts } from '../data/readParts'
-import { mapScopeQuery } from '../data/scopeQuery'
+import { mapPersonSets } from '../data/scopeQuery'
+import { rememberStopPlaces } from './flowIndex'
 
 export const migrationFactTypes = ['BIRT', 'BAPM', 'CHR', 'RESI', 'MARR', 'EMIG', 'IMMI', 'DEAT', 'BURI', 'CREM'] as const
 
@@ -189,7 +190,11 @@ export function buildPackedTracks(rows: readonly PackedTrackRow[], places: reado
   })
   const byId = personIdOrder(personIds)
   tracks.sort((a, b) => a.stops[0].year - b.stops[0].year || byId(a.personId, b.personId))
+  return finishTracks(tracks, [...missing.values()], undated)
+}
 
+/** Joins the stops of the tracks, in their final order, by legs; orders the missing places by their count. */
+function finishTracks(tracks: MigrationTrack[], missing: MissingPlace[], undated: UndatedFact[]): MigrationTracks {
   let legCount = 0
   let firstYear: number | null = null
   let lastYear: number | null = null
@@ -205,46 +210,65 @@ export function buildPackedTracks(rows: readonly PackedTrackRow[], places: reado
     }
     legCount += track.legs.length
   })
-  const missingSorted = [...missing.values()].sort((a, b) => b.total - a.total || collator.compare(a.name, b.name))
+  const missingSorted = missing.sort((a, b) => b.total - a.total || collator.compare(a.name, b.name))
   return { tracks, legCount, undated, missing: missingSorted, firstYear, lastYear }
+}
+
+/**
+ * The back end's tracks: stops as fact id, type number, place number and year, places
+ * once each. They come grouped, sorted and cut into stops, by first year and then id.
+ */
+interface TracksAnswer {
+  types: string[]
+  places: [id: string, name: string, lat: number, lon: number][]
+  tracks: [personId: string, ...stops: (string | number)[]][]
+  undated: [factId: string, type: string, personId: string, placeName: string][]
+  missing: [id: string, name: string, total: number][]
+}
+
+function tracksOfAnswer(answer: TracksAnswer): MigrationTracks {
+  const { places, types } = answer
+  // In the order the tracks end in, so that the place numbers of their stops can be kept in that order.
+  const byId = personIdOrder(answer.tracks.map((packed) => packed[0]))
+  const packedTracks = answer.tracks.sort((a, b) => (a[4] as number) - (b[4] as number) || byId(a[0], b[0]))
+  const stopPlaces = new Int32Array(packedTracks.reduce((count, packed) => count + (packed.length - 1) / 4, 0))
+  let stop = 0
+  const tracks = packedTracks.map((packed): MigrationTrack => {
+    const stops: MigrationStop[] = []
+    for (let k = 1; k < packed.length; k += 4) {
+      const number = packed[k + 2] as number
+      const place = places[number]
+      stops.push({ factId: packed[k] as string, type: types[packed[k + 1] as number], placeId: place[0], name: place[1], lat: place[2], lon: place[3], year: packed[k + 3] as number })
+      stopPlaces[stop++] = number
+    }
+    return { personId: packed[0], name: '', stops, legs: [] }
+  })
+  const undated = answer.undated.map(([factId, type, personId, placeName]): UndatedFact => ({ factId, type, personId, placeName }))
+  const built = finishTracks(
+    tracks,
+    answer.missing.map(([id, name, total]) => ({ id, name, total })),
+    undated,
+  )
+  rememberStopPlaces(built, { stopPlaces, placeNames: places.map((place) => place[1]) })
+  return built
 }
 
 export type TrackFilter = Pick<MapFilter, 'scope' | 'hideLiving' | 'excludePersons'>
 
-export async function loadMigrationTracks(db: Pick<TreeDb, 'query' | 'queryRows'>, filter: TrackFilter = {}, options: MapQueryOptions = {}): Promise<MigrationTracks> {
-  const scope = await mapScopeQuery(
-    db,
-    { scope: filter.scope, hideLiving: filter.hideLiving, excludePersons: filter.excludePersons, types: migrationFactTypes },
-    options,
-    undefined,
-    ['sort_date', 'sort_order'],
+export async function loadMigrationTracks(db: Pick<TreeDb, 'query' | 'treeId'>, filter: TrackFilter = {}, options: MapQueryOptions = {}): Promise<MigrationTracks> {
+  const { hidden, scopeIds: persons } = await mapPersonSets(db, filter, options)
+  // The back end groups the rows by person and cuts them into stops: a big scope has
+  // hundreds of thousands of rows, and its answer only the stops.
+  const built = tracksOfAnswer(
+    await invoke<TracksAnswer>('migration_tracks', {
+      tree: db.treeId,
+      hidden: [...hidden],
+      persons,
+      excluded: filter.excludePersons ?? [],
+      undatedKept: keptUndated,
+    }),
   )
-  // Packed rows in parts by person: a big scope has hundreds of thousands of them. A
-  // place's name and coordinates come once per place, not once per row, and the sort keys
-  // come along in the scope's rows instead of through a second lookup of each fact.
-  const packed = await inParts(readParts, (part) =>
-    db.queryRows<[string, string, string, number | null, number | null, number | null, string]>(
-      `${scope.sql}SELECT fid, type, pid, year, sort_date, sort_order, place_id FROM kept WHERE ${partCondition('pid')}`,
-      [...scope.params, part],
-    ),
-  )
-  const placeRows = await db.queryRows<[id: string, name: string, latitude: SqlValue, longitude: SqlValue]>(
-    'SELECT id, name, latitude, longitude FROM places WHERE id IN (SELECT value FROM json_each(?))',
-    [JSON.stringify([...new Set(packed.map((row) => row[6]))])],
-  )
-  const places = new Map(placeRows.map((place) => [place[0], place]))
-  // A fact whose place row is gone is left out. The rows of a place share its one id
-  // text, which the merge into flows looks up once per leg.
-  const kept: PackedTrackRow[] = []
-  const keptPlaces: TrackPlace[] = []
-  for (const row of packed) {
-    const place = places.get(row[6])
-    if (!place) continue
-    kept.push(row)
-    keptPlaces.push(place)
-  }
-  const built = buildPackedTracks(kept, keptPlaces)
-  const undated = built.undated.slice(0, keptUndated)
+  const { undated } = built
   const named = built.tracks.slice(0, namedTracks)
   const labels = await personLabels(db, [...named.map((track) => track.personId), ...undated.map((row) => row.personId)])
   for (const track of named) {
@@ -257,5 +281,5 @@ export async function loadMigrationTracks(db: Pick<TreeDb, 'query' | 'queryRows'
     row.personName = label?.name ?? ''
     if (label?.shielded) row.shielded = true
   }
-  return { ...built, undated }
+  return built
 }

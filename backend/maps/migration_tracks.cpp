@@ -1,0 +1,343 @@
+#include "migration_tracks.hpp"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "backend/db/query.hpp"
+#include "backend/db/sql_values.hpp"
+#include "platform/core/utf8.hpp"
+
+namespace verdalin::maps {
+namespace {
+
+// The ten fact types that make stops, with their order among facts of one day.
+constexpr std::array<std::string_view, 10> kStopTypes{"BIRT", "BAPM", "CHR", "RESI", "MARR",
+                                                      "EMIG", "IMMI", "DEAT", "BURI", "CREM"};
+constexpr std::array<int, 10> kSameDayRanks{0, 1, 1, 5, 5, 5, 5, 8, 9, 9};
+
+// One row per fact and person, as every map read sees the placed facts: a couple's fact
+// for each partner that is set, and once for one person on both sides. Most rows are a
+// person's own, read in table order, which beats the type index when nearly all are read.
+constexpr const char* kRowsSql = R"sql(
+SELECT f.id, f.type, f.owner_id, f.date1, f.sort_date, f.sort_order, f.place_id, 0 FROM facts f NOT INDEXED
+  WHERE f.owner_type = 'person' AND f.place_id IS NOT NULL AND f.type IN (SELECT value FROM json_each(?1))
+UNION ALL
+SELECT f.id, f.type, r.person1_id, f.date1, f.sort_date, f.sort_order, f.place_id, 1
+  FROM facts f JOIN relationships r ON r.id = f.owner_id
+  WHERE f.owner_type = 'relationship' AND r.person1_id IS NOT NULL AND f.place_id IS NOT NULL
+    AND f.type IN (SELECT value FROM json_each(?1))
+UNION ALL
+SELECT f.id, f.type, r.person2_id, f.date1, f.sort_date, f.sort_order, f.place_id, 1
+  FROM facts f JOIN relationships r ON r.id = f.owner_id
+  WHERE f.owner_type = 'relationship' AND r.person2_id IS NOT NULL AND r.person2_id IS NOT r.person1_id
+    AND f.place_id IS NOT NULL AND f.type IN (SELECT value FROM json_each(?1)))sql";
+enum RowColumn { Fid, Type, Pid, Date1, SortDate, SortOrder, PlaceId, Shared };
+
+constexpr const char* kPlacesSql =
+    "SELECT id, name, latitude, longitude FROM places WHERE id IN (SELECT value FROM json_each(?))";
+enum PlaceColumn { Id, Name, Latitude, Longitude };
+
+std::string_view textOf(sqlite3_stmt* statement, int column) {
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+  return text ? std::string_view(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, column))) : "";
+}
+
+void appendText(std::string& out, std::string_view text) {
+  if (platform::isValidUtf8(text)) db::appendJsonString(out, text);
+  else db::appendJsonString(out, platform::withReplacementCharacters(text));
+}
+
+template <class Number>
+void appendNumber(std::string& out, Number number) {
+  char digits[24];
+  auto written = std::to_chars(digits, digits + sizeof digits, number);
+  out.append(digits, written.ptr);
+}
+
+bool isCoordinate(sqlite3_stmt* statement, int column) {
+  int type = sqlite3_column_type(statement, column);
+  return (type == SQLITE_INTEGER || type == SQLITE_FLOAT) && std::isfinite(sqlite3_column_double(statement, column));
+}
+
+/// The year of a fact's first date: its first four characters when they are digits.
+std::optional<std::int64_t> yearOf(std::string_view date1) {
+  if (date1.size() < 4) return std::nullopt;
+  std::int64_t year = 0;
+  for (char c : date1.substr(0, 4)) {
+    if (c < '0' || c > '9') return std::nullopt;
+    year = year * 10 + (c - '0');
+  }
+  return year;
+}
+
+/// The day number of a bare year, on the scale of a fact's `sort_date`.
+double approxDayNumber(std::int64_t year) { return std::floor(365.2425 * static_cast<double>(year + 4712)) + 1; }
+
+// Lookups by the row's own text, without a copy of it.
+struct TextHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+};
+using TextSet = std::unordered_set<std::string, TextHash, std::equal_to<>>;
+
+/// Texts numbered in order of first sight.
+class Numbered {
+ public:
+  int find(std::string_view text) {
+    auto known = numbers_.find(text);
+    if (known != numbers_.end()) return known->second;
+    int number = static_cast<int>(texts_.size());
+    numbers_.emplace(std::string(text), number);
+    texts_.emplace_back(text);
+    return number;
+  }
+  std::optional<int> known(std::string_view text) const {
+    auto found = numbers_.find(text);
+    return found == numbers_.end() ? std::nullopt : std::optional<int>(found->second);
+  }
+  const std::vector<std::string>& texts() const { return texts_; }
+
+ private:
+  std::unordered_map<std::string, int, TextHash, std::equal_to<>> numbers_;
+  std::vector<std::string> texts_;
+};
+
+struct Place {
+  bool exists = false;
+  bool placed = false;
+  std::string idJson{};
+  std::string nameJson{};
+  std::string coordinatesJson{};  // ",lat,lon"
+  std::uint64_t missing = 0;
+  int number = -1;  // among the places of stops
+};
+
+struct Row {
+  std::string fid{};
+  bool shared = false;  // a couple's fact, with a row per partner
+  int type = 0;
+  int person = 0;
+  int place = 0;
+  std::optional<std::int64_t> year{};
+  double key = 0;
+  double order = 0;
+};
+
+struct Person {
+  std::vector<int> dated{};  // row numbers
+  std::int64_t firstYear = 0;
+};
+
+class TrackReader {
+ public:
+  explicit TrackReader(const TrackScope& scope)
+      : hidden_(scope.hidden.begin(), scope.hidden.end()),
+        excluded_(scope.excluded.begin(), scope.excluded.end()),
+        undatedKept_(scope.undatedKept) {
+    if (scope.persons) persons_.emplace(scope.persons->begin(), scope.persons->end());
+  }
+
+  std::size_t takeRow(sqlite3_stmt* statement) {
+    auto fid = textOf(statement, Fid);
+    bool shared = sqlite3_column_int(statement, Shared) != 0;
+    // A person's facts mostly come together, so the person is looked up once for them.
+    if (auto pid = textOf(statement, Pid); !person_ || pid != person_->id) {
+      person_ = LastPerson{.id = std::string(pid),
+                           .hidden = hidden_.contains(pid),
+                           .kept = (!persons_ || persons_->contains(pid)) && !excluded_.contains(pid),
+                           .number = -1};
+    }
+    if (person_->hidden) {
+      // A shared fact goes for both partners when one of them is protected.
+      if (shared) dropped_.emplace(fid);
+      return bytes_;
+    }
+    if (!person_->kept) return bytes_;
+    if (person_->number < 0) person_->number = personIds_.find(person_->id);
+    auto typeName = textOf(statement, Type);
+    Row row{.fid = std::string(fid),
+            .shared = shared,
+            .type = static_cast<int>(std::find(kStopTypes.begin(), kStopTypes.end(), typeName) - kStopTypes.begin()),
+            .person = person_->number,
+            .place = placeIds_.find(textOf(statement, PlaceId)),
+            .year = yearOf(textOf(statement, Date1))};
+    if (row.year) {
+      row.key = sqlite3_column_type(statement, SortDate) == SQLITE_NULL ? approxDayNumber(*row.year)
+                                                                        : sqlite3_column_double(statement, SortDate);
+      row.order = sqlite3_column_double(statement, SortOrder);
+    }
+    bytes_ += fid.size() + 32;
+    rows_.push_back(std::move(row));
+    return bytes_;
+  }
+
+  /// The ids of the places the rows name, for the read of those places.
+  std::string placeIdsJson() {
+    places_.resize(placeIds_.texts().size());
+    platform::Json ids(placeIds_.texts());
+    return ids.dump(-1, ' ', false, platform::Json::error_handler_t::replace);
+  }
+
+  std::size_t takePlace(sqlite3_stmt* statement) {
+    auto number = placeIds_.known(textOf(statement, Id));
+    if (!number) return bytes_;
+    auto& place = places_[*number];
+    place.exists = true;
+    place.placed = isCoordinate(statement, Latitude) && isCoordinate(statement, Longitude);
+    db::appendColumnJson(place.idJson, statement, Id);
+    db::appendColumnJson(place.nameJson, statement, Name);
+    place.coordinatesJson.push_back(',');
+    db::appendColumnJson(place.coordinatesJson, statement, Latitude);
+    place.coordinatesJson.push_back(',');
+    db::appendColumnJson(place.coordinatesJson, statement, Longitude);
+    bytes_ += place.idJson.size() + place.nameJson.size() + place.coordinatesJson.size();
+    return bytes_;
+  }
+
+  platform::JsonText answer() {
+    people_.resize(personIds_.texts().size());
+    std::string undated;
+    std::uint64_t undatedCount = 0;
+    for (int number = 0; number < static_cast<int>(rows_.size()); ++number) {
+      const auto& row = rows_[number];
+      auto& place = places_[row.place];
+      // A fact whose place row is gone is left out.
+      if (!place.exists || (row.shared && dropped_.contains(row.fid))) continue;
+      if (!place.placed) {
+        ++place.missing;
+      } else if (!row.year) {
+        if (undatedCount++ >= undatedKept_) continue;
+        undated += undated.empty() ? "[" : ",[";
+        appendText(undated, row.fid);
+        undated += ",\"";
+        undated += kStopTypes[row.type];
+        undated += "\",";
+        appendText(undated, personIds_.texts()[row.person]);
+        undated.push_back(',');
+        undated += place.nameJson;
+        undated.push_back(']');
+      } else {
+        people_[row.person].dated.push_back(number);
+      }
+    }
+    std::string out = "{\"types\":[";
+    for (std::size_t i = 0; i < kStopTypes.size(); ++i) {
+      out += i ? ",\"" : "\"";
+      out += kStopTypes[i];
+      out.push_back('"');
+    }
+    std::string placesJson;
+    std::string tracksJson;
+    for (int person : trackOrder()) writeTrack(person, tracksJson, placesJson);
+    out += "],\"places\":[" + placesJson + "],\"tracks\":[" + tracksJson + "],\"undated\":[" + undated + "],\"missing\":[";
+    bool first = true;
+    for (const auto& place : places_) {
+      if (place.missing == 0) continue;
+      out += first ? "[" : ",[";
+      out += place.idJson + "," + place.nameJson + ",";
+      appendNumber(out, place.missing);
+      out.push_back(']');
+      first = false;
+    }
+    out += "]}";
+    return platform::JsonText{std::move(out)};
+  }
+
+ private:
+  /// Sorts each person's facts by day, same-day rank and order, keeping equal ones in
+  /// row order, and answers the persons with facts by first stop year, then id.
+  std::vector<int> trackOrder() {
+    std::vector<int> withFacts;
+    for (int number = 0; number < static_cast<int>(people_.size()); ++number) {
+      auto& person = people_[number];
+      if (person.dated.empty()) continue;
+      std::stable_sort(person.dated.begin(), person.dated.end(), [&](int a, int b) {
+        const auto& x = rows_[a];
+        const auto& y = rows_[b];
+        if (x.key != y.key) return x.key < y.key;
+        if (kSameDayRanks[x.type] != kSameDayRanks[y.type]) return kSameDayRanks[x.type] < kSameDayRanks[y.type];
+        return x.order < y.order;
+      });
+      person.firstYear = *rows_[person.dated.front()].year;
+      withFacts.push_back(number);
+    }
+    const auto& ids = personIds_.texts();
+    std::sort(withFacts.begin(), withFacts.end(), [&](int a, int b) {
+      auto x = people_[a].firstYear;
+      auto y = people_[b].firstYear;
+      return x != y ? x < y : ids[a] < ids[b];
+    });
+    return withFacts;
+  }
+
+  /// A run of facts at one place is one stop, with the first fact's type and year.
+  void writeTrack(int number, std::string& tracks, std::string& places) {
+    tracks += tracks.empty() ? "[" : ",[";
+    appendText(tracks, personIds_.texts()[number]);
+    int lastPlace = -1;
+    for (int row : people_[number].dated) {
+      const auto& fact = rows_[row];
+      if (fact.place == lastPlace) continue;
+      lastPlace = fact.place;
+      auto& place = places_[fact.place];
+      if (place.number < 0) {
+        place.number = placeCount_++;
+        places += place.number ? ",[" : "[";
+        places += place.idJson + "," + place.nameJson + place.coordinatesJson + "]";
+      }
+      tracks.push_back(',');
+      appendText(tracks, fact.fid);
+      tracks.push_back(',');
+      appendNumber(tracks, fact.type);
+      tracks.push_back(',');
+      appendNumber(tracks, place.number);
+      tracks.push_back(',');
+      appendNumber(tracks, *fact.year);
+    }
+    tracks.push_back(']');
+  }
+
+  struct LastPerson {
+    std::string id;
+    bool hidden;
+    bool kept;
+    int number;
+  };
+
+  TextSet hidden_;
+  std::optional<TextSet> persons_;
+  TextSet excluded_;
+  std::uint64_t undatedKept_;
+  TextSet dropped_;
+  std::optional<LastPerson> person_;
+  Numbered placeIds_;
+  Numbered personIds_;
+  std::vector<Place> places_;
+  std::vector<Person> people_;
+  std::vector<Row> rows_;
+  std::size_t bytes_ = 0;
+  int placeCount_ = 0;
+};
+
+}  // namespace
+
+std::expected<platform::JsonText, std::string> migration_tracks(db::Trees& trees, const std::string& tree,
+                                                                const TrackScope& scope) {
+  TrackReader reader(scope);
+  platform::Json types = platform::Json::array();
+  for (auto type : kStopTypes) types.push_back(std::string(type));
+  auto rows = db::read_each_row(trees, tree, kRowsSql, {types.dump()},
+                                [&](sqlite3_stmt* statement) { return reader.takeRow(statement); });
+  if (!rows) return std::unexpected(rows.error());
+  auto places = db::read_each_row(trees, tree, kPlacesSql, {reader.placeIdsJson()},
+                                  [&](sqlite3_stmt* statement) { return reader.takePlace(statement); });
+  if (!places) return std::unexpected(places.error());
+  return reader.answer();
+}
+
+}  // namespace verdalin::maps

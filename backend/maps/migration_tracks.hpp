@@ -1,0 +1,33 @@
+#pragma once
+#include <cstdint>
+#include <expected>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "backend/db/trees.hpp"
+#include "platform/core/command_answer.hpp"
+
+namespace verdalin::maps {
+
+/// Whose facts the tracks are read from: the page works these lists out.
+struct TrackScope {
+  /// Persons whose facts are left out, for every partner of a shared fact.
+  std::vector<std::string> hidden;
+  /// The persons of the scope; none for the whole tree.
+  std::optional<std::vector<std::string>> persons;
+  /// Persons switched off.
+  std::vector<std::string> excluded;
+  /// How many facts without a year are listed, at most.
+  std::uint64_t undatedKept = 0;
+};
+
+/// Every person's track through the places of their dated, placed life events, in one
+/// compact answer: {"types", "places" [[id, name, lat, lon]], "tracks" [[personId, then
+/// factId, type number, place number, year per stop]], "undated" [[factId, type,
+/// personId, placeName]], "missing" [[id, name, total]]}. Tracks come by first year,
+/// then by person id in byte order; the page puts equal years in its own order.
+std::expected<platform::JsonText, std::string> migration_tracks(db::Trees& trees, const std::string& tree,
+                                                                const TrackScope& scope);
+
+}  // namespace verdalin::maps

@@ -1,0 +1,95 @@
+// The migration tracks as the page asks for them, on a small tree of its own tables.
+#include <gtest/gtest.h>
+
+#include "backend/app/test_app.hpp"
+
+namespace verdalin::maps {
+namespace {
+
+using platform::Json;
+
+constexpr const char* kTypes = R"("types":["BIRT","BAPM","CHR","RESI","MARR","EMIG","IMMI","DEAT","BURI","CREM"])";
+
+class MigrationTracks : public ::testing::Test {
+ protected:
+  app::TestApp test;
+  std::string tree;
+
+  void SetUp() override {
+    auto created = test.call("create_tree", {{"path", (test.home() / "Kaart.verdalin").string()}});
+    ASSERT_TRUE(std::holds_alternative<Json>(created)) << app::errorOf(created);
+    tree = std::get<Json>(created).get<std::string>();
+    for (const char* sql : {
+             "CREATE TABLE places (id TEXT PRIMARY KEY, name TEXT, latitude REAL, longitude REAL)",
+             "CREATE TABLE relationships (id TEXT PRIMARY KEY, person1_id TEXT, person2_id TEXT)",
+             "CREATE TABLE facts (id TEXT PRIMARY KEY, owner_type TEXT, owner_id TEXT, type TEXT, date1 TEXT, "
+             "sort_date INTEGER, sort_order INTEGER, place_id TEXT)",
+             "INSERT INTO places VALUES ('a', 'Dokkum', 53.5, 6), ('b', 'Sneek', 53, 5.5), ('x', 'Ergens', NULL, NULL)"})
+      run(sql);
+  }
+
+  void run(const std::string& sql) {
+    auto answer = test.call("execute_batch", {{"tree", tree}, {"statements", Json::array({Json::array({sql})})}});
+    ASSERT_TRUE(std::holds_alternative<Json>(answer)) << app::errorOf(answer);
+  }
+
+  void facts(const std::string& values) { run("INSERT INTO facts VALUES " + values); }
+
+  std::string tracks(Json scope = Json::object()) {
+    Json args{{"tree", tree}, {"hidden", Json::array()}, {"excluded", Json::array()}, {"undatedKept", 200}};
+    args.update(scope);
+    auto answer = test.call("migration_tracks", args);
+    EXPECT_TRUE(std::holds_alternative<platform::JsonText>(answer)) << app::errorOf(answer);
+    return std::holds_alternative<platform::JsonText>(answer) ? std::get<platform::JsonText>(answer).text : "";
+  }
+};
+
+TEST_F(MigrationTracks, MakeOneStopPerRunOfFactsAtOnePlaceInDayOrder) {
+  // A residence at the birth place makes no stop; a birth goes before a baptism of its
+  // day, a death before a burial; a bare year lies before the dated facts of its year.
+  // A person's facts need not come together.
+  facts(
+      "('b1', 'person', 'p', 'BIRT', '1850', NULL, 0, 'a'), ('r1', 'person', 'p', 'RESI', '1860', NULL, 0, 'a'),"
+      "('m1', 'person', 'p', 'MARR', '1875', NULL, 0, 'b'), ('u1', 'person', 'p', 'BURI', '1900', NULL, 0, 'b'),"
+      "('q2', 'person', 'q', 'BAPM', '1850', 2396800, 0, 'b'), ('q1', 'person', 'q', 'BIRT', '1850', 2396800, 5, 'a'),"
+      "('q4', 'person', 'q', 'BURI', '1900', 2415100, 0, 'a'), ('q3', 'person', 'q', 'DEAT', '1900', 2415100, 0, 'b'),"
+      "('s2', 'person', 'P', 'RESI', '1850', 2396760, 0, 'b'), ('s1', 'person', 'P', 'BIRT', '1850', NULL, 0, 'a'),"
+      "('o1', 'person', 'p', 'OCCU', '1870', NULL, 0, 'x'), ('p9', 'person', 'p', 'DEAT', '1910', NULL, 0, 'a')");
+  EXPECT_EQ(tracks(), std::string("{") + kTypes +
+                          R"(,"places":[["a","Dokkum",53.5,6.0],["b","Sneek",53.0,5.5]],)"
+                          R"("tracks":[["P","s1",0,0,1850,"s2",3,1,1850],["p","b1",0,0,1850,"m1",4,1,1875,"p9",7,0,1910],)"
+                          R"(["q","q1",0,0,1850,"q2",1,1,1850,"q4",8,0,1900]],"undated":[],"missing":[]})");
+}
+
+TEST_F(MigrationTracks, GiveCouplesFactsToBothPartnersAndLeaveOutWhomTheScopeLeavesOut) {
+  run("INSERT INTO relationships VALUES ('c', 'h', 'w'), ('s', 'z', 'z')");
+  facts(
+      "('m', 'relationship', 'c', 'MARR', '1875', NULL, 0, 'b'), ('mz', 'relationship', 's', 'MARR', '1870', NULL, 0, 'a'),"
+      "('bh', 'person', 'h', 'BIRT', '1850', NULL, 0, 'a'), ('bw', 'person', 'w', 'BIRT', '1851', NULL, 0, 'a'),"
+      "('dw', 'person', 'w', 'DEAT', NULL, NULL, 0, 'b'), ('gone', 'person', 'w', 'DEAT', '1900', NULL, 0, 'nowhere'),"
+      "('lost', 'person', 'h', 'DEAT', '1900', NULL, 0, 'x'), ('lost2', 'person', 'w', 'BURI', NULL, NULL, 0, 'x')");
+  auto places = std::string(R"("places":[["a","Dokkum",53.5,6.0],["b","Sneek",53.0,5.5]])");
+  EXPECT_EQ(tracks(), std::string("{") + kTypes + "," + places +
+                          R"(,"tracks":[["h","bh",0,0,1850,"m",4,1,1875],["w","bw",0,0,1851,"m",4,1,1875],)"
+                          R"(["z","mz",4,0,1870]],"undated":[["dw","DEAT","w","Sneek"]],)"
+                          R"("missing":[["x","Ergens",2]]})");
+  // A protected partner takes the shared fact away from the other one too.
+  EXPECT_EQ(tracks({{"hidden", Json::array({"h"})}, {"undatedKept", 0}}),
+            std::string("{") + kTypes + R"(,"places":[["a","Dokkum",53.5,6.0]],)"
+                                        R"("tracks":[["w","bw",0,0,1851],["z","mz",4,0,1870]],"undated":[],)"
+                                        R"("missing":[["x","Ergens",1]]})");
+  EXPECT_EQ(tracks({{"persons", Json::array({"h", "w"})}, {"excluded", Json::array({"w"})}}),
+            std::string("{") + kTypes + "," + places +
+                R"(,"tracks":[["h","bh",0,0,1850,"m",4,1,1875]],"undated":[],"missing":[["x","Ergens",1]]})");
+  EXPECT_EQ(tracks({{"persons", Json::array()}}),
+            std::string("{") + kTypes + R"(,"places":[],"tracks":[],"undated":[],"missing":[]})");
+}
+
+TEST_F(MigrationTracks, RefuseAnUnknownTree) {
+  EXPECT_EQ(app::errorOf(test.call("migration_tracks", {{"tree", "t9"}, {"hidden", Json::array()},
+                                                        {"excluded", Json::array()}, {"undatedKept", 1}})),
+            "unknown tree t9");
+}
+
+}  // namespace
+}  // namespace verdalin::maps
