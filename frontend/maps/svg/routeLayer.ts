@@ -22,10 +22,6 @@ export interface RouteLayer {
 
 function lineElement(): DrawnLine {
   const element = document.createElementNS(svgNamespace, 'polyline')
-  element.setAttribute('fill', 'none')
-  element.setAttribute('stroke-linecap', 'round')
-  element.setAttribute('stroke-linejoin', 'round')
-  element.setAttribute('class', 'cursor-pointer')
   const title = document.createElementNS(svgNamespace, 'title')
   element.append(title)
   return { element, title, path: null }
@@ -33,6 +29,7 @@ function lineElement(): DrawnLine {
 
 function show(line: DrawnLine, path: RoutePath): void {
   const was = line.path
+  if (was === path) return
   if (was?.points !== path.points) line.element.setAttribute('points', path.points)
   if (was?.color !== path.color) line.element.setAttribute('stroke', path.color)
   if (was?.width !== path.width) line.element.setAttribute('stroke-width', String(path.width))
@@ -51,7 +48,16 @@ function putInOrder(group: SVGGElement, elements: readonly Element[]): void {
   }
 }
 
+/**
+ * Draws into the group. What all lines share (no fill, round ends and joins, the pointer)
+ * is set once on the group and inherited: a line whose width changes then has its style
+ * worked out from fewer attributes of its own.
+ */
 export function routeLayer(group: SVGGElement): RouteLayer {
+  group.setAttribute('fill', 'none')
+  group.setAttribute('stroke-linecap', 'round')
+  group.setAttribute('stroke-linejoin', 'round')
+  group.classList.add('cursor-pointer')
   let drawn = new Map<string, DrawnLine>()
   const lineOf = new WeakMap<Element, DrawnLine>()
   return {
