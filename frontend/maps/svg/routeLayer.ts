@@ -48,6 +48,20 @@ function putInOrder(group: SVGGElement, elements: readonly Element[]): void {
   }
 }
 
+// Lines that left, by width: a line that comes takes one of its own width where there is
+// one, since the browser works out a line's style again when its width changes but not
+// when only its points do.
+function freeByWidth(lines: readonly DrawnLine[]): Map<number, DrawnLine[]> {
+  const free = new Map<number, DrawnLine[]>()
+  for (const line of lines) {
+    const width = line.path!.width
+    const same = free.get(width)
+    if (same) same.push(line)
+    else free.set(width, [line])
+  }
+  return free
+}
+
 /**
  * Draws into the group. What all lines share (no fill, round ends and joins, the pointer)
  * is set once on the group and inherited: a line whose width changes then has its style
@@ -71,9 +85,20 @@ export function routeLayer(group: SVGGElement): RouteLayer {
           kept.set(path.key, line)
         } else coming.push(path)
       }
-      const free = [...drawn].filter(([key]) => !kept.has(key)).map(([, line]) => line)
+      const free = freeByWidth([...drawn].filter(([key]) => !kept.has(key)).map(([, line]) => line))
+      const unmatched: RoutePath[] = []
       for (const path of coming) {
-        let line = free.pop()
+        const line = free.get(path.width)?.pop()
+        if (!line) {
+          unmatched.push(path)
+          continue
+        }
+        show(line, path)
+        kept.set(path.key, line)
+      }
+      const rest = [...free.values()].flat()
+      for (const path of unmatched) {
+        let line = rest.pop()
         if (!line) {
           line = lineElement()
           lineOf.set(line.element, line)
@@ -82,7 +107,7 @@ export function routeLayer(group: SVGGElement): RouteLayer {
         show(line, path)
         kept.set(path.key, line)
       }
-      for (const line of free) line.element.remove()
+      for (const line of rest) line.element.remove()
       drawn = kept
       if (paths.some((path) => path.properties.c >= 0)) putInOrder(group, paths.map((path) => kept.get(path.key)!.element))
     },
