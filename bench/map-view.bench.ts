@@ -6,8 +6,9 @@
 // Run: npx vitest bench --run -c vitest.e2e.config.ts bench/map-view.bench.ts
 // (needs build/verdalin with the current front end: npx vite build && cmake --build build).
 // Prints "map-first-paint-<size>: N ms", "map-flows-<size>: N ms", "map-slider-step-<size>: N ms"
-// (the panel's update and the map's layout) and "map-slider-frame-<size>: N ms" (the whole
-// frame, painted) (medians).
+// (the panel's update and the map's layout), "map-slider-frame-<size>: N ms" (the whole
+// frame, painted) and "map-slider-interval-<size>: N ms" (from one frame to the next while
+// every frame moves the slider, so raster that cannot keep up shows) (medians).
 import type { Page } from 'playwright-core'
 import { bench, describe } from 'vitest'
 import { openMainPage } from '../tests/e2e/support/page'
@@ -79,7 +80,33 @@ function sliderSteps(page: Page): Promise<{ step: number; frame: number }> {
   }, SLIDER_STEPS)
 }
 
-async function measure(path: string): Promise<{ paint: number; flows: number; step: number; frame: number }> {
+/**
+ * Median time from one frame to the next while each frame moves the slider by a step: what a
+ * played or dragged slider gets, with the raster of the lines that the frame itself leaves
+ * to other threads.
+ */
+function sliderInterval(page: Page): Promise<number> {
+  return page.evaluate(async (steps) => {
+    const input = document.querySelector<HTMLInputElement>('[data-part="time-slider"] input[type="range"]')!
+    const first = Number(input.min)
+    const last = Number(input.max)
+    const starts: number[] = []
+    await new Promise<void>((resolve) => {
+      const frame = (now: number) => {
+        starts.push(now)
+        if (starts.length > steps) return resolve()
+        input.value = String(first + Math.round(((last - first) * starts.length) / (steps + 1)))
+        input.dispatchEvent(new Event('input'))
+        requestAnimationFrame(frame)
+      }
+      requestAnimationFrame(frame)
+    })
+    const gaps = starts.slice(1).map((start, i) => start - starts[i])
+    return gaps.sort((a, b) => a - b)[Math.floor(gaps.length / 2)]
+  }, SLIDER_STEPS)
+}
+
+async function measure(path: string): Promise<{ paint: number; flows: number; step: number; frame: number; interval: number }> {
   const { context, page } = await openMainPage(session.browser, session.backend)
   await openTreeFromStart(page, session.backend, path)
   await page.locator('.dockview-theme-verdalin').waitFor()
@@ -91,8 +118,9 @@ async function measure(path: string): Promise<{ paint: number; flows: number; st
   const flows = await paintedAfter(page, '[data-part="map-routes"] polyline', () => page.getByRole('switch', { name: 'Migratielijnen' }).click())
   await page.locator('[data-part="time-slider"]').waitFor()
   const { step, frame } = await sliderSteps(page)
+  const interval = await sliderInterval(page)
   await context.close()
-  return { paint, flows, step, frame }
+  return { paint, flows, step, frame, interval }
 }
 
 describe('map view', () => {
@@ -101,12 +129,13 @@ describe('map view', () => {
     async () => {
       for (const persons of SIZES) {
         const path = await mapTreeOnDisk(session.backend, persons)
-        const runs: { paint: number; flows: number; step: number; frame: number }[] = []
+        const runs: Awaited<ReturnType<typeof measure>>[] = []
         for (let run = 0; run < RUNS; run++) runs.push(await measure(path))
         lines.push(`map-first-paint-${persons}: ${Math.round(median(runs.map((r) => r.paint)))} ms`)
         lines.push(`map-flows-${persons}: ${Math.round(median(runs.map((r) => r.flows)))} ms`)
         lines.push(`map-slider-step-${persons}: ${median(runs.map((r) => r.step)).toFixed(1)} ms`)
         lines.push(`map-slider-frame-${persons}: ${median(runs.map((r) => r.frame)).toFixed(1)} ms`)
+        lines.push(`map-slider-interval-${persons}: ${median(runs.map((r) => r.interval)).toFixed(1)} ms`)
       }
     },
     runOnce(lines),

@@ -33,6 +33,15 @@ describe('routeLayer', () => {
     expect(polylines()).toEqual([])
   })
 
+  it('gives a flow that comes the element of one of its width that left, so only its points change', () => {
+    const { layer: routes, polylines } = layer()
+    routes.draw([flow('f1', 'a', 5), flow('f2', 'b', 3)])
+    const [wide, narrow] = polylines()
+    routes.draw([flow('f3', 'c', 5), flow('f4', 'd', 3), flow('f5', 'e', 7)])
+    expect([wide, narrow].map((element) => element.getAttribute('points'))).toEqual(['c', 'd'])
+    expect(polylines().map((element) => element.getAttribute('stroke-width'))).toEqual(['5', '3', '7'])
+  })
+
   it('puts persons’ lines in their order, also in elements that flows had', () => {
     const { layer: routes, drawn } = layer()
     routes.draw([flow('f1', 'a'), flow('f2', 'b'), flow('f3', 'c')])

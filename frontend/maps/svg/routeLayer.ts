@@ -22,10 +22,6 @@ export interface RouteLayer {
 
 function lineElement(): DrawnLine {
   const element = document.createElementNS(svgNamespace, 'polyline')
-  element.setAttribute('fill', 'none')
-  element.setAttribute('stroke-linecap', 'round')
-  element.setAttribute('stroke-linejoin', 'round')
-  element.setAttribute('class', 'cursor-pointer')
   const title = document.createElementNS(svgNamespace, 'title')
   element.append(title)
   return { element, title, path: null }
@@ -33,6 +29,7 @@ function lineElement(): DrawnLine {
 
 function show(line: DrawnLine, path: RoutePath): void {
   const was = line.path
+  if (was === path) return
   if (was?.points !== path.points) line.element.setAttribute('points', path.points)
   if (was?.color !== path.color) line.element.setAttribute('stroke', path.color)
   if (was?.width !== path.width) line.element.setAttribute('stroke-width', String(path.width))
@@ -51,7 +48,30 @@ function putInOrder(group: SVGGElement, elements: readonly Element[]): void {
   }
 }
 
+// Lines that left, by width: a line that comes takes one of its own width where there is
+// one, since the browser works out a line's style again when its width changes but not
+// when only its points do.
+function freeByWidth(lines: readonly DrawnLine[]): Map<number, DrawnLine[]> {
+  const free = new Map<number, DrawnLine[]>()
+  for (const line of lines) {
+    const width = line.path!.width
+    const same = free.get(width)
+    if (same) same.push(line)
+    else free.set(width, [line])
+  }
+  return free
+}
+
+/**
+ * Draws into the group. What all lines share (no fill, round ends and joins, the pointer)
+ * is set once on the group and inherited: a line whose width changes then has its style
+ * worked out from fewer attributes of its own.
+ */
 export function routeLayer(group: SVGGElement): RouteLayer {
+  group.setAttribute('fill', 'none')
+  group.setAttribute('stroke-linecap', 'round')
+  group.setAttribute('stroke-linejoin', 'round')
+  group.classList.add('cursor-pointer')
   let drawn = new Map<string, DrawnLine>()
   const lineOf = new WeakMap<Element, DrawnLine>()
   return {
@@ -65,9 +85,20 @@ export function routeLayer(group: SVGGElement): RouteLayer {
           kept.set(path.key, line)
         } else coming.push(path)
       }
-      const free = [...drawn].filter(([key]) => !kept.has(key)).map(([, line]) => line)
+      const free = freeByWidth([...drawn].filter(([key]) => !kept.has(key)).map(([, line]) => line))
+      const unmatched: RoutePath[] = []
       for (const path of coming) {
-        let line = free.pop()
+        const line = free.get(path.width)?.pop()
+        if (!line) {
+          unmatched.push(path)
+          continue
+        }
+        show(line, path)
+        kept.set(path.key, line)
+      }
+      const rest = [...free.values()].flat()
+      for (const path of unmatched) {
+        let line = rest.pop()
         if (!line) {
           line = lineElement()
           lineOf.set(line.element, line)
@@ -76,7 +107,7 @@ export function routeLayer(group: SVGGElement): RouteLayer {
         show(line, path)
         kept.set(path.key, line)
       }
-      for (const line of free) line.element.remove()
+      for (const line of rest) line.element.remove()
       drawn = kept
       if (paths.some((path) => path.properties.c >= 0)) putInOrder(group, paths.map((path) => kept.get(path.key)!.element))
     },

@@ -27,10 +27,13 @@ describe('routePathDrawer', () => {
     expect(next.map((path) => path.width)).toEqual([flowLineWidth(9), flowLineWidth(3)])
   })
 
-  it('projects anew when the view moves', () => {
+  it('keeps the path of a flow whose feature stayed, and projects anew when the view moves', () => {
     const draw = routePathDrawer()
-    draw(collection([line(arcA, -1, 3)]), shift(0), 1000)
-    expect(draw(collection([line(arcA, -1, 3)]), shift(100), 1000)[0].points).toBe(projectLine(arcA, shift(100)))
+    const flow = line(arcA, -1, 3)
+    const project = shift(0)
+    const [first] = draw(collection([flow]), project, 1000)
+    expect(draw(collection([line(arcB, -1, 2), flow]), project, 1000)[1]).toBe(first)
+    expect(draw(collection([flow]), shift(100), 1000)[0].points).toBe(projectLine(arcA, shift(100)))
   })
 
   it('draws a person’s lines in their track colour, keyed by position, up to the maximum', () => {
