@@ -2,11 +2,12 @@ import { describe, expect, it } from 'vitest'
 import { useBackend } from '../../../tests/support/channel'
 import { addName, createPerson, removePerson, updateName } from '@/records/persons/commands'
 import { createTreeEvents, dataChangeEvents } from '@/tree/events/treeEvents'
+import type { SqlValue } from '@/tree/sql'
 import type { TreeDb } from '@/tree/TreeDb'
 import { CommandBus } from '@/versions/CommandBus'
 import { useEngineTreePerTest } from '@/versions/testing/engineTrees'
 import { NameVocabularyCache, type VocabularyReading } from './nameVocabularyCache'
-import { readNameVocabulary } from './queries/nameVocabulary'
+import { readNameVocabulary, type VocabularySkipping } from './queries/nameVocabulary'
 
 const { home } = useBackend()
 const tree = useEngineTreePerTest(home)
@@ -55,6 +56,28 @@ describe('the name vocabulary read at once', () => {
     ]
     for (const name of names) await bus.execute(createPerson, { sex: 'U', name })
     expect(await freshWords()).toEqual(['piet', 'pieter', 'postma', 'vries', 'wytske'])
+  })
+
+  // Three name rows; the given names have three values, the surnames two (POSTMA and
+  // Postma are one) and the nicknames two: a cap of two skips those but walks the given names.
+  it.each<[string, VocabularySkipping, { skipped: number; walked: number }]>([
+    ['below the rows it skips from', { fromRows: 4, rowsPerSkip: 1 }, { skipped: 0, walked: 3 }],
+    ['at the rows it skips from', { fromRows: 3, rowsPerSkip: 1 }, { skipped: 3, walked: 0 }],
+    ['with a cap of two values', { fromRows: 3, rowsPerSkip: 1.5 }, { skipped: 3, walked: 1 }],
+    ['with a cap of one value', { fromRows: 3, rowsPerSkip: 3 }, { skipped: 3, walked: 3 }],
+  ])('gives the same words skipping along the indexes as walking them, %s', async (_, skipping, reads) => {
+    const bus = new CommandBus(tree.db, createTreeEvents())
+    const names = [
+      { given: 'Jan Pieter', surname: 'Postma', nickname: 'Piet' },
+      { given: 'Wytske', surname: 'de Vries', nickname: null },
+      { given: 'Hendrikje', surname: 'POSTMA', nickname: 'Henk' },
+    ]
+    for (const name of names) await bus.execute(createPerson, { sex: 'U', name })
+    const asked: string[] = []
+    const watched = { query: (sql: string, params?: SqlValue[]) => (asked.push(sql), tree.db.query(sql, params)) } as Pick<TreeDb, 'query'>
+    expect((await readNameVocabulary(watched, skipping)).words).toEqual(await freshWords())
+    expect((await freshWords()).length).toBe(7)
+    expect({ skipped: asked.filter((sql) => sql.includes('RECURSIVE')).length, walked: asked.filter((sql) => sql.includes('DISTINCT')).length }).toEqual(reads)
   })
 })
 
