@@ -46,15 +46,20 @@ async function freshWords(): Promise<readonly string[]> {
   return (await readNameVocabulary(tree.db)).words
 }
 
+type PersonName = { given: string; surname: string; nickname: string | null }
+
+async function createNamed(names: readonly PersonName[]): Promise<void> {
+  const bus = new CommandBus(tree.db, createTreeEvents())
+  for (const name of names) await bus.execute(createPerson, { sex: 'U', name })
+}
+
 describe('the name vocabulary read at once', () => {
   it('holds each word of four letters or more of the given names, surnames and nicknames once, in order', async () => {
-    const bus = new CommandBus(tree.db, createTreeEvents())
-    const names = [
+    await createNamed([
       { given: 'Jan Pieter', surname: 'Postma', nickname: 'Piet' },
       { given: 'Postma', surname: 'de Vries', nickname: null },
       { given: 'Wytske', surname: 'POSTMA', nickname: 'Vries' },
-    ]
-    for (const name of names) await bus.execute(createPerson, { sex: 'U', name })
+    ])
     expect(await freshWords()).toEqual(['piet', 'pieter', 'postma', 'vries', 'wytske'])
   })
 
@@ -66,13 +71,11 @@ describe('the name vocabulary read at once', () => {
     ['with a cap of two values', { fromRows: 3, rowsPerSkip: 1.5 }, { skipped: 3, walked: 1 }],
     ['with a cap of one value', { fromRows: 3, rowsPerSkip: 3 }, { skipped: 3, walked: 3 }],
   ])('gives the same words skipping along the indexes as walking them, %s', async (_, skipping, reads) => {
-    const bus = new CommandBus(tree.db, createTreeEvents())
-    const names = [
+    await createNamed([
       { given: 'Jan Pieter', surname: 'Postma', nickname: 'Piet' },
       { given: 'Wytske', surname: 'de Vries', nickname: null },
       { given: 'Hendrikje', surname: 'POSTMA', nickname: 'Henk' },
-    ]
-    for (const name of names) await bus.execute(createPerson, { sex: 'U', name })
+    ])
     const asked: string[] = []
     const watched = { query: (sql: string, params?: SqlValue[]) => (asked.push(sql), tree.db.query(sql, params)) } as Pick<TreeDb, 'query'>
     expect((await readNameVocabulary(watched, skipping)).words).toEqual(await freshWords())
