@@ -52,7 +52,7 @@ describe('an import file read in parts', () => {
     ['nl', 'Dit bestand is te groot om in te lezen (2048 MB); een bestand van ten hoogste 512 MB kan worden ingelezen'],
     ['en', 'This file is too large to be read (2048 MB); a file of at most 512 MB can be read'],
     ['fy', 'Dizze triem is te grut om yn te lêzen (2048 MB); in triem fan op syn heechst 512 MB kin ynlêzen wurde'],
-  ])('refuses a file of 2 GB when it is picked, in the wizard in %s', async (locale, message) => {
+  ] as const)('refuses a file of 2 GB when it is picked, in the wizard in %s', async (locale, message) => {
     const file = join(scratchFolder(home), 'twee-gigabyte.ged')
     writeFileSync(file, '')
     truncateSync(file, 2 * 1024 * 1024 * 1024)
