@@ -4,6 +4,7 @@
 // at the middle of the list found by its position; and the rebuild of the date keys that
 // an import ends with.
 // Run: npx vitest bench --run --project backend bench/person-list-last-page.bench.ts
+// (BENCH_SORTS=name,birth measures only those orders).
 // Prints "person-list-last-page-<sort>-<dir>-<size>: N ms" and
 // "person-list-middle-position-<sort>-<dir>-<size>: N ms" (medians of 3 runs), and
 // "person-date-keys-rebuild-<size>: N ms".
@@ -17,7 +18,8 @@ import { benchSizes, runOnce, timed } from './support/benchRun'
 
 const SIZES = benchSizes()
 const PAGE = 100
-const SORTS: PersonSort[] = personSortColumns.flatMap((column) => (['asc', 'desc'] as const).map((dir) => ({ column, dir })))
+const COLUMNS = process.env.BENCH_SORTS ? personSortColumns.filter((column) => process.env.BENCH_SORTS!.split(',').includes(column)) : personSortColumns
+const SORTS: PersonSort[] = COLUMNS.flatMap((column) => (['asc', 'desc'] as const).map((dir) => ({ column, dir })))
 const { home } = useBackend()
 const results: string[] = []
 

@@ -3,7 +3,7 @@ import { genDateFromColumns, type GenDate } from '@/records/dates'
 import { VITAL_TYPES, type VitalKind } from '@/records/facts/vitalTypes'
 import type { Row } from '@/tree/sql'
 import type { TreeDb } from '@/tree/TreeDb'
-import { defaultScanParting, nameOrderedIdsSql, partedNameOrderedIdsSql, type ScanParting } from './nameOrderedPage'
+import { defaultScanParting, nameOrderedIdsFromEndSql, nameOrderedIdsSql, partedNameOrderedIdsSql, type ScanParting } from './nameOrderedPage'
 import {
   birthPlaceJoin,
   childCount,
@@ -74,9 +74,13 @@ export async function listPersons(db: Pick<TreeDb, 'query'>, page: PersonListPag
 
 // In name order the page's ids come from the keys alone, so one statement picks them and
 // reads their rows, ordered again by the same keys; under a filter the scan of the keys
-// may be read in parts side by side first, and the ids picked among their answers.
+// may be read in parts side by side first, and the ids picked among their answers;
+// without one a page near the end is picked from there.
 async function nameOrderedRows(db: Pick<TreeDb, 'query'>, page: PersonListPage, limit: number, offset: number, parting: ScanParting): Promise<Row[]> {
-  const ids = (await partedNameOrderedIdsSql(db, page, limit, offset, parting)) ?? nameOrderedIdsSql(page, limit, offset)
+  const ids =
+    (await partedNameOrderedIdsSql(db, page, limit, offset, parting)) ??
+    (await nameOrderedIdsFromEndSql(db, page, limit, offset)) ??
+    nameOrderedIdsSql(page, limit, offset)
   return db.query(`SELECT ${rowColumns} ${personListFrom} ${listKeysJoin} WHERE p.id IN (${ids.sql}) ORDER BY ${personOrder(page.sort)}`, ids.params)
 }
 

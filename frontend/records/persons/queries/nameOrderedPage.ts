@@ -26,6 +26,42 @@ function keyOrder(scope: PersonListScope): string {
   return `ORDER BY k.name_key COLLATE NOCASE ${dir}, k.given_key COLLATE NOCASE ${dir}, k.person_id`
 }
 
+// The same order backwards: a page near the end is walked to from there.
+function reversedKeyOrder(scope: PersonListScope): string {
+  const dir = scope.sort?.dir === 'desc' ? 'ASC' : 'DESC'
+  return `ORDER BY k.name_key COLLATE NOCASE ${dir}, k.given_key COLLATE NOCASE ${dir}, k.person_id DESC`
+}
+
+/**
+ * From this offset on a page of the list without words may be read from its end: an
+ * OFFSET walks every key before the page, and the count that tells where the end is
+ * costs about what a walk of this length does.
+ */
+export const FROM_END_BEYOND = 20_000
+
+/**
+ * Without words, the statement of the ids of a page that lies nearer the end of the list
+ * than its start: picked in the reverse order from the end, for the page's rows are
+ * ordered again. Null for any other page, which `nameOrderedIdsSql` picks.
+ */
+export async function nameOrderedIdsFromEndSql(
+  db: Pick<TreeDb, 'query'>,
+  scope: PersonListScope,
+  limit: number,
+  offset: number,
+  beyond = FROM_END_BEYOND,
+): Promise<Condition | null> {
+  if (hasWords(scope) || offset < beyond) return null
+  const { where, params } = scopeOf(scope)
+  const [counted] = await db.query<{ n: number }>(`SELECT COUNT(*) AS n FROM person_list_keys k ${where}`, params)
+  const total = counted?.n ?? 0
+  if (offset + limit / 2 <= total / 2) return null
+  // The page's rows are the reverse order's from `total - offset - limit` up to `total - offset`.
+  const end = Math.max(0, total - offset)
+  const start = Math.max(0, end - limit)
+  return { sql: `SELECT k.person_id AS id FROM person_list_keys k ${where} ${reversedKeyOrder(scope)} LIMIT ? OFFSET ?`, params: [...params, end - start, start] }
+}
+
 /**
  * The statement of the ids of one page of the list in name order, to be read inside a
  * statement of the page's rows, so that a page costs one round trip.

@@ -4,7 +4,7 @@ import { insertRows } from '@/records/testing/recordRows'
 import type { SqlValue } from '@/tree/sql'
 import { useEngineTreePerTest } from '@/versions/testing/engineTrees'
 import { countPersons, getPersonDetail, getPersonSummaries, listPersons, personListPosition, type PersonSort } from '.'
-import { defaultScanParting, nameOrderedIdsSql } from './nameOrderedPage'
+import { defaultScanParting, nameOrderedIdsFromEndSql, nameOrderedIdsSql } from './nameOrderedPage'
 
 const { home } = useBackend()
 const tree = useEngineTreePerTest(home)
@@ -188,28 +188,29 @@ describe('the person list', () => {
   })
 })
 
+// Ids in an order unlike the names', with keys equal but for case or missing, so that
+// every part of the keys holds some of most pages; the prefix "ter" only the first
+// ten ids have, which one part holds.
+const givens = ['Jan', 'jan', 'JAN', 'Jantje', null]
+const surnames = ['Vries', 'vries', 'Aa', null, 'Zwart', 'Bakker']
+const count = 60
+const idNumber = (at: number) => (at * 37) % count
+const person = (at: number) => `q${String(idNumber(at)).padStart(2, '0')}`
+
+const insertKeyedPersons = () =>
+  insertRows(tree.db, [
+    ['persons', Array.from({ length: count }, (_, at) => ({ id: person(at), sex: 'U' }))],
+    ['names', Array.from({ length: count }, (_, at) => name(`nq${at}`, person(at), givens[at % givens.length], surnames[(at * 7) % surnames.length], { prefix: idNumber(at) < 10 ? 'ter' : null }))],
+  ])
+
+// The page as one scan of the keys from the start picks it.
+const oneScan = async (page: Parameters<typeof listPersons>[1] & { limit: number; offset: number }) => {
+  const picked = nameOrderedIdsSql(page, page.limit, page.offset)
+  return (await tree.db.query<{ id: string }>(picked.sql, picked.params)).map((row) => row.id)
+}
+
 describe('a filtered page read in parts', () => {
-  // Ids in an order unlike the names', with keys equal but for case or missing, so that
-  // every part of the keys holds some of most pages; the prefix "ter" only the first
-  // ten ids have, which one part holds.
-  const givens = ['Jan', 'jan', 'JAN', 'Jantje', null]
-  const surnames = ['Vries', 'vries', 'Aa', null, 'Zwart', 'Bakker']
-  const count = 60
-  const idNumber = (at: number) => (at * 37) % count
-  const person = (at: number) => `q${String(idNumber(at)).padStart(2, '0')}`
-
-  beforeEach(() =>
-    insertRows(tree.db, [
-      ['persons', Array.from({ length: count }, (_, at) => ({ id: person(at), sex: 'U' }))],
-      ['names', Array.from({ length: count }, (_, at) => name(`nq${at}`, person(at), givens[at % givens.length], surnames[(at * 7) % surnames.length], { prefix: idNumber(at) < 10 ? 'ter' : null }))],
-    ]),
-  )
-
-  // The page as one scan of the keys picks it.
-  const oneScan = async (page: Parameters<typeof listPersons>[1] & { limit: number; offset: number }) => {
-    const picked = nameOrderedIdsSql(page, page.limit, page.offset)
-    return (await tree.db.query<{ id: string }>(picked.sql, picked.params)).map((row) => row.id)
-  }
+  beforeEach(insertKeyedPersons)
 
   it.each([
     ['jan', 'asc', 0, 7],
@@ -239,6 +240,40 @@ describe('a filtered page read in parts', () => {
     const scanned = await oneScan({ ...page, offset: 0 })
     expect(scanned).toEqual(expect.arrayContaining(['z1', 'z2']))
     expect((await listPersons(tree.db, page, parted)).map((row) => row.id)).toEqual(scanned)
+  })
+})
+
+describe('a page near the end of the name order', () => {
+  beforeEach(insertKeyedPersons)
+  const limit = 7
+
+  it.each([
+    ['asc', {}],
+    ['desc', {}],
+    ['asc', { ids: ['q01', 'q02', 'q07', 'q13', 'q20', 'q33', 'q41', 'q42', 'q58', 'a', 'g', 'x'] }],
+    ['desc', { notSex: 'F' }],
+  ] as ['asc' | 'desc', Parameters<typeof listPersons>[1]][])('in %s order, scoped to %j, is picked from the end as a scan from the start picks it', async (dir, scope) => {
+    const sort: PersonSort = { column: 'name', dir }
+    const total = (await oneScan({ ...scope, sort, limit: 1000, offset: 0 })).length
+    for (let offset = 0; offset <= total + limit; offset++) {
+      const page = { ...scope, sort, limit, offset }
+      const fromEnd = await nameOrderedIdsFromEndSql(tree.db, page, limit, offset, 0)
+      if (offset + limit / 2 <= total / 2) {
+        expect(fromEnd).toBeNull()
+        continue
+      }
+      // The walk to the page is from the end: shorter than half the list.
+      expect(fromEnd!.params.at(-1)).toBeLessThan(total / 2)
+      const picked = (await tree.db.query<{ id: string }>(fromEnd!.sql, fromEnd!.params)).map((row) => row.id)
+      expect(picked.reverse()).toEqual(await oneScan(page))
+    }
+  })
+
+  it('is picked from the start before the offset that pays for the count, and always under words', async () => {
+    const sort: PersonSort = { column: 'name', dir: 'asc' }
+    expect(await nameOrderedIdsFromEndSql(tree.db, { sort }, limit, 60, 61)).toBeNull()
+    expect(await nameOrderedIdsFromEndSql(tree.db, { sort }, limit, 60, 60)).not.toBeNull()
+    expect(await nameOrderedIdsFromEndSql(tree.db, { sort, filter: 'jan' }, limit, 60, 0)).toBeNull()
   })
 })
 
