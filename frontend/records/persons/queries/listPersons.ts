@@ -9,16 +9,15 @@ import {
   childCount,
   defaultPersonSort,
   filterTerms,
-  keyJoins,
   listKeysJoin,
   listNameJoin,
-  personFilter,
   personOrder,
   vitalAlias,
   vitalJoins,
   vitalKindOfSort,
   type PersonListScope,
 } from './personListSource'
+import { unkeyedOrderIds } from './unkeyedOrderPage'
 import { vitalOrderedIds } from './vitalOrderedPage'
 
 export const listNameParts = ['given', 'nickname', 'prefix', 'surname', 'suffix', 'patronymic', 'title', 'sort_as'] as const
@@ -87,13 +86,7 @@ async function nameOrderedRows(db: Pick<TreeDb, 'query'>, page: PersonListPage, 
 async function orderedIds(db: Pick<TreeDb, 'query'>, page: PersonListPage, limit: number, offset: number): Promise<string[]> {
   const vital = vitalKindOfSort(page.sort)
   if (vital && filterTerms(page.filter).length === 0) return vitalOrderedIds(db, vital, page, limit, offset)
-  const { where, params } = personFilter(page)
-  const rows = await db.query<{ id: string }>(`SELECT p.id FROM persons p ${keyJoins(page)} ${where} ORDER BY ${personOrder(page.sort)} LIMIT ? OFFSET ?`, [
-    ...params,
-    limit,
-    offset,
-  ])
-  return rows.map((row) => row.id)
+  return unkeyedOrderIds(db, page, limit, offset)
 }
 
 function personListRowOf(row: Row): PersonListRow {

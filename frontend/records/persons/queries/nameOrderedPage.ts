@@ -3,6 +3,7 @@
 // or a position costs about its own rows rather than the whole tree.
 import type { SqlValue } from '@/tree/sql'
 import type { TreeDb } from '@/tree/TreeDb'
+import { FROM_END_BEYOND, pageFromEnd } from './pageFromEnd'
 import { filterTerms, personFilter, type PersonListScope, type SqlCondition } from './personListSource'
 
 interface Condition {
@@ -33,13 +34,6 @@ function reversedKeyOrder(scope: PersonListScope): string {
 }
 
 /**
- * From this offset on a page of the list without words may be read from its end: an
- * OFFSET walks every key before the page, and the count that tells where the end is
- * costs about what a walk of this length does.
- */
-export const FROM_END_BEYOND = 20_000
-
-/**
  * Without words, the statement of the ids of a page that lies nearer the end of the list
  * than its start: picked in the reverse order from the end, for the page's rows are
  * ordered again. Null for any other page, which `nameOrderedIdsSql` picks.
@@ -54,12 +48,9 @@ export async function nameOrderedIdsFromEndSql(
   if (hasWords(scope) || offset < beyond) return null
   const { where, params } = scopeOf(scope)
   const [counted] = await db.query<{ n: number }>(`SELECT COUNT(*) AS n FROM person_list_keys k ${where}`, params)
-  const total = counted?.n ?? 0
-  if (offset + limit / 2 <= total / 2) return null
-  // The page's rows are the reverse order's from `total - offset - limit` up to `total - offset`.
-  const end = Math.max(0, total - offset)
-  const start = Math.max(0, end - limit)
-  return { sql: `SELECT k.person_id AS id FROM person_list_keys k ${where} ${reversedKeyOrder(scope)} LIMIT ? OFFSET ?`, params: [...params, end - start, start] }
+  const backwards = pageFromEnd(counted?.n ?? 0, limit, offset)
+  if (!backwards) return null
+  return { sql: `SELECT k.person_id AS id FROM person_list_keys k ${where} ${reversedKeyOrder(scope)} LIMIT ? OFFSET ?`, params: [...params, backwards.limit, backwards.offset] }
 }
 
 /**

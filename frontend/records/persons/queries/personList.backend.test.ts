@@ -5,6 +5,7 @@ import type { SqlValue } from '@/tree/sql'
 import { useEngineTreePerTest } from '@/versions/testing/engineTrees'
 import { countPersons, getPersonDetail, getPersonSummaries, listPersons, personListPosition, type PersonSort } from '.'
 import { defaultScanParting, nameOrderedIdsFromEndSql, nameOrderedIdsSql } from './nameOrderedPage'
+import { unkeyedOrderIds } from './unkeyedOrderPage'
 
 const { home } = useBackend()
 const tree = useEngineTreePerTest(home)
@@ -274,6 +275,43 @@ describe('a page near the end of the name order', () => {
     expect(await nameOrderedIdsFromEndSql(tree.db, { sort }, limit, 60, 61)).toBeNull()
     expect(await nameOrderedIdsFromEndSql(tree.db, { sort }, limit, 60, 60)).not.toBeNull()
     expect(await nameOrderedIdsFromEndSql(tree.db, { sort, filter: 'jan' }, limit, 60, 0)).toBeNull()
+  })
+})
+
+describe('a page near the end of an order without stored keys', () => {
+  beforeEach(insertKeyedPersons)
+  const limit = 7
+
+  // Every row as the order picks it from the start.
+  const fromStart = (scope: Parameters<typeof listPersons>[1]) => unkeyedOrderIds(tree.db, scope!, 1000, 0, Infinity)
+
+  it.each([
+    ['birthPlace', 'asc', {}],
+    ['birthPlace', 'desc', {}],
+    ['sex', 'desc', {}],
+    ['children', 'asc', { ids: ['a', 'b', 'c', 'q03', 'q17', 'q29', 'q44', 'q51', 'x'] }],
+    ['children', 'desc', { notSex: 'M' }],
+  ] as [PersonSort['column'], 'asc' | 'desc', Parameters<typeof listPersons>[1]][])('by %s %s, scoped to %j, is sorted for from the end as from the start', async (column, dir, scope) => {
+    const sort: PersonSort = { column, dir }
+    const all = await fromStart({ ...scope, sort })
+    for (let offset = 0; offset <= all.length + limit; offset++) {
+      const page = { ...scope, sort }
+      expect(await unkeyedOrderIds(tree.db, page, limit, offset, 0)).toEqual(all.slice(offset, offset + limit))
+    }
+  })
+
+  it('sorts from the end only past the middle, from the offset that pays for the count, never under words nor by the last change', async () => {
+    const statements: string[] = []
+    const db = { query: ((sql: string, params?: SqlValue[]) => (statements.push(sql), tree.db.query(sql, params))) as typeof tree.db.query }
+    const sort: PersonSort = { column: 'sex', dir: 'asc' }
+    const backwards = () => statements.filter((sql) => sql.endsWith('p.id DESC LIMIT ? OFFSET ?')).length
+    await unkeyedOrderIds(db, { sort }, limit, 60, 0)
+    expect(backwards()).toBe(1)
+    await unkeyedOrderIds(db, { sort }, limit, 10, 0)
+    await unkeyedOrderIds(db, { sort }, limit, 60, 61)
+    await unkeyedOrderIds(db, { sort, filter: 'jan' }, limit, 60, 0)
+    await unkeyedOrderIds(db, { sort: { column: 'updated', dir: 'asc' } }, limit, 60, 0)
+    expect(backwards()).toBe(1)
   })
 })
 
