@@ -60,30 +60,40 @@ async function answerFolderChooser(title: string, folder: string): Promise<void>
   await expect.poll(() => x11.windowsTitled(title).length, { timeout: 15_000 }).toBe(0)
 }
 
-/** The resident memory of a process and its children in MB, from /proc. */
-function residentMegabytes(pid: number): number {
-  const children = (() => {
-    try {
-      return readdirSync(`/proc/${pid}/task`).flatMap((task) => readFileSync(`/proc/${pid}/task/${task}/children`, 'utf8').split(' ').filter(Boolean).map(Number))
-    } catch {
-      return []
-    }
-  })()
-  const own = (() => {
-    try {
-      return Number(/VmRSS:\s+(\d+)/.exec(readFileSync(`/proc/${pid}/status`, 'utf8'))?.[1] ?? 0) / 1024
-    } catch {
-      return 0
-    }
-  })()
-  return own + children.reduce((sum, child) => sum + residentMegabytes(child), 0)
+function childrenOf(pid: number): number[] {
+  try {
+    return readdirSync(`/proc/${pid}/task`).flatMap((task) => readFileSync(`/proc/${pid}/task/${task}/children`, 'utf8').split(' ').filter(Boolean).map(Number))
+  } catch {
+    return []
+  }
 }
 
-function personsInTree(): number {
+function statusOf(pid: number): string {
+  try {
+    return readFileSync(`/proc/${pid}/status`, 'utf8')
+  } catch {
+    return ''
+  }
+}
+
+/** The resident memory of a process and its children in MB, from /proc. */
+function residentMegabytes(pid: number): number {
+  const own = Number(/VmRSS:\s+(\d+)/.exec(statusOf(pid))?.[1] ?? 0) / 1024
+  return own + childrenOf(pid).reduce((sum, child) => sum + residentMegabytes(child), 0)
+}
+
+/** Whether the program's web view still runs: WebKit ends it when it fails, and the window then stays as it was. */
+function webViewRuns(pid: number): boolean {
+  return childrenOf(pid).some((child) => /^Name:\s+WebKitWebProces/m.test(statusOf(child)))
+}
+
+/** The persons of the imported tree that have their list keys: those are made at the commit's end. */
+function keyedPersonsInTree(): number {
   const tree = existsSync(treeFolder) ? readdirSync(treeFolder).find((name) => name.endsWith('.verdalin')) : undefined
   if (!tree) return 0
   try {
-    return Number(execFileSync('sqlite3', ['-cmd', '.timeout 5000', join(treeFolder, tree, 'tree.sqlite'), 'SELECT count(*) FROM persons']).toString().trim())
+    const sql = 'SELECT min((SELECT count(*) FROM persons), (SELECT count(*) FROM person_date_keys))'
+    return Number(execFileSync('sqlite3', ['-cmd', '.timeout 5000', join(treeFolder, tree, 'tree.sqlite'), sql]).toString().trim())
   } catch {
     return 0
   }
@@ -110,14 +120,14 @@ describe.skipIf(!process.env.BENCH_MILLION && !process.env.BENCH_PERSONS)('a mil
       const picked = performance.now()
       x11.clickAt(main, at.choose.x, at.choose.y)
       await answerChooser('Bestand kiezen…', file)
-      // The analysis of a large file takes a while: first the wizard names the file with its
-      // button busy, then the preview replaces that once the window rests again.
-      const reading = await session.untilChangedFrom(main, fileStep, 'import-reading')
-      let preview = reading
+      // The analysis of a large file takes a while, the file named and its button busy
+      // meanwhile; the preview is much further from the file step (0.075 against 0.033).
+      let preview = fileStep
       for (;;) {
         await pause(5000)
+        if (!webViewRuns(pid)) throw new Error(`the web view ended during the analysis, its memory at its peak ${Math.round(peak)} MB`)
         const shot = await session.settled(main, 'import-preview').catch(() => null)
-        if (shot && x11.difference(reading, shot) > 0.01) {
+        if (shot && x11.difference(fileStep, shot) > 0.05) {
           preview = shot
           break
         }
@@ -130,10 +140,11 @@ describe.skipIf(!process.env.BENCH_MILLION && !process.env.BENCH_PERSONS)('a mil
       const located = await session.untilChangedFrom(main, options, 'import-location')
       const run = performance.now()
       x11.clickAt(main, at.run.x, at.run.y)
-      // Done once every person is in and the window has come to rest.
+      // Done once every person is in with their keys and the window has come to rest.
       for (;;) {
         await pause(10_000)
-        if (personsInTree() < PERSONS) continue
+        if (!webViewRuns(pid)) throw new Error(`the web view ended during the commit, its memory at its peak ${Math.round(peak)} MB`)
+        if (keyedPersonsInTree() < PERSONS) continue
         const shot = await session.settled(main, 'import-done').catch(() => null)
         if (shot && x11.difference(located, shot) > 0.01) break
       }
