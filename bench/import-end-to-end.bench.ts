@@ -16,14 +16,14 @@
 // Then the imported tree is exported as GEDCOM 5.5.1 through the export dialog: "export-e2e-N"
 // from the dialog's button to its report, with the written file's size.
 
-import { closeSync, openSync, statSync, writeSync } from 'node:fs'
+import { statSync } from 'node:fs'
 import { join } from 'node:path'
 import type { CDPSession, Page } from 'playwright-core'
 import { bench, describe } from 'vitest'
-import { manyPersonsGedcomParts } from '../frontend/exchange/testing/manyPersonsGedcom'
 import { openMainPage, queueDialogAnswers } from '../tests/e2e/support/page'
 import { useSession } from '../tests/e2e/support/session'
 import { queryTree } from '../tests/e2e/support/treeData'
+import { writeManyPersonsFile } from '../tests/support/manyPersonsFile'
 import { benchSizes, runOnce } from './support/benchRun'
 import { processCpuMs, processPeakMegabytes } from './support/processUse'
 import { sqliteFloorMs } from './support/sqliteFloor'
@@ -71,16 +71,6 @@ async function importThroughWizard(page: Page, file: string, folder: string, lon
   const commitCpu = backendCpuMs() - cpuAtRun
   // The clicks between the two phases are the person's time, not the program's.
   return { analysed, done: analysed + (done - runAt), commitCpu, analysisTask, commitTask: await longestTask(), analysisHeap, commitHeap: peakHeap() }
-}
-
-/** The file written a piece at a time: at a million persons it is too large to be made as one text first. */
-function writeManyPersons(file: string, persons: number): void {
-  const fd = openSync(file, 'w')
-  try {
-    for (const part of manyPersonsGedcomParts(persons)) writeSync(fd, part)
-  } finally {
-    closeSync(fd)
-  }
 }
 
 /**
@@ -132,7 +122,7 @@ async function watchLongTasks(page: Page): Promise<() => Promise<number>> {
 async function measure(persons: number): Promise<void> {
   const folder = join(session.backend.home, 'Documents')
   const file = join(folder, `many-${persons}.ged`)
-  writeManyPersons(file, persons)
+  writeManyPersonsFile(file, persons)
   const { context, page } = await openMainPage(session.browser, session.backend)
   const cdp = await context.newCDPSession(page)
   const longestTask = await watchLongTasks(page)

@@ -20,7 +20,7 @@ import { insertStatement } from '@/tree/statements'
 import { timestampColumns } from '@/tree/tables'
 import type { TreeDb } from '@/tree/TreeDb'
 import { treeHost } from '@/tree/treeHost'
-import { benchPersonTree, insertInBatches, personIdOf } from './personTrees'
+import { insertInBatches, keptBenchPersonTree, personIdOf } from './personTrees'
 import { benchSizes, median, runOnce, timed } from './support/benchRun'
 
 const SIZES = benchSizes()
@@ -75,7 +75,7 @@ bench(
   'person-card-open',
   async () => {
     for (const size of SIZES) {
-      const db = await benchPersonTree(home, size)
+      const db = await keptBenchPersonTree(home, size)
       const sample = Array.from({ length: RUNS }, (_, run) => personIdOf(Math.floor(size / 2) + run * 37))
       await citeEverywhere(db, size)
       await enrich(db, sample)

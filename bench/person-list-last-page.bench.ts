@@ -1,25 +1,25 @@
 // How long the last page (100 rows) of the person list takes, as when the list is
-// scrolled to its end, in every order that has stored keys, in both directions, on trees
+// scrolled to its end, in every order the list offers, in both directions, on trees
 // of 10,000 and 100,000 persons (and 1,000,000 with BENCH_MILLION=1); with the person
 // at the middle of the list found by its position; and the rebuild of the date keys that
 // an import ends with.
 // Run: npx vitest bench --run --project backend bench/person-list-last-page.bench.ts
+// (BENCH_SORTS=name,birth measures only those orders).
 // Prints "person-list-last-page-<sort>-<dir>-<size>: N ms" and
 // "person-list-middle-position-<sort>-<dir>-<size>: N ms" (medians of 3 runs), and
 // "person-date-keys-rebuild-<size>: N ms".
 import { bench } from 'vitest'
 import { useBackend } from '../tests/support/channel'
 import { personDateKeyRebuildStatements } from '@/records/persons/dateKeys'
-import { countPersons, listPersons, personListPosition, type PersonSort } from '@/records/persons/queries'
+import { countPersons, listPersons, personListPosition, personSortColumns, type PersonSort } from '@/records/persons/queries'
 import { treeHost } from '@/tree/treeHost'
-import { benchPersonTree } from './personTrees'
+import { keptBenchPersonTree } from './personTrees'
 import { benchSizes, runOnce, timed } from './support/benchRun'
 
 const SIZES = benchSizes()
 const PAGE = 100
-const SORTS: PersonSort[] = (['name', 'birth', 'baptism', 'death', 'burial'] as const).flatMap((column) =>
-  (['asc', 'desc'] as const).map((dir) => ({ column, dir })),
-)
+const COLUMNS = process.env.BENCH_SORTS ? personSortColumns.filter((column) => process.env.BENCH_SORTS!.split(',').includes(column)) : personSortColumns
+const SORTS: PersonSort[] = COLUMNS.flatMap((column) => (['asc', 'desc'] as const).map((dir) => ({ column, dir })))
 const { home } = useBackend()
 const results: string[] = []
 
@@ -27,7 +27,7 @@ bench(
   'person-list-last-page',
   async () => {
     for (const size of SIZES) {
-      const db = await benchPersonTree(home, size)
+      const db = await keptBenchPersonTree(home, size)
       const total = await countPersons(db)
       for (const sort of SORTS) {
         const label = `${sort.column}-${sort.dir}-${size}`

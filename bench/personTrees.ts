@@ -2,6 +2,7 @@
 // the trees of many persons for the person-list benchmarks, in which each person has a
 // name (some a second one), most a birth with a place, many a baptism, a death and an
 // occupation, and half of them a parent; and a tree of couples with four children each.
+import { join } from 'node:path'
 import { createPinia, setActivePinia } from 'pinia'
 import { personListKeyRebuildStatements } from '@/records/persons/listKeys'
 import { searchIndexRebuildStatements } from '@/search/searchIndexStatements'
@@ -12,6 +13,7 @@ import { timestampColumns } from '@/tree/tables'
 import { scratchFolder } from '@/tree/testing/backendTrees'
 import type { TreeDb } from '@/tree/TreeDb'
 import { treeHost } from '@/tree/treeHost'
+import { keptTree } from './support/keptTrees'
 
 const BATCH = 5_000
 const now = '2026-01-01T00:00:00.000Z'
@@ -96,6 +98,14 @@ export async function benchPersonTree(home: string, persons: number, folder = sc
   // Written past the engine, so the list's keys are made as after an import.
   await db.executeBatch(personListKeyRebuildStatements())
   return db
+}
+
+/** `benchPersonTree` in a new scratch folder, kept between runs with BENCH_TREE_CACHE. */
+export async function keptBenchPersonTree(home: string, persons: number): Promise<TreeDb> {
+  setActivePinia(createPinia())
+  const folder = scratchFolder(home)
+  await keptTree(folder, `persons-${persons}`, async () => treeHost.close(await benchPersonTree(home, persons, folder)))
+  return treeHost.open(join(folder, benchPersonTreeName))
 }
 
 /** The tree folder's name of `benchFamilyTree`. */

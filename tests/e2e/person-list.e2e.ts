@@ -78,7 +78,7 @@ describe('the person list on 100,000 persons', () => {
   it('shows the total, reads only the pages it passes, and sorts undated persons last both ways', { timeout: 600_000 }, async () => {
     const path = await personTreeOnDisk(session.backend, 100_000)
     const { context, page } = await openMainPage(session.browser, session.backend)
-    const reads = recordPageReads(page)
+    const reads = recordPageReads(page, 100_000)
     await openTreeFromStart(page, session.backend, path)
     await expect.poll(() => personsTab(page).textContent(), { timeout: 30_000 }).toContain('100.000')
     await loadedRow(page, 1).waitFor()

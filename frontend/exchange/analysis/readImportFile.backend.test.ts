@@ -13,6 +13,20 @@ import { readImportFile } from './readImportFile'
 const { home } = useBackend()
 beforeEach(() => setActivePinia(createPinia()))
 
+/** The wizard after the file is picked in the given interface language. */
+async function pickInWizard(file: string, locale: 'nl' | 'en' | 'fy') {
+  const store = useImportStore()
+  store.reset()
+  i18n.global.locale.value = locale
+  try {
+    await queueDialogAnswers([file])
+    await store.chooseFile()
+  } finally {
+    i18n.global.locale.value = 'nl'
+  }
+  return store
+}
+
 describe('an import file read in parts', () => {
   it.each([
     ['parts that do not divide it', 7],
@@ -35,16 +49,21 @@ describe('an import file read in parts', () => {
     expect((refusal as ImportRefusal).values).toEqual({ size: '513', limit: '512' })
     expect(importFailureText(refusal, i18n.global.t)).toBe('Dit bestand is te groot om in te lezen (513 MB); een bestand van ten hoogste 512 MB kan worden ingelezen')
 
-    const store = useImportStore()
-    store.reset()
-    i18n.global.locale.value = 'en'
-    try {
-      await queueDialogAnswers([file])
-      await store.chooseFile()
-    } finally {
-      i18n.global.locale.value = 'nl'
-    }
+    const store = await pickInWizard(file, 'en')
     expect(store.step).toBe('file')
     expect(store.error).toBe('This file is too large to be read (513 MB); a file of at most 512 MB can be read')
+  })
+
+  it.each([
+    ['nl', 'Dit bestand is te groot om in te lezen (2048 MB); een bestand van ten hoogste 512 MB kan worden ingelezen'],
+    ['en', 'This file is too large to be read (2048 MB); a file of at most 512 MB can be read'],
+    ['fy', 'Dizze triem is te grut om yn te lêzen (2048 MB); in triem fan op syn heechst 512 MB kin ynlêzen wurde'],
+  ] as const)('refuses a file of 2 GB when it is picked, in the wizard in %s', async (locale, message) => {
+    const file = join(scratchFolder(home), 'twee-gigabyte.ged')
+    writeFileSync(file, '')
+    truncateSync(file, 2 * 1024 * 1024 * 1024)
+    const store = await pickInWizard(file, locale)
+    expect(store.step).toBe('file')
+    expect(store.error).toBe(message)
   })
 })

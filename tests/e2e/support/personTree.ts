@@ -27,13 +27,22 @@ export async function openTreeFromStart(page: Page, backend: RunningBackend, pat
   await page.waitForURL(/#\/tree$/)
 }
 
-/** The offsets of the list pages the page reads from now on, in the order sent. */
-export function recordPageReads(page: Page): number[] {
+// A page near the end of the list is read backwards from there: in name order, or in an
+// order the list sorts anew (its persons' ids last, descending).
+const READ_BACKWARDS = /(?:COLLATE NOCASE (?:ASC|DESC), k\.person_id|, p\.id) DESC LIMIT \? OFFSET \?/
+
+/**
+ * The offsets of the list pages the page reads from now on, in the order sent; a page read
+ * backwards from the end of the list of `listLength` persons by its offset from the start.
+ */
+export function recordPageReads(page: Page, listLength: number): number[] {
   const offsets: number[] = []
   page.on('request', (request) => {
     if (!request.url().includes('/ipc/query')) return
     const body = request.postDataJSON() as { sql?: string; params?: unknown[] } | null
-    if (body?.sql?.includes('LIMIT ? OFFSET ?') && body.params?.at(-2) === 100) offsets.push(Number(body.params?.at(-1)))
+    if (!body?.sql?.includes('LIMIT ? OFFSET ?') || body.params?.at(-2) !== 100) return
+    const offset = Number(body.params.at(-1))
+    offsets.push(READ_BACKWARDS.test(body.sql) ? listLength - offset - 100 : offset)
   })
   return offsets
 }

@@ -3,22 +3,21 @@ import { genDateFromColumns, type GenDate } from '@/records/dates'
 import { VITAL_TYPES, type VitalKind } from '@/records/facts/vitalTypes'
 import type { Row } from '@/tree/sql'
 import type { TreeDb } from '@/tree/TreeDb'
-import { defaultScanParting, nameOrderedIdsSql, partedNameOrderedIdsSql, type ScanParting } from './nameOrderedPage'
+import { defaultScanParting, nameOrderedIdsFromEndSql, nameOrderedIdsSql, partedNameOrderedIdsSql, type ScanParting } from './nameOrderedPage'
 import {
   birthPlaceJoin,
   childCount,
   defaultPersonSort,
   filterTerms,
-  keyJoins,
   listKeysJoin,
   listNameJoin,
-  personFilter,
   personOrder,
   vitalAlias,
   vitalJoins,
   vitalKindOfSort,
   type PersonListScope,
 } from './personListSource'
+import { unkeyedOrderIds } from './unkeyedOrderPage'
 import { vitalOrderedIds } from './vitalOrderedPage'
 
 export const listNameParts = ['given', 'nickname', 'prefix', 'surname', 'suffix', 'patronymic', 'title', 'sort_as'] as const
@@ -74,22 +73,20 @@ export async function listPersons(db: Pick<TreeDb, 'query'>, page: PersonListPag
 
 // In name order the page's ids come from the keys alone, so one statement picks them and
 // reads their rows, ordered again by the same keys; under a filter the scan of the keys
-// may be read in parts side by side first, and the ids picked among their answers.
+// may be read in parts side by side first, and the ids picked among their answers;
+// without one a page near the end is picked from there.
 async function nameOrderedRows(db: Pick<TreeDb, 'query'>, page: PersonListPage, limit: number, offset: number, parting: ScanParting): Promise<Row[]> {
-  const ids = (await partedNameOrderedIdsSql(db, page, limit, offset, parting)) ?? nameOrderedIdsSql(page, limit, offset)
+  const ids =
+    (await partedNameOrderedIdsSql(db, page, limit, offset, parting)) ??
+    (await nameOrderedIdsFromEndSql(db, page, limit, offset)) ??
+    nameOrderedIdsSql(page, limit, offset)
   return db.query(`SELECT ${rowColumns} ${personListFrom} ${listKeysJoin} WHERE p.id IN (${ids.sql}) ORDER BY ${personOrder(page.sort)}`, ids.params)
 }
 
 async function orderedIds(db: Pick<TreeDb, 'query'>, page: PersonListPage, limit: number, offset: number): Promise<string[]> {
   const vital = vitalKindOfSort(page.sort)
   if (vital && filterTerms(page.filter).length === 0) return vitalOrderedIds(db, vital, page, limit, offset)
-  const { where, params } = personFilter(page)
-  const rows = await db.query<{ id: string }>(`SELECT p.id FROM persons p ${keyJoins(page)} ${where} ORDER BY ${personOrder(page.sort)} LIMIT ? OFFSET ?`, [
-    ...params,
-    limit,
-    offset,
-  ])
-  return rows.map((row) => row.id)
+  return unkeyedOrderIds(db, page, limit, offset)
 }
 
 function personListRowOf(row: Row): PersonListRow {

@@ -3,6 +3,7 @@
 // or a position costs about its own rows rather than the whole tree.
 import type { SqlValue } from '@/tree/sql'
 import type { TreeDb } from '@/tree/TreeDb'
+import { FROM_END_BEYOND, pageFromEnd } from './pageFromEnd'
 import { filterTerms, personFilter, type PersonListScope, type SqlCondition } from './personListSource'
 
 interface Condition {
@@ -24,6 +25,32 @@ const scopeOf = (scope: PersonListScope): SqlCondition => personFilter(scope, 'k
 function keyOrder(scope: PersonListScope): string {
   const dir = scope.sort?.dir === 'desc' ? 'DESC' : 'ASC'
   return `ORDER BY k.name_key COLLATE NOCASE ${dir}, k.given_key COLLATE NOCASE ${dir}, k.person_id`
+}
+
+// The same order backwards: a page near the end is walked to from there.
+function reversedKeyOrder(scope: PersonListScope): string {
+  const dir = scope.sort?.dir === 'desc' ? 'ASC' : 'DESC'
+  return `ORDER BY k.name_key COLLATE NOCASE ${dir}, k.given_key COLLATE NOCASE ${dir}, k.person_id DESC`
+}
+
+/**
+ * Without words, the statement of the ids of a page that lies nearer the end of the list
+ * than its start: picked in the reverse order from the end, for the page's rows are
+ * ordered again. Null for any other page, which `nameOrderedIdsSql` picks.
+ */
+export async function nameOrderedIdsFromEndSql(
+  db: Pick<TreeDb, 'query'>,
+  scope: PersonListScope,
+  limit: number,
+  offset: number,
+  beyond = FROM_END_BEYOND,
+): Promise<Condition | null> {
+  if (hasWords(scope) || offset < beyond) return null
+  const { where, params } = scopeOf(scope)
+  const [counted] = await db.query<{ n: number }>(`SELECT COUNT(*) AS n FROM person_list_keys k ${where}`, params)
+  const backwards = pageFromEnd(counted?.n ?? 0, limit, offset)
+  if (!backwards) return null
+  return { sql: `SELECT k.person_id AS id FROM person_list_keys k ${where} ${reversedKeyOrder(scope)} LIMIT ? OFFSET ?`, params: [...params, backwards.limit, backwards.offset] }
 }
 
 /**

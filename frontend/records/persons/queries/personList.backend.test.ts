@@ -4,7 +4,8 @@ import { insertRows } from '@/records/testing/recordRows'
 import type { SqlValue } from '@/tree/sql'
 import { useEngineTreePerTest } from '@/versions/testing/engineTrees'
 import { countPersons, getPersonDetail, getPersonSummaries, listPersons, personListPosition, type PersonSort } from '.'
-import { defaultScanParting, nameOrderedIdsSql } from './nameOrderedPage'
+import { defaultScanParting, nameOrderedIdsFromEndSql, nameOrderedIdsSql } from './nameOrderedPage'
+import { unkeyedOrderIds } from './unkeyedOrderPage'
 
 const { home } = useBackend()
 const tree = useEngineTreePerTest(home)
@@ -188,28 +189,29 @@ describe('the person list', () => {
   })
 })
 
+// Ids in an order unlike the names', with keys equal but for case or missing, so that
+// every part of the keys holds some of most pages; the prefix "ter" only the first
+// ten ids have, which one part holds.
+const givens = ['Jan', 'jan', 'JAN', 'Jantje', null]
+const surnames = ['Vries', 'vries', 'Aa', null, 'Zwart', 'Bakker']
+const count = 60
+const idNumber = (at: number) => (at * 37) % count
+const person = (at: number) => `q${String(idNumber(at)).padStart(2, '0')}`
+
+const insertKeyedPersons = () =>
+  insertRows(tree.db, [
+    ['persons', Array.from({ length: count }, (_, at) => ({ id: person(at), sex: 'U' }))],
+    ['names', Array.from({ length: count }, (_, at) => name(`nq${at}`, person(at), givens[at % givens.length], surnames[(at * 7) % surnames.length], { prefix: idNumber(at) < 10 ? 'ter' : null }))],
+  ])
+
+// The page as one scan of the keys from the start picks it.
+const oneScan = async (page: Parameters<typeof listPersons>[1] & { limit: number; offset: number }) => {
+  const picked = nameOrderedIdsSql(page, page.limit, page.offset)
+  return (await tree.db.query<{ id: string }>(picked.sql, picked.params)).map((row) => row.id)
+}
+
 describe('a filtered page read in parts', () => {
-  // Ids in an order unlike the names', with keys equal but for case or missing, so that
-  // every part of the keys holds some of most pages; the prefix "ter" only the first
-  // ten ids have, which one part holds.
-  const givens = ['Jan', 'jan', 'JAN', 'Jantje', null]
-  const surnames = ['Vries', 'vries', 'Aa', null, 'Zwart', 'Bakker']
-  const count = 60
-  const idNumber = (at: number) => (at * 37) % count
-  const person = (at: number) => `q${String(idNumber(at)).padStart(2, '0')}`
-
-  beforeEach(() =>
-    insertRows(tree.db, [
-      ['persons', Array.from({ length: count }, (_, at) => ({ id: person(at), sex: 'U' }))],
-      ['names', Array.from({ length: count }, (_, at) => name(`nq${at}`, person(at), givens[at % givens.length], surnames[(at * 7) % surnames.length], { prefix: idNumber(at) < 10 ? 'ter' : null }))],
-    ]),
-  )
-
-  // The page as one scan of the keys picks it.
-  const oneScan = async (page: Parameters<typeof listPersons>[1] & { limit: number; offset: number }) => {
-    const picked = nameOrderedIdsSql(page, page.limit, page.offset)
-    return (await tree.db.query<{ id: string }>(picked.sql, picked.params)).map((row) => row.id)
-  }
+  beforeEach(insertKeyedPersons)
 
   it.each([
     ['jan', 'asc', 0, 7],
@@ -239,6 +241,77 @@ describe('a filtered page read in parts', () => {
     const scanned = await oneScan({ ...page, offset: 0 })
     expect(scanned).toEqual(expect.arrayContaining(['z1', 'z2']))
     expect((await listPersons(tree.db, page, parted)).map((row) => row.id)).toEqual(scanned)
+  })
+})
+
+describe('a page near the end of the name order', () => {
+  beforeEach(insertKeyedPersons)
+  const limit = 7
+
+  it.each([
+    ['asc', {}],
+    ['desc', {}],
+    ['asc', { ids: ['q01', 'q02', 'q07', 'q13', 'q20', 'q33', 'q41', 'q42', 'q58', 'a', 'g', 'x'] }],
+    ['desc', { notSex: 'F' }],
+  ] as ['asc' | 'desc', Parameters<typeof listPersons>[1]][])('in %s order, scoped to %j, is picked from the end as a scan from the start picks it', async (dir, scope) => {
+    const sort: PersonSort = { column: 'name', dir }
+    const total = (await oneScan({ ...scope, sort, limit: 1000, offset: 0 })).length
+    for (let offset = 0; offset <= total + limit; offset++) {
+      const page = { ...scope, sort, limit, offset }
+      const fromEnd = await nameOrderedIdsFromEndSql(tree.db, page, limit, offset, 0)
+      if (offset + limit / 2 <= total / 2) {
+        expect(fromEnd).toBeNull()
+        continue
+      }
+      // The walk to the page is from the end: shorter than half the list.
+      expect(fromEnd!.params.at(-1)).toBeLessThan(total / 2)
+      const picked = (await tree.db.query<{ id: string }>(fromEnd!.sql, fromEnd!.params)).map((row) => row.id)
+      expect(picked.reverse()).toEqual(await oneScan(page))
+    }
+  })
+
+  it('is picked from the start before the offset that pays for the count, and always under words', async () => {
+    const sort: PersonSort = { column: 'name', dir: 'asc' }
+    expect(await nameOrderedIdsFromEndSql(tree.db, { sort }, limit, 60, 61)).toBeNull()
+    expect(await nameOrderedIdsFromEndSql(tree.db, { sort }, limit, 60, 60)).not.toBeNull()
+    expect(await nameOrderedIdsFromEndSql(tree.db, { sort, filter: 'jan' }, limit, 60, 0)).toBeNull()
+  })
+})
+
+describe('a page near the end of an order without stored keys', () => {
+  beforeEach(insertKeyedPersons)
+  const limit = 7
+
+  // Every row as the order picks it from the start.
+  const fromStart = (scope: Parameters<typeof listPersons>[1]) => unkeyedOrderIds(tree.db, scope!, 1000, 0, Infinity)
+
+  it.each([
+    ['birthPlace', 'asc', {}],
+    ['birthPlace', 'desc', {}],
+    ['sex', 'desc', {}],
+    ['children', 'asc', { ids: ['a', 'b', 'c', 'q03', 'q17', 'q29', 'q44', 'q51', 'x'] }],
+    ['children', 'desc', { notSex: 'M' }],
+  ] as [PersonSort['column'], 'asc' | 'desc', Parameters<typeof listPersons>[1]][])('by %s %s, scoped to %j, is sorted for from the end as from the start', async (column, dir, scope) => {
+    const sort: PersonSort = { column, dir }
+    const all = await fromStart({ ...scope, sort })
+    for (let offset = 0; offset <= all.length + limit; offset++) {
+      const page = { ...scope, sort }
+      expect(await unkeyedOrderIds(tree.db, page, limit, offset, 0)).toEqual(all.slice(offset, offset + limit))
+    }
+  })
+
+  it('sorts from the end only past the middle, from the offset that pays for the count, never under words nor by the last change', async () => {
+    const statements: string[] = []
+    const db = { query: ((sql: string, params?: SqlValue[]) => (statements.push(sql), tree.db.query(sql, params))) as typeof tree.db.query }
+    const sort: PersonSort = { column: 'sex', dir: 'asc' }
+    const backwards = () => statements.filter((sql) => sql.endsWith('p.id DESC LIMIT ? OFFSET ?')).length
+    await unkeyedOrderIds(db, { sort }, limit, 60, 0)
+    expect(backwards()).toBe(1)
+    await unkeyedOrderIds(db, { sort }, limit, 10, 0)
+    await unkeyedOrderIds(db, { sort }, limit, 60, 61)
+    await unkeyedOrderIds(db, { sort, filter: 'jan' }, limit, 60, 0)
+    await unkeyedOrderIds(db, { sort: { column: 'updated', dir: 'asc' } }, limit, 60, 0)
+    expect(backwards()).toBe(1)
   })
 })
 

@@ -113,12 +113,15 @@ export function keyJoins(scope: PersonListScope): string {
   return joins.join(' ')
 }
 
-/** The ORDER BY terms of a sort; a column outside the list's keys is a programming error. */
-export function personOrder(sort: PersonSort = defaultPersonSort): string {
+/**
+ * The ORDER BY terms of a sort, or with `backwards` of the same order from its end; a
+ * column outside the list's keys is a programming error.
+ */
+export function personOrder(sort: PersonSort = defaultPersonSort, backwards = false): string {
   if (!personSortColumns.includes(sort.column)) throw new Error(`unknown person list sort ${String(sort.column)}`)
-  const dir = sort.dir === 'desc' ? 'DESC' : 'ASC'
+  const dir = (sort.dir === 'desc') !== backwards ? 'DESC' : 'ASC'
   // Missing values go last in both directions.
-  const lastWhenMissing = (value: string, collate = '') => `(${value} IS NULL), ${value}${collate} ${dir}`
+  const lastWhenMissing = (value: string, collate = '') => `(${value} IS NULL)${backwards ? ' DESC' : ''}, ${value}${collate} ${dir}`
   const keys: Record<PersonSortColumn, string> = {
     name: `k.name_key COLLATE NOCASE ${dir}, k.given_key COLLATE NOCASE ${dir}`,
     birth: lastWhenMissing('fb.sort_date'),
@@ -130,5 +133,5 @@ export function personOrder(sort: PersonSort = defaultPersonSort): string {
     children: `(${childCount}) ${dir}`,
     updated: `p.updated_at ${dir}`,
   }
-  return `${keys[sort.column]}, p.id`
+  return `${keys[sort.column]}, p.id${backwards ? ' DESC' : ''}`
 }
