@@ -18,8 +18,10 @@ import { TreeCheckSession } from '@/search/checks/treeCheckSession'
 import { createTreeEvents } from '@/tree/events/treeEvents'
 import { treeHost } from '@/tree/treeHost'
 import { CommandBus } from '@/versions/CommandBus'
-import { benchPersonTree, personIdOf } from './personTrees'
+import { personIdOf } from './personTrees'
 import { benchSizes, median, runOnce, timed } from './support/benchRun'
+import { keptPersonTree } from './support/keptPersonTrees'
+import { withTicker } from './support/longestBlock'
 
 const SIZES = benchSizes()
 const RUNS = 9
@@ -27,25 +29,11 @@ const RUNS = 9
 const { home } = useBackend()
 const lines: string[] = []
 
-/** Runs the work while a 1 ms timer ticks; gives the work's time and the longest gap between ticks. */
-async function withTicker(work: () => Promise<unknown>): Promise<{ ms: number; longestBlock: number }> {
-  let last = performance.now()
-  let longestBlock = 0
-  const ticker = setInterval(() => {
-    const now = performance.now()
-    longestBlock = Math.max(longestBlock, now - last)
-    last = now
-  }, 1)
-  const ms = await timed(1, work)
-  clearInterval(ticker)
-  return { ms, longestBlock }
-}
-
 bench(
   'checks',
   async () => {
     for (const persons of SIZES) {
-      const db = await benchPersonTree(home, persons)
+      const db = await keptPersonTree(home, persons)
       const bus = new CommandBus(db, createTreeEvents())
       const settings = defaultCheckSettings()
       let session: TreeCheckSession | undefined

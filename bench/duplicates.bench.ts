@@ -4,7 +4,8 @@
 // the back end and the page hold meanwhile.
 // Run: npx vitest bench --run --project backend bench/duplicates.bench.ts
 // (BENCH_PERSONS=1000000 or a list such as 10000,100000 for other sizes; one size a run gives a fair back-end peak).
-// Prints "find-duplicates-panel-<persons>: N ms", "find-duplicates-<persons>: N ms", the
+// Prints "find-duplicates-panel-<persons>: N ms" and the longest the page waited for a turn
+// meanwhile ("find-duplicates-panel-longest-block-<persons>"), "find-duplicates-<persons>: N ms", the
 // number of pairs, and "find-duplicates-<persons>-backend-peak: N MB (own N MB)" (resident,
 // and of that not mapped from files) and "-page-heap-peak: N MB" (over both) for 10,000
 // and 100,000 persons.
@@ -13,9 +14,9 @@ import { bench } from 'vitest'
 import { useBackend } from '../tests/support/channel'
 import { findDuplicates } from '@/search/duplicates/findDuplicates'
 import { treeHost } from '@/tree/treeHost'
-import { benchPersonTree } from './personTrees'
-import { addCopies } from './support/personCopies'
 import { benchSizes, runOnce, timed } from './support/benchRun'
+import { keptPersonTree } from './support/keptPersonTrees'
+import { withTicker } from './support/longestBlock'
 import { processResidentMegabytes } from './support/processUse'
 
 const SIZES = benchSizes()
@@ -50,11 +51,11 @@ bench(
   'duplicates',
   async () => {
     for (const persons of SIZES) {
-      const db = await benchPersonTree(home, persons)
-      await addCopies(db, persons, 10)
+      const db = await keptPersonTree(home, persons, 10)
       const peaks = await withPeaks(async () => {
-        const panel = await timed(1, () => findDuplicates(db, { limit: PANEL }))
-        lines.push(`find-duplicates-panel-${persons}: ${Math.round(panel)} ms`)
+        const panel = await withTicker(() => findDuplicates(db, { limit: PANEL }))
+        lines.push(`find-duplicates-panel-${persons}: ${Math.round(panel.ms)} ms`)
+        lines.push(`find-duplicates-panel-longest-block-${persons}: ${Math.round(panel.longestBlock)} ms`)
         if (persons >= WHOLE_BELOW) return
         let pairs = 0
         const whole = await timed(1, async () => (pairs = (await findDuplicates(db)).length))
