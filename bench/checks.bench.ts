@@ -5,7 +5,8 @@
 // whole-tree check ends with the list of findings, as the issues panel takes it.
 // Run: npx vitest bench --run --project backend bench/checks.bench.ts
 // (BENCH_MILLION=1 adds 1,000,000 persons; BENCH_PERSONS=1000000 or a list such as 10000,100000 sets the sizes)
-// Prints "check-tree-<persons>: N ms", "check-tree-longest-block-<persons>: N ms",
+// Prints "check-tree-<persons>: N ms", "check-tree-longest-block-<persons>: N ms" (and the
+// longest collection pause within it, "check-tree-longest-gc-pause-<persons>"),
 // "check-recheck-after-edit-<persons>: N ms" and "check-person-<persons>: N ms" (medians),
 // and "check-tree-findings-<persons>" with their number.
 
@@ -52,6 +53,7 @@ bench(
       }
       lines.push(`check-tree-${persons}: ${full.ms.toFixed(0)} ms`)
       lines.push(`check-tree-longest-block-${persons}: ${full.longestBlock.toFixed(0)} ms`)
+      lines.push(`check-tree-longest-gc-pause-${persons}: ${full.longestGc.toFixed(0)} ms (${full.longestGcKind}; ${full.gcInLongestBlock.toFixed(0)} ms of the longest block)`)
       lines.push(`check-tree-findings-${persons}: ${findings}`)
       lines.push(`check-recheck-after-edit-${persons}: ${median(rechecks).toFixed(1)} ms`)
       lines.push(`check-person-${persons}: ${median(single).toFixed(1)} ms`)

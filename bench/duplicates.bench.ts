@@ -56,6 +56,7 @@ bench(
         const panel = await withTicker(() => findDuplicates(db, { limit: PANEL }))
         lines.push(`find-duplicates-panel-${persons}: ${Math.round(panel.ms)} ms`)
         lines.push(`find-duplicates-panel-longest-block-${persons}: ${Math.round(panel.longestBlock)} ms`)
+        lines.push(`find-duplicates-panel-longest-gc-pause-${persons}: ${Math.round(panel.longestGc)} ms (${panel.longestGcKind}; ${Math.round(panel.gcInLongestBlock)} ms of the longest block)`)
         if (persons >= WHOLE_BELOW) return
         let pairs = 0
         const whole = await timed(1, async () => (pairs = (await findDuplicates(db)).length))

@@ -9,14 +9,22 @@ import { benchPersonTree, benchPersonTreeName } from '../personTrees'
 import { keptTree } from './keptTrees'
 import { addCopies } from './personCopies'
 
-/** `benchPersonTree`, with a copy of every `copiesEvery`-th person when given. */
+/** `benchPersonTree`, with a copy of every `copiesEvery`-th person when given (added to the kept tree without copies). */
 export async function keptPersonTree(home: string, persons: number, copiesEvery?: number): Promise<TreeDb> {
   setActivePinia(createPinia())
   const folder = scratchFolder(home)
-  await keptTree(folder, `persons-${persons}${copiesEvery ? `-copies-${copiesEvery}` : ''}`, async () => {
-    const db = await benchPersonTree(home, persons, folder)
-    if (copiesEvery) await addCopies(db, persons, copiesEvery)
-    await treeHost.close(db)
-  })
-  return treeHost.open(join(folder, benchPersonTreeName))
+  const path = join(folder, benchPersonTreeName)
+  const plain = () =>
+    keptTree(folder, `persons-${persons}`, async () => {
+      await treeHost.close(await benchPersonTree(home, persons, folder))
+    })
+  if (!copiesEvery) await plain()
+  else
+    await keptTree(folder, `persons-${persons}-copies-${copiesEvery}`, async () => {
+      await plain()
+      const db = await treeHost.open(path)
+      await addCopies(db, persons, copiesEvery)
+      await treeHost.close(db)
+    })
+  return treeHost.open(path)
 }
