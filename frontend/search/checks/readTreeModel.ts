@@ -17,7 +17,6 @@ import {
   relOrder,
   relationshipOf,
   setVitals,
-  sortPersons,
   type FactLinks,
   type OrderedRel,
 } from './assembleModel'
@@ -239,7 +238,6 @@ export async function readTreeModel(db: Db, today: number, pacer: Pacer, sizes =
   const m = emptyModel(today)
   const [rels, links, exceptions] = await Promise.all([readRelationships(reading), readLinks(db, sizes.others, pacer), readExceptions(db), readPersons(reading, m), reading.lookups])
   m.exceptions = exceptionSet(exceptions)
-  sortPersons(m)
   // A large tree's links take longer than a frame to file.
   for (const [i, link] of links.entries()) {
     addLink(m, link)
