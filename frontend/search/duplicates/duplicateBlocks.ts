@@ -5,6 +5,7 @@
 // looked at once, in the first (sub-)block that holds both: which one that is follows
 // from the two persons' own few blocks, so no record of the pairs met is kept.
 import { stepEnds, type Steps } from '@/shell/lib/pacer'
+import { KeyOrderedMap } from '../checks/keyOrderedMap'
 import type { NameVariantLookup } from './nameVariantLookup'
 import { birthYearOf, type DuplicateProfile } from './profiles'
 
@@ -38,7 +39,8 @@ export class Blocking {
   /** The window sub-blocks of a member of a large surname block: first and shifted, or none. */
   private readonly windowOf: Int32Array
   private readonly shiftedOf: Int32Array
-  private readonly parentBlock = new Map<string, number>()
+  /** Block per parent: a large tree has as many as persons, too many for one plain map to grow without stopping the page. */
+  private readonly parentBlock = new KeyOrderedMap<number>()
   /** Per block: whether it is compared as one group. */
   private whole = new Uint8Array(0)
   /** Per block: whether it is left out. */

@@ -68,7 +68,7 @@ export function duplicatePairs(...args: Parameters<typeof duplicatePairSteps>): 
 
 export async function findDuplicates(db: Db, options: FindOptions = {}): Promise<DuplicateCandidate[]> {
   const [profiles, lookup, notDuplicates] = await Promise.all([loadDuplicateProfiles(db), nameVariantLookup(db), loadNotDuplicatePairs(db)])
-  return new Pacer().run(duplicatePairSteps([...profiles.values()], lookup, notDuplicates, options))
+  return new Pacer().run(duplicatePairSteps(profiles, lookup, notDuplicates, options))
 }
 
 /** Persons with a name whose folded surname equals this one or begins with its first four letters (all of a shorter one). */
@@ -86,7 +86,7 @@ async function surnameLookAlikes(db: Db, surname: string): Promise<string[]> {
 }
 
 export async function findDuplicatesFor(db: Db, personId: string, { minScore = defaultMinScore, limit }: FindOptions = {}): Promise<DuplicateCandidate[]> {
-  const person = (await loadDuplicateProfiles(db, [personId])).get(personId)
+  const [person] = await loadDuplicateProfiles(db, [personId])
   if (!person) return []
   const found = new Set<string>()
   if (person.surname) for (const id of await surnameLookAlikes(db, person.surname)) found.add(id)
@@ -99,6 +99,6 @@ export async function findDuplicatesFor(db: Db, personId: string, { minScore = d
   if (found.size === 0) return []
   const [profiles, lookup, notDuplicates] = await Promise.all([loadDuplicateProfiles(db, [...found]), nameVariantLookup(db), loadNotDuplicatePairs(db)])
   const kept = new RankedCandidates(minScore, limit)
-  for (const other of profiles.values()) if (!notDuplicates.has(pairKey(personId, other.id))) kept.add(scoreDuplicatePair(person, other, lookup))
+  for (const other of profiles) if (!notDuplicates.has(pairKey(personId, other.id))) kept.add(scoreDuplicatePair(person, other, lookup))
   return kept.list()
 }

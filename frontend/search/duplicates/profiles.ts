@@ -8,6 +8,7 @@ import { queryPacked } from '@/tree/packedRows'
 import type { SqlValue } from '@/tree/sql'
 import type { TreeDb } from '@/tree/TreeDb'
 import { intervalReader, YEAR_DAYS, type DateInterval } from '../checks/dateInterval'
+import { KeyOrderedMap } from '../checks/keyOrderedMap'
 
 export interface DuplicateProfile {
   id: string
@@ -113,8 +114,8 @@ async function eachParentLinkPart(db: Db, ids: readonly string[] | null, partRow
 type PersonRow = [id: string, sex: string | null, given: string | null, nickname: string | null, surname: string | null, rank: number]
 type FactRow = [owner: string, type: string, order: number, kind: string | null, date1: string | null, date2: string | null, place: string | null, rank: number]
 
-/** Profiles by person id, in the order the persons are stored; for the given ids, or for every person (read `partRows` rows a query). */
-export async function loadDuplicateProfiles(db: Db, ids: readonly string[] | null = null, partRows = rowsPerPart): Promise<Map<string, DuplicateProfile>> {
+/** Profiles in the order the persons are stored; of the given ids, or of every person (read `partRows` rows a query). */
+export async function loadDuplicateProfiles(db: Db, ids: readonly string[] | null = null, partRows = rowsPerPart): Promise<DuplicateProfile[]> {
   const wanted = ids === null ? null : [...new Set(ids)]
   const builder = new ProfileBuilder()
   // Parts come in rowid order, so each part sorted on its own puts the persons in stored order.
@@ -188,9 +189,9 @@ class FirstFacts {
 
 /** Profiles built from the rows of each table as its parts come in; the persons first. */
 class ProfileBuilder {
-  private readonly profiles = new Map<string, DuplicateProfile>()
   private readonly list: DuplicateProfile[] = []
-  private readonly placeOf = new Map<string, number>()
+  /** A million persons' places: one plain map of them stops the page each time it doubles. */
+  private readonly placeOf = new KeyOrderedMap<number>()
   private readonly fold = folder()
   private readonly intervalOf = intervalReader()
   private births = new FirstFacts(0)
@@ -213,7 +214,6 @@ class ProfileBuilder {
       }
       this.placeOf.set(id, this.list.length)
       this.list.push(profile)
-      this.profiles.set(id, profile)
     }
   }
 
@@ -238,9 +238,14 @@ class ProfileBuilder {
     }
   }
 
+  private profileOf(id: string): DuplicateProfile | undefined {
+    const at = this.placeOf.get(id)
+    return at === undefined ? undefined : this.list[at]
+  }
+
   addParents(rows: [string, string][]): void {
     for (const [child, parent] of rows) {
-      const profile = this.profiles.get(child)
+      const profile = this.profileOf(child)
       if (profile) profile.parents = withMember(profile.parents, parent)
     }
   }
@@ -251,13 +256,13 @@ class ProfileBuilder {
         [one, other],
         [other, one],
       ]) {
-        const profile = this.profiles.get(id)
+        const profile = this.profileOf(id)
         if (profile) profile.partners = withMember(profile.partners, partner)
       }
     }
   }
 
-  finish(): Map<string, DuplicateProfile> {
-    return this.profiles
+  finish(): DuplicateProfile[] {
+    return this.list
   }
 }
