@@ -193,6 +193,8 @@ class ProfileBuilder {
   /** A million persons' places: one plain map of them stops the page each time it doubles. */
   private readonly placeOf = new KeyOrderedMap<number>()
   private readonly fold = folder()
+  /** The first given name per folded text: one string for all who share it, rather than one each. */
+  private readonly firsts = new Map<string, string>()
   private readonly intervalOf = intervalReader()
   private births = new FirstFacts(0)
   private deaths = new FirstFacts(0)
@@ -205,7 +207,7 @@ class ProfileBuilder {
         id,
         sex: sex || 'U',
         given: folded,
-        firstGiven: folded.split(/\s+/)[0] ?? '',
+        firstGiven: this.firstOf(folded),
         nick: this.fold(nickname),
         surname: this.fold(surname),
         birthPlace: '',
@@ -215,6 +217,12 @@ class ProfileBuilder {
       this.placeOf.set(id, this.list.length)
       this.list.push(profile)
     }
+  }
+
+  private firstOf(given: string): string {
+    let first = this.firsts.get(given)
+    if (first === undefined) this.firsts.set(given, (first = given.split(/\s+/)[0] ?? ''))
+    return first
   }
 
   /** Once every person is in: the facts may come. */
