@@ -41,6 +41,17 @@ describe('a key-ordered map', () => {
     expect([table.size, [...table.values()]]).toEqual([0, []])
   })
 
+  it('walks past keys deleted meanwhile, also once the deleted ones were cleared away', () => {
+    const keys = Array.from({ length: 3_000 }, (_, i) => `k${String(i).padStart(4, '0')}`)
+    const table = new KeyOrderedMap<number>(keys.map((key, i) => [key, i] as const))
+    const walked: string[] = []
+    for (const [key, value] of table) {
+      walked.push(`${key}=${value}`)
+      if (key === 'k0000') for (const other of keys.slice(1, 2_500)) table.delete(other)
+    }
+    expect(walked).toEqual(['k0000=0', ...keys.slice(2_500).map((key, i) => `${key}=${2_500 + i}`)])
+  })
+
   it('walks on unshaken when a key is added before the walk has reached its place', () => {
     const table = new KeyOrderedMap<number>(['b', 'd', 'f'].map((key, i) => [key, i] as const))
     const walked: string[] = []

@@ -95,20 +95,24 @@ export class KeyOrderedMap<V> implements Map<string, V> {
     this.count = 0
   }
 
-  // Each walk takes the list as it stands: a key added meanwhile may or may not be met, as in a Map.
+  // Each walk takes the list as it stands and meets the keys still there: a key added
+  // meanwhile may or may not be met, as in a Map.
   *keys(): MapIterator<string> {
-    const sorted = this.inOrder()
-    for (let i = 0; i < sorted.length; i++) if (this.deleted.size === 0 || !this.deleted.has(sorted[i])) yield sorted[i]
+    for (const key of this.inOrder()) if (this.has(key)) yield key
   }
 
   *values(): MapIterator<V> {
-    const sorted = this.inOrder()
-    for (let i = 0; i < sorted.length; i++) if (this.deleted.size === 0 || !this.deleted.has(sorted[i])) yield this.get(sorted[i])!
+    for (const key of this.inOrder()) {
+      const shard = this.shardOf(key)
+      if (shard.has(key)) yield shard.get(key)!
+    }
   }
 
   *entries(): MapIterator<[string, V]> {
-    const sorted = this.inOrder()
-    for (let i = 0; i < sorted.length; i++) if (this.deleted.size === 0 || !this.deleted.has(sorted[i])) yield [sorted[i], this.get(sorted[i])!]
+    for (const key of this.inOrder()) {
+      const shard = this.shardOf(key)
+      if (shard.has(key)) yield [key, shard.get(key)!]
+    }
   }
 
   [Symbol.iterator](): MapIterator<[string, V]> {
