@@ -55,9 +55,12 @@ function firstDated(facts: readonly CheckFact[], type: string) {
   return facts.find((fact) => fact.type === type && hasBound(fact.date))?.date
 }
 
+/** Ids asked after one at a time: a set, or for a whole large tree a key-ordered map. */
+export type IdLookup = Pick<ReadonlySet<string>, 'has'>
+
 /** What a fact takes from the rest of the tree: whether it is cited, and who takes part in it. */
 export interface FactLinks {
-  citedFacts: ReadonlySet<string>
+  citedFacts: IdLookup
   participants: ReadonlyMap<string, readonly string[]>
 }
 
