@@ -8,7 +8,8 @@
 // Prints "check-tree-<persons>: N ms", "check-tree-longest-block-<persons>: N ms" (and the
 // longest collection pause within it, "check-tree-longest-gc-pause-<persons>"),
 // "check-recheck-after-edit-<persons>: N ms" and "check-person-<persons>: N ms" (medians),
-// and "check-tree-findings-<persons>" with their number.
+// "check-tree-findings-<persons>" with their number, and the most memory the back end and
+// the page held during the whole-tree check ("-backend-peak", "-page-heap-peak").
 
 import { bench } from 'vitest'
 import { useBackend } from '../tests/support/channel'
@@ -22,12 +23,13 @@ import { CommandBus } from '@/versions/CommandBus'
 import { personIdOf } from './personTrees'
 import { benchSizes, median, runOnce, timed } from './support/benchRun'
 import { keptPersonTree } from './support/keptPersonTrees'
-import { withTicker } from './support/longestBlock'
+import { withTicker, type Blocks } from './support/longestBlock'
+import { withPeaks } from './support/memoryPeaks'
 
 const SIZES = benchSizes()
 const RUNS = 9
 
-const { home } = useBackend()
+const { home, pid } = useBackend()
 const lines: string[] = []
 
 bench(
@@ -39,9 +41,12 @@ bench(
       const settings = defaultCheckSettings()
       let session: TreeCheckSession | undefined
       let findings = 0
-      const full = await withTicker(async () => {
-        session = await TreeCheckSession.start(db, settings)
-        findings = (await session.findings()).length
+      let full: Blocks | undefined
+      const peaks = await withPeaks(pid, async () => {
+        full = await withTicker(async () => {
+          session = await TreeCheckSession.start(db, settings)
+          findings = (await session.findings()).length
+        })
       })
       const rechecks: number[] = []
       const single: number[] = []
@@ -51,10 +56,12 @@ bench(
         rechecks.push(await timed(1, () => session!.recheck([commandId])))
         single.push(await timed(1, () => checkPerson(db, id, { settings })))
       }
-      lines.push(`check-tree-${persons}: ${full.ms.toFixed(0)} ms`)
-      lines.push(`check-tree-longest-block-${persons}: ${full.longestBlock.toFixed(0)} ms`)
-      lines.push(`check-tree-longest-gc-pause-${persons}: ${full.longestGc.toFixed(0)} ms (${full.longestGcKind}; ${full.gcInLongestBlock.toFixed(0)} ms of the longest block)`)
+      const check = full!
+      lines.push(`check-tree-${persons}: ${check.ms.toFixed(0)} ms`)
+      lines.push(`check-tree-longest-block-${persons}: ${check.longestBlock.toFixed(0)} ms`)
+      lines.push(`check-tree-longest-gc-pause-${persons}: ${check.longestGc.toFixed(0)} ms (${check.longestGcKind}; ${check.gcInLongestBlock.toFixed(0)} ms of the longest block)`)
       lines.push(`check-tree-findings-${persons}: ${findings}`)
+      lines.push(`check-tree-${persons}-backend-peak: ${peaks.backend} MB (own ${peaks.backendOwn} MB)`, `check-tree-${persons}-page-heap-peak: ${peaks.heap} MB`)
       lines.push(`check-recheck-after-edit-${persons}: ${median(rechecks).toFixed(1)} ms`)
       lines.push(`check-person-${persons}: ${median(single).toFixed(1)} ms`)
       await treeHost.close(db)

@@ -17,7 +17,7 @@ import { treeHost } from '@/tree/treeHost'
 import { benchSizes, runOnce, timed } from './support/benchRun'
 import { keptPersonTree } from './support/keptPersonTrees'
 import { withTicker } from './support/longestBlock'
-import { processResidentMegabytes } from './support/processUse'
+import { withPeaks } from './support/memoryPeaks'
 
 const SIZES = benchSizes()
 /** As many pairs as the duplicates panel lists. */
@@ -28,31 +28,12 @@ const WHOLE_BELOW = 1_000_000
 const { home, pid } = useBackend()
 const lines: string[] = []
 
-/** Runs the work while the back end's resident memory and the page's heap are sampled every 20 ms; gives their peaks in MB. */
-async function withPeaks(work: () => Promise<unknown>): Promise<{ backend: number; backendOwn: number; heap: number }> {
-  const peaks = { backend: 0, backendOwn: 0, heap: 0 }
-  const sample = () => {
-    const { all, own } = processResidentMegabytes(pid)
-    peaks.backend = Math.max(peaks.backend, all)
-    peaks.backendOwn = Math.max(peaks.backendOwn, own)
-    peaks.heap = Math.max(peaks.heap, Math.round(process.memoryUsage().heapUsed / 2 ** 20))
-  }
-  const sampler = setInterval(sample, 20)
-  try {
-    await work()
-  } finally {
-    clearInterval(sampler)
-    sample()
-  }
-  return peaks
-}
-
 bench(
   'duplicates',
   async () => {
     for (const persons of SIZES) {
       const db = await keptPersonTree(home, persons, 10)
-      const peaks = await withPeaks(async () => {
+      const peaks = await withPeaks(pid, async () => {
         const panel = await withTicker(() => findDuplicates(db, { limit: PANEL }))
         lines.push(`find-duplicates-panel-${persons}: ${Math.round(panel.ms)} ms`)
         lines.push(`find-duplicates-panel-longest-block-${persons}: ${Math.round(panel.longestBlock)} ms`)
