@@ -5,9 +5,11 @@
 // whole-tree check ends with the list of findings, as the issues panel takes it.
 // Run: npx vitest bench --run --project backend bench/checks.bench.ts
 // (BENCH_MILLION=1 adds 1,000,000 persons; BENCH_PERSONS=1000000 or a list such as 10000,100000 sets the sizes)
-// Prints "check-tree-<persons>: N ms", "check-tree-longest-block-<persons>: N ms",
+// Prints "check-tree-<persons>: N ms", "check-tree-longest-block-<persons>: N ms" (and the
+// longest collection pause within it, "check-tree-longest-gc-pause-<persons>"),
 // "check-recheck-after-edit-<persons>: N ms" and "check-person-<persons>: N ms" (medians),
-// and "check-tree-findings-<persons>" with their number.
+// "check-tree-findings-<persons>" with their number, and the most memory the back end and
+// the page held during the whole-tree check ("-backend-peak", "-page-heap-peak").
 
 import { bench } from 'vitest'
 import { useBackend } from '../tests/support/channel'
@@ -18,41 +20,33 @@ import { TreeCheckSession } from '@/search/checks/treeCheckSession'
 import { createTreeEvents } from '@/tree/events/treeEvents'
 import { treeHost } from '@/tree/treeHost'
 import { CommandBus } from '@/versions/CommandBus'
-import { benchPersonTree, personIdOf } from './personTrees'
+import { personIdOf } from './personTrees'
 import { benchSizes, median, runOnce, timed } from './support/benchRun'
+import { keptPersonTree } from './support/keptPersonTrees'
+import { withTicker, type Blocks } from './support/longestBlock'
+import { withPeaks } from './support/memoryPeaks'
 
 const SIZES = benchSizes()
 const RUNS = 9
 
-const { home } = useBackend()
+const { home, pid } = useBackend()
 const lines: string[] = []
-
-/** Runs the work while a 1 ms timer ticks; gives the work's time and the longest gap between ticks. */
-async function withTicker(work: () => Promise<unknown>): Promise<{ ms: number; longestBlock: number }> {
-  let last = performance.now()
-  let longestBlock = 0
-  const ticker = setInterval(() => {
-    const now = performance.now()
-    longestBlock = Math.max(longestBlock, now - last)
-    last = now
-  }, 1)
-  const ms = await timed(1, work)
-  clearInterval(ticker)
-  return { ms, longestBlock }
-}
 
 bench(
   'checks',
   async () => {
     for (const persons of SIZES) {
-      const db = await benchPersonTree(home, persons)
+      const db = await keptPersonTree(home, persons)
       const bus = new CommandBus(db, createTreeEvents())
       const settings = defaultCheckSettings()
       let session: TreeCheckSession | undefined
       let findings = 0
-      const full = await withTicker(async () => {
-        session = await TreeCheckSession.start(db, settings)
-        findings = (await session.findings()).length
+      let full: Blocks | undefined
+      const peaks = await withPeaks(pid, async () => {
+        full = await withTicker(async () => {
+          session = await TreeCheckSession.start(db, settings)
+          findings = (await session.findings()).length
+        })
       })
       const rechecks: number[] = []
       const single: number[] = []
@@ -62,9 +56,12 @@ bench(
         rechecks.push(await timed(1, () => session!.recheck([commandId])))
         single.push(await timed(1, () => checkPerson(db, id, { settings })))
       }
-      lines.push(`check-tree-${persons}: ${full.ms.toFixed(0)} ms`)
-      lines.push(`check-tree-longest-block-${persons}: ${full.longestBlock.toFixed(0)} ms`)
+      const check = full!
+      lines.push(`check-tree-${persons}: ${check.ms.toFixed(0)} ms`)
+      lines.push(`check-tree-longest-block-${persons}: ${check.longestBlock.toFixed(0)} ms`)
+      lines.push(`check-tree-longest-gc-pause-${persons}: ${check.longestGc.toFixed(0)} ms (${check.longestGcKind}; ${check.gcInLongestBlock.toFixed(0)} ms of the longest block)`)
       lines.push(`check-tree-findings-${persons}: ${findings}`)
+      lines.push(`check-tree-${persons}-backend-peak: ${peaks.backend} MB (own ${peaks.backendOwn} MB)`, `check-tree-${persons}-page-heap-peak: ${peaks.heap} MB`)
       lines.push(`check-recheck-after-edit-${persons}: ${median(rechecks).toFixed(1)} ms`)
       lines.push(`check-person-${persons}: ${median(single).toFixed(1)} ms`)
       await treeHost.close(db)

@@ -4,7 +4,8 @@
 // the back end and the page hold meanwhile.
 // Run: npx vitest bench --run --project backend bench/duplicates.bench.ts
 // (BENCH_PERSONS=1000000 or a list such as 10000,100000 for other sizes; one size a run gives a fair back-end peak).
-// Prints "find-duplicates-panel-<persons>: N ms", "find-duplicates-<persons>: N ms", the
+// Prints "find-duplicates-panel-<persons>: N ms" and the longest the page waited for a turn
+// meanwhile ("find-duplicates-panel-longest-block-<persons>"), "find-duplicates-<persons>: N ms", the
 // number of pairs, and "find-duplicates-<persons>-backend-peak: N MB (own N MB)" (resident,
 // and of that not mapped from files) and "-page-heap-peak: N MB" (over both) for 10,000
 // and 100,000 persons.
@@ -13,10 +14,10 @@ import { bench } from 'vitest'
 import { useBackend } from '../tests/support/channel'
 import { findDuplicates } from '@/search/duplicates/findDuplicates'
 import { treeHost } from '@/tree/treeHost'
-import { benchPersonTree } from './personTrees'
-import { addCopies } from './support/personCopies'
 import { benchSizes, runOnce, timed } from './support/benchRun'
-import { processResidentMegabytes } from './support/processUse'
+import { keptPersonTree } from './support/keptPersonTrees'
+import { withTicker } from './support/longestBlock'
+import { withPeaks } from './support/memoryPeaks'
 
 const SIZES = benchSizes()
 /** As many pairs as the duplicates panel lists. */
@@ -27,34 +28,16 @@ const WHOLE_BELOW = 1_000_000
 const { home, pid } = useBackend()
 const lines: string[] = []
 
-/** Runs the work while the back end's resident memory and the page's heap are sampled every 20 ms; gives their peaks in MB. */
-async function withPeaks(work: () => Promise<unknown>): Promise<{ backend: number; backendOwn: number; heap: number }> {
-  const peaks = { backend: 0, backendOwn: 0, heap: 0 }
-  const sample = () => {
-    const { all, own } = processResidentMegabytes(pid)
-    peaks.backend = Math.max(peaks.backend, all)
-    peaks.backendOwn = Math.max(peaks.backendOwn, own)
-    peaks.heap = Math.max(peaks.heap, Math.round(process.memoryUsage().heapUsed / 2 ** 20))
-  }
-  const sampler = setInterval(sample, 20)
-  try {
-    await work()
-  } finally {
-    clearInterval(sampler)
-    sample()
-  }
-  return peaks
-}
-
 bench(
   'duplicates',
   async () => {
     for (const persons of SIZES) {
-      const db = await benchPersonTree(home, persons)
-      await addCopies(db, persons, 10)
-      const peaks = await withPeaks(async () => {
-        const panel = await timed(1, () => findDuplicates(db, { limit: PANEL }))
-        lines.push(`find-duplicates-panel-${persons}: ${Math.round(panel)} ms`)
+      const db = await keptPersonTree(home, persons, 10)
+      const peaks = await withPeaks(pid, async () => {
+        const panel = await withTicker(() => findDuplicates(db, { limit: PANEL }))
+        lines.push(`find-duplicates-panel-${persons}: ${Math.round(panel.ms)} ms`)
+        lines.push(`find-duplicates-panel-longest-block-${persons}: ${Math.round(panel.longestBlock)} ms`)
+        lines.push(`find-duplicates-panel-longest-gc-pause-${persons}: ${Math.round(panel.longestGc)} ms (${panel.longestGcKind}; ${Math.round(panel.gcInLongestBlock)} ms of the longest block)`)
         if (persons >= WHOLE_BELOW) return
         let pairs = 0
         const whole = await timed(1, async () => (pairs = (await findDuplicates(db)).length))

@@ -12,6 +12,7 @@ import {
 import type { CheckRows, ExceptionRow, FactRow, LinkRow, NameRow, ParticipantRow, PersonRow, RelRow } from './checkRows'
 import { hasBound, intervalReader, type DateInterval } from './dateInterval'
 import type { Pacer } from '@/shell/lib/pacer'
+import { KeyOrderedMap } from './keyOrderedMap'
 
 const VITAL_TAGS: Readonly<Record<VitalField, readonly string[]>> = {
   birth: ['BIRT'],
@@ -54,9 +55,12 @@ function firstDated(facts: readonly CheckFact[], type: string) {
   return facts.find((fact) => fact.type === type && hasBound(fact.date))?.date
 }
 
+/** Ids asked after one at a time: a set, or for a whole large tree a key-ordered map. */
+export type IdLookup = Pick<ReadonlySet<string>, 'has'>
+
 /** What a fact takes from the rest of the tree: whether it is cited, and who takes part in it. */
 export interface FactLinks {
-  citedFacts: ReadonlySet<string>
+  citedFacts: IdLookup
   participants: ReadonlyMap<string, readonly string[]>
 }
 
@@ -171,7 +175,7 @@ export function exceptionSet(rows: readonly ExceptionRow[]): Set<string> {
 
 /** A model with nothing in it yet, to be filled person by person. */
 export function emptyModel(today: number, exceptions = new Set<string>()): CheckModel {
-  return { persons: new Map(), rels: new Map(), parentsOf: new Map(), childrenOf: new Map(), relsOf: new Map(), exceptions, today }
+  return { persons: new KeyOrderedMap(), rels: new KeyOrderedMap(), parentsOf: new KeyOrderedMap(), childrenOf: new KeyOrderedMap(), relsOf: new KeyOrderedMap(), exceptions, today }
 }
 
 /** Persons in id order; links and relationships of each person in a fixed order. `pacer` gives the page turns while a large tree is assembled. */
@@ -214,10 +218,7 @@ export async function patchModel(m: CheckModel, personIds: ReadonlySet<string>, 
   const persons = await checkPersons(rows, facts)
   const read = new Set(persons.map((person) => person.id))
   for (const id of personIds) if (!read.has(id)) m.persons.delete(id)
-  // A person already known keeps its place; a new one may need sorting in.
-  const added = persons.some((person) => !m.persons.has(person.id))
   for (const person of persons) m.persons.set(person.id, person)
-  if (added) sortPersons(m)
   const touchedEnds = new Set<string>()
   for (const link of rows.links.map(checkLink)) {
     addLink(m, link)
@@ -232,15 +233,4 @@ export async function patchModel(m: CheckModel, personIds: ReadonlySet<string>, 
     m.childrenOf.get(id)?.sort(byId)
     ;(m.relsOf.get(id) as OrderedRel[] | undefined)?.sort(relOrder)
   }
-}
-
-// A person added anew goes to its place in id order, as a full read would put it.
-export function sortPersons(m: CheckModel): void {
-  const ids = [...m.persons.keys()]
-  let sorted = true
-  for (let i = 1; i < ids.length && sorted; i++) sorted = ids[i - 1] < ids[i]
-  if (sorted) return
-  const entries = [...m.persons.values()].sort(byId)
-  m.persons.clear()
-  for (const person of entries) m.persons.set(person.id, person)
 }

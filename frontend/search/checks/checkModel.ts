@@ -1,6 +1,7 @@
 // What the checks know of a tree: persons with their vitals and facts, relationships,
 // parent links and the exceptions, held in maps so rules look relatives up without queries.
 import type { DateInterval } from './dateInterval'
+import type { KeyOrderedMap } from './keyOrderedMap'
 
 export interface CheckFact {
   id: string
@@ -50,7 +51,8 @@ export interface CheckLink {
 }
 
 export interface CheckModel {
-  persons: Map<string, CheckPerson>
+  /** In id order, as the findings are. */
+  persons: KeyOrderedMap<CheckPerson>
   rels: Map<string, CheckRelationship>
   parentsOf: Map<string, CheckLink[]>
   childrenOf: Map<string, CheckLink[]>

@@ -17,13 +17,14 @@ import {
   relOrder,
   relationshipOf,
   setVitals,
-  sortPersons,
   type FactLinks,
+  type IdLookup,
   type OrderedRel,
 } from './assembleModel'
 import type { CheckFact, CheckLink, CheckModel, CheckPerson } from './checkModel'
 import { datedFacts, readCitedTargets, readExceptions, rowsPerPart, wholeTable, type LinkRow, type ParticipantRow, type PersonRow, type RelRow } from './checkRows'
 import { intervalReader } from './dateInterval'
+import { KeyOrderedMap } from './keyOrderedMap'
 import type { Pacer } from '@/shell/lib/pacer'
 
 /** The rows come back in the order the query asks for. */
@@ -105,7 +106,7 @@ async function takeFacts(
 /** What a fact or a person takes from the small tables: citations and participants. */
 interface Lookups {
   facts: FactLinks
-  citedPersons: ReadonlySet<string>
+  citedPersons: IdLookup
 }
 
 /** Rows per part: persons, and relationships and links. */
@@ -132,13 +133,14 @@ async function readLookups(db: Db, size: number, pacer: Pacer): Promise<Lookups>
     readCitedTargets(db, size),
     wholeTable<ParticipantRow>(db, 'fact_id, person_id', 'fact_participants', 'person_id IS NOT NULL', size),
   ])
-  const citedFacts = new Set<string>()
-  const citedPersons = new Set<string>()
-  // An imported tree cites about every person and fact: millions of rows at a million persons.
+  // An imported tree cites about every person and fact: millions of rows at a million
+  // persons, more than one plain set takes in without stopping the page as it grows.
+  const citedFacts = new KeyOrderedMap<true>()
+  const citedPersons = new KeyOrderedMap<true>()
   for (let i = 0; i < cited.length; i++) {
     const [type, id] = cited[i]
-    if (type === 'fact') citedFacts.add(id)
-    else citedPersons.add(id)
+    if (type === 'fact') citedFacts.set(id, true)
+    else citedPersons.set(id, true)
     if ((i & 4095) === 4095) await pacer.turn()
   }
   const participants = new Map<string, string[]>()
@@ -239,7 +241,6 @@ export async function readTreeModel(db: Db, today: number, pacer: Pacer, sizes =
   const m = emptyModel(today)
   const [rels, links, exceptions] = await Promise.all([readRelationships(reading), readLinks(db, sizes.others, pacer), readExceptions(db), readPersons(reading, m), reading.lookups])
   m.exceptions = exceptionSet(exceptions)
-  sortPersons(m)
   // A large tree's links take longer than a frame to file.
   for (const [i, link] of links.entries()) {
     addLink(m, link)

@@ -3,11 +3,12 @@
 // and those whose findings depend on them.
 import type { TreeDb } from '@/tree/TreeDb'
 import { exceptionSet, patchModel } from './assembleModel'
-import { childLinks, parentLinks, relationshipsOf, type CheckModel, type Finding } from './checkModel'
+import { childLinks, parentLinks, relationshipsOf, type CheckModel, type CheckPerson, type Finding } from './checkModel'
 import { readCircle, readExceptions, readPersonRows } from './checkRows'
 import { julianDayOf } from './dateInterval'
 import { cycleThrough } from './pedigreeWalks'
 import { Pacer } from '@/shell/lib/pacer'
+import { KeyOrderedMap } from './keyOrderedMap'
 import { readTreeModel } from './readTreeModel'
 import { applyPlan, checkPlan, collectFindingSteps, focusOf, type CheckPlan, type PersonFindings } from './runChecks'
 import type { CheckSettings } from './ruleSettings'
@@ -46,9 +47,15 @@ export class TreeCheckSession {
     const pacer = new Pacer()
     const m = await readTreeModel(db, julianDayOf(options.now ?? new Date()), pacer)
     const plan = checkPlan(settings)
-    const results: PersonFindings = new Map()
+    // Most persons of a large tree have findings: a map of that many grows in small steps.
+    const results: PersonFindings = new KeyOrderedMap()
     // Every person, taken from the model in its order rather than looked up one by one.
-    const everyone = [...m.persons.values()].filter((person) => !person.exclude)
+    const everyone: CheckPerson[] = []
+    let walked = 0
+    for (const person of m.persons.values()) {
+      if (!person.exclude) everyone.push(person)
+      if ((++walked & 4095) === 0) await pacer.turn()
+    }
     await applyPlan(plan, m, everyone, results, options.onProgress, pacer)
     return new TreeCheckSession(db, JSON.stringify(settings), plan, m, results)
   }

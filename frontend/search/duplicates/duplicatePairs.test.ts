@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest'
 import { YEAR_DAYS, type DateInterval } from '../checks/dateInterval'
-import { duplicatePairs } from './findDuplicates'
+import { duplicatePairSteps, duplicatePairs } from './findDuplicates'
 import { variantLookupOf, type NameVariantLookup } from './nameVariantLookup'
 import { birthYearOf, type DuplicateProfile } from './profiles'
 import { pairKey, scoreDuplicatePair, type DuplicateCandidate } from './scorePair'
@@ -139,5 +139,23 @@ describe('the pairs the blocks find', () => {
   it.each([1, 7, 50, 100_000])('cut to a limit of %i are the first of the whole list', (limit) => {
     const whole = duplicatePairs(profiles, lookup, notDuplicates, { minScore: 20 })
     expect(listed(duplicatePairs(profiles, lookup, notDuplicates, { minScore: 20, limit }))).toEqual(listed(whole.slice(0, limit)))
+  })
+
+  it('come from a pass that pauses every thousand pairs or so, and a paused pass finds the same list', () => {
+    // Every pair scored is first looked up among the pairs marked as no duplicates.
+    let scored = 0
+    const counting = { size: notDuplicates.size, has: (key: string) => (scored++, notDuplicates.has(key)) } as ReadonlySet<string>
+    const steps = duplicatePairSteps(profiles, lookup, counting, { minScore: 0 })
+    let pauses = 0
+    let longestRun = 0
+    let next = steps.next()
+    for (let since = scored; !next.done; next = steps.next()) {
+      pauses++
+      longestRun = Math.max(longestRun, scored - since)
+      since = scored
+    }
+    expect(pauses).toBeGreaterThan(20)
+    expect(longestRun).toBeLessThan(3_000)
+    expect(listed(next.value)).toEqual(listed(duplicatePairs(profiles, lookup, notDuplicates, { minScore: 0 })))
   })
 })

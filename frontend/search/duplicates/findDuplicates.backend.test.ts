@@ -186,7 +186,7 @@ describe('profiles', () => {
     await insertRows(tree.db, [...doubledTree(), ['relationships', [{ id: 'r1', person1_id: 'p3', person2_id: 'p4' }, { id: 'r2', person1_id: 'p3-2', person2_id: 'p4-2' }, { id: 'r3', person1_id: 'p9', person2_id: null }]]])
     // Gaps in the rowids, as deletions leave them.
     await tree.db.executeBatch([{ sql: "DELETE FROM persons WHERE id IN ('p5', 'p6', 'p150-2')", params: [] }])
-    const plain = (profiles: Map<string, DuplicateProfile>) => [...profiles.values()].map((profile) => ({ ...profile, parents: [...profile.parents], partners: [...profile.partners] }))
+    const plain = (profiles: DuplicateProfile[]) => profiles.map((profile) => ({ ...profile, parents: [...profile.parents], partners: [...profile.partners] }))
     const whole = plain(await loadDuplicateProfiles(tree.db, null, 100_000))
     expect(whole).toHaveLength(397)
     expect(whole.filter((profile) => profile.partners.length > 0)).toHaveLength(4)
@@ -215,7 +215,7 @@ describe('profiles', () => {
       ['parent_child', [{ id: 'pc', child_id: 'p', parent_id: 'f' }]],
       ['relationships', [{ id: 'r', person1_id: 's', person2_id: 'p' }]],
     ])
-    const profile = (await loadDuplicateProfiles(tree.db, ['p'])).get('p')!
+    const [profile] = await loadDuplicateProfiles(tree.db, ['p'])
     expect({ ...profile, parents: [...profile.parents], partners: [...profile.partners] }).toEqual({
       id: 'p',
       sex: 'U',

@@ -3,6 +3,7 @@
 // those born near each other, so the number of pairs looked at stays near linear; the per-person one looks for look-alikes of one person.
 import { foldText } from '@/records/names'
 import { queryByIds } from '@/tree/idChunks'
+import { Pacer, runSteps, type Steps } from '@/shell/lib/pacer'
 import { queryPacked } from '@/tree/packedRows'
 import type { TreeDb } from '@/tree/TreeDb'
 import { Blocking, eachNearPair, eachPair } from './duplicateBlocks'
@@ -21,35 +22,53 @@ export interface FindOptions {
 
 export const defaultMinScore = 60
 
-/** The candidates among the profiles (in the order the persons were read), best first; equal scores keep the order found. */
-export function duplicatePairs(
+/** Pairs looked at between two points where the pass may pause. */
+const PAIRS_PER_STEP = 1024
+
+/** The candidates among the profiles (in the order the persons were read), best first; equal scores keep the order found. In steps. */
+export function* duplicatePairSteps(
   profiles: readonly DuplicateProfile[],
   lookup: NameVariantLookup,
   notDuplicates: ReadonlySet<string>,
   { minScore = defaultMinScore, limit }: FindOptions = {},
-): DuplicateCandidate[] {
-  const blocking = new Blocking(profiles, lookup)
+): Steps<DuplicateCandidate[]> {
+  const blocking = yield* Blocking.of(profiles, lookup)
   const kept = new RankedCandidates(minScore, limit)
+  let looked = 0
+  let stepped = 0
   // Far pairs outside sibling blocks are never visited: where they meet first, the year test skips them.
   for (const { at, siblings, groups } of blocking.blocks) {
-    groups.forEach((group, inBlock) => {
+    for (let inBlock = 0; inBlock < groups.length; inBlock++) {
+      const group = groups[inBlock]
       const consider = (i: number, j: number) => {
+        looked++
         const [a, b] = [group[i], group[j]]
         if (blocking.metEarlier(a, b, at, inBlock)) return
         const [one, other] = [profiles[a], profiles[b]]
         if (notDuplicates.size > 0 && notDuplicates.has(pairKey(one.id, other.id))) return
         kept.add(scoreDuplicatePair(one, other, lookup))
       }
-      if (siblings) eachPair(group.length, consider)
-      else eachNearPair(group, blocking.years, consider)
-    })
+      const rows = siblings ? eachPair(group.length, consider) : eachNearPair(group, blocking.years, consider)
+      // Most groups are a pair or two: the count of groups paces too.
+      for (let row = rows.next(); !row.done; row = rows.next()) {
+        if (looked - stepped < PAIRS_PER_STEP) continue
+        stepped = looked
+        yield
+      }
+      looked++
+    }
   }
   return kept.list()
 }
 
+/** `duplicatePairSteps` run to the end at once. */
+export function duplicatePairs(...args: Parameters<typeof duplicatePairSteps>): DuplicateCandidate[] {
+  return runSteps(duplicatePairSteps(...args))
+}
+
 export async function findDuplicates(db: Db, options: FindOptions = {}): Promise<DuplicateCandidate[]> {
   const [profiles, lookup, notDuplicates] = await Promise.all([loadDuplicateProfiles(db), nameVariantLookup(db), loadNotDuplicatePairs(db)])
-  return duplicatePairs([...profiles.values()], lookup, notDuplicates, options)
+  return new Pacer().run(duplicatePairSteps(profiles, lookup, notDuplicates, options))
 }
 
 /** Persons with a name whose folded surname equals this one or begins with its first four letters (all of a shorter one). */
@@ -67,7 +86,7 @@ async function surnameLookAlikes(db: Db, surname: string): Promise<string[]> {
 }
 
 export async function findDuplicatesFor(db: Db, personId: string, { minScore = defaultMinScore, limit }: FindOptions = {}): Promise<DuplicateCandidate[]> {
-  const person = (await loadDuplicateProfiles(db, [personId])).get(personId)
+  const [person] = await loadDuplicateProfiles(db, [personId])
   if (!person) return []
   const found = new Set<string>()
   if (person.surname) for (const id of await surnameLookAlikes(db, person.surname)) found.add(id)
@@ -80,6 +99,6 @@ export async function findDuplicatesFor(db: Db, personId: string, { minScore = d
   if (found.size === 0) return []
   const [profiles, lookup, notDuplicates] = await Promise.all([loadDuplicateProfiles(db, [...found]), nameVariantLookup(db), loadNotDuplicatePairs(db)])
   const kept = new RankedCandidates(minScore, limit)
-  for (const other of profiles.values()) if (!notDuplicates.has(pairKey(personId, other.id))) kept.add(scoreDuplicatePair(person, other, lookup))
+  for (const other of profiles) if (!notDuplicates.has(pairKey(personId, other.id))) kept.add(scoreDuplicatePair(person, other, lookup))
   return kept.list()
 }

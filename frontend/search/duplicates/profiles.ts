@@ -8,6 +8,7 @@ import { queryPacked } from '@/tree/packedRows'
 import type { SqlValue } from '@/tree/sql'
 import type { TreeDb } from '@/tree/TreeDb'
 import { intervalReader, YEAR_DAYS, type DateInterval } from '../checks/dateInterval'
+import { KeyOrderedMap } from '../checks/keyOrderedMap'
 
 export interface DuplicateProfile {
   id: string
@@ -113,15 +114,13 @@ async function eachParentLinkPart(db: Db, ids: readonly string[] | null, partRow
 type PersonRow = [id: string, sex: string | null, given: string | null, nickname: string | null, surname: string | null, rank: number]
 type FactRow = [owner: string, type: string, order: number, kind: string | null, date1: string | null, date2: string | null, place: string | null, rank: number]
 
-/** Profiles by person id, in the order the persons are stored; for the given ids, or for every person (read `partRows` rows a query). */
-export async function loadDuplicateProfiles(db: Db, ids: readonly string[] | null = null, partRows = rowsPerPart): Promise<Map<string, DuplicateProfile>> {
+/** Profiles in the order the persons are stored; of the given ids, or of every person (read `partRows` rows a query). */
+export async function loadDuplicateProfiles(db: Db, ids: readonly string[] | null = null, partRows = rowsPerPart): Promise<DuplicateProfile[]> {
   const wanted = ids === null ? null : [...new Set(ids)]
   const builder = new ProfileBuilder()
-  const persons: PersonRow[] = []
-  await eachPart<PersonRow>(db, wanted, partRows, { columns: 'p.id, p.sex, n.given, n.nickname, n.surname, p.rowid', table: 'persons', alias: 'p', joins: listNameJoin, byIds: (list) => `p.id IN (${list})` }, (rows) => {
-    for (const row of rows) persons.push(row)
-  })
-  builder.addPersons(persons)
+  // Parts come in rowid order, so each part sorted on its own puts the persons in stored order.
+  await eachPart<PersonRow>(db, wanted, partRows, { columns: 'p.id, p.sex, n.given, n.nickname, n.surname, p.rowid', table: 'persons', alias: 'p', joins: listNameJoin, byIds: (list) => `p.id IN (${list})` }, (rows) => builder.addPersons(rows))
+  builder.startFacts()
   await Promise.all([
     eachPart<FactRow>(
       db,
@@ -165,48 +164,96 @@ function withMember(set: ReadonlySet<string>, id: string): ReadonlySet<string> {
   return set
 }
 
-/** Per person the first fact in sort order (storage order between equals) of each kind, picked as the rows come in. */
-const firstOf = (picked: FactRow | undefined, row: FactRow) => !picked || row[2] < picked[2] || (row[2] === picked[2] && row[7] < picked[7])
+/**
+ * Per person the first fact of a kind in sort order (storage order between equals), as
+ * the rows come in: only the sort order and rank of the one taken so far are held.
+ */
+class FirstFacts {
+  private readonly order: Float64Array
+  private readonly rank: Float64Array
+
+  constructor(persons: number) {
+    this.order = new Float64Array(persons).fill(NaN)
+    this.rank = new Float64Array(persons)
+  }
+
+  /** Whether the fact comes before the one taken for the person so far, or is the first; it is taken then. */
+  takes(person: number, order: number, rank: number): boolean {
+    const taken = this.order[person]
+    if (!Number.isNaN(taken) && !(order < taken || (order === taken && rank < this.rank[person]))) return false
+    this.order[person] = order
+    this.rank[person] = rank
+    return true
+  }
+}
 
 /** Profiles built from the rows of each table as its parts come in; the persons first. */
 class ProfileBuilder {
-  private readonly profiles = new Map<string, DuplicateProfile>()
+  private readonly list: DuplicateProfile[] = []
+  /** A million persons' places: one plain map of them stops the page each time it doubles. */
+  private readonly placeOf = new KeyOrderedMap<number>()
   private readonly fold = folder()
-  private readonly births = new Map<string, FactRow>()
-  private readonly deaths = new Map<string, FactRow>()
-  private readonly places = new Map<string, FactRow>()
+  /** The first given name per folded text: one string for all who share it, rather than one each. */
+  private readonly firsts = new Map<string, string>()
+  private readonly intervalOf = intervalReader()
+  private births = new FirstFacts(0)
+  private deaths = new FirstFacts(0)
+  private places = new FirstFacts(0)
 
   addPersons(rows: PersonRow[]): void {
     for (const [id, sex, given, nickname, surname] of rows.sort((a, b) => a[5] - b[5])) {
       const folded = this.fold(given)
-      this.profiles.set(id, {
+      const profile: DuplicateProfile = {
         id,
         sex: sex || 'U',
         given: folded,
-        firstGiven: folded.split(/\s+/)[0] ?? '',
+        firstGiven: this.firstOf(folded),
         nick: this.fold(nickname),
         surname: this.fold(surname),
         birthPlace: '',
         parents: none,
         partners: none,
-      })
+      }
+      this.placeOf.set(id, this.list.length)
+      this.list.push(profile)
     }
   }
 
+  private firstOf(given: string): string {
+    let first = this.firsts.get(given)
+    if (first === undefined) this.firsts.set(given, (first = given.split(/\s+/)[0] ?? ''))
+    return first
+  }
+
+  /** Once every person is in: the facts may come. */
+  startFacts(): void {
+    this.births = new FirstFacts(this.list.length)
+    this.deaths = new FirstFacts(this.list.length)
+    this.places = new FirstFacts(this.list.length)
+  }
+
   addFacts(rows: FactRow[]): void {
-    for (const row of rows) {
-      const [owner, type, , kind, , , place] = row
-      if (!this.profiles.has(owner)) continue
-      if (type === 'BIRT' && place && firstOf(this.places.get(owner), row)) this.places.set(owner, row)
+    for (const [owner, type, order, kind, date1, date2, place, rank] of rows) {
+      const at = this.placeOf.get(owner)
+      if (at === undefined) continue
+      const profile = this.list[at]
+      if (type === 'BIRT' && place && this.places.takes(at, order, rank)) profile.birthPlace = this.fold(place)
       if (!kind || kind === 'none') continue
-      const picks = type === 'DEAT' ? this.deaths : this.births
-      if (firstOf(picks.get(owner), row)) picks.set(owner, row)
+      const span = this.intervalOf(kind, date1, date2)
+      if (type === 'DEAT') {
+        if (this.deaths.takes(at, order, rank)) profile.death = span
+      } else if (this.births.takes(at, order, rank)) profile.birth = span
     }
+  }
+
+  private profileOf(id: string): DuplicateProfile | undefined {
+    const at = this.placeOf.get(id)
+    return at === undefined ? undefined : this.list[at]
   }
 
   addParents(rows: [string, string][]): void {
     for (const [child, parent] of rows) {
-      const profile = this.profiles.get(child)
+      const profile = this.profileOf(child)
       if (profile) profile.parents = withMember(profile.parents, parent)
     }
   }
@@ -217,18 +264,13 @@ class ProfileBuilder {
         [one, other],
         [other, one],
       ]) {
-        const profile = this.profiles.get(id)
+        const profile = this.profileOf(id)
         if (profile) profile.partners = withMember(profile.partners, partner)
       }
     }
   }
 
-  finish(): Map<string, DuplicateProfile> {
-    const intervalOf = intervalReader()
-    const spanOf = ([, , , kind, date1, date2]: FactRow) => intervalOf(kind, date1, date2)
-    for (const [owner, row] of this.births) this.profiles.get(owner)!.birth = spanOf(row)
-    for (const [owner, row] of this.deaths) this.profiles.get(owner)!.death = spanOf(row)
-    for (const [owner, row] of this.places) this.profiles.get(owner)!.birthPlace = this.fold(row[6])
-    return this.profiles
+  finish(): DuplicateProfile[] {
+    return this.list
   }
 }

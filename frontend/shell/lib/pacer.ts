@@ -3,11 +3,15 @@
 
 // A turn goes through a message rather than a timer: a timer waits at least a
 // millisecond (browsers stretch nested ones to four), which over the thousand turns
-// of a large tree adds up to seconds of doing nothing.
+// of a large tree adds up to seconds of doing nothing. Outside a page (Node, where
+// the tests and benchmarks run) a port hands on up to a thousand messages in a row
+// before timers get their turn, so there a turn is an immediate, which takes turns
+// with timers as a page's tasks do.
 let channel: MessageChannel | undefined
 const waiting: (() => void)[] = []
 
 function nextTask(): Promise<void> {
+  if (typeof setImmediate === 'function') return new Promise((resolve) => setImmediate(resolve))
   if (typeof MessageChannel === 'undefined') return new Promise((resolve) => setTimeout(resolve, 0))
   if (!channel) {
     channel = new MessageChannel()
