@@ -10,6 +10,8 @@ import { scratchFolder } from '@/tree/testing/backendTrees'
 import type { TreeDb } from '@/tree/TreeDb'
 import { treeHost } from '@/tree/treeHost'
 import { manyPersonsGedcom } from '../testing/manyPersonsGedcom'
+import { packModelRows } from '../import'
+import { runSteps } from '@/shell/lib/pacer'
 import { analyseGedcomBytes } from '../analysis'
 import { strToU8 } from 'fflate'
 import { commitImport, IMPORT_COMMAND_TYPE } from './commitImport'
@@ -163,6 +165,27 @@ describe('filling a new tree in bulk', () => {
     )
     expect({ persons, facts }).toEqual({ persons: 3000, facts: 3 * 3000 + 1500 })
   })
+
+  it.each(['new', 'merge'] as const)('writes the rows of a packed model as the model’s own rows (%s)', async (mode) => {
+    const model = analyseGedcomBytes(strToU8(manyPersonsGedcom(3000) + ['0 @I9@ INDI', '1 RELI Rooms-katholiek', '0 @O1@ OBJE', '1 FILE fotos/oma.jpg', ''].join('\n'))).model
+    const packed = structuredClone(model)
+    runSteps(packModelRows(packed))
+    const prepare = (db: TreeDb) => db.executeBatch([{ sql: "INSERT INTO places (id, name, parent_id) VALUES ('nl', 'Nederland', NULL)" }])
+    const usualPath = `${scratchFolder(home)}/Gewoon.verdalin`
+    const usual = await engineTreeAt(usualPath)
+    try {
+      await prepare(tree.db)
+      await prepare(usual)
+      await commitImport(usual, new CommandBus(usual, createTreeEvents()), model, { mode })
+      const progress: number[] = []
+      await commitImport(tree.db, busOf(), packed, { mode, onProgress: (done, total) => progress.push(total - done) })
+      expect(progress.at(-1)).toBe(0)
+      expect(packed.packed).toBeUndefined()
+      expect(await importedState(tree.db)).toEqual(await importedState(usual))
+    } finally {
+      await treeHost.close(usual)
+    }
+  }, 120_000)
 
   async function commitNoting(db: TreeDb, model: ReturnType<typeof gedcom>, mode: 'new' | 'merge'): Promise<Set<string>> {
     const modes: Promise<string>[] = []

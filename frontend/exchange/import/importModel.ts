@@ -2,6 +2,7 @@
 // with the warnings, the unknown data and a line accounting.
 
 import type { GedcomVersion } from '../gedcom'
+import type { PackedRows } from './packedRows'
 
 /** Write order: every row refers only to rows of earlier tables or of its own table. */
 export const IMPORT_TABLES = [
@@ -78,6 +79,8 @@ export interface MediaRef {
 
 export interface ImportModel {
   rows: ImportRows
+  /** The rows packed to wait for the commit (`packModelRows`); `rows` is then empty. */
+  packed?: PackedRows
   warnings: ImportWarning[]
   /** Keyed by target type and tag (person/RESN), in order of first occurrence. */
   unknownTags: Map<string, UnknownTag>
