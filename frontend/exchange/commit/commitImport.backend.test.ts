@@ -10,8 +10,6 @@ import { scratchFolder } from '@/tree/testing/backendTrees'
 import type { TreeDb } from '@/tree/TreeDb'
 import { treeHost } from '@/tree/treeHost'
 import { manyPersonsGedcom } from '../testing/manyPersonsGedcom'
-import { packModelRows } from '../import'
-import { runSteps } from '@/shell/lib/pacer'
 import { analyseGedcomBytes } from '../analysis'
 import { strToU8 } from 'fflate'
 import { commitImport, IMPORT_COMMAND_TYPE } from './commitImport'
@@ -167,9 +165,13 @@ describe('filling a new tree in bulk', () => {
   })
 
   it.each(['new', 'merge'] as const)('writes the rows of a packed model as the model’s own rows (%s)', async (mode) => {
-    const model = analyseGedcomBytes(strToU8(manyPersonsGedcom(3000) + ['0 @I9@ INDI', '1 RELI Rooms-katholiek', '0 @O1@ OBJE', '1 FILE fotos/oma.jpg', ''].join('\n'))).model
-    const packed = structuredClone(model)
-    runSteps(packModelRows(packed))
+    const text = strToU8(manyPersonsGedcom(3000) + ['0 @I9@ INDI', '1 RELI Rooms-katholiek', '0 @O1@ OBJE', '1 FILE fotos/oma.jpg', ''].join('\n'))
+    const analysed = (packRows: boolean) => {
+      let id = 0
+      return analyseGedcomBytes(text, { newId: () => `0190a0b2-0000-7000-8000-${String(id++).padStart(12, '0')}`, now: '2024-01-01T00:00:00.000Z', packRows }).model
+    }
+    const model = analysed(false)
+    const packed = analysed(true)
     const prepare = (db: TreeDb) => db.executeBatch([{ sql: "INSERT INTO places (id, name, parent_id) VALUES ('nl', 'Nederland', NULL)" }])
     const usualPath = `${scratchFolder(home)}/Gewoon.verdalin`
     const usual = await engineTreeAt(usualPath)

@@ -7,7 +7,7 @@ import { clearImportMarkStatement } from '@/tree/importMark'
 import type { TreeDb } from '@/tree/TreeDb'
 import { uuidV7 } from '@/tree/uuid'
 import type { CommandBus } from '@/versions/CommandBus'
-import { IMPORT_TABLES, type ImportModel, type ImportRow, type ImportRows, type ImportTable, type ImportWarning, type PackedTable } from '../import'
+import { emptyImportRows, IMPORT_TABLES, type ImportModel, type ImportRow, type ImportRows, type ImportTable, type ImportWarning, type PackedTable } from '../import'
 import type { ResolvedMedia } from '../analysis'
 import { withIndexesDeferred } from './deferredIndexes'
 import { assertImportAllowed } from './importAllowed'
@@ -78,7 +78,7 @@ const CHANGED_IN_NEW_TREE: readonly ImportTable[] = ['media', 'religions', 'pers
 function takeRows(model: ImportModel, unpackAll: boolean): { rows: ImportRows; packed: StillPacked } {
   const rows = model.rows
   const packed: StillPacked = {}
-  model.rows = Object.fromEntries(IMPORT_TABLES.map((table) => [table, []])) as unknown as ImportRows
+  model.rows = emptyImportRows()
   if (model.packed) {
     for (const table of IMPORT_TABLES) {
       if (unpackAll || CHANGED_IN_NEW_TREE.includes(table)) rows[table] = model.packed[table].takeAll()

@@ -32,6 +32,10 @@ export type ImportRow = Record<string, string | number | null>
 
 export type ImportRows = Record<ImportTable, ImportRow[]>
 
+export function emptyImportRows(): ImportRows {
+  return Object.fromEntries(IMPORT_TABLES.map((table) => [table, []])) as unknown as ImportRows
+}
+
 export interface ImportWarning {
   code: string
   /** A Dutch text made by the import itself. */
@@ -96,6 +100,8 @@ export interface ImportOptions {
   now?: string
   /** Record ids; the tree's own generator unless a caller needs another. */
   newId?: () => string
+  /** The rows are packed as they are made, for a model that waits for its commit: `packed` holds them and `rows` stays empty. */
+  packRows?: boolean
 }
 
 export type TargetType =

@@ -5,8 +5,8 @@ import { runSteps } from '@/shell/lib/pacer'
 import { uuidV7 } from '@/tree/uuid'
 import { analyseGedcomBytes } from '../analysis'
 import { manyPersonsGedcom } from '../testing/manyPersonsGedcom'
-import { IMPORT_TABLES, type ImportRow } from './importModel'
-import { modelRowCount, packModelRows, PackedTable } from './packedRows'
+import { emptyImportRows, IMPORT_TABLES, type ImportRow } from './importModel'
+import { modelRowCount, PackedTable } from './packedRows'
 
 setFlagsFromString('--expose-gc')
 const collectGarbage = runInNewContext('gc') as () => void
@@ -58,14 +58,25 @@ describe('packed rows', () => {
     expect(table.takeAll()).toEqual([])
   })
 
-  it('packs a model whole: every row of every table comes back as analysed, and the model counts them still', () => {
-    const { model } = analyseGedcomBytes(new TextEncoder().encode(manyPersonsGedcom(30)))
-    const expected = Object.fromEntries(IMPORT_TABLES.map((table) => [table, exactly(model.rows[table])]))
-    const count = modelRowCount(model)
-    runSteps(packModelRows(model))
-    expect(IMPORT_TABLES.every((table) => model.rows[table].length === 0)).toBe(true)
-    expect(modelRowCount(model)).toBe(count)
-    expect(Object.fromEntries(IMPORT_TABLES.map((table) => [table, exactly(model.packed![table].takeAll())]))).toEqual(expected)
+  it.each([
+    ['many persons', manyPersonsGedcom(3000)],
+    [
+      'associations that look up facts made long before',
+      manyPersonsGedcom(3000).replace('0 @I0@ INDI', '0 @A1@ INDI\n1 BAPM\n2 DATE 1801\n1 ASSO @I2@\n2 RELA baptize\n1 _ASSO @F0@\n2 RELA getuige\n0 @I0@ INDI'),
+    ],
+  ])('packs the rows of a mapping as they are made, every row as mapped and counted alike: %s', (_, text) => {
+    const analysed = (packRows: boolean) => {
+      let id = 0
+      return analyseGedcomBytes(new TextEncoder().encode(text), { now: '2024-01-01T00:00:00.000Z', newId: () => `id-${id++}`, packRows }).model
+    }
+    const listed = analysed(false)
+    const packed = analysed(true)
+    expect(IMPORT_TABLES.every((table) => packed.rows[table].length === 0)).toBe(true)
+    expect(packed.stats).toEqual(listed.stats)
+    expect(modelRowCount(packed)).toBe(modelRowCount(listed))
+    expect(Object.fromEntries(IMPORT_TABLES.map((table) => [table, exactly(packed.packed![table].takeAll())]))).toEqual(
+      Object.fromEntries(IMPORT_TABLES.map((table) => [table, exactly(listed.rows[table])])),
+    )
   })
 
   it('holds the rows of a large file in well under half the memory of the rows themselves', () => {
@@ -74,13 +85,15 @@ describe('packed rows', () => {
       collectGarbage()
       return process.memoryUsage().heapUsed
     }
-    const { model } = analyseGedcomBytes(new TextEncoder().encode(manyPersonsGedcom(20_000)))
-    const withRows = heap()
-    runSteps(packModelRows(model))
-    const packed = heap()
-    for (const table of IMPORT_TABLES) model.packed![table].takeAll()
-    const rowsHeld = withRows - heap()
-    const packedHeld = packed - heap()
+    const bytes = new TextEncoder().encode(manyPersonsGedcom(20_000))
+    const before = heap()
+    const listed = analyseGedcomBytes(bytes).model
+    const rowsHeld = heap() - before
+    listed.rows = emptyImportRows()
+    const atPacking = heap()
+    const packed = analyseGedcomBytes(bytes, { packRows: true }).model
+    const packedHeld = heap() - atPacking
+    expect(modelRowCount(packed)).toBe(modelRowCount(analyseGedcomBytes(bytes).model))
     expect(packedHeld).toBeLessThan(rowsHeld * 0.4)
   }, 60_000)
 })

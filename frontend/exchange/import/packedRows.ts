@@ -5,7 +5,7 @@
 // few values is a list of them with a small index per row, and ids are 16 bytes.
 
 import type { Steps } from '@/shell/lib/pacer'
-import { IMPORT_TABLES, type ImportModel, type ImportRow, type ImportRows, type ImportTable } from './importModel'
+import { IMPORT_TABLES, type ImportModel, type ImportRow, type ImportTable } from './importModel'
 
 type Value = ImportRow[string] | undefined
 
@@ -208,18 +208,28 @@ export class PackedTable {
   static *pack(rows: ImportRow[], chunkRows = PACKED_CHUNK_ROWS): Steps<PackedTable> {
     const table = new PackedTable()
     for (let from = 0; from < rows.length; from += chunkRows) {
-      const chunk = new PackedChunk(rows.slice(from, from + chunkRows))
+      table.append(rows.slice(from, from + chunkRows))
       rows.fill(undefined as unknown as ImportRow, from, from + chunkRows)
-      table.chunks.push(chunk)
-      table.total += chunk.count
       yield
     }
     rows.length = 0
     return table
   }
 
+  /** Packs the rows as one chunk after those already packed. */
+  append(rows: readonly ImportRow[]): void {
+    if (rows.length === 0) return
+    this.chunks.push(new PackedChunk(rows))
+    this.total += rows.length
+  }
+
   get length(): number {
     return this.total
+  }
+
+  /** Copies of the rows a chunk at a time, in order, the table keeping its own. */
+  *readChunks(): Generator<ImportRow[]> {
+    for (const chunk of this.chunks) yield chunk!.rows()
   }
 
   /** The rows again a chunk at a time, in order; each chunk is let go once the next is asked for. */
@@ -242,20 +252,6 @@ export class PackedTable {
 }
 
 export type PackedRows = Record<ImportTable, PackedTable>
-
-/** Every table of `rows` packed in steps; the lists are left empty. */
-function* packRows(rows: ImportRows, chunkRows = PACKED_CHUNK_ROWS): Steps<PackedRows> {
-  const packed = {} as PackedRows
-  for (const table of IMPORT_TABLES) {
-    packed[table] = yield* PackedTable.pack(rows[table], chunkRows)
-  }
-  return packed
-}
-
-/** Packs the model's rows for the wait until its commit, in steps; `rows` is left empty. */
-export function* packModelRows(model: ImportModel): Steps<void> {
-  model.packed = yield* packRows(model.rows)
-}
 
 /** The rows of the model, listed and packed. */
 export function modelRowCount(model: ImportModel): number {

@@ -11,11 +11,10 @@ import { chooseFolder } from '@/shell/platform/fileDialogs'
 import { readMeta } from '@/tree/keyValues'
 import { useTreeStore } from '@/tree/stores/tree'
 import { createSnapshot } from '@/versions/snapshots'
-import { LONG_RUN_SLICE_MS, Pacer } from '@/shell/lib/pacer'
 import { ImportFile, type ImportAnalysis, type ImportPreview } from '../analysis'
 import { assertImportAllowed, commitImport, ImportNotAllowedError, PART_MAX_ROWS, type CommitResult } from '../commit'
 import { chooseImportFile } from '../files'
-import { modelRowCount, packModelRows, type ImportModel } from '../import'
+import { modelRowCount, type ImportModel } from '../import'
 import { importFailureText } from '../importRefusal'
 
 export type ImportStep = 'file' | 'preview' | 'options' | 'run' | 'done'
@@ -86,12 +85,8 @@ export const useImportStore = defineStore('gedcomImport', () => {
     release()
   }
 
-  /** The chosen file analysed; its rows are packed while they wait for the run. */
-  async function analyse(chosen: string): Promise<ImportAnalysis> {
-    const analysis = await file.open(chosen, { now: new Date().toISOString() })
-    await new Pacer(LONG_RUN_SLICE_MS).run(packModelRows(analysis.model))
-    return analysis
-  }
+  /** The chosen file analysed, its rows packed as they are made: they wait for the run, which may never come. */
+  const analyse = (chosen: string): Promise<ImportAnalysis> => file.open(chosen, { now: new Date().toISOString(), packRows: true })
 
   async function openTreeLinked(): Promise<boolean> {
     const db = treeStore.liveDb
