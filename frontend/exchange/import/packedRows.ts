@@ -26,18 +26,21 @@ function writeUuid(text: string, bytes: Uint8Array, at: number): boolean {
   if (text.length !== UUID_LENGTH) return false
   let out = at
   for (let i = 0; i < UUID_LENGTH; i += 2) {
-    if (i === 8 || i === 13 || i === 18 || i === 23) {
+    if (DASHES.includes(i)) {
       if (text.charCodeAt(i) !== DASH) return false
+      // The digit pair starts just after the dash.
       i--
       continue
     }
-    const high = NIBBLE[text.charCodeAt(i)]
-    const low = NIBBLE[text.charCodeAt(i + 1)]
+    const high = nibble(text.charCodeAt(i))
+    const low = nibble(text.charCodeAt(i + 1))
     if (high < 0 || low < 0) return false
     bytes[out++] = (high << 4) | low
   }
   return true
 }
+
+const nibble = (code: number) => (code < NIBBLE.length ? NIBBLE[code] : -1)
 
 /** The texts of `count` UUIDs at once: one decoded text cut in pieces costs far less than a text built per id. */
 function readUuids(bytes: Uint8Array, count: number): string[] {
