@@ -15,8 +15,9 @@ const collectGarbage = runInNewContext('gc') as () => void
 const exactly = (rows: readonly ImportRow[]) => rows.map((row) => Object.entries(row).map(([key, value]) => [key, Object.is(value, -0) ? '-0' : value === undefined ? 'undefined' : value]))
 
 function packedAgain(rows: ImportRow[], chunkRows: number): ImportRow[] {
-  const table = runSteps(PackedTable.pack(rows, chunkRows))
-  expect(rows).toHaveLength(0)
+  const table = new PackedTable()
+  runSteps(table.packFrom(rows, rows.length, chunkRows))
+  expect(rows.every((row) => row === undefined)).toBe(true)
   return table.takeAll()
 }
 
@@ -53,7 +54,8 @@ describe('packed rows', () => {
   })
 
   it('gives the rows back a chunk at a time, each chunk once, and is empty after', () => {
-    const table = runSteps(PackedTable.pack(Array.from({ length: 7 }, (_, i) => ({ i })), 3))
+    const table = new PackedTable()
+    runSteps(table.packFrom(Array.from({ length: 7 }, (_, i) => ({ i })), 7, 3))
     expect(table.length).toBe(7)
     expect([...table.takeChunks()].map((chunk) => chunk.map((row) => row.i))).toEqual([[0, 1, 2], [3, 4, 5], [6]])
     expect(table.length).toBe(0)

@@ -207,23 +207,21 @@ export class PackedTable {
   private chunks: (PackedChunk | null)[] = []
   private total = 0
 
-  /** Packs the rows in steps, letting each chunk of the list go once it is packed: the list is left empty. */
-  static *pack(rows: ImportRow[], chunkRows = PACKED_CHUNK_ROWS): Steps<PackedTable> {
-    const table = new PackedTable()
-    for (let from = 0; from < rows.length; from += chunkRows) {
-      table.append(rows.slice(from, from + chunkRows))
-      rows.fill(undefined as unknown as ImportRow, from, from + chunkRows)
-      yield
-    }
-    rows.length = 0
-    return table
-  }
-
   /** Packs the rows as one chunk after those already packed. */
   append(rows: readonly ImportRow[]): void {
     if (rows.length === 0) return
     this.chunks.push(new PackedChunk(rows))
     this.total += rows.length
+  }
+
+  /** Packs the first `count` rows of the list after those already packed, in steps, letting each chunk of the list go once packed. */
+  *packFrom(rows: ImportRow[], count = rows.length, chunkRows = PACKED_CHUNK_ROWS): Steps<void> {
+    for (let from = 0; from < count; from += chunkRows) {
+      const to = Math.min(count, from + chunkRows)
+      this.append(rows.slice(from, to))
+      rows.fill(undefined as unknown as ImportRow, from, to)
+      yield
+    }
   }
 
   get length(): number {

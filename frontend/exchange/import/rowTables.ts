@@ -122,12 +122,7 @@ export class RowTables {
     for (const table of IMPORT_TABLES) {
       const list = this.lists.get(table)!
       const rows = list.packed ?? new PackedTable()
-      for (let from = 0; from < list.count; from += PACKED_CHUNK_ROWS) {
-        const to = Math.min(list.count, from + PACKED_CHUNK_ROWS)
-        rows.append(list.rows.slice(from, to))
-        list.rows.fill(undefined as unknown as ImportRow, from, to)
-        yield
-      }
+      yield* rows.packFrom(list.rows, list.count)
       list.rows = []
       list.count = 0
       packed[table] = rows
