@@ -83,7 +83,7 @@ export interface MediaRef {
 
 export interface ImportModel {
   rows: ImportRows
-  /** The rows packed to wait for the commit (`packModelRows`); `rows` is then empty. */
+  /** The rows packed to wait for the commit (`ImportOptions.packRows`); `rows` is then empty. */
   packed?: PackedRows
   warnings: ImportWarning[]
   /** Keyed by target type and tag (person/RESN), in order of first occurrence. */

@@ -149,4 +149,3 @@ export function* mapGedcomToRowsSteps(document: GedcomDocument, options: ImportO
     version: document.version,
   }
 }
-
