@@ -175,7 +175,10 @@ describe('a finished import', () => {
   it('lets go of what the analysis read once its rows are in the tree', async () => {
     const documents = join(session.backend.home, 'Documents')
     const file = join(documents, 'losgelaten.ged')
-    writeFileSync(file, manyPersonsGedcom(20_000))
+    // Long notes of its own per person: the analysis holds their texts as they are, however it keeps its rows, and the tree holds them only on disk.
+    const longNote = (person: number) => Array.from({ length: 5 }, (_, line) => `2 CONT ${`regel ${line} van persoon ${person}, `.repeat(6)}`).join('\n')
+    let person = 0
+    writeFileSync(file, manyPersonsGedcom(20_000).replace(/^2 CONT tweede regel$/gm, () => longNote(person++)))
     const { context, page } = await openMainPage(session.browser, session.backend)
     const cdp = await context.newCDPSession(page)
     await cdp.send('HeapProfiler.enable')

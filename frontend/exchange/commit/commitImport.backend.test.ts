@@ -164,6 +164,31 @@ describe('filling a new tree in bulk', () => {
     expect({ persons, facts }).toEqual({ persons: 3000, facts: 3 * 3000 + 1500 })
   })
 
+  it.each(['new', 'merge'] as const)('writes the rows of a packed model as the model’s own rows (%s)', async (mode) => {
+    const text = strToU8(manyPersonsGedcom(3000) + ['0 @I9@ INDI', '1 RELI Rooms-katholiek', '0 @O1@ OBJE', '1 FILE fotos/oma.jpg', ''].join('\n'))
+    const analysed = (packRows: boolean) => {
+      let id = 0
+      return analyseGedcomBytes(text, { newId: () => `0190a0b2-0000-7000-8000-${String(id++).padStart(12, '0')}`, now: '2024-01-01T00:00:00.000Z', packRows }).model
+    }
+    const model = analysed(false)
+    const packed = analysed(true)
+    const prepare = (db: TreeDb) => db.executeBatch([{ sql: "INSERT INTO places (id, name, parent_id) VALUES ('nl', 'Nederland', NULL)" }])
+    const usualPath = `${scratchFolder(home)}/Gewoon.verdalin`
+    const usual = await engineTreeAt(usualPath)
+    try {
+      await prepare(tree.db)
+      await prepare(usual)
+      await commitImport(usual, new CommandBus(usual, createTreeEvents()), model, { mode })
+      const progress: number[] = []
+      await commitImport(tree.db, busOf(), packed, { mode, onProgress: (done, total) => progress.push(total - done) })
+      expect(progress.at(-1)).toBe(0)
+      expect(packed.packed).toBeUndefined()
+      expect(await importedState(tree.db)).toEqual(await importedState(usual))
+    } finally {
+      await treeHost.close(usual)
+    }
+  }, 120_000)
+
   async function commitNoting(db: TreeDb, model: ReturnType<typeof gedcom>, mode: 'new' | 'merge'): Promise<Set<string>> {
     const modes: Promise<string>[] = []
     await commitImport(db, new CommandBus(db, createTreeEvents()), model, { mode, onProgress: () => modes.push(journalMode(db)) })

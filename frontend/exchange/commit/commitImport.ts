@@ -7,7 +7,7 @@ import { clearImportMarkStatement } from '@/tree/importMark'
 import type { TreeDb } from '@/tree/TreeDb'
 import { uuidV7 } from '@/tree/uuid'
 import type { CommandBus } from '@/versions/CommandBus'
-import { IMPORT_TABLES, type ImportModel, type ImportRow, type ImportRows, type ImportWarning } from '../import'
+import { emptyImportRows, IMPORT_TABLES, type ImportModel, type ImportRow, type ImportRows, type ImportTable, type ImportWarning, type PackedTable } from '../import'
 import type { ResolvedMedia } from '../analysis'
 import { withIndexesDeferred } from './deferredIndexes'
 import { assertImportAllowed } from './importAllowed'
@@ -64,11 +64,29 @@ function copyRows(rows: ImportRows): ImportRows {
   return Object.fromEntries(IMPORT_TABLES.map((table) => [table, [...rows[table]]])) as unknown as ImportRows
 }
 
-/** The model's lists themselves, the model left with empty ones. */
-function takeRows(model: ImportModel): ImportRows {
+/** Packed tables the commit writes as they are, a chunk at a time. */
+type StillPacked = Partial<Record<ImportTable, PackedTable>>
+
+/** The tables whose rows a direct import into a new tree changes before writing them. */
+const CHANGED_IN_NEW_TREE: readonly ImportTable[] = ['media', 'religions', 'person_religions']
+
+/**
+ * The model's rows themselves, the model left without any. Of packed rows, the
+ * tables the commit changes are unpacked (a merge or a linked tree changes or
+ * cuts up all of them); the others stay packed until they are written.
+ */
+function takeRows(model: ImportModel, unpackAll: boolean): { rows: ImportRows; packed: StillPacked } {
   const rows = model.rows
-  model.rows = Object.fromEntries(IMPORT_TABLES.map((table) => [table, []])) as unknown as ImportRows
-  return rows
+  const packed: StillPacked = {}
+  model.rows = emptyImportRows()
+  if (model.packed) {
+    for (const table of IMPORT_TABLES) {
+      if (unpackAll || CHANGED_IN_NEW_TREE.includes(table)) rows[table] = model.packed[table].takeAll()
+      else packed[table] = model.packed[table]
+    }
+    model.packed = undefined
+  }
+  return { rows, packed }
 }
 
 async function attachMedia(rows: ImportRows, model: ImportModel, warnings: ImportWarning[], resolve: CommitOptions['resolveMedia']): Promise<void> {
@@ -126,8 +144,14 @@ async function matchPlaces(db: Pick<TreeDb, 'query'>, rows: ImportRows): Promise
   })
 }
 
-function countRows(rows: ImportRows): number {
-  return IMPORT_TABLES.reduce((sum, table) => sum + rows[table].length, 0)
+function countRows(rows: ImportRows, packed: StillPacked): number {
+  return IMPORT_TABLES.reduce((sum, table) => sum + rows[table].length + (packed[table]?.length ?? 0), 0)
+}
+
+/** A table's batches: its listed rows, then its packed ones unpacked a chunk at a time. */
+function* tableBatches(table: ImportTable, rows: ImportRows, packed: StillPacked, release: boolean): Generator<ImportRow[]> {
+  yield* release ? releasedBatches(rows[table]) : importBatches<ImportRow>(rows[table])
+  for (const chunk of packed[table]?.takeChunks() ?? []) yield* importBatches(chunk)
 }
 
 /**
@@ -135,18 +159,24 @@ function countRows(rows: ImportRows): number {
  * the page builds and sends the next batches while the back end writes one. The
  * back end runs them in order and stops at the first that fails.
  */
-async function writeDirect(stream: DirectWriteStream, rows: ImportRows, total: number, options: CommitOptions): Promise<void> {
+async function writeDirect(
+  stream: DirectWriteStream,
+  rows: ImportRows,
+  packed: StillPacked,
+  total: number,
+  release: boolean,
+  onProgress: CommitOptions['onProgress'],
+): Promise<void> {
   const underWay: Promise<unknown>[] = []
   let done = 0
   try {
     for (const table of IMPORT_TABLES) {
-      const batches = options.takeRows ? releasedBatches(rows[table]) : importBatches<ImportRow>(rows[table])
-      for (const batch of batches) {
+      for (const batch of tableBatches(table, rows, packed, release)) {
         // The statements hold the values; the batch's rows are not kept for the answer.
         const count = batch.length
         const written = stream.send(insertRowsStatements(table, batch)).then(() => {
           done += count
-          options.onProgress?.(done, total)
+          onProgress?.(done, total)
         })
         // Awaited in order below; the refusals that follow a failure are not lost errors.
         written.catch(() => undefined)
@@ -205,7 +235,9 @@ async function setReference(db: TreeDb, personId: string | null): Promise<boolea
 export async function commitImport(db: TreeDb, bus: CommandBus, model: ImportModel, options: CommitOptions): Promise<CommitResult> {
   const { linked } = await assertImportAllowed(db)
   const warnings = [...model.warnings]
-  const rows = options.takeRows ? takeRows(model) : copyRows(model.rows)
+  // Packed rows can only be taken: there is no copy of them to leave behind.
+  const taking = options.takeRows === true || model.packed !== undefined
+  const { rows, packed } = taking ? takeRows(model, linked || options.mode === 'merge') : { rows: copyRows(model.rows), packed: {} }
   await attachMedia(rows, model, warnings, options.resolveMedia)
   await matchReligions(db, rows)
   if (options.mode === 'merge') {
@@ -213,7 +245,7 @@ export async function commitImport(db: TreeDb, bus: CommandBus, model: ImportMod
     await matchSources(db, rows)
   }
   const label = options.label ?? defaultImportLabel(model)
-  const total = countRows(rows)
+  const total = countRows(rows, packed)
   const result = (referenceSet: boolean, commandId: string): CommitResult => ({ persons: model.stats.persons, families: model.stats.families, warnings, referenceSet, linked, commandId })
   if (linked) {
     const commandId = uuidV7()
@@ -223,7 +255,7 @@ export async function commitImport(db: TreeDb, bus: CommandBus, model: ImportMod
   const isNew = options.mode === 'new'
   const deferIndexes = isNew && total >= DEFER_INDEXES_FROM_ROWS
   return withWriteStream(db, isNew, async (stream) => {
-    const write = () => writeDirect(stream, rows, total, options)
+    const write = () => writeDirect(stream, rows, packed, total, taking, options.onProgress)
     await (deferIndexes ? withIndexesDeferred(db, IMPORT_TABLES, write) : write())
     const referenceSet = await setReference(db, model.referencePersonId)
     // The bulk change completes the import, so it clears the mark of an import under way.

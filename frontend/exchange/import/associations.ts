@@ -32,9 +32,27 @@ function keyOf(line: GedcomNode): string {
   return (firstChild(line, 'RELA') ?? firstChild(line, 'ROLE'))?.value.trim() ?? ''
 }
 
-function placeMarriageWitness(context: ImportContext, line: GedcomNode, personId: string): void {
+/** The family a _ASSO line names, by its id. */
+function namedRelationship(context: ImportContext, line: GedcomNode): string | undefined {
   const xref = nodePointerId(line.store, line.index)
-  const relationshipId = xref === null ? undefined : context.relationshipIds.idOf(xref)
+  return xref === null ? undefined : context.relationshipIds.idOf(xref)
+}
+
+/** Whose facts the lines set aside look at: the persons holding them and the families their _ASSO lines name. */
+export function factOwnersOf(context: ImportContext, setAside: readonly SetAside[]): Set<string> {
+  const owners = new Set<string>()
+  for (const { personId, lines } of setAside) {
+    owners.add(personId)
+    for (const line of lines) {
+      const relationshipId = line.tag === '_ASSO' ? namedRelationship(context, line) : undefined
+      if (relationshipId) owners.add(relationshipId)
+    }
+  }
+  return owners
+}
+
+function placeMarriageWitness(context: ImportContext, line: GedcomNode, personId: string): void {
+  const relationshipId = namedRelationship(context, line)
   const marriage = relationshipId
     ? context.factsOf(relationshipId).find((fact) => fact.type === 'MARR' && fact.custom_type === null)
     : undefined

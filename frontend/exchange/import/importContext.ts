@@ -3,6 +3,7 @@
 
 import { NO_NODE, serializeGedcomNode, type GedcomNode } from '../gedcom'
 import { genDateToColumns, parseGedcomDate, type DateColumns } from '@/records/dates'
+import { stepEnds, type Steps } from '@/shell/lib/pacer'
 import { uuidV7 } from '@/tree/uuid'
 import type { ImportOptions, ImportRow, ImportTable, ImportWarning, MediaRef, TargetType, UnknownTag, WarningValues } from './importModel'
 import { firstLine } from './nodeValues'
@@ -49,16 +50,15 @@ export class ImportContext {
   private readonly dateColumns = new Map<string, DateColumns>()
   private readonly sharedTexts = new Map<string, string>()
   /**
-   * The facts of each owner, made on first use from the fact rows: only pass 7
-   * looks facts up, and a list per person and family held through the whole
-   * import costs more than one walk over the rows. Every fact made before the
-   * first look-up is among the rows by then.
+   * The facts of the owners pass 7 looks at, made just before it from the fact
+   * rows: a list per person and family held through the whole import costs more
+   * than one walk over the rows, and packed rows are copied out to be looked at.
    */
   private factIndex: Map<string, ImportRow[]> | null = null
 
   /** `expected` sizes the large tables, as `expectedRowCounts` gives them. */
   constructor(options: ImportOptions = {}, expected: Partial<Record<ImportTable, number>> = {}) {
-    this.rows = new RowTables(expected)
+    this.rows = new RowTables(expected, options.packRows === true)
     this.personIds = new RecordIds(expected.persons)
     this.relationshipIds = new RecordIds(expected.relationships)
     this.sourceIds = new RecordIds()
@@ -92,13 +92,19 @@ export class ImportContext {
     return text
   }
 
-  /** The facts of a person or family in the order made. */
-  factsOf(ownerId: string): readonly ImportRow[] {
-    if (this.factIndex === null) {
-      this.factIndex = new Map()
-      for (let i = 0; i < this.rows.count('facts'); i++) this.indexFact(this.rows.at('facts', i))
+  /** Looks up the facts of `owners` as made so far, in steps; later facts of theirs are added as they are made. */
+  *indexFacts(owners: ReadonlySet<string>): Steps<void> {
+    this.factIndex = new Map([...owners].map((owner) => [owner, []]))
+    let walked = 0
+    for (const fact of this.rows.each('facts')) {
+      this.indexFact(fact)
+      if (stepEnds(walked++)) yield
     }
-    return this.factIndex.get(ownerId) ?? NO_FACTS
+  }
+
+  /** The facts of a person or family in the order made, for an owner `indexFacts` was given. */
+  factsOf(ownerId: string): readonly ImportRow[] {
+    return this.factIndex?.get(ownerId) ?? NO_FACTS
   }
 
   /** Adds a filled fact row, also to the look-up of facts by owner once that is made. */
@@ -108,10 +114,7 @@ export class ImportContext {
   }
 
   private indexFact(fact: ImportRow): void {
-    const ownerId = fact.owner_id as string
-    const facts = this.factIndex!.get(ownerId)
-    if (facts) facts.push(fact)
-    else this.factIndex!.set(ownerId, [fact])
+    this.factIndex!.get(fact.owner_id as string)?.push(fact)
   }
 
   /** The number of rows of a kind made so far for one owner, then one more. */

@@ -2,6 +2,7 @@
 // with the warnings, the unknown data and a line accounting.
 
 import type { GedcomVersion } from '../gedcom'
+import type { PackedRows } from './packedRows'
 
 /** Write order: every row refers only to rows of earlier tables or of its own table. */
 export const IMPORT_TABLES = [
@@ -30,6 +31,10 @@ export type ImportTable = (typeof IMPORT_TABLES)[number]
 export type ImportRow = Record<string, string | number | null>
 
 export type ImportRows = Record<ImportTable, ImportRow[]>
+
+export function emptyImportRows(): ImportRows {
+  return Object.fromEntries(IMPORT_TABLES.map((table) => [table, []])) as unknown as ImportRows
+}
 
 export interface ImportWarning {
   code: string
@@ -78,6 +83,8 @@ export interface MediaRef {
 
 export interface ImportModel {
   rows: ImportRows
+  /** The rows packed to wait for the commit (`ImportOptions.packRows`); `rows` is then empty. */
+  packed?: PackedRows
   warnings: ImportWarning[]
   /** Keyed by target type and tag (person/RESN), in order of first occurrence. */
   unknownTags: Map<string, UnknownTag>
@@ -93,6 +100,8 @@ export interface ImportOptions {
   now?: string
   /** Record ids; the tree's own generator unless a caller needs another. */
   newId?: () => string
+  /** The rows are packed as they are made, for a model that waits for its commit: `packed` holds them and `rows` stays empty. */
+  packRows?: boolean
 }
 
 export type TargetType =

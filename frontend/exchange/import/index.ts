@@ -1,2 +1,3 @@
 export * from './importModel'
 export * from './mapGedcomToRows'
+export * from './packedRows'

@@ -3,12 +3,12 @@
 
 import type { GedcomDocument, GedcomNode, SkippedLine } from '../gedcom'
 import { MAX_LEVEL, MAX_LINE_LENGTH } from '../gedcom'
-import { mapAssociations, type SetAside } from './associations'
+import { factOwnersOf, mapAssociations, type SetAside } from './associations'
 import { mapChildren } from './children'
 import { mapFamilies, orderPartners } from './families'
 import { runSteps, stepEnds, type Steps } from '@/shell/lib/pacer'
 import { ImportContext } from './importContext'
-import type { ImportModel, ImportOptions, TargetType } from './importModel'
+import { emptyImportRows, type ImportModel, type ImportOptions, type ImportTable, type TargetType } from './importModel'
 import { mapIndividual } from './individuals'
 import { mapMediaRecords } from './media'
 import type { RecordIds } from './recordIds'
@@ -111,6 +111,7 @@ export function* mapGedcomToRowsSteps(document: GedcomDocument, options: ImportO
   const families = yield* mapFamilies(context, records, ownXref)
   yield* orderPartners(context, individuals, families)
   yield* mapChildren(context, families)
+  if (setAside.length > 0) yield* context.indexFacts(factOwnersOf(context, setAside))
   mapAssociations(context, setAside)
   for (let i = 0; i < individuals.length; i++) {
     if (stepEnds(i)) yield
@@ -124,21 +125,24 @@ export function* mapGedcomToRowsSteps(document: GedcomDocument, options: ImportO
   yield* sweepResidue(context, document)
   const accounting = yield* accountLines(document)
 
-  const rows = context.rows.finished()
+  const count = (table: ImportTable) => context.rows.count(table)
+  const stats = {
+    persons: count('persons'),
+    families: count('relationships'),
+    sources: count('sources'),
+    notes: count('notes'),
+    noteRecords: context.noteRecords.size,
+    media: count('media'),
+    places: count('places'),
+    facts: count('facts'),
+  }
+  const packed = options.packRows ? yield* context.rows.packedSteps() : undefined
   return {
-    rows,
+    rows: packed ? emptyImportRows() : context.rows.finished(),
+    ...(packed && { packed }),
     warnings: context.warnings,
     unknownTags: context.unknownTags,
-    stats: {
-      persons: rows.persons.length,
-      families: rows.relationships.length,
-      sources: rows.sources.length,
-      notes: rows.notes.length,
-      noteRecords: context.noteRecords.size,
-      media: rows.media.length,
-      places: rows.places.length,
-      facts: rows.facts.length,
-    },
+    stats,
     accounting,
     referencePersonId: context.referencePersonId,
     mediaRefs: context.mediaRefs,

@@ -2,10 +2,12 @@
 // large file gives a table hundreds of thousands of rows, and a list that grows
 // by copying touches several times its own memory, which is slow to come by.
 
+import type { Steps } from '@/shell/lib/pacer'
 import type { NodeStore } from '../gedcom'
 import { FAMILY_EVENT_TAGS } from './families'
 import { IMPORT_TABLES, type ImportRow, type ImportRows, type ImportTable } from './importModel'
 import { PERSON_FACT_TAGS } from './individuals'
+import { PACKED_CHUNK_ROWS, PackedTable, type PackedRows } from './packedRows'
 
 /**
  * About how many rows the large tables get, from how often their tags occur in
@@ -32,10 +34,23 @@ export function expectedRowCounts(store: NodeStore): Partial<Record<ImportTable,
   }
 }
 
-/** One table's rows and how many of its slots they fill. */
+/**
+ * The tables whose rows nothing changes once they are a chunk behind the last one
+ * added, so that they can be packed as the mapping goes. The mapping changes
+ * relationships (their order), links to religions and places after making them.
+ */
+const PACKED_AS_MADE: ReadonlySet<ImportTable> = new Set([
+  'persons', 'names', 'facts', 'fact_participants', 'citations', 'notes', 'parent_child', 'media_links', 'todos', 'links', 'extensions',
+])
+
+/**
+ * One table's rows and how many of its slots they fill. A table packed as it is made
+ * lists only its latest rows, from `packed.length` on.
+ */
 interface RowList {
   rows: ImportRow[]
   count: number
+  packed: PackedTable | null
 }
 
 /**
@@ -48,32 +63,70 @@ interface RowList {
 export class RowTables {
   private readonly lists: Map<ImportTable, RowList>
 
-  constructor(expected: Partial<Record<ImportTable, number>> = {}) {
-    this.lists = new Map(IMPORT_TABLES.map((table) => [table, { rows: new Array(expected[table] ?? 0), count: 0 }]))
+  /** `packAsMade`: the large tables are packed as they grow, and the rows come out `packedSteps`. */
+  constructor(expected: Partial<Record<ImportTable, number>> = {}, packAsMade = false) {
+    this.lists = new Map(
+      IMPORT_TABLES.map((table) => {
+        const packed = packAsMade && PACKED_AS_MADE.has(table)
+        const slots = packed ? 2 * PACKED_CHUNK_ROWS : (expected[table] ?? 0)
+        return [table, { rows: new Array(slots), count: 0, packed: packed ? new PackedTable() : null }]
+      }),
+    )
   }
 
   add(table: ImportTable, row: ImportRow): void {
     const list = this.lists.get(table)!
     list.rows[list.count++] = row
+    // Two chunks listed: the older one is packed, the latest stays open to change.
+    if (list.packed !== null && list.count === 2 * PACKED_CHUNK_ROWS) {
+      list.packed.append(list.rows.slice(0, PACKED_CHUNK_ROWS))
+      list.rows.copyWithin(0, PACKED_CHUNK_ROWS)
+      list.count = PACKED_CHUNK_ROWS
+    }
   }
 
   count(table: ImportTable): number {
-    return this.lists.get(table)!.count
+    const list = this.lists.get(table)!
+    return (list.packed?.length ?? 0) + list.count
   }
 
-  /** The row at `index`, below `count(table)`. */
+  /** The row at `index`, below `count(table)`, of a table not packed as it is made. */
   at(table: ImportTable, index: number): ImportRow {
-    return this.lists.get(table)!.rows[index]
+    const list = this.lists.get(table)!
+    if (list.packed !== null) throw new Error(`the rows of ${table} are packed as they are made`)
+    return list.rows[index]
   }
 
-  /** Every list cut to the rows it holds. */
+  /** Every row of a table in order: copies of those already packed. */
+  *each(table: ImportTable): Generator<ImportRow> {
+    const list = this.lists.get(table)!
+    for (const chunk of list.packed?.readChunks() ?? []) yield* chunk
+    for (let index = 0; index < list.count; index++) yield list.rows[index]
+  }
+
+  /** Every list cut to the rows it holds; only for tables not packed as they are made. */
   finished(): ImportRows {
     const rows = {} as ImportRows
     for (const table of IMPORT_TABLES) {
       const list = this.lists.get(table)!
+      if (list.packed !== null) throw new Error(`the rows of ${table} are packed as they are made`)
       list.rows.length = list.count
       rows[table] = list.rows
     }
     return rows
+  }
+
+  /** Every table packed, in steps: the rows still listed are packed after the others and let go. */
+  *packedSteps(): Steps<PackedRows> {
+    const packed = {} as PackedRows
+    for (const table of IMPORT_TABLES) {
+      const list = this.lists.get(table)!
+      const rows = list.packed ?? new PackedTable()
+      yield* rows.packFrom(list.rows, list.count)
+      list.rows = []
+      list.count = 0
+      packed[table] = rows
+    }
+    return packed
   }
 }

@@ -11,10 +11,10 @@ import { chooseFolder } from '@/shell/platform/fileDialogs'
 import { readMeta } from '@/tree/keyValues'
 import { useTreeStore } from '@/tree/stores/tree'
 import { createSnapshot } from '@/versions/snapshots'
-import { ImportFile, type ImportPreview } from '../analysis'
+import { ImportFile, type ImportAnalysis, type ImportPreview } from '../analysis'
 import { assertImportAllowed, commitImport, ImportNotAllowedError, PART_MAX_ROWS, type CommitResult } from '../commit'
 import { chooseImportFile } from '../files'
-import { IMPORT_TABLES, type ImportModel } from '../import'
+import { modelRowCount, type ImportModel } from '../import'
 import { importFailureText } from '../importRefusal'
 
 export type ImportStep = 'file' | 'preview' | 'options' | 'run' | 'done'
@@ -85,6 +85,9 @@ export const useImportStore = defineStore('gedcomImport', () => {
     release()
   }
 
+  /** The chosen file analysed, its rows packed as they are made: they wait for the run, which may never come. */
+  const analyse = (chosen: string): Promise<ImportAnalysis> => file.open(chosen, { now: new Date().toISOString(), packRows: true })
+
   async function openTreeLinked(): Promise<boolean> {
     const db = treeStore.liveDb
     return db ? isLinked(await readHubMeta(db)) : false
@@ -98,10 +101,10 @@ export const useImportStore = defineStore('gedcomImport', () => {
     release()
     try {
       path.value = chosen
-      const analysis = await file.open(chosen, { now: new Date().toISOString() })
+      const analysis = await analyse(chosen)
       preview.value = analysis.preview
       model.value = analysis.model
-      analysedRows.value = IMPORT_TABLES.reduce((sum, table) => sum + analysis.model.rows[table].length, 0)
+      analysedRows.value = modelRowCount(analysis.model)
       linked.value = await openTreeLinked()
       const name = baseName(chosen)
       treeName.value = TREE_NAME_EXTENSION.test(name) ? name.replace(TREE_NAME_EXTENSION, '') : name
@@ -169,7 +172,7 @@ export const useImportStore = defineStore('gedcomImport', () => {
   async function modelToCommit(): Promise<ImportModel> {
     if (model.value) return model.value
     file.release()
-    const analysis = await file.open(path.value!, { now: new Date().toISOString() })
+    const analysis = await analyse(path.value!)
     model.value = analysis.model
     return analysis.model
   }

@@ -1,0 +1,260 @@
+// The rows of an analysed import packed column by column while they wait for the
+// commit. As objects, a million-person file's ten million rows take well over a
+// gigabyte of the page's heap: a slot per column, nulls included, and a text per
+// id. Packed, a column that holds one value in a chunk is that value, a column of
+// few values is a list of them with a small index per row, and ids are 16 bytes.
+
+import type { Steps } from '@/shell/lib/pacer'
+import { IMPORT_TABLES, type ImportModel, type ImportRow, type ImportTable } from './importModel'
+
+type Value = ImportRow[string] | undefined
+
+/** Rows per chunk: as many as one batch of the commit, so that a chunk unpacked is a batch. */
+export const PACKED_CHUNK_ROWS = 5000
+
+/** A UUID's text: hex digits in groups of 8, 4, 4, 4 and 12 with a dash between, lower case only so that its text comes back the same. */
+const UUID_LENGTH = 36
+const DASHES = [8, 13, 18, 23]
+const DASH = 45
+const HEX_DIGITS = new TextEncoder().encode('0123456789abcdef')
+const NIBBLE = new Int8Array(128).fill(-1)
+HEX_DIGITS.forEach((digit, value) => (NIBBLE[digit] = value))
+const latin1 = new TextDecoder('latin1')
+
+/** Writes a UUID's 16 bytes at `at`; false, with some of them written, when the text is none. */
+function writeUuid(text: string, bytes: Uint8Array, at: number): boolean {
+  if (text.length !== UUID_LENGTH) return false
+  let out = at
+  for (let i = 0; i < UUID_LENGTH; i += 2) {
+    if (DASHES.includes(i)) {
+      if (text.charCodeAt(i) !== DASH) return false
+      // The digit pair starts just after the dash.
+      i--
+      continue
+    }
+    const high = nibble(text.charCodeAt(i))
+    const low = nibble(text.charCodeAt(i + 1))
+    if (high < 0 || low < 0) return false
+    bytes[out++] = (high << 4) | low
+  }
+  return true
+}
+
+const nibble = (code: number) => (code < NIBBLE.length ? NIBBLE[code] : -1)
+
+/** The texts of `count` UUIDs at once: one decoded text cut in pieces costs far less than a text built per id. */
+function readUuids(bytes: Uint8Array, count: number): string[] {
+  const chars = new Uint8Array(count * UUID_LENGTH)
+  for (let at = 0, out = 0; at < bytes.length; ) {
+    if (out % UUID_LENGTH === DASHES[0] || out % UUID_LENGTH === DASHES[1] || out % UUID_LENGTH === DASHES[2] || out % UUID_LENGTH === DASHES[3]) {
+      chars[out++] = DASH
+      continue
+    }
+    const byte = bytes[at++]
+    chars[out++] = HEX_DIGITS[byte >> 4]
+    chars[out++] = HEX_DIGITS[byte & 15]
+  }
+  const text = latin1.decode(chars)
+  const texts: string[] = new Array(count)
+  for (let row = 0; row < count; row++) texts[row] = text.slice(row * UUID_LENGTH, (row + 1) * UUID_LENGTH)
+  return texts
+}
+
+function sameKeys(keys: readonly string[], other: readonly string[]): boolean {
+  if (keys.length !== other.length) return false
+  for (let at = 0; at < keys.length; at++) if (keys[at] !== other[at]) return false
+  return true
+}
+
+const isInt32 = (value: Value): value is number => typeof value === 'number' && (value | 0) === value && !Object.is(value, -0)
+
+/** One column of a chunk: a value per row, `undefined` for a row without the key or without a value. */
+type Column =
+  | { kind: 'same'; value: Value }
+  | { kind: 'listed'; values: Value[]; index: Uint8Array | Uint16Array | Uint32Array }
+  | { kind: 'uuid'; bytes: Uint8Array }
+  | { kind: 'int'; ints: Int32Array }
+  | { kind: 'plain'; values: Value[] }
+
+/** A column's values as listed values and their index is worth it when they repeat this often. */
+const LISTED_AT_MOST = 4
+
+function indexArray(size: number, distinct: number): Uint8Array | Uint16Array | Uint32Array {
+  if (distinct <= 0x100) return new Uint8Array(size)
+  return distinct <= 0x10000 ? new Uint16Array(size) : new Uint32Array(size)
+}
+
+/** A map takes -0 for 0; a stored -0 stays -0. */
+const MINUS_ZERO = Symbol('-0')
+const distinctKey = (value: Value) => (Object.is(value, -0) ? MINUS_ZERO : value)
+
+function packColumn(values: Value[]): Column {
+  const distinct = new Map<Value | symbol, number>()
+  let uuids = true
+  let ints = true
+  // Past the number of values worth listing, only how the values are made up still counts.
+  const listable = Math.max(1, Math.floor(values.length / LISTED_AT_MOST))
+  let previous: Value | symbol = MINUS_ZERO
+  for (const value of values) {
+    // Rows in a row often repeat a value: it is counted once.
+    if (distinct.size <= listable && !Object.is(value, previous)) {
+      previous = value
+      const key = distinctKey(value)
+      if (!distinct.has(key)) distinct.set(key, distinct.size)
+    }
+    if (uuids && typeof value !== 'string') uuids = false
+    if (ints && !isInt32(value)) ints = false
+  }
+  if (distinct.size === 1) return { kind: 'same', value: values[0] }
+  if (distinct.size <= listable) {
+    const index = indexArray(values.length, distinct.size)
+    for (let row = 0; row < values.length; row++) {
+      index[row] = row > 0 && Object.is(values[row], values[row - 1]) ? index[row - 1] : distinct.get(distinctKey(values[row]))!
+    }
+    return { kind: 'listed', values: [...distinct.keys()].map((key) => (key === MINUS_ZERO ? -0 : (key as Value))), index }
+  }
+  if (uuids) {
+    const bytes = new Uint8Array(values.length * 16)
+    let row = 0
+    while (row < values.length && writeUuid(values[row] as string, bytes, row * 16)) row++
+    if (row === values.length) return { kind: 'uuid', bytes }
+  }
+  if (ints) return { kind: 'int', ints: Int32Array.from(values as number[]) }
+  return { kind: 'plain', values }
+}
+
+function unpackColumn(column: Column, count: number): (row: number) => Value {
+  switch (column.kind) {
+    case 'same':
+      return () => column.value
+    case 'listed':
+      return (row) => column.values[column.index[row]]
+    case 'uuid': {
+      const texts = readUuids(column.bytes, count)
+      return (row) => texts[row]
+    }
+    case 'int':
+      return (row) => column.ints[row]
+    case 'plain':
+      return (row) => column.values[row]
+  }
+}
+
+/**
+ * Up to PACKED_CHUNK_ROWS rows of one table. Rows keep their keys in their own
+ * order (the commit groups rows by their columns in order); a row's keys are one of
+ * the chunk's shapes, and a key a row lacks is told from one whose value is missing.
+ */
+class PackedChunk {
+  private readonly shapes: string[][] = []
+  private readonly shapeOf: Uint8Array | Uint16Array
+  private readonly columns = new Map<string, Column>()
+  readonly count: number
+
+  constructor(rows: readonly ImportRow[]) {
+    this.count = rows.length
+    const shapeIds = new Map<string, number>()
+    const shapeOf: number[] = []
+    const columnValues = new Map<string, Value[]>()
+    /** Per shape, the value list of each of its keys, in the shape's order. */
+    const shapeColumns: Value[][][] = []
+    let shape = -1
+    for (let row = 0; row < rows.length; row++) {
+      const keys = Object.keys(rows[row])
+      // Rows of a table mostly have the keys of the row before them.
+      if (shape < 0 || !sameKeys(keys, this.shapes[shape])) {
+        const joined = keys.join('\u0000')
+        const known = shapeIds.get(joined)
+        if (known === undefined) {
+          shapeIds.set(joined, (shape = this.shapes.length))
+          this.shapes.push(keys)
+          shapeColumns.push(
+            keys.map((key) => {
+              let values = columnValues.get(key)
+              if (!values) columnValues.set(key, (values = new Array<Value>(rows.length).fill(undefined)))
+              return values
+            }),
+          )
+        } else shape = known
+      }
+      shapeOf.push(shape)
+      const values = Object.values(rows[row])
+      const columns = shapeColumns[shape]
+      for (let at = 0; at < values.length; at++) columns[at][row] = values[at]
+    }
+    this.shapeOf = this.shapes.length <= 0x100 ? Uint8Array.from(shapeOf) : Uint16Array.from(shapeOf)
+    for (const [key, values] of columnValues) this.columns.set(key, packColumn(values))
+  }
+
+  rows(): ImportRow[] {
+    const readers = new Map([...this.columns].map(([key, column]) => [key, unpackColumn(column, this.count)]))
+    const shapeReaders = this.shapes.map((keys) => keys.map((key) => readers.get(key)!))
+    const rows: ImportRow[] = new Array(this.count)
+    for (let row = 0; row < this.count; row++) {
+      const shape = this.shapeOf[row]
+      const keys = this.shapes[shape]
+      const read = shapeReaders[shape]
+      const unpacked: Record<string, Value> = {}
+      for (let at = 0; at < keys.length; at++) unpacked[keys[at]] = read[at](row)
+      rows[row] = unpacked as ImportRow
+    }
+    return rows
+  }
+}
+
+/** One table's rows, packed a chunk at a time. */
+export class PackedTable {
+  private chunks: (PackedChunk | null)[] = []
+  private total = 0
+
+  /** Packs the rows as one chunk after those already packed. */
+  append(rows: readonly ImportRow[]): void {
+    if (rows.length === 0) return
+    this.chunks.push(new PackedChunk(rows))
+    this.total += rows.length
+  }
+
+  /** Packs the first `count` rows of the list after those already packed, in steps, letting each chunk of the list go once packed. */
+  *packFrom(rows: ImportRow[], count = rows.length, chunkRows = PACKED_CHUNK_ROWS): Steps<void> {
+    for (let from = 0; from < count; from += chunkRows) {
+      const to = Math.min(count, from + chunkRows)
+      this.append(rows.slice(from, to))
+      rows.fill(undefined as unknown as ImportRow, from, to)
+      yield
+    }
+  }
+
+  get length(): number {
+    return this.total
+  }
+
+  /** Copies of the rows a chunk at a time, in order, the table keeping its own. */
+  *readChunks(): Generator<ImportRow[]> {
+    for (const chunk of this.chunks) yield chunk!.rows()
+  }
+
+  /** The rows again a chunk at a time, in order; each chunk is let go once the next is asked for. */
+  *takeChunks(): Generator<ImportRow[]> {
+    for (let at = 0; at < this.chunks.length; at++) {
+      const chunk = this.chunks[at]!
+      this.chunks[at] = null
+      yield chunk.rows()
+    }
+    this.chunks = []
+    this.total = 0
+  }
+
+  /** Every row again, in order; the table is left empty. */
+  takeAll(): ImportRow[] {
+    const rows: ImportRow[] = []
+    for (const chunk of this.takeChunks()) for (const row of chunk) rows.push(row)
+    return rows
+  }
+}
+
+export type PackedRows = Record<ImportTable, PackedTable>
+
+/** The rows of the model, listed and packed. */
+export function modelRowCount(model: ImportModel): number {
+  return IMPORT_TABLES.reduce((sum, table) => sum + model.rows[table].length + (model.packed?.[table].length ?? 0), 0)
+}
