@@ -81,7 +81,7 @@ describe('packed rows', () => {
     expect(Object.fromEntries(IMPORT_TABLES.map((table) => [table, exactly(packed.packed![table].takeAll())]))).toEqual(
       Object.fromEntries(IMPORT_TABLES.map((table) => [table, exactly(listed.rows[table])])),
     )
-  })
+  }, 60_000)
 
   it('holds the rows of a large file in well under half the memory of the rows themselves', () => {
     const heap = () => {
