@@ -1,29 +1,19 @@
-import { createWriteStream, readdirSync, truncateSync, writeFileSync } from 'node:fs'
+import { readdirSync, truncateSync, writeFileSync } from 'node:fs'
 import { tmpdir } from 'node:os'
 import { join } from 'node:path'
-import { pipeline } from 'node:stream/promises'
-import { createGzip } from 'node:zlib'
 import { createPinia, setActivePinia } from 'pinia'
 import { beforeAll, beforeEach, describe, expect, it } from 'vitest'
 import { useBackend } from '../../../tests/support/channel'
 import { i18n } from '@/i18n'
 import { scratchFolder } from '@/tree/testing/backendTrees'
 import { queueDialogAnswers } from '../../../tests/support/dialogAnswers'
+import { gzipOfZeros } from '../testing/gzipOfZeros'
 import { importFailureText, ImportRefusal } from '../importRefusal'
 import { useImportStore } from '../wizard/importStore'
 import { readImportFile } from './readImportFile'
 
 const { home } = useBackend()
 beforeEach(() => setActivePinia(createPinia()))
-
-/** A gzip package of `megabytes` MB of zeros: a few hundred KB on disk. */
-async function gzipOfZeros(file: string, megabytes: number) {
-  const zeros = Buffer.alloc(1024 * 1024)
-  async function* content() {
-    for (let written = 0; written < megabytes; written++) yield zeros
-  }
-  await pipeline(content(), createGzip(), createWriteStream(file))
-}
 
 const importFolders = () => readdirSync(tmpdir()).filter((name) => name.startsWith('verdalin-import-'))
 
