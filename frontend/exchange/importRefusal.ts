@@ -13,6 +13,7 @@ export type ImportRefusalCode =
   | 'noGedcomInArchive'
   | 'severalGedcomsInArchive'
   | 'tooLarge'
+  | 'packageTooLarge'
 
 export class ImportRefusal extends Error {
   constructor(

@@ -5,6 +5,7 @@ import { join } from 'node:path'
 import type { Locator } from 'playwright-core'
 import { describe, expect, it } from 'vitest'
 import { CORPORA } from '../../frontend/exchange/testing/corpora'
+import { gzipOfZeros } from '../../frontend/exchange/testing/gzipOfZeros'
 import { manyPersonsGedcom } from '../../frontend/exchange/testing/manyPersonsGedcom'
 import { manyPersonsGramps } from '../../frontend/exchange/testing/manyPersonsGramps'
 import { openMainPage, queueDialogAnswers } from './support/page'
@@ -91,9 +92,15 @@ describe.skipIf(!CORPORA)('the import wizard', () => {
       (file: string) => (writeFileSync(file, ''), truncateSync(file, 600 * 1024 * 1024)),
       'Dit bestand is te groot om in te lezen (600 MB); een bestand van ten hoogste 512 MB kan worden ingelezen',
     ],
+    [
+      'is a package whose content is larger than the page reads whole',
+      'te-groot.gramps',
+      (file: string) => gzipOfZeros(file, 257),
+      'De inhoud van dit pakket is te groot om in te lezen; uitgepakt kan ten hoogste 256 MB worden ingelezen',
+    ],
   ])('shows why a file %s and stays on its first step', async (_, name, make, said) => {
     const file = join(session.backend.home, 'Documents', name)
-    make(file)
+    await make(file)
     const { context, page } = await openMainPage(session.browser, session.backend)
     await page.getByTestId('start-import').click()
     const wizard = page.getByTestId('import-wizard')

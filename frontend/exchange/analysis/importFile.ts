@@ -3,13 +3,14 @@
 // from inside those folders: a path in the file can name no place outside them.
 import { importMediaFile } from '@/media/mediaFiles'
 import { baseName, dirName, isAbsolutePath, joinPath } from '@/shell/lib/pathText'
-import { discardImport, pathExists, unpackImport } from '../files'
+import { discardImport, pathExists } from '../files'
 import type { ImportOptions } from '../import'
 import { analyseGedzip, archiveFolderOf, findGedzipMainFile, normaliseArchivePath } from './gedzip'
 import { LONG_RUN_SLICE_MS, Pacer, type Steps } from '@/shell/lib/pacer'
 import { analyseImportFileSteps, type ImportAnalysis } from './importPreview'
 import { readImportFile } from './readImportFile'
 import { sniffImportFormat } from './sniffImportFormat'
+import { unpackImportPackage } from './unpackImportPackage'
 
 export interface ResolvedMedia {
   fileName: string
@@ -50,7 +51,7 @@ export class ImportFile {
   }
 
   private async openGzip(path: string, options: ImportOptions): Promise<ImportAnalysis> {
-    const unpacked = await unpackImport(path)
+    const unpacked = await unpackImportPackage(path)
     try {
       return await analysePaced(analyseImportFileSteps(await readImportFile(joinPath(unpacked.dir, unpacked.files[0])), options))
     } finally {
@@ -59,7 +60,7 @@ export class ImportFile {
   }
 
   private async openArchive(path: string, options: ImportOptions): Promise<ImportAnalysis> {
-    const unpacked = await unpackImport(path)
+    const unpacked = await unpackImportPackage(path)
     this.unpackedDir = unpacked.dir
     this.gedzip = true
     const main = findGedzipMainFile(unpacked.files)

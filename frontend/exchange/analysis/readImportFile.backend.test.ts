@@ -1,17 +1,21 @@
-import { truncateSync, writeFileSync } from 'node:fs'
+import { readdirSync, truncateSync, writeFileSync } from 'node:fs'
+import { tmpdir } from 'node:os'
 import { join } from 'node:path'
 import { createPinia, setActivePinia } from 'pinia'
-import { beforeEach, describe, expect, it } from 'vitest'
+import { beforeAll, beforeEach, describe, expect, it } from 'vitest'
 import { useBackend } from '../../../tests/support/channel'
 import { i18n } from '@/i18n'
 import { scratchFolder } from '@/tree/testing/backendTrees'
 import { queueDialogAnswers } from '../../../tests/support/dialogAnswers'
+import { gzipOfZeros } from '../testing/gzipOfZeros'
 import { importFailureText, ImportRefusal } from '../importRefusal'
 import { useImportStore } from '../wizard/importStore'
 import { readImportFile } from './readImportFile'
 
 const { home } = useBackend()
 beforeEach(() => setActivePinia(createPinia()))
+
+const importFolders = () => readdirSync(tmpdir()).filter((name) => name.startsWith('verdalin-import-'))
 
 /** The wizard after the file is picked in the given interface language. */
 async function pickInWizard(file: string, locale: 'nl' | 'en' | 'fy') {
@@ -65,5 +69,29 @@ describe('an import file read in parts', () => {
     const store = await pickInWizard(file, locale)
     expect(store.step).toBe('file')
     expect(store.error).toBe(message)
+  })
+
+  describe('a package whose content is beyond the largest size', () => {
+    const packages: Record<string, string> = {}
+    beforeAll(async () => {
+      // Gramps files are gzip packages too, whatever their name.
+      for (const name of ['te-groot.ged.gz', 'te-groot.gramps']) {
+        packages[name] = join(scratchFolder(home), name)
+        await gzipOfZeros(packages[name], 257)
+      }
+    }, 60_000)
+
+    it.each([
+      ['nl', 'te-groot.ged.gz', 'De inhoud van dit pakket is te groot om in te lezen; uitgepakt kan ten hoogste 256 MB worden ingelezen'],
+      ['en', 'te-groot.gramps', 'The content of this package is too large to be read; at most 256 MB unpacked can be read'],
+      ['fy', 'te-groot.ged.gz', 'De ynhâld fan dit pakket is te grut om yn te lêzen; útpakt kin op syn heechst 256 MB ynlêzen wurde'],
+    ] as const)('is refused when it is picked, in the wizard in %s (%s)', async (locale, name, message) => {
+      const before = importFolders()
+      const store = await pickInWizard(packages[name], locale)
+      expect(store.error).toBe(message)
+      expect(store.step).toBe('file')
+      expect(store.preview).toBeNull()
+      expect(importFolders()).toEqual(before)
+    }, 60_000)
   })
 })

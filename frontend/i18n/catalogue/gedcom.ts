@@ -155,6 +155,7 @@ export default defineNamespace({
       noGedcomInArchive: 'Dit archief bevat geen GEDCOM-bestand (gedcom.ged ontbreekt)',
       severalGedcomsInArchive: 'Dit archief bevat meerdere GEDCOM-bestanden en geen gedcom.ged: {files}',
       tooLarge: 'Dit bestand is te groot om in te lezen ({size} MB); een bestand van ten hoogste {limit} MB kan worden ingelezen',
+      packageTooLarge: 'De inhoud van dit pakket is te groot om in te lezen; uitgepakt kan ten hoogste {limit} MB worden ingelezen',
     },
     warningTexts: {
       'malformed-line': 'Regel {line} is geen geldige GEDCOM-regel en is overgeslagen',
@@ -346,6 +347,7 @@ export default defineNamespace({
       noGedcomInArchive: 'This archive holds no GEDCOM file (gedcom.ged is missing)',
       severalGedcomsInArchive: 'This archive holds several GEDCOM files and no gedcom.ged: {files}',
       tooLarge: 'This file is too large to be read ({size} MB); a file of at most {limit} MB can be read',
+      packageTooLarge: 'The content of this package is too large to be read; at most {limit} MB unpacked can be read',
     },
     warningTexts: {
       'malformed-line': 'Line {line} is not a valid GEDCOM line and was skipped',
@@ -540,6 +542,7 @@ export default defineNamespace({
       noGedcomInArchive: 'Dit argyf befettet gjin GEDCOM-triem (gedcom.ged ûntbrekt)',
       severalGedcomsInArchive: 'Dit argyf befettet meardere GEDCOM-triemen en gjin gedcom.ged: {files}',
       tooLarge: 'Dizze triem is te grut om yn te lêzen ({size} MB); in triem fan op syn heechst {limit} MB kin ynlêzen wurde',
+      packageTooLarge: 'De ynhâld fan dit pakket is te grut om yn te lêzen; útpakt kin op syn heechst {limit} MB ynlêzen wurde',
     },
     warningTexts: {
       'malformed-line': 'Rigel {line} is gjin jildige GEDCOM-rigel en is oerslein',
