@@ -22,6 +22,7 @@
 #include "platform/plugins/window_state_plugin.hpp"
 #include "reexec.hpp"
 #include "schemes.hpp"
+#include "web_process_heap.hpp"
 #include "web_window.hpp"
 #include "window_rules.hpp"
 
@@ -433,6 +434,7 @@ class GtkHost final : public WindowHost {
 }  // namespace gtk
 
 int runGtkHost(App& app) {
+  gtk::useSystemAllocatorInWebProcesses();
   if (!gtk_init_check(nullptr, nullptr)) fatalError("error while running Verdalin: the display cannot be opened");
   gtk::GtkHost host(app);
   app.attachHost(host);
