@@ -156,7 +156,7 @@ class GtkHost final : public WindowHost {
 
   std::expected<void, std::string> openExternal(const std::string& url) override {
     GError* failure = nullptr;
-    if (g_app_info_launch_default_for_uri(url.c_str(), nullptr, &failure)) return {};
+    if (g_app_info_launch_default_for_uri(url.c_str(), launchContextForOtherPrograms().get(), &failure)) return {};
     GErrorPtr error(failure);
     return std::unexpected("opener: " + std::string(error ? error->message : "no handler for " + url));
   }

@@ -1,4 +1,7 @@
 #pragma once
+#include <gio/gio.h>
+
+#include "gobject_ptr.hpp"
 
 namespace verdalin::platform::gtk {
 
@@ -10,5 +13,9 @@ namespace verdalin::platform::gtk {
 /// in, and the web view dies. The system allocator gives pages back without the mark.
 /// Before the first web view; a value the user set stays.
 void useSystemAllocatorInWebProcesses();
+
+/// The launch context for other programs the window opens (a browser for a link): they
+/// get the environment without the switch that is meant for our web processes only.
+GObjectPtr<GAppLaunchContext> launchContextForOtherPrograms();
 
 }  // namespace verdalin::platform::gtk

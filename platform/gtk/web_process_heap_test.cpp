@@ -116,5 +116,15 @@ TEST(WebProcessHeap, MappingsStayFewWhenALargeHeapIsLetGo) {
   g_main_loop_unref(probe.loop);
 }
 
+TEST(WebProcessHeap, OtherProgramsStartWithoutTheSwitch) {
+  useSystemAllocatorInWebProcesses();
+  ASSERT_STREQ(g_getenv("Malloc"), "1");
+  auto context = launchContextForOtherPrograms();
+  char** environment = g_app_launch_context_get_environment(context.get());
+  EXPECT_EQ(g_environ_getenv(environment, "Malloc"), nullptr);
+  EXPECT_NE(g_environ_getenv(environment, "HOME"), nullptr) << "the rest of the environment goes along";
+  g_strfreev(environment);
+}
+
 }  // namespace
 }  // namespace verdalin::platform::gtk
