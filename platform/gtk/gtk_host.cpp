@@ -22,6 +22,7 @@
 #include "platform/plugins/window_state_plugin.hpp"
 #include "reexec.hpp"
 #include "schemes.hpp"
+#include "web_process_heap.hpp"
 #include "web_window.hpp"
 #include "window_rules.hpp"
 
@@ -155,7 +156,7 @@ class GtkHost final : public WindowHost {
 
   std::expected<void, std::string> openExternal(const std::string& url) override {
     GError* failure = nullptr;
-    if (g_app_info_launch_default_for_uri(url.c_str(), nullptr, &failure)) return {};
+    if (g_app_info_launch_default_for_uri(url.c_str(), launchContextForOtherPrograms().get(), &failure)) return {};
     GErrorPtr error(failure);
     return std::unexpected("opener: " + std::string(error ? error->message : "no handler for " + url));
   }
@@ -433,6 +434,7 @@ class GtkHost final : public WindowHost {
 }  // namespace gtk
 
 int runGtkHost(App& app) {
+  gtk::useSystemAllocatorInWebProcesses();
   if (!gtk_init_check(nullptr, nullptr)) fatalError("error while running Verdalin: the display cannot be opened");
   gtk::GtkHost host(app);
   app.attachHost(host);

@@ -87,6 +87,18 @@ function webViewRuns(pid: number): boolean {
   return childrenOf(pid).some((child) => /^Name:\s+WebKitWebProces/m.test(statusOf(child)))
 }
 
+/** The memory mappings of the program's web view: the kernel refuses new ones past `vm.max_map_count`. */
+function webViewMappings(pid: number): number {
+  const views = childrenOf(pid).filter((child) => /^Name:\s+WebKitWebProces/m.test(statusOf(child)))
+  return views.reduce((sum, view) => {
+    try {
+      return sum + readFileSync(`/proc/${view}/maps`, 'utf8').split('\n').length - 1
+    } catch {
+      return sum
+    }
+  }, 0)
+}
+
 /** The persons of the imported tree that have their list keys: those are made at the commit's end. */
 function keyedPersonsInTree(): number {
   const tree = existsSync(treeFolder) ? readdirSync(treeFolder).find((name) => name.endsWith('.verdalin')) : undefined
@@ -112,7 +124,11 @@ describe.skipIf(!process.env.BENCH_MILLION && !process.env.BENCH_PERSONS)('a mil
     const main = await session.startWindow()
     const pid = Number(execFileSync('xdotool', ['getwindowpid', main]).toString().trim())
     let peak = 0
-    const sampler = setInterval(() => (peak = Math.max(peak, residentMegabytes(pid))), 1000)
+    let mappings = 0
+    const sampler = setInterval(() => {
+      peak = Math.max(peak, residentMegabytes(pid))
+      mappings = Math.max(mappings, webViewMappings(pid))
+    }, 1000)
     try {
       const start = await session.settled(main, 'start-screen')
       x11.clickAt(main, at.start.x, at.start.y)
@@ -143,13 +159,13 @@ describe.skipIf(!process.env.BENCH_MILLION && !process.env.BENCH_PERSONS)('a mil
       // Done once every person is in with their keys and the window has come to rest.
       for (;;) {
         await pause(10_000)
-        if (!webViewRuns(pid)) throw new Error(`the web view ended during the commit, its memory at its peak ${Math.round(peak)} MB`)
+        if (!webViewRuns(pid)) throw new Error(`the web view ended during the commit, its memory at its peak ${Math.round(peak)} MB, ${mappings} mappings`)
         if (keyedPersonsInTree() < PERSONS) continue
         const shot = await session.settled(main, 'import-done').catch(() => null)
         if (shot && x11.difference(located, shot) > 0.01) break
       }
       const committed = performance.now() - run
-      console.log(`window-import-${PERSONS}: analysis ${Math.round(analysed)} ms, commit ${Math.round(committed)} ms, file ${Math.round(statSync(file).size / 1e6)} MB, peak ${Math.round(peak)} MB`)
+      console.log(`window-import-${PERSONS}: analysis ${Math.round(analysed)} ms, commit ${Math.round(committed)} ms, file ${Math.round(statSync(file).size / 1e6)} MB, peak ${Math.round(peak)} MB, web view mappings at most ${mappings}`)
     } finally {
       clearInterval(sampler)
     }
