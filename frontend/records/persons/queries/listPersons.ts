@@ -17,6 +17,7 @@ import {
   vitalKindOfSort,
   type PersonListScope,
 } from './personListSource'
+import { keyedOrderIds, keyedOrderOf } from './keyedOrderPage'
 import { unkeyedOrderIds } from './unkeyedOrderPage'
 import { vitalOrderedIds } from './vitalOrderedPage'
 
@@ -84,9 +85,11 @@ async function nameOrderedRows(db: Pick<TreeDb, 'query'>, page: PersonListPage, 
 }
 
 async function orderedIds(db: Pick<TreeDb, 'query'>, page: PersonListPage, limit: number, offset: number): Promise<string[]> {
+  if (filterTerms(page.filter).length > 0) return unkeyedOrderIds(db, page, limit, offset)
   const vital = vitalKindOfSort(page.sort)
-  if (vital && filterTerms(page.filter).length === 0) return vitalOrderedIds(db, vital, page, limit, offset)
-  return unkeyedOrderIds(db, page, limit, offset)
+  if (vital) return vitalOrderedIds(db, vital, page, limit, offset)
+  const keyed = keyedOrderOf(page.sort)
+  return keyed ? keyedOrderIds(db, keyed, page, limit, offset) : unkeyedOrderIds(db, page, limit, offset)
 }
 
 function personListRowOf(row: Row): PersonListRow {
