@@ -4,7 +4,7 @@ import { insertRows } from '@/records/testing/recordRows'
 import type { SqlValue } from '@/tree/sql'
 import { useEngineTreePerTest } from '@/versions/testing/engineTrees'
 import { countPersons, getPersonDetail, getPersonSummaries, listPersons, personListPosition, type PersonSort } from '.'
-import { defaultScanParting, nameOrderedIdsFromEndSql, nameOrderedIdsSql } from './nameOrderedPage'
+import { compareNocase, defaultScanParting, nameOrderedIdsFromEndSql, nameOrderedIdsSql } from './nameOrderedPage'
 import { keyedOrderIds, keyedOrderOf } from './keyedOrderPage'
 import { unkeyedOrderIds } from './unkeyedOrderPage'
 
@@ -242,6 +242,17 @@ describe('a filtered page read in parts', () => {
     const scanned = await oneScan({ ...page, offset: 0 })
     expect(scanned).toEqual(expect.arrayContaining(['z1', 'z2']))
     expect((await listPersons(tree.db, page, parted)).map((row) => row.id)).toEqual(scanned)
+  })
+})
+
+describe('the name keys of the parts', () => {
+  it('are ordered as SQLite orders them without regard to case', async () => {
+    const texts = ['jan', 'Jan', 'JAN', 'jAn', '', 'Ä', 'ä', 'a', 'Z', '_x', '[x', 'Æsa', 'ǅ', '\uE000', '\u{1F600}', '\uFFFD', 'Ærø', 'ß', 'SS', 'ss', 'jan2']
+    const sqlite = await tree.db.query<{ value: string }>('SELECT value FROM json_each(?) ORDER BY value COLLATE NOCASE, key', [JSON.stringify(texts)])
+    const indexed = texts.map((text, at) => ({ text, at }))
+    const ours = indexed.sort((one, other) => compareNocase(one.text, other.text) || one.at - other.at).map(({ text }) => text)
+    expect(ours).toEqual(sqlite.map((row) => row.value))
+    expect([compareNocase(null, ''), compareNocase('', null), compareNocase(null, null)].map(Math.sign)).toEqual([-1, 1, 0])
   })
 })
 
