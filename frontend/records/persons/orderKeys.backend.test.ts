@@ -1,5 +1,8 @@
+import { strToU8 } from 'fflate'
 import { describe, expect, it } from 'vitest'
 import { useBackend } from '../../../tests/support/channel'
+import { analyseGedcomBytes } from '@/exchange/analysis'
+import { commitImport } from '@/exchange/commit'
 import { createPersonAndLink, removeChild } from '@/records/family/commands'
 import { createFact, deleteFact, reorderFacts, updateFact } from '@/records/facts/commands'
 import { splitNameText } from '@/records/names'
@@ -9,35 +12,20 @@ import type { TreeDb } from '@/tree/TreeDb'
 import { treeHost } from '@/tree/treeHost'
 import { createBranch } from '@/versions/branches'
 import { switchBranch } from '@/versions/branchSwitch'
-import { CommandBus } from '@/versions/CommandBus'
-import { createTreeEvents } from '@/tree/events/treeEvents'
-import { readActiveBranch } from '@/versions/activeBranch'
 import { engineTree, useEngineTreePerTest } from '@/versions/testing/engineTrees'
 import { createPerson, removePerson } from './commands'
 import { personOrderKeyRebuildStatements } from './orderKeys'
+import { busOnActiveBranch, rowsAsRebuilt } from '@/records/testing/keyTables'
 
 const { home } = useBackend()
 const tree = useEngineTreePerTest(home)
 
-const storedKeys = (db: TreeDb) => db.query('SELECT person_id, birth_place, child_count FROM person_order_keys ORDER BY person_id')
-
 /** The stored order keys, after checking that making them anew from the whole tree gives the same. */
-async function freshKeys(db: TreeDb) {
-  const stored = await storedKeys(db)
-  await db.executeBatch(personOrderKeyRebuildStatements())
-  expect(stored).toEqual(await storedKeys(db))
-  return stored
-}
+const freshKeys = (db: TreeDb) => rowsAsRebuilt(db, 'SELECT person_id, birth_place, child_count FROM person_order_keys ORDER BY person_id', personOrderKeyRebuildStatements())
 
 const keysOf = async (db: TreeDb, personId: string) => {
   const row = (await freshKeys(db)).find((keys) => keys.person_id === personId)
   return row && { place: row.birth_place, children: row.child_count }
-}
-
-async function busOnActiveBranch(db: TreeDb) {
-  let active = await readActiveBranch(db)
-  const bus = new CommandBus(db, createTreeEvents(), { branchId: () => active })
-  return { bus, follow: async () => void (active = await readActiveBranch(db)) }
 }
 
 describe('the person order keys', () => {
@@ -99,6 +87,17 @@ describe('the person order keys', () => {
     expect(await keysOf(tree.db, jan)).toEqual({ place: 'Sneek', children: 0 })
     await switchBranch(tree.db, branch.id)
     expect(await keysOf(tree.db, jan)).toEqual(onBranch)
+  })
+
+  it('are written by an import, as the writes make them', async () => {
+    const { bus } = await busOnActiveBranch(tree.db)
+    const model = analyseGedcomBytes(
+      strToU8(
+        ['0 HEAD', '1 GEDC', '2 VERS 5.5.1', '0 @I1@ INDI', '1 NAME Jan /Vries/', '1 BIRT', '2 PLAC Sneek', '0 @I2@ INDI', '1 NAME Piet /Vries/', '0 @F1@ FAM', '1 HUSB @I1@', '1 CHIL @I2@', '0 TRLR', ''].join('\n'),
+      ),
+    ).model
+    await commitImport(tree.db, bus, model, { mode: 'new' })
+    expect((await freshKeys(tree.db)).map(({ birth_place, child_count }) => [birth_place, child_count]).sort()).toEqual([['Sneek', 1], [null, 0]].sort())
   })
 
   it('are made for the persons of a tree that an older program wrote, as the writes make them', async () => {
