@@ -1,16 +1,17 @@
 // How long the last page (100 rows) of the person list takes, as when the list is
 // scrolled to its end, in every order the list offers, in both directions, on trees
 // of 10,000 and 100,000 persons (and 1,000,000 with BENCH_MILLION=1); with the person
-// at the middle of the list found by its position; and the rebuild of the date keys that
-// an import ends with.
+// at the middle of the list found by its position; and the rebuilds of the date and order
+// keys that an import ends with.
 // Run: npx vitest bench --run --project backend bench/person-list-last-page.bench.ts
 // (BENCH_SORTS=name,birth measures only those orders).
 // Prints "person-list-last-page-<sort>-<dir>-<size>: N ms" and
 // "person-list-middle-position-<sort>-<dir>-<size>: N ms" (medians of 3 runs), and
-// "person-date-keys-rebuild-<size>: N ms".
+// "person-date-keys-rebuild-<size>: N ms" and "person-order-keys-rebuild-<size>: N ms".
 import { bench } from 'vitest'
 import { useBackend } from '../tests/support/channel'
 import { personDateKeyRebuildStatements } from '@/records/persons/dateKeys'
+import { personOrderKeyRebuildStatements } from '@/records/persons/orderKeys'
 import { countPersons, listPersons, personListPosition, personSortColumns, type PersonSort } from '@/records/persons/queries'
 import { treeHost } from '@/tree/treeHost'
 import { keptBenchPersonTree } from './personTrees'
@@ -42,7 +43,8 @@ bench(
         results.push(`person-list-last-page-${label}: ${Math.round(last)} ms`, `person-list-middle-position-${label}: ${Math.round(position)} ms`)
       }
       const rebuild = await timed(1, () => db.executeBatch(personDateKeyRebuildStatements()))
-      results.push(`person-date-keys-rebuild-${size}: ${Math.round(rebuild)} ms`)
+      const orderRebuild = await timed(1, () => db.executeBatch(personOrderKeyRebuildStatements()))
+      results.push(`person-date-keys-rebuild-${size}: ${Math.round(rebuild)} ms`, `person-order-keys-rebuild-${size}: ${Math.round(orderRebuild)} ms`)
       await treeHost.close(db)
     }
   },

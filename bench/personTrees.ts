@@ -100,12 +100,25 @@ export async function benchPersonTree(home: string, persons: number, folder = sc
   return db
 }
 
-/** `benchPersonTree` in a new scratch folder, kept between runs with BENCH_TREE_CACHE. */
-export async function keptBenchPersonTree(home: string, persons: number): Promise<TreeDb> {
+/** How long bringing a kept tree of an older schema up to date took, and the versions it went through. */
+export interface KeptTreeMigration {
+  ms: number
+  versions: number[]
+}
+
+/**
+ * `benchPersonTree` in a new scratch folder, kept between runs with BENCH_TREE_CACHE. A
+ * kept tree an older schema wrote is migrated as opening it in the program does.
+ */
+export async function keptBenchPersonTree(home: string, persons: number, migrated?: (migration: KeptTreeMigration) => void): Promise<TreeDb> {
   setActivePinia(createPinia())
   const folder = scratchFolder(home)
   await keptTree(folder, `persons-${persons}`, async () => treeHost.close(await benchPersonTree(home, persons, folder)))
-  return treeHost.open(join(folder, benchPersonTreeName))
+  const db = await treeHost.open(join(folder, benchPersonTreeName))
+  const started = performance.now()
+  const versions = await migrateSchema(db)
+  migrated?.({ ms: performance.now() - started, versions })
+  return db
 }
 
 /** The tree folder's name of `benchFamilyTree`. */

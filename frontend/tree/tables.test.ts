@@ -39,6 +39,6 @@ describe('per-table metadata', () => {
   })
 
   it('protects the log, its snapshots, the search index, AI provenance and the person list keys', () => {
-    expect([...protectedTables].sort()).toEqual(['ai_provenance', 'changes', 'person_date_keys', 'person_list_keys', 'search_index', 'snapshots'])
+    expect([...protectedTables].sort()).toEqual(['ai_provenance', 'changes', 'person_date_keys', 'person_list_keys', 'person_order_keys', 'search_index', 'snapshots'])
   })
 })

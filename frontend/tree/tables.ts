@@ -53,4 +53,4 @@ export function timestampColumns(table: string): TimestampColumns {
  * Tables that commands may not write: the log, its snapshots, the search index, AI
  * provenance and the person list's keys.
  */
-export const protectedTables: ReadonlySet<string> = new Set(['changes', 'snapshots', 'search_index', 'ai_provenance', 'person_list_keys', 'person_date_keys'])
+export const protectedTables: ReadonlySet<string> = new Set(['changes', 'snapshots', 'search_index', 'ai_provenance', 'person_list_keys', 'person_date_keys', 'person_order_keys'])

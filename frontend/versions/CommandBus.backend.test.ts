@@ -95,8 +95,18 @@ describe('a command with writes', () => {
       'INSERT INTO changes',
       'INSERT INTO changes',
     ])
-    expect(kinds.slice(-4)).toEqual(['DELETE FROM person_date_keys', 'INSERT INTO person_date_keys', 'DELETE FROM person_list_keys', 'INSERT INTO person_list_keys'])
-    expect(kinds.slice(6, -4).every((kind) => kind === 'INSERT INTO search_index' || kind === 'DELETE FROM search_index')).toBe(true)
+    // The order keys of the new person, then of those born in the new place.
+    expect(kinds.slice(-8)).toEqual([
+      'DELETE FROM person_order_keys',
+      'INSERT INTO person_order_keys',
+      'DELETE FROM person_order_keys',
+      'INSERT INTO person_order_keys',
+      'DELETE FROM person_date_keys',
+      'INSERT INTO person_date_keys',
+      'DELETE FROM person_list_keys',
+      'INSERT INTO person_list_keys',
+    ])
+    expect(kinds.slice(6, -8).every((kind) => kind === 'INSERT INTO search_index' || kind === 'DELETE FROM search_index')).toBe(true)
     expect(kinds.length).toBeGreaterThan(10)
 
     const rows = await changeRows(db)
@@ -458,7 +468,7 @@ describe('a tree whose change log has no sync columns', () => {
     await treeHost.close(db)
     db = await engineTree(home, 3)
     // The person list's keys, which the engine keeps for every person, came later.
-    const listKeyTables = ['CREATE TABLE person_list_keys', 'CREATE TABLE person_date_keys']
+    const listKeyTables = ['CREATE TABLE person_list_keys', 'CREATE TABLE person_date_keys', 'CREATE TABLE person_order_keys']
     await migrateSchema(db, { migrations: schemaMigrations.filter((m) => listKeyTables.some((table) => m.sql.includes(table))) })
     await new CommandBus(db, events).execute(addPerson, { id: 'p1', given: 'Jan' })
     const [row] = await db.query('SELECT * FROM changes ORDER BY seq LIMIT 1')

@@ -18,8 +18,8 @@ import { openDirectWriteStream, writeDirectly, type DirectWriteStream } from '@/
 
 export const IMPORT_COMMAND_TYPE = 'gedcom.import'
 
-/** The tables the bulk marker fills anew from the whole tree: the search index's entries and the person list's name and date keys. */
-const DERIVED_TABLES = ['search_index_content', 'person_list_keys', 'person_date_keys']
+/** The tables the bulk marker fills anew from the whole tree: the search index's entries and the person list's name, date and order keys. */
+const DERIVED_TABLES = ['search_index_content', 'person_list_keys', 'person_date_keys', 'person_order_keys']
 
 /**
  * From this many rows on, a new tree's secondary indexes are built once after the

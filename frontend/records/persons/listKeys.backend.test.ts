@@ -4,32 +4,23 @@ import { useBackend } from '../../../tests/support/channel'
 import { analyseGedcomBytes } from '@/exchange/analysis'
 import { commitImport } from '@/exchange/commit'
 import { splitNameText } from '@/records/names'
-import { createTreeEvents } from '@/tree/events/treeEvents'
 import { migrateSchema } from '@/tree/schema/migrate'
 import type { TreeDb } from '@/tree/TreeDb'
-import { readActiveBranch } from '@/versions/activeBranch'
 import { createBranch } from '@/versions/branches'
 import { switchBranch } from '@/versions/branchSwitch'
-import { CommandBus } from '@/versions/CommandBus'
 import { engineTree, linkToHub, useEngineTreePerTest } from '@/versions/testing/engineTrees'
 import { treeHost } from '@/tree/treeHost'
 import { createFact, deleteFact, reorderFacts, updateFact } from '@/records/facts/commands'
 import { addName, createPerson, removeName, removePerson, setPrimaryName, updateName } from './commands'
 import { personListKeyRebuildStatements } from './listKeys'
 import { listPersons } from './queries'
+import { busOnActiveBranch, rowsAsRebuilt } from '@/records/testing/keyTables'
 
 const { home } = useBackend()
 const tree = useEngineTreePerTest(home)
 
-const storedKeys = (db: TreeDb) => db.query('SELECT person_id, name_key, given_key, words FROM person_list_keys ORDER BY person_id')
-
 /** The stored keys, after checking that they are what making them anew from the whole tree gives. */
-async function freshKeys(db: TreeDb) {
-  const stored = await storedKeys(db)
-  await db.executeBatch(personListKeyRebuildStatements())
-  expect(stored).toEqual(await storedKeys(db))
-  return stored
-}
+const freshKeys = (db: TreeDb) => rowsAsRebuilt(db, 'SELECT person_id, name_key, given_key, words FROM person_list_keys ORDER BY person_id', personListKeyRebuildStatements())
 
 const keyOf = async (db: TreeDb, personId: string) => (await freshKeys(db)).find((row) => row.person_id === personId)
 
@@ -41,12 +32,6 @@ async function vitalKeysOf(db: TreeDb, personId: string) {
   await db.executeBatch(personListKeyRebuildStatements())
   expect(stored).toEqual((await db.query(vitalKeysSql, [personId]))[0])
   return stored
-}
-
-async function busOnActiveBranch(db: TreeDb) {
-  let active = await readActiveBranch(db)
-  const bus = new CommandBus(db, createTreeEvents(), { branchId: () => active })
-  return { bus, follow: async () => void (active = await readActiveBranch(db)) }
 }
 
 const gedcom = (...lines: string[]) => analyseGedcomBytes(strToU8(['0 HEAD', '1 GEDC', '2 VERS 5.5.1', ...lines, '0 TRLR', ''].join('\n'))).model
@@ -165,7 +150,7 @@ describe('the person list keys', () => {
             "VALUES ('fa', 'person', 'a', 'BIRT', 2385000, 1, 'x', 'x'), ('fa2', 'person', 'a', 'BIRT', 2380000, 2, 'x', 'x'), ('fb', 'person', 'b', 'DEAT', 2390000, 0, 'x', 'x')",
         },
       ])
-      expect(await migrateSchema(db)).toEqual([11, 12, 13, 14, 15, 16])
+      expect(await migrateSchema(db)).toEqual([11, 12, 13, 14, 15, 16, 17, 18])
       expect(await freshKeys(db)).toEqual([
         { person_id: 'a', name_key: 'Zee', given_key: 'Anna', words: 'Anna\n\n\n' },
         { person_id: 'b', name_key: null, given_key: null, words: '\n\n\n' },

@@ -1,11 +1,13 @@
 // The person list's stored keys: one row per person in `person_list_keys` with the
 // sort key of the list name and the words a filter searches, so that the list in
-// name order and under a filter is read from one small table; with them the date keys.
+// name order and under a filter is read from one small table; with them the date and
+// order keys.
 // The rows are derived data: the engine refreshes them in the batch that changes
 // persons or names, and the date keys also for the owners of the facts it writes.
 import { listNameJoin } from '@/records/persons/queries/personListSource'
 import { personDateKeyRebuildStatements, personDateKeyStatements } from './dateKeys'
 import { remadeKeyRows } from './keyRows'
+import { personOrderKeyRebuildStatements } from './orderKeys'
 import type { TouchedRow } from '@/tree/derivedRows'
 import type { Statement } from '@/tree/sql'
 
@@ -36,5 +38,5 @@ const nameKeyStatements = (personIds: readonly string[]) => remadeKeyRows('perso
 
 /** Empties the keys and makes them anew for every person. */
 export function personListKeyRebuildStatements(): Statement[] {
-  return [...personDateKeyRebuildStatements(), { sql: 'DELETE FROM person_list_keys' }, { sql: keysOf('') }]
+  return [...personDateKeyRebuildStatements(), ...personOrderKeyRebuildStatements(), { sql: 'DELETE FROM person_list_keys' }, { sql: keysOf('') }]
 }

@@ -1,5 +1,6 @@
 // Rows written straight into a test tree, past the command bus, to set a scene.
 import { personListKeyStatements, personsOfRows } from '@/records/persons/listKeys'
+import { personOrderKeyStatements } from '@/records/persons/orderKeys'
 import type { Row } from '@/tree/sql'
 import { insertStatement } from '@/tree/statements'
 import { timestampColumns } from '@/tree/tables'
@@ -18,7 +19,7 @@ function stamped(table: string, row: Row): Row {
  */
 export async function insertRows(db: TreeDb, tables: readonly (readonly [string, readonly Row[]])[]): Promise<void> {
   const touched = tables.flatMap(([table, rows]) => rows.map((row) => ({ table, row })))
-  await db.executeBatch([...touched.map(({ table, row }) => insertStatement(table, stamped(table, row))), ...personListKeyStatements(personsOfRows(touched))])
+  await db.executeBatch([...touched.map(({ table, row }) => insertStatement(table, stamped(table, row))), ...personListKeyStatements(personsOfRows(touched)), ...personOrderKeyStatements(touched)])
 }
 
 /** The `changes` rows as [table, op] pairs, oldest first. */

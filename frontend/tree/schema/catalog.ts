@@ -37,6 +37,7 @@ export const schemaTables: readonly string[] = [
   'ai_provenance',
   'person_list_keys',
   'person_date_keys',
+  'person_order_keys',
 ]
 
 export const schemaIndexes: readonly string[] = [
@@ -98,4 +99,12 @@ export const schemaIndexes: readonly string[] = [
   'idx_names_nickname',
   'idx_facts_calendar_month',
   'idx_facts_place_groups',
+  'idx_persons_sex_order',
+  'idx_persons_sex_order_desc',
+  'idx_persons_updated_order',
+  'idx_persons_updated_order_desc',
+  'idx_person_order_keys_place',
+  'idx_person_order_keys_place_desc',
+  'idx_person_order_keys_children',
+  'idx_person_order_keys_children_desc',
 ]

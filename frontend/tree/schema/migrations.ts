@@ -551,6 +551,36 @@ const placeTypeGroups = `
 CREATE INDEX idx_facts_place_groups ON facts(place_id, type, owner_type, owner_id, date1) WHERE place_id IS NOT NULL;
 `
 
+// The list sorted by sex or by last change walks these from either end. Equal values go
+// by ascending id in both directions, so each direction has its own index.
+const personColumnOrders = `
+CREATE INDEX idx_persons_sex_order ON persons(sex, id);
+CREATE INDEX idx_persons_sex_order_desc ON persons(sex DESC, id);
+CREATE INDEX idx_persons_updated_order ON persons(updated_at, id);
+CREATE INDEX idx_persons_updated_order_desc ON persons(updated_at DESC, id);
+`
+
+const personOrderKeys = `
+-- The list sorted by birth place or by number of children reads those from here, in
+-- index order, instead of finding every person's birth or counting its children; a
+-- person born nowhere known has NULL, and comes last in both directions. Derived rows,
+-- kept by the engine in the batch that changes persons, their facts, places or children.
+CREATE TABLE person_order_keys (
+  person_id TEXT PRIMARY KEY,
+  birth_place TEXT,
+  child_count INTEGER NOT NULL
+);
+INSERT INTO person_order_keys (person_id, birth_place, child_count)
+SELECT p.id,
+  (SELECT bp.name FROM places bp WHERE bp.id = (SELECT f1.place_id FROM facts f1 WHERE f1.owner_type = 'person' AND f1.owner_id = p.id AND +f1.type IN ('BIRT') ORDER BY f1.sort_order, f1.created_at, f1.type, f1.id LIMIT 1)),
+  (SELECT COUNT(*) FROM parent_child pc WHERE pc.parent_id = p.id)
+FROM persons p;
+CREATE INDEX idx_person_order_keys_place ON person_order_keys(birth_place IS NULL, birth_place COLLATE NOCASE, person_id);
+CREATE INDEX idx_person_order_keys_place_desc ON person_order_keys(birth_place IS NULL, birth_place COLLATE NOCASE DESC, person_id);
+CREATE INDEX idx_person_order_keys_children ON person_order_keys(child_count, person_id);
+CREATE INDEX idx_person_order_keys_children_desc ON person_order_keys(child_count DESC, person_id);
+`
+
 export const schemaMigrations: readonly SchemaMigration[] = [
   { version: 1, sql: coreRecords },
   { version: 2, sql: aiLayer },
@@ -568,6 +598,8 @@ export const schemaMigrations: readonly SchemaMigration[] = [
   { version: 14, sql: nameWordOrder },
   { version: 15, sql: calendarMonths },
   { version: 16, sql: placeTypeGroups },
+  { version: 17, sql: personColumnOrders },
+  { version: 18, sql: personOrderKeys },
 ]
 
 export const latestSchemaVersion = schemaMigrations[schemaMigrations.length - 1].version

@@ -1,9 +1,17 @@
 import { displayName, listName } from '@/records/names'
 import { genDateFromColumns, type GenDate } from '@/records/dates'
 import { VITAL_TYPES, type VitalKind } from '@/records/facts/vitalTypes'
-import type { Row } from '@/tree/sql'
+import type { Row, SqlValue } from '@/tree/sql'
 import type { TreeDb } from '@/tree/TreeDb'
-import { defaultScanParting, nameOrderedIdsFromEndSql, nameOrderedIdsSql, partedNameOrderedIdsSql, type ScanParting } from './nameOrderedPage'
+import {
+  defaultScanParting,
+  nameOrderedIdsFromEndSql,
+  nameOrderedIdsSql,
+  pageOfParts,
+  partedNameOrderedIdsSql,
+  type KeyedRow,
+  type ScanParting,
+} from './nameOrderedPage'
 import {
   birthPlaceJoin,
   childCount,
@@ -17,6 +25,7 @@ import {
   vitalKindOfSort,
   type PersonListScope,
 } from './personListSource'
+import { keyedOrderIds, keyedOrderOf } from './keyedOrderPage'
 import { unkeyedOrderIds } from './unkeyedOrderPage'
 import { vitalOrderedIds } from './vitalOrderedPage'
 
@@ -73,20 +82,22 @@ export async function listPersons(db: Pick<TreeDb, 'query'>, page: PersonListPag
 
 // In name order the page's ids come from the keys alone, so one statement picks them and
 // reads their rows, ordered again by the same keys; under a filter the scan of the keys
-// may be read in parts side by side first, and the ids picked among their answers;
-// without one a page near the end is picked from there.
+// may be read in parts side by side, each reading the rows of its first matches, and the
+// page picked among their answers; without one a page near the end is picked from there.
 async function nameOrderedRows(db: Pick<TreeDb, 'query'>, page: PersonListPage, limit: number, offset: number, parting: ScanParting): Promise<Row[]> {
-  const ids =
-    (await partedNameOrderedIdsSql(db, page, limit, offset, parting)) ??
-    (await nameOrderedIdsFromEndSql(db, page, limit, offset)) ??
-    nameOrderedIdsSql(page, limit, offset)
-  return db.query(`SELECT ${rowColumns} ${personListFrom} ${listKeysJoin} WHERE p.id IN (${ids.sql}) ORDER BY ${personOrder(page.sort)}`, ids.params)
+  const rowsOf = (ids: { sql: string; params: SqlValue[] }) =>
+    db.query(`SELECT ${rowColumns}, k.name_key AS list_name_key, k.given_key AS list_given_key ${personListFrom} ${listKeysJoin} WHERE p.id IN (${ids.sql}) ORDER BY ${personOrder(page.sort)}`, ids.params)
+  const parts = await partedNameOrderedIdsSql(db, page, limit, offset, parting)
+  if (parts) return pageOfParts((await Promise.all(parts.map(rowsOf))).flat() as (Row & KeyedRow)[], page, limit, offset)
+  return rowsOf((await nameOrderedIdsFromEndSql(db, page, limit, offset)) ?? nameOrderedIdsSql(page, limit, offset))
 }
 
 async function orderedIds(db: Pick<TreeDb, 'query'>, page: PersonListPage, limit: number, offset: number): Promise<string[]> {
+  if (filterTerms(page.filter).length > 0) return unkeyedOrderIds(db, page, limit, offset)
   const vital = vitalKindOfSort(page.sort)
-  if (vital && filterTerms(page.filter).length === 0) return vitalOrderedIds(db, vital, page, limit, offset)
-  return unkeyedOrderIds(db, page, limit, offset)
+  if (vital) return vitalOrderedIds(db, vital, page, limit, offset)
+  const keyed = keyedOrderOf(page.sort)
+  return keyed ? keyedOrderIds(db, keyed, page, limit, offset) : unkeyedOrderIds(db, page, limit, offset)
 }
 
 function personListRowOf(row: Row): PersonListRow {

@@ -130,10 +130,10 @@ function lastKeyRowid(db: Pick<TreeDb, 'query'>): Promise<number> {
 }
 
 /**
- * Under a filter with words, the statement of the page's ids among the persons each part
- * of the keys (by rowid) gives: its first matches in name order, as many as end the
- * page, so that their union, ordered and cut as the page is, gives the page. Null when
- * the page is read in one scan (`nameOrderedIdsSql`).
+ * Under a filter with words, the statements of the ids each part of the keys (by rowid)
+ * gives: its first matches in name order, as many as end the page, so that their union,
+ * ordered and cut as the page is (`pageOfParts`), gives the page. Null when the page is
+ * read in one scan (`nameOrderedIdsSql`).
  */
 export async function partedNameOrderedIdsSql(
   db: Pick<TreeDb, 'query'>,
@@ -141,21 +141,49 @@ export async function partedNameOrderedIdsSql(
   limit: number,
   offset: number,
   parting: ScanParting = defaultScanParting,
-): Promise<Condition | null> {
+): Promise<Condition[] | null> {
   if (!hasWords(scope) || offset + limit > parting.upToRow) return null
   const last = await lastKeyRowid(db)
   if (last < parting.fromKeys) return null
   const { where, params } = scopeOf(scope)
   const step = Math.ceil(last / parting.parts)
-  const parts = Array.from({ length: parting.parts }, (_, part) =>
-    db.query<{ id: string }>(
-      `SELECT k.person_id AS id FROM ${keysTable(scope)} ${where} AND k.rowid > ? AND k.rowid <= ? ${keyOrder(scope)} LIMIT ?`,
-      [...params, part * step, part === parting.parts - 1 ? Number.MAX_SAFE_INTEGER : (part + 1) * step, offset + limit],
-    ),
-  )
-  const candidates = (await Promise.all(parts)).flatMap((rows) => rows.map((row) => row.id))
-  return {
-    sql: `SELECT k.person_id AS id FROM person_list_keys k WHERE k.person_id IN (SELECT value FROM json_each(?)) ${keyOrder(scope)} LIMIT ? OFFSET ?`,
-    params: [JSON.stringify(candidates), limit, offset],
+  return Array.from({ length: parting.parts }, (_, part) => ({
+    sql: `SELECT k.person_id AS id FROM ${keysTable(scope)} ${where} AND k.rowid > ? AND k.rowid <= ? ${keyOrder(scope)} LIMIT ?`,
+    params: [...params, part * step, part === parting.parts - 1 ? Number.MAX_SAFE_INTEGER : (part + 1) * step, offset + limit],
+  }))
+}
+
+/** A row of a part, with the name keys it was ordered by. */
+export interface KeyedRow {
+  id: unknown
+  list_name_key: unknown
+  list_given_key: unknown
+}
+
+// UTF-16 code units in the order of the UTF-8 bytes SQLite compares: surrogates, which
+// stand for code points beyond U+FFFF, after the units from U+E000 on.
+const byteRank = (unit: number) => (unit >= 0xd800 && unit <= 0xdfff ? unit + 0x2000 : unit >= 0xe000 ? unit - 0x800 : unit)
+
+const foldAscii = (text: string) => text.replace(/[A-Z]/g, (letter) => letter.toLowerCase())
+
+/** Two texts as SQLite's NOCASE collation orders them: ASCII letters without case, all else by its bytes; NULL first. */
+export function compareNocase(one: unknown, other: unknown): number {
+  if (one === null || other === null) return one === other ? 0 : one === null ? -1 : 1
+  const a = foldAscii(String(one))
+  const b = foldAscii(String(other))
+  for (let at = 0; at < Math.min(a.length, b.length); at++) {
+    const difference = byteRank(a.charCodeAt(at)) - byteRank(b.charCodeAt(at))
+    if (difference !== 0) return difference
   }
+  return a.length - b.length
+}
+
+/** The page among the rows the parts gave, in the order `keyOrder` gives them. */
+export function pageOfParts<T extends KeyedRow>(rows: readonly T[], scope: PersonListScope, limit: number, offset: number): T[] {
+  const sign = scope.sort?.dir === 'desc' ? -1 : 1
+  const ids = (one: T, other: T) => (String(one.id) < String(other.id) ? -1 : String(one.id) > String(other.id) ? 1 : 0)
+  const ordered = [...rows].sort(
+    (one, other) => sign * compareNocase(one.list_name_key, other.list_name_key) || sign * compareNocase(one.list_given_key, other.list_given_key) || ids(one, other),
+  )
+  return ordered.slice(offset, offset + limit)
 }

@@ -4,7 +4,8 @@ import { insertRows } from '@/records/testing/recordRows'
 import type { SqlValue } from '@/tree/sql'
 import { useEngineTreePerTest } from '@/versions/testing/engineTrees'
 import { countPersons, getPersonDetail, getPersonSummaries, listPersons, personListPosition, type PersonSort } from '.'
-import { defaultScanParting, nameOrderedIdsFromEndSql, nameOrderedIdsSql } from './nameOrderedPage'
+import { compareNocase, defaultScanParting, nameOrderedIdsFromEndSql, nameOrderedIdsSql } from './nameOrderedPage'
+import { keyedOrderIds, keyedOrderOf } from './keyedOrderPage'
 import { unkeyedOrderIds } from './unkeyedOrderPage'
 
 const { home } = useBackend()
@@ -244,6 +245,17 @@ describe('a filtered page read in parts', () => {
   })
 })
 
+describe('the name keys of the parts', () => {
+  it('are ordered as SQLite orders them without regard to case', async () => {
+    const texts = ['jan', 'Jan', 'JAN', 'jAn', '', 'Ä', 'ä', 'a', 'Z', '_x', '[x', 'Æsa', 'ǅ', '\uE000', '\u{1F600}', '\uFFFD', 'Ærø', 'ß', 'SS', 'ss', 'jan2']
+    const sqlite = await tree.db.query<{ value: string }>('SELECT value FROM json_each(?) ORDER BY value COLLATE NOCASE, key', [JSON.stringify(texts)])
+    const indexed = texts.map((text, at) => ({ text, at }))
+    const ours = indexed.sort((one, other) => compareNocase(one.text, other.text) || one.at - other.at).map(({ text }) => text)
+    expect(ours).toEqual(sqlite.map((row) => row.value))
+    expect([compareNocase(null, ''), compareNocase('', null), compareNocase(null, null)].map(Math.sign)).toEqual([-1, 1, 0])
+  })
+})
+
 describe('a page near the end of the name order', () => {
   beforeEach(insertKeyedPersons)
   const limit = 7
@@ -278,40 +290,73 @@ describe('a page near the end of the name order', () => {
   })
 })
 
-describe('a page near the end of an order without stored keys', () => {
-  beforeEach(insertKeyedPersons)
+// The keyed persons again, with sexes, birth places equal but for case or missing,
+// numbers of children and change times in runs of equal values whose ids are not in order.
+const insertOrderedPersons = async () => {
+  await insertKeyedPersons()
+  const places = ['Sneek', 'sneek', 'Joure', null, 'Aduard']
+  await insertRows(tree.db, [
+    ['places', places.flatMap((place, at) => (place ? [{ id: `pl-${at}`, name: place }] : []))],
+    ['facts', Array.from({ length: count }, (_, at) => birth(`bq${at}`, person(at), at, { place_id: places[at % places.length] ? `pl-${at % places.length}` : null }))],
+    ['parent_child', Array.from({ length: count }, (_, at) => ({ id: `pcq${at}`, parent_id: person((at * 3) % 7), child_id: person(at) }))],
+  ])
+  await tree.db.executeBatch(
+    Array.from({ length: count }, (_, at) => ({ sql: 'UPDATE persons SET sex = ?, updated_at = ? WHERE id = ?', params: [['M', 'F', 'U'][at % 3], `2026-01-0${at % 4}`, person(at)] })),
+  )
+}
+
+describe('a page in an order with stored keys', () => {
+  beforeEach(insertOrderedPersons)
   const limit = 7
 
-  // Every row as the order picks it from the start.
-  const fromStart = (scope: Parameters<typeof listPersons>[1]) => unkeyedOrderIds(tree.db, scope!, 1000, 0, Infinity)
+  // Every row as a plain sort of the whole scope gives it.
+  const sorted = (scope: Parameters<typeof listPersons>[1]) => unkeyedOrderIds(tree.db, scope!, 1000, 0)
 
   it.each([
     ['birthPlace', 'asc', {}],
     ['birthPlace', 'desc', {}],
-    ['sex', 'desc', {}],
+    ['sex', 'asc', {}],
+    ['sex', 'desc', { notSex: 'F' }],
     ['children', 'asc', { ids: ['a', 'b', 'c', 'q03', 'q17', 'q29', 'q44', 'q51', 'x'] }],
-    ['children', 'desc', { notSex: 'M' }],
-  ] as [PersonSort['column'], 'asc' | 'desc', Parameters<typeof listPersons>[1]][])('by %s %s, scoped to %j, is sorted for from the end as from the start', async (column, dir, scope) => {
+    ['children', 'desc', {}],
+    ['updated', 'asc', { ids: ['a', 'g', 'q01', 'q02', 'q07', 'q13', 'q20', 'q33', 'q41', 'q42', 'q58'] }],
+    ['updated', 'desc', {}],
+  ] as [PersonSort['column'], 'asc' | 'desc', Parameters<typeof listPersons>[1]][])('by %s %s, scoped to %j, is the plain sort at every offset, from either end, and places each person', async (column, dir, scope) => {
     const sort: PersonSort = { column, dir }
-    const all = await fromStart({ ...scope, sort })
+    const order = keyedOrderOf(sort)!
+    const all = await sorted({ ...scope, sort })
+    expect(all.length).toBeGreaterThan(limit)
     for (let offset = 0; offset <= all.length + limit; offset++) {
       const page = { ...scope, sort }
-      expect(await unkeyedOrderIds(tree.db, page, limit, offset, 0)).toEqual(all.slice(offset, offset + limit))
+      const expected = all.slice(offset, offset + limit)
+      expect(await keyedOrderIds(tree.db, order, page, limit, offset, 0), `from the end at ${offset}`).toEqual(expected)
+      expect(await keyedOrderIds(tree.db, order, page, limit, offset, Infinity), `from the start at ${offset}`).toEqual(expected)
     }
+    for (const [position, id] of all.entries()) expect(await personListPosition(tree.db, id, { ...scope, sort })).toBe(position)
+    expect(await ids({ ...scope, sort, limit: 1000 })).toEqual(all)
   })
 
-  it('sorts from the end only past the middle, from the offset that pays for the count, never under words nor by the last change', async () => {
+  it('is walked from the end only past the middle, from the offset that pays for the count, and read from an index in both directions', async () => {
     const statements: string[] = []
     const db = { query: ((sql: string, params?: SqlValue[]) => (statements.push(sql), tree.db.query(sql, params))) as typeof tree.db.query }
     const sort: PersonSort = { column: 'sex', dir: 'asc' }
+    const order = keyedOrderOf(sort)!
     const backwards = () => statements.filter((sql) => sql.endsWith('p.id DESC LIMIT ? OFFSET ?')).length
-    await unkeyedOrderIds(db, { sort }, limit, 60, 0)
+    await keyedOrderIds(db, order, { sort }, limit, 60, 0)
     expect(backwards()).toBe(1)
-    await unkeyedOrderIds(db, { sort }, limit, 10, 0)
-    await unkeyedOrderIds(db, { sort }, limit, 60, 61)
-    await unkeyedOrderIds(db, { sort, filter: 'jan' }, limit, 60, 0)
-    await unkeyedOrderIds(db, { sort: { column: 'updated', dir: 'asc' } }, limit, 60, 0)
+    await keyedOrderIds(db, order, { sort }, limit, 10, 0)
+    await keyedOrderIds(db, order, { sort }, limit, 60, 61)
     expect(backwards()).toBe(1)
+    for (const column of ['birthPlace', 'sex', 'children', 'updated'] as const)
+      for (const dir of ['asc', 'desc'] as const)
+        for (const from of [0, Infinity]) {
+          statements.length = 0
+          await keyedOrderIds(db, keyedOrderOf({ column, dir })!, { sort: { column, dir } }, limit, 60, from)
+          const picked = statements.at(-1)!
+          const plan = (await tree.db.query(`EXPLAIN QUERY PLAN ${picked}`, [limit, 0])).map((step) => String(step.detail))
+          expect(plan.join('; '), `${column} ${dir}`).toMatch(/COVERING INDEX/)
+          expect(plan.join('; '), `${column} ${dir}`).not.toMatch(/TEMP B-TREE/)
+        }
   })
 })
 
