@@ -6,6 +6,9 @@ import type { LonLat } from '../data/geometry'
 import type { RouteFeatures, RouteLineProps } from '../migration/routes'
 import { cssVar, flowColor, flowLineWidth, trackColor } from '../view/categoryStyles'
 
+/** The SVG map draws at most this many route lines. */
+export const maxSvgRoutes = 1000
+
 export interface RoutePath {
   key: string
   points: string
