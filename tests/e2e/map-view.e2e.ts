@@ -192,13 +192,15 @@ describe('the map', () => {
     await side.getByText('5.001 verhuizingen is meer dan 5.000 lijnen', { exact: false }).waitFor()
     await expect.poll(() => routeLines(page).count()).toBe(3)
     // Largest first: 3000, 1500 and 501 persons, all drawn as flows.
-    const flows = await routeLines(page).evaluateAll((lines) => lines.map((line) => [line.getAttribute('data-c'), line.querySelector('title')?.textContent?.trim()]))
+    const flows = await routeLines(page).evaluateAll((lines) => lines.map((line) => [line.getAttribute('data-c'), line.getAttribute('aria-label')]))
     expect(flows).toEqual([
       ['-1', 'Amsterdam → New York'],
       ['-1', 'Berlijn → New York'],
       ['-1', 'Parijs → Amsterdam'],
     ])
     // A flow is a curve: its middle, where a pointer would land, need not lie on it.
+    await routeLines(page).first().dispatchEvent('pointerover')
+    expect(await routeLines(page).first().locator('title').textContent()).toBe('Amsterdam → New York')
     await routeLines(page).first().dispatchEvent('click')
     await side.getByText(/^Amsterdam → New York: personen: 3\.000, 5\.8\d\d km in vogelvlucht$/).waitFor()
     // In flows the slider draws whole years: before the first arrival nothing is drawn.
@@ -209,14 +211,14 @@ describe('the map', () => {
     await slider.fill('1900')
     const widths = () =>
       routeLines(page).evaluateAll((lines) =>
-        lines.map((line) => [line.querySelector('title')?.textContent?.trim(), Number(line.getAttribute('stroke-width')).toFixed(1)]).sort(),
+        lines.map((line) => [line.getAttribute('aria-label'), Number(line.getAttribute('stroke-width')).toFixed(1)]).sort(),
       )
     await expect.poll(widths).toEqual([
       ['Amsterdam → New York', '11.2'],
       ['Berlijn → New York', '9.6'],
       ['Parijs → Amsterdam', '7.1'],
     ])
-    await routeLines(page).filter({ hasText: 'Parijs → Amsterdam' }).dispatchEvent('click')
+    await page.locator('[data-part="map-routes"] polyline[aria-label="Parijs → Amsterdam"]').dispatchEvent('click')
     await side.getByText(/^Parijs → Amsterdam: personen: 13, /).waitFor()
     await screenshot(page, 'map-flows.png')
     await slider.fill('1899')

@@ -132,28 +132,3 @@ export function countUpTo(sorted: Float64Array, limit: number): number {
   }
   return low
 }
-
-/** Persons per flow at the year (every year when null), and the flows in the order they are shown. */
-export function flowsAt(index: FlowIndex, year: number | null, maximum: number): { persons: Int32Array; shown: number[]; flowCount: number; legs: number } {
-  const limit = year ?? Infinity
-  const persons = new Int32Array(index.legs.length)
-  const entries = countUpTo(index.entryYears, limit)
-  let largest = 0
-  for (let i = 0; i < entries; i++) largest = Math.max(largest, ++persons[index.entryFlows[i]])
-  // Buckets by persons, each in name order: the largest flows first, ties by start and end place.
-  const buckets: number[][] = Array.from({ length: largest + 1 }, () => [])
-  let flowCount = 0
-  for (const flow of index.byName) {
-    if (persons[flow] === 0) continue
-    flowCount++
-    buckets[persons[flow]].push(flow)
-  }
-  const shown: number[] = []
-  for (let count = largest; count > 0 && shown.length < maximum; count--) {
-    for (const flow of buckets[count]) {
-      if (shown.length >= maximum) break
-      shown.push(flow)
-    }
-  }
-  return { persons, shown, flowCount, legs: countUpTo(index.arrivals, limit) }
-}

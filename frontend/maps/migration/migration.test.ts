@@ -174,6 +174,73 @@ describe('flows on generated tracks', () => {
   })
 })
 
+describe('flows as the slider moves', () => {
+  let seed = 29
+  const next = (n: number) => Math.floor(((seed = (Math.imul(seed, 1664525) + 1013904223) >>> 0) / 2 ** 32) * n)
+  // Fourteen places, two of them of one name, and persons who move between a few of them,
+  // often and late or seldom and early, so that the flows grow, tie and cross each other.
+  const placeRow = (pid: string, type: string, place: number, year: number): TrackRow => ({
+    fid: `f${n++}`,
+    type,
+    pid,
+    year,
+    sort_date: null,
+    sort_order: 0,
+    place_id: `pl${place}`,
+    place_name: place === 13 ? 'Plaats 3' : `Plaats ${place}`,
+    latitude: 50 + place / 3,
+    longitude: 4 + place / 5,
+  })
+  const rows = Array.from({ length: 700 }, (_, i) => {
+    const born = 1750 + next(120) + (i % 4 === 0 ? 60 : 0)
+    const favourite = next(4)
+    return Array.from({ length: 2 + next(4) }, (_, k) => placeRow(`p${i}`, k === 0 ? 'BIRT' : 'RESI', next(3) === 0 ? next(14) : favourite + k, born + k * (1 + next(20))))
+  }).flat()
+  const tracks = buildMigrationTracks(rows)
+  const years = Array.from({ length: tracks.lastYear! - tracks.firstYear! + 3 }, (_, i) => tracks.firstYear! - 1 + i)
+  const jumps = Array.from({ length: 80 }, () => (next(5) === 0 ? null : years[next(years.length)] + (next(4) === 0 ? 0.5 : 0)))
+  const shown = (flows: RouteFlows) => ({ flowCount: flows.flowCount, legs: flows.legs, flows: flows.flows.map((f) => [f.fromId, f.toId, f.from, f.to, f.persons, f.firstYear, f.km, f.coords]) })
+
+  it.each([
+    ['forwards', years],
+    ['backwards', [...years].reverse()],
+    ['by jumps', jumps],
+  ])('gives at every year %s what the merge from nothing and the walk over the legs give', (_, order) => {
+    const maximum = 40
+    // More flows than are shown, so that the cut falls inside a number of persons.
+    expect((routeLinesOrFlows(tracks, null, maximum) as RouteFlows).flowCount).toBeGreaterThan(2 * maximum)
+    for (const year of order) {
+      const moved = routeLinesOrFlows(tracks, year, maximum) as RouteFlows
+      // A copy of the tracks has an index of its own, counted from nothing up to this year.
+      const fresh = routeLinesOrFlows({ ...tracks }, year, maximum) as RouteFlows
+      expect(shown(moved), `year ${year}`).toEqual(shown(fresh))
+      const walked = flowsByWalk(tracks, year, maximum)
+      expect({ flowCount: moved.flowCount, legs: moved.legs, flows: moved.flows.map((f) => [f.from, f.to, f.persons, f.firstYear]) }, `year ${year}`).toEqual(walked)
+    }
+  })
+
+  it('keeps the flow objects and features whose persons stayed from one year to the next', () => {
+    const before = routeLinesOrFlows(tracks, 1850, 40) as RouteFlows
+    const after = routeLinesOrFlows(tracks, 1851, 40) as RouteFlows
+    const kept = after.flows.filter((flow) => before.flows.includes(flow))
+    expect(kept.length).toBeGreaterThan(0)
+    expect(after.flows.filter((flow) => !kept.includes(flow)).every((flow) => !before.flows.some((b) => b.fromId === flow.fromId && b.toId === flow.toId && b.persons === flow.persons))).toBe(true)
+    const features = (flows: RouteFlows) => routesToGeoJson(flows).lines.features
+    expect(features(after).filter((feature) => features(before).includes(feature))).toHaveLength(kept.length)
+  })
+
+  it('makes features for the first lines only when asked for fewer, the same as the first of all', () => {
+    const flows = routeLinesOrFlows(tracks, null, 40) as RouteFlows
+    const all = routesToGeoJson(flows).lines.features
+    expect(routesToGeoJson(flows, 10).lines.features).toEqual(all.slice(0, 10))
+    expect(JSON.parse(JSON.stringify(all[0])).geometry.coordinates).toEqual(flows.flows[0].coords)
+    const lines = routeLinesOrFlows(buildMigrationTracks(rows.slice(0, 30)), null)
+    expect(lines.kind).toBe('lines')
+    expect(routesToGeoJson(lines, 2).lines.features).toEqual(routesToGeoJson(lines).lines.features.slice(0, 2))
+    expect(routesToGeoJson(lines, 2).stops.features).toHaveLength(routesToGeoJson(lines).stops.features.length)
+  })
+})
+
 /** The tracks the plain way: per person every dated fact sorted by key, same-day rank and order, runs at one place made one stop. */
 function tracksByRule(rows: TrackRow[]): string[] {
   const byPerson = new Map<string, TrackRow[]>()

@@ -2,7 +2,8 @@
 // the moves between the same two places merged into flows whose width is the number of persons.
 import { categoryOf, type MapCategory } from '../data/categories'
 import { arcSegmentCount, greatCircleArc, partialLine, type LonLat } from '../data/geometry'
-import { flowIndex, flowsAt, type FlowIndex } from './flowIndex'
+import { flowsAt } from './flowCounts'
+import { flowIndex, type FlowIndex } from './flowIndex'
 import type { MigrationLeg, MigrationTracks } from './tracks'
 
 export const maxRouteLines = 5000
@@ -73,37 +74,46 @@ export function legProgress(leg: MigrationLeg, year: number | null): number {
 
 // A flow drawn with the same number of persons as at the last step is the same object, and
 // so is its feature: a slider step then makes objects only for the flows that changed.
-const lastFlows = new WeakMap<FlowIndex, Map<number, RouteFlow>>()
+const lastFlows = new WeakMap<FlowIndex, RouteFlow[]>()
 const flowFeatures = new WeakMap<RouteFlow, RouteFeatures['lines']['features'][number]>()
 
-function routeFlow(index: FlowIndex, flow: number, persons: number): RouteFlow {
-  const leg = index.legs[flow]
-  return {
-    fromId: leg.from.placeId,
-    toId: leg.to.placeId,
-    from: leg.from.name,
-    to: leg.to.name,
-    // Arcs are worked out when drawn: a map draws the largest flows, not all 5000.
-    get coords() {
-      return legArc(leg)
-    },
-    persons,
-    km: leg.km,
-    firstYear: index.firstYears[flow],
+// Arcs are worked out when drawn: a map draws the largest flows, not all 5000. The getter
+// is the class's, since one made per object costs more than the rest of the flow.
+class IndexedFlow implements RouteFlow {
+  readonly #leg: MigrationLeg
+  readonly fromId: string
+  readonly toId: string
+  readonly from: string
+  readonly to: string
+  readonly km: number
+
+  constructor(
+    leg: MigrationLeg,
+    readonly persons: number,
+    readonly firstYear: number,
+  ) {
+    this.#leg = leg
+    this.fromId = leg.from.placeId
+    this.toId = leg.to.placeId
+    this.from = leg.from.name
+    this.to = leg.to.name
+    this.km = leg.km
+  }
+
+  get coords(): LonLat[] {
+    return legArc(this.#leg)
   }
 }
 
 function flowsUpTo(tracks: MigrationTracks, year: number | null, maximum: number): RouteFlows {
   const index = flowIndex(tracks)
-  const { persons, shown, flowCount, legs } = flowsAt(index, year, maximum)
+  const { shown, persons, flowCount, legs } = flowsAt(index, year, maximum)
   let last = lastFlows.get(index)
-  if (!last) lastFlows.set(index, (last = new Map()))
-  const flows = shown.map((flow): RouteFlow => {
-    const known = last.get(flow)
-    if (known?.persons === persons[flow]) return known
-    const made = routeFlow(index, flow, persons[flow])
-    last.set(flow, made)
-    return made
+  if (!last) lastFlows.set(index, (last = []))
+  const flows = Array.from(shown, (flow, i): RouteFlow => {
+    const known = last[flow]
+    if (known?.persons === persons[i]) return known
+    return (last[flow] = new IndexedFlow(index.legs[flow], persons[i], index.firstYears[flow]))
   })
   return { kind: 'flows', flowCount, legs, flows }
 }
@@ -113,12 +123,7 @@ function flowFeature(flow: RouteFlow): RouteFeatures['lines']['features'][number
   if (!feature) {
     feature = {
       type: 'Feature',
-      geometry: {
-        type: 'LineString',
-        get coordinates() {
-          return flow.coords
-        },
-      },
+      geometry: { type: 'LineString', coordinates: flow.coords },
       properties: { personId: '', c: -1, w: flow.persons, from: flow.from, to: flow.to, fromYear: flow.firstYear, toYear: flow.firstYear, km: flow.km },
     }
     flowFeatures.set(flow, feature)
@@ -196,10 +201,11 @@ export interface RouteFeatures {
 
 const collection = <G, P>(features: Feature<G, P>[]): FeatureCollection<G, P> => ({ type: 'FeatureCollection', features })
 
-export function routesToGeoJson(routes: RouteLines | RouteFlows | null): RouteFeatures {
+/** The route features; with `maximum`, only the first lines, as a map that draws no more needs. */
+export function routesToGeoJson(routes: RouteLines | RouteFlows | null, maximum = Infinity): RouteFeatures {
   if (!routes) return { lines: collection([]), stops: collection([]) }
-  if (routes.kind === 'flows') return { lines: collection(routes.flows.map(flowFeature)), stops: collection([]) }
-  const lines = routes.lines.map((line) => ({
+  if (routes.kind === 'flows') return { lines: collection(routes.flows.slice(0, maximum).map(flowFeature)), stops: collection([]) }
+  const lines = routes.lines.slice(0, maximum).map((line) => ({
     type: 'Feature' as const,
     geometry: { type: 'LineString' as const, coordinates: line.coords },
     properties: { personId: line.personId, c: line.track, w: 1, from: line.from, to: line.to, fromYear: line.fromYear, toYear: line.toYear, km: line.km },

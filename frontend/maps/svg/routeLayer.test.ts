@@ -11,7 +11,7 @@ const line = (index: number, points: string): RoutePath => ({ key: `l${index}`, 
 function layer() {
   const group = document.createElementNS('http://www.w3.org/2000/svg', 'g')
   const polylines = () => [...group.querySelectorAll('polyline')]
-  const drawn = () => polylines().map((element) => [element.getAttribute('points'), element.getAttribute('stroke-width'), element.querySelector('title')?.textContent])
+  const drawn = () => polylines().map((element) => [element.getAttribute('points'), element.getAttribute('stroke-width'), element.getAttribute('aria-label')])
   return { group, layer: routeLayer(group), polylines, drawn }
 }
 
@@ -51,11 +51,26 @@ describe('routeLayer', () => {
     expect(drawn().map(([points]) => points)).toEqual(['p', 'q2'])
   })
 
+  it('gives the line under the pointer its tip, also when a step gives its element to another line, and takes it away after', () => {
+    const { layer: routes, polylines } = layer()
+    routes.draw([flow('f1', 'a'), flow('f2', 'b')])
+    const tips = () => polylines().map((element) => element.querySelector('title')?.textContent ?? null)
+    expect(tips()).toEqual([null, null])
+    const second = polylines()[1]
+    second.dispatchEvent(new Event('pointerover', { bubbles: true }))
+    expect(tips()).toEqual([null, 'f2 tip'])
+    routes.draw([flow('f1', 'a'), flow('f3', 'c')])
+    expect(tips()).toEqual([null, 'f3 tip'])
+    second.dispatchEvent(new Event('pointerout', { bubbles: true }))
+    expect(tips()).toEqual([null, null])
+  })
+
   it('finds the line under a click on the line or on its tip', () => {
     const { layer: routes, polylines, group } = layer()
     routes.draw([flow('f1', 'a'), flow('f2', 'b')])
     const second = polylines().find((element) => element.getAttribute('points') === 'b')!
     expect(routes.pathAt(second)?.key).toBe('f2')
+    second.dispatchEvent(new Event('pointerover', { bubbles: true }))
     expect(routes.pathAt(second.querySelector('title'))?.key).toBe('f2')
     expect(routes.pathAt(group)).toBeNull()
     expect(routes.pathAt(null)).toBeNull()

@@ -3,14 +3,15 @@
 // and the element of a line that left is taken by one that came, so the browser makes or
 // drops elements only when the number of lines changes. Flows are all of one colour and
 // opacity, so their order does not show and a flow that stays keeps its place; persons'
-// lines have their own colours and are put in their order.
+// lines have their own colours and are put in their order. A line's name is an attribute;
+// its tip, a title child that the browser styles and keeps apart, is made only for the line
+// under the pointer.
 import type { RoutePath } from './routePaths'
 
 const svgNamespace = 'http://www.w3.org/2000/svg'
 
 interface DrawnLine {
   element: SVGPolylineElement
-  title: SVGTitleElement
   path: RoutePath | null
 }
 
@@ -21,10 +22,7 @@ export interface RouteLayer {
 }
 
 function lineElement(): DrawnLine {
-  const element = document.createElementNS(svgNamespace, 'polyline')
-  const title = document.createElementNS(svgNamespace, 'title')
-  element.append(title)
-  return { element, title, path: null }
+  return { element: document.createElementNS(svgNamespace, 'polyline'), path: null }
 }
 
 function show(line: DrawnLine, path: RoutePath): void {
@@ -35,8 +33,17 @@ function show(line: DrawnLine, path: RoutePath): void {
   if (was?.width !== path.width) line.element.setAttribute('stroke-width', String(path.width))
   if (was?.opacity !== path.opacity) line.element.setAttribute('stroke-opacity', String(path.opacity))
   if (was?.properties.c !== path.properties.c) line.element.setAttribute('data-c', String(path.properties.c))
-  if (was?.tip !== path.tip) line.title.textContent = path.tip
+  if (was?.tip !== path.tip) {
+    line.element.setAttribute('aria-label', path.tip)
+    if (line.element.firstChild) line.element.firstChild.textContent = path.tip
+  }
   line.path = path
+}
+
+function showTip(line: DrawnLine): void {
+  const title = document.createElementNS(svgNamespace, 'title')
+  title.textContent = line.path!.tip
+  line.element.replaceChildren(title)
 }
 
 function putInOrder(group: SVGGElement, elements: readonly Element[]): void {
@@ -74,6 +81,15 @@ export function routeLayer(group: SVGGElement): RouteLayer {
   group.classList.add('cursor-pointer')
   let drawn = new Map<string, DrawnLine>()
   const lineOf = new WeakMap<Element, DrawnLine>()
+  const lineAt = (target: EventTarget | null) => {
+    const element = target instanceof Element ? target.closest('polyline') : null
+    return element ? lineOf.get(element) : undefined
+  }
+  group.addEventListener('pointerover', (event) => {
+    const line = lineAt(event.target)
+    if (line?.path) showTip(line)
+  })
+  group.addEventListener('pointerout', (event) => lineAt(event.target)?.element.replaceChildren())
   return {
     draw(paths) {
       const kept = new Map<string, DrawnLine>()
@@ -112,8 +128,7 @@ export function routeLayer(group: SVGGElement): RouteLayer {
       if (paths.some((path) => path.properties.c >= 0)) putInOrder(group, paths.map((path) => kept.get(path.key)!.element))
     },
     pathAt(target) {
-      const element = target instanceof Element ? target.closest('polyline') : null
-      return (element && lineOf.get(element)?.path) ?? null
+      return lineAt(target)?.path ?? null
     },
   }
 }

@@ -2,7 +2,8 @@ import { describe, expect, it } from 'vitest'
 import type { LonLat } from '../data/geometry'
 import type { RouteFeatures, RouteLineProps } from '../migration/routes'
 import { flowLineWidth } from '../view/categoryStyles'
-import { projectLine, routePathDrawer } from './routePaths'
+import { greatCircleArc } from '../data/geometry'
+import { keptPoints, projectLine, projectRoute, routePathDrawer } from './routePaths'
 
 const arcA: LonLat[] = [[5, 52], [0, 50], [-70, 42]]
 const arcB: LonLat[] = [[4, 51], [10, 53]]
@@ -43,5 +44,43 @@ describe('routePathDrawer', () => {
       { key: 'l0', color: 'var(--info)', width: 2, opacity: 0.85 },
       { key: 'l1', color: 'var(--f)', width: 2, opacity: 0.85 },
     ])
+  })
+})
+
+describe('keptPoints', () => {
+  it.each<[string, [number, number][], [number, number][]]>([
+    ['a straight line to its ends', [[0, 0], [1, 0], [2, 0], [3, 0]], [[0, 0], [3, 0]]],
+    ['a point 0.19 px off the line', [[0, 0], [5, 0.19], [10, 0]], [[0, 0], [10, 0]]],
+    ['a point 0.21 px off the line', [[0, 0], [5, 0.21], [10, 0]], [[0, 0], [5, 0.21], [10, 0]]],
+    ['a line that runs on past its end and back', [[0, 0], [10, 0], [5, 0]], [[0, 0], [10, 0], [5, 0]]],
+    ['a loop back to its start', [[0, 0], [4, 4], [0, 0]], [[0, 0], [4, 4], [0, 0]]],
+    ['a line of two points as it is', [[0, 0], [0, 0]], [[0, 0], [0, 0]]],
+  ])('keeps of %s what shows', (_, points, kept) => expect(keptPoints(points)).toEqual(kept))
+
+  const distanceToLine = ([px, py]: [number, number], line: [number, number][]) =>
+    Math.min(
+      ...line.slice(1).map(([bx, by], i) => {
+        const [ax, ay] = line[i]
+        const t = Math.max(0, Math.min(1, ((px - ax) * (bx - ax) + (py - ay) * (by - ay)) / ((bx - ax) ** 2 + (by - ay) ** 2 || 1)))
+        return Math.hypot(px - ax - t * (bx - ax), py - ay - t * (by - ay))
+      }),
+    )
+
+  // Pixels per degree as the map has them at the zoom; the arc bends more than 0.2 px between its points only close up.
+  it.each([
+    [2, true],
+    [9, false],
+  ])('draws an arc at zoom %d within 0.2 px of every point of it, with fewer points: %s', (zoom, fewer) => {
+    const scale = (512 * 2 ** zoom) / 360
+    const points = greatCircleArc({ lat: 52.37, lon: 4.9 }, { lat: 40.7, lon: -74 }, 48).map(([lon, lat]): [number, number] => [lon * scale, -lat * scale])
+    const kept = keptPoints(points)
+    expect([kept[0], kept.at(-1)]).toEqual([points[0], points.at(-1)])
+    expect(kept.length < points.length).toBe(fewer)
+    for (const point of points) expect(distanceToLine(point, kept)).toBeLessThanOrEqual(0.2)
+  })
+
+  it('gives a route the points of the kept line in the form of a plain projection', () => {
+    const straight: LonLat[] = [[0, 0], [1, 0], [2, 0]]
+    expect(projectRoute(straight, shift(0))).toBe(projectLine([straight[0], straight[2]], shift(0)))
   })
 })

@@ -6,6 +6,9 @@ import type { LonLat } from '../data/geometry'
 import type { RouteFeatures, RouteLineProps } from '../migration/routes'
 import { cssVar, flowColor, flowLineWidth, trackColor } from '../view/categoryStyles'
 
+/** The SVG map draws at most this many route lines. */
+export const maxSvgRoutes = 1000
+
 export interface RoutePath {
   key: string
   points: string
@@ -18,13 +21,49 @@ export interface RoutePath {
 
 type Project = (lon: number, lat: number) => [number, number]
 
+const pointList = (points: readonly (readonly [number, number])[]) => points.map(([x, y]) => `${x.toFixed(1)},${y.toFixed(1)}`).join(' ')
+
 export function projectLine(coords: readonly LonLat[], project: Project): string {
-  let points = ''
-  for (const [lon, lat] of coords) {
-    const [x, y] = project(lon, lat)
-    points += `${points === '' ? '' : ' '}${x.toFixed(1)},${y.toFixed(1)}`
+  return pointList(coords.map(([lon, lat]) => project(lon, lat)))
+}
+
+// Points closer than this to the line kept between their neighbours are left out: they
+// change nothing that shows, but each costs the browser a join to paint and raster.
+const routeTolerance = 0.2
+
+/** How far the point is from the segment a–b. */
+function segmentDistance([px, py]: readonly [number, number], [ax, ay]: readonly [number, number], [bx, by]: readonly [number, number]): number {
+  const dx = bx - ax
+  const dy = by - ay
+  const squared = dx * dx + dy * dy
+  const along = squared === 0 ? 0 : Math.max(0, Math.min(1, ((px - ax) * dx + (py - ay) * dy) / squared))
+  return Math.hypot(px - ax - along * dx, py - ay - along * dy)
+}
+
+/** The points of the projected line, without those within the tolerance of the line kept (Douglas–Peucker). */
+export function keptPoints(points: readonly [number, number][], tolerance = routeTolerance): [number, number][] {
+  if (points.length <= 2) return [...points]
+  const keep = new Uint8Array(points.length)
+  keep[0] = keep[points.length - 1] = 1
+  const spans: [number, number][] = [[0, points.length - 1]]
+  while (spans.length > 0) {
+    const [first, last] = spans.pop()!
+    let farthest = -1
+    let distance = tolerance
+    for (let i = first + 1; i < last; i++) {
+      const off = segmentDistance(points[i], points[first], points[last])
+      if (off > distance) [farthest, distance] = [i, off]
+    }
+    if (farthest < 0) continue
+    keep[farthest] = 1
+    spans.push([first, farthest], [farthest, last])
   }
-  return points
+  return points.filter((_, i) => keep[i] === 1)
+}
+
+/** A route's points on the screen, as few as draw the same line. */
+export function projectRoute(coords: readonly LonLat[], project: Project): string {
+  return pointList(keptPoints(coords.map(([lon, lat]) => project(lon, lat))))
 }
 
 /** A drawer of route paths that remembers each arc's points for as long as the projection stays. */
@@ -46,7 +85,7 @@ export function routePathDrawer(): (features: RouteFeatures['lines'], project: P
       if (known) return known
       const coords = feature.geometry.coordinates
       let drawn = points.get(coords)
-      if (drawn === undefined) points.set(coords, (drawn = projectLine(coords, project)))
+      if (drawn === undefined) points.set(coords, (drawn = projectRoute(coords, project)))
       let key = flow ? arcKeys.get(coords) : `l${index}`
       if (key === undefined) arcKeys.set(coords, (key = `f${nextKey++}`))
       const path: RoutePath = {

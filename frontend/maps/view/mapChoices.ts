@@ -73,3 +73,8 @@ export function typeCounts(byType: Readonly<Record<string, number>>, label: (typ
     .map(([type, count]) => `${label(type)} ${count}`)
     .join(' · ')
 }
+
+/** A person's name beside the map: the display name, else the shielded mark's text, else "…". */
+export function personLabel(entry: { name?: string; personName?: string; shielded?: true }, shieldedText: string): string {
+  return entry.name || entry.personName || (entry.shielded ? shieldedText : '…')
+}
