@@ -102,6 +102,6 @@ describe('the chart settings', () => {
     usePrefsStore().applyPreset('presentatie')
     await settled()
     expect(new Set(Object.values(store.templateIds))).toEqual(new Set(['photos']))
-    expect(await getSetting(db, 'tree-view')).toMatchObject({ templateId: 'photos' })
+    await vi.waitFor(async () => expect(await getSetting(db, 'tree-view')).toMatchObject({ templateId: 'photos' }), { timeout: 5000 })
   })
 })
