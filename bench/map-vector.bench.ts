@@ -10,6 +10,11 @@
 // (needs build/verdalin with the current front end: npx vite build && cmake --build build).
 // On a busy machine the processor time of Chromium's processes during the drag, per frame
 // drawn, says more than the clock: most of a frame is the software renderer's work.
+// Without a GPU, Chromium composites in software and reads every frame the map drew back
+// from the renderer (the main thread waits for it when the frame is handed over); the time
+// one such read of the whole canvas takes is printed as "map-pan-readback-<size>", the floor
+// under a frame here that the map's layers do not change. MAP_PAN_TRACE=<folder> writes a
+// Chromium trace of each drag there (map-pan-<size>.json) for a closer look.
 // Prints "map-pan-frame-<size>: median / p95 ms" of the frames drawn, "map-pan-cpu-<size>" and "map-pan-reads-<size>: median / max ms
 // per step, and the median of one read".
 import { writeFileSync } from 'node:fs'
@@ -52,7 +57,7 @@ async function installPack(): Promise<void> {
 }
 
 /** Frame work and the reads of each step while the map is dragged. */
-async function pan(page: Page): Promise<{ frames: number[]; idle: number; cpuMs: number; steps: { span: number; reads: number[] }[] }> {
+async function pan(page: Page, trace?: string): Promise<{ frames: number[]; idle: number; cpuMs: number; steps: { span: number; reads: number[] }[] }> {
   await page.evaluate(() => {
     const bench = ((window as any).__panBench = { frames: [] as number[], idle: 0, drew: false, reads: [] as { start: number; end: number }[], on: false })
     // The map clears its canvas at the start of every frame it draws.
@@ -81,6 +86,7 @@ async function pan(page: Page): Promise<{ frames: number[]; idle: number; cpuMs:
   const y = box.y + box.height / 2
   const steps: { span: number; reads: number[] }[] = []
   const cpuBefore = chromiumCpuMs()
+  if (trace) await page.context().browser()!.startTracing(page, { path: trace, categories: ['devtools.timeline', 'toplevel', 'blink', 'cc', 'gpu', 'viz', 'v8.execute'] })
   for (let step = 0; step < STEPS; step++) {
     const x = box.x + box.width / 2 + STEP_PX / 2
     const since = await page.evaluate(() => {
@@ -105,6 +111,7 @@ async function pan(page: Page): Promise<{ frames: number[]; idle: number; cpuMs:
     if (reads.length) steps.push({ span: Math.max(...reads.map((r) => r.end)) - Math.min(...reads.map((r) => r.start)), reads: reads.map((r) => r.end - r.start) })
   }
   const cpuMs = chromiumCpuMs() - cpuBefore
+  if (trace) await page.context().browser()!.stopTracing()
   const { frames, idle } = await page.evaluate(() => {
     const bench = (window as any).__panBench
     return { frames: bench.frames as number[], idle: bench.idle as number }
@@ -112,7 +119,25 @@ async function pan(page: Page): Promise<{ frames: number[]; idle: number; cpuMs:
   return { frames, idle, cpuMs, steps }
 }
 
-async function measure(path: string) {
+/** The median time of reading the whole drawn canvas back from the renderer, as software compositing does each frame. */
+function readbackMs(page: Page): Promise<number> {
+  return page.locator('[data-part="map-gl"] canvas').evaluate(async (canvas: HTMLCanvasElement) => {
+    const gl = canvas.getContext('webgl2')!
+    const pixels = new Uint8Array(gl.drawingBufferWidth * gl.drawingBufferHeight * 4)
+    const times: number[] = []
+    for (let i = 0; i < 11; i++) {
+      await new Promise(requestAnimationFrame)
+      // Only the read: whatever the renderer still had to draw is done first.
+      gl.finish()
+      const started = performance.now()
+      gl.readPixels(0, 0, gl.drawingBufferWidth, gl.drawingBufferHeight, gl.RGBA, gl.UNSIGNED_BYTE, pixels)
+      times.push(performance.now() - started)
+    }
+    return times.sort((a, b) => a - b)[5]
+  })
+}
+
+async function measure(path: string, persons: number) {
   const { context, page } = await openMainPage(session.browser, session.backend)
   await page.evaluate(() => localStorage.setItem('verdalin.map.online', 'off'))
   await openTreeFromStart(page, session.backend, path)
@@ -124,9 +149,11 @@ async function measure(path: string) {
   // Over the Netherlands at street zoom, through the place list's focus.
   await page.evaluate(() => (document.querySelector('#app') as any).__vue_app__.config.globalProperties.$pinia._s.get('ui').showOnMap('pl1'))
   await page.waitForTimeout(3_000)
-  const result = await pan(page)
+  const trace = process.env.MAP_PAN_TRACE
+  const result = await pan(page, trace && join(trace, `map-pan-${persons}.json`))
+  const readback = await readbackMs(page)
   await context.close()
-  return result
+  return { ...result, readback }
 }
 
 describe('vector map', () => {
@@ -136,8 +163,9 @@ describe('vector map', () => {
       await installPack()
       for (const persons of SIZES) {
         const path = await mapTreeOnDisk(session.backend, persons)
-        const { frames, idle, cpuMs, steps } = await measure(path)
+        const { frames, idle, cpuMs, steps, readback } = await measure(path, persons)
         lines.push(`map-pan-frame-${persons}: ${median(frames).toFixed(1)} / ${percentile(frames, 0.95).toFixed(1)} ms (${frames.length} frames drawn, ${idle} without drawing)`)
+        lines.push(`map-pan-readback-${persons}: ${readback.toFixed(1)} ms to read the drawn canvas back once`)
         lines.push(`map-pan-cpu-${persons}: ${(cpuMs / frames.length).toFixed(0)} ms of Chromium's processor time per frame drawn`)
         const spans = steps.map((s) => s.span)
         lines.push(

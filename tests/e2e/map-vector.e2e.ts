@@ -202,15 +202,14 @@ describe('the vector map', () => {
     // An imported pack: its lake and land at street level.
     await importPack(page)
     await pinia(page, 'ui', 'showOnMap', 'meer')
-    await expect
-      .poll(async () => {
-        const [lake, land] = await coloursAt(page, map, [
-          [0.56, 0.5],
-          [0.5, 0.12],
-        ])
-        return near(lake, streetWater) && near(land, streetLand)
-      }, { timeout: 30_000 })
-      .toBe(true)
+    const packDrawn = async () => {
+      const [lake, land] = await coloursAt(page, map, [
+        [0.56, 0.5],
+        [0.5, 0.12],
+      ])
+      return near(lake, streetWater) && near(land, streetLand)
+    }
+    await expect.poll(packDrawn, { timeout: 30_000 }).toBe(true)
     await screenshot(map, 'map-vector-pack.png')
     // The pack covers these tiles whole: none of them was asked of the online service.
     const inPack = tiles.asked.length
@@ -236,9 +235,13 @@ describe('the vector map', () => {
     await expect.poll(async () => (await pngColours(page, readFileSync(picture), [[0.6, 0.5]]))[0][3]).toBe(0)
     await expect.poll(async () => near((await coloursAt(page, map, [[0.6, 0.5]]))[0], streetWater)).toBe(true)
 
-    // Back to the globe and flat again, still drawing.
+    // The globe close up draws the pack as well, and so does the flat map again after it.
     await bars.getByRole('button', { name: 'Wereldbol' }).click()
+    await pinia(page, 'ui', 'showOnMap', 'meer')
+    await expect.poll(packDrawn, { timeout: 30_000 }).toBe(true)
+    await screenshot(map, 'map-vector-globe-pack.png')
     await bars.getByRole('button', { name: 'Plat' }).click()
+    await expect.poll(packDrawn, { timeout: 30_000 }).toBe(true)
     expect(await page.locator('[data-part="map-notice"]').count()).toBe(0)
     expect(outside).toEqual([])
     expect(await page.evaluate(() => (window as any).__violations)).toEqual([])

@@ -131,25 +131,38 @@ function readPicture(file: string): Picture {
   return { width: Number(header[1]), height: Number(header[2]), rgb: bytes.subarray(header[0].length) }
 }
 
-function lightnessSpread(file: string): { mean: number; deviation: number } {
-  const { rgb } = readPicture(file)
+/** A part of a screenshot, in the window's pixels. */
+export interface Area {
+  x: number
+  y: number
+  width: number
+  height: number
+}
+
+function lightnessSpread(file: string, area?: Area): { mean: number; deviation: number } {
+  const { width, height, rgb } = readPicture(file)
+  const { x, y, width: across, height: down } = area ?? { x: 0, y: 0, width, height }
   let count = 0
   let sum = 0
   let squares = 0
   // Lightness of each pixel, 0 to 255, weighted as the eye sees the three colours.
-  for (let i = 0; i + 2 < rgb.length; i += 3) {
-    const value = 0.2126 * rgb[i]! + 0.7152 * rgb[i + 1]! + 0.0722 * rgb[i + 2]!
-    count++
-    sum += value
-    squares += value * value
+  for (let row = Math.max(0, y); row < Math.min(height, y + down); row++) {
+    for (let column = Math.max(0, x); column < Math.min(width, x + across); column++) {
+      const i = (row * width + column) * 3
+      const value = 0.2126 * rgb[i]! + 0.7152 * rgb[i + 1]! + 0.0722 * rgb[i + 2]!
+      count++
+      sum += value
+      squares += value * value
+    }
   }
+  if (count === 0) throw new Error(`the area lies outside the screenshot: ${file}`)
   const mean = sum / count
   return { mean: mean / 255, deviation: Math.sqrt(Math.max(0, squares / count - mean * mean)) / 255 }
 }
 
-/** The mean lightness of a screenshot, 0 (black) to 1 (white). */
-export function meanLightness(file: string): number {
-  return lightnessSpread(file).mean
+/** The mean lightness of a screenshot, or of an area of it, 0 (black) to 1 (white). */
+export function meanLightness(file: string, area?: Area): number {
+  return lightnessSpread(file, area).mean
 }
 
 /** True for a screenshot of one colour: a window whose page has not painted yet. */

@@ -1,6 +1,7 @@
 // The vector map in the real desktop window on a virtual display: the flat map with the
 // earth and the tree's places, then the globe; each drawn (not blank, different from the
-// screen before) and not replaced by the SVG map. Reduced motion keeps the globe still, so
+// screen before) and not replaced by the SVG map, which has no globe: the corner of the map
+// shows the night sky around the globe. Reduced motion keeps the globe still, so
 // the window settles. Where to click is measured in Chromium on the same page at the window's size.
 // VERDALIN_SCREENSHOTS=<folder> keeps the screenshots.
 import { appendFileSync } from 'node:fs'
@@ -47,6 +48,8 @@ async function prepare(): Promise<Record<string, Point>> {
     await page.getByRole('menuitem', { name: /^Kaart/ }).click()
     const bars = page.locator('[data-part="map-bars"]')
     points.globe = await centreOf(bars.getByRole('button', { name: 'Wereldbol' }))
+    const map = (await page.locator('[data-part="map-gl"]').boundingBox())!
+    points.mapCorner = { x: Math.round(map.x), y: Math.round(map.y) }
     return points
   })
 }
@@ -58,11 +61,15 @@ describe('the vector map in the desktop window', () => {
     // The globe spins only where motion is welcome; still, the window can settle for its picture.
     appendFileSync(join(session.home, '.config/gtk-3.0/settings.ini'), 'gtk-enable-animations=false\n')
     const { main, opened } = await session.openRecentTree(at.recent)
-    const [, , globe] = await clickThrough(session, main, opened, [
+    const [, flat, globe] = await clickThrough(session, main, opened, [
       [at.view, 'vector-menu'],
       [at.map, 'vector-flat'],
       [at.globe, 'vector-globe'],
     ])
     expect(x11.isBlank(globe)).toBe(false)
+    // Away from the places the globe is small: its corner is sky, dark, where the flat map has land or sea.
+    const corner = { x: at.mapCorner.x + 10, y: at.mapCorner.y + 10, width: 60, height: 60 }
+    expect(x11.meanLightness(globe, corner)).toBeLessThan(0.12)
+    expect(x11.meanLightness(flat, corner)).toBeGreaterThan(0.12)
   })
 })
