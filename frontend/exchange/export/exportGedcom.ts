@@ -155,7 +155,8 @@ class GedcomExporter {
   private readonly repositoryXref = new Map<string, string>()
   private readonly protectedCache = new Map<string, boolean>()
   private readonly witnessEntries = new Map<string, WitnessEntry[]>()
-  private readonly changeStamps = new Map<string, { date: string; time: string }>()
+  /** Change dates by stored stamp, and in 5.5.1 the lines of each kind as written. */
+  private readonly changeStamps = new Map<string, { date: string; time: string; changed?: string[]; created?: string[] }>()
   /** Written dates by kind, first part and second part. */
   private readonly writtenDates = new Map<string, Map<string, Map<string, WrittenDate | null>>>()
   private exportedRelationships: ExportRow[] = []
@@ -222,7 +223,7 @@ class GedcomExporter {
     let step = records.next()
     while (!step.done) {
       if (this.w.finishedLength >= partLength) await send(this.w.takeFinishedParts())
-      await pacer.turn()
+      if (pacer.due) await pacer.turn()
       step = records.next()
     }
     await send([...this.w.takeFinishedParts(), ...this.w.textParts()])
@@ -741,6 +742,11 @@ class GedcomExporter {
     let written = this.changeStamps.get(stamp)
     if (!written) this.changeStamps.set(stamp, (written = gedcomDateAndTime(momentOf(stamp, this.now))))
     const { date, time } = written
+    if (!this.v7) {
+      // Every record ends with these lines, mostly alike: in 5.5.1 they are made once for each stamp.
+      const made = tag === 'CHAN' ? (written.changed ??= [`1 CHAN`, `2 DATE ${date}`, `3 TIME ${time}`]) : (written.created ??= [`1 _NEW`, '2 TYPE 1', `2 DATE ${date}`, `3 TIME ${time}`])
+      return this.w.putMade(made)
+    }
     this.w.put(1, tag)
     if (tag === '_NEW') this.w.put(2, 'TYPE', '1')
     this.w.put(2, 'DATE', date)
