@@ -928,6 +928,11 @@ class GedcomExporter {
   }
 }
 
+/** The tables an export of these options needs: the persons' stored ids only for a scope. */
+function readTablesFor(db: ExportSource, options: ExportOptions): Promise<ExportTables> {
+  return readExportTables(db, options.personIds !== undefined)
+}
+
 /** The GEDCOM text of tables already read. */
 export function writeGedcom(tables: ExportTables, options: ExportOptions): ExportResult {
   return new GedcomExporter(tables, options).run()
@@ -935,12 +940,12 @@ export function writeGedcom(tables: ExportTables, options: ExportOptions): Expor
 
 /** Reads the tree with one query per table and writes it, giving the page turns; fails only when a query fails. */
 export async function exportGedcom(db: ExportSource, options: ExportOptions): Promise<ExportResult> {
-  return new GedcomExporter(await readExportTables(db), options).runPaced()
+  return new GedcomExporter(await readTablesFor(db, options), options).runPaced()
 }
 
 /** Reads the tree and writes it into the file while it is made; the caller closes the file. */
 export async function exportGedcomInto(db: ExportSource, options: ExportOptions, file: Pick<FileInParts, 'write'>): Promise<ExportSummary> {
-  return writeGedcomInto(await readExportTables(db), options, file)
+  return writeGedcomInto(await readTablesFor(db, options), options, file)
 }
 
 /** Tables already read, written into the file a part each time about `partLength` code units of text are done. */
