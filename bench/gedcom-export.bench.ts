@@ -30,7 +30,8 @@ async function exportOnce(db: TreeDb) {
   }
   const started = performance.now()
   const cpu = process.cpuUsage()
-  const tables = await readExportTables(counted)
+  // The whole tree, as the export reads it without a scope.
+  const tables = await readExportTables(counted, false)
   const read = performance.now() - started
   const bytes = encodeGedcomText(writeGedcom(tables, { version: '5.5.1' }).text, '5.5.1')
   const total = performance.now() - started

@@ -72,7 +72,15 @@ export class GedcomWriter {
 
   /** The text not yet taken, in the parts it is held in: a large file need never be one string. */
   textParts(): string[] {
-    return this.part.length > 0 ? [...this.parts, this.part.join('\r\n') + '\r\n'] : [...this.parts]
+    return this.part.length > 0 ? [...this.parts, this.partText()] : [...this.parts]
+  }
+
+  /** The current part's lines as one flat text ending in a line end: appended after the join, the end would leave a rope to flatten again. */
+  private partText(): string {
+    this.part.push('')
+    const text = this.part.join('\r\n')
+    this.part.pop()
+    return text
   }
 
   /** One line with its value; line breaks in the value become CONT lines, long text CONC lines in 5.5.1. */
@@ -140,8 +148,13 @@ export class GedcomWriter {
     this.part[this.part.length - 1] = line
   }
 
+  /** Lines made once and written many times as they stand (the change dates that rows share); 5.5.1 only, where no line is changed on its way. */
+  putMade(lines: readonly string[]): void {
+    for (const line of lines) this.part.push(line)
+  }
+
   private closePart(): void {
-    const text = this.part.join('\r\n') + '\r\n'
+    const text = this.partText()
     this.parts.push(text)
     this.partsLength += text.length
     this.partsLineCount += this.part.length

@@ -244,6 +244,21 @@ describe('the export', () => {
     expect(result.text.match(/^0 @S\w+@ SOUR$/gm)).toHaveLength(3)
   })
 
+  it.each(['5.5.1', '7.0'])('writes each record its own creation and change date, however many records share a stamp (%s)', (version) => {
+    const later = '2021-02-03T04:05:06Z'
+    const persons = [person('p1'), person('p2', { updated_at: later }), person('p3', { created_at: later, updated_at: STAMP }), person('p4')]
+    const all = lines(tree({ persons, relationships: [{ ...family('f1', 'p1', 'p4'), updated_at: later }] }), { version })
+    const stamps = (head: string) => record(all, head).filter((line) => /^[123] (_NEW|CHAN|TYPE 1|DATE|TIME)/.test(line))
+    const written = (created: string, changed: string) => [
+      '1 _NEW', '2 TYPE 1', `2 DATE ${created === STAMP ? '1 JAN 2020' : '3 FEB 2021'}`, `3 TIME ${created === STAMP ? '00:00:00' : '04:05:06'}`,
+      '1 CHAN', `2 DATE ${changed === STAMP ? '1 JAN 2020' : '3 FEB 2021'}`, `3 TIME ${changed === STAMP ? '00:00:00' : '04:05:06'}`,
+    ]
+    expect(['@I1@', '@I2@', '@I3@', '@I4@'].map((xref) => stamps(`0 ${xref} INDI`))).toEqual([
+      written(STAMP, STAMP), written(STAMP, later), written(later, STAMP), written(STAMP, STAMP),
+    ])
+    expect(stamps('0 @F1@ FAM')).toEqual(['1 CHAN', '2 DATE 3 FEB 2021', '3 TIME 04:05:06'])
+  })
+
   it('writes stored words that every object answers to as words it does not know', () => {
     const tables = tree({
       persons: [person('a'), person('b')],

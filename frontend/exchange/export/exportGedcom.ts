@@ -155,7 +155,8 @@ class GedcomExporter {
   private readonly repositoryXref = new Map<string, string>()
   private readonly protectedCache = new Map<string, boolean>()
   private readonly witnessEntries = new Map<string, WitnessEntry[]>()
-  private readonly changeStamps = new Map<string, { date: string; time: string }>()
+  /** Change dates by stored stamp, and in 5.5.1 the lines of each kind as written. */
+  private readonly changeStamps = new Map<string, { date: string; time: string; changed?: string[]; created?: string[] }>()
   /** Written dates by kind, first part and second part. */
   private readonly writtenDates = new Map<string, Map<string, Map<string, WrittenDate | null>>>()
   private exportedRelationships: ExportRow[] = []
@@ -222,7 +223,7 @@ class GedcomExporter {
     let step = records.next()
     while (!step.done) {
       if (this.w.finishedLength >= partLength) await send(this.w.takeFinishedParts())
-      await pacer.turn()
+      if (pacer.due) await pacer.turn()
       step = records.next()
     }
     await send([...this.w.takeFinishedParts(), ...this.w.textParts()])
@@ -741,6 +742,11 @@ class GedcomExporter {
     let written = this.changeStamps.get(stamp)
     if (!written) this.changeStamps.set(stamp, (written = gedcomDateAndTime(momentOf(stamp, this.now))))
     const { date, time } = written
+    if (!this.v7) {
+      // Every record ends with these lines, mostly alike: in 5.5.1 they are made once for each stamp.
+      const made = tag === 'CHAN' ? (written.changed ??= [`1 CHAN`, `2 DATE ${date}`, `3 TIME ${time}`]) : (written.created ??= [`1 _NEW`, '2 TYPE 1', `2 DATE ${date}`, `3 TIME ${time}`])
+      return this.w.putMade(made)
+    }
     this.w.put(1, tag)
     if (tag === '_NEW') this.w.put(2, 'TYPE', '1')
     this.w.put(2, 'DATE', date)
@@ -922,6 +928,11 @@ class GedcomExporter {
   }
 }
 
+/** The tables an export of these options needs: the persons' stored ids only for a scope. */
+function readTablesFor(db: ExportSource, options: ExportOptions): Promise<ExportTables> {
+  return readExportTables(db, options.personIds !== undefined)
+}
+
 /** The GEDCOM text of tables already read. */
 export function writeGedcom(tables: ExportTables, options: ExportOptions): ExportResult {
   return new GedcomExporter(tables, options).run()
@@ -929,12 +940,12 @@ export function writeGedcom(tables: ExportTables, options: ExportOptions): Expor
 
 /** Reads the tree with one query per table and writes it, giving the page turns; fails only when a query fails. */
 export async function exportGedcom(db: ExportSource, options: ExportOptions): Promise<ExportResult> {
-  return new GedcomExporter(await readExportTables(db), options).runPaced()
+  return new GedcomExporter(await readTablesFor(db, options), options).runPaced()
 }
 
 /** Reads the tree and writes it into the file while it is made; the caller closes the file. */
 export async function exportGedcomInto(db: ExportSource, options: ExportOptions, file: Pick<FileInParts, 'write'>): Promise<ExportSummary> {
-  return writeGedcomInto(await readExportTables(db), options, file)
+  return writeGedcomInto(await readTablesFor(db, options), options, file)
 }
 
 /** Tables already read, written into the file a part each time about `partLength` code units of text are done. */

@@ -158,20 +158,24 @@ export function exportTablesOf(rows: ExportRowObjects, referencePersonId: string
 /** What the export reads the tree through. */
 export type ExportSource = Pick<TreeDb, 'query' | 'queryRows'>
 
-/** The SQL of one table's read, in the order the export walks it. */
-export function tableReadSql(table: ExportTable): string {
+/**
+ * The SQL of one table's read, in the order the export walks it. Without `storedIds` the
+ * persons come without their stored ids, which only a scope needs: in a large tree they
+ * are a tenth of the text read.
+ */
+export function tableReadSql(table: ExportTable, storedIds = true): string {
   const { columns, keys, order } = TABLE_READS[table]
   const keyed: Readonly<Record<string, string>> = keys
-  const values = columns.map((column) => keyed[column] ?? (column === 'id' ? OWN_KEY : `t.${column}`))
+  const values = columns.map((column) => (column === 'stored_id' && !storedIds ? 'NULL' : (keyed[column] ?? (column === 'id' ? OWN_KEY : `t.${column}`))))
   const ordered = order === null ? '' : ` ORDER BY ${order.split(', ').map((term) => `t.${term}`).join(', ')}`
   return `SELECT ${values.join(', ')} FROM ${table} AS t${ordered}`
 }
 
-/** Every table at once, and the reference person's key; fails with the first failing query. */
-export async function readExportTables(db: ExportSource): Promise<ExportTables> {
+/** Every table at once, and the reference person's key; fails with the first failing query. `storedIds`: as for `tableReadSql`. */
+export async function readExportTables(db: ExportSource, storedIds = true): Promise<ExportTables> {
   const [reference, ...tables] = await Promise.all([
     db.query<{ value: string }>("SELECT '#' || t.rowid AS value FROM persons AS t WHERE t.id = (SELECT value FROM meta WHERE key = 'reference_person_id')"),
-    ...EXPORT_TABLES.map((table): Promise<ExportRow[]> => db.queryRows<SqlValue[]>(tableReadSql(table), [], { trimNulls: true })),
+    ...EXPORT_TABLES.map((table): Promise<ExportRow[]> => db.queryRows<SqlValue[]>(tableReadSql(table, storedIds), [], { trimNulls: true })),
   ])
   const read = Object.fromEntries(EXPORT_TABLES.map((table, i) => [table, tables[i]])) as Record<ExportTable, ExportRow[]>
   return { ...read, referencePersonId: (reference as { value: string }[])[0]?.value ?? null }

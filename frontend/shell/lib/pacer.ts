@@ -66,8 +66,13 @@ export class Pacer {
   private last = performance.now()
   constructor(private readonly sliceMs = 8) {}
 
+  /** Whether the slice is used up: a run over many steps awaits `turn` only then, as each await costs a little. */
+  get due(): boolean {
+    return performance.now() - this.last >= this.sliceMs
+  }
+
   async turn(): Promise<void> {
-    if (performance.now() - this.last < this.sliceMs) return
+    if (!this.due) return
     await nextTask()
     this.last = performance.now()
   }
@@ -77,7 +82,7 @@ export class Pacer {
     for (;;) {
       const next = steps.next()
       if (next.done) return next.value
-      await this.turn()
+      if (this.due) await this.turn()
     }
   }
 }
