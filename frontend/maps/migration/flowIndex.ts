@@ -53,6 +53,43 @@ function numberStopPlaces(tracks: MigrationTracks): StopPlaces {
   return { stopPlaces, placeNames }
 }
 
+function identity(count: number): Int32Array {
+  const numbers = new Int32Array(count)
+  for (let i = 0; i < count; i++) numbers[i] = i
+  return numbers
+}
+
+/** The items of `order` sorted by their key, an integer below `range`; equal keys keep their order. */
+function stableByKey(order: Int32Array, keys: Int32Array, range: number): Int32Array {
+  const starts = new Int32Array(range + 1)
+  for (const item of order) starts[keys[item] + 1]++
+  for (let key = 0; key < range; key++) starts[key + 1] += starts[key]
+  const sorted = new Int32Array(order.length)
+  for (const item of order) sorted[starts[keys[item]]++] = item
+  return sorted
+}
+
+/**
+ * The entries in year order, equal years in entry order. Years are whole numbers over a
+ * few centuries, so they are counted into place; other years are compared.
+ */
+function entriesByYear(years: Float64Array): Int32Array {
+  let first = Infinity
+  let last = -Infinity
+  let whole = true
+  for (const year of years) {
+    if (year < first) first = year
+    if (year > last) last = year
+    if (!Number.isInteger(year)) whole = false
+  }
+  const order = identity(years.length)
+  if (years.length === 0) return order
+  if (!whole || last - first > 4 * years.length + 1024) return order.sort((a, b) => years[a] - years[b] || a - b)
+  const keys = new Int32Array(years.length)
+  for (let i = 0; i < years.length; i++) keys[i] = years[i] - first
+  return stableByKey(order, keys, last - first + 1)
+}
+
 export function flowIndex(tracks: MigrationTracks): FlowIndex {
   const known = indexes.get(tracks)
   if (known) return known
@@ -107,14 +144,28 @@ export function flowIndex(tracks: MigrationTracks): FlowIndex {
   const nameOrder = placeNames.map((_, i) => i).sort((a, b) => codePoints(placeNames[a], placeNames[b]))
   const rank = new Int32Array(placeNames.length)
   nameOrder.forEach((place, i) => (rank[place] = i > 0 && placeNames[place] === placeNames[nameOrder[i - 1]] ? rank[nameOrder[i - 1]] : i))
-  const order = Array.from({ length: entries }, (_, i) => i).sort((a, b) => entryYears[a] - entryYears[b])
-  const byName = legs.map((_, i) => i).sort((a, b) => rank[flowPlaces[2 * a]] - rank[flowPlaces[2 * b]] || rank[flowPlaces[2 * a + 1]] - rank[flowPlaces[2 * b + 1]])
+  const flowCount = legs.length
+  const fromRanks = new Int32Array(flowCount)
+  const toRanks = new Int32Array(flowCount)
+  for (let flow = 0; flow < flowCount; flow++) {
+    fromRanks[flow] = rank[flowPlaces[2 * flow]]
+    toRanks[flow] = rank[flowPlaces[2 * flow + 1]]
+  }
+  // By end place, then by start place: the second pass keeps the first's order among equals.
+  const byName = stableByKey(stableByKey(identity(flowCount), toRanks, placeCount), fromRanks, placeCount)
+  const order = entriesByYear(entryYears.subarray(0, entries))
+  const orderedFlows = new Int32Array(entries)
+  const orderedYears = new Float64Array(entries)
+  for (let i = 0; i < entries; i++) {
+    orderedFlows[i] = entryFlows[order[i]]
+    orderedYears[i] = entryYears[order[i]]
+  }
   const index: FlowIndex = {
     legs,
-    firstYears: firstYears.slice(0, legs.length),
-    byName: Int32Array.from(byName),
-    entryFlows: Int32Array.from(order, (i) => entryFlows[i]),
-    entryYears: Float64Array.from(order, (i) => entryYears[i]),
+    firstYears: firstYears.slice(0, flowCount),
+    byName,
+    entryFlows: orderedFlows,
+    entryYears: orderedYears,
     arrivals: arrivals.sort(),
   }
   indexes.set(tracks, index)
