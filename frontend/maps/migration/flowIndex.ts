@@ -4,8 +4,9 @@
 import type { MigrationLeg, MigrationTracks } from './tracks'
 
 export interface FlowIndex {
-  /** The first leg of each flow in track order; every leg of a flow has its places and arc. */
-  legs: MigrationLeg[]
+  flowCount: number
+  /** The first leg of the flow in track order; every leg of a flow has its places and arc. */
+  leg(flow: number): MigrationLeg
   /** Each flow's earliest arrival year. */
   firstYears: Float64Array
   /** Flow numbers in the order of start place, then end place, by code point. */
@@ -21,24 +22,29 @@ const codePoints = (a: string, b: string) => (a < b ? -1 : a > b ? 1 : 0)
 
 const indexes = new WeakMap<MigrationTracks, FlowIndex>()
 
-/** The place of every stop by number, in track order, with the places' names by number. */
-export interface StopPlaces {
+/** Every stop as numbers, in track order: its place (with the places' names by number) and year, and where each track's stops start. */
+export interface StopLayout {
   stopPlaces: ArrayLike<number>
+  stopYears: ArrayLike<number>
+  /** One more than there are tracks: the last is the number of stops. */
+  trackStarts: ArrayLike<number>
   placeNames: readonly string[]
 }
 
-const knownStopPlaces = new WeakMap<MigrationTracks, StopPlaces>()
+const knownLayouts = new WeakMap<MigrationTracks, StopLayout>()
 
-/** Keeps the stops' place numbers a loader already has, so that the merge need not number the places again. */
-export function rememberStopPlaces(tracks: MigrationTracks, places: StopPlaces): void {
-  knownStopPlaces.set(tracks, places)
+/** Keeps the stops as numbers where a loader has them, so that the merge need not read the stops again. */
+export function rememberStopLayout(tracks: MigrationTracks, layout: StopLayout): void {
+  knownLayouts.set(tracks, layout)
 }
 
 // Places by number, so that a flow is found by one number and its name order is a pair of ranks.
-function numberStopPlaces(tracks: MigrationTracks): StopPlaces {
+function stopLayout(tracks: MigrationTracks): StopLayout {
   const placeNumbers = new Map<string, number>()
   const placeNames: string[] = []
   const stopPlaces: number[] = []
+  const stopYears: number[] = []
+  const trackStarts = [0]
   for (const track of tracks.tracks) {
     for (const stop of track.stops) {
       let number = placeNumbers.get(stop.placeId)
@@ -48,9 +54,11 @@ function numberStopPlaces(tracks: MigrationTracks): StopPlaces {
         placeNames.push(stop.name)
       }
       stopPlaces.push(number)
+      stopYears.push(stop.year)
     }
+    trackStarts.push(stopPlaces.length)
   }
-  return { stopPlaces, placeNames }
+  return { stopPlaces, stopYears, trackStarts, placeNames }
 }
 
 function identity(count: number): Int32Array {
@@ -93,58 +101,61 @@ function entriesByYear(years: Float64Array): Int32Array {
 export function flowIndex(tracks: MigrationTracks): FlowIndex {
   const known = indexes.get(tracks)
   if (known) return known
-  const { stopPlaces, placeNames } = knownStopPlaces.get(tracks) ?? numberStopPlaces(tracks)
+  const { stopPlaces, stopYears, trackStarts, placeNames } = knownLayouts.get(tracks) ?? stopLayout(tracks)
   const placeCount = placeNames.length
   // Every list below has at most one entry per leg.
   const size = tracks.legCount
   const flowOf = new Map<number, number>()
-  const legs: MigrationLeg[] = []
   const flowPlaces = new Int32Array(2 * size)
+  const flowTracks = new Int32Array(size)
+  const flowLegs = new Int32Array(size)
   const firstYears = new Float64Array(size)
   const lastTrack = new Int32Array(size)
   const lastEntry = new Int32Array(size)
   const entryFlows = new Int32Array(size)
   const entryYears = new Float64Array(size)
   const arrivals = new Float64Array(size)
+  let flowCount = 0
   let entries = 0
   let legNumber = 0
-  let stop = 0
-  for (const track of tracks.tracks) {
+  const trackCount = trackStarts.length - 1
+  for (let track = 0; track < trackCount; track++) {
     // The legs of a track join its stops in order.
-    for (const leg of track.legs) {
-      const year = leg.to.year
+    const first = trackStarts[track]
+    const end = trackStarts[track + 1]
+    for (let stop = first; stop + 1 < end; stop++) {
+      const year = stopYears[stop + 1]
       arrivals[legNumber++] = year
-      const from = stopPlaces[stop++]
-      const to = stopPlaces[stop]
+      const from = stopPlaces[stop]
+      const to = stopPlaces[stop + 1]
       const key = from * placeCount + to
       let flow = flowOf.get(key)
       if (flow === undefined) {
-        flow = legs.length
+        flow = flowCount++
         flowOf.set(key, flow)
-        legs.push(leg)
         flowPlaces[2 * flow] = from
         flowPlaces[2 * flow + 1] = to
+        flowTracks[flow] = track
+        flowLegs[flow] = stop - first
         firstYears[flow] = year
         lastTrack[flow] = -1
       }
       firstYears[flow] = Math.min(firstYears[flow], year)
       // A person has one track and its legs come together, so a person enters a flow once, at the earliest of those legs.
-      if (lastTrack[flow] === leg.track) {
+      if (lastTrack[flow] === track) {
         entryYears[lastEntry[flow]] = Math.min(entryYears[lastEntry[flow]], year)
         continue
       }
-      lastTrack[flow] = leg.track
+      lastTrack[flow] = track
       lastEntry[flow] = entries
       entryFlows[entries] = flow
       entryYears[entries++] = year
     }
-    stop++
   }
   // Places with the same name share a rank, so flows between them keep their first-seen order.
   const nameOrder = placeNames.map((_, i) => i).sort((a, b) => codePoints(placeNames[a], placeNames[b]))
   const rank = new Int32Array(placeNames.length)
   nameOrder.forEach((place, i) => (rank[place] = i > 0 && placeNames[place] === placeNames[nameOrder[i - 1]] ? rank[nameOrder[i - 1]] : i))
-  const flowCount = legs.length
   const fromRanks = new Int32Array(flowCount)
   const toRanks = new Int32Array(flowCount)
   for (let flow = 0; flow < flowCount; flow++) {
@@ -161,7 +172,8 @@ export function flowIndex(tracks: MigrationTracks): FlowIndex {
     orderedYears[i] = entryYears[order[i]]
   }
   const index: FlowIndex = {
-    legs,
+    flowCount,
+    leg: (flow) => tracks.tracks[flowTracks[flow]].legs[flowLegs[flow]],
     firstYears: firstYears.slice(0, flowCount),
     byName,
     entryFlows: orderedFlows,

@@ -113,7 +113,7 @@ function flowsUpTo(tracks: MigrationTracks, year: number | null, maximum: number
   const flows = Array.from(shown, (flow, i): RouteFlow => {
     const known = last[flow]
     if (known?.persons === persons[i]) return known
-    return (last[flow] = new IndexedFlow(index.legs[flow], persons[i], index.firstYears[flow]))
+    return (last[flow] = new IndexedFlow(index.leg(flow), persons[i], index.firstYears[flow]))
   })
   return { kind: 'flows', flowCount, legs, flows }
 }
