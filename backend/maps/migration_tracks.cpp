@@ -5,7 +5,6 @@
 #include <charconv>
 #include <cmath>
 #include <string_view>
-#include <unordered_map>
 #include <unordered_set>
 
 #include "backend/db/query.hpp"
@@ -85,26 +84,51 @@ struct TextHash {
 };
 using TextSet = std::unordered_set<std::string, TextHash, std::equal_to<>>;
 
-/// Texts numbered in order of first sight.
+/// Texts numbered in order of first sight. The numbers lie in an open-addressed table probed
+/// by the text's hash: a read looks up the place of every row, and a table of linked nodes
+/// costs a cache miss and a division for each node it passes.
 class Numbered {
  public:
   int find(std::string_view text) {
-    auto known = numbers_.find(text);
-    if (known != numbers_.end()) return known->second;
+    if (2 * (texts_.size() + 1) > slots_.size()) grow();
+    auto hash = std::hash<std::string_view>{}(text);
+    auto slot = probe(text, hash);
+    if (slots_[slot] != 0) return slots_[slot] - 1;
     int number = static_cast<int>(texts_.size());
-    numbers_.emplace(std::string(text), number);
+    slots_[slot] = number + 1;
     texts_.emplace_back(text);
+    hashes_.push_back(hash);
     return number;
   }
   std::optional<int> known(std::string_view text) const {
-    auto found = numbers_.find(text);
-    return found == numbers_.end() ? std::nullopt : std::optional<int>(found->second);
+    if (slots_.empty()) return std::nullopt;
+    auto slot = probe(text, std::hash<std::string_view>{}(text));
+    return slots_[slot] == 0 ? std::nullopt : std::optional<int>(slots_[slot] - 1);
   }
   const std::vector<std::string>& texts() const { return texts_; }
 
  private:
-  std::unordered_map<std::string, int, TextHash, std::equal_to<>> numbers_;
+  /// The slot that holds the text's number, or the empty slot where it would go.
+  std::size_t probe(std::string_view text, std::size_t hash) const {
+    std::size_t mask = slots_.size() - 1;
+    for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+      int held = slots_[slot];
+      if (held == 0 || (hashes_[held - 1] == hash && texts_[held - 1] == text)) return slot;
+    }
+  }
+  void grow() {
+    slots_.assign(std::max<std::size_t>(64, 2 * slots_.size()), 0);
+    std::size_t mask = slots_.size() - 1;
+    for (std::size_t number = 0; number < texts_.size(); ++number) {
+      auto slot = hashes_[number] & mask;
+      while (slots_[slot] != 0) slot = (slot + 1) & mask;
+      slots_[slot] = static_cast<int>(number) + 1;
+    }
+  }
+
+  std::vector<int> slots_;  // number + 1; 0 is empty
   std::vector<std::string> texts_;
+  std::vector<std::size_t> hashes_;
 };
 
 struct Place {
@@ -126,11 +150,6 @@ struct Row {
   std::optional<std::int64_t> year{};
   double key = 0;
   double order = 0;
-};
-
-struct Person {
-  std::vector<int> dated{};  // row numbers
-  std::int64_t firstYear = 0;
 };
 
 class TrackReader {
@@ -200,7 +219,7 @@ class TrackReader {
   }
 
   platform::JsonText answer() {
-    people_.resize(personIds_.texts().size());
+    std::vector<int> dated;
     std::string undated;
     std::uint64_t undatedCount = 0;
     for (int number = 0; number < static_cast<int>(rows_.size()); ++number) {
@@ -222,9 +241,10 @@ class TrackReader {
         undated += place.nameJson;
         undated.push_back(']');
       } else {
-        people_[row.person].dated.push_back(number);
+        dated.push_back(number);
       }
     }
+    groupByPerson(dated);
     std::string out = "{\"types\":[";
     for (std::size_t i = 0; i < kStopTypes.size(); ++i) {
       out += i ? ",\"" : "\"";
@@ -249,27 +269,48 @@ class TrackReader {
   }
 
  private:
+  /// The dated rows grouped by person in one counting pass, each person's in row order.
+  void groupByPerson(const std::vector<int>& dated) {
+    std::size_t persons = personIds_.texts().size();
+    personStarts_.assign(persons + 1, 0);
+    for (int row : dated) ++personStarts_[rows_[row].person + 1];
+    for (std::size_t person = 0; person < persons; ++person) personStarts_[person + 1] += personStarts_[person];
+    std::vector<int> next(personStarts_.begin(), personStarts_.end() - 1);
+    personRows_.resize(dated.size());
+    for (int row : dated) personRows_[next[rows_[row].person]++] = row;
+  }
+
   /// Sorts each person's facts by day, same-day rank and order, keeping equal ones in
-  /// row order, and answers the persons with facts by first stop year, then id.
+  /// row order, and answers the persons with facts by first stop year, then id. A person
+  /// has few facts, so each is put in place by a plain insertion.
   std::vector<int> trackOrder() {
+    auto before = [&](int a, int b) {
+      const auto& x = rows_[a];
+      const auto& y = rows_[b];
+      if (x.key != y.key) return x.key < y.key;
+      if (kSameDayRanks[x.type] != kSameDayRanks[y.type]) return kSameDayRanks[x.type] < kSameDayRanks[y.type];
+      return x.order < y.order;
+    };
+    std::size_t persons = personIds_.texts().size();
     std::vector<int> withFacts;
-    for (int number = 0; number < static_cast<int>(people_.size()); ++number) {
-      auto& person = people_[number];
-      if (person.dated.empty()) continue;
-      std::stable_sort(person.dated.begin(), person.dated.end(), [&](int a, int b) {
-        const auto& x = rows_[a];
-        const auto& y = rows_[b];
-        if (x.key != y.key) return x.key < y.key;
-        if (kSameDayRanks[x.type] != kSameDayRanks[y.type]) return kSameDayRanks[x.type] < kSameDayRanks[y.type];
-        return x.order < y.order;
-      });
-      person.firstYear = *rows_[person.dated.front()].year;
-      withFacts.push_back(number);
+    std::vector<std::int64_t> firstYears(persons, 0);
+    for (std::size_t person = 0; person < persons; ++person) {
+      int first = personStarts_[person];
+      int end = personStarts_[person + 1];
+      if (first == end) continue;
+      for (int i = first + 1; i < end; ++i) {
+        int row = personRows_[i];
+        int j = i;
+        for (; j > first && before(row, personRows_[j - 1]); --j) personRows_[j] = personRows_[j - 1];
+        personRows_[j] = row;
+      }
+      firstYears[person] = *rows_[personRows_[first]].year;
+      withFacts.push_back(static_cast<int>(person));
     }
     const auto& ids = personIds_.texts();
     std::sort(withFacts.begin(), withFacts.end(), [&](int a, int b) {
-      auto x = people_[a].firstYear;
-      auto y = people_[b].firstYear;
+      auto x = firstYears[a];
+      auto y = firstYears[b];
       return x != y ? x < y : ids[a] < ids[b];
     });
     return withFacts;
@@ -280,8 +321,8 @@ class TrackReader {
     tracks += tracks.empty() ? "[" : ",[";
     appendText(tracks, personIds_.texts()[number]);
     int lastPlace = -1;
-    for (int row : people_[number].dated) {
-      const auto& fact = rows_[row];
+    for (int k = personStarts_[number]; k < personStarts_[number + 1]; ++k) {
+      const auto& fact = rows_[personRows_[k]];
       if (fact.place == lastPlace) continue;
       lastPlace = fact.place;
       auto& place = places_[fact.place];
@@ -318,7 +359,8 @@ class TrackReader {
   Numbered placeIds_;
   Numbered personIds_;
   std::vector<Place> places_;
-  std::vector<Person> people_;
+  std::vector<int> personStarts_;  // where each person's rows start in personRows_
+  std::vector<int> personRows_;
   std::vector<Row> rows_;
   std::size_t bytes_ = 0;
   int placeCount_ = 0;

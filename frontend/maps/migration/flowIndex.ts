@@ -4,8 +4,9 @@
 import type { MigrationLeg, MigrationTracks } from './tracks'
 
 export interface FlowIndex {
-  /** The first leg of each flow in track order; every leg of a flow has its places and arc. */
-  legs: MigrationLeg[]
+  flowCount: number
+  /** The first leg of the flow in track order; every leg of a flow has its places and arc. */
+  leg(flow: number): MigrationLeg
   /** Each flow's earliest arrival year. */
   firstYears: Float64Array
   /** Flow numbers in the order of start place, then end place, by code point. */
@@ -21,24 +22,29 @@ const codePoints = (a: string, b: string) => (a < b ? -1 : a > b ? 1 : 0)
 
 const indexes = new WeakMap<MigrationTracks, FlowIndex>()
 
-/** The place of every stop by number, in track order, with the places' names by number. */
-export interface StopPlaces {
+/** Every stop as numbers, in track order: its place (with the places' names by number) and year, and where each track's stops start. */
+export interface StopLayout {
   stopPlaces: ArrayLike<number>
+  stopYears: ArrayLike<number>
+  /** One more than there are tracks: the last is the number of stops. */
+  trackStarts: ArrayLike<number>
   placeNames: readonly string[]
 }
 
-const knownStopPlaces = new WeakMap<MigrationTracks, StopPlaces>()
+const knownLayouts = new WeakMap<MigrationTracks, StopLayout>()
 
-/** Keeps the stops' place numbers a loader already has, so that the merge need not number the places again. */
-export function rememberStopPlaces(tracks: MigrationTracks, places: StopPlaces): void {
-  knownStopPlaces.set(tracks, places)
+/** Keeps the stops as numbers where a loader has them, so that the merge need not read the stops again. */
+export function rememberStopLayout(tracks: MigrationTracks, layout: StopLayout): void {
+  knownLayouts.set(tracks, layout)
 }
 
 // Places by number, so that a flow is found by one number and its name order is a pair of ranks.
-function numberStopPlaces(tracks: MigrationTracks): StopPlaces {
+function stopLayout(tracks: MigrationTracks): StopLayout {
   const placeNumbers = new Map<string, number>()
   const placeNames: string[] = []
   const stopPlaces: number[] = []
+  const stopYears: number[] = []
+  const trackStarts = [0]
   for (const track of tracks.tracks) {
     for (const stop of track.stops) {
       let number = placeNumbers.get(stop.placeId)
@@ -48,73 +54,130 @@ function numberStopPlaces(tracks: MigrationTracks): StopPlaces {
         placeNames.push(stop.name)
       }
       stopPlaces.push(number)
+      stopYears.push(stop.year)
     }
+    trackStarts.push(stopPlaces.length)
   }
-  return { stopPlaces, placeNames }
+  return { stopPlaces, stopYears, trackStarts, placeNames }
+}
+
+function identity(count: number): Int32Array {
+  const numbers = new Int32Array(count)
+  for (let i = 0; i < count; i++) numbers[i] = i
+  return numbers
+}
+
+/** The items of `order` sorted by their key, an integer below `range`; equal keys keep their order. */
+function stableByKey(order: Int32Array, keys: Int32Array, range: number): Int32Array {
+  const starts = new Int32Array(range + 1)
+  for (const item of order) starts[keys[item] + 1]++
+  for (let key = 0; key < range; key++) starts[key + 1] += starts[key]
+  const sorted = new Int32Array(order.length)
+  for (const item of order) sorted[starts[keys[item]]++] = item
+  return sorted
+}
+
+/**
+ * The entries in year order, equal years in entry order. Years are whole numbers over a
+ * few centuries, so they are counted into place; other years are compared.
+ */
+function entriesByYear(years: Float64Array): Int32Array {
+  let first = Infinity
+  let last = -Infinity
+  let whole = true
+  for (const year of years) {
+    if (year < first) first = year
+    if (year > last) last = year
+    if (!Number.isInteger(year)) whole = false
+  }
+  const order = identity(years.length)
+  if (years.length === 0) return order
+  if (!whole || last - first > 4 * years.length + 1024) return order.sort((a, b) => years[a] - years[b] || a - b)
+  const keys = new Int32Array(years.length)
+  for (let i = 0; i < years.length; i++) keys[i] = years[i] - first
+  return stableByKey(order, keys, last - first + 1)
 }
 
 export function flowIndex(tracks: MigrationTracks): FlowIndex {
   const known = indexes.get(tracks)
   if (known) return known
-  const { stopPlaces, placeNames } = knownStopPlaces.get(tracks) ?? numberStopPlaces(tracks)
+  const { stopPlaces, stopYears, trackStarts, placeNames } = knownLayouts.get(tracks) ?? stopLayout(tracks)
   const placeCount = placeNames.length
   // Every list below has at most one entry per leg.
   const size = tracks.legCount
   const flowOf = new Map<number, number>()
-  const legs: MigrationLeg[] = []
   const flowPlaces = new Int32Array(2 * size)
+  const flowTracks = new Int32Array(size)
+  const flowLegs = new Int32Array(size)
   const firstYears = new Float64Array(size)
   const lastTrack = new Int32Array(size)
   const lastEntry = new Int32Array(size)
   const entryFlows = new Int32Array(size)
   const entryYears = new Float64Array(size)
   const arrivals = new Float64Array(size)
+  let flowCount = 0
   let entries = 0
   let legNumber = 0
-  let stop = 0
-  for (const track of tracks.tracks) {
+  const trackCount = trackStarts.length - 1
+  for (let track = 0; track < trackCount; track++) {
     // The legs of a track join its stops in order.
-    for (const leg of track.legs) {
-      const year = leg.to.year
+    const first = trackStarts[track]
+    const end = trackStarts[track + 1]
+    for (let stop = first; stop + 1 < end; stop++) {
+      const year = stopYears[stop + 1]
       arrivals[legNumber++] = year
-      const from = stopPlaces[stop++]
-      const to = stopPlaces[stop]
+      const from = stopPlaces[stop]
+      const to = stopPlaces[stop + 1]
       const key = from * placeCount + to
       let flow = flowOf.get(key)
       if (flow === undefined) {
-        flow = legs.length
+        flow = flowCount++
         flowOf.set(key, flow)
-        legs.push(leg)
         flowPlaces[2 * flow] = from
         flowPlaces[2 * flow + 1] = to
+        flowTracks[flow] = track
+        flowLegs[flow] = stop - first
         firstYears[flow] = year
         lastTrack[flow] = -1
       }
       firstYears[flow] = Math.min(firstYears[flow], year)
       // A person has one track and its legs come together, so a person enters a flow once, at the earliest of those legs.
-      if (lastTrack[flow] === leg.track) {
+      if (lastTrack[flow] === track) {
         entryYears[lastEntry[flow]] = Math.min(entryYears[lastEntry[flow]], year)
         continue
       }
-      lastTrack[flow] = leg.track
+      lastTrack[flow] = track
       lastEntry[flow] = entries
       entryFlows[entries] = flow
       entryYears[entries++] = year
     }
-    stop++
   }
   // Places with the same name share a rank, so flows between them keep their first-seen order.
   const nameOrder = placeNames.map((_, i) => i).sort((a, b) => codePoints(placeNames[a], placeNames[b]))
   const rank = new Int32Array(placeNames.length)
   nameOrder.forEach((place, i) => (rank[place] = i > 0 && placeNames[place] === placeNames[nameOrder[i - 1]] ? rank[nameOrder[i - 1]] : i))
-  const order = Array.from({ length: entries }, (_, i) => i).sort((a, b) => entryYears[a] - entryYears[b])
-  const byName = legs.map((_, i) => i).sort((a, b) => rank[flowPlaces[2 * a]] - rank[flowPlaces[2 * b]] || rank[flowPlaces[2 * a + 1]] - rank[flowPlaces[2 * b + 1]])
+  const fromRanks = new Int32Array(flowCount)
+  const toRanks = new Int32Array(flowCount)
+  for (let flow = 0; flow < flowCount; flow++) {
+    fromRanks[flow] = rank[flowPlaces[2 * flow]]
+    toRanks[flow] = rank[flowPlaces[2 * flow + 1]]
+  }
+  // By end place, then by start place: the second pass keeps the first's order among equals.
+  const byName = stableByKey(stableByKey(identity(flowCount), toRanks, placeCount), fromRanks, placeCount)
+  const order = entriesByYear(entryYears.subarray(0, entries))
+  const orderedFlows = new Int32Array(entries)
+  const orderedYears = new Float64Array(entries)
+  for (let i = 0; i < entries; i++) {
+    orderedFlows[i] = entryFlows[order[i]]
+    orderedYears[i] = entryYears[order[i]]
+  }
   const index: FlowIndex = {
-    legs,
-    firstYears: firstYears.slice(0, legs.length),
-    byName: Int32Array.from(byName),
-    entryFlows: Int32Array.from(order, (i) => entryFlows[i]),
-    entryYears: Float64Array.from(order, (i) => entryYears[i]),
+    flowCount,
+    leg: (flow) => tracks.tracks[flowTracks[flow]].legs[flowLegs[flow]],
+    firstYears: firstYears.slice(0, flowCount),
+    byName,
+    entryFlows: orderedFlows,
+    entryYears: orderedYears,
     arrivals: arrivals.sort(),
   }
   indexes.set(tracks, index)

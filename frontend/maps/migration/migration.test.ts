@@ -147,7 +147,12 @@ function flowsByWalk(tracks: ReturnType<typeof buildMigrationTracks>, year: numb
   return { flowCount: flows.size, legs, flows: sorted.slice(0, maximum).map((f) => [f.from, f.to, f.persons, f.firstYear]) }
 }
 
-describe('flows on generated tracks', () => {
+// Years are counted into order when they are whole and close together, and compared otherwise.
+describe.each([
+  ['whole years', (year: number) => year],
+  ['years with a fraction', (year: number) => year + 0.25],
+  ['years far apart', (year: number, person: number) => (person === 3 ? year - 7000 : year)],
+])('flows on generated tracks with %s', (_, yearOf) => {
   let seed = 11
   const next = (n: number) => ((seed = (seed * 1103515245 + 12345) % 2147483648) % n)
   const places = ['A', 'B', 'C', 'Z', 'a']
@@ -155,7 +160,7 @@ describe('flows on generated tracks', () => {
     const born = 1800 + next(100)
     // Some persons go back and forth between two places, and so make one move twice.
     const path = i % 9 === 0 ? ['A', 'B', 'A', 'B'] : Array.from({ length: 2 + next(4) }, () => places[next(places.length)])
-    return path.map((place, k) => row(`p${i}`, k === 0 ? 'BIRT' : 'RESI', place, born + k * 10 + next(10)))
+    return path.map((place, k) => row(`p${i}`, k === 0 ? 'BIRT' : 'RESI', place, yearOf(born + k * 10 + next(10), i)))
   }).flat()
   const tracks = buildMigrationTracks(rows)
 

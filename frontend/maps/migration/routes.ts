@@ -77,31 +77,51 @@ export function legProgress(leg: MigrationLeg, year: number | null): number {
 const lastFlows = new WeakMap<FlowIndex, RouteFlow[]>()
 const flowFeatures = new WeakMap<RouteFlow, RouteFeatures['lines']['features'][number]>()
 
-// Arcs are worked out when drawn: a map draws the largest flows, not all 5000. The getter
-// is the class's, since one made per object costs more than the rest of the flow.
+// A flow's leg, with its places, distance and arc, is read when the flow is drawn: a map
+// draws the largest flows, not all 5000, and a leg of the back end's tracks is made when
+// first read. The getters are the class's, since ones made per object cost more than the
+// rest of the flow.
 class IndexedFlow implements RouteFlow {
-  readonly #leg: MigrationLeg
-  readonly fromId: string
-  readonly toId: string
-  readonly from: string
-  readonly to: string
-  readonly km: number
+  readonly #index: FlowIndex
+  readonly #flow: number
+  #leg: MigrationLeg | null = null
 
   constructor(
-    leg: MigrationLeg,
+    index: FlowIndex,
+    flow: number,
     readonly persons: number,
     readonly firstYear: number,
   ) {
-    this.#leg = leg
-    this.fromId = leg.from.placeId
-    this.toId = leg.to.placeId
-    this.from = leg.from.name
-    this.to = leg.to.name
-    this.km = leg.km
+    this.#index = index
+    this.#flow = flow
+  }
+
+  #first(): MigrationLeg {
+    return (this.#leg ??= this.#index.leg(this.#flow))
+  }
+
+  get fromId(): string {
+    return this.#first().from.placeId
+  }
+
+  get toId(): string {
+    return this.#first().to.placeId
+  }
+
+  get from(): string {
+    return this.#first().from.name
+  }
+
+  get to(): string {
+    return this.#first().to.name
+  }
+
+  get km(): number {
+    return this.#first().km
   }
 
   get coords(): LonLat[] {
-    return legArc(this.#leg)
+    return legArc(this.#first())
   }
 }
 
@@ -113,7 +133,7 @@ function flowsUpTo(tracks: MigrationTracks, year: number | null, maximum: number
   const flows = Array.from(shown, (flow, i): RouteFlow => {
     const known = last[flow]
     if (known?.persons === persons[i]) return known
-    return (last[flow] = new IndexedFlow(index.legs[flow], persons[i], index.firstYears[flow]))
+    return (last[flow] = new IndexedFlow(index, flow, persons[i], index.firstYears[flow]))
   })
   return { kind: 'flows', flowCount, legs, flows }
 }

@@ -5,7 +5,7 @@ import { useEngineTreePerTest } from '@/versions/testing/engineTrees'
 import { mapScopeQuery } from '../data/scopeQuery'
 import { insertMixedMapTree } from '../testing/mixedMapTree'
 import { routeLinesOrFlows, type RouteFlows } from './routes'
-import { buildMigrationTracks, loadMigrationTracks, migrationFactTypes, type MigrationTracks, type TrackFilter, type TrackRow } from './tracks'
+import { buildMigrationTracks, loadMigrationTracks, migrationFactTypes, type MigrationTrack, type MigrationTracks, type TrackFilter, type TrackRow } from './tracks'
 
 const { home } = useBackend()
 const tree = useEngineTreePerTest(home)
@@ -114,8 +114,9 @@ describe('the read of migration tracks on a generated tree', () => {
     await insertMixedMapTree(tree.db)
     const loaded = await loadMigrationTracks(tree.db, filter)
     const wide = await tracksFromWideRows(filter)
-    const unnamed = loaded.tracks.map(({ name: _name, shielded: _shielded, ...track }) => track)
-    expect(unnamed).toEqual(wide.tracks.map(({ name: _name, ...track }) => track))
+    // A loaded track makes its stops and legs when they are read, so they are read here.
+    const unnamed = (list: MigrationTrack[]) => list.map(({ personId, stops, legs, moves }) => ({ personId, stops, legs, moves }))
+    expect(unnamed(loaded.tracks)).toEqual(unnamed(wide.tracks))
     expect(loaded.tracks.length).toBeGreaterThan(filter.scope ? -1 : 100)
     expect([loaded.legCount, loaded.firstYear, loaded.lastYear, loaded.missing]).toEqual([wide.legCount, wide.firstYear, wide.lastYear, wide.missing])
     const facts = (list: { factId: string; personId: string }[]) => list.map((row) => `${row.factId} ${row.personId}`).sort()

@@ -8,7 +8,7 @@ import type { MissingPlace } from '../data/mapPlaces'
 import { greatCircleKm } from '../data/geometry'
 import { personLabels } from '../data/personLabels'
 import { mapPersonSets } from '../data/scopeQuery'
-import { rememberStopPlaces } from './flowIndex'
+import { rememberStopLayout } from './flowIndex'
 
 export const migrationFactTypes = ['BIRT', 'BAPM', 'CHR', 'RESI', 'MARR', 'EMIG', 'IMMI', 'DEAT', 'BURI', 'CREM'] as const
 
@@ -38,6 +38,8 @@ export interface MigrationTrack {
   name: string
   stops: MigrationStop[]
   legs: MigrationLeg[]
+  /** How many legs there are, known without the legs themselves. */
+  moves: number
   shielded?: true
 }
 
@@ -186,12 +188,21 @@ export function buildPackedTracks(rows: readonly PackedTrackRow[], places: reado
       lastPlace = placeId
       stops.push({ factId: fid, type, placeId, name, lat: lat as number, lon: lon as number, year: year as number })
     }
-    tracks.push({ personId, name: '', stops, legs: [] })
+    tracks.push({ personId, name: '', stops, legs: [], moves: Math.max(0, stops.length - 1) })
   })
   const byId = personIdOrder(personIds)
   tracks.sort((a, b) => a.stops[0].year - b.stops[0].year || byId(a.personId, b.personId))
   return finishTracks(tracks, [...missing.values()], undated)
 }
+
+/** The legs that join the stops of a track in their order. */
+function legsOf(personId: string, track: number, stops: readonly MigrationStop[]): MigrationLeg[] {
+  const legs: MigrationLeg[] = []
+  for (let i = 1; i < stops.length; i++) legs.push({ personId, track, from: stops[i - 1], to: stops[i], km: greatCircleKm(stops[i - 1], stops[i]) })
+  return legs
+}
+
+const sortedMissing = (missing: MissingPlace[]) => missing.sort((a, b) => b.total - a.total || collator.compare(a.name, b.name))
 
 /** Joins the stops of the tracks, in their final order, by legs; orders the missing places by their count. */
 function finishTracks(tracks: MigrationTrack[], missing: MissingPlace[], undated: UndatedFact[]): MigrationTracks {
@@ -203,15 +214,10 @@ function finishTracks(tracks: MigrationTrack[], missing: MissingPlace[], undated
       if (firstYear === null || stop.year < firstYear) firstYear = stop.year
       if (lastYear === null || stop.year > lastYear) lastYear = stop.year
     }
-    for (let i = 1; i < track.stops.length; i++) {
-      const from = track.stops[i - 1]
-      const to = track.stops[i]
-      track.legs.push({ personId: track.personId, track: index, from, to, km: greatCircleKm(from, to) })
-    }
+    track.legs = legsOf(track.personId, index, track.stops)
     legCount += track.legs.length
   })
-  const missingSorted = missing.sort((a, b) => b.total - a.total || collator.compare(a.name, b.name))
-  return { tracks, legCount, undated, missing: missingSorted, firstYear, lastYear }
+  return { tracks, legCount, undated, missing: sortedMissing(missing), firstYear, lastYear }
 }
 
 /**
@@ -226,30 +232,83 @@ interface TracksAnswer {
   missing: [id: string, name: string, total: number][]
 }
 
-function tracksOfAnswer(answer: TracksAnswer): MigrationTracks {
-  const { places, types } = answer
-  // In the order the tracks end in, so that the place numbers of their stops can be kept in that order.
-  const byId = personIdOrder(answer.tracks.map((packed) => packed[0]))
-  const packedTracks = answer.tracks.sort((a, b) => (a[4] as number) - (b[4] as number) || byId(a[0], b[0]))
-  const stopPlaces = new Int32Array(packedTracks.reduce((count, packed) => count + (packed.length - 1) / 4, 0))
-  let stop = 0
-  const tracks = packedTracks.map((packed): MigrationTrack => {
+type AnswerPlace = TracksAnswer['places'][number]
+type PackedTrack = TracksAnswer['tracks'][number]
+
+/**
+ * A track of the back end's answer that makes its stops and legs when they are first read:
+ * a map of flows reads the numbers of every stop but the objects of a few tracks only.
+ */
+class AnswerTrack implements MigrationTrack {
+  declare shielded?: true
+  name = ''
+  readonly personId: string
+  readonly moves: number
+  readonly #packed: PackedTrack
+  readonly #index: number
+  readonly #places: readonly AnswerPlace[]
+  readonly #types: readonly string[]
+  #stops: MigrationStop[] | null = null
+  #legs: MigrationLeg[] | null = null
+
+  constructor(packed: PackedTrack, index: number, places: readonly AnswerPlace[], types: readonly string[]) {
+    this.personId = packed[0]
+    this.moves = (packed.length - 1) / 4 - 1
+    this.#packed = packed
+    this.#index = index
+    this.#places = places
+    this.#types = types
+  }
+
+  get stops(): MigrationStop[] {
+    if (this.#stops) return this.#stops
+    const packed = this.#packed
     const stops: MigrationStop[] = []
     for (let k = 1; k < packed.length; k += 4) {
-      const number = packed[k + 2] as number
-      const place = places[number]
-      stops.push({ factId: packed[k] as string, type: types[packed[k + 1] as number], placeId: place[0], name: place[1], lat: place[2], lon: place[3], year: packed[k + 3] as number })
-      stopPlaces[stop++] = number
+      const [placeId, name, lat, lon] = this.#places[packed[k + 2] as number]
+      stops.push({ factId: packed[k] as string, type: this.#types[packed[k + 1] as number], placeId, name, lat, lon, year: packed[k + 3] as number })
     }
-    return { personId: packed[0], name: '', stops, legs: [] }
+    return (this.#stops = stops)
+  }
+
+  get legs(): MigrationLeg[] {
+    return (this.#legs ??= legsOf(this.personId, this.#index, this.stops))
+  }
+}
+
+function tracksOfAnswer(answer: TracksAnswer): MigrationTracks {
+  const { places, types } = answer
+  // In the order the tracks end in, so that the numbers of their stops can be kept in that order.
+  const byId = personIdOrder(answer.tracks.map((packed) => packed[0]))
+  const packedTracks = answer.tracks.sort((a, b) => (a[4] as number) - (b[4] as number) || byId(a[0], b[0]))
+  const trackStarts = new Int32Array(packedTracks.length + 1)
+  packedTracks.forEach((packed, i) => (trackStarts[i + 1] = trackStarts[i] + (packed.length - 1) / 4))
+  const stopCount = trackStarts[packedTracks.length]
+  const stopPlaces = new Int32Array(stopCount)
+  const stopYears = new Float64Array(stopCount)
+  let stop = 0
+  let firstYear: number | null = null
+  let lastYear: number | null = null
+  const tracks = packedTracks.map((packed, index): MigrationTrack => {
+    for (let k = 1; k < packed.length; k += 4) {
+      const year = packed[k + 3] as number
+      if (firstYear === null || year < firstYear) firstYear = year
+      if (lastYear === null || year > lastYear) lastYear = year
+      stopPlaces[stop] = packed[k + 2] as number
+      stopYears[stop++] = year
+    }
+    return new AnswerTrack(packed, index, places, types)
   })
-  const undated = answer.undated.map(([factId, type, personId, placeName]): UndatedFact => ({ factId, type, personId, placeName }))
-  const built = finishTracks(
+  const built: MigrationTracks = {
     tracks,
-    answer.missing.map(([id, name, total]) => ({ id, name, total })),
-    undated,
-  )
-  rememberStopPlaces(built, { stopPlaces, placeNames: places.map((place) => place[1]) })
+    // A track of n stops has n - 1 legs.
+    legCount: stopCount - packedTracks.length,
+    undated: answer.undated.map(([factId, type, personId, placeName]): UndatedFact => ({ factId, type, personId, placeName })),
+    missing: sortedMissing(answer.missing.map(([id, name, total]) => ({ id, name, total }))),
+    firstYear,
+    lastYear,
+  }
+  rememberStopLayout(built, { stopPlaces, stopYears, trackStarts, placeNames: places.map((place) => place[1]) })
   return built
 }
 
