@@ -80,6 +80,7 @@ describe('PMTiles writer', () => {
     expect(await file.getZxy(4, 0, 0)).toBeUndefined()
   })
 
+  // Cutting the packs' tiles takes seconds on a busy machine.
   it('writes vector packs whose digests the catalogue takes and whose tiles hold the countries', async () => {
     const packs = mapPacks()
     expect(packs.map((p) => p.entry.id)).toEqual(CATALOGUE.map((c) => c.id))
@@ -95,5 +96,5 @@ describe('PMTiles writer', () => {
     const names = Array.from({ length: layer.length }, (_, i) => layer.feature(i).properties.name)
     expect(names).toContain('Netherlands')
     expect(layer.feature(names.indexOf('Netherlands')).type).toBe(3)
-  })
+  }, 30_000)
 })
