@@ -3,10 +3,9 @@
 import type { DateInterval } from './dateInterval'
 import type { KeyOrderedMap } from './keyOrderedMap'
 
+// A large tree holds millions of facts: a fact carries only what the rules read.
 export interface CheckFact {
   id: string
-  ownerType: string
-  ownerId: string
   type: string
   custom: string | null
   date: DateInterval

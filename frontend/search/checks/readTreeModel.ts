@@ -76,7 +76,6 @@ async function eachPart<T extends readonly [string, ...SqlValue[]], H>(
 /** Turns list-ordered fact rows into check facts, calling `owned` with each owner's run of them. */
 async function takeFacts(
   rows: readonly OwnedFactRow[],
-  ownerType: string,
   links: FactLinks,
   intervalOf: ReturnType<typeof intervalReader>,
   owned: (ownerId: string, facts: CheckFact[]) => void,
@@ -88,10 +87,11 @@ async function takeFacts(
     const ownerId = rows[start][1]
     let end = start + 1
     while (end < rows.length && rows[end][1] === ownerId) end++
-    const facts: CheckFact[] = []
+    // Of the size it needs: a list grown by pushes keeps room for more than a dozen.
+    const facts = new Array<CheckFact>(end - start)
     for (let i = start; i < end; i++) {
       const [id, , type, custom, kind, date1, date2] = rows[i]
-      facts.push(factOf(id, ownerType, ownerId, type, custom, intervalOf(kind, date1, date2), links))
+      facts[i - start] = factOf(id, type, custom, intervalOf(kind, date1, date2), links)
     }
     owned(ownerId, facts)
     sinceTurn += end - start
@@ -181,7 +181,6 @@ async function readPersons({ db, sizes, lookups, intervalOf, pacer }: Reading, m
       }
       await takeFacts(
         facts,
-        'person',
         links,
         intervalOf,
         (ownerId, own) => {
@@ -207,7 +206,7 @@ async function readRelationships({ db, sizes, lookups, intervalOf, pacer }: Read
     (after, last) => factsOfOwners(db, 'relationship', after, last),
     async (rows, facts) => {
       const own = new Map<string, CheckFact[]>()
-      await takeFacts(facts, 'relationship', (await lookups).facts, intervalOf, (ownerId, list) => own.set(ownerId, list), pacer)
+      await takeFacts(facts, (await lookups).facts, intervalOf, (ownerId, list) => own.set(ownerId, list), pacer)
       for (const row of rows) rels.push(relationshipOf(row, own.get(row[0]) ?? []))
       await pacer.turn()
     },
