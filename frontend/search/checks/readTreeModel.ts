@@ -148,6 +148,19 @@ async function readLookups(db: Db, size: number, pacer: Pacer): Promise<Lookups>
   return { facts: { citedFacts, participants }, citedPersons }
 }
 
+/**
+ * Finds the part's persons for rows in the part's order (names, facts): a step along
+ * the part instead of a look-up in a map of a million. An id out of that order, which
+ * only rare characters give, is looked up.
+ */
+function partWalk(part: readonly CheckPerson[], m: CheckModel): (id: string) => CheckPerson | undefined {
+  let at = 0
+  return (id) => {
+    while (at < part.length && part[at].id < id) at++
+    return at < part.length && part[at].id === id ? part[at] : m.persons.get(id)
+  }
+}
+
 async function readPersons({ db, sizes, lookups, intervalOf, pacer }: Reading, m: CheckModel) {
   await eachPart(
     sizes.persons,
@@ -166,25 +179,27 @@ async function readPersons({ db, sizes, lookups, intervalOf, pacer }: Reading, m
         m.persons.set(person.id, person)
         if ((part.length & 1023) === 0) await pacer.turn()
       }
+      const inPart = partWalk(part, m)
       // The first name of each person is the one that counts.
       let previous: string | null = null
       for (let i = 0; i < names.length; i++) {
         const [personId, given, surname] = names[i]
         if (personId === previous) continue
         previous = personId
-        const person = m.persons.get(personId)
+        const person = inPart(personId)
         if (person) {
           person.given = given
           person.surname = surname
         }
         if ((i & 1023) === 1023) await pacer.turn()
       }
+      const factOwner = partWalk(part, m)
       await takeFacts(
         facts,
         links,
         intervalOf,
         (ownerId, own) => {
-          const person = m.persons.get(ownerId)
+          const person = factOwner(ownerId)
           if (person) person.facts = own
         },
         pacer,
