@@ -49,22 +49,24 @@ const relColumns = 'id, person1_id, person2_id, type, sort_order'
 const linkColumns = 'id, child_id, parent_id, type, relationship_id'
 
 // The engine keeps every string of up to ten characters that a JSON parse makes in
-// one table of the whole page, so that equal ones are one string. A large tree's ids
-// are millions of such strings: each parse looks every id up in that table, and a
-// parse that makes it grow stops the page for a fifth of a second. The ids of the
-// whole-tree reads come with ten characters in front, which keeps them out of the
-// table, and lose them as their part arrives.
+// one table of the whole page, so that equal ones are one string. Short ids of a
+// large tree are millions of such strings: each parse looks every id up in that
+// table, and a parse that makes it grow stops the page for a fifth of a second. The
+// whole-tree reads take such ids with ten characters in front, which keeps them out
+// of the table, and take the pad off as their part arrives. Longer ids (the program's
+// own) come as they are, unless they begin as the pad does.
 const ID_PAD = '~~~~~~~~~~'
 
-/** The SQL of an id column that comes padded; `unpadIds` takes the pad off again. */
-export const paddedId = (column: string) => `'${ID_PAD}' || ${column}`
+/** The SQL of an id column that comes padded where it is short; `unpadIds` takes the pad off again. */
+export const paddedId = (column: string) =>
+  `CASE WHEN length(${column}) > ${ID_PAD.length} AND substr(${column}, 1, ${ID_PAD.length}) <> '${ID_PAD}' THEN ${column} ELSE '${ID_PAD}' || ${column} END`
 
 /** Takes the pad off the id columns at `columns` of the rows, in place. */
 export function unpadIds<T extends readonly SqlValue[]>(rows: T[], columns: readonly number[]): T[] {
   for (const row of rows as unknown as SqlValue[][]) {
     for (const at of columns) {
       const id = row[at]
-      if (typeof id === 'string') row[at] = id.slice(ID_PAD.length)
+      if (typeof id === 'string' && id.startsWith(ID_PAD)) row[at] = id.slice(ID_PAD.length)
     }
   }
   return rows

@@ -16,8 +16,9 @@ const now = new Date('2026-06-01T12:00:00Z')
 
 // Names and facts whose order is decided late: by primacy and sort order for names,
 // by creation and then id for facts of one sort order, rows written out of that order;
-// and persons whose ids the database orders otherwise than the page does.
-const rareIds = ['\uE000a', '\u{1F600}b']
+// and persons with ids the database orders otherwise than the page does, long ones
+// and ones that begin with what the read puts before short ids.
+const rareIds = ['\uE000a', '\u{1F600}b', '3f2b8c1e-9a4d-4e7b-8f1a-2c3d4e5f6a7b', '~~~~~~~~~~', '~~~~~~~~~~~~~~~~long']
 const ordering = [
   ['persons', [{ id: 'Q1', sex: 'F' }, ...rareIds.map((id) => ({ id, sex: 'M' }))]],
   [
