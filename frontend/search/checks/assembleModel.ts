@@ -70,16 +70,8 @@ export function addParticipants(into: Map<string, string[]>, rows: readonly Part
   for (const [factId, personId] of rows) push(into, factId, personId)
 }
 
-export function factOf(
-  id: string,
-  ownerType: string,
-  ownerId: string,
-  type: string,
-  custom: string | null,
-  date: DateInterval,
-  links: FactLinks,
-): CheckFact {
-  return { id, ownerType, ownerId, type, custom, date, hasCitation: links.citedFacts.has(id), participantIds: links.participants.get(id) ?? noParticipants }
+export function factOf(id: string, type: string, custom: string | null, date: DateInterval, links: FactLinks): CheckFact {
+  return { id, type, custom, date, hasCitation: links.citedFacts.has(id), participantIds: links.participants.get(id) ?? noParticipants }
 }
 
 /** The facts of persons and of relationships, each owner's in list order, by owner id. */
@@ -109,7 +101,7 @@ async function checkFacts(rows: CheckRows, pacer?: Pacer): Promise<FactsByOwner>
       if (list.length > 1) list.sort(factOrder)
       facts[ownerType].set(
         ownerId,
-        list.map((row) => factOf(row[0], ownerType, ownerId, row[3], row[4], intervalOf(row[5], row[6], row[7]), links)),
+        list.map((row) => factOf(row[0], row[3], row[4], intervalOf(row[5], row[6], row[7]), links)),
       )
       if (pacer && (++done & 1023) === 0) await pacer.turn()
     }
@@ -152,10 +144,17 @@ export function checkLink([id, childId, parentId, type, relId]: LinkRow): CheckL
   return { id, childId, parentId, type, relId }
 }
 
-function push<V>(map: Map<string, V[]>, key: string, value: V): void {
+// Most lists of a person hold one to a few entries: grown by a copy they are of the
+// size they need, where a push leaves room for more than a dozen, and a large tree
+// holds a million of them.
+const COPY_UP_TO = 8
+
+/** Adds the value to the list under the key. */
+export function push<V>(map: Map<string, V[]>, key: string, value: V): void {
   const list = map.get(key)
-  if (list) list.push(value)
-  else map.set(key, [value])
+  if (!list) map.set(key, [value])
+  else if (list.length < COPY_UP_TO) map.set(key, [...list, value])
+  else list.push(value)
 }
 
 export function addLink(m: CheckModel, link: CheckLink): void {

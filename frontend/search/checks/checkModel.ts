@@ -3,10 +3,9 @@
 import type { DateInterval } from './dateInterval'
 import type { KeyOrderedMap } from './keyOrderedMap'
 
+// A large tree holds millions of facts: a fact carries only what the rules read.
 export interface CheckFact {
   id: string
-  ownerType: string
-  ownerId: string
   type: string
   custom: string | null
   date: DateInterval
@@ -87,9 +86,33 @@ const noLinks: readonly CheckLink[] = Object.freeze([])
 const noRels: readonly CheckRelationship[] = Object.freeze([])
 const noPersons: readonly CheckPerson[] = Object.freeze([])
 
-export const parentLinks = (m: CheckModel, id: string) => m.parentsOf.get(id) ?? noLinks
-export const childLinks = (m: CheckModel, id: string) => m.childrenOf.get(id) ?? noLinks
-export const relationshipsOf = (m: CheckModel, id: string) => m.relsOf.get(id) ?? noRels
+// Seven rules in a row ask for the parents of the person under check, and most ask for
+// its links or relationships: the runner holds that person while its rules run, and
+// each of those is looked up once.
+interface Held {
+  m: CheckModel | null
+  id: string
+  parents: readonly CheckPerson[] | null
+  parentLinks: readonly CheckLink[] | null
+  childLinks: readonly CheckLink[] | null
+  rels: readonly CheckRelationship[] | null
+}
+const held: Held = { m: null, id: '', parents: null, parentLinks: null, childLinks: null, rels: null }
+
+export function parentLinks(m: CheckModel, id: string): readonly CheckLink[] {
+  if (held.m !== m || held.id !== id) return m.parentsOf.get(id) ?? noLinks
+  return (held.parentLinks ??= m.parentsOf.get(id) ?? noLinks)
+}
+
+export function childLinks(m: CheckModel, id: string): readonly CheckLink[] {
+  if (held.m !== m || held.id !== id) return m.childrenOf.get(id) ?? noLinks
+  return (held.childLinks ??= m.childrenOf.get(id) ?? noLinks)
+}
+
+export function relationshipsOf(m: CheckModel, id: string): readonly CheckRelationship[] {
+  if (held.m !== m || held.id !== id) return m.relsOf.get(id) ?? noRels
+  return (held.rels ??= m.relsOf.get(id) ?? noRels)
+}
 
 /** The name shown in messages: given name and surname, or "?". */
 export function personName(person: CheckPerson | undefined): string {
@@ -109,15 +132,11 @@ function lookUpBiologicalParents(m: CheckModel, id: string): readonly CheckPerso
   return parents
 }
 
-// Seven rules in a row ask for the parents of the person under check: the runner
-// holds that person while its rules run, and the parents are looked up once.
-const held: { m: CheckModel | null; id: string; parents: readonly CheckPerson[] | null } = { m: null, id: '', parents: null }
-
 /** Marks the person whose rules run now, until the next call; `null` lets go of the model. */
 export function holdPerson(m: CheckModel | null, id = ''): void {
   held.m = m
   held.id = id
-  held.parents = null
+  held.parents = held.parentLinks = held.childLinks = held.rels = null
 }
 
 /** The parents by links "biological" or "unknown" that the model holds. */

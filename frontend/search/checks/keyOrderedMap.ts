@@ -96,22 +96,26 @@ export class KeyOrderedMap<V> implements Map<string, V> {
   }
 
   // Each walk takes the list as it stands and meets the keys still there: a key added
-  // meanwhile may or may not be met, as in a Map.
+  // meanwhile may or may not be met, as in a Map. While nothing was deleted from the
+  // list the walk holds, every key of it is there without a look-up.
   *keys(): MapIterator<string> {
-    for (const key of this.inOrder()) if (this.has(key)) yield key
+    const list = this.inOrder()
+    for (const key of list) if ((list === this.sorted && this.deleted.size === 0) || this.has(key)) yield key
   }
 
   *values(): MapIterator<V> {
     for (const key of this.inOrder()) {
       const shard = this.shardOf(key)
-      if (shard.has(key)) yield shard.get(key)!
+      const value = shard.get(key)
+      if (value !== undefined || shard.has(key)) yield value!
     }
   }
 
   *entries(): MapIterator<[string, V]> {
     for (const key of this.inOrder()) {
       const shard = this.shardOf(key)
-      if (shard.has(key)) yield [key, shard.get(key)!]
+      const value = shard.get(key)
+      if (value !== undefined || shard.has(key)) yield [key, value!]
     }
   }
 

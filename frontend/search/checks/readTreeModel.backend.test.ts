@@ -15,12 +15,16 @@ const tree = useEngineTreePerTest(home)
 const now = new Date('2026-06-01T12:00:00Z')
 
 // Names and facts whose order is decided late: by primacy and sort order for names,
-// by creation and then id for facts of one sort order, rows written out of that order.
+// by creation and then id for facts of one sort order, rows written out of that order;
+// and persons with ids the database orders otherwise than the page does, long ones
+// and ones that begin with what the read puts before short ids.
+const rareIds = ['\uE000a', '\u{1F600}b', '3f2b8c1e-9a4d-4e7b-8f1a-2c3d4e5f6a7b', '~~~~~~~~~~', '~~~~~~~~~~~~~~~~long']
 const ordering = [
-  ['persons', [{ id: 'Q1', sex: 'F' }]],
+  ['persons', [{ id: 'Q1', sex: 'F' }, ...rareIds.map((id) => ({ id, sex: 'M' }))]],
   [
     'names',
     [
+      ...rareIds.map((id) => ({ id: `${id}-n`, person_id: id, given: `Rare ${id}`, surname: 'Teken', is_primary: 1, sort_order: 0 })),
       { id: 'q1-n1', person_id: 'Q1', given: 'Bijnaam', surname: 'Anders', is_primary: 0, sort_order: 0 },
       { id: 'q1-n3', person_id: 'Q1', given: 'Laat', surname: 'Q1', is_primary: 1, sort_order: 1 },
       { id: 'q1-n2', person_id: 'Q1', given: 'Echt', surname: 'Q1', is_primary: 1, sort_order: 1 },
@@ -33,6 +37,7 @@ const ordering = [
       { id: 'q1-f2', owner_type: 'person', owner_id: 'Q1', type: 'BIRT', date_kind: 'exact', date1: '1891-01-01', sort_order: 0, created_at: '2026-01-02T00:00:00.000Z' },
       { id: 'q1-f1', owner_type: 'person', owner_id: 'Q1', type: 'BIRT', date_kind: 'exact', date1: '1892-01-01', sort_order: 0, created_at: '2026-01-03T00:00:00.000Z' },
       { id: 'q1-f0', owner_type: 'person', owner_id: 'Q1', type: 'OCCU', date_kind: 'none', sort_order: 0 },
+      ...rareIds.map((id, i) => ({ id: `${id}-f`, owner_type: 'person', owner_id: id, type: 'BIRT', date_kind: 'exact', date1: `190${i}-01-01`, sort_order: 0 })),
     ],
   ],
 ] as const
@@ -45,6 +50,7 @@ describe('the whole tree read in parts', () => {
     const ids = [...whole.persons.keys()]
     expect(ids).toEqual([...ids].sort())
     expect(whole.persons.get('Q1')).toMatchObject({ given: 'Echt', facts: [{ id: 'q1-f2' }, { id: 'q1-f3' }, { id: 'q1-f1' }], birth: { lo: expect.any(Number) } })
+    for (const id of rareIds) expect(whole.persons.get(id)).toMatchObject({ given: `Rare ${id}`, facts: [{ id: `${id}-f` }], birth: { lo: expect.any(Number) } })
 
     const small = await readTreeModel(tree.db, today, new Pacer(), { persons: 2, others: 2 })
     expect([...small.persons.keys()]).toEqual(ids)

@@ -22,7 +22,7 @@ import {
   type OrderedRel,
 } from './assembleModel'
 import type { CheckFact, CheckLink, CheckModel, CheckPerson } from './checkModel'
-import { datedFacts, readCitedTargets, readExceptions, rowsPerPart, wholeTable, type LinkRow, type ParticipantRow, type PersonRow, type RelRow } from './checkRows'
+import { datedFacts, paddedId, readCitedTargets, readExceptions, rowsPerPart, unpadIds, wholeTable, type LinkRow, type ParticipantRow, type PersonRow, type RelRow } from './checkRows'
 import { intervalReader } from './dateInterval'
 import { KeyOrderedMap } from './keyOrderedMap'
 import type { Pacer } from '@/shell/lib/pacer'
@@ -34,19 +34,19 @@ type OwnedFactRow = [id: string, ownerId: string, type: string, custom: string |
 type ChosenNameRow = [personId: string, given: string | null, surname: string | null]
 
 // Each owner's facts in list order: sort order, then creation, then id.
-const ownedFactColumns = 'id, owner_id, type, custom_type, date_kind, date1, date2'
+const ownedFactColumns = `${paddedId('id')}, ${paddedId('owner_id')}, type, custom_type, date_kind, date1, date2`
 const listOrder = 'ORDER BY owner_id, sort_order, created_at, id'
 
-/** The rows of a table with a text primary key, in key order, `size` of them after the key `after`. */
-function keyPart<T extends readonly SqlValue[]>(db: Db, columns: string, table: string, after: string, size: number): Promise<T[]> {
-  return db.queryRows<T>(`SELECT ${columns} FROM ${table} WHERE id > ? ORDER BY id LIMIT ?`, [after, size])
+/** The rows of a table with a text primary key, in key order, `size` of them after the key `after`; the columns at `padded` are padded ids. */
+async function keyPart<T extends readonly SqlValue[]>(db: Db, columns: string, table: string, after: string, size: number, padded: readonly number[]): Promise<T[]> {
+  return unpadIds(await db.queryRows<T>(`SELECT ${columns} FROM ${table} WHERE id > ? ORDER BY id LIMIT ?`, [after, size]), padded)
 }
 
 /** The facts in list order whose owners' ids lie after `after` and up to `last`. */
-function factsOfOwners(db: Db, ownerType: 'person' | 'relationship', after: string, last: string): Promise<OwnedFactRow[]> {
+async function factsOfOwners(db: Db, ownerType: 'person' | 'relationship', after: string, last: string): Promise<OwnedFactRow[]> {
   // A relationship's first marriage or divorce fact names the field of its findings, dated or not.
   const where = ownerType === 'person' ? `owner_type = 'person' AND ${datedFacts}` : "owner_type = 'relationship'"
-  return db.queryRows<OwnedFactRow>(`SELECT ${ownedFactColumns} FROM facts WHERE ${where} AND owner_id > ? AND owner_id <= ? ${listOrder}`, [after, last])
+  return unpadIds(await db.queryRows<OwnedFactRow>(`SELECT ${ownedFactColumns} FROM facts WHERE ${where} AND owner_id > ? AND owner_id <= ? ${listOrder}`, [after, last]), [0, 1])
 }
 
 /**
@@ -76,7 +76,6 @@ async function eachPart<T extends readonly [string, ...SqlValue[]], H>(
 /** Turns list-ordered fact rows into check facts, calling `owned` with each owner's run of them. */
 async function takeFacts(
   rows: readonly OwnedFactRow[],
-  ownerType: string,
   links: FactLinks,
   intervalOf: ReturnType<typeof intervalReader>,
   owned: (ownerId: string, facts: CheckFact[]) => void,
@@ -88,10 +87,11 @@ async function takeFacts(
     const ownerId = rows[start][1]
     let end = start + 1
     while (end < rows.length && rows[end][1] === ownerId) end++
-    const facts: CheckFact[] = []
+    // Of the size it needs: a list grown by pushes keeps room for more than a dozen.
+    const facts = new Array<CheckFact>(end - start)
     for (let i = start; i < end; i++) {
       const [id, , type, custom, kind, date1, date2] = rows[i]
-      facts.push(factOf(id, ownerType, ownerId, type, custom, intervalOf(kind, date1, date2), links))
+      facts[i - start] = factOf(id, type, custom, intervalOf(kind, date1, date2), links)
     }
     owned(ownerId, facts)
     sinceTurn += end - start
@@ -131,7 +131,7 @@ interface Reading {
 async function readLookups(db: Db, size: number, pacer: Pacer): Promise<Lookups> {
   const [cited, participantRows] = await Promise.all([
     readCitedTargets(db, size),
-    wholeTable<ParticipantRow>(db, 'fact_id, person_id', 'fact_participants', 'person_id IS NOT NULL', size),
+    wholeTable<ParticipantRow>(db, `${paddedId('fact_id')}, ${paddedId('person_id')}`, 'fact_participants', 'person_id IS NOT NULL', size, [0, 1]),
   ])
   // An imported tree cites about every person and fact: millions of rows at a million
   // persons, more than one plain set takes in without stopping the page as it grows.
@@ -148,13 +148,28 @@ async function readLookups(db: Db, size: number, pacer: Pacer): Promise<Lookups>
   return { facts: { citedFacts, participants }, citedPersons }
 }
 
+/**
+ * Finds the part's persons for rows in the part's order (names, facts): a step along
+ * the part instead of a look-up in a map of a million. An id out of that order, which
+ * only rare characters give, is looked up.
+ */
+function partWalk(part: readonly CheckPerson[], m: CheckModel): (id: string) => CheckPerson | undefined {
+  let at = 0
+  return (id) => {
+    while (at < part.length && part[at].id < id) at++
+    return at < part.length && part[at].id === id ? part[at] : m.persons.get(id)
+  }
+}
+
 async function readPersons({ db, sizes, lookups, intervalOf, pacer }: Reading, m: CheckModel) {
   await eachPart(
     sizes.persons,
-    (after) => keyPart<PersonRow>(db, 'id, sex, living, exclude_from_checks', 'persons', after, sizes.persons),
+    (after) => keyPart<PersonRow>(db, `${paddedId('id')}, sex, living, exclude_from_checks`, 'persons', after, sizes.persons, [0]),
     (after, last) =>
       Promise.all([
-        db.queryRows<ChosenNameRow>('SELECT person_id, given, surname FROM names WHERE person_id > ? AND person_id <= ? ORDER BY person_id, is_primary DESC, sort_order, id', [after, last]),
+        db
+          .queryRows<ChosenNameRow>(`SELECT ${paddedId('person_id')}, given, surname FROM names WHERE person_id > ? AND person_id <= ? ORDER BY person_id, is_primary DESC, sort_order, id`, [after, last])
+          .then((names) => unpadIds(names, [0])),
         factsOfOwners(db, 'person', after, last),
       ]),
     async (rows, [names, facts]) => {
@@ -166,26 +181,27 @@ async function readPersons({ db, sizes, lookups, intervalOf, pacer }: Reading, m
         m.persons.set(person.id, person)
         if ((part.length & 1023) === 0) await pacer.turn()
       }
+      const inPart = partWalk(part, m)
       // The first name of each person is the one that counts.
       let previous: string | null = null
       for (let i = 0; i < names.length; i++) {
         const [personId, given, surname] = names[i]
         if (personId === previous) continue
         previous = personId
-        const person = m.persons.get(personId)
+        const person = inPart(personId)
         if (person) {
           person.given = given
           person.surname = surname
         }
         if ((i & 1023) === 1023) await pacer.turn()
       }
+      const factOwner = partWalk(part, m)
       await takeFacts(
         facts,
-        'person',
         links,
         intervalOf,
         (ownerId, own) => {
-          const person = m.persons.get(ownerId)
+          const person = factOwner(ownerId)
           if (person) person.facts = own
         },
         pacer,
@@ -203,11 +219,11 @@ async function readRelationships({ db, sizes, lookups, intervalOf, pacer }: Read
   const rels: OrderedRel[] = []
   await eachPart(
     sizes.others,
-    (after) => keyPart<RelRow>(db, 'id, person1_id, person2_id, type, sort_order', 'relationships', after, sizes.others),
+    (after) => keyPart<RelRow>(db, `${paddedId('id')}, ${paddedId('person1_id')}, ${paddedId('person2_id')}, type, sort_order`, 'relationships', after, sizes.others, [0, 1, 2]),
     (after, last) => factsOfOwners(db, 'relationship', after, last),
     async (rows, facts) => {
       const own = new Map<string, CheckFact[]>()
-      await takeFacts(facts, 'relationship', (await lookups).facts, intervalOf, (ownerId, list) => own.set(ownerId, list), pacer)
+      await takeFacts(facts, (await lookups).facts, intervalOf, (ownerId, list) => own.set(ownerId, list), pacer)
       for (const row of rows) rels.push(relationshipOf(row, own.get(row[0]) ?? []))
       await pacer.turn()
     },
@@ -219,7 +235,7 @@ async function readLinks(db: Db, size: number, pacer: Pacer): Promise<CheckLink[
   const links: CheckLink[] = []
   await eachPart(
     size,
-    (after) => keyPart<LinkRow>(db, 'id, child_id, parent_id, type, relationship_id', 'parent_child', after, size),
+    (after) => keyPart<LinkRow>(db, `${paddedId('id')}, ${paddedId('child_id')}, ${paddedId('parent_id')}, type, ${paddedId('relationship_id')}`, 'parent_child', after, size, [0, 1, 2, 4]),
     async () => undefined,
     async (rows) => {
       for (const row of rows) links.push(checkLink(row))

@@ -2,6 +2,7 @@
 // and custom rule to the persons in focus, giving the findings in a fixed order.
 import type { GenDate } from '@/records/dates'
 import type { TreeDb } from '@/tree/TreeDb'
+import { push } from './assembleModel'
 import { buildCheckModel } from './buildCheckModel'
 import { exceptionKey, holdPerson, type CheckModel, type CheckPerson, type EmittedFinding, type Finding, type VitalField } from './checkModel'
 import { checkCustomRule } from './customRules'
@@ -86,9 +87,7 @@ export async function applyPlan(
       // Built field by field: one shape for every finding keeps a large run quick.
       const finding: Finding = { ruleId: current.ruleId, level: current.level, targetType, targetId, personId, params }
       if (field !== undefined) finding.field = field
-      const found = results.get(person.id)
-      if (found) found.push(finding)
-      else results.set(person.id, [finding])
+      push(results, person.id, finding)
     },
   }
   try {

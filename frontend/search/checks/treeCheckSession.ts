@@ -62,7 +62,8 @@ export class TreeCheckSession {
 
   /** Every finding in run order, ignored ones marked; gathered with turns for the page between parts. */
   findings(): Promise<Finding[]> {
-    return new Pacer().run(collectFindingSteps(this.plan, this.m, this.m.persons.keys(), this.results, true))
+    // The persons with findings, in the model's id order: a large tree's others are not looked up.
+    return new Pacer().run(collectFindingSteps(this.plan, this.m, this.results.keys(), this.results, true))
   }
 
   /** Brings the findings up to date after the commands (executed, undone or redone). */

@@ -10,7 +10,8 @@
 let channel: MessageChannel | undefined
 const waiting: (() => void)[] = []
 
-function nextTask(): Promise<void> {
+/** Resolves in a task of its own, after whatever the page has waiting. */
+export function nextTask(): Promise<void> {
   if (typeof setImmediate === 'function') return new Promise((resolve) => setImmediate(resolve))
   if (typeof MessageChannel === 'undefined') return new Promise((resolve) => setTimeout(resolve, 0))
   if (!channel) {

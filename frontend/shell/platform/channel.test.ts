@@ -1,4 +1,4 @@
-import { describe, expect, it } from 'vitest'
+import { describe, expect, it, vi } from 'vitest'
 import { Base64Bytes, serveTransport, windowTransport } from './channel'
 
 /** A serve transport whose fetch keeps the body it was given and answers `null`. */
@@ -54,5 +54,47 @@ describe('the arguments of a window call', () => {
     })
     await transport.call('write_file', args, [])
     expect(JSON.parse(bodies[0])).toEqual(expected)
+  })
+})
+
+describe('the answers of calls', () => {
+  const large = Array.from({ length: 20_000 }, (_, at) => at)
+  const small = [1, 2, 3]
+
+  /** Answers `bodies` at once from the window's bridge and notes the task each parse of them ran in. */
+  async function parseTasks(bodies: unknown[]) {
+    let task = 0
+    let ticking = true
+    const tick = () => {
+      task++
+      if (ticking) setImmediate(tick)
+    }
+    tick()
+    const parse = JSON.parse
+    const tasks: number[] = []
+    const spy = vi.spyOn(JSON, 'parse').mockImplementation((text: string) => (tasks.push(task), parse(text)))
+    const transport = windowTransport({ call: async (_, body) => ({ ok: true, type: 'json', body }), onChannel: () => {}, assetBase: '' })
+    try {
+      // The bridge hands each call's argument back as its answer.
+      const answers = await Promise.all(bodies.map((body) => transport.call('query_rows', body as Record<string, unknown>, [])))
+      return { answers, tasks }
+    } finally {
+      spy.mockRestore()
+      ticking = false
+    }
+  }
+
+  it('parses large answers that arrive together one per task, each to its own call', async () => {
+    const bodies = [{ rows: large }, { rows: large.slice(1) }, { rows: large.slice(2) }]
+    const { answers, tasks } = await parseTasks(bodies)
+    expect(answers).toEqual(bodies)
+    expect(new Set(tasks).size).toBe(bodies.length)
+  })
+
+  it('parses small answers at once', async () => {
+    const bodies = [{ rows: small }, { rows: small.slice(1) }]
+    const { answers, tasks } = await parseTasks(bodies)
+    expect(answers).toEqual(bodies)
+    expect(new Set(tasks).size).toBe(1)
   })
 })

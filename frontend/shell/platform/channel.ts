@@ -3,6 +3,7 @@
 // itself: the desktop window injects its own bridge; anywhere else the page talks to
 // serve mode over loopback HTTP with the per-run token.
 import { base64Ascii, base64ToBytes, bytesToBase64 } from './base64'
+import { nextTask } from '../lib/pacer'
 import { blobBudget } from './blobBudget'
 import { textBody } from './textBody'
 
@@ -105,6 +106,23 @@ function serveBody(args: Record<string, unknown>): string | Blob | Uint8Array<Ar
   return blobBudget.blob(pieces, size) ?? joinedBytes(pieces, size)
 }
 
+/** From this length on an answer's text is parsed in a task of its own. */
+const OWN_TASK_FROM = 64 * 1024
+
+let parsing: Promise<unknown> = Promise.resolve()
+
+/**
+ * The answer's JSON. Answers of a read in parts often arrive together, and parsed
+ * back to back in one task they held the page for over a tenth of a second: a large
+ * one waits for the parses before it and then for a task of its own.
+ */
+function parsedAnswer(text: string): Json | Promise<Json> {
+  if (text.length < OWN_TASK_FROM) return JSON.parse(text) as Json
+  const parsed = parsing.then(nextTask).then(() => JSON.parse(text) as Json)
+  parsing = parsed.catch(() => undefined)
+  return parsed
+}
+
 export interface Transport {
   call(command: string, args: Record<string, unknown>, channels: Channel<any>[]): Promise<ArrayBuffer | Json>
   assetUrl(path: string): string
@@ -168,7 +186,7 @@ export function serveTransport(endpoint: ServeEndpoint, send: typeof fetch = pag
       const text = await response.text()
       let value: Json
       try {
-        value = JSON.parse(text) as Json
+        value = await parsedAnswer(text)
       } catch {
         value = text
       }
@@ -238,7 +256,7 @@ export function windowTransport(bridge: WindowBridge): Transport {
         if (!answer.ok) throw new CommandError(command, answer.body ?? '')
         if (answer.type === 'value') return answer.value ?? null
         if (answer.type === 'bytes') return base64ToBytes(answer.body ?? '').buffer as ArrayBuffer
-        return JSON.parse(answer.body ?? 'null') as Json
+        return await parsedAnswer(answer.body ?? 'null')
       } finally {
         channels.forEach((c) => live.delete(c.id))
       }
