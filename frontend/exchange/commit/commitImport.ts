@@ -15,6 +15,7 @@ import { importBatches, insertRowsStatements, releasedBatches } from './importRo
 import { matchSources } from './matchSources'
 import { splitRowsIntoParts } from './splitRowsIntoParts'
 import { openDirectWriteStream, writeDirectly, type DirectWriteStream } from '@/tree/directWrites'
+import { LONG_RUN_SLICE_MS, Pacer } from '@/shell/lib/pacer'
 
 export const IMPORT_COMMAND_TYPE = 'gedcom.import'
 
@@ -65,7 +66,7 @@ function copyRows(rows: ImportRows): ImportRows {
 }
 
 /** Packed tables the commit writes as they are, a chunk at a time. */
-type StillPacked = Partial<Record<ImportTable, PackedTable>>
+export type StillPacked = Partial<Record<ImportTable, PackedTable>>
 
 /** The tables whose rows a direct import into a new tree changes before writing them. */
 const CHANGED_IN_NEW_TREE: readonly ImportTable[] = ['media', 'religions', 'person_religions']
@@ -157,15 +158,18 @@ function* tableBatches(table: ImportTable, rows: ImportRows, packed: StillPacked
 /**
  * The rows go through a write stream with a few batches under way at once, so that
  * the page builds and sends the next batches while the back end writes one. The
- * back end runs them in order and stops at the first that fails.
+ * back end runs them in order and stops at the first that fails. A batch already
+ * written is awaited without a turn of the page, so while the back end keeps up the
+ * loop would build batch after batch in one task: the pacer gives the page its turns.
  */
-async function writeDirect(
+export async function writeDirect(
   stream: DirectWriteStream,
   rows: ImportRows,
   packed: StillPacked,
   total: number,
   release: boolean,
   onProgress: CommitOptions['onProgress'],
+  pacer = new Pacer(LONG_RUN_SLICE_MS),
 ): Promise<void> {
   const underWay: Promise<unknown>[] = []
   let done = 0
@@ -182,6 +186,7 @@ async function writeDirect(
         written.catch(() => undefined)
         underWay.push(written)
         if (underWay.length >= BATCHES_UNDER_WAY) await underWay.shift()
+        await pacer.turn()
       }
     }
     // In order, so that a failure is reported as the failing batch's own error.
