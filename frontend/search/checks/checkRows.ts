@@ -48,33 +48,9 @@ export const datedFacts = "date_kind NOT IN ('none', 'text') AND (date1 IS NOT N
 const relColumns = 'id, person1_id, person2_id, type, sort_order'
 const linkColumns = 'id, child_id, parent_id, type, relationship_id'
 
-// The engine keeps every string of up to ten characters that a JSON parse makes in
-// one table of the whole page, so that equal ones are one string. Short ids of a
-// large tree are millions of such strings: each parse looks every id up in that
-// table, and a parse that makes it grow stops the page for a fifth of a second. The
-// whole-tree reads take such ids with ten characters in front, which keeps them out
-// of the table, and take the pad off as their part arrives. Longer ids (the program's
-// own) come as they are, unless they begin as the pad does.
-const ID_PAD = '~~~~~~~~~~'
-
-/** The SQL of an id column that comes padded where it is short; `unpadIds` takes the pad off again. */
-export const paddedId = (column: string) =>
-  `CASE WHEN length(${column}) > ${ID_PAD.length} AND substr(${column}, 1, ${ID_PAD.length}) <> '${ID_PAD}' THEN ${column} ELSE '${ID_PAD}' || ${column} END`
-
-/** Takes the pad off the id columns at `columns` of the rows, in place. */
-export function unpadIds<T extends readonly SqlValue[]>(rows: T[], columns: readonly number[]): T[] {
-  for (const row of rows as unknown as SqlValue[][]) {
-    for (const at of columns) {
-      const id = row[at]
-      if (typeof id === 'string' && id.startsWith(ID_PAD)) row[at] = id.slice(ID_PAD.length)
-    }
-  }
-  return rows
-}
-
 /** Targets ("fact" or "person") that have at least one citation, once per citation, read `partRows` row numbers at a time. */
 export function readCitedTargets(db: Db, partRows = rowsPerPart): Promise<TargetRow[]> {
-  return wholeTable<TargetRow>(db, `target_type, ${paddedId('target_id')}`, 'citations', "target_type IN ('fact', 'person')", partRows, [1])
+  return wholeTable<TargetRow>(db, 'target_type, target_id', 'citations', "target_type IN ('fact', 'person')", partRows)
 }
 
 export function readExceptions(db: Db): Promise<ExceptionRow[]> {
@@ -85,14 +61,13 @@ export function readExceptions(db: Db): Promise<ExceptionRow[]> {
 // the page from waiting long on any one of them.
 export const rowsPerPart = 10_000
 
-/** The whole table in parts by row number, the rows `where` holds; `table` and `where` are fixed SQL; the columns at `padded` are padded ids. */
-export async function wholeTable<T extends readonly SqlValue[]>(db: Db, columns: string, table: string, where = 'TRUE', partRows = rowsPerPart, padded: readonly number[] = []): Promise<T[]> {
+/** The whole table in parts by row number, the rows `where` holds; `table` and `where` are fixed SQL. */
+export async function wholeTable<T extends readonly SqlValue[]>(db: Db, columns: string, table: string, where = 'TRUE', partRows = rowsPerPart): Promise<T[]> {
   const [{ last }] = await db.query<{ last: number | null }>(`SELECT max(rowid) AS last FROM ${table}`)
   const rows: T[] = []
   for (let from = 0; from < (last ?? 0); from += partRows) {
     // By row number, not by an index of `where`: that would walk the whole index for every part.
-    const part = await queryPacked<T>(db, columns, `FROM ${table} NOT INDEXED WHERE rowid > ? AND rowid <= ? AND ${where}`, [from, from + partRows])
-    for (const row of unpadIds(part, padded)) rows.push(row)
+    for (const row of await queryPacked<T>(db, columns, `FROM ${table} NOT INDEXED WHERE rowid > ? AND rowid <= ? AND ${where}`, [from, from + partRows])) rows.push(row)
   }
   return rows
 }

@@ -22,7 +22,7 @@ import {
   type OrderedRel,
 } from './assembleModel'
 import type { CheckFact, CheckLink, CheckModel, CheckPerson } from './checkModel'
-import { datedFacts, paddedId, readCitedTargets, readExceptions, rowsPerPart, unpadIds, wholeTable, type LinkRow, type ParticipantRow, type PersonRow, type RelRow } from './checkRows'
+import { datedFacts, readCitedTargets, readExceptions, rowsPerPart, wholeTable, type LinkRow, type ParticipantRow, type PersonRow, type RelRow } from './checkRows'
 import { intervalReader } from './dateInterval'
 import { KeyOrderedMap } from './keyOrderedMap'
 import type { Pacer } from '@/shell/lib/pacer'
@@ -34,19 +34,19 @@ type OwnedFactRow = [id: string, ownerId: string, type: string, custom: string |
 type ChosenNameRow = [personId: string, given: string | null, surname: string | null]
 
 // Each owner's facts in list order: sort order, then creation, then id.
-const ownedFactColumns = `${paddedId('id')}, ${paddedId('owner_id')}, type, custom_type, date_kind, date1, date2`
+const ownedFactColumns = 'id, owner_id, type, custom_type, date_kind, date1, date2'
 const listOrder = 'ORDER BY owner_id, sort_order, created_at, id'
 
-/** The rows of a table with a text primary key, in key order, `size` of them after the key `after`; the columns at `padded` are padded ids. */
-async function keyPart<T extends readonly SqlValue[]>(db: Db, columns: string, table: string, after: string, size: number, padded: readonly number[]): Promise<T[]> {
-  return unpadIds(await db.queryRows<T>(`SELECT ${columns} FROM ${table} WHERE id > ? ORDER BY id LIMIT ?`, [after, size]), padded)
+/** The rows of a table with a text primary key, in key order, `size` of them after the key `after`. */
+function keyPart<T extends readonly SqlValue[]>(db: Db, columns: string, table: string, after: string, size: number): Promise<T[]> {
+  return db.queryRows<T>(`SELECT ${columns} FROM ${table} WHERE id > ? ORDER BY id LIMIT ?`, [after, size])
 }
 
 /** The facts in list order whose owners' ids lie after `after` and up to `last`. */
-async function factsOfOwners(db: Db, ownerType: 'person' | 'relationship', after: string, last: string): Promise<OwnedFactRow[]> {
+function factsOfOwners(db: Db, ownerType: 'person' | 'relationship', after: string, last: string): Promise<OwnedFactRow[]> {
   // A relationship's first marriage or divorce fact names the field of its findings, dated or not.
   const where = ownerType === 'person' ? `owner_type = 'person' AND ${datedFacts}` : "owner_type = 'relationship'"
-  return unpadIds(await db.queryRows<OwnedFactRow>(`SELECT ${ownedFactColumns} FROM facts WHERE ${where} AND owner_id > ? AND owner_id <= ? ${listOrder}`, [after, last]), [0, 1])
+  return db.queryRows<OwnedFactRow>(`SELECT ${ownedFactColumns} FROM facts WHERE ${where} AND owner_id > ? AND owner_id <= ? ${listOrder}`, [after, last])
 }
 
 /**
@@ -131,7 +131,7 @@ interface Reading {
 async function readLookups(db: Db, size: number, pacer: Pacer): Promise<Lookups> {
   const [cited, participantRows] = await Promise.all([
     readCitedTargets(db, size),
-    wholeTable<ParticipantRow>(db, `${paddedId('fact_id')}, ${paddedId('person_id')}`, 'fact_participants', 'person_id IS NOT NULL', size, [0, 1]),
+    wholeTable<ParticipantRow>(db, 'fact_id, person_id', 'fact_participants', 'person_id IS NOT NULL', size),
   ])
   // An imported tree cites about every person and fact: millions of rows at a million
   // persons, more than one plain set takes in without stopping the page as it grows.
@@ -164,12 +164,10 @@ function partWalk(part: readonly CheckPerson[], m: CheckModel): (id: string) => 
 async function readPersons({ db, sizes, lookups, intervalOf, pacer }: Reading, m: CheckModel) {
   await eachPart(
     sizes.persons,
-    (after) => keyPart<PersonRow>(db, `${paddedId('id')}, sex, living, exclude_from_checks`, 'persons', after, sizes.persons, [0]),
+    (after) => keyPart<PersonRow>(db, 'id, sex, living, exclude_from_checks', 'persons', after, sizes.persons),
     (after, last) =>
       Promise.all([
-        db
-          .queryRows<ChosenNameRow>(`SELECT ${paddedId('person_id')}, given, surname FROM names WHERE person_id > ? AND person_id <= ? ORDER BY person_id, is_primary DESC, sort_order, id`, [after, last])
-          .then((names) => unpadIds(names, [0])),
+        db.queryRows<ChosenNameRow>('SELECT person_id, given, surname FROM names WHERE person_id > ? AND person_id <= ? ORDER BY person_id, is_primary DESC, sort_order, id', [after, last]),
         factsOfOwners(db, 'person', after, last),
       ]),
     async (rows, [names, facts]) => {
@@ -219,7 +217,7 @@ async function readRelationships({ db, sizes, lookups, intervalOf, pacer }: Read
   const rels: OrderedRel[] = []
   await eachPart(
     sizes.others,
-    (after) => keyPart<RelRow>(db, `${paddedId('id')}, ${paddedId('person1_id')}, ${paddedId('person2_id')}, type, sort_order`, 'relationships', after, sizes.others, [0, 1, 2]),
+    (after) => keyPart<RelRow>(db, 'id, person1_id, person2_id, type, sort_order', 'relationships', after, sizes.others),
     (after, last) => factsOfOwners(db, 'relationship', after, last),
     async (rows, facts) => {
       const own = new Map<string, CheckFact[]>()
@@ -235,7 +233,7 @@ async function readLinks(db: Db, size: number, pacer: Pacer): Promise<CheckLink[
   const links: CheckLink[] = []
   await eachPart(
     size,
-    (after) => keyPart<LinkRow>(db, `${paddedId('id')}, ${paddedId('child_id')}, ${paddedId('parent_id')}, type, ${paddedId('relationship_id')}`, 'parent_child', after, size, [0, 1, 2, 4]),
+    (after) => keyPart<LinkRow>(db, 'id, child_id, parent_id, type, relationship_id', 'parent_child', after, size),
     async () => undefined,
     async (rows) => {
       for (const row of rows) links.push(checkLink(row))
