@@ -16,7 +16,10 @@
 // under a frame here that the map's layers do not change. MAP_PAN_TRACE=<folder> writes a
 // Chromium trace of each drag there (map-pan-<size>.json) for a closer look.
 // Prints "map-pan-frame-<size>: median / p95 ms" of the frames drawn, "map-pan-cpu-<size>" and "map-pan-reads-<size>: median / max ms
-// per step, and the median of one read".
+// per step, and the median of one read"; "map-pan-read-parts-<size>" splits one read into its wait
+// to be sent, the wait for the answer and its bytes, and gives the time of a step no read was under way;
+// "map-pan-page-reads-<size>" is the same span and read as the page's code sees them, from the call
+// until the bytes are in the page (the page's fetch is wrapped to see that).
 import { writeFileSync } from 'node:fs'
 import { join } from 'node:path'
 import type { Page } from 'playwright-core'
@@ -56,10 +59,38 @@ async function installPack(): Promise<void> {
   await callBackend(session.backend, 'map_import', { path: file })
 }
 
+/** One `map_read` as the page's resource timing has it: called, sent, first byte in, last byte in. */
+interface Read {
+  start: number
+  sent: number
+  answered: number
+  end: number
+}
+
+/** A read as the page's code sees it: from its call until its bytes are in the page. */
+interface Span {
+  start: number
+  end: number
+}
+
+const spanOf = (reads: Span[]) => Math.max(...reads.map((r) => r.end)) - Math.min(...reads.map((r) => r.start))
+
+/** The time within [first start, last end] that no read was under way: the page's own turns between them. */
+function idleBetween(reads: Read[]): number {
+  const sorted = [...reads].sort((a, b) => a.start - b.start)
+  let idle = 0
+  let reached = sorted[0].end
+  for (const read of sorted.slice(1)) {
+    if (read.start > reached) idle += read.start - reached
+    reached = Math.max(reached, read.end)
+  }
+  return idle
+}
+
 /** Frame work and the reads of each step while the map is dragged. */
-async function pan(page: Page, trace?: string): Promise<{ frames: number[]; idle: number; cpuMs: number; steps: { span: number; reads: number[] }[] }> {
+async function pan(page: Page, trace?: string): Promise<{ frames: number[]; idle: number; cpuMs: number; steps: { span: number; reads: Read[]; inPage: Span[] }[] }> {
   await page.evaluate(() => {
-    const bench = ((window as any).__panBench = { frames: [] as number[], idle: 0, drew: false, reads: [] as { start: number; end: number }[], on: false })
+    const bench = ((window as any).__panBench = { frames: [] as number[], idle: 0, drew: false, reads: [] as Read[], inPage: [] as Span[], on: false })
     // The map clears its canvas at the start of every frame it draws.
     const gl = WebGL2RenderingContext.prototype
     const clear = gl.clear
@@ -79,12 +110,27 @@ async function pan(page: Page, trace?: string): Promise<{ frames: number[]; idle
     }
     requestAnimationFrame(() => frame(performance.now()))
     new PerformanceObserver((list) => {
-      for (const entry of list.getEntries() as PerformanceResourceTiming[]) if (entry.name.includes('/ipc/map_read')) bench.reads.push({ start: entry.startTime, end: entry.responseEnd })
+      for (const entry of list.getEntries() as PerformanceResourceTiming[]) if (entry.name.includes('/ipc/map_read')) bench.reads.push({ start: entry.startTime, sent: entry.requestStart, answered: entry.responseStart, end: entry.responseEnd })
     }).observe({ type: 'resource', buffered: false })
+    // When the page's code has a read's bytes: the network's timing ends with the last byte in.
+    const pageFetch = window.fetch
+    window.fetch = async function (input, init) {
+      const called = performance.now()
+      const response = await pageFetch.call(this, input, init)
+      if (String(input).includes('/ipc/map_read')) {
+        const body = response.arrayBuffer.bind(response)
+        response.arrayBuffer = async () => {
+          const bytes = await body()
+          bench.inPage.push({ start: called, end: performance.now() })
+          return bytes
+        }
+      }
+      return response
+    }
   })
   const box = (await page.locator('[data-part="map-gl"]').boundingBox())!
   const y = box.y + box.height / 2
-  const steps: { span: number; reads: number[] }[] = []
+  const steps: { span: number; reads: Read[]; inPage: Span[] }[] = []
   const cpuBefore = chromiumCpuMs()
   if (trace) await page.context().browser()!.startTracing(page, { path: trace, categories: ['devtools.timeline', 'toplevel', 'blink', 'cc', 'gpu', 'viz', 'v8.execute'] })
   for (let step = 0; step < STEPS; step++) {
@@ -102,13 +148,13 @@ async function pan(page: Page, trace?: string): Promise<{ frames: number[]; idle
     const reads = await page.evaluate(async (since) => {
       const bench = (window as any).__panBench
       let seen = -1
-      while (seen !== bench.reads.length) {
-        seen = bench.reads.length
+      while (seen !== bench.reads.length + bench.inPage.length) {
+        seen = bench.reads.length + bench.inPage.length
         await new Promise((resolve) => setTimeout(resolve, 500))
       }
-      return (bench.reads as { start: number; end: number }[]).filter((read) => read.start >= since)
+      return { network: (bench.reads as Read[]).filter((read) => read.start >= since), inPage: (bench.inPage as Span[]).filter((read) => read.start >= since) }
     }, since)
-    if (reads.length) steps.push({ span: Math.max(...reads.map((r) => r.end)) - Math.min(...reads.map((r) => r.start)), reads: reads.map((r) => r.end - r.start) })
+    if (reads.network.length) steps.push({ span: spanOf(reads.network), reads: reads.network, inPage: reads.inPage })
   }
   const cpuMs = chromiumCpuMs() - cpuBefore
   if (trace) await page.context().browser()!.stopTracing()
@@ -168,8 +214,16 @@ describe('vector map', () => {
         lines.push(`map-pan-readback-${persons}: ${readback.toFixed(1)} ms to read the drawn canvas back once`)
         lines.push(`map-pan-cpu-${persons}: ${(cpuMs / frames.length).toFixed(0)} ms of Chromium's processor time per frame drawn`)
         const spans = steps.map((s) => s.span)
+        const reads = steps.flatMap((s) => s.reads)
+        const part = (of: (read: Read) => number) => median(reads.map(of)).toFixed(1)
         lines.push(
-          `map-pan-reads-${persons}: ${median(spans).toFixed(1)} / ${Math.max(...spans).toFixed(1)} ms per step, one read ${median(steps.flatMap((s) => s.reads)).toFixed(1)} ms (${steps.flatMap((s) => s.reads).length} reads in ${steps.length} of ${STEPS} steps)`,
+          `map-pan-reads-${persons}: ${median(spans).toFixed(1)} / ${Math.max(...spans).toFixed(1)} ms per step, one read ${part((r) => r.end - r.start)} ms (${reads.length} reads in ${steps.length} of ${STEPS} steps)`,
+        )
+        lines.push(
+          `map-pan-page-reads-${persons}: ${median(steps.map((s) => spanOf(s.inPage))).toFixed(1)} / ${Math.max(...steps.map((s) => spanOf(s.inPage))).toFixed(1)} ms per step until the page has the bytes, one read ${median(steps.flatMap((s) => s.inPage.map((r) => r.end - r.start))).toFixed(1)} ms`,
+        )
+        lines.push(
+          `map-pan-read-parts-${persons}: one read waits ${part((r) => r.sent - r.start)} ms to be sent, ${part((r) => r.answered - r.sent)} ms for the answer, ${part((r) => r.end - r.answered)} ms for its bytes; no read under way ${median(steps.map((s) => idleBetween(s.reads))).toFixed(1)} / ${Math.max(...steps.map((s) => idleBetween(s.reads))).toFixed(1)} ms of a step`,
         )
       }
     },

@@ -235,7 +235,9 @@ describe('the vector map', () => {
     await expect.poll(async () => (await pngColours(page, readFileSync(picture), [[0.6, 0.5]]))[0][3]).toBe(0)
     await expect.poll(async () => near((await coloursAt(page, map, [[0.6, 0.5]]))[0], streetWater)).toBe(true)
 
-    // The globe close up draws the pack as well, and so does the flat map again after it.
+    // The globe close up draws the pack as well, and so does the flat map again after it. The
+    // export's notices are gone first: one lying over the map's corner would hide its credits.
+    await expect.poll(() => page.locator('[data-sonner-toast]').count()).toBe(0)
     await bars.getByRole('button', { name: 'Wereldbol' }).click()
     await pinia(page, 'ui', 'showOnMap', 'meer')
     await expect.poll(packDrawn, { timeout: 30_000 }).toBe(true)

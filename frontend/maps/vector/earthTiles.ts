@@ -16,27 +16,62 @@ function canvas(width: number, height: number): [HTMLCanvasElement, CanvasRender
   return [element, context]
 }
 
-async function encoded(element: HTMLCanvasElement, type: 'image/jpeg' | 'image/png'): Promise<ArrayBuffer> {
-  const blob = await new Promise<Blob | null>((resolve) => element.toBlob(resolve, type, 0.9))
+async function encodedPng(element: HTMLCanvasElement): Promise<ArrayBuffer> {
+  const blob = await new Promise<Blob | null>((resolve) => element.toBlob(resolve, 'image/png'))
   if (!blob) throw new Error('the tile could not be encoded')
   return blob.arrayBuffer()
 }
 
 const decode = (bytes: ArrayBuffer | Uint8Array) => createImageBitmap(new Blob([bytes as BlobPart], { type: 'image/jpeg' }))
 
+/**
+ * The tile drawn so far, as the map takes it without decoding: encoding it as a JPEG for
+ * the map to decode again held a tile back by a third of a second while a pan was drawn.
+ */
+function bitmapOf(element: HTMLCanvasElement): Promise<ImageBitmap> {
+  return createImageBitmap(element)
+}
+
+/** How many lower-zoom tiles are kept for cutting: the few chains a view's cut tiles come from. */
+const KEPT_ANCESTORS = 32
+
+/**
+ * Tiles of the earth map file that tiles of higher zooms are cut from, decoded, or null where
+ * the file holds none; by address, the last used last. A tile at zoom 8 cut from zoom 3 shares
+ * its picture with a thousand others, and each read and decoded it again, the tiles of one
+ * frame side by side. The file does not change while the program runs.
+ */
+const ancestors = new Map<string, Promise<ImageBitmap | null>>()
+
+function ancestorTile(z: number, x: number, y: number): Promise<ImageBitmap | null> {
+  const key = `${z}/${x}/${y}`
+  let kept = ancestors.get(key)
+  if (kept) ancestors.delete(key)
+  else {
+    const read = mapFileReader('earth')
+      .getZxy(z, x, y)
+      .then((tile) => (tile?.data.byteLength ? decode(tile.data) : null))
+    // A failed read or decode is not kept.
+    read.catch(() => ancestors.get(key) === read && ancestors.delete(key))
+    kept = read
+  }
+  ancestors.set(key, kept)
+  // The bitmaps let go are not closed: a cut may still be waiting for one.
+  while (ancestors.size > KEPT_ANCESTORS) ancestors.delete(ancestors.keys().next().value!)
+  return kept
+}
+
 /** The earth map file's tile, or one cut from the nearest lower zoom that it holds; null when none does. */
-export async function readEarthTile(z: number, x: number, y: number): Promise<ArrayBuffer | null> {
-  const reader = mapFileReader('earth')
-  for (let up = 0; up <= z; up++) {
-    const tile = await reader.getZxy(z - up, x >> up, y >> up)
-    if (!tile?.data.byteLength) continue
-    if (up === 0) return tile.data
-    const image = await decode(tile.data)
-    const cut = ancestorCut(x, y, up, image.width)
+export async function readEarthTile(z: number, x: number, y: number): Promise<ArrayBuffer | ImageBitmap | null> {
+  const tile = await mapFileReader('earth').getZxy(z, x, y)
+  if (tile?.data.byteLength) return tile.data
+  for (let up = 1; up <= z; up++) {
+    const ancestor = await ancestorTile(z - up, x >> up, y >> up)
+    if (!ancestor) continue
+    const cut = ancestorCut(x, y, up, ancestor.width)
     const [element, context] = canvas(tileSize, tileSize)
-    context.drawImage(image, cut.sx, cut.sy, cut.size, cut.size, 0, 0, tileSize, tileSize)
-    image.close()
-    return encoded(element, 'image/jpeg')
+    context.drawImage(ancestor, cut.sx, cut.sy, cut.size, cut.size, 0, 0, tileSize, tileSize)
+    return bitmapOf(element)
   }
   return null
 }
@@ -65,7 +100,7 @@ export function loadEarthPyramid(): Promise<EarthPyramid> {
 }
 
 /** A Web Mercator tile of 256 × scale pixels cut in bands from the equirectangular earth image. */
-export async function earthTileFromImage(levels: EarthPyramid, z: number, x: number, y: number, scale: number): Promise<ArrayBuffer> {
+export async function earthTileFromImage(levels: EarthPyramid, z: number, x: number, y: number, scale: number): Promise<ImageBitmap> {
   const size = tileSize * scale
   const image = levels[pyramidLevel(levels.map((level) => level.width), z, size)]
   const columns = image.width / 2 ** z
@@ -73,13 +108,13 @@ export async function earthTileFromImage(levels: EarthPyramid, z: number, x: num
   for (const band of earthBands(z, y, size, 8 * scale, image.height)) {
     context.drawImage(image, x * columns, band.sy, columns, band.sh, 0, band.dy, size, band.dh)
   }
-  return encoded(element, 'image/jpeg')
+  return bitmapOf(element)
 }
 
 let empty: Promise<ArrayBuffer> | null = null
 
 /** A transparent tile, for places the earth has no picture of. */
 export function emptyEarthTile(): Promise<ArrayBuffer> {
-  empty ??= encoded(canvas(tileSize, tileSize)[0], 'image/png')
+  empty ??= encodedPng(canvas(tileSize, tileSize)[0])
   return empty
 }
