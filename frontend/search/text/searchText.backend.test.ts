@@ -8,6 +8,7 @@ import { useEngineTreePerTest } from '@/versions/testing/engineTrees'
 import { fuzzyCandidates } from './queries/fuzzyCandidates'
 import { searchText, type SearchOptions } from './queries/searchText'
 import { thesaurusForms } from './queries/thesaurusForms'
+import { warmTextSearch } from './queries/warmTextSearch'
 
 const { home } = useBackend()
 const tree = useEngineTreePerTest(home)
@@ -115,6 +116,11 @@ describe('full-text search', () => {
     expect(await found('content: jansz')).toEqual([])
     expect(await found('NEAR(jansz)')).toEqual([])
     expect(await found('(jansz*')).toEqual(['person:jansen', 'person:janssen', 'person:jansz'])
+  })
+
+  it('is warmed on an open tree without changing what it finds', async () => {
+    await expect(warmTextSearch(tree.db)).resolves.toBeUndefined()
+    expect(await found('jansz')).toEqual(['person:jansen', 'person:janssen', 'person:jansz'])
   })
 
   it('also finds similar names of the tree when asked', async () => {
