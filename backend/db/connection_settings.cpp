@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "best_bm25.hpp"
 #include "page_sql_limits.hpp"
 
 namespace verdalin::db {
@@ -36,6 +37,7 @@ std::expected<void, std::string> sealOff(sqlite3* connection, SqlAuthority* auth
 }
 
 std::expected<void, std::string> applyReadingSettings(sqlite3* connection) {
+  if (auto added = addBestBm25(connection); !added) return added;
   return runAll(connection, {
                                 "PRAGMA busy_timeout = 5000",
                                 // Lists and checks of a large tree walk its indexes again and again; with the

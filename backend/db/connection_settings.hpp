@@ -11,7 +11,8 @@ namespace verdalin::db {
 /// for, and puts the page's authorizer in place.
 std::expected<void, std::string> sealOff(sqlite3* connection, SqlAuthority* authority);
 
-/// How a tree connection reads: cache, sorting in memory, pages through a mapping.
+/// How a tree connection reads: cache, sorting in memory, pages through a mapping, and
+/// the full-text function `best_bm25`.
 /// Made before the authorizer is in place: the page may not change these.
 std::expected<void, std::string> applyReadingSettings(sqlite3* connection);
 

@@ -8,11 +8,22 @@ import MergeDialog from './merge/components/MergeDialog.vue'
 import { textHitSearches } from './palette/textHitSearches'
 import './searchIndexUpkeep'
 import { focusSearchEvent } from './text/focusSearch'
+import { warmTextSearch } from './text/queries/warmTextSearch'
 
 // The panel may only now be mounting; it listens from its first render on.
 function focusSearch(): void {
   openPanel('search')
   setTimeout(() => window.dispatchEvent(new Event(focusSearchEvent)), 0)
+}
+
+// The first search of a tree then finds the index open and the thesaurus read; a failure
+// here only leaves that to the search.
+function warmSearchOnOpen(): void {
+  const trees = useTreeStore()
+  trees.events.on('tree.opened', () => {
+    const db = trees.tree?.db
+    if (db) warmTextSearch(db).catch(() => undefined)
+  })
 }
 
 export default defineContributions({
@@ -29,4 +40,5 @@ export default defineContributions({
   dialogs: { merge: MergeDialog },
   paletteSearches: textHitSearches,
   slots: { 'editing.cardFindings': [useFindingsForCard] },
+  startWithFrame: warmSearchOnOpen,
 })

@@ -2,11 +2,13 @@ import { beforeEach, describe, expect, it } from 'vitest'
 import { useBackend } from '../../../tests/support/channel'
 import { searchIndexRebuildStatements } from '@/search/searchIndexStatements'
 import type { Row } from '@/tree/sql'
+import type { TreeDb } from '@/tree/TreeDb'
 import { insertStatement } from '@/tree/statements'
 import { useEngineTreePerTest } from '@/versions/testing/engineTrees'
 import { fuzzyCandidates } from './queries/fuzzyCandidates'
 import { searchText, type SearchOptions } from './queries/searchText'
 import { thesaurusForms } from './queries/thesaurusForms'
+import { warmTextSearch } from './queries/warmTextSearch'
 
 const { home } = useBackend()
 const tree = useEngineTreePerTest(home)
@@ -116,9 +118,57 @@ describe('full-text search', () => {
     expect(await found('(jansz*')).toEqual(['person:jansen', 'person:janssen', 'person:jansz'])
   })
 
+  it('is warmed on an open tree without changing what it finds', async () => {
+    await expect(warmTextSearch(tree.db)).resolves.toBeUndefined()
+    expect(await found('jansz')).toEqual(['person:jansen', 'person:janssen', 'person:jansz'])
+  })
+
   it('also finds similar names of the tree when asked', async () => {
     expect(await found('schwarz')).toEqual([])
     expect(await found('schwarz', { useFuzzy: true })).toEqual(['person:schwartz'])
+  })
+})
+
+describe('ranking', () => {
+  const givens = ['Jan', 'Jan Jan', 'Jantje', 'Johannes', 'Hans', 'Jan Pieter', 'Pieter Jan Klaas', 'Klaas']
+  const surnames = ['Jansen', 'de Vries', 'Bakker', 'Jan', 'van der Jan']
+
+  beforeEach(async () => {
+    const rows: [string, Row][] = Array.from({ length: 90 }, (_, i): [string, Row][] => [
+      ['persons', { id: `r${i}`, ...stamps }],
+      ['names', { id: `n-r${i}`, person_id: `r${i}`, given: givens[(i * 5) % givens.length], surname: surnames[(i * 3 + (i >> 3)) % surnames.length], is_primary: 1 }],
+      ['facts', { id: `f${i}`, owner_type: 'person', owner_id: `r${i}`, type: 'RESI', description: i % 4 === 0 ? 'bij Jan' : 'bij de molen van Jan Bakker', ...stamps }],
+    ]).flat()
+    const group = ['Jan', 'Hans', 'Jantje'].map((variant, i): [string, Row] => ['name_variants', { id: `g${i}`, kind: 'given', canonical: 'Johannes', variant, is_builtin: 0 }])
+    await tree.db.executeBatch([...[...rows, ...group].map(([table, row]) => insertStatement(table, row)), ...searchIndexRebuildStatements()])
+  })
+
+  // The same search through FTS5's own ordering of every match.
+  const byRank: Pick<TreeDb, 'query'> = {
+    query: (sql, params = []) =>
+      sql.includes('best_bm25') ? tree.db.query(sql.replace('ORDER BY best_bm25(search_index, ?)', 'ORDER BY rank'), params.toSpliced(-2, 1)) : tree.db.query(sql, params),
+  }
+
+  it.each<[string, SearchOptions]>([
+    ['jan', {}],
+    ['jan', { limit: 1 }],
+    ['jan', { limit: 7 }],
+    ['jan', { limit: 60 }],
+    ['jan', { useThesaurus: false, limit: 12 }],
+    ['jan bakker', { limit: 5 }],
+    ['jan', { types: ['fact'], limit: 9 }],
+    ['jan', { types: ['person'], limit: 9 }],
+    ['johannes', { limit: 3 }],
+  ])('orders the hits of %j (%j) as FTS5 ranks all matches', async (text, options) => {
+    const ranked = await searchText(byRank, text, options)
+    expect(ranked.length).toBeGreaterThan(0)
+    expect(await searchText(tree.db, text, options)).toEqual(ranked)
+  })
+
+  it('puts the entries where the word weighs most first', async () => {
+    const hits = await searchText(tree.db, 'jan', { types: ['fact'] })
+    expect(hits.slice(0, 23).map((hit) => hit.snippet)).toEqual(Array(23).fill('bij \u0001Jan\u0002'))
+    expect(hits[23].snippet).toBe('bij de molen van \u0001Jan\u0002 Bakker')
   })
 })
 

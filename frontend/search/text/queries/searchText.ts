@@ -64,10 +64,13 @@ export async function searchText(db: Pick<TreeDb, 'query'>, text: string, option
   const [spellings, similar] = await Promise.all([useThesaurus ? thesaurusForms(db, words) : none, useFuzzy ? fuzzyCandidates(db, words, nameVocabulary) : none])
   const clauses = words.map((word) => termsOf(word, spellings.get(word) ?? [], similar.get(word) ?? []))
   const typeFilter = types.length === 0 ? '' : ` AND entity_type IN (${types.map(() => '?').join(', ')})`
+  // best_bm25 (the back end's) orders as rank, FTS5's bm25, does, ties in index order, but
+  // reads the size of only those entries that can still be among the first `limit`: a common
+  // word matches a great many entries, and rank reads every one's size and sorts them all.
   const rows = await db.query<HitRow>(
     `SELECT entity_type, entity_id, person_id, field, snippet(search_index, 4, char(1), char(2), '…', ${snippetTokens}) AS snip ` +
-      `FROM search_index WHERE search_index MATCH ?${typeFilter} ORDER BY rank LIMIT ?`,
-    [matchExpression(clauses), ...types, limit],
+      `FROM search_index WHERE search_index MATCH ?${typeFilter} ORDER BY best_bm25(search_index, ?) LIMIT ?`,
+    [matchExpression(clauses), ...types, limit, limit],
   )
   return rows.map((row) => ({ entityType: row.entity_type, entityId: row.entity_id, personId: row.person_id, field: row.field, snippet: row.snip }))
 }

@@ -1,0 +1,127 @@
+#include "best_bm25.hpp"
+
+#include <cmath>
+#include <cstring>
+#include <queue>
+#include <vector>
+
+#include "db_error.hpp"
+
+namespace verdalin::db {
+namespace {
+
+// FTS5's bm25 constants; the arithmetic below follows its bm25 step by step, so a scored
+// row gets the very same double and ties fall as they do under ORDER BY rank.
+constexpr double kK1 = 1.2;
+constexpr double kB = 0.75;
+
+/// What one query keeps between its rows: the phrase weights, and the best scores so far.
+struct QueryScores {
+  double averageLength = 0;
+  std::vector<double> idf;
+  std::vector<double> frequency;
+  std::vector<int> leastColumnSize;
+  std::size_t keep = 0;
+  // The `keep` lowest (best) scores so far, the worst of them on top.
+  std::priority_queue<double> best;
+};
+
+void dropQueryScores(void* scores) { delete static_cast<QueryScores*>(scores); }
+
+int countRow(const Fts5ExtensionApi*, Fts5Context*, void* rows) {
+  ++*static_cast<sqlite3_int64*>(rows);
+  return SQLITE_OK;
+}
+
+int startQuery(const Fts5ExtensionApi* api, Fts5Context* fts, std::size_t keep, QueryScores** made) {
+  auto scores = std::make_unique<QueryScores>();
+  const int phrases = api->xPhraseCount(fts);
+  scores->idf.resize(phrases);
+  scores->frequency.resize(phrases);
+  scores->leastColumnSize.resize(api->xColumnCount(fts));
+  scores->keep = keep;
+  sqlite3_int64 rows = 0;
+  sqlite3_int64 tokens = 0;
+  if (int rc = api->xRowCount(fts, &rows); rc != SQLITE_OK) return rc;
+  if (int rc = api->xColumnTotalSize(fts, -1, &tokens); rc != SQLITE_OK) return rc;
+  scores->averageLength = static_cast<double>(tokens) / static_cast<double>(rows);
+  for (int phrase = 0; phrase < phrases; ++phrase) {
+    sqlite3_int64 hits = 0;
+    if (int rc = api->xQueryPhrase(fts, phrase, &hits, countRow); rc != SQLITE_OK) return rc;
+    // Below zero (a phrase in more than half the rows) bm25 takes a small positive weight.
+    double idf = std::log((rows - hits + 0.5) / (hits + 0.5));
+    scores->idf[phrase] = idf <= 0.0 ? 1e-6 : idf;
+  }
+  *made = scores.get();
+  return api->xSetAuxdata(fts, scores.release(), dropQueryScores);
+}
+
+double scoreOf(const QueryScores& scores, double length) {
+  double score = 0.0;
+  for (std::size_t i = 0; i < scores.idf.size(); ++i)
+    score += scores.idf[i] * ((scores.frequency[i] * (kK1 + 1.0)) /
+                              (scores.frequency[i] + kK1 * (1 - kB + kB * length / scores.averageLength)));
+  return -1.0 * score;
+}
+
+void bestBm25(const Fts5ExtensionApi* api, Fts5Context* fts, sqlite3_context* context, int count,
+              sqlite3_value** values) {
+  if (count != 1 || sqlite3_value_type(values[0]) != SQLITE_INTEGER || sqlite3_value_int64(values[0]) < 0) {
+    sqlite3_result_error(context, "best_bm25 takes the table and the number of rows kept", -1);
+    return;
+  }
+  auto* scores = static_cast<QueryScores*>(api->xGetAuxdata(fts, 0));
+  if (scores == nullptr) {
+    if (int rc = startQuery(api, fts, static_cast<std::size_t>(sqlite3_value_int64(values[0])), &scores);
+        rc != SQLITE_OK)
+      return sqlite3_result_error_code(context, rc);
+  }
+  std::fill(scores->frequency.begin(), scores->frequency.end(), 0.0);
+  std::fill(scores->leastColumnSize.begin(), scores->leastColumnSize.end(), 0);
+  int instances = 0;
+  if (int rc = api->xInstCount(fts, &instances); rc != SQLITE_OK) return sqlite3_result_error_code(context, rc);
+  for (int i = 0; i < instances; ++i) {
+    int phrase = 0, column = 0, offset = 0;
+    if (int rc = api->xInst(fts, i, &phrase, &column, &offset); rc != SQLITE_OK)
+      return sqlite3_result_error_code(context, rc);
+    scores->frequency[phrase] += 1.0;
+    scores->leastColumnSize[column] = std::max(scores->leastColumnSize[column], offset + 1);
+  }
+  const bool full = scores->keep > 0 && scores->best.size() == scores->keep;
+  if (full) {
+    // A column holds at least the tokens up to its last match, and the score only falls as
+    // the row grows: at that least size the row already fails to beat the kept ones, so
+    // its true score does too, and as a later row it loses even a tie.
+    int leastLength = 0;
+    for (int size : scores->leastColumnSize) leastLength += size;
+    const double bound = scoreOf(*scores, leastLength);
+    if (bound >= scores->best.top()) return sqlite3_result_double(context, bound);
+  }
+  int length = 0;
+  if (int rc = api->xColumnSize(fts, -1, &length); rc != SQLITE_OK) return sqlite3_result_error_code(context, rc);
+  const double score = scoreOf(*scores, length);
+  if (!full) {
+    if (scores->keep > 0) scores->best.push(score);
+  } else if (score < scores->best.top()) {
+    scores->best.pop();
+    scores->best.push(score);
+  }
+  sqlite3_result_double(context, score);
+}
+
+}  // namespace
+
+std::expected<void, std::string> addBestBm25(sqlite3* connection) {
+  fts5_api* fts = nullptr;
+  sqlite3_stmt* raw = nullptr;
+  if (sqlite3_prepare_v2(connection, "SELECT fts5(?1)", -1, &raw, nullptr) != SQLITE_OK)
+    return std::unexpected(lastError(connection));
+  StatementHandle asking(raw);
+  sqlite3_bind_pointer(raw, 1, static_cast<void*>(&fts), "fts5_api_ptr", nullptr);
+  if (sqlite3_step(raw) != SQLITE_ROW || fts == nullptr) return std::unexpected(sqliteError("FTS5 is missing"));
+  if (fts->xCreateFunction(fts, kBestBm25Function, nullptr, bestBm25, nullptr) != SQLITE_OK)
+    return std::unexpected(lastError(connection));
+  return {};
+}
+
+}  // namespace verdalin::db

@@ -1,0 +1,19 @@
+#pragma once
+#include <expected>
+#include <string>
+
+#include "sqlite_handles.hpp"
+
+namespace verdalin::db {
+
+/// The name of the full-text function `best_bm25(table, n)`: FTS5's own bm25 score of the
+/// row, except for a row that n rows scored before it already beat; such a row gets a score
+/// no better than theirs without its size being read. Ordering a query by it with LIMIT n
+/// gives the rows and order of ORDER BY rank LIMIT n, as long as the query scores each
+/// row once, in the order its sorter takes them, and scores no row it then leaves out.
+inline constexpr const char* kBestBm25Function = "best_bm25";
+
+/// Adds `best_bm25` to the connection's FTS5.
+std::expected<void, std::string> addBestBm25(sqlite3* connection);
+
+}  // namespace verdalin::db

@@ -1,0 +1,101 @@
+#include "best_bm25.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace verdalin::db {
+namespace {
+
+/// A full-text table of many short entries that score alike: names of one to four words
+/// drawn from a few, so most rows tie with many others.
+class BestBm25Test : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(addBestBm25(db.get()));
+    run("CREATE VIRTUAL TABLE t USING fts5(kind UNINDEXED, field, content, "
+        "tokenize = 'unicode61 remove_diacritics 2')");
+    const std::vector<std::string> words = {"jan", "jantje", "johannes", "pieter", "jansen", "de", "vries", "hans"};
+    run("BEGIN");
+    for (int row = 0; row < 600; ++row) {
+      std::string content;
+      for (int word = 0; word <= row % 4; ++word)
+        content += (word > 0 ? " " : "") + words[(row * 7 + word * 3 + row / 5) % words.size()];
+      const std::string kind = row % 3 == 0 ? "person" : "fact";
+      const std::string field = row % 5 == 0 ? "name" : "place of birth";
+      run("INSERT INTO t (kind, field, content) VALUES ('" + kind + "', '" + field + "', '" + content + "')");
+    }
+    run("COMMIT");
+  }
+
+  void run(const std::string& sql) {
+    ASSERT_EQ(sqlite3_exec(db.get(), sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+  }
+
+  std::vector<sqlite3_int64> rowids(const std::string& sql, const std::string& match, int limit) {
+    sqlite3_stmt* raw = nullptr;
+    EXPECT_EQ(sqlite3_prepare_v2(db.get(), sql.c_str(), -1, &raw, nullptr), SQLITE_OK) << sqlite3_errmsg(db.get());
+    StatementHandle statement(raw);
+    sqlite3_bind_text(raw, 1, match.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_int(raw, 2, limit);
+    std::vector<sqlite3_int64> found;
+    while (sqlite3_step(raw) == SQLITE_ROW) found.push_back(sqlite3_column_int64(raw, 0));
+    return found;
+  }
+
+  ConnectionHandle db = openDatabase(":memory:").value();
+};
+
+struct Ranking {
+  std::string match;
+  std::string filter;
+  int limit;
+};
+
+TEST_F(BestBm25Test, KeepsTheRowsAndOrderOfRankWithinTheLimit) {
+  const std::vector<Ranking> cases = {
+      {R"(content : ("jan"*))", "", 1},
+      {R"(content : ("jan"*))", "", 2},
+      {R"(content : ("jan"*))", "", 40},
+      {R"(content : ("jan"* OR "johannes" OR "hans" OR "jantje"))", "", 0},
+      {R"(content : ("jan"* OR "johannes" OR "hans" OR "jantje"))", "", 7},
+      {R"(content : ("jan"* OR "johannes" OR "hans" OR "jantje"))", "", 100},
+      // More than match: every row is scored in full.
+      {R"(content : ("jan"* OR "johannes" OR "hans" OR "jantje"))", "", 1000},
+      {R"(content : ("vries"*) AND content : ("de"))", "", 5},
+      {R"(content : ("pieter" OR "piet"*))", "", 12},
+      // The rows of the other kind score as well; only the kept kind may fill the list.
+      {R"(content : ("jan"* OR "hans"))", " AND kind IN ('person')", 3},
+      {R"(content : ("jan"* OR "hans"))", " AND kind IN ('fact')", 25},
+  };
+  for (const auto& [match, filter, limit] : cases) {
+    const std::string from = "SELECT rowid FROM t WHERE t MATCH ?1" + filter;
+    const auto ranked = rowids(from + " ORDER BY rank LIMIT ?2", match, limit);
+    EXPECT_EQ(rowids(from + " ORDER BY best_bm25(t, ?2) LIMIT ?2", match, limit), ranked) << match << filter << limit;
+  }
+}
+
+TEST_F(BestBm25Test, ScoresEveryRowAsBm25UntilTheLimitIsReached) {
+  const std::string match = R"(content : ("jan"* OR "johannes" OR "jantje"))";
+  const auto all = rowids("SELECT rowid FROM t WHERE t MATCH ?1", match, 0);
+  ASSERT_GT(all.size(), 100u);
+  const std::string differing = "SELECT rowid FROM t WHERE t MATCH ?1 AND best_bm25(t, ?2) IS NOT bm25(t)";
+  EXPECT_TRUE(rowids(differing, match, static_cast<int>(all.size())).empty());
+  // Kept fewer than match: the rows beaten before their turn are not scored in full.
+  EXPECT_FALSE(rowids(differing, match, 10).empty());
+}
+
+TEST_F(BestBm25Test, RefusesAMissingOrNegativeNumberOfRows) {
+  for (const std::string arguments : {"t", "t, -1", "t, 'ten'", "t, 1, 2"}) {
+    sqlite3_stmt* raw = nullptr;
+    const std::string sql = "SELECT rowid FROM t WHERE t MATCH 'jan' ORDER BY best_bm25(" + arguments + ")";
+    ASSERT_EQ(sqlite3_prepare_v2(db.get(), sql.c_str(), -1, &raw, nullptr), SQLITE_OK);
+    StatementHandle statement(raw);
+    EXPECT_EQ(sqlite3_step(raw), SQLITE_ERROR) << arguments;
+    EXPECT_STREQ(sqlite3_errmsg(db.get()), "best_bm25 takes the table and the number of rows kept");
+  }
+}
+
+}  // namespace
+}  // namespace verdalin::db
