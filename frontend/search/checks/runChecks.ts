@@ -2,6 +2,7 @@
 // and custom rule to the persons in focus, giving the findings in a fixed order.
 import type { GenDate } from '@/records/dates'
 import type { TreeDb } from '@/tree/TreeDb'
+import { push } from './assembleModel'
 import { buildCheckModel } from './buildCheckModel'
 import { exceptionKey, holdPerson, type CheckModel, type CheckPerson, type EmittedFinding, type Finding, type VitalField } from './checkModel'
 import { checkCustomRule } from './customRules'
@@ -75,10 +76,8 @@ export async function applyPlan(
   const report = (due: number) => {
     for (; reported < due; reported++) onProgress?.(reported + 1, total)
   }
+  let person: CheckPerson
   let current = tests[0]
-  // The person's findings, filed under it once its tests are done: one look-up in a
-  // large map per person rather than one per finding, and a list of the size it needs.
-  const own: Finding[] = []
   const context: RuleContext = {
     m,
     params: {},
@@ -88,23 +87,18 @@ export async function applyPlan(
       // Built field by field: one shape for every finding keeps a large run quick.
       const finding: Finding = { ruleId: current.ruleId, level: current.level, targetType, targetId, personId, params }
       if (field !== undefined) finding.field = field
-      own.push(finding)
+      push(results, person.id, finding)
     },
   }
   try {
     for (let i = 0; i < focus.length; i++) {
-      const person = focus[i]
+      person = focus[i]
       // Held while this person's tests run without a pause, so no other run sees it.
       holdPerson(m, person.id)
       for (const test of tests) {
         current = test
         context.params = test.params
         test.test(person, context)
-      }
-      if (own.length > 0) {
-        const earlier = results.get(person.id)
-        results.set(person.id, earlier ? [...earlier, ...own] : own.slice())
-        own.length = 0
       }
       report(Math.floor(((i + 1) * total) / focus.length))
       if (pacer && (i & 63) === 63) await pacer.turn()
