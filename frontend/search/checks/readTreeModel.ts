@@ -49,17 +49,10 @@ function factsOfOwners(db: Db, ownerType: 'person' | 'relationship', after: stri
   return db.queryRows<OwnedFactRow>(`SELECT ${ownedFactColumns} FROM facts WHERE ${where} AND owner_id > ? AND owner_id <= ? ${listOrder}`, [after, last])
 }
 
-/** Parts read ahead of the one being taken in: the back end answers several reads at once. */
-const PARTS_AHEAD = 2
-
-const ignore = () => undefined
-
 /**
- * Parts of a table in key order, each with the rows that hang on its keys. `read` gives
- * `size` rows after a key, `hanging` the rows for the keys after `after` up to `last`.
- * A part's key rows are asked for as soon as those before it are in, and its hanging
- * rows as soon as its key rows are: up to `PARTS_AHEAD` parts are on their way while
- * one is taken in, so the page seldom waits on an answer.
+ * Parts of a table in key order, each with the rows that hang on its keys; a part is
+ * fetched while the one before is taken in. `read` gives `size` rows after a key,
+ * `hanging` the rows for the keys after `after` up to `last`.
  */
 async function eachPart<T extends readonly [string, ...SqlValue[]], H>(
   size: number,
@@ -67,28 +60,16 @@ async function eachPart<T extends readonly [string, ...SqlValue[]], H>(
   hanging: (after: string, last: string) => Promise<H>,
   take: (rows: T[], hung: H) => Promise<void>,
 ): Promise<void> {
-  const parts: Promise<{ rows: T[]; hung: Promise<H> } | null>[] = []
-  // The key after which the next part starts; null past the last part.
-  let next: Promise<string | null> = Promise.resolve('')
-  const askNext = () => {
-    const part = next.then(async (after) => {
-      if (after === null) return null
-      const rows = await read(after)
-      if (rows.length === 0) return null
-      const hung = hanging(after, rows[rows.length - 1][0])
-      // Awaited when its part is taken in; a failure meanwhile is not yet unhandled.
-      hung.catch(ignore)
-      return { rows, hung }
-    })
-    next = part.then((read) => (read && read.rows.length === size ? read.rows[read.rows.length - 1][0] : null))
-    part.catch(ignore)
-    next.catch(ignore)
-    parts.push(part)
+  const fetch = async (after: string) => {
+    const rows = await read(after)
+    if (rows.length === 0) return null
+    const last = rows[rows.length - 1][0]
+    return { rows, last, hung: await hanging(after, last), full: rows.length === size }
   }
-  for (let i = 0; i <= PARTS_AHEAD; i++) askNext()
-  for (let part = await parts.shift()!; part; part = await parts.shift()!) {
-    askNext()
-    await take(part.rows, await part.hung)
+  let coming = fetch('')
+  for (let part = await coming; part; part = await coming) {
+    coming = part.full ? fetch(part.last) : Promise.resolve(null)
+    await take(part.rows, part.hung)
   }
 }
 
