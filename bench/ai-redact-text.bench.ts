@@ -9,7 +9,7 @@ import { bench } from 'vitest'
 import { useBackend } from '../tests/support/channel'
 import { redactText } from '@/ai/redaction'
 import { treeHost } from '@/tree/treeHost'
-import { benchPersonTree } from './personTrees'
+import { benchPersonTree, personIdOf } from './personTrees'
 import { runOnce, timed } from './support/benchRun'
 
 const SIZES = [10_000, 100_000]
@@ -19,7 +19,7 @@ const { home } = useBackend()
 
 // Person 3 has no birth, so it is protected in every bench tree; its name is "Jan Bakker…".
 async function noteAbout(db: Awaited<ReturnType<typeof benchPersonTree>>): Promise<string> {
-  const [name] = await db.query<{ given: string; surname: string }>("SELECT given, surname FROM names WHERE person_id = 'p0000003' AND is_primary = 1")
+  const [name] = await db.query<{ given: string; surname: string }>('SELECT given, surname FROM names WHERE person_id = ? AND is_primary = 1', [personIdOf(3)])
   const sentence = `Op de foto staan ${name.given} ${name.surname}, ${name.surname}, ${name.given} en hun buren uit Sneek. `
   return sentence.repeat(Math.ceil(10_000 / sentence.length))
 }

@@ -12,7 +12,7 @@ import type { TreeDb } from '@/tree/TreeDb'
 import { treeHost } from '@/tree/treeHost'
 import { createBranch } from '@/versions/branches'
 import { switchBranch } from '@/versions/branchSwitch'
-import { benchGivenNames, benchPersonTree, insertInBatches } from './personTrees'
+import { benchGivenNames, benchIdOf, benchPersonTree, insertInBatches } from './personTrees'
 import { median, runOnce } from './support/benchRun'
 
 const PERSONS = Number(process.env.BENCH_PERSONS ?? 10_000)
@@ -25,7 +25,7 @@ const { home } = useBackend()
 
 /** A logged rename of the i-th name row, as the command engine writes it. */
 function renameRow(seqIndex: number, branch: string): Statement {
-  const nameId = `n${seqIndex % PERSONS}`
+  const nameId = benchIdOf('name', seqIndex % PERSONS)
   const before = benchGivenNames[seqIndex % benchGivenNames.length]
   const after = benchGivenNames[(seqIndex + 1) % benchGivenNames.length]
   return {

@@ -9,7 +9,7 @@ import { useBackend } from '../tests/support/channel'
 import { changeRow } from '@/tree/testing/backendTrees'
 import { treeHost } from '@/tree/treeHost'
 import { listHistory } from '@/versions/historyList'
-import { benchPersonTree, insertInBatches, personIdOf } from './personTrees'
+import { benchIdOf, benchPersonTree, insertInBatches, personIdOf } from './personTrees'
 import { runOnce, timed } from './support/benchRun'
 
 const PERSONS = 10_000
@@ -26,8 +26,8 @@ function* changeRows() {
     const person = personIdOf(command % PERSONS)
     const rows = [
       changeRow({ table: 'persons', rowId: person, op: 'update', before: { id: person, sex: 'M' }, after: { id: person, sex: 'F' } }),
-      changeRow({ table: 'names', rowId: `n${command % PERSONS}`, op: 'update', before: { given: 'Jan' }, after: { given: 'Johannes' } }),
-      changeRow({ table: 'facts', rowId: `fo${command % PERSONS}`, op: 'update', before: { place_id: null }, after: { place_id: 'pl1' } }),
+      changeRow({ table: 'names', rowId: benchIdOf('name', command % PERSONS), op: 'update', before: { given: 'Jan' }, after: { given: 'Johannes' } }),
+      changeRow({ table: 'facts', rowId: benchIdOf('occupation', command % PERSONS), op: 'update', before: { place_id: null }, after: { place_id: benchIdOf('place', 1) } }),
     ].slice(0, Math.min(command % 2 === 0 ? 2 : 3, CHANGE_ROWS - written))
     const commandId = `cmd${command}`
     for (const row of rows) row.params[2] = commandId

@@ -11,7 +11,7 @@ import type { Command } from '@/versions/command'
 import { CommandBus } from '@/versions/CommandBus'
 import { newestSeq } from '@/versions/diff'
 import { historyRestoreCommand } from '@/versions/restore'
-import { benchPersonTree, personIdOf } from './personTrees'
+import { benchIdOf, benchPersonTree, personIdOf } from './personTrees'
 import { median, runOnce } from './support/benchRun'
 
 const PERSONS = 10_000
@@ -26,7 +26,7 @@ const editPerson: Command<number, void> = {
   label: () => 'Persoon gewijzigd',
   async run(index, tx) {
     await tx.update('persons', personIdOf(index), { sex: 'U', living: index % 2 })
-    await tx.update('names', `n${index}`, { given: `Naam ${index}` })
+    await tx.update('names', benchIdOf('name', index), { given: `Naam ${index}` })
   },
 }
 

@@ -10,7 +10,7 @@ import { mergePulledCommands } from '@/hub/merge/mergePulledCommands'
 import type { PulledHubCommand } from '@/hub/transport/syncWire'
 import { upsertStatement } from '@/tree/statements'
 import { treeHost } from '@/tree/treeHost'
-import { benchPersonTree, insertInBatches, waitingRename } from './personTrees'
+import { benchIdOf, benchPersonTree, insertInBatches, waitingRename } from './personTrees'
 import { runOnce } from './support/benchRun'
 
 const PERSONS = 10_000
@@ -21,7 +21,7 @@ const ts = '2026-12-17T08:00:00.000Z'
 const { home } = useBackend()
 
 function pulledRename(i: number): PulledHubCommand {
-  const id = `n${LOCAL + i}`
+  const id = benchIdOf('name', LOCAL + i)
   return {
     commandId: `other${i}`,
     type: 'name.update',

@@ -29,6 +29,7 @@ import { callBackend, openMainPage } from '../tests/e2e/support/page'
 import { openTreeFromStart } from '../tests/e2e/support/personTree'
 import { useSession } from '../tests/e2e/support/session'
 import { median, runOnce } from './support/benchRun'
+import { benchIdOf } from './personTrees'
 import { mapTreeOnDisk } from './support/mapTree'
 import { descendantsNamed, processCpuMs } from './support/processUse'
 
@@ -193,7 +194,7 @@ async function measure(path: string, persons: number) {
   await page.getByRole('menuitem', { name: /^Kaart/ }).click()
   await page.locator('[data-part="map-gl"][data-drawn]').waitFor({ timeout: 120_000 })
   // Over the Netherlands at street zoom, through the place list's focus.
-  await page.evaluate(() => (document.querySelector('#app') as any).__vue_app__.config.globalProperties.$pinia._s.get('ui').showOnMap('pl1'))
+  await page.evaluate((place) => (document.querySelector('#app') as any).__vue_app__.config.globalProperties.$pinia._s.get('ui').showOnMap(place), benchIdOf('place', 1))
   await page.waitForTimeout(3_000)
   const trace = process.env.MAP_PAN_TRACE
   const result = await pan(page, trace && join(trace, `map-pan-${persons}.json`))

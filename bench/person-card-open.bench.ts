@@ -20,7 +20,7 @@ import { insertStatement } from '@/tree/statements'
 import { timestampColumns } from '@/tree/tables'
 import type { TreeDb } from '@/tree/TreeDb'
 import { treeHost } from '@/tree/treeHost'
-import { insertInBatches, keptBenchPersonTree, personIdOf } from './personTrees'
+import { benchIdOf, insertInBatches, keptBenchPersonTree, personIdOf } from './personTrees'
 import { benchSizes, median, runOnce, timed } from './support/benchRun'
 
 const SIZES = benchSizes()
@@ -39,7 +39,7 @@ async function enrich(db: TreeDb, ids: string[]): Promise<void> {
   await db.executeBatch(
     ids.flatMap((id, n) => [
       ...['RESI', 'EDUC', 'CONF', 'EVEN', 'CENS', 'BURI'].map((type, k) =>
-        insert('facts', { id: `x${n}-${k}`, owner_type: 'person', owner_id: id, type, sort_order: 10 + k, place_id: `pl${k}` }),
+        insert('facts', { id: `x${n}-${k}`, owner_type: 'person', owner_id: id, type, sort_order: 10 + k, place_id: benchIdOf('place', k) }),
       ),
       insert('notes', { id: `xn${n}`, target_type: 'fact', target_id: `x${n}-0`, text: 'Woonde aan de Dijk' }),
       insert('media', { id: `xm${n}`, file_name: `foto${n}.jpg`, mime: 'image/jpeg' }),
@@ -55,8 +55,8 @@ async function citeEverywhere(db: TreeDb, size: number): Promise<void> {
     yield insert('sources', { id: 'src', title: 'Doopboek' })
     const cite = (id: string, type: string, target: string) => insert('citations', { id, source_id: 'src', target_type: type, target_id: target })
     for (let i = 0; i < size; i++) {
-      if (i % 10 !== 3) yield cite(`cb${i}`, 'fact', `fb${i}`)
-      yield cite(`cn${i}`, 'name', `n${i}`)
+      if (i % 10 !== 3) yield cite(benchIdOf('birthCitation', i), 'fact', benchIdOf('birth', i))
+      yield cite(benchIdOf('nameCitation', i), 'name', benchIdOf('name', i))
     }
   })
 }

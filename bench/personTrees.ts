@@ -13,6 +13,7 @@ import { timestampColumns } from '@/tree/tables'
 import { scratchFolder } from '@/tree/testing/backendTrees'
 import type { TreeDb } from '@/tree/TreeDb'
 import { treeHost } from '@/tree/treeHost'
+import { benchIdOf } from './support/benchIds'
 import { keptTree } from './support/keptTrees'
 
 const BATCH = 5_000
@@ -23,8 +24,16 @@ const surnameRoots = ['Vries', 'Jong', 'Visser', 'Bakker', 'Smit', 'Meer', 'Boer
 
 export const benchGivenNames = givenNames
 
+export { benchIdOf } from './support/benchIds'
+
 /** The id of the i-th person of a bench tree. */
-export const personIdOf = (i: number) => `p${String(i).padStart(7, '0')}`
+export const personIdOf = (i: number) => benchIdOf('person', i)
+
+/**
+ * The name under which a bench person tree of `persons` is kept. The mark tells it from the
+ * trees kept before the bench trees had ids of the program's own shape.
+ */
+export const keptPersonTreeName = (persons: number, kind = 'persons') => `${kind}-uuid7-${persons}`
 
 function stamped(table: string, row: Row): Row {
   const { created, updated } = timestampColumns(table)
@@ -57,9 +66,9 @@ export async function insertInBatches(db: TreeDb, rows: () => Iterable<Statement
   if (statements.length > 0) await db.executeBatch(statements)
 }
 
-/** The rename of name `n{i}` to `given`, logged as a command of this device waiting to be sent to the hub. */
+/** The rename of the i-th primary name to `given`, logged as a command of this device waiting to be sent to the hub. */
 export function waitingRename(i: number, commandId: string, given: string, by = { deviceId: 'device-1', accountId: 'account-1' }): Statement[] {
-  const id = `n${i}`
+  const id = benchIdOf('name', i)
   return [
     { sql: 'UPDATE names SET given = ? WHERE id = ?', params: [given, id] },
     {
@@ -79,20 +88,20 @@ export async function benchPersonTree(home: string, persons: number, folder = sc
   const db = await emptyBenchTree(home, benchPersonTreeName, folder)
   const places = 500
   await insertInBatches(db, function* () {
-    for (let i = 0; i < places; i++) yield insert('places', { id: `pl${i}`, name: `Plaats ${i}` })
+    for (let i = 0; i < places; i++) yield insert('places', { id: benchIdOf('place', i), name: `Plaats ${i}` })
     for (let i = 0; i < persons; i++) {
       const id = personIdOf(i)
       const born = 1700 + ((i * 7919) % 320)
       const jd = 2341973 + ((i * 7919) % 320) * 365
       yield insert('persons', { id, sex: i % 2 === 0 ? 'M' : 'F' })
       const surname = `${surnameRoots[(i * 31) % surnameRoots.length]}${i % 97 === 0 ? '' : String((i * 13) % 211)}`
-      yield insert('names', { id: `n${i}`, person_id: id, given: givenNames[(i * 17) % givenNames.length], prefix: i % 5 === 0 ? 'de' : null, surname, is_primary: 1, sort_order: 0 })
-      if (i % 10 === 0) yield insert('names', { id: `n${i}b`, person_id: id, given: 'Bijnaam', surname: 'Anders', is_primary: 0, sort_order: 1 })
-      if (i % 10 !== 3) yield factOf(`fb${i}`, id, 'BIRT', born, `pl${i % places}`, jd)
-      if (i % 3 === 0) yield factOf(`fc${i}`, id, 'BAPM', born, null, jd + 7)
-      if (i % 2 === 0) yield factOf(`fd${i}`, id, 'DEAT', born + 70, null, jd + 70 * 365)
-      yield factOf(`fo${i}`, id, 'OCCU', born + 25, null, jd + 25 * 365)
-      if (i > 0 && i % 2 === 0) yield insert('parent_child', { id: `pc${i}`, parent_id: personIdOf(Math.floor(i / 3)), child_id: id })
+      yield insert('names', { id: benchIdOf('name', i), person_id: id, given: givenNames[(i * 17) % givenNames.length], prefix: i % 5 === 0 ? 'de' : null, surname, is_primary: 1, sort_order: 0 })
+      if (i % 10 === 0) yield insert('names', { id: benchIdOf('secondName', i), person_id: id, given: 'Bijnaam', surname: 'Anders', is_primary: 0, sort_order: 1 })
+      if (i % 10 !== 3) yield factOf(benchIdOf('birth', i), id, 'BIRT', born, benchIdOf('place', i % places), jd)
+      if (i % 3 === 0) yield factOf(benchIdOf('baptism', i), id, 'BAPM', born, null, jd + 7)
+      if (i % 2 === 0) yield factOf(benchIdOf('death', i), id, 'DEAT', born + 70, null, jd + 70 * 365)
+      yield factOf(benchIdOf('occupation', i), id, 'OCCU', born + 25, null, jd + 25 * 365)
+      if (i > 0 && i % 2 === 0) yield insert('parent_child', { id: benchIdOf('parentLink', i), parent_id: personIdOf(Math.floor(i / 3)), child_id: id })
     }
   })
   // Written past the engine, so the list's keys are made as after an import.
@@ -113,7 +122,7 @@ export interface KeptTreeMigration {
 export async function keptBenchPersonTree(home: string, persons: number, migrated?: (migration: KeptTreeMigration) => void): Promise<TreeDb> {
   setActivePinia(createPinia())
   const folder = scratchFolder(home)
-  await keptTree(folder, `persons-${persons}`, async () => treeHost.close(await benchPersonTree(home, persons, folder)))
+  await keptTree(folder, keptPersonTreeName(persons), async () => treeHost.close(await benchPersonTree(home, persons, folder)))
   const db = await treeHost.open(join(folder, benchPersonTreeName))
   const started = performance.now()
   const versions = await migrateSchema(db)

@@ -14,6 +14,7 @@ import { searchText } from '@/search/text/queries/searchText'
 import { createTreeEvents, dataChangeEvents } from '@/tree/events/treeEvents'
 import { treeHost } from '@/tree/treeHost'
 import { CommandBus } from '@/versions/CommandBus'
+import { benchIdOf } from './personTrees'
 import { benchSizes, median, runOnce, timed } from './support/benchRun'
 import { benchSearchTree } from './support/searchTrees'
 
@@ -41,7 +42,7 @@ bench(
       lines.push(`search-fuzzy-${persons}: ${Math.round(await timed(RUNS, search))} ms`)
       const afterEdit: number[] = []
       for (let run = 0; run < RUNS; run++) {
-        await bus.execute(updateName, { id: `n${run * 7}`, patch: { surname: `Hoekstra${run}` } })
+        await bus.execute(updateName, { id: benchIdOf('name', run * 7), patch: { surname: `Hoekstra${run}` } })
         afterEdit.push(await timed(1, search))
       }
       lines.push(`search-fuzzy-after-edit-${persons}: ${Math.round(median(afterEdit))} ms`)

@@ -5,7 +5,7 @@ import { createPinia, setActivePinia } from 'pinia'
 import { scratchFolder } from '@/tree/testing/backendTrees'
 import type { TreeDb } from '@/tree/TreeDb'
 import { treeHost } from '@/tree/treeHost'
-import { benchPersonTree, benchPersonTreeName } from '../personTrees'
+import { benchPersonTree, benchPersonTreeName, keptPersonTreeName } from '../personTrees'
 import { keptTree } from './keptTrees'
 import { addCopies } from './personCopies'
 
@@ -15,12 +15,12 @@ export async function keptPersonTree(home: string, persons: number, copiesEvery?
   const folder = scratchFolder(home)
   const path = join(folder, benchPersonTreeName)
   const plain = () =>
-    keptTree(folder, `persons-${persons}`, async () => {
+    keptTree(folder, keptPersonTreeName(persons), async () => {
       await treeHost.close(await benchPersonTree(home, persons, folder))
     })
   if (!copiesEvery) await plain()
   else
-    await keptTree(folder, `persons-${persons}-copies-${copiesEvery}`, async () => {
+    await keptTree(folder, `${keptPersonTreeName(persons)}-copies-${copiesEvery}`, async () => {
       await plain()
       const db = await treeHost.open(path)
       await addCopies(db, persons, copiesEvery)

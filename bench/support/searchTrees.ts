@@ -7,13 +7,13 @@ import { seedStatements } from '@/tree/seed/seedStatements'
 import { scratchFolder } from '@/tree/testing/backendTrees'
 import type { TreeDb } from '@/tree/TreeDb'
 import { treeHost } from '@/tree/treeHost'
-import { benchPersonTree, benchPersonTreeName } from '../personTrees'
+import { benchPersonTree, benchPersonTreeName, keptPersonTreeName } from '../personTrees'
 import { keptTree } from './keptTrees'
 
 export async function benchSearchTree(home: string, persons: number): Promise<TreeDb> {
   setActivePinia(createPinia())
   const folder = scratchFolder(home)
-  await keptTree(folder, `search-${persons}`, async () => {
+  await keptTree(folder, keptPersonTreeName(persons, 'search'), async () => {
     const db = await benchPersonTree(home, persons, folder)
     await db.executeBatch([...seedStatements(), ...searchIndexRebuildStatements()])
     await treeHost.close(db)

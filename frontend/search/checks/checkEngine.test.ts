@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest'
 import type { GenDate } from '@/records/dates'
 import { assembleModel } from './assembleModel'
+import type { Finding } from './checkModel'
 import { CHECK_PROFILES, CHECK_RULE_IDS, CHECK_RULES } from './checkRules'
 import type { CheckRows } from './checkRows'
 import { dateInterval, entirelyBefore, intervalReader, maxYears, roundYears, rowInterval } from './dateInterval'
@@ -269,6 +270,19 @@ describe('the runner', () => {
     ])
     const total = plan.rules.length
     expect(progress).toEqual(Array.from({ length: total }, (_, i) => [i + 1, total]).flat())
+  })
+
+  it('adds a run to the findings a person already has, after them and in the order emitted', async () => {
+    const m = await assembleModel(rows(), today)
+    const plan = checkPlan(defaultCheckSettings())
+    const fresh: PersonFindings = new Map()
+    await applyPlan(plan, m, focusOf(m, ['a']), fresh)
+    const kept: Finding = { ruleId: 'date.future', level: 'warning', targetType: 'fact', targetId: 'x', personId: 'a', params: {} }
+    const results: PersonFindings = new Map([['a', [kept]]])
+    await applyPlan(plan, m, focusOf(m, ['a', 'b']), results)
+    expect(fresh.get('a')!.length).toBeGreaterThan(1)
+    expect(results.get('a')).toEqual([kept, ...fresh.get('a')!])
+    expect(results.has('b')).toBe(true)
   })
 
   it('keeps findings that differ only in their params or person apart', async () => {

@@ -6,7 +6,7 @@ import type { Page } from 'playwright-core'
 import { serveTransport, setTransport } from '@/shell/platform/channel'
 import { scratchFolder } from '@/tree/testing/backendTrees'
 import { treeHost } from '@/tree/treeHost'
-import { benchPersonTree, benchPersonTreeName } from '../../../bench/personTrees'
+import { benchPersonTree, benchPersonTreeName, keptPersonTreeName } from '../../../bench/personTrees'
 import { keptTree } from '../../../bench/support/keptTrees'
 import type { RunningBackend } from '../../support/backend'
 import { loopbackFetch } from '../../support/loopbackFetch'
@@ -16,7 +16,7 @@ import { queueDialogAnswers } from './page'
 export async function personTreeOnDisk(backend: RunningBackend, persons: number): Promise<string> {
   setTransport(serveTransport({ base: backend.base, token: backend.token }, loopbackFetch as typeof fetch))
   const folder = scratchFolder(backend.home)
-  await keptTree(folder, `persons-${persons}`, async () => treeHost.close(await benchPersonTree(backend.home, persons, folder)))
+  await keptTree(folder, keptPersonTreeName(persons), async () => treeHost.close(await benchPersonTree(backend.home, persons, folder)))
   return join(folder, benchPersonTreeName)
 }
 
