@@ -298,8 +298,7 @@ class TrackReader {
       return x.order < y.order;
     };
     std::size_t persons = personIds_.texts().size();
-    std::vector<int> withFacts;
-    std::vector<std::int64_t> firstYears(persons, 0);
+    std::vector<TrackKey> keys;
     for (std::size_t person = 0; person < persons; ++person) {
       int first = personStarts_[person];
       int end = personStarts_[person + 1];
@@ -310,16 +309,32 @@ class TrackReader {
         for (; j > first && before(row, grouped_[j - 1]); --j) grouped_[j] = grouped_[j - 1];
         grouped_[j] = row;
       }
-      firstYears[person] = grouped_[first].year;
-      withFacts.push_back(static_cast<int>(person));
+      keys.push_back({grouped_[first].year, idPrefix(personIds_.texts()[person]), static_cast<int>(person)});
     }
     const auto& ids = personIds_.texts();
-    std::sort(withFacts.begin(), withFacts.end(), [&](int a, int b) {
-      auto x = firstYears[a];
-      auto y = firstYears[b];
-      return x != y ? x < y : ids[a] < ids[b];
+    // Most ties of year are settled by the keys' own prefixes, without a visit to the ids.
+    std::sort(keys.begin(), keys.end(), [&](const TrackKey& x, const TrackKey& y) {
+      if (x.year != y.year) return x.year < y.year;
+      if (x.prefix != y.prefix) return x.prefix < y.prefix;
+      return ids[x.person] < ids[y.person];
     });
-    return withFacts;
+    std::vector<int> order(keys.size());
+    for (std::size_t i = 0; i < keys.size(); ++i) order[i] = keys[i].person;
+    return order;
+  }
+
+  struct TrackKey {
+    std::int64_t year;
+    std::uint64_t prefix;
+    int person;
+  };
+
+  /// The first eight bytes of an id as one number, in the id's byte order: a shorter id
+  /// is padded with zero bytes, which keeps it before every longer id it begins.
+  static std::uint64_t idPrefix(std::string_view id) {
+    std::uint64_t prefix = 0;
+    for (std::size_t i = 0; i < 8; ++i) prefix = (prefix << 8) | (i < id.size() ? static_cast<unsigned char>(id[i]) : 0u);
+    return prefix;
   }
 
   /// The tracks as lists of numbers: the persons, how many stops each has, and each stop's

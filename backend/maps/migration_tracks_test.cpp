@@ -119,6 +119,16 @@ TEST_F(MigrationTracks, AnswerTheStopsAsNumbersAndTheirFactIdsAsOneText) {
                 R"(,"places":[],"persons":[],"stopCounts":[],"stops":[],"factIds":"[]","undated":[],"missing":[]})");
 }
 
+TEST_F(MigrationTracks, PutTracksOfOneYearInTheByteOrderOfTheirIds) {
+  // Ids alike in their first eight bytes, one that begins the others, and one past ASCII.
+  facts(
+      "('1', 'person', 'person-0001-b', 'BIRT', '1850', NULL, 0, 'a'), ('2', 'person', '\xC3\xA9', 'BIRT', '1850', NULL, 0, 'a'),"
+      "('3', 'person', 'z', 'BIRT', '1850', NULL, 0, 'a'), ('4', 'person', 'person-0001-a', 'BIRT', '1850', NULL, 0, 'a'),"
+      "('5', 'person', 'perso', 'BIRT', '1850', NULL, 0, 'a'), ('6', 'person', 'zz', 'BIRT', '1849', NULL, 0, 'a')");
+  auto answer = Json::parse(answerText());
+  EXPECT_EQ(answer["persons"], Json::parse(R"(["zz", "perso", "person-0001-a", "person-0001-b", "z", "\u00e9"])"));
+}
+
 TEST_F(MigrationTracks, RefuseAnUnknownTree) {
   EXPECT_EQ(app::errorOf(test.call("migration_tracks", {{"tree", "t9"}, {"hidden", Json::array()},
                                                         {"excluded", Json::array()}, {"undatedKept", 1}})),
