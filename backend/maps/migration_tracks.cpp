@@ -138,16 +138,17 @@ struct Place {
   std::string nameJson{};
   std::string coordinatesJson{};  // ",lat,lon"
   std::uint64_t missing = 0;
-  int number = -1;  // among the places of stops
 };
 
 struct Row {
-  std::string fid{};
+  std::uint32_t fidStart = 0;  // in the reader's text of fact ids
+  std::uint32_t fidSize = 0;
+  std::int8_t type = 0;
   bool shared = false;  // a couple's fact, with a row per partner
-  int type = 0;
+  bool dated = false;
   int person = 0;
   int place = 0;
-  std::optional<std::int64_t> year{};
+  std::int64_t year = 0;
   double key = 0;
   double order = 0;
 };
@@ -179,19 +180,23 @@ class TrackReader {
     if (!person_->kept) return bytes_;
     if (person_->number < 0) person_->number = personIds_.find(person_->id);
     auto typeName = textOf(statement, Type);
-    Row row{.fid = std::string(fid),
+    auto year = yearOf(textOf(statement, Date1));
+    Row row{.fidStart = static_cast<std::uint32_t>(fids_.size()),
+            .fidSize = static_cast<std::uint32_t>(fid.size()),
+            .type = static_cast<std::int8_t>(std::find(kStopTypes.begin(), kStopTypes.end(), typeName) - kStopTypes.begin()),
             .shared = shared,
-            .type = static_cast<int>(std::find(kStopTypes.begin(), kStopTypes.end(), typeName) - kStopTypes.begin()),
+            .dated = year.has_value(),
             .person = person_->number,
             .place = placeIds_.find(textOf(statement, PlaceId)),
-            .year = yearOf(textOf(statement, Date1))};
-    if (row.year) {
-      row.key = sqlite3_column_type(statement, SortDate) == SQLITE_NULL ? approxDayNumber(*row.year)
+            .year = year.value_or(0)};
+    if (year) {
+      row.key = sqlite3_column_type(statement, SortDate) == SQLITE_NULL ? approxDayNumber(*year)
                                                                         : sqlite3_column_double(statement, SortDate);
       row.order = sqlite3_column_double(statement, SortOrder);
     }
-    bytes_ += fid.size() + 32;
-    rows_.push_back(std::move(row));
+    fids_.append(fid);
+    bytes_ += fid.size() + sizeof(Row);
+    rows_.push_back(row);
     return bytes_;
   }
 
@@ -219,29 +224,31 @@ class TrackReader {
   }
 
   platform::JsonText answer() {
-    std::vector<int> dated;
+    // Whether each place makes stops, looked up in a list small enough to stay in the cache.
+    std::vector<std::int8_t> placeKind(places_.size());
+    for (std::size_t i = 0; i < places_.size(); ++i) placeKind[i] = places_[i].exists ? (places_[i].placed ? 2 : 1) : 0;
+    std::vector<Row> dated;
+    dated.reserve(rows_.size());
     std::string undated;
     std::uint64_t undatedCount = 0;
-    for (int number = 0; number < static_cast<int>(rows_.size()); ++number) {
-      const auto& row = rows_[number];
-      auto& place = places_[row.place];
+    for (const auto& row : rows_) {
       // A fact whose place row is gone is left out.
-      if (!place.exists || (row.shared && dropped_.contains(row.fid))) continue;
-      if (!place.placed) {
-        ++place.missing;
-      } else if (!row.year) {
+      if (placeKind[row.place] == 0 || (row.shared && dropped_.contains(fidOf(row)))) continue;
+      if (placeKind[row.place] == 1) {
+        ++places_[row.place].missing;
+      } else if (!row.dated) {
         if (undatedCount++ >= undatedKept_) continue;
         undated += undated.empty() ? "[" : ",[";
-        appendText(undated, row.fid);
+        appendText(undated, fidOf(row));
         undated += ",\"";
         undated += kStopTypes[row.type];
         undated += "\",";
         appendText(undated, personIds_.texts()[row.person]);
         undated.push_back(',');
-        undated += place.nameJson;
+        undated += places_[row.place].nameJson;
         undated.push_back(']');
       } else {
-        dated.push_back(number);
+        dated.push_back(row);
       }
     }
     groupByPerson(dated);
@@ -251,10 +258,8 @@ class TrackReader {
       out += kStopTypes[i];
       out.push_back('"');
     }
-    std::string placesJson;
-    std::string tracksJson;
-    for (int person : trackOrder()) writeTrack(person, tracksJson, placesJson);
-    out += "],\"places\":[" + placesJson + "],\"tracks\":[" + tracksJson + "],\"undated\":[" + undated + "],\"missing\":[";
+    writeTracks(trackOrder(), out);
+    out += ",\"undated\":[" + undated + "],\"missing\":[";
     bool first = true;
     for (const auto& place : places_) {
       if (place.missing == 0) continue;
@@ -269,78 +274,117 @@ class TrackReader {
   }
 
  private:
-  /// The dated rows grouped by person in one counting pass, each person's in row order.
-  void groupByPerson(const std::vector<int>& dated) {
+  std::string_view fidOf(const Row& row) const { return std::string_view(fids_).substr(row.fidStart, row.fidSize); }
+
+  /// The dated rows moved into person order in one counting pass, each person's in row
+  /// order: the passes after it then read them in sequence rather than all over memory.
+  void groupByPerson(const std::vector<Row>& dated) {
     std::size_t persons = personIds_.texts().size();
     personStarts_.assign(persons + 1, 0);
-    for (int row : dated) ++personStarts_[rows_[row].person + 1];
+    for (const auto& row : dated) ++personStarts_[row.person + 1];
     for (std::size_t person = 0; person < persons; ++person) personStarts_[person + 1] += personStarts_[person];
     std::vector<int> next(personStarts_.begin(), personStarts_.end() - 1);
-    personRows_.resize(dated.size());
-    for (int row : dated) personRows_[next[rows_[row].person]++] = row;
+    grouped_.resize(dated.size());
+    for (const auto& row : dated) grouped_[next[row.person]++] = row;
   }
 
   /// Sorts each person's facts by day, same-day rank and order, keeping equal ones in
   /// row order, and answers the persons with facts by first stop year, then id. A person
   /// has few facts, so each is put in place by a plain insertion.
   std::vector<int> trackOrder() {
-    auto before = [&](int a, int b) {
-      const auto& x = rows_[a];
-      const auto& y = rows_[b];
+    auto before = [](const Row& x, const Row& y) {
       if (x.key != y.key) return x.key < y.key;
       if (kSameDayRanks[x.type] != kSameDayRanks[y.type]) return kSameDayRanks[x.type] < kSameDayRanks[y.type];
       return x.order < y.order;
     };
     std::size_t persons = personIds_.texts().size();
-    std::vector<int> withFacts;
-    std::vector<std::int64_t> firstYears(persons, 0);
+    std::vector<TrackKey> keys;
     for (std::size_t person = 0; person < persons; ++person) {
       int first = personStarts_[person];
       int end = personStarts_[person + 1];
       if (first == end) continue;
       for (int i = first + 1; i < end; ++i) {
-        int row = personRows_[i];
+        Row row = grouped_[i];
         int j = i;
-        for (; j > first && before(row, personRows_[j - 1]); --j) personRows_[j] = personRows_[j - 1];
-        personRows_[j] = row;
+        for (; j > first && before(row, grouped_[j - 1]); --j) grouped_[j] = grouped_[j - 1];
+        grouped_[j] = row;
       }
-      firstYears[person] = *rows_[personRows_[first]].year;
-      withFacts.push_back(static_cast<int>(person));
+      keys.push_back({grouped_[first].year, idPrefix(personIds_.texts()[person]), static_cast<int>(person)});
     }
     const auto& ids = personIds_.texts();
-    std::sort(withFacts.begin(), withFacts.end(), [&](int a, int b) {
-      auto x = firstYears[a];
-      auto y = firstYears[b];
-      return x != y ? x < y : ids[a] < ids[b];
+    // Most ties of year are settled by the keys' own prefixes, without a visit to the ids.
+    std::sort(keys.begin(), keys.end(), [&](const TrackKey& x, const TrackKey& y) {
+      if (x.year != y.year) return x.year < y.year;
+      if (x.prefix != y.prefix) return x.prefix < y.prefix;
+      return ids[x.person] < ids[y.person];
     });
-    return withFacts;
+    std::vector<int> order(keys.size());
+    for (std::size_t i = 0; i < keys.size(); ++i) order[i] = keys[i].person;
+    return order;
   }
 
-  /// A run of facts at one place is one stop, with the first fact's type and year.
-  void writeTrack(int number, std::string& tracks, std::string& places) {
-    tracks += tracks.empty() ? "[" : ",[";
-    appendText(tracks, personIds_.texts()[number]);
-    int lastPlace = -1;
-    for (int k = personStarts_[number]; k < personStarts_[number + 1]; ++k) {
-      const auto& fact = rows_[personRows_[k]];
-      if (fact.place == lastPlace) continue;
-      lastPlace = fact.place;
-      auto& place = places_[fact.place];
-      if (place.number < 0) {
-        place.number = placeCount_++;
-        places += place.number ? ",[" : "[";
-        places += place.idJson + "," + place.nameJson + place.coordinatesJson + "]";
+  struct TrackKey {
+    std::int64_t year;
+    std::uint64_t prefix;
+    int person;
+  };
+
+  /// The first eight bytes of an id as one number, in the id's byte order: a shorter id
+  /// is padded with zero bytes, which keeps it before every longer id it begins.
+  static std::uint64_t idPrefix(std::string_view id) {
+    std::uint64_t prefix = 0;
+    for (std::size_t i = 0; i < 8; ++i) prefix = (prefix << 8) | (i < id.size() ? static_cast<unsigned char>(id[i]) : 0u);
+    return prefix;
+  }
+
+  /// The tracks as lists of numbers: the persons, how many stops each has, and each stop's
+  /// type, place and year. A run of facts at one place is one stop, with the first fact's
+  /// type and year. The stops' fact ids come as one JSON text, which the page reads only
+  /// when asked, and the places once each in order of first stop.
+  void writeTracks(const std::vector<int>& order, std::string& out) {
+    std::vector<int> placeNumbers(places_.size(), -1);
+    int placeCount = 0;
+    std::string places;
+    std::string persons;
+    std::string counts;
+    std::string stops;
+    std::string factIds = "[";
+    stops.reserve(16 * grouped_.size());
+    factIds.reserve(fids_.size() + 3 * grouped_.size());
+    for (int number : order) {
+      persons += persons.empty() ? "" : ",";
+      appendText(persons, personIds_.texts()[number]);
+      int lastPlace = -1;
+      int stopCount = 0;
+      for (int k = personStarts_[number]; k < personStarts_[number + 1]; ++k) {
+        const auto& fact = grouped_[k];
+        if (fact.place == lastPlace) continue;
+        lastPlace = fact.place;
+        int& placeNumber = placeNumbers[fact.place];
+        if (placeNumber < 0) {
+          placeNumber = placeCount++;
+          const auto& place = places_[fact.place];
+          places += placeNumber ? ",[" : "[";
+          places += place.idJson + "," + place.nameJson + place.coordinatesJson + "]";
+        }
+        if (!stops.empty()) stops.push_back(',');
+        appendNumber(stops, fact.type);
+        stops.push_back(',');
+        appendNumber(stops, placeNumber);
+        stops.push_back(',');
+        appendNumber(stops, fact.year);
+        if (factIds.size() > 1) factIds.push_back(',');
+        appendText(factIds, fidOf(fact));
+        ++stopCount;
       }
-      tracks.push_back(',');
-      appendText(tracks, fact.fid);
-      tracks.push_back(',');
-      appendNumber(tracks, fact.type);
-      tracks.push_back(',');
-      appendNumber(tracks, place.number);
-      tracks.push_back(',');
-      appendNumber(tracks, *fact.year);
+      if (!counts.empty()) counts.push_back(',');
+      appendNumber(counts, stopCount);
     }
-    tracks.push_back(']');
+    factIds.push_back(']');
+    out += "],\"places\":[" + places + "],\"persons\":[" + persons + "],\"stopCounts\":[" + counts + "],\"stops\":[";
+    out += stops;
+    out += "],\"factIds\":";
+    db::appendJsonString(out, factIds);
   }
 
   struct LastPerson {
@@ -359,11 +403,11 @@ class TrackReader {
   Numbered placeIds_;
   Numbered personIds_;
   std::vector<Place> places_;
-  std::vector<int> personStarts_;  // where each person's rows start in personRows_
-  std::vector<int> personRows_;
+  std::vector<int> personStarts_;  // where each person's rows start in grouped_
+  std::vector<Row> grouped_;
   std::vector<Row> rows_;
+  std::string fids_;  // the fact ids of the rows, one after the other
   std::size_t bytes_ = 0;
-  int placeCount_ = 0;
 };
 
 }  // namespace

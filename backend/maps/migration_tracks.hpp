@@ -23,10 +23,11 @@ struct TrackScope {
 };
 
 /// Every person's track through the places of their dated, placed life events, in one
-/// compact answer: {"types", "places" [[id, name, lat, lon]], "tracks" [[personId, then
-/// factId, type number, place number, year per stop]], "undated" [[factId, type,
-/// personId, placeName]], "missing" [[id, name, total]]}. Tracks come by first year,
-/// then by person id in byte order; the page puts equal years in its own order.
+/// compact answer: {"types", "places" [[id, name, lat, lon]], "persons" [personId per
+/// track], "stopCounts" [stops per track], "stops" [type number, place number, year per
+/// stop], "factIds" (the JSON text of the stops' fact ids), "undated" [[factId, type,
+/// personId, placeName]], "missing" [[id, name, total]]}. Tracks come by first year, then
+/// by person id in byte order; the page puts equal years in its own order.
 std::expected<platform::JsonText, std::string> migration_tracks(db::Trees& trees, const std::string& tree,
                                                                 const TrackScope& scope);
 

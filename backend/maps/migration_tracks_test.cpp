@@ -35,12 +35,32 @@ class MigrationTracks : public ::testing::Test {
 
   void facts(const std::string& values) { run("INSERT INTO facts VALUES " + values); }
 
-  std::string tracks(Json scope = Json::object()) {
+  std::string answerText(Json scope = Json::object()) {
     Json args{{"tree", tree}, {"hidden", Json::array()}, {"excluded", Json::array()}, {"undatedKept", 200}};
     args.update(scope);
     auto answer = test.call("migration_tracks", args);
     EXPECT_TRUE(std::holds_alternative<platform::JsonText>(answer)) << app::errorOf(answer);
     return std::holds_alternative<platform::JsonText>(answer) ? std::get<platform::JsonText>(answer).text : "";
+  }
+
+  /// The answer with each track as one list, [personId, then factId, type, place, year
+  /// per stop], so that a case reads as tracks.
+  std::string tracks(Json scope = Json::object()) {
+    auto answer = Json::parse(answerText(std::move(scope)));
+    auto factIds = Json::parse(answer["factIds"].get<std::string>());
+    const auto& stops = answer["stops"];
+    Json tracks = Json::array();
+    std::size_t stop = 0;
+    for (std::size_t track = 0; track < answer["persons"].size(); ++track) {
+      Json one = Json::array({answer["persons"][track]});
+      for (int k = 0; k < answer["stopCounts"][track].get<int>(); ++k, ++stop)
+        one.insert(one.end(), {factIds[stop], stops[3 * stop], stops[3 * stop + 1], stops[3 * stop + 2]});
+      tracks.push_back(one);
+    }
+    EXPECT_EQ(3 * stop, stops.size());
+    EXPECT_EQ(stop, factIds.size());
+    return std::string("{") + kTypes + ",\"places\":" + answer["places"].dump() + ",\"tracks\":" + tracks.dump() +
+           ",\"undated\":" + answer["undated"].dump() + ",\"missing\":" + answer["missing"].dump() + "}";
   }
 };
 
@@ -83,6 +103,30 @@ TEST_F(MigrationTracks, GiveCouplesFactsToBothPartnersAndLeaveOutWhomTheScopeLea
                 R"(,"tracks":[["h","bh",0,0,1850,"m",4,1,1875]],"undated":[],"missing":[["x","Ergens",1]]})");
   EXPECT_EQ(tracks({{"persons", Json::array()}}),
             std::string("{") + kTypes + R"(,"places":[],"tracks":[],"undated":[],"missing":[]})");
+}
+
+TEST_F(MigrationTracks, AnswerTheStopsAsNumbersAndTheirFactIdsAsOneText) {
+  // Fact ids are text of any kind: the one text holds them escaped.
+  facts(
+      "('b\"1', 'person', 'p', 'BIRT', '1850', NULL, 0, 'a'), ('m,1', 'person', 'p', 'MARR', '1875', NULL, 0, 'b'),"
+      "('q1', 'person', 'q', 'DEAT', '1900', NULL, 0, 'b')");
+  EXPECT_EQ(answerText(), std::string("{") + kTypes +
+                              R"(,"places":[["a","Dokkum",53.5,6.0],["b","Sneek",53.0,5.5]],"persons":["p","q"],)"
+                              R"("stopCounts":[2,1],"stops":[0,0,1850,4,1,1875,7,1,1900],)"
+                              R"("factIds":"[\"b\\\"1\",\"m,1\",\"q1\"]","undated":[],"missing":[]})");
+  EXPECT_EQ(answerText({{"persons", Json::array()}}),
+            std::string("{") + kTypes +
+                R"(,"places":[],"persons":[],"stopCounts":[],"stops":[],"factIds":"[]","undated":[],"missing":[]})");
+}
+
+TEST_F(MigrationTracks, PutTracksOfOneYearInTheByteOrderOfTheirIds) {
+  // Ids alike in their first eight bytes, one that begins the others, and one past ASCII.
+  facts(
+      "('1', 'person', 'person-0001-b', 'BIRT', '1850', NULL, 0, 'a'), ('2', 'person', '\xC3\xA9', 'BIRT', '1850', NULL, 0, 'a'),"
+      "('3', 'person', 'z', 'BIRT', '1850', NULL, 0, 'a'), ('4', 'person', 'person-0001-a', 'BIRT', '1850', NULL, 0, 'a'),"
+      "('5', 'person', 'perso', 'BIRT', '1850', NULL, 0, 'a'), ('6', 'person', 'zz', 'BIRT', '1849', NULL, 0, 'a')");
+  auto answer = Json::parse(answerText());
+  EXPECT_EQ(answer["persons"], Json::parse(R"(["zz", "perso", "person-0001-a", "person-0001-b", "z", "\u00e9"])"));
 }
 
 TEST_F(MigrationTracks, RefuseAnUnknownTree) {

@@ -98,6 +98,35 @@ function entriesByYear(years: Float64Array): Int32Array {
   return stableByKey(order, keys, last - first + 1)
 }
 
+/**
+ * Flows by their two places, in an open-addressed table of flow numbers: a leg looks its
+ * flow up by two numbers, with no key object or boxed number made per leg.
+ */
+class FlowTable {
+  /** Flow number + 1 per slot; 0 is empty. */
+  readonly flows: Int32Array
+  readonly #mask: number
+
+  constructor(most: number) {
+    let size = 16
+    while (size < 2 * most) size *= 2
+    this.flows = new Int32Array(size)
+    this.#mask = size - 1
+  }
+
+  /** The slot of the flow from `from` to `to`, or the empty slot where it goes. */
+  slot(from: number, to: number, places: Int32Array): number {
+    let hash = Math.imul(from, 0x9e3779b1) ^ to
+    hash = Math.imul(hash ^ (hash >>> 16), 0x85ebca6b)
+    let slot = (hash ^ (hash >>> 13)) & this.#mask
+    for (;;) {
+      const held = this.flows[slot] - 1
+      if (held < 0 || (places[2 * held] === from && places[2 * held + 1] === to)) return slot
+      slot = (slot + 1) & this.#mask
+    }
+  }
+}
+
 export function flowIndex(tracks: MigrationTracks): FlowIndex {
   const known = indexes.get(tracks)
   if (known) return known
@@ -105,7 +134,7 @@ export function flowIndex(tracks: MigrationTracks): FlowIndex {
   const placeCount = placeNames.length
   // Every list below has at most one entry per leg.
   const size = tracks.legCount
-  const flowOf = new Map<number, number>()
+  const flowOf = new FlowTable(size)
   const flowPlaces = new Int32Array(2 * size)
   const flowTracks = new Int32Array(size)
   const flowLegs = new Int32Array(size)
@@ -128,11 +157,11 @@ export function flowIndex(tracks: MigrationTracks): FlowIndex {
       arrivals[legNumber++] = year
       const from = stopPlaces[stop]
       const to = stopPlaces[stop + 1]
-      const key = from * placeCount + to
-      let flow = flowOf.get(key)
-      if (flow === undefined) {
+      const slot = flowOf.slot(from, to, flowPlaces)
+      let flow = flowOf.flows[slot] - 1
+      if (flow < 0) {
         flow = flowCount++
-        flowOf.set(key, flow)
+        flowOf.flows[slot] = flow + 1
         flowPlaces[2 * flow] = from
         flowPlaces[2 * flow + 1] = to
         flowTracks[flow] = track

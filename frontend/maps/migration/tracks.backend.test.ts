@@ -66,6 +66,44 @@ describe('loading migration tracks', () => {
   })
 })
 
+describe('the order and fact ids of loaded tracks', () => {
+  it.each<[string, string[]]>([
+    ['plain ids, already in order', ['a1', 'a2', 'b1']],
+    ['ids whose byte order is not the locale order', ['B', 'a', 'é', 'e', 'Z']],
+  ])('puts the tracks of one year in the locale order of their ids, for %s, with the earlier year first', async (_, ids) => {
+    await insertRows(tree.db, [
+      ['persons', [...ids, 'early'].map((id) => ({ id, living: 0 }))],
+      ['places', [{ id: 'a', name: 'Dokkum', latitude: 53.33, longitude: 6 }, { id: 'b', name: 'Sneek', latitude: 53.03, longitude: 5.66 }]],
+      [
+        'facts',
+        [
+          ...ids.flatMap((id) => [
+            { id: `b-${id}`, owner_type: 'person', owner_id: id, type: 'BIRT', place_id: 'a', date1: '1850' },
+            { id: `d-${id}`, owner_type: 'person', owner_id: id, type: 'DEAT', place_id: 'b', date1: '1900' },
+          ]),
+          { id: 'b-early', owner_type: 'person', owner_id: 'early', type: 'BIRT', place_id: 'b', date1: '1849' },
+        ],
+      ],
+    ])
+    const tracks = await loadMigrationTracks(tree.db)
+    expect(tracks.tracks.map((track) => track.personId)).toEqual(['early', ...[...ids].sort(new Intl.Collator().compare)])
+    expect(tracks.tracks.map((track) => track.stops.length)).toEqual([1, ...ids.map(() => 2)])
+  })
+
+  it('gives each stop its fact id, whatever characters the id holds', async () => {
+    const factIds = ['plain', 'with "quotes"', 'comma,and\\backslash', 'ünï\u00e7ode', '[]']
+    await insertRows(tree.db, [
+      ['persons', [{ id: 'p', living: 0 }]],
+      ['places', factIds.map((_, i) => ({ id: `pl${i}`, name: `Plaats ${i}`, latitude: 50 + i, longitude: 5 }))],
+      ['facts', factIds.map((id, i) => ({ id, owner_type: 'person', owner_id: 'p', type: 'RESI', place_id: `pl${i}`, date1: String(1850 + i) }))],
+    ])
+    const [track] = (await loadMigrationTracks(tree.db)).tracks
+    expect(track.stops.map((stop) => stop.factId)).toEqual(factIds)
+    expect(track.stops[1]).toEqual({ factId: 'with "quotes"', type: 'RESI', placeId: 'pl1', name: 'Plaats 1', lat: 51, lon: 5, year: 1851 })
+    expect(track.legs[0]).toMatchObject({ personId: 'p', track: 0, from: { factId: 'plain' }, to: { factId: 'with "quotes"' } })
+  })
+})
+
 /** The tracks as read with every column of a row joined in by one statement. */
 async function tracksFromWideRows(filter: TrackFilter): Promise<ReturnType<typeof buildMigrationTracks>> {
   const scope = await mapScopeQuery(tree.db, { ...filter, types: migrationFactTypes }, {})

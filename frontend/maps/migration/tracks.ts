@@ -221,19 +221,45 @@ function finishTracks(tracks: MigrationTrack[], missing: MissingPlace[], undated
 }
 
 /**
- * The back end's tracks: stops as fact id, type number, place number and year, places
- * once each. They come grouped, sorted and cut into stops, by first year and then id.
+ * The back end's tracks: the persons, how many stops each has, and each stop as type
+ * number, place number and year, the places once each. They come grouped, sorted and cut
+ * into stops, by first year and then id. The stops' fact ids come as one JSON text.
  */
 interface TracksAnswer {
   types: string[]
   places: [id: string, name: string, lat: number, lon: number][]
-  tracks: [personId: string, ...stops: (string | number)[]][]
+  persons: string[]
+  stopCounts: number[]
+  stops: number[]
+  factIds: string
   undated: [factId: string, type: string, personId: string, placeName: string][]
   missing: [id: string, name: string, total: number][]
 }
 
-type AnswerPlace = TracksAnswer['places'][number]
-type PackedTrack = TracksAnswer['tracks'][number]
+/** The stops' fact ids, read from their text when one is first asked for: a map of flows reads none. */
+class FactIds {
+  readonly #text: string
+  #ids: string[] | null = null
+
+  constructor(text: string) {
+    this.#text = text
+  }
+
+  at(stop: number): string {
+    return (this.#ids ??= JSON.parse(this.#text) as string[])[stop]
+  }
+}
+
+interface AnswerStops {
+  answer: TracksAnswer
+  factIds: FactIds
+}
+
+function answerStop({ answer, factIds }: AnswerStops, stop: number): MigrationStop {
+  const [placeId, name, lat, lon] = answer.places[answer.stops[3 * stop + 1]]
+  const made = { type: answer.types[answer.stops[3 * stop]], placeId, name, lat, lon, year: answer.stops[3 * stop + 2] } as MigrationStop
+  return Object.defineProperty(made, 'factId', { get: () => factIds.at(stop), enumerable: true })
+}
 
 /**
  * A track of the back end's answer that makes its stops and legs when they are first read:
@@ -244,30 +270,26 @@ class AnswerTrack implements MigrationTrack {
   name = ''
   readonly personId: string
   readonly moves: number
-  readonly #packed: PackedTrack
+  readonly #stopsOf: AnswerStops
   readonly #index: number
-  readonly #places: readonly AnswerPlace[]
-  readonly #types: readonly string[]
+  readonly #first: number
+  readonly #count: number
   #stops: MigrationStop[] | null = null
   #legs: MigrationLeg[] | null = null
 
-  constructor(packed: PackedTrack, index: number, places: readonly AnswerPlace[], types: readonly string[]) {
-    this.personId = packed[0]
-    this.moves = (packed.length - 1) / 4 - 1
-    this.#packed = packed
+  constructor(stopsOf: AnswerStops, person: number, first: number, index: number) {
+    this.personId = stopsOf.answer.persons[person]
+    this.#count = stopsOf.answer.stopCounts[person]
+    this.moves = this.#count - 1
+    this.#stopsOf = stopsOf
+    this.#first = first
     this.#index = index
-    this.#places = places
-    this.#types = types
   }
 
   get stops(): MigrationStop[] {
     if (this.#stops) return this.#stops
-    const packed = this.#packed
     const stops: MigrationStop[] = []
-    for (let k = 1; k < packed.length; k += 4) {
-      const [placeId, name, lat, lon] = this.#places[packed[k + 2] as number]
-      stops.push({ factId: packed[k] as string, type: this.#types[packed[k + 1] as number], placeId, name, lat, lon, year: packed[k + 3] as number })
-    }
+    for (let k = 0; k < this.#count; k++) stops.push(answerStop(this.#stopsOf, this.#first + k))
     return (this.#stops = stops)
   }
 
@@ -276,33 +298,48 @@ class AnswerTrack implements MigrationTrack {
   }
 }
 
+/** The numbers 0 to n - 1 in the order of `compare`, found in one pass where they are in order already. */
+function orderOf(count: number, compare: (a: number, b: number) => number): Int32Array {
+  const order = new Int32Array(count)
+  let sorted = true
+  for (let i = 0; i < count; i++) {
+    order[i] = i
+    if (i > 0 && sorted && compare(i - 1, i) > 0) sorted = false
+  }
+  return sorted ? order : order.sort(compare)
+}
+
 function tracksOfAnswer(answer: TracksAnswer): MigrationTracks {
-  const { places, types } = answer
-  // In the order the tracks end in, so that the numbers of their stops can be kept in that order.
-  const byId = personIdOrder(answer.tracks.map((packed) => packed[0]))
-  const packedTracks = answer.tracks.sort((a, b) => (a[4] as number) - (b[4] as number) || byId(a[0], b[0]))
-  const trackStarts = new Int32Array(packedTracks.length + 1)
-  packedTracks.forEach((packed, i) => (trackStarts[i + 1] = trackStarts[i] + (packed.length - 1) / 4))
-  const stopCount = trackStarts[packedTracks.length]
+  const { places, persons, stopCounts, stops } = answer
+  const answerStarts = new Int32Array(persons.length + 1)
+  stopCounts.forEach((count, i) => (answerStarts[i + 1] = answerStarts[i] + count))
+  // The back end's order by id is by bytes; the page's may differ, so the tracks of one year are put in its order.
+  const byId = personIdOrder(persons)
+  const order = orderOf(persons.length, (a, b) => stops[3 * answerStarts[a] + 2] - stops[3 * answerStarts[b] + 2] || byId(persons[a], persons[b]))
+  // The numbers of the stops in the order the tracks end in.
+  const stopCount = answerStarts[persons.length]
+  const trackStarts = new Int32Array(persons.length + 1)
   const stopPlaces = new Int32Array(stopCount)
   const stopYears = new Float64Array(stopCount)
+  const stopsOf: AnswerStops = { answer, factIds: new FactIds(answer.factIds) }
   let stop = 0
   let firstYear: number | null = null
   let lastYear: number | null = null
-  const tracks = packedTracks.map((packed, index): MigrationTrack => {
-    for (let k = 1; k < packed.length; k += 4) {
-      const year = packed[k + 3] as number
+  const tracks = Array.from(order, (person, index): MigrationTrack => {
+    for (let k = answerStarts[person]; k < answerStarts[person + 1]; k++) {
+      const year = stops[3 * k + 2]
       if (firstYear === null || year < firstYear) firstYear = year
       if (lastYear === null || year > lastYear) lastYear = year
-      stopPlaces[stop] = packed[k + 2] as number
+      stopPlaces[stop] = stops[3 * k + 1]
       stopYears[stop++] = year
     }
-    return new AnswerTrack(packed, index, places, types)
+    trackStarts[index + 1] = stop
+    return new AnswerTrack(stopsOf, person, answerStarts[person], index)
   })
   const built: MigrationTracks = {
     tracks,
     // A track of n stops has n - 1 legs.
-    legCount: stopCount - packedTracks.length,
+    legCount: stopCount - persons.length,
     undated: answer.undated.map(([factId, type, personId, placeName]): UndatedFact => ({ factId, type, personId, placeName })),
     missing: sortedMissing(answer.missing.map(([id, name, total]) => ({ id, name, total }))),
     firstYear,
