@@ -39,15 +39,15 @@ function counting(db: TreeDb) {
 }
 
 describe.skipIf(CORPORA === '')('exporting a tree from the database', { timeout: 60_000 }, () => {
-  it('reads a small tree with one query per table and gives the same bytes twice', async () => {
+  it('reads the tree with a fixed number of queries, whatever its size, and gives the same bytes twice', async () => {
     const model = await importRows(tree.db, 'gedcom55/willis.ged')
     const db = counting(tree.db)
     const first = await exportGedcom(db, { version: '5.5.1', now: NOW })
     const queries = db.queries
     const second = await exportGedcom(db, { version: '5.5.1', now: NOW })
     expect(encodeGedcomText(second.text, '5.5.1')).toEqual(encodeGedcomText(first.text, '5.5.1'))
-    // The reference person, the tables' bounds, then one query per table.
-    expect(queries).toBe(18)
+    // The reference person, then one query per table.
+    expect(queries).toBe(17)
     expect([first.persons, first.families]).toEqual([model.stats.persons, model.stats.families])
     const again = mapGedcomToRows(parseGedcomLines(first.text))
     expect([again.stats.persons, again.stats.families, again.stats.facts]).toEqual([model.stats.persons, model.stats.families, model.stats.facts])

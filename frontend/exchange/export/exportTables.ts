@@ -170,42 +170,14 @@ export function tableReadSql(table: ExportTable, storedIds = true): string {
   return `SELECT ${values.join(', ')} FROM ${table} AS t${ordered}`
 }
 
-/**
- * Rows a read of an ordered table takes at most before the rest goes in a read of its
- * own. The parts of a large table run side by side in the back end, and each answer is
- * parsed while later ones are still being made, instead of the page waiting for one
- * answer of hundreds of megabytes.
- */
-export const READ_PART_ROWS = 200_000
-
-/**
- * The reads of one table, in order. The largest rowid bounds the number of rows; the
- * last part takes whatever is left, so a bound too low still reads every row.
- */
-function partReads(table: ExportTable, storedIds: boolean, largestRowid: number, partRows: number): string[] {
-  const sql = tableReadSql(table, storedIds)
-  const parts = TABLE_READS[table].order === null ? 1 : Math.max(1, Math.ceil(largestRowid / partRows))
-  if (parts === 1) return [sql]
-  return Array.from({ length: parts }, (_, at) => `${sql} LIMIT ${at === parts - 1 ? -1 : partRows} OFFSET ${at * partRows}`)
-}
-
-/**
- * Every table at once, and the reference person's key; fails with the first failing query.
- * `storedIds`: as for `tableReadSql`; `partRows`: as `READ_PART_ROWS`.
- */
-export async function readExportTables(db: ExportSource, storedIds = true, partRows = READ_PART_ROWS): Promise<ExportTables> {
-  const reference = db.query<{ value: number }>("SELECT t.rowid AS value FROM persons AS t WHERE t.id = (SELECT value FROM meta WHERE key = 'reference_person_id')")
-  const [bounds] = await db.query<Record<string, SqlValue>>(`SELECT ${EXPORT_TABLES.map((table) => `(SELECT max(rowid) FROM ${table}) AS ${table}`).join(', ')}`)
-  const tables = await Promise.all(
-    EXPORT_TABLES.map(async (table): Promise<ExportRow[]> => {
-      const largest = bounds?.[table]
-      const reads = partReads(table, storedIds, typeof largest === 'number' ? largest : 0, partRows)
-      const parts = await Promise.all(reads.map((sql) => db.queryRows<SqlValue[]>(sql, [], { trimNulls: true })))
-      return parts.length === 1 ? parts[0] : ([] as ExportRow[]).concat(...parts)
-    }),
-  )
+/** Every table at once, and the reference person's key; fails with the first failing query. `storedIds`: as for `tableReadSql`. */
+export async function readExportTables(db: ExportSource, storedIds = true): Promise<ExportTables> {
+  const [reference, ...tables] = await Promise.all([
+    db.query<{ value: number }>("SELECT t.rowid AS value FROM persons AS t WHERE t.id = (SELECT value FROM meta WHERE key = 'reference_person_id')"),
+    ...EXPORT_TABLES.map((table): Promise<ExportRow[]> => db.queryRows<SqlValue[]>(tableReadSql(table, storedIds), [], { trimNulls: true })),
+  ])
   const read = Object.fromEntries(EXPORT_TABLES.map((table, i) => [table, tables[i]])) as Record<ExportTable, ExportRow[]>
-  return { ...read, referencePersonId: (await reference)[0]?.value ?? null }
+  return { ...read, referencePersonId: (reference as { value: number }[])[0]?.value ?? null }
 }
 
 /** A column value as text: a missing value reads as empty text. */

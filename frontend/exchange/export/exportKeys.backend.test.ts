@@ -1,13 +1,12 @@
 // Read from a tree, rows name one another by rowid; given as objects, by id. The file
-// must not tell the two apart, under every choice that follows a reference. A large
-// table is read in parts, which must give the rows of one read, in its order.
+// must not tell the two apart, under every choice that follows a reference.
 import { describe, expect, it } from 'vitest'
 import { useBackend } from '../../../tests/support/channel'
 import { insertStatement } from '@/tree/statements'
 import { useEngineTreePerTest } from '@/versions/testing/engineTrees'
 import { exportGedcom, writeGedcom, type ExportOptions } from './exportGedcom'
 import { timestampColumns } from '@/tree/tables'
-import { EXPORT_TABLES, exportTablesOf, readExportTables, tableReadSql, type ExportSource } from './exportTables'
+import { EXPORT_TABLES, exportTablesOf, readExportTables, tableReadSql } from './exportTables'
 import { richTreeRows } from './testing/richTree'
 
 const { home } = useBackend()
@@ -47,45 +46,6 @@ describe('an export read from a tree', () => {
     const fromTree = await exportGedcom(tree.db, options)
     expect(fromTree.text).toBe(writeGedcom(objects, options).text)
     expect(fromTree.text).toContain('1 _REFERENCE')
-  })
-})
-
-describe('a large table read in parts', () => {
-  /** Persons with rowids 1 to `count`, each with two names, then the first `deleted` of them gone again. */
-  async function persons(count: number, deleted = 0) {
-    const rows = Array.from({ length: count }, (_, i) => `p${String(i).padStart(3, '0')}`)
-    await tree.db.executeBatch([
-      ...rows.map((id, i) => insertStatement('persons', { ...stampsOf('persons'), id, sex: i % 2 ? 'F' : 'M' })),
-      ...rows.flatMap((id, i) => ['Ate', 'Bauke'].map((given, n) => insertStatement('names', { id: `${id}-${n}`, person_id: id, given, surname: `S${i % 3}`, is_primary: 1 - n, sort_order: 0 }))),
-    ])
-    if (deleted > 0) await tree.db.executeBatch([{ sql: `DELETE FROM persons WHERE rowid <= ?`, params: [deleted] }])
-  }
-
-  /** The tables read with parts of `partRows` rows, and the reads of persons it took. */
-  async function readInParts(partRows: number) {
-    const sqls: string[] = []
-    const db: ExportSource = {
-      query: (...args) => tree.db.query(...args),
-      queryRows: (sql, ...rest) => (sqls.push(sql), tree.db.queryRows(sql, ...rest)),
-    }
-    const tables = await readExportTables(db, true, partRows)
-    return { tables, personReads: sqls.filter((sql) => / FROM persons AS t /.test(sql)).length }
-  }
-
-  it.each([
-    ['fewer rows than a part', 5, 0, 6, 1],
-    ['as many rows as a part', 6, 0, 6, 1],
-    ['one row more than a part', 7, 0, 6, 2],
-    ['several parts and a short last one', 20, 0, 6, 4],
-    ['rows deleted: the largest rowid still bounds them', 20, 8, 6, 4],
-  ])('gives the rows of one read: %s', async (_, count, deleted, partRows, personReads) => {
-    await persons(count, deleted)
-    const whole = await readExportTables(tree.db)
-    const parted = await readInParts(partRows)
-    expect(parted.personReads).toBe(personReads)
-    expect(parted.tables.persons).toEqual(whole.persons)
-    expect(parted.tables.names).toEqual(whole.names)
-    expect(parted.tables.persons).toHaveLength(count - deleted)
   })
 })
 
