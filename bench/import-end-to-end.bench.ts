@@ -14,9 +14,11 @@
 // after the other, and "channel-stream-rows: N rows/s" for the same rows as an import
 // sends them: batches of 5,000 through a write stream, four under way at once.
 // Then the imported tree is exported as GEDCOM 5.5.1 through the export dialog: "export-e2e-N"
-// from the dialog's button to its report, with the written file's size.
+// from the dialog's button to its report, with the written file's size, and the page's
+// processor time during it. BENCH_EXPORT_PROFILE=folder keeps the page's processor profile
+// of the export there as export-N.cpuprofile (for Chromium's or any profile viewer).
 
-import { statSync } from 'node:fs'
+import { statSync, writeFileSync } from 'node:fs'
 import { join } from 'node:path'
 import type { CDPSession, Page } from 'playwright-core'
 import { bench, describe } from 'vitest'
@@ -151,8 +153,9 @@ async function measure(persons: number): Promise<void> {
   const floor = sqliteFloorMs(join(await openTreePath(page), 'tree.sqlite'), folder)
   lines.push(`import-e2e-${persons}-sqlite-floor: ${Math.round(floor)} ms (import ${(done / floor).toFixed(2)}×, commit ${((done - analysed) / floor).toFixed(2)}×)`)
   await page.getByTestId('import-wizard').getByTestId('import-keep').click()
-  const exported = await exportThroughDialog(page, join(folder, `export-${persons}.ged`))
+  const exported = await exportThroughDialog(page, cdp, join(folder, `export-${persons}.ged`), persons)
   lines.push(`export-e2e-${persons}: ${Math.round(exported.ms)} ms (${Math.round(exported.bytes / 1e6)} MB)`)
+  lines.push(`export-e2e-${persons}-page-cpu: ${Math.round(exported.pageCpu)} ms`)
   if (persons === SIZES[SIZES.length - 1]) {
     lines.push(`channel-rows: ${await channelRowsPerSecond(page, false)} rows/s`)
     lines.push(`channel-stream-rows: ${await channelRowsPerSecond(page, true)} rows/s`)
@@ -168,16 +171,32 @@ function openTreePath(page: Page): Promise<string> {
   })
 }
 
-async function exportThroughDialog(page: Page, target: string): Promise<{ ms: number; bytes: number }> {
+/** The page's processor time so far, in ms, as its own metrics count it. */
+async function pageCpuMs(cdp: CDPSession): Promise<number> {
+  const { metrics } = await cdp.send('Performance.getMetrics')
+  return (metrics.find((metric) => metric.name === 'TaskDuration')?.value ?? 0) * 1000
+}
+
+async function exportThroughDialog(page: Page, cdp: CDPSession, target: string, persons: number): Promise<{ ms: number; bytes: number; pageCpu: number }> {
   await page.getByRole('button', { name: 'Bestand', exact: true }).click()
   await page.getByRole('menuitem', { name: 'GEDCOM exporteren…' }).click()
   const dialog = page.getByTestId('export-dialog')
   await dialog.getByTestId('export-version').selectOption('5.5.1')
   await queueDialogAnswers(session.backend, [target])
+  const profiled = process.env.BENCH_EXPORT_PROFILE
+  await cdp.send('Performance.enable')
+  if (profiled) {
+    await cdp.send('Profiler.enable')
+    await cdp.send('Profiler.start')
+  }
+  const cpuBefore = await pageCpuMs(cdp)
   const started = performance.now()
   await dialog.getByTestId('export-run').click()
   await page.getByText(/personen geëxporteerd/).waitFor({ timeout: 600_000 })
-  return { ms: performance.now() - started, bytes: statSync(target).size }
+  const ms = performance.now() - started
+  const pageCpu = (await pageCpuMs(cdp)) - cpuBefore
+  if (profiled) writeFileSync(join(profiled, `export-${persons}.cpuprofile`), JSON.stringify((await cdp.send('Profiler.stop')).profile))
+  return { ms, bytes: statSync(target).size, pageCpu }
 }
 
 /** Compact inserts of 100,000 rows of ten columns through the page's own handle: 500 a batch one by one, or 5,000 a batch four under way in a stream. */

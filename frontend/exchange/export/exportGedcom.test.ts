@@ -287,7 +287,7 @@ describe('reading the tree', () => {
       query: async () => [{ value: 'b' }],
       queryRows: async (sql: string) => {
         sqls.push(sql)
-        return sql.startsWith("SELECT '#' || t.rowid, t.sex") ? [['b', 'F'], ['a', 'M']] : []
+        return sql.startsWith('SELECT t.rowid, t.sex') ? [['b', 'F'], ['a', 'M']] : []
       },
     } as unknown as ExportSource
     const tables = await readExportTables(db)

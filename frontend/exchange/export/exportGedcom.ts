@@ -11,7 +11,7 @@ import { childLinkWordOfType, DESCRIPTION_TAG, shortFormOfMediaType, TYPE_KEPT_T
 import { GedcomWriter } from './GedcomWriter'
 import { Gedcom7Lines, type WrittenRecords } from './gedcom7Lines'
 import { ExportIndex } from './exportIndex'
-import { COLUMN, nonBlank, readExportTables, text, type ExportRow, type ExportSource, type ExportTables } from './exportTables'
+import { COLUMN, nonBlank, readExportTables, rowKey, text, type ExportRow, type ExportSource, type ExportTables, type RowKey } from './exportTables'
 import {
   coordinate,
   EVENT_TAGS,
@@ -144,26 +144,26 @@ class GedcomExporter {
   private readonly xrefs: XrefPool
   /** Under privacy only: every source is written otherwise. */
   private readonly sourceChoice: SourceChoice | null
-  private readonly exported = new Map<string, Kind>()
+  private readonly exported = new Map<RowKey, Kind>()
   /** The exported persons in the order they are written. */
   private readonly exportedPersons: { person: ExportRow; kind: Kind }[] = []
-  private readonly personXref = new Map<string, string>()
-  private readonly relationshipXref = new Map<string, string>()
-  private readonly sourceXref = new Map<string, string>()
-  private readonly mediaXref = new Map<string, string>()
+  private readonly personXref = new Map<RowKey, string>()
+  private readonly relationshipXref = new Map<RowKey, string>()
+  private readonly sourceXref = new Map<RowKey, string>()
+  private readonly mediaXref = new Map<RowKey, string>()
   private readonly mediaOrder: ExportRow[] = []
   private readonly repositoryXref = new Map<string, string>()
-  private readonly protectedCache = new Map<string, boolean>()
-  private readonly witnessEntries = new Map<string, WitnessEntry[]>()
+  private readonly protectedCache = new Map<RowKey, boolean>()
+  private readonly witnessEntries = new Map<RowKey, WitnessEntry[]>()
   /** Change dates by stored stamp, and in 5.5.1 the lines of each kind as written. */
   private readonly changeStamps = new Map<string, { date: string; time: string; changed?: string[]; created?: string[] }>()
   /** Written dates by kind, first part and second part. */
   private readonly writtenDates = new Map<string, Map<string, Map<string, WrittenDate | null>>>()
   private exportedRelationships: ExportRow[] = []
   /** Exported relationships with a protected partner: only their partners, children and change date are written. */
-  private readonly bareFamilies = new Set<string>()
+  private readonly bareFamilies = new Set<RowKey>()
   /** The exported relationships of each partner, by their sort order. */
-  private readonly partnerships = new Map<string, ExportRow[]>()
+  private readonly partnerships = new Map<RowKey, ExportRow[]>()
   private omitted = 0
   /** Identifiers of the records written, and those a stored record is written with in 7.0 instead of its own. */
   private readonly writtenIds = new Map<string, string>()
@@ -265,7 +265,7 @@ class GedcomExporter {
 
   // Choosing what is written
 
-  private isProtectedPerson(personId: string): boolean {
+  private isProtectedPerson(personId: RowKey): boolean {
     let known = this.protectedCache.get(personId)
     if (known === undefined) {
       const person = this.index.personById.get(personId)
@@ -290,7 +290,7 @@ class GedcomExporter {
     const wanted = this.options.personIds ? new Set(this.options.personIds) : null
     for (const person of this.tables.persons) {
       if (wanted && !wanted.has(text(person[PERSON.stored_id]))) continue
-      const id = text(person[PERSON.id])
+      const id = rowKey(person[PERSON.id])
       const kind: Kind | null = this.privacy === 'none' || !this.isProtectedPerson(id) ? 'full' : this.privacy === 'omit' ? null : 'name'
       if (kind === null) this.omitted++
       else {
@@ -301,24 +301,24 @@ class GedcomExporter {
   }
 
   /** A person left out because privacy protects them is not named anywhere, not even by a participant's name text. */
-  private isHidden(personId: string): boolean {
+  private isHidden(personId: RowKey): boolean {
     return this.privacy === 'omit' && personId !== '' && !this.exported.has(personId) && this.isProtectedPerson(personId)
   }
 
   private chooseRelationships(): void {
     // A family without partners belongs to the whole tree, and in a scope to its exported children.
     const withoutPartners = (relationship: ExportRow) =>
-      text(relationship[RELATIONSHIP.person1_id]) === '' &&
-      text(relationship[RELATIONSHIP.person2_id]) === '' &&
+      rowKey(relationship[RELATIONSHIP.person1_id]) === '' &&
+      rowKey(relationship[RELATIONSHIP.person2_id]) === '' &&
       (this.options.personIds === undefined ||
-        this.index.childRowsOf(text(relationship[RELATIONSHIP.id])).some((row) => this.exported.has(text(row[PARENT_CHILD.child_id]))))
+        this.index.childRowsOf(rowKey(relationship[RELATIONSHIP.id])).some((row) => this.exported.has(rowKey(row[PARENT_CHILD.child_id]))))
     this.exportedRelationships = this.tables.relationships.filter(
       (relationship) =>
-        this.exported.has(text(relationship[RELATIONSHIP.person1_id])) || this.exported.has(text(relationship[RELATIONSHIP.person2_id])) || withoutPartners(relationship),
+        this.exported.has(rowKey(relationship[RELATIONSHIP.person1_id])) || this.exported.has(rowKey(relationship[RELATIONSHIP.person2_id])) || withoutPartners(relationship),
     )
     for (const relationship of this.exportedRelationships) {
-      if (this.hasProtectedPartner(relationship)) this.bareFamilies.add(text(relationship[RELATIONSHIP.id]))
-      for (const partner of new Set([text(relationship[RELATIONSHIP.person1_id]), text(relationship[RELATIONSHIP.person2_id])])) {
+      if (this.hasProtectedPartner(relationship)) this.bareFamilies.add(rowKey(relationship[RELATIONSHIP.id]))
+      for (const partner of new Set([rowKey(relationship[RELATIONSHIP.person1_id]), rowKey(relationship[RELATIONSHIP.person2_id])])) {
         let list = this.partnerships.get(partner)
         if (!list) this.partnerships.set(partner, (list = []))
         list.push(relationship)
@@ -333,7 +333,7 @@ class GedcomExporter {
    * leaves out one of them withholds them; the partner may also stand outside the scope.
    */
   private hasProtectedPartner(relationship: ExportRow): boolean {
-    return this.privacy !== 'none' && [RELATIONSHIP.person1_id, RELATIONSHIP.person2_id].some((column) => this.isProtectedPerson(text(relationship[column])))
+    return this.privacy !== 'none' && [RELATIONSHIP.person1_id, RELATIONSHIP.person2_id].some((column) => this.isProtectedPerson(rowKey(relationship[column])))
   }
 
   /** Every source; under privacy those a written record cites or nothing cites (see SourceChoice). */
@@ -342,7 +342,7 @@ class GedcomExporter {
     const written = this.sourceChoice.choose(this.tables.sources, this.sourceXref, this.mediaOrder)
     const kept = new Set(written)
     // A stored 7.0 pointer to a source left out is no pointer to a record of the file.
-    for (const source of this.tables.sources) if (!kept.has(source)) this.writtenIds.delete(this.sourceXref.get(text(source[ID]))!)
+    for (const source of this.tables.sources) if (!kept.has(source)) this.writtenIds.delete(this.sourceXref.get(rowKey(source[ID]))!)
     return written
   }
 
@@ -354,9 +354,9 @@ class GedcomExporter {
       .map((row) => RECORD_LINE.exec(text(row[EXTENSION.raw_lines])) ?? [])
       .map(([, xref, tag]) => [xref?.slice(1, -1) ?? '', tag ?? ''] as const)
     this.xrefs.reserve(storedRecords.map(([id]) => id))
-    const assign = (rows: readonly ExportRow[], xrefColumn: number, letter: 'I' | 'F' | 'S', into: Map<string, string>) => {
+    const assign = (rows: readonly ExportRow[], xrefColumn: number, letter: 'I' | 'F' | 'S', into: Map<RowKey, string>) => {
       this.xrefs.reserve(rows.map((row) => text(row[xrefColumn]).trim()))
-      for (const row of rows) into.set(text(row[ID]), this.xrefs.claim(text(row[xrefColumn]), letter))
+      for (const row of rows) into.set(rowKey(row[ID]), this.xrefs.claim(text(row[xrefColumn]), letter))
     }
     assign(persons, PERSON.gedcom_xref, 'I', this.personXref)
     assign(this.exportedRelationships, RELATIONSHIP.gedcom_xref, 'F', this.relationshipXref)
@@ -384,12 +384,12 @@ class GedcomExporter {
   private collectMarriageWitnesses(): void {
     for (const relationship of this.exportedRelationships) {
       // A witness entry would tell of a marriage whose facts are withheld.
-      if (this.bareFamilies.has(text(relationship[RELATIONSHIP.id]))) continue
-      const familyXref = this.relationshipXref.get(text(relationship[RELATIONSHIP.id]))!
-      for (const fact of this.index.factsOf('relationship', text(relationship[RELATIONSHIP.id]))) {
+      if (this.bareFamilies.has(rowKey(relationship[RELATIONSHIP.id]))) continue
+      const familyXref = this.relationshipXref.get(rowKey(relationship[RELATIONSHIP.id]))!
+      for (const fact of this.index.factsOf('relationship', rowKey(relationship[RELATIONSHIP.id]))) {
         if (text(fact[FACT.type]) !== 'MARR' || nonBlank(text(fact[FACT.custom_type]))) continue
-        for (const participant of this.index.participantsOf(text(fact[FACT.id]))) {
-          const personId = text(participant[PARTICIPANT.person_id])
+        for (const participant of this.index.participantsOf(rowKey(fact[FACT.id]))) {
+          const personId = rowKey(participant[PARTICIPANT.person_id])
           if (!this.exported.has(personId)) continue
           const relation = text(participant[PARTICIPANT.relation_text])
           let entries = this.witnessEntries.get(personId)
@@ -466,18 +466,18 @@ class GedcomExporter {
 
   // Blocks under several records
 
-  private writeNotes(level: number, type: string, id: string): void {
+  private writeNotes(level: number, type: string, id: RowKey): void {
     for (const note of this.index.notesOf(type, id)) {
       if (text(note[NOTE.field]) !== '') continue
       this.w.put(level, 'NOTE', text(note[NOTE.text]))
-      this.writeExtensions(level + 1, 'note', text(note[NOTE.id]))
+      this.writeExtensions(level + 1, 'note', rowKey(note[NOTE.id]))
     }
   }
 
-  private writeCitations(level: number, type: string, id: string): void {
+  private writeCitations(level: number, type: string, id: RowKey): void {
     const { w } = this
     for (const citation of this.index.citationsOf(type, id)) {
-      const sourceId = text(citation[CITATION.source_id])
+      const sourceId = rowKey(citation[CITATION.source_id])
       const sourceXref = this.sourceXref.get(sourceId)
       if (!sourceXref) continue
       this.sourceChoice?.cite(sourceId)
@@ -495,14 +495,14 @@ class GedcomExporter {
         if (date) w.put(level + 2, 'DATE', date.value)
         if (nonBlank(text(citation[CITATION.text]))) w.put(level + 2, 'TEXT', text(citation[CITATION.text]))
       }
-      this.writeExtensions(level + 1, 'citation', text(citation[CITATION.id]))
+      this.writeExtensions(level + 1, 'citation', rowKey(citation[CITATION.id]))
     }
   }
 
-  private writeMediaLinks(level: number, type: string, id: string): void {
+  private writeMediaLinks(level: number, type: string, id: RowKey): void {
     if (!this.media) return
     for (const link of this.index.mediaLinksOf(type, id)) {
-      const mediaId = text(link[MEDIA_LINK.media_id])
+      const mediaId = rowKey(link[MEDIA_LINK.media_id])
       const media = this.index.mediaById.get(mediaId)
       if (!media || text(media[MEDIA.publish]) === '0') continue
       let xref = this.mediaXref.get(mediaId)
@@ -511,7 +511,7 @@ class GedcomExporter {
         this.mediaOrder.push(media)
       }
       this.w.put(level, this.mediaTag(media), pointer(xref))
-      this.writeExtensions(level + 1, 'media_link', text(link[MEDIA_LINK.id]))
+      this.writeExtensions(level + 1, 'media_link', rowKey(link[MEDIA_LINK.id]))
     }
   }
 
@@ -526,7 +526,7 @@ class GedcomExporter {
     return this.v7 && !nonBlank(this.mediaPath(media)) ? '_OBJE' : 'OBJE'
   }
 
-  private writeExtensions(level: number, type: string, id: string): void {
+  private writeExtensions(level: number, type: string, id: RowKey): void {
     for (const row of this.index.extensionsOf(type, id)) {
       const lines = text(row[EXTENSION.raw_lines])
       this.sourceChoice?.storedLines(lines)
@@ -561,7 +561,7 @@ class GedcomExporter {
   private writeFact(level: number, fact: ExportRow, relationship: ExportRow | null): void {
     const { w, v7 } = this
     const tag = text(fact[FACT.type])
-    const factId = text(fact[FACT.id])
+    const factId = rowKey(fact[FACT.id])
     const description = text(fact[FACT.description])
     // A 7.0 event line carries only "Y"; its description goes into a line of its own.
     const descriptionApart = v7 && Y_OR_EMPTY_7.has(tag) && nonBlank(description)
@@ -587,7 +587,7 @@ class GedcomExporter {
       if (date) this.writeDate(level + 1, phrase === null ? date : { value: date.value, phrase })
     }
 
-    const placeId = text(fact[FACT.place_id])
+    const placeId = rowKey(fact[FACT.place_id])
     const place = placeId === '' ? null : this.index.place(placeId)
     if (placeId !== '') {
       w.put(level + 1, 'PLAC', place?.text ?? '')
@@ -616,7 +616,7 @@ class GedcomExporter {
 
     for (const participant of this.index.participantsOf(factId)) {
       const movesAway = relationship
-        ? tag === 'MARR' && !nonBlank(customType) && this.exported.has(text(participant[PARTICIPANT.person_id]))
+        ? tag === 'MARR' && !nonBlank(customType) && this.exported.has(rowKey(participant[PARTICIPANT.person_id]))
         : this.movesToRecord(participant, fact)
       if (!movesAway) this.writeParticipant(level + 1, participant)
     }
@@ -637,7 +637,7 @@ class GedcomExporter {
   }
 
   /** The display name of an exported person: primary name, else the first; given, prefix, surname. */
-  private displayName(personId: string): string {
+  private displayName(personId: RowKey): string {
     const names = this.index.namesOf(personId)
     const name = names.find((row) => Number(row[NAME.is_primary]) === 1) ?? names[0]
     return [NAME.given, NAME.prefix, NAME.surname]
@@ -648,12 +648,12 @@ class GedcomExporter {
 
   /** A participant's own name text, unless it would name a person that privacy leaves out. */
   private nameText(participant: ExportRow): string {
-    return this.isHidden(text(participant[PARTICIPANT.person_id])) ? '' : text(participant[PARTICIPANT.name_text])
+    return this.isHidden(rowKey(participant[PARTICIPANT.person_id])) ? '' : text(participant[PARTICIPANT.name_text])
   }
 
   private writeParticipant(level: number, participant: ExportRow): void {
     const { w } = this
-    const personId = text(participant[PARTICIPANT.person_id])
+    const personId = rowKey(participant[PARTICIPANT.person_id])
     const exported = this.exported.has(personId)
     if (this.witn) {
       const name = exported ? this.displayName(personId) : this.nameText(participant)
@@ -672,7 +672,7 @@ class GedcomExporter {
         w.put(level + 1, 'PHRASE', name)
       }
     } else if (this.isHidden(personId)) return
-    this.writeExtensions(level + 1, 'fact_participant', text(participant[PARTICIPANT.id]))
+    this.writeExtensions(level + 1, 'fact_participant', rowKey(participant[PARTICIPANT.id]))
   }
 
   private writeRoleLines(level: number, participant: ExportRow): void {
@@ -694,12 +694,12 @@ class GedcomExporter {
   private movesToRecord(participant: ExportRow, fact: ExportRow): boolean {
     if (this.v7 || this.witn) return false
     const relation = text(participant[PARTICIPANT.relation_text]).toLowerCase()
-    if (!Object.hasOwn(REGISTRATION_FACTS, relation) || !this.exported.has(text(participant[PARTICIPANT.person_id]))) return false
-    const first = this.firstFactOfRelation(text(fact[FACT.owner_id]), relation)
-    return first !== undefined && text(first[FACT.id]) === text(fact[FACT.id])
+    if (!Object.hasOwn(REGISTRATION_FACTS, relation) || !this.exported.has(rowKey(participant[PARTICIPANT.person_id]))) return false
+    const first = this.firstFactOfRelation(rowKey(fact[FACT.owner_id]), relation)
+    return first !== undefined && rowKey(first[FACT.id]) === rowKey(fact[FACT.id])
   }
 
-  private firstFactOfRelation(personId: string, relation: string): ExportRow | undefined {
+  private firstFactOfRelation(personId: RowKey, relation: string): ExportRow | undefined {
     const { types, customEven } = REGISTRATION_FACTS[relation]
     const facts = this.index.factsOf('person', personId)
     const ofKind = (fact: ExportRow) =>
@@ -731,7 +731,7 @@ class GedcomExporter {
         if (phrase !== null) w.put(3, 'PHRASE', phrase)
       }
     }
-    const id = text(name[NAME.id])
+    const id = rowKey(name[NAME.id])
     this.writeNotes(2, 'name', id)
     this.writeCitations(2, 'name', id)
     this.writeExtensions(2, 'name', id)
@@ -755,7 +755,7 @@ class GedcomExporter {
 
   private writeIndividual(person: ExportRow, kind: Kind): void {
     const { w } = this
-    const id = text(person[PERSON.id])
+    const id = rowKey(person[PERSON.id])
     w.put(0, 'INDI', '', pointer(this.personXref.get(id)!))
     const names = this.index.namesOf(id)
     for (let i = 0; i < names.length; i++) this.writeName(names[i], i)
@@ -772,13 +772,13 @@ class GedcomExporter {
     for (const fact of facts) this.writeFact(1, fact, null)
     this.writeReligions(id)
     for (const fact of facts) {
-      for (const participant of this.index.participantsOf(text(fact[FACT.id]))) {
+      for (const participant of this.index.participantsOf(rowKey(fact[FACT.id]))) {
         if (!this.movesToRecord(participant, fact)) continue
         const relation = text(participant[PARTICIPANT.relation_text])
-        w.put(1, 'ASSO', pointer(this.personXref.get(text(participant[PARTICIPANT.person_id]))!))
+        w.put(1, 'ASSO', pointer(this.personXref.get(rowKey(participant[PARTICIPANT.person_id]))!))
         w.put(2, 'RELA', relation)
         if (roleOfRelation(relation) !== text(participant[PARTICIPANT.role])) w.put(2, '_ROLE', text(participant[PARTICIPANT.role]))
-        this.writeExtensions(2, 'fact_participant', text(participant[PARTICIPANT.id]))
+        this.writeExtensions(2, 'fact_participant', rowKey(participant[PARTICIPANT.id]))
       }
     }
     for (const entry of this.witnessEntries.get(id) ?? NO_WITNESS_ENTRIES) {
@@ -803,53 +803,53 @@ class GedcomExporter {
   }
 
   /** FAMC to each exported family the person is a child of, FAMS to each they are a partner in. */
-  private writeFamilyLinks(personId: string): void {
+  private writeFamilyLinks(personId: RowKey): void {
     const { w } = this
     const parentRows = this.index.parentRowsOf(personId)
     for (let i = 0; i < parentRows.length; i++) {
-      const relationshipId = text(parentRows[i][PARENT_CHILD.relationship_id])
+      const relationshipId = rowKey(parentRows[i][PARENT_CHILD.relationship_id])
       const xref = this.relationshipXref.get(relationshipId)
       // Both parents' rows name the family: it is written once.
-      if (xref && !parentRows.slice(0, i).some((row) => text(row[PARENT_CHILD.relationship_id]) === relationshipId)) w.put(1, 'FAMC', pointer(xref))
+      if (xref && !parentRows.slice(0, i).some((row) => rowKey(row[PARENT_CHILD.relationship_id]) === relationshipId)) w.put(1, 'FAMC', pointer(xref))
     }
-    for (const relationship of this.partnerships.get(personId) ?? NO_ROWS) w.put(1, 'FAMS', pointer(this.relationshipXref.get(text(relationship[RELATIONSHIP.id]))!))
+    for (const relationship of this.partnerships.get(personId) ?? NO_ROWS) w.put(1, 'FAMS', pointer(this.relationshipXref.get(rowKey(relationship[RELATIONSHIP.id]))!))
   }
 
-  private writeReligions(personId: string): void {
+  private writeReligions(personId: RowKey): void {
     const { w } = this
     for (const row of this.index.religionsOf(personId)) {
-      const religion = this.index.religionById.get(text(row[PERSON_RELIGION.religion_id]))
+      const religion = this.index.religionById.get(rowKey(row[PERSON_RELIGION.religion_id]))
       w.put(1, 'RELI', text(religion?.[RELIGION.name]))
       const from = text(row[PERSON_RELIGION.from_year])
       const to = text(row[PERSON_RELIGION.to_year])
       const span = [from !== '' ? `FROM ${from}` : '', to !== '' ? `TO ${to}` : ''].filter((part) => part !== '').join(' ')
       if (span !== '') w.put(2, 'DATE', span)
-      this.writeNotes(2, 'person_religion', text(row[PERSON_RELIGION.id]))
-      this.writeExtensions(2, 'person_religion', text(row[PERSON_RELIGION.id]))
+      this.writeNotes(2, 'person_religion', rowKey(row[PERSON_RELIGION.id]))
+      this.writeExtensions(2, 'person_religion', rowKey(row[PERSON_RELIGION.id]))
     }
   }
 
   private writeFamily(relationship: ExportRow): void {
     const { w } = this
-    const id = text(relationship[RELATIONSHIP.id])
+    const id = rowKey(relationship[RELATIONSHIP.id])
     w.put(0, 'FAM', '', pointer(this.relationshipXref.get(id)!))
     for (const [tag, column] of [['HUSB', RELATIONSHIP.person1_id], ['WIFE', RELATIONSHIP.person2_id]] as const) {
-      const personId = text(relationship[column])
+      const personId = rowKey(relationship[column])
       if (this.exported.has(personId)) w.put(1, tag, pointer(this.personXref.get(personId)!))
     }
     const certainty = (value: ExportRow[number]) => (text(value) === '' ? 3 : Number(value))
     const quality = certainty(relationship[RELATIONSHIP.certainty])
     if (quality < 3) w.put(2, '_QUAY', String(quality))
     const rows = this.index.childRowsOf(id)
-    const children = new Set<string>()
+    const children = new Set<RowKey>()
     for (const row of rows) {
-      const childId = text(row[PARENT_CHILD.child_id])
+      const childId = rowKey(row[PARENT_CHILD.child_id])
       if (children.has(childId) || !this.exported.has(childId)) continue
       children.add(childId)
       w.put(1, 'CHIL', pointer(this.personXref.get(childId)!))
       for (const link of rows) {
-        if (text(link[PARENT_CHILD.child_id]) !== childId) continue
-        const ofHusband = text(link[PARENT_CHILD.parent_id]) === text(relationship[RELATIONSHIP.person1_id])
+        if (rowKey(link[PARENT_CHILD.child_id]) !== childId) continue
+        const ofHusband = rowKey(link[PARENT_CHILD.parent_id]) === rowKey(relationship[RELATIONSHIP.person1_id])
         const linkQuality = certainty(link[PARENT_CHILD.certainty])
         if (linkQuality < 3) w.put(2, ofHusband ? '_QUAYHUSB' : '_QUAYWIFE', String(linkQuality))
         const word = childLinkWordOfType(text(link[PARENT_CHILD.type]))
@@ -882,7 +882,7 @@ class GedcomExporter {
 
   private writeSource(source: ExportRow): void {
     const { w } = this
-    const id = text(source[SOURCE.id])
+    const id = rowKey(source[SOURCE.id])
     w.put(0, 'SOUR', '', pointer(this.sourceXref.get(id)!))
     w.put(1, 'TITL', nonBlank(text(source[SOURCE.title])) ? text(source[SOURCE.title]) : '')
     for (const [tag, column] of SOURCE_PARTS) {
@@ -906,7 +906,7 @@ class GedcomExporter {
     const { w } = this
     const files: MediaFile[] = []
     for (const media of this.mediaOrder) {
-      const id = text(media[MEDIA.id])
+      const id = rowKey(media[MEDIA.id])
       w.put(0, this.mediaTag(media), '', pointer(this.mediaXref.get(id)!))
       const fileName = text(media[MEDIA.file_name])
       const path = this.mediaPath(media)

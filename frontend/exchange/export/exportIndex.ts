@@ -3,17 +3,17 @@
 import { splitChain, type CityProvinceCountry } from '@/records/places/queries/placeCityProvinceCountry'
 import { pathAncestors, pathSeparator } from '@/records/places/placeChain'
 import { placeFormOfChain } from '../gedcom'
-import { COLUMN, text, type ExportRow, type ExportTables } from './exportTables'
+import { COLUMN, rowKey, text, type ExportRow, type ExportTables, type RowKey } from './exportTables'
 
 // Most tables are read grouped already, so a row usually joins the group of the row
 // before it without a lookup; any order still groups right.
 
-function groupBy(rows: readonly ExportRow[], column: number): Map<string, ExportRow[]> {
-  const groups = new Map<string, ExportRow[]>()
-  let last: string | undefined
+function groupBy(rows: readonly ExportRow[], column: number): Map<RowKey, ExportRow[]> {
+  const groups = new Map<RowKey, ExportRow[]>()
+  let last: RowKey | undefined
   let group: ExportRow[] = []
   for (const row of rows) {
-    const at = text(row[column])
+    const at = rowKey(row[column])
     if (at !== last) {
       last = at
       const known = groups.get(at)
@@ -26,17 +26,17 @@ function groupBy(rows: readonly ExportRow[], column: number): Map<string, Export
 }
 
 /** Rows by their target's type, then its id: two plain lookups, no key text made per lookup. */
-type ByTarget = Map<string, Map<string, ExportRow[]>>
+type ByTarget = Map<string, Map<RowKey, ExportRow[]>>
 
 function groupByTarget(rows: readonly ExportRow[], typeColumn: number, idColumn: number): ByTarget {
   const groups: ByTarget = new Map()
   let lastType: string | undefined
-  let lastId: string | undefined
-  let ofType = new Map<string, ExportRow[]>()
+  let lastId: RowKey | undefined
+  let ofType = new Map<RowKey, ExportRow[]>()
   let group: ExportRow[] = []
   for (const row of rows) {
     const type = text(row[typeColumn])
-    const id = text(row[idColumn])
+    const id = rowKey(row[idColumn])
     if (type !== lastType) {
       lastType = type
       lastId = undefined
@@ -58,9 +58,9 @@ function groupByTarget(rows: readonly ExportRow[], typeColumn: number, idColumn:
 /** Every table's id stands in the first column. */
 const ID = 0
 
-function byId(rows: readonly ExportRow[]): Map<string, ExportRow> {
-  const found = new Map<string, ExportRow>()
-  for (const row of rows) found.set(text(row[ID]), row)
+function byId(rows: readonly ExportRow[]): Map<RowKey, ExportRow> {
+  const found = new Map<RowKey, ExportRow>()
+  for (const row of rows) found.set(rowKey(row[ID]), row)
   return found
 }
 
@@ -80,23 +80,23 @@ const { facts: FACT, names: NAME, person_religions: PERSON_RELIGION, fact_partic
   COLUMN
 
 export class ExportIndex {
-  private personRows: Map<string, ExportRow> | undefined
-  readonly sourceById: Map<string, ExportRow>
-  readonly mediaById: Map<string, ExportRow>
-  readonly religionById: Map<string, ExportRow>
-  private readonly placeById: Map<string, ExportRow>
+  private personRows: Map<RowKey, ExportRow> | undefined
+  readonly sourceById: Map<RowKey, ExportRow>
+  readonly mediaById: Map<RowKey, ExportRow>
+  readonly religionById: Map<RowKey, ExportRow>
+  private readonly placeById: Map<RowKey, ExportRow>
   private readonly facts: ByTarget
-  private readonly names: Map<string, ExportRow[]>
-  private readonly personReligions: Map<string, ExportRow[]>
-  private readonly participants: Map<string, ExportRow[]>
+  private readonly names: Map<RowKey, ExportRow[]>
+  private readonly personReligions: Map<RowKey, ExportRow[]>
+  private readonly participants: Map<RowKey, ExportRow[]>
   private readonly citations: ByTarget
   private readonly notes: ByTarget
   private readonly mediaLinks: ByTarget
   private readonly links: ByTarget
   private readonly extensions: ByTarget
-  private readonly childRows: Map<string, ExportRow[]>
-  private readonly relationshipChildRows: Map<string, ExportRow[]>
-  private readonly placeTexts = new Map<string, PlaceText>()
+  private readonly childRows: Map<RowKey, ExportRow[]>
+  private readonly relationshipChildRows: Map<RowKey, ExportRow[]>
+  private readonly placeTexts = new Map<RowKey, PlaceText>()
 
   constructor(readonly tables: ExportTables) {
     this.sourceById = byId(tables.sources)
@@ -117,58 +117,58 @@ export class ExportIndex {
   }
 
   /** Made on first use: only the privacy test looks persons up by id. */
-  get personById(): Map<string, ExportRow> {
+  get personById(): Map<RowKey, ExportRow> {
     return (this.personRows ??= byId(this.tables.persons))
   }
 
-  factsOf(ownerType: string, ownerId: string): readonly ExportRow[] {
+  factsOf(ownerType: string, ownerId: RowKey): readonly ExportRow[] {
     return this.facts.get(ownerType)?.get(ownerId) ?? NONE
   }
 
-  namesOf(personId: string): readonly ExportRow[] {
+  namesOf(personId: RowKey): readonly ExportRow[] {
     return this.names.get(personId) ?? NONE
   }
 
-  religionsOf(personId: string): readonly ExportRow[] {
+  religionsOf(personId: RowKey): readonly ExportRow[] {
     return this.personReligions.get(personId) ?? NONE
   }
 
-  participantsOf(factId: string): readonly ExportRow[] {
+  participantsOf(factId: RowKey): readonly ExportRow[] {
     return this.participants.get(factId) ?? NONE
   }
 
-  citationsOf(type: string, id: string): readonly ExportRow[] {
+  citationsOf(type: string, id: RowKey): readonly ExportRow[] {
     return this.citations.get(type)?.get(id) ?? NONE
   }
 
-  notesOf(type: string, id: string): readonly ExportRow[] {
+  notesOf(type: string, id: RowKey): readonly ExportRow[] {
     return this.notes.get(type)?.get(id) ?? NONE
   }
 
-  mediaLinksOf(type: string, id: string): readonly ExportRow[] {
+  mediaLinksOf(type: string, id: RowKey): readonly ExportRow[] {
     return this.mediaLinks.get(type)?.get(id) ?? NONE
   }
 
-  linksOf(type: string, id: string): readonly ExportRow[] {
+  linksOf(type: string, id: RowKey): readonly ExportRow[] {
     return this.links.get(type)?.get(id) ?? NONE
   }
 
-  extensionsOf(type: string, id: string): readonly ExportRow[] {
+  extensionsOf(type: string, id: RowKey): readonly ExportRow[] {
     return this.extensions.get(type)?.get(id) ?? NONE
   }
 
   /** Parent links of a child, in child order. */
-  parentRowsOf(childId: string): readonly ExportRow[] {
+  parentRowsOf(childId: RowKey): readonly ExportRow[] {
     return this.childRows.get(childId) ?? NONE
   }
 
   /** Parent links that belong to a relationship, in child order. */
-  childRowsOf(relationshipId: string): readonly ExportRow[] {
+  childRowsOf(relationshipId: RowKey): readonly ExportRow[] {
     return this.relationshipChildRows.get(relationshipId) ?? NONE
   }
 
   /** The place with its parents upward, at most 12 names; null for a missing place. */
-  place(placeId: string): PlaceText | null {
+  place(placeId: RowKey): PlaceText | null {
     const known = this.placeTexts.get(placeId)
     if (known) return known
     const first = this.placeById.get(placeId)
@@ -176,7 +176,7 @@ export class ExportIndex {
     const chain: { name: string; type: string | null }[] = []
     for (let place: ExportRow | undefined = first; place && chain.length < pathAncestors; ) {
       chain.push({ name: text(place[PLACE.name]), type: text(place[PLACE.type]) || null })
-      const parent = text(place[PLACE.parent_id])
+      const parent = rowKey(place[PLACE.parent_id])
       place = parent === '' ? undefined : this.placeById.get(parent)
     }
     const coordinate = (column: number) => (typeof first[column] === 'number' ? (first[column] as number) : null)

@@ -8,16 +8,15 @@ import type { TreeDb } from '@/tree/TreeDb'
 export type ExportRow = readonly (SqlValue | undefined)[]
 
 /**
- * A row names itself and the rows it points at by key: read from the tree, "#" and
- * the row's rowid, a few characters where its id takes 36. Ids fill most of the text
- * the channel carries for a large tree, and the export only matches them to one
- * another. Keys are text, as ids were; the "#" keeps them from being digits alone,
- * which Chromium looks up in a Map several times slower (0.9 s against 0.15 s for
- * the facts of 100,000 persons). A reference to a row that is not there keeps its id
- * behind an "@", which no key begins with: it still counts as set, yet finds nothing.
+ * A row names itself and the rows it points at by key: read from the tree, the row's
+ * rowid, a number where its id takes 36 characters. Ids fill most of the text the
+ * channel carries for a large tree, and the export only matches them to one another;
+ * a number is parsed without making a string and looked up without hashing one. A
+ * reference to a row that is not there keeps its id behind an "@": it still counts as
+ * set, yet finds nothing.
  */
-function keyOf(table: string, column: string): string {
-  return `COALESCE((SELECT '#' || k.rowid FROM ${table} AS k WHERE k.id = t.${column}), '@' || NULLIF(t.${column}, ''))`
+function keySql(table: string, column: string): string {
+  return `COALESCE((SELECT k.rowid FROM ${table} AS k WHERE k.id = t.${column}), '@' || NULLIF(t.${column}, ''))`
 }
 
 /** The table of each target type that the export looks rows up by. */
@@ -37,11 +36,11 @@ const TARGET_TABLES: Record<string, string> = {
 
 /** A target's key by its type; targets of other types (the tree as a whole) keep their id. */
 function targetKeyOf(typeColumn: string, idColumn: string): string {
-  const cases = Object.entries(TARGET_TABLES).map(([type, table]) => `WHEN '${type}' THEN ${keyOf(table, idColumn)}`)
+  const cases = Object.entries(TARGET_TABLES).map(([type, table]) => `WHEN '${type}' THEN ${keySql(table, idColumn)}`)
   return `CASE t.${typeColumn} ${cases.join(' ')} ELSE t.${idColumn} END`
 }
 
-const OWN_KEY = "'#' || t.rowid"
+const OWN_KEY = 't.rowid'
 const TARGET_KEY = targetKeyOf('target_type', 'target_id')
 
 /**
@@ -61,17 +60,17 @@ const TABLE_READS = {
   },
   names: {
     columns: ['id', 'person_id', 'type', 'is_primary', 'given', 'nickname', 'prefix', 'surname', 'suffix', 'patronymic', 'title'],
-    keys: { person_id: keyOf('persons', 'person_id') },
+    keys: { person_id: keySql('persons', 'person_id') },
     order: 'person_id, sort_order, is_primary DESC, id',
   },
   relationships: {
     columns: ['id', 'type', 'person1_id', 'person2_id', 'certainty', 'sort_order', 'gedcom_xref', 'created_at', 'updated_at'],
-    keys: { person1_id: keyOf('persons', 'person1_id'), person2_id: keyOf('persons', 'person2_id') },
+    keys: { person1_id: keySql('persons', 'person1_id'), person2_id: keySql('persons', 'person2_id') },
     order: 'created_at, gedcom_xref, id',
   },
   parent_child: {
     columns: ['id', 'child_id', 'parent_id', 'relationship_id', 'certainty', 'type'],
-    keys: { child_id: keyOf('persons', 'child_id'), parent_id: keyOf('persons', 'parent_id'), relationship_id: keyOf('relationships', 'relationship_id') },
+    keys: { child_id: keySql('persons', 'child_id'), parent_id: keySql('persons', 'parent_id'), relationship_id: keySql('relationships', 'relationship_id') },
     order: 'child_order, rowid',
   },
   facts: {
@@ -79,15 +78,15 @@ const TABLE_READS = {
       'id', 'owner_type', 'owner_id', 'type', 'date_kind', 'date1', 'place_id', 'description', 'date2', 'date_text', 'time',
       'custom_type', 'address', 'postal_code', 'cause', 'age_text',
     ],
-    keys: { owner_id: targetKeyOf('owner_type', 'owner_id'), place_id: keyOf('places', 'place_id') },
+    keys: { owner_id: targetKeyOf('owner_type', 'owner_id'), place_id: keySql('places', 'place_id') },
     order: 'owner_type, owner_id, sort_order, created_at, type, id',
   },
   fact_participants: {
     columns: ['id', 'fact_id', 'person_id', 'name_text', 'role', 'relation_text'],
-    keys: { fact_id: keyOf('facts', 'fact_id'), person_id: keyOf('persons', 'person_id') },
+    keys: { fact_id: keySql('facts', 'fact_id'), person_id: keySql('persons', 'person_id') },
     order: 'fact_id, sort_order, rowid',
   },
-  places: { columns: ['id', 'name', 'parent_id', 'type', 'latitude', 'longitude'], keys: { parent_id: keyOf('places', 'parent_id') }, order: null },
+  places: { columns: ['id', 'name', 'parent_id', 'type', 'latitude', 'longitude'], keys: { parent_id: keySql('places', 'parent_id') }, order: null },
   sources: {
     columns: ['id', 'title', 'author', 'publisher', 'abbreviation', 'repository', 'archive_ref', 'url', 'note', 'gedcom_xref'],
     keys: {},
@@ -95,13 +94,13 @@ const TABLE_READS = {
   },
   citations: {
     columns: ['id', 'source_id', 'target_type', 'target_id', 'page', 'date_kind', 'date1', 'quality', 'text'],
-    keys: { source_id: keyOf('sources', 'source_id'), target_id: TARGET_KEY },
+    keys: { source_id: keySql('sources', 'source_id'), target_id: TARGET_KEY },
     order: 'target_type, target_id, sort_order, rowid',
   },
   media: { columns: ['id', 'file_name', 'original_name', 'mime', 'title', 'publish'], keys: {}, order: null },
   media_links: {
     columns: ['id', 'media_id', 'target_type', 'target_id'],
-    keys: { media_id: keyOf('media', 'media_id'), target_id: TARGET_KEY },
+    keys: { media_id: keySql('media', 'media_id'), target_id: TARGET_KEY },
     order: 'target_type, target_id, sort_order, rowid',
   },
   notes: { columns: ['id', 'target_type', 'target_id', 'field', 'text'], keys: { target_id: TARGET_KEY }, order: 'target_type, target_id, sort_order, created_at, rowid' },
@@ -109,7 +108,7 @@ const TABLE_READS = {
   religions: { columns: ['id', 'name'], keys: {}, order: null },
   person_religions: {
     columns: ['id', 'person_id', 'religion_id', 'from_year', 'to_year'],
-    keys: { person_id: keyOf('persons', 'person_id'), religion_id: keyOf('religions', 'religion_id') },
+    keys: { person_id: keySql('persons', 'person_id'), religion_id: keySql('religions', 'religion_id') },
     order: 'person_id, sort_order, rowid',
   },
   // Walked whole as well: the records of the tree as a whole keep their order among all rows.
@@ -132,7 +131,7 @@ export const COLUMN = Object.fromEntries(
 ) as { readonly [T in ExportTable]: { readonly [C in ColumnOf<T>]: number } }
 
 /** `referencePersonId`: the reference person's key. */
-export type ExportTables = Record<ExportTable, readonly ExportRow[]> & { referencePersonId: string | null }
+export type ExportTables = Record<ExportTable, readonly ExportRow[]> & { referencePersonId: RowKey | null }
 
 /** Rows as objects by column name, as an import model holds them. */
 export type ExportRowObjects = Partial<Record<ExportTable, readonly Readonly<Record<string, SqlValue | undefined>>[]>>
@@ -145,7 +144,7 @@ function withoutTrailingNulls(row: SqlValue[]): SqlValue[] {
 }
 
 /** Rows held as objects, in the order given, as the export reads them: ids serve as keys. */
-export function exportTablesOf(rows: ExportRowObjects, referencePersonId: string | null): ExportTables {
+export function exportTablesOf(rows: ExportRowObjects, referencePersonId: RowKey | null): ExportTables {
   const tables = Object.fromEntries(
     EXPORT_TABLES.map((table) => {
       const { columns } = TABLE_READS[table]
@@ -174,17 +173,24 @@ export function tableReadSql(table: ExportTable, storedIds = true): string {
 /** Every table at once, and the reference person's key; fails with the first failing query. `storedIds`: as for `tableReadSql`. */
 export async function readExportTables(db: ExportSource, storedIds = true): Promise<ExportTables> {
   const [reference, ...tables] = await Promise.all([
-    db.query<{ value: string }>("SELECT '#' || t.rowid AS value FROM persons AS t WHERE t.id = (SELECT value FROM meta WHERE key = 'reference_person_id')"),
+    db.query<{ value: number }>("SELECT t.rowid AS value FROM persons AS t WHERE t.id = (SELECT value FROM meta WHERE key = 'reference_person_id')"),
     ...EXPORT_TABLES.map((table): Promise<ExportRow[]> => db.queryRows<SqlValue[]>(tableReadSql(table, storedIds), [], { trimNulls: true })),
   ])
   const read = Object.fromEntries(EXPORT_TABLES.map((table, i) => [table, tables[i]])) as Record<ExportTable, ExportRow[]>
-  return { ...read, referencePersonId: (reference as { value: string }[])[0]?.value ?? null }
+  return { ...read, referencePersonId: (reference as { value: number }[])[0]?.value ?? null }
 }
 
 /** A column value as text: a missing value reads as empty text. */
 export function text(value: SqlValue | undefined): string {
   if (typeof value === 'string') return value
   return value === null || value === undefined ? '' : String(value)
+}
+
+/** A row's key as read (a rowid), or its id where rows were given as objects; an unset one reads as empty text. */
+export type RowKey = number | string
+
+export function rowKey(value: SqlValue | undefined): RowKey {
+  return typeof value === 'number' ? value : text(value)
 }
 
 export function nonBlank(value: string): boolean {

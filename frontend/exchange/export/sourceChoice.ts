@@ -6,7 +6,7 @@
 // names them, so they go with it.
 
 import type { ExportIndex } from './exportIndex'
-import { COLUMN, text, type ExportRow } from './exportTables'
+import { COLUMN, rowKey, text, type ExportRow, type RowKey } from './exportTables'
 
 const { citations: CITATION, extensions: EXTENSION, media_links: MEDIA_LINK, notes: NOTE } = COLUMN
 
@@ -14,7 +14,7 @@ const ID = 0
 const POINTER = /@([^@\s]+)@/g
 
 export class SourceChoice {
-  private readonly cited = new Set<string>()
+  private readonly cited = new Set<RowKey>()
   /** Identifiers that stored lines written so far point at. */
   private readonly pointedAt = new Set<string>()
 
@@ -24,7 +24,7 @@ export class SourceChoice {
   ) {}
 
   /** A citation of the source was written. */
-  cite(sourceId: string): void {
+  cite(sourceId: RowKey): void {
     this.cited.add(sourceId)
   }
 
@@ -37,40 +37,40 @@ export class SourceChoice {
    * The sources to write, in their order, once every individual and family record is
    * written; `namedMedia`: the media objects those records name.
    */
-  choose(sources: readonly ExportRow[], xrefOf: ReadonlyMap<string, string>, namedMedia: readonly ExportRow[]): ExportRow[] {
-    const citedInTree = new Set(this.index.tables.citations.map((row) => text(row[CITATION.source_id])))
+  choose(sources: readonly ExportRow[], xrefOf: ReadonlyMap<RowKey, string>, namedMedia: readonly ExportRow[]): ExportRow[] {
+    const citedInTree = new Set(this.index.tables.citations.map((row) => rowKey(row[CITATION.source_id])))
     for (const row of this.index.tables.extensions) if (text(row[EXTENSION.target_type]) === 'tree') this.storedLines(text(row[EXTENSION.raw_lines]))
-    for (const media of namedMedia) this.storedLinesOf('media', text(media[ID]))
-    const kept = new Set<string>()
+    for (const media of namedMedia) this.storedLinesOf('media', rowKey(media[ID]))
+    const kept = new Set<RowKey>()
     // The stored lines of a source that stays may point at another source, which then stays too.
     for (let grew = true; grew; ) {
       grew = false
       for (const source of sources) {
-        const id = text(source[ID])
+        const id = rowKey(source[ID])
         if (kept.has(id) || !(this.cited.has(id) || !citedInTree.has(id) || this.pointedAt.has(xrefOf.get(id)!))) continue
         kept.add(id)
         grew = true
         this.storedLinesOfSource(id)
       }
     }
-    return sources.filter((source) => kept.has(text(source[ID])))
+    return sources.filter((source) => kept.has(rowKey(source[ID])))
   }
 
   /** The stored lines a source record is written with, and those of the media objects it names. */
-  private storedLinesOfSource(sourceId: string): void {
+  private storedLinesOfSource(sourceId: RowKey): void {
     this.storedLinesOf('source', sourceId)
     if (!this.media) return
     for (const link of this.index.mediaLinksOf('source', sourceId)) {
-      this.storedLinesOf('media_link', text(link[ID]))
-      this.storedLinesOf('media', text(link[MEDIA_LINK.media_id]))
+      this.storedLinesOf('media_link', rowKey(link[ID]))
+      this.storedLinesOf('media', rowKey(link[MEDIA_LINK.media_id]))
     }
   }
 
   /** A target's own stored lines and those of its notes. */
-  private storedLinesOf(type: string, id: string): void {
+  private storedLinesOf(type: string, id: RowKey): void {
     for (const row of this.index.extensionsOf(type, id)) this.storedLines(text(row[EXTENSION.raw_lines]))
     for (const note of this.index.notesOf(type, id)) {
-      if (text(note[NOTE.field]) === '') for (const row of this.index.extensionsOf('note', text(note[ID]))) this.storedLines(text(row[EXTENSION.raw_lines]))
+      if (text(note[NOTE.field]) === '') for (const row of this.index.extensionsOf('note', rowKey(note[ID]))) this.storedLines(text(row[EXTENSION.raw_lines]))
     }
   }
 }
