@@ -36,6 +36,9 @@ describe('packed rows', () => {
     ['fractions, -0 and numbers beside texts', [0.5, -0, 0, 1, '1', null, 2.25, -0, 3, 'x'].map((n) => ({ n }))],
     ['-0 beside 0, repeated', Array.from({ length: 24 }, (_, i) => ({ n: [0, -0, -0, 0][i % 4], m: i % 8 < 4 ? -0 : 0 }))],
     ['texts, all different', Array.from({ length: 10 }, (_, i) => ({ page: `Akte ${i}`, text: `ë ${'€'.repeat(i)}\n${i}` }))],
+    ['texts beside nulls, missing values and empty texts', Array.from({ length: 12 }, (_, i) => ({ page: [`Akte ${i}`, null, '', undefined][i % 4], text: i === 11 ? null : `r${i}` }))],
+    ['texts beside a number and a truth value', Array.from({ length: 10 }, (_, i) => ({ a: i === 4 ? 4 : `t${i}`, b: i === 9 ? true : `u${i}` }))],
+    ['texts that are empty or missing only', Array.from({ length: 10 }, (_, i) => ({ a: i < 5 ? '' : undefined, b: i % 2 ? '' : null }))],
     [
       'rows of different keys, in different orders, some without a value',
       [

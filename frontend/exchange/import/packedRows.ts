@@ -2,7 +2,10 @@
 // commit. As objects, a million-person file's ten million rows take well over a
 // gigabyte of the page's heap: a slot per column, nulls included, and a text per
 // id. Packed, a column that holds one value in a chunk is that value, a column of
-// few values is a list of them with a small index per row, and ids are 16 bytes.
+// few values is a list of them with a small index per row, ids are 16 bytes, and
+// other texts are one text with where each ends: the collector walks a chunk's few
+// objects instead of a text per row, which over a million persons held it for
+// most of a second at a time.
 
 import type { Steps } from '@/shell/lib/pacer'
 import { IMPORT_TABLES, type ImportModel, type ImportRow, type ImportTable } from './importModel'
@@ -74,6 +77,7 @@ type Column =
   | { kind: 'listed'; values: Value[]; index: Uint8Array | Uint16Array | Uint32Array }
   | { kind: 'uuid'; bytes: Uint8Array }
   | { kind: 'int'; ints: Int32Array }
+  | { kind: 'text'; text: string; ends: Uint32Array; gaps: Uint8Array | null }
   | { kind: 'plain'; values: Value[] }
 
 /** A column's values as listed values and their index is worth it when they repeat this often. */
@@ -120,7 +124,32 @@ function packColumn(values: Value[]): Column {
     if (row === values.length) return { kind: 'uuid', bytes }
   }
   if (ints) return { kind: 'int', ints: Int32Array.from(values as number[]) }
-  return { kind: 'plain', values }
+  return textColumn(values) ?? { kind: 'plain', values }
+}
+
+/** What a row of a text column holds in place of a text. */
+const NO_TEXT = { none: 1, missing: 2 } as const
+
+/** Texts, with nulls and missing values among them, as one text; null when other values are among them. */
+function textColumn(values: Value[]): Column | null {
+  const ends = new Uint32Array(values.length)
+  let gaps: Uint8Array | null = null
+  let end = 0
+  for (let row = 0; row < values.length; row++) {
+    const value = values[row]
+    if (typeof value === 'string') end += value.length
+    else if (value === null || value === undefined) (gaps ??= new Uint8Array(values.length))[row] = value === null ? NO_TEXT.none : NO_TEXT.missing
+    else return null
+    ends[row] = end
+  }
+  // Join takes a null or a missing value as an empty text.
+  return { kind: 'text', text: values.join(''), ends, gaps }
+}
+
+function readText(column: Extract<Column, { kind: 'text' }>, row: number): Value {
+  const gap = column.gaps?.[row] ?? 0
+  if (gap !== 0) return gap === NO_TEXT.none ? null : undefined
+  return column.text.slice(row === 0 ? 0 : column.ends[row - 1], column.ends[row])
 }
 
 function unpackColumn(column: Column, count: number): (row: number) => Value {
@@ -135,6 +164,8 @@ function unpackColumn(column: Column, count: number): (row: number) => Value {
     }
     case 'int':
       return (row) => column.ints[row]
+    case 'text':
+      return (row) => readText(column, row)
     case 'plain':
       return (row) => column.values[row]
   }
