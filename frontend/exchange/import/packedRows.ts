@@ -8,6 +8,7 @@
 // most of a second at a time.
 
 import type { Steps } from '@/shell/lib/pacer'
+import type { SqlValue } from '@/tree/sql'
 import { IMPORT_TABLES, type ImportModel, type ImportRow, type ImportTable } from './importModel'
 
 type Value = ImportRow[string] | undefined
@@ -217,6 +218,39 @@ class PackedChunk {
     for (const [key, values] of columnValues) this.columns.set(key, packColumn(values))
   }
 
+  /**
+   * The rows as runs of rows in a row with the same columns, each row as its values in
+   * the run's column order: the keys `keep` takes, without those that hold no value.
+   * Made straight from the columns, without an object per row.
+   */
+  runs(keep: (key: string) => boolean): ValueRuns {
+    const readers = new Map([...this.columns].map(([key, column]) => [key, unpackColumn(column, this.count)]))
+    const shapeKeys = this.shapes.map((keys) => keys.filter(keep))
+    const shapeReaders = shapeKeys.map((keys) => keys.map((key) => readers.get(key)!))
+    const runs: ValueRuns = []
+    let run: ValueRuns[number] | null = null
+    for (let row = 0; row < this.count; row++) {
+      const shape = this.shapeOf[row]
+      const keys = shapeKeys[shape]
+      const read = shapeReaders[shape]
+      const values: SqlValue[] = []
+      // A row lacking a value has columns of its own: the keys before its first gap, then those with values.
+      let columns: string[] | null = null
+      for (let at = 0; at < read.length; at++) {
+        const value = read[at](row)
+        if (value === undefined) columns ??= keys.slice(0, at)
+        else {
+          values.push(value as SqlValue)
+          columns?.push(keys[at])
+        }
+      }
+      const rowColumns = columns ?? keys
+      if (run === null || (run.columns !== rowColumns && !sameKeys(run.columns, rowColumns))) runs.push((run = { columns: rowColumns, rows: [] }))
+      run.rows.push(values)
+    }
+    return runs
+  }
+
   rows(): ImportRow[] {
     const readers = new Map([...this.columns].map(([key, column]) => [key, unpackColumn(column, this.count)]))
     const shapeReaders = this.shapes.map((keys) => keys.map((key) => readers.get(key)!))
@@ -232,6 +266,9 @@ class PackedChunk {
     return rows
   }
 }
+
+/** Rows in a row with the same columns, each as its values in column order. */
+export type ValueRuns = { columns: readonly string[]; rows: SqlValue[][] }[]
 
 /** One table's rows, packed a chunk at a time. */
 export class PackedTable {
@@ -265,11 +302,20 @@ export class PackedTable {
   }
 
   /** The rows again a chunk at a time, in order; each chunk is let go once the next is asked for. */
-  *takeChunks(): Generator<ImportRow[]> {
+  takeChunks(): Generator<ImportRow[]> {
+    return this.taken((chunk) => chunk.rows())
+  }
+
+  /** As `takeChunks`, each chunk as its runs of rows with the same columns (see `PackedChunk.runs`). */
+  takeRuns(keep: (key: string) => boolean): Generator<ValueRuns> {
+    return this.taken((chunk) => chunk.runs(keep))
+  }
+
+  private *taken<T>(read: (chunk: PackedChunk) => T): Generator<T> {
     for (let at = 0; at < this.chunks.length; at++) {
       const chunk = this.chunks[at]!
       this.chunks[at] = null
-      yield chunk.rows()
+      yield read(chunk)
     }
     this.chunks = []
     this.total = 0
