@@ -31,6 +31,7 @@ describe('packed rows', () => {
     ['ids beside texts that only look like them', ids.map((id, i) => ({ id: i === 7 ? id.toUpperCase() : i === 3 ? `${id.slice(0, 35)}g` : id }))],
     ['ids beside one with a letter beyond ASCII', ids.map((id, i) => ({ id: i === 5 ? `${id.slice(0, 35)}é` : id }))],
     ['ids beside one without its dashes', ids.map((id, i) => ({ id: i === 2 ? `${id.replaceAll('-', '')}abcd` : id }))],
+    ['more ids than one text of ids holds', uuidV7.many(2 * 1024 + 5).map((id, i) => ({ id, i }))],
     ['ids beside nulls', ids.map((id, i) => ({ place_id: i % 4 === 0 ? null : id }))],
     ['whole numbers, each side of 32 bits', [0, -1, 2 ** 31 - 1, -(2 ** 31), 2 ** 31, -(2 ** 31) - 1, 2 ** 53, 7, 8, 9].map((n) => ({ n }))],
     ['fractions, -0 and numbers beside texts', [0.5, -0, 0, 1, '1', null, 2.25, -0, 3, 'x'].map((n) => ({ n }))],

@@ -46,9 +46,17 @@ function writeUuid(text: string, bytes: Uint8Array, at: number): boolean {
 
 const nibble = (code: number) => (code < NIBBLE.length ? NIBBLE[code] : -1)
 
+/**
+ * The letters of the ids being read, kept from chunk to chunk: a new array per column
+ * of every chunk was near a gigabyte of spent memory outside the heap over a
+ * million-person commit, and the collector ran early and long for it.
+ */
+let uuidLetters = new Uint8Array(0)
+
 /** The texts of `count` UUIDs at once: one decoded text cut in pieces costs far less than a text built per id. */
 function readUuids(bytes: Uint8Array, count: number): string[] {
-  const chars = new Uint8Array(count * UUID_LENGTH)
+  if (uuidLetters.length < count * UUID_LENGTH) uuidLetters = new Uint8Array(count * UUID_LENGTH)
+  const chars = uuidLetters.subarray(0, count * UUID_LENGTH)
   for (let at = 0, out = 0; at < bytes.length; ) {
     if (out % UUID_LENGTH === DASHES[0] || out % UUID_LENGTH === DASHES[1] || out % UUID_LENGTH === DASHES[2] || out % UUID_LENGTH === DASHES[3]) {
       chars[out++] = DASH
@@ -58,11 +66,17 @@ function readUuids(bytes: Uint8Array, count: number): string[] {
     chars[out++] = HEX_DIGITS[byte >> 4]
     chars[out++] = HEX_DIGITS[byte & 15]
   }
-  const text = latin1.decode(chars)
   const texts: string[] = new Array(count)
-  for (let row = 0; row < count; row++) texts[row] = text.slice(row * UUID_LENGTH, (row + 1) * UUID_LENGTH)
+  for (let from = 0; from < count; from += UUIDS_PER_TEXT) {
+    const rows = Math.min(UUIDS_PER_TEXT, count - from)
+    const text = latin1.decode(chars.subarray(from * UUID_LENGTH, (from + rows) * UUID_LENGTH))
+    for (let row = 0; row < rows; row++) texts[from + row] = text.slice(row * UUID_LENGTH, (row + 1) * UUID_LENGTH)
+  }
   return texts
 }
+
+/** Ids decoded as one text: a text of a whole chunk's ids is too large to be made among the young objects, so each would go to the old ones. */
+const UUIDS_PER_TEXT = 1024
 
 function sameKeys(keys: readonly string[], other: readonly string[]): boolean {
   if (keys.length !== other.length) return false
