@@ -4,8 +4,8 @@
 // id. Packed, a column that holds one value in a chunk is that value, a column of
 // few values is a list of them with a small index per row, ids are 16 bytes, and
 // other texts are one text with where each ends: the collector walks a chunk's few
-// objects instead of a text per row, which over a million persons held it for
-// most of a second at a time.
+// objects instead of a text per row (a full collection over 100,000 persons' packed
+// rows took about half as long).
 
 import type { Steps } from '@/shell/lib/pacer'
 import type { SqlValue } from '@/tree/sql'
@@ -48,8 +48,8 @@ const nibble = (code: number) => (code < NIBBLE.length ? NIBBLE[code] : -1)
 
 /**
  * The letters of the ids being read, kept from chunk to chunk: a new array per column
- * of every chunk was near a gigabyte of spent memory outside the heap over a
- * million-person commit, and the collector ran early and long for it.
+ * of every chunk came to near a gigabyte of spent memory outside the heap over a
+ * million-person commit, for the collector to find and give back.
  */
 let uuidLetters = new Uint8Array(0)
 
