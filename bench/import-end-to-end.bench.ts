@@ -17,6 +17,9 @@
 // from the dialog's button to its report, with the written file's size, and the page's
 // processor time during it. BENCH_EXPORT_PROFILE=folder keeps the page's processor profile
 // of the export there as export-N.cpuprofile (for Chromium's or any profile viewer).
+// BENCH_TRACE=file.json writes a Chromium trace of the import (the wizard's analysis and
+// commit, with the collector's events and sampled stacks) to that file, to read what the
+// page's longest tasks were made of.
 
 import { statSync, writeFileSync } from 'node:fs'
 import { join } from 'node:path'
@@ -121,6 +124,9 @@ async function watchLongTasks(page: Page): Promise<() => Promise<number>> {
     )
 }
 
+/** The page's tasks, the collector's pauses and the sampled stacks of the script. */
+const TRACE_CATEGORIES = ['devtools.timeline', 'disabled-by-default-devtools.timeline', 'toplevel', 'v8', 'v8.execute', 'disabled-by-default-v8.gc', 'disabled-by-default-v8.cpu_profiler']
+
 async function measure(persons: number): Promise<void> {
   const folder = join(session.backend.home, 'Documents')
   const file = join(folder, `many-${persons}.ged`)
@@ -129,9 +135,12 @@ async function measure(persons: number): Promise<void> {
   const cdp = await context.newCDPSession(page)
   const longestTask = await watchLongTasks(page)
   const heap = sampleHeap(cdp)
+  const trace = process.env.BENCH_TRACE
+  if (trace) await session.browser.startTracing(page, { path: trace, categories: TRACE_CATEGORIES })
   const { analysed, done, commitCpu, analysisTask, commitTask, analysisHeap, commitHeap } = await importThroughWizard(page, file, folder, longestTask, heap.peakSince).finally(
     heap.stop,
   )
+  if (trace) await session.browser.stopTracing()
   const [{ n }] = await queryTree<{ n: number }>(page, 'SELECT count(*) AS n FROM persons')
   const [{ hits }] = await queryTree<{ hits: number }>(page, "SELECT count(*) AS hits FROM search_index WHERE search_index MATCH 'jansen'")
   if (n !== persons || hits === 0) throw new Error(`the tree holds ${n} persons and ${hits} search hits`)

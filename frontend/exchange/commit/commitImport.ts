@@ -11,7 +11,7 @@ import { emptyImportRows, IMPORT_TABLES, type ImportModel, type ImportRow, type 
 import type { ResolvedMedia } from '../analysis'
 import { withIndexesDeferred } from './deferredIndexes'
 import { assertImportAllowed } from './importAllowed'
-import { importBatches, insertRowsStatements, releasedBatches } from './importRows'
+import { importBatches, insertRowsStatements, packedInsertBatches, releasedBatches, storedColumn, type InsertBatch } from './importRows'
 import { matchSources } from './matchSources'
 import { splitRowsIntoParts } from './splitRowsIntoParts'
 import { openDirectWriteStream, writeDirectly, type DirectWriteStream } from '@/tree/directWrites'
@@ -149,10 +149,13 @@ function countRows(rows: ImportRows, packed: StillPacked): number {
   return IMPORT_TABLES.reduce((sum, table) => sum + rows[table].length + (packed[table]?.length ?? 0), 0)
 }
 
-/** A table's batches: its listed rows, then its packed ones unpacked a chunk at a time. */
-function* tableBatches(table: ImportTable, rows: ImportRows, packed: StillPacked, release: boolean): Generator<ImportRow[]> {
-  yield* release ? releasedBatches(rows[table]) : importBatches<ImportRow>(rows[table])
-  for (const chunk of packed[table]?.takeChunks() ?? []) yield* importBatches(chunk)
+/** A table's batches: its listed rows, then its packed ones a chunk at a time. */
+function* tableBatches(table: ImportTable, rows: ImportRows, packed: StillPacked, release: boolean): Generator<InsertBatch> {
+  for (const batch of release ? releasedBatches(rows[table]) : importBatches<ImportRow>(rows[table])) {
+    yield { statements: insertRowsStatements(table, batch), count: batch.length }
+  }
+  const chunks = packed[table]?.takeRuns(storedColumn)
+  if (chunks) yield* packedInsertBatches(table, chunks)
 }
 
 /**
@@ -175,10 +178,8 @@ export async function writeDirect(
   let done = 0
   try {
     for (const table of IMPORT_TABLES) {
-      for (const batch of tableBatches(table, rows, packed, release)) {
-        // The statements hold the values; the batch's rows are not kept for the answer.
-        const count = batch.length
-        const written = stream.send(insertRowsStatements(table, batch)).then(() => {
+      for (const { statements, count } of tableBatches(table, rows, packed, release)) {
+        const written = stream.send(statements).then(() => {
           done += count
           onProgress?.(done, total)
         })

@@ -2,7 +2,7 @@
 // without keys that hold no value, and as compact insert statements.
 import type { Row, SqlValue, Statement } from '@/tree/sql'
 import { checkIdentifier } from '@/tree/tables'
-import type { ImportRow } from '../import'
+import type { ImportRow, ValueRuns } from '../import'
 
 type ImportedRow = Readonly<Record<string, SqlValue | undefined>>
 
@@ -15,7 +15,9 @@ type ImportedRow = Readonly<Record<string, SqlValue | undefined>>
 export const BATCH_ROWS = 5000
 export const BATCH_TEXT = 4_000_000
 
-const isStoredKey = (key: string, value: unknown) => value !== undefined && !key.startsWith('__')
+/** Whether a key is a stored column: working keys begin with "__". */
+export const storedColumn = (key: string) => !key.startsWith('__')
+const isStoredKey = (key: string, value: unknown) => value !== undefined && storedColumn(key)
 
 /** The row as stored: keys beginning with "__" and keys without value left out. */
 export function storedRow(row: ImportRow): Row {
@@ -51,11 +53,51 @@ export function insertRowsStatements(table: string, rows: readonly ImportedRow[]
       columns = Object.keys(row).filter((key) => isStoredKey(key, row[key]))
       columns.forEach(checkIdentifier)
       current = []
-      statements.push({ sql: `INSERT INTO ${table} (${columns.join(', ')}) VALUES (${columns.map(() => '?').join(', ')})`, rows: current })
+      statements.push({ sql: insertSql(table, columns), rows: current })
     }
     current!.push(values)
   }
   return statements
+}
+
+/** A batch of a direct import: its insert statements and the rows they write. */
+export interface InsertBatch {
+  statements: Statement[]
+  count: number
+}
+
+function insertSql(table: string, columns: readonly string[]): string {
+  return `INSERT INTO ${table} (${columns.join(', ')}) VALUES (${columns.map(() => '?').join(', ')})`
+}
+
+/**
+ * Batches of a packed table's rows, as `importBatches` cuts them and with the statements
+ * `insertRowsStatements` makes of them, made from each chunk's runs of rows with the same
+ * columns: no object per row on the way.
+ */
+export function* packedInsertBatches(table: string, chunks: Iterable<ValueRuns>): Generator<InsertBatch> {
+  checkIdentifier(table)
+  for (const runs of chunks) {
+    let statements: Statement[] = []
+    let count = 0
+    let text = 0
+    for (const { columns, rows } of runs) {
+      columns.forEach(checkIdentifier)
+      const sql = insertSql(table, columns)
+      let current: SqlValue[][] | null = null
+      for (const values of rows) {
+        if (count > 0 && (count === BATCH_ROWS || text >= BATCH_TEXT)) {
+          yield { statements, count }
+          ;[statements, count, text, current] = [[], 0, 0, null]
+        }
+        if (current === null) statements.push({ sql, rows: (current = []) })
+        current.push(values)
+        count++
+        for (const value of values) text += typeof value === 'string' ? value.length : 8
+      }
+    }
+    if (count > 0) yield { statements, count }
+  }
 }
 
 function textLength(row: ImportedRow): number {

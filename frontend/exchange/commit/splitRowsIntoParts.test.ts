@@ -1,5 +1,7 @@
 import { describe, expect, it } from 'vitest'
-import { BATCH_ROWS, BATCH_TEXT, importBatches, insertRowsStatements } from './importRows'
+import { runSteps } from '@/shell/lib/pacer'
+import { PackedTable, type ImportRow } from '../import'
+import { BATCH_ROWS, BATCH_TEXT, importBatches, insertRowsStatements, packedInsertBatches, storedColumn } from './importRows'
 import { splitRowsIntoParts } from './splitRowsIntoParts'
 
 const persons = (count: number, extra = '') => Array.from({ length: count }, (_, i) => ({ id: `p${i}`, sex: 'U', note: extra }))
@@ -71,5 +73,44 @@ describe('batches of a direct import', () => {
     const half = 'x'.repeat(BATCH_TEXT / 2)
     const rows = [{ id: 'a', note: half }, { id: 'b', note: half }, { id: 'c', note: half + half + half }, { id: 'd', note: '' }]
     expect([...importBatches(rows)].map((batch) => batch.map((row) => row.id))).toEqual([['a', 'b'], ['c'], ['d']])
+  })
+})
+
+describe('batches of packed rows', () => {
+  const half = 'x'.repeat(BATCH_TEXT / 2)
+  const cases: [string, ImportRow[]][] = [
+    [
+      'working keys, keys without value and columns that change',
+      [
+        { id: 'a', __xref: '@I1@', sex: 'M' },
+        { id: 'b', sex: undefined, living: 0 } as unknown as ImportRow,
+        { id: 'c', living: null },
+        { living: 1, id: 'd' },
+        { id: 'e', living: 1, sex: 'F' },
+        { id: 'f', living: undefined, sex: undefined } as unknown as ImportRow,
+        { id: 'g', living: 2, sex: undefined } as unknown as ImportRow,
+      ],
+    ],
+    [
+      'more rows than a batch, of a few shapes with gaps',
+      Array.from({ length: 2 * BATCH_ROWS + 7 }, (_, i) =>
+        i % 5 === 0 ? ({ id: `p${i}`, sex: undefined, living: i % 2 } as unknown as ImportRow) : i % 7 === 0 ? { living: 1, id: `p${i}` } : { id: `p${i}`, sex: 'U', living: null, __line: i },
+      ),
+    ],
+    ['texts past the bound of a batch', [{ id: 'a', note: half }, { id: 'b', note: half }, { id: 'c', note: half + half + half }, { id: 'd', note: '' }]],
+  ]
+
+  it.each(cases)('are the statements of the rows themselves: %s', (_, rows) => {
+    const listed = [...importBatches(rows)].map((batch) => ({ statements: insertRowsStatements('persons', batch), count: batch.length }))
+    const table = new PackedTable()
+    runSteps(table.packFrom(rows.map((row) => ({ ...row }))))
+    expect([...packedInsertBatches('persons', table.takeRuns(storedColumn))]).toEqual(listed)
+    expect(table.length).toBe(0)
+  })
+
+  it('refuses a column name that is no identifier', () => {
+    const table = new PackedTable()
+    table.append([{ 'id) VALUES (1); --': 'x' }])
+    expect(() => [...packedInsertBatches('persons', table.takeRuns(storedColumn))]).toThrow()
   })
 })

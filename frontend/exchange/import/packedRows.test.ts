@@ -31,11 +31,15 @@ describe('packed rows', () => {
     ['ids beside texts that only look like them', ids.map((id, i) => ({ id: i === 7 ? id.toUpperCase() : i === 3 ? `${id.slice(0, 35)}g` : id }))],
     ['ids beside one with a letter beyond ASCII', ids.map((id, i) => ({ id: i === 5 ? `${id.slice(0, 35)}é` : id }))],
     ['ids beside one without its dashes', ids.map((id, i) => ({ id: i === 2 ? `${id.replaceAll('-', '')}abcd` : id }))],
+    ['more ids than one text of ids holds', uuidV7.many(2 * 1024 + 5).map((id, i) => ({ id, i }))],
     ['ids beside nulls', ids.map((id, i) => ({ place_id: i % 4 === 0 ? null : id }))],
     ['whole numbers, each side of 32 bits', [0, -1, 2 ** 31 - 1, -(2 ** 31), 2 ** 31, -(2 ** 31) - 1, 2 ** 53, 7, 8, 9].map((n) => ({ n }))],
     ['fractions, -0 and numbers beside texts', [0.5, -0, 0, 1, '1', null, 2.25, -0, 3, 'x'].map((n) => ({ n }))],
     ['-0 beside 0, repeated', Array.from({ length: 24 }, (_, i) => ({ n: [0, -0, -0, 0][i % 4], m: i % 8 < 4 ? -0 : 0 }))],
     ['texts, all different', Array.from({ length: 10 }, (_, i) => ({ page: `Akte ${i}`, text: `ë ${'€'.repeat(i)}\n${i}` }))],
+    ['texts beside nulls, missing values and empty texts', Array.from({ length: 12 }, (_, i) => ({ page: [`Akte ${i}`, null, '', undefined][i % 4], text: i === 11 ? null : `r${i}` }))],
+    ['texts beside a number and a truth value', Array.from({ length: 10 }, (_, i) => ({ a: i === 4 ? 4 : `t${i}`, b: i === 9 ? true : `u${i}` }))],
+    ['texts that are empty or missing only', Array.from({ length: 10 }, (_, i) => ({ a: i < 5 ? '' : undefined, b: i % 2 ? '' : null }))],
     [
       'rows of different keys, in different orders, some without a value',
       [

@@ -2,9 +2,13 @@
 // commit. As objects, a million-person file's ten million rows take well over a
 // gigabyte of the page's heap: a slot per column, nulls included, and a text per
 // id. Packed, a column that holds one value in a chunk is that value, a column of
-// few values is a list of them with a small index per row, and ids are 16 bytes.
+// few values is a list of them with a small index per row, ids are 16 bytes, and
+// other texts are one text with where each ends: the collector walks a chunk's few
+// objects instead of a text per row (a full collection over 100,000 persons' packed
+// rows took about half as long).
 
 import type { Steps } from '@/shell/lib/pacer'
+import type { SqlValue } from '@/tree/sql'
 import { IMPORT_TABLES, type ImportModel, type ImportRow, type ImportTable } from './importModel'
 
 type Value = ImportRow[string] | undefined
@@ -42,9 +46,17 @@ function writeUuid(text: string, bytes: Uint8Array, at: number): boolean {
 
 const nibble = (code: number) => (code < NIBBLE.length ? NIBBLE[code] : -1)
 
+/**
+ * The letters of the ids being read, kept from chunk to chunk: a new array per column
+ * of every chunk came to near a gigabyte of spent memory outside the heap over a
+ * million-person commit, for the collector to find and give back.
+ */
+let uuidLetters = new Uint8Array(0)
+
 /** The texts of `count` UUIDs at once: one decoded text cut in pieces costs far less than a text built per id. */
 function readUuids(bytes: Uint8Array, count: number): string[] {
-  const chars = new Uint8Array(count * UUID_LENGTH)
+  if (uuidLetters.length < count * UUID_LENGTH) uuidLetters = new Uint8Array(count * UUID_LENGTH)
+  const chars = uuidLetters.subarray(0, count * UUID_LENGTH)
   for (let at = 0, out = 0; at < bytes.length; ) {
     if (out % UUID_LENGTH === DASHES[0] || out % UUID_LENGTH === DASHES[1] || out % UUID_LENGTH === DASHES[2] || out % UUID_LENGTH === DASHES[3]) {
       chars[out++] = DASH
@@ -54,11 +66,17 @@ function readUuids(bytes: Uint8Array, count: number): string[] {
     chars[out++] = HEX_DIGITS[byte >> 4]
     chars[out++] = HEX_DIGITS[byte & 15]
   }
-  const text = latin1.decode(chars)
   const texts: string[] = new Array(count)
-  for (let row = 0; row < count; row++) texts[row] = text.slice(row * UUID_LENGTH, (row + 1) * UUID_LENGTH)
+  for (let from = 0; from < count; from += UUIDS_PER_TEXT) {
+    const rows = Math.min(UUIDS_PER_TEXT, count - from)
+    const text = latin1.decode(chars.subarray(from * UUID_LENGTH, (from + rows) * UUID_LENGTH))
+    for (let row = 0; row < rows; row++) texts[from + row] = text.slice(row * UUID_LENGTH, (row + 1) * UUID_LENGTH)
+  }
   return texts
 }
+
+/** Ids decoded as one text: a text of a whole chunk's ids is too large to be made among the young objects, so each would go to the old ones. */
+const UUIDS_PER_TEXT = 1024
 
 function sameKeys(keys: readonly string[], other: readonly string[]): boolean {
   if (keys.length !== other.length) return false
@@ -74,6 +92,7 @@ type Column =
   | { kind: 'listed'; values: Value[]; index: Uint8Array | Uint16Array | Uint32Array }
   | { kind: 'uuid'; bytes: Uint8Array }
   | { kind: 'int'; ints: Int32Array }
+  | { kind: 'text'; text: string; ends: Uint32Array; gaps: Uint8Array | null }
   | { kind: 'plain'; values: Value[] }
 
 /** A column's values as listed values and their index is worth it when they repeat this often. */
@@ -120,7 +139,32 @@ function packColumn(values: Value[]): Column {
     if (row === values.length) return { kind: 'uuid', bytes }
   }
   if (ints) return { kind: 'int', ints: Int32Array.from(values as number[]) }
-  return { kind: 'plain', values }
+  return textColumn(values) ?? { kind: 'plain', values }
+}
+
+/** What a row of a text column holds in place of a text. */
+const NO_TEXT = { none: 1, missing: 2 } as const
+
+/** Texts, with nulls and missing values among them, as one text; null when other values are among them. */
+function textColumn(values: Value[]): Column | null {
+  const ends = new Uint32Array(values.length)
+  let gaps: Uint8Array | null = null
+  let end = 0
+  for (let row = 0; row < values.length; row++) {
+    const value = values[row]
+    if (typeof value === 'string') end += value.length
+    else if (value === null || value === undefined) (gaps ??= new Uint8Array(values.length))[row] = value === null ? NO_TEXT.none : NO_TEXT.missing
+    else return null
+    ends[row] = end
+  }
+  // Join takes a null or a missing value as an empty text.
+  return { kind: 'text', text: values.join(''), ends, gaps }
+}
+
+function readText(column: Extract<Column, { kind: 'text' }>, row: number): Value {
+  const gap = column.gaps?.[row] ?? 0
+  if (gap !== 0) return gap === NO_TEXT.none ? null : undefined
+  return column.text.slice(row === 0 ? 0 : column.ends[row - 1], column.ends[row])
 }
 
 function unpackColumn(column: Column, count: number): (row: number) => Value {
@@ -135,6 +179,8 @@ function unpackColumn(column: Column, count: number): (row: number) => Value {
     }
     case 'int':
       return (row) => column.ints[row]
+    case 'text':
+      return (row) => readText(column, row)
     case 'plain':
       return (row) => column.values[row]
   }
@@ -186,6 +232,39 @@ class PackedChunk {
     for (const [key, values] of columnValues) this.columns.set(key, packColumn(values))
   }
 
+  /**
+   * The rows as runs of rows in a row with the same columns, each row as its values in
+   * the run's column order: the keys `keep` takes, without those that hold no value.
+   * Made straight from the columns, without an object per row.
+   */
+  runs(keep: (key: string) => boolean): ValueRuns {
+    const readers = new Map([...this.columns].map(([key, column]) => [key, unpackColumn(column, this.count)]))
+    const shapeKeys = this.shapes.map((keys) => keys.filter(keep))
+    const shapeReaders = shapeKeys.map((keys) => keys.map((key) => readers.get(key)!))
+    const runs: ValueRuns = []
+    let run: ValueRuns[number] | null = null
+    for (let row = 0; row < this.count; row++) {
+      const shape = this.shapeOf[row]
+      const keys = shapeKeys[shape]
+      const read = shapeReaders[shape]
+      const values: SqlValue[] = []
+      // A row lacking a value has columns of its own: the keys before its first gap, then those with values.
+      let columns: string[] | null = null
+      for (let at = 0; at < read.length; at++) {
+        const value = read[at](row)
+        if (value === undefined) columns ??= keys.slice(0, at)
+        else {
+          values.push(value as SqlValue)
+          columns?.push(keys[at])
+        }
+      }
+      const rowColumns = columns ?? keys
+      if (run === null || (run.columns !== rowColumns && !sameKeys(run.columns, rowColumns))) runs.push((run = { columns: rowColumns, rows: [] }))
+      run.rows.push(values)
+    }
+    return runs
+  }
+
   rows(): ImportRow[] {
     const readers = new Map([...this.columns].map(([key, column]) => [key, unpackColumn(column, this.count)]))
     const shapeReaders = this.shapes.map((keys) => keys.map((key) => readers.get(key)!))
@@ -201,6 +280,9 @@ class PackedChunk {
     return rows
   }
 }
+
+/** Rows in a row with the same columns, each as its values in column order. */
+export type ValueRuns = { columns: readonly string[]; rows: SqlValue[][] }[]
 
 /** One table's rows, packed a chunk at a time. */
 export class PackedTable {
@@ -234,11 +316,20 @@ export class PackedTable {
   }
 
   /** The rows again a chunk at a time, in order; each chunk is let go once the next is asked for. */
-  *takeChunks(): Generator<ImportRow[]> {
+  takeChunks(): Generator<ImportRow[]> {
+    return this.taken((chunk) => chunk.rows())
+  }
+
+  /** As `takeChunks`, each chunk as its runs of rows with the same columns (see `PackedChunk.runs`). */
+  takeRuns(keep: (key: string) => boolean): Generator<ValueRuns> {
+    return this.taken((chunk) => chunk.runs(keep))
+  }
+
+  private *taken<T>(read: (chunk: PackedChunk) => T): Generator<T> {
     for (let at = 0; at < this.chunks.length; at++) {
       const chunk = this.chunks[at]!
       this.chunks[at] = null
-      yield chunk.rows()
+      yield read(chunk)
     }
     this.chunks = []
     this.total = 0

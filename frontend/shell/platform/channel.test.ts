@@ -1,5 +1,5 @@
-import { describe, expect, it, vi } from 'vitest'
-import { Base64Bytes, serveTransport, windowTransport } from './channel'
+import { afterEach, describe, expect, it, vi } from 'vitest'
+import { Base64Bytes, Channel, invoke, serveTransport, setTransport, windowTransport, type Transport } from './channel'
 
 /** A serve transport whose fetch keeps the body it was given and answers `null`. */
 function capturingTransport() {
@@ -54,6 +54,26 @@ describe('the arguments of a window call', () => {
     })
     await transport.call('write_file', args, [])
     expect(JSON.parse(bodies[0])).toEqual(expected)
+  })
+})
+
+describe('what a call hands its transport', () => {
+  afterEach(() => setTransport(null))
+
+  const progress = new Channel()
+  const cases: [string, Record<string, unknown>, Channel[], boolean][] = [
+    ['plain arguments', { path: '/a', rows: [[1, 'a', null]] }, [], false],
+    ['a channel deep in the arguments', { job: { steps: [{ onProgress: progress }] } }, [progress], false],
+    ['bytes deep in the arguments', { files: [{ data: new Base64Bytes(file) }] }, [], true],
+    ['a channel after bytes', { data: new Base64Bytes(file), then: [progress] }, [progress], true],
+    ['bytes after a channel', { onProgress: progress, then: { data: new Base64Bytes(file) } }, [progress], true],
+  ]
+
+  it.each(cases)('%s', async (_, args, channels, bytes) => {
+    const calls: Parameters<Transport['call']>[] = []
+    setTransport({ call: async (...call) => (calls.push(call), null), assetUrl: (path) => path })
+    await invoke('run', args)
+    expect(calls).toEqual([['run', args, channels, bytes]])
   })
 })
 

@@ -43,28 +43,33 @@ export class Base64Bytes {
   constructor(readonly bytes: Uint8Array) {}
 }
 
+/** What a call's arguments hold besides plain JSON: its progress channels, and whether bytes are among them. */
+interface HeldArguments {
+  channels: Channel<any>[]
+  bytes: boolean
+}
+
 /**
- * The instances of one kind among the arguments. Arguments can hold a million scalars
- * (a large batch): those are passed over without a call each.
+ * The channels and bytes among the arguments, in one walk: arguments can hold a
+ * million scalars (a large batch), so they are walked once per call and the scalars
+ * are passed over without a call each.
  */
-function instancesIn<T extends object>(value: object, kind: abstract new (...args: never[]) => T, found: T[] = []): T[] {
-  if (value instanceof kind) found.push(value)
-  else if (value instanceof Channel || value instanceof Base64Bytes) return found
-  else for (const item of Array.isArray(value) ? value : Object.values(value)) if (item !== null && typeof item === 'object') instancesIn(item, kind, found)
-  return found
+function heldIn(value: object, held: HeldArguments = { channels: [], bytes: false }): HeldArguments {
+  if (value instanceof Channel) held.channels.push(value)
+  else if (value instanceof Base64Bytes) held.bytes = true
+  else for (const item of Array.isArray(value) ? value : Object.values(value)) if (item !== null && typeof item === 'object') heldIn(item, held)
+  return held
 }
 
 /** Whether bytes are among the arguments: calls without (nearly all) are plain JSON. */
-function holdsBytes(args: Record<string, unknown>): boolean {
-  return instancesIn(args, Base64Bytes).length > 0
-}
+const holdsBytes = (args: Record<string, unknown>) => heldIn(args).bytes
 
 /**
  * The arguments as JSON, bytes as their Base64 text. A replacer costs a call for every
  * value (a batch of 5,000 rows: 50 ms instead of 2), so only arguments with bytes get one.
  */
-function argumentsText(args: Record<string, unknown>): string {
-  if (!holdsBytes(args)) return JSON.stringify(args)
+function argumentsText(args: Record<string, unknown>, bytes: boolean): string {
+  if (!bytes) return JSON.stringify(args)
   return JSON.stringify(args, (_, value) => (value instanceof Base64Bytes ? bytesToBase64(value.bytes) : value))
 }
 
@@ -89,19 +94,19 @@ function joinedBytes(pieces: Uint8Array<ArrayBuffer>[], size: number): Uint8Arra
  * The body of a serve-mode call: JSON text, or with bytes among the arguments the text
  * around their Base64, as a Blob while the Blob budget has room and as bytes past it.
  */
-function serveBody(args: Record<string, unknown>): string | Blob | Uint8Array<ArrayBuffer> {
-  if (!holdsBytes(args)) return JSON.stringify(args)
-  const bytes: Uint8Array[] = []
+function serveBody(args: Record<string, unknown>, bytes: boolean): string | Blob | Uint8Array<ArrayBuffer> {
+  if (!bytes) return JSON.stringify(args)
+  const held: Uint8Array[] = []
   let mark = ''
   const text = JSON.stringify(args, (_, value) => {
     if (!(value instanceof Base64Bytes)) return value
-    bytes.push(value.bytes)
+    held.push(value.bytes)
     return (mark ||= bytesMark())
   })
   const between = text.split(JSON.stringify(mark))
   const encoder = new TextEncoder()
   const pieces = [encoder.encode(between[0])]
-  bytes.forEach((piece, at) => pieces.push(encoder.encode('"'), base64Ascii(piece) as Uint8Array<ArrayBuffer>, encoder.encode(`"${between[at + 1]}`)))
+  held.forEach((piece, at) => pieces.push(encoder.encode('"'), base64Ascii(piece) as Uint8Array<ArrayBuffer>, encoder.encode(`"${between[at + 1]}`)))
   const size = pieces.reduce((sum, piece) => sum + piece.length, 0)
   return blobBudget.blob(pieces, size) ?? joinedBytes(pieces, size)
 }
@@ -124,7 +129,8 @@ function parsedAnswer(text: string): Json | Promise<Json> {
 }
 
 export interface Transport {
-  call(command: string, args: Record<string, unknown>, channels: Channel<any>[]): Promise<ArrayBuffer | Json>
+  /** `bytes`: whether bytes are among the arguments, when the caller has walked them already. */
+  call(command: string, args: Record<string, unknown>, channels: Channel<any>[], bytes?: boolean): Promise<ArrayBuffer | Json>
   assetUrl(path: string): string
 }
 
@@ -169,7 +175,7 @@ export const pageFetch: typeof fetch = (input, init) => {
  */
 export function serveTransport(endpoint: ServeEndpoint, send: typeof fetch = pageFetch): Transport {
   return {
-    async call(command, args, channels) {
+    async call(command, args, channels, bytes = holdsBytes(args)) {
       const headers: Record<string, string> = {
         Authorization: `Bearer ${endpoint.token}`,
         'Content-Type': 'application/json',
@@ -178,7 +184,7 @@ export function serveTransport(endpoint: ServeEndpoint, send: typeof fetch = pag
       const response = await send(`${endpoint.base}/ipc/${encodeURIComponent(command)}`, {
         method: 'POST',
         headers,
-        body: serveBody(args),
+        body: serveBody(args, bytes),
       })
       const type = response.headers.get('Content-Type') ?? ''
       if (type.startsWith('application/x-ndjson')) return readStream(command, response, channels)
@@ -249,10 +255,10 @@ export function windowTransport(bridge: WindowBridge): Transport {
   const live = new Map<number, Channel<any>>()
   bridge.onChannel((id, message) => live.get(id)?.onmessage(message))
   return {
-    async call(command, args, channels) {
+    async call(command, args, channels, bytes = holdsBytes(args)) {
       channels.forEach((c) => live.set(c.id, c))
       try {
-        const answer = await bridge.call(command, argumentsText(args), channels.map((c) => c.id))
+        const answer = await bridge.call(command, argumentsText(args, bytes), channels.map((c) => c.id))
         if (!answer.ok) throw new CommandError(command, answer.body ?? '')
         if (answer.type === 'value') return answer.value ?? null
         if (answer.type === 'bytes') return base64ToBytes(answer.body ?? '').buffer as ArrayBuffer
@@ -287,7 +293,8 @@ function currentTransport(): Transport {
 
 /** Calls one of the back end's commands; rejects with a `CommandError` carrying the back end's text. */
 export async function invoke<T = Json>(command: string, args: Record<string, unknown> = {}): Promise<T> {
-  return (await currentTransport().call(command, args, instancesIn(args, Channel))) as T
+  const held = heldIn(args)
+  return (await currentTransport().call(command, args, held.channels, held.bytes)) as T
 }
 
 /** Calls a command that answers raw bytes. */
