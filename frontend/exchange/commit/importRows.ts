@@ -86,25 +86,31 @@ export function* packedInsertBatches(table: string, chunks: Iterable<ValueRuns>)
       const sql = insertSql(table, columns)
       let current: SqlValue[][] | null = null
       for (const values of rows) {
-        if (count > 0 && (count === BATCH_ROWS || text >= BATCH_TEXT)) {
+        if (count > 0 && batchIsFull(count, text)) {
           yield { statements, count }
           ;[statements, count, text, current] = [[], 0, 0, null]
         }
         if (current === null) statements.push({ sql, rows: (current = []) })
         current.push(values)
         count++
-        for (const value of values) text += typeof value === 'string' ? value.length : 8
+        for (const value of values) text += valueLength(value)
       }
     }
     if (count > 0) yield { statements, count }
   }
 }
 
+/** Whether a batch of `count` rows whose stored values hold `text` characters takes no more rows. */
+const batchIsFull = (count: number, text: number) => count === BATCH_ROWS || text >= BATCH_TEXT
+
+/** What a stored value counts towards BATCH_TEXT. */
+const valueLength = (value: SqlValue) => (typeof value === 'string' ? value.length : 8)
+
 function textLength(row: ImportedRow): number {
   let length = 0
   for (const key in row) {
     const value = row[key]
-    length += typeof value === 'string' ? value.length : 8
+    if (isStoredKey(key, value)) length += valueLength(value as SqlValue)
   }
   return length
 }
@@ -124,7 +130,7 @@ export function* importBatches<T extends ImportedRow>(rows: readonly T[]): Gener
   let start = 0
   let text = 0
   for (let at = 0; at < rows.length; at++) {
-    if (at > start && (at - start === BATCH_ROWS || text >= BATCH_TEXT)) {
+    if (at > start && batchIsFull(at - start, text)) {
       yield rows.slice(start, at)
       start = at
       text = 0

@@ -98,6 +98,8 @@ describe('batches of packed rows', () => {
       ),
     ],
     ['texts past the bound of a batch', [{ id: 'a', note: half }, { id: 'b', note: half }, { id: 'c', note: half + half + half }, { id: 'd', note: '' }]],
+    // Only stored values count towards the bound: a working key's long text does not.
+    ['long working texts beside long stored ones', [{ id: 'a', __lines: half, note: half }, { id: 'b', __lines: half, note: half }, { id: 'c', note: '' }]],
   ]
 
   it.each(cases)('are the statements of the rows themselves: %s', (_, rows) => {

@@ -99,6 +99,18 @@ describe('earth tiles of the earth map file', () => {
     expect(file.reads.filter((key) => key === '7/71/42')).toEqual(['7/71/42'])
   })
 
+  it.each([
+    [31, 1],
+    [32, 2],
+  ])('after %i other lower tiles were cut from, reads the first lower tile %i time(s)', async (others, reads) => {
+    // Zoom 3 holds all of its 64 tiles; each tile of zoom 4 is cut from the one above it.
+    for (let x = 0; x < 8; x++) for (let y = 0; y < 8; y++) file.tiles.set(`3/${x}/${y}`, bytes(`tile 3/${x}/${y}`))
+    await readEarthTile(4, 0, 0)
+    for (let k = 1; k <= others; k++) await readEarthTile(4, 2 * (k % 8), 2 * Math.floor(k / 8))
+    await readEarthTile(4, 1, 1)
+    expect(file.reads.filter((key) => key === '3/0/0')).toHaveLength(reads)
+  })
+
   it('reads a lower tile again after a failed read', async () => {
     file.tiles.set('3/4/2', bytes('tile 3/4/2'))
     file.failing.add('3/4/2')
