@@ -4,7 +4,11 @@
 // The map is dragged in steps of 120 px; for each frame of the drag in which the map drew,
 // the time the page's thread spends on it (from the frame's start until a task after it may
 // run: the map's own drawing and the browser's hand-over of the canvas), and for each step
-// the time from its first to its last `map_read` of tiles. Frames in which the map drew
+// the time from its first to its last `map_read` of tiles: every read that goes out from the
+// step's start until no read has started for half a second, whichever tiles it is for. The
+// map reads the tiles past the view's edge ahead while it pans, so most of a step's reads are
+// for the tiles of the steps after it, and the map's own requests of the step are answered
+// from memory; the span is of the reads, not of the map's wait for them. Frames in which the map drew
 // nothing take no time and are left out, or they would pull the median down.
 // Run: npx vitest bench --run -c vitest.e2e.config.ts bench/map-vector.bench.ts
 // (needs build/verdalin with the current front end: npx vite build && cmake --build build).
