@@ -66,21 +66,37 @@ describe('the whole tree read in parts', () => {
   })
 
   // A last part that is full needs one more read to show it was the last; one short of full does not.
+  // A part's names come with its persons, and its facts go out beside them. Parts go out
+  // ahead, so their answers may come back in another order.
   it.each([
-    { persons: 4, keyParts: [2, 2, 0], nameParts: 2 },
-    { persons: 5, keyParts: [2, 2, 1], nameParts: 3 },
-  ])('reads $persons persons in parts of two with no read past the end', async ({ persons, keyParts, nameParts }) => {
+    { persons: 4, personParts: [0, 2, 2] },
+    { persons: 5, personParts: [1, 2, 2] },
+  ])('reads $persons persons in parts of two with no read past the end', async ({ persons, personParts }) => {
     const ids = Array.from({ length: persons }, (_, i) => `P${i}`)
     await insertRows(tree.db, [
       ['persons', ids.map((id) => ({ id, sex: 'M' }))],
       ['names', ids.map((id) => ({ id: `${id}-n`, person_id: id, given: id, is_primary: 1, sort_order: 0 }))],
+      ['facts', ids.map((id) => ({ id: `${id}-f`, owner_type: 'person', owner_id: id, type: 'BIRT', date_kind: 'exact', date1: '1900-01-01' }))],
     ])
     const counted = measuringAnswers(tree.db)
     const m = await readTreeModel(counted.db, julianDayOf(now), new Pacer(), { persons: 2, others: 2 })
-    const answers = (table: string) => counted.answers.filter(({ sql }) => sql.includes(`FROM ${table} WHERE`)).map((answer) => answer.rows)
-    expect(answers('persons')).toEqual(keyParts)
-    expect(answers('names')).toHaveLength(nameParts)
-    expect([...m.persons.values()].map((person) => person.given)).toEqual(ids)
+    const answers = (from: string) => counted.answers.filter(({ sql }) => sql.includes(from)).map((answer) => answer.rows).sort()
+    expect(answers('FROM persons p ')).toEqual(personParts)
+    expect(answers("FROM facts WHERE owner_type = 'person'")).toEqual(personParts)
+    expect(answers('FROM names WHERE person_id >')).toEqual([])
+    expect([...m.persons.values()].map((person) => [person.given, person.facts.map((fact) => fact.id)])).toEqual(ids.map((id) => [id, [`${id}-f`]]))
+  })
+
+  // Later parts are on their way while one is taken in: a failed read among them fails the whole read.
+  it.each([
+    { read: 'persons', sql: 'FROM persons p ' },
+    { read: 'facts', sql: "FROM facts WHERE owner_type = 'person'" },
+  ])('fails when a later read of $read fails', async ({ sql }) => {
+    const ids = Array.from({ length: 7 }, (_, i) => `P${i}`)
+    await insertRows(tree.db, [['persons', ids.map((id) => ({ id, sex: 'M' }))]])
+    const failing: typeof tree.db = Object.create(tree.db)
+    failing.queryRows = (text, params = [], options) => (text.includes(sql) && params[0] === 'P3' ? Promise.reject(new Error('read failed')) : tree.db.queryRows(text, params, options))
+    await expect(readTreeModel(failing, julianDayOf(now), new Pacer(), { persons: 2, others: 2 })).rejects.toThrow('read failed')
   })
 
   it('reads the citations and the participants a part at a time: no answer of theirs holds more rows than a part', async () => {

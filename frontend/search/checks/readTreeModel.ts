@@ -1,7 +1,7 @@
 // Reads the whole tree into the check model a part at a time. Persons come in id
-// order, each part with its chosen names and its dated facts already in list order,
-// so a part becomes model the moment it arrives: no table is held whole as rows, and
-// the next part is on its way while one is taken in.
+// order, each with the name that counts, and beside each part its dated facts in list
+// order, so a part becomes model the moment it arrives: no table is held whole as
+// rows, and the next parts are on their way while one is taken in.
 import type { SqlValue } from '@/tree/sql'
 import type { TreeDb } from '@/tree/TreeDb'
 import {
@@ -30,46 +30,95 @@ import type { Pacer } from '@/shell/lib/pacer'
 /** The rows come back in the order the query asks for. */
 type Db = Pick<TreeDb, 'query' | 'queryRows'>
 
-type OwnedFactRow = [id: string, ownerId: string, type: string, custom: string | null, dateKind: string | null, date1: string | null, date2: string | null]
-type ChosenNameRow = [personId: string, given: string | null, surname: string | null]
-
-// Each owner's facts in list order: sort order, then creation, then id.
-const ownedFactColumns = 'id, owner_id, type, custom_type, date_kind, date1, date2'
-const listOrder = 'ORDER BY owner_id, sort_order, created_at, id'
+/** A fact in its owner's list order, trailing nulls left off. */
+type OwnedFactRow = [id: string, ownerId: string, type: string, dateKind: string | null, date1: string | null, custom?: string | null, date2?: string | null]
+/** A person with the name that counts, trailing nulls left off. */
+type NamedPersonRow = [...PersonRow, given?: string | null, surname?: string | null]
 
 /** The rows of a table with a text primary key, in key order, `size` of them after the key `after`. */
 function keyPart<T extends readonly SqlValue[]>(db: Db, columns: string, table: string, after: string, size: number): Promise<T[]> {
   return db.queryRows<T>(`SELECT ${columns} FROM ${table} WHERE id > ? ORDER BY id LIMIT ?`, [after, size])
 }
 
-/** The facts in list order whose owners' ids lie after `after` and up to `last`. */
-function factsOfOwners(db: Db, ownerType: 'person' | 'relationship', after: string, last: string): Promise<OwnedFactRow[]> {
-  // A relationship's first marriage or divorce fact names the field of its findings, dated or not.
-  const where = ownerType === 'person' ? `owner_type = 'person' AND ${datedFacts}` : "owner_type = 'relationship'"
-  return db.queryRows<OwnedFactRow>(`SELECT ${ownedFactColumns} FROM facts WHERE ${where} AND owner_id > ? AND owner_id <= ? ${listOrder}`, [after, last])
+/** Rows that end at their last value that is not null: the values left off are missing, not null. */
+function trimmedRows<T extends readonly unknown[]>(db: Db, sql: string, params: SqlValue[]): Promise<T[]> {
+  return db.queryRows(sql, params, { trimNulls: true }) as Promise<unknown[]> as Promise<T[]>
+}
+
+/** The persons of a part, `size` of them after the id `after`, each with the first name in the order that picks the name that counts. */
+function personPart(db: Db, after: string, size: number): Promise<NamedPersonRow[]> {
+  const chosen = 'SELECT rowid FROM names WHERE person_id = p.id ORDER BY is_primary DESC, sort_order, id LIMIT 1'
+  return trimmedRows<NamedPersonRow>(
+    db,
+    `SELECT p.id, p.sex, p.living, p.exclude_from_checks, n.given, n.surname FROM persons p LEFT JOIN names n ON n.rowid = (${chosen}) WHERE p.id > ? ORDER BY p.id LIMIT ?`,
+    [after, size],
+  )
 }
 
 /**
- * Parts of a table in key order, each with the rows that hang on its keys; a part is
- * fetched while the one before is taken in. `read` gives `size` rows after a key,
- * `hanging` the rows for the keys after `after` up to `last`.
+ * The facts, in list order, of the part of `owners` that `keyPart` gives for the same
+ * `after` and `size`. The part's last key is found here as well, so the two reads of a
+ * part go out together.
  */
-async function eachPart<T extends readonly [string, ...SqlValue[]], H>(
+function factPart(db: Db, owners: 'persons' | 'relationships', after: string, size: number): Promise<OwnedFactRow[]> {
+  // A relationship's first marriage or divorce fact names the field of its findings, dated or not.
+  const where = owners === 'persons' ? `owner_type = 'person' AND ${datedFacts}` : "owner_type = 'relationship'"
+  const last = `SELECT max(id) FROM (SELECT id FROM ${owners} WHERE id > ? ORDER BY id LIMIT ?)`
+  // Each owner's facts in list order: sort order, then creation, then id.
+  return trimmedRows<OwnedFactRow>(
+    db,
+    `SELECT id, owner_id, type, date_kind, date1, custom_type, date2 FROM facts WHERE ${where} AND owner_id > ? AND owner_id <= (${last}) ORDER BY owner_id, sort_order, created_at, id`,
+    [after, after, size],
+  )
+}
+
+/** A part on its way: its rows, and what hangs on them. */
+interface Coming<T, H> {
+  rows: Promise<T[]>
+  hung: Promise<H>
+}
+
+/**
+ * Parts of a table in key order, each with what hangs on its keys. `read` sends for the
+ * part after a key: its rows, at most `size`, and what hangs on them. The next part is
+ * sent for as soon as the rows before it are in, while `ahead` parts at most wait
+ * beyond the one being taken in: the back end answers one part while another is parsed.
+ */
+async function eachPart<T extends readonly [string, ...unknown[]], H>(
   size: number,
-  read: (after: string) => Promise<T[]>,
-  hanging: (after: string, last: string) => Promise<H>,
+  read: (after: string) => Coming<T, H>,
   take: (rows: T[], hung: H) => Promise<void>,
+  ahead = 1,
 ): Promise<void> {
-  const fetch = async (after: string) => {
-    const rows = await read(after)
-    if (rows.length === 0) return null
-    const last = rows[rows.length - 1][0]
-    return { rows, last, hung: await hanging(after, last), full: rows.length === size }
+  const coming: Coming<T, H>[] = []
+  // The key after which the next part starts, held while enough parts are on their way.
+  let due: string | null = null
+  const send = (after: string) => {
+    const part = read(after)
+    // Awaited in turn; a failure that comes first is not left unheard.
+    part.hung.catch(() => {})
+    coming.push(part)
+    part.rows.then(
+      (rows) => {
+        if (rows.length < size) return
+        const last = rows[rows.length - 1][0]
+        if (coming.length < ahead) send(last)
+        else due = last
+      },
+      () => {},
+    )
   }
-  let coming = fetch('')
-  for (let part = await coming; part; part = await coming) {
-    coming = part.full ? fetch(part.last) : Promise.resolve(null)
-    await take(part.rows, part.hung)
+  send('')
+  while (coming.length > 0) {
+    const part = coming.shift()!
+    if (due !== null && coming.length < ahead) {
+      const after = due
+      due = null
+      send(after)
+    }
+    const rows = await part.rows
+    const hung = await part.hung
+    if (rows.length > 0) await take(rows, hung)
   }
 }
 
@@ -90,7 +139,7 @@ async function takeFacts(
     // Of the size it needs: a list grown by pushes keeps room for more than a dozen.
     const facts = new Array<CheckFact>(end - start)
     for (let i = start; i < end; i++) {
-      const [id, , type, custom, kind, date1, date2] = rows[i]
+      const [id, , type, kind, date1, custom = null, date2 = null] = rows[i]
       facts[i - start] = factOf(id, type, custom, intervalOf(kind, date1, date2), links)
     }
     owned(ownerId, facts)
@@ -118,6 +167,9 @@ export interface PartSizes {
 // A person brings a name and a few facts along, so its parts are smaller: each
 // answer, parsed in one go, stays near the size of the other parts.
 const partSizes: PartSizes = { persons: 4_000, others: rowsPerPart }
+
+// The back end takes longer over a part of persons than the page takes it in.
+const PERSON_PARTS_AHEAD = 2
 
 /** What every reader of the parts shares; the look-ups are still on their way while the first parts are read. */
 interface Reading {
@@ -162,36 +214,19 @@ function partWalk(part: readonly CheckPerson[], m: CheckModel): (id: string) => 
 }
 
 async function readPersons({ db, sizes, lookups, intervalOf, pacer }: Reading, m: CheckModel) {
+  const size = sizes.persons
   await eachPart(
-    sizes.persons,
-    (after) => keyPart<PersonRow>(db, 'id, sex, living, exclude_from_checks', 'persons', after, sizes.persons),
-    (after, last) =>
-      Promise.all([
-        db.queryRows<ChosenNameRow>('SELECT person_id, given, surname FROM names WHERE person_id > ? AND person_id <= ? ORDER BY person_id, is_primary DESC, sort_order, id', [after, last]),
-        factsOfOwners(db, 'person', after, last),
-      ]),
-    async (rows, [names, facts]) => {
+    size,
+    (after) => ({ rows: personPart(db, after, size), hung: factPart(db, 'persons', after, size) }),
+    async (rows, facts) => {
       const { facts: links, citedPersons } = await lookups
       const part: CheckPerson[] = []
       for (const row of rows) {
-        const person = personOf(row, null, null, [], citedPersons.has(row[0]))
+        const [id, sex, living, exclude, given = null, surname = null] = row
+        const person = personOf([id, sex, living, exclude], given, surname, [], citedPersons.has(id))
         part.push(person)
         m.persons.set(person.id, person)
         if ((part.length & 1023) === 0) await pacer.turn()
-      }
-      const inPart = partWalk(part, m)
-      // The first name of each person is the one that counts.
-      let previous: string | null = null
-      for (let i = 0; i < names.length; i++) {
-        const [personId, given, surname] = names[i]
-        if (personId === previous) continue
-        previous = personId
-        const person = inPart(personId)
-        if (person) {
-          person.given = given
-          person.surname = surname
-        }
-        if ((i & 1023) === 1023) await pacer.turn()
       }
       const factOwner = partWalk(part, m)
       await takeFacts(
@@ -210,15 +245,16 @@ async function readPersons({ db, sizes, lookups, intervalOf, pacer }: Reading, m
       }
       await pacer.turn()
     },
+    PERSON_PARTS_AHEAD,
   )
 }
 
 async function readRelationships({ db, sizes, lookups, intervalOf, pacer }: Reading): Promise<OrderedRel[]> {
   const rels: OrderedRel[] = []
+  const size = sizes.others
   await eachPart(
-    sizes.others,
-    (after) => keyPart<RelRow>(db, 'id, person1_id, person2_id, type, sort_order', 'relationships', after, sizes.others),
-    (after, last) => factsOfOwners(db, 'relationship', after, last),
+    size,
+    (after) => ({ rows: keyPart<RelRow>(db, 'id, person1_id, person2_id, type, sort_order', 'relationships', after, size), hung: factPart(db, 'relationships', after, size) }),
     async (rows, facts) => {
       const own = new Map<string, CheckFact[]>()
       await takeFacts(facts, (await lookups).facts, intervalOf, (ownerId, list) => own.set(ownerId, list), pacer)
@@ -233,8 +269,7 @@ async function readLinks(db: Db, size: number, pacer: Pacer): Promise<CheckLink[
   const links: CheckLink[] = []
   await eachPart(
     size,
-    (after) => keyPart<LinkRow>(db, 'id, child_id, parent_id, type, relationship_id', 'parent_child', after, size),
-    async () => undefined,
+    (after) => ({ rows: keyPart<LinkRow>(db, 'id, child_id, parent_id, type, relationship_id', 'parent_child', after, size), hung: Promise.resolve() }),
     async (rows) => {
       for (const row of rows) links.push(checkLink(row))
       await pacer.turn()

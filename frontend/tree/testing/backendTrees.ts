@@ -36,8 +36,8 @@ export function measuringAnswers(db: Pick<TreeDb, 'query' | 'queryRows'>): { db:
     answers,
     db: {
       query: (sql, params) => db.query(sql, params),
-      async queryRows<T extends readonly SqlValue[]>(sql: string, params?: SqlValue[]) {
-        const rows = await db.queryRows<T>(sql, params)
+      async queryRows<T extends readonly SqlValue[]>(sql: string, params?: SqlValue[], options?: { trimNulls?: boolean }) {
+        const rows = await db.queryRows<T>(sql, params, options)
         answers.push({ sql, rows: rows.length })
         return rows
       },
