@@ -361,8 +361,11 @@ class GedcomExporter {
     assign(persons, PERSON.gedcom_xref, 'I', this.personXref)
     assign(this.exportedRelationships, RELATIONSHIP.gedcom_xref, 'F', this.relationshipXref)
     assign(this.tables.sources, SOURCE.gedcom_xref, 'S', this.sourceXref)
-    const kinds = [[this.personXref, 'INDI'], [this.relationshipXref, 'FAM'], [this.sourceXref, 'SOUR']] as const
-    for (const [given, tag] of kinds) for (const xref of given.values()) this.writtenIds.set(xref, tag)
+    // Only 7.0 asks which records were written (its pointers to stored records): a map of every record is of no use to 5.5.1.
+    if (this.v7) {
+      const kinds = [[this.personXref, 'INDI'], [this.relationshipXref, 'FAM'], [this.sourceXref, 'SOUR']] as const
+      for (const [given, tag] of kinds) for (const xref of given.values()) this.writtenIds.set(xref, tag)
+    }
     for (const [id, tag] of storedRecords) this.giveStoredRecordId(id, tag === 'NOTE' ? 'SNOTE' : tag)
   }
 
