@@ -16,12 +16,13 @@
 // Then the imported tree is exported as GEDCOM 5.5.1 through the export dialog: "export-e2e-N"
 // from the dialog's button to its report, with the written file's size, and the page's
 // processor time during it. BENCH_EXPORT_PROFILE=folder keeps the page's processor profile
-// of the export there as export-N.cpuprofile (for Chromium's or any profile viewer).
+// of the export there as export-N.cpuprofile (for Chromium's or any profile viewer), and
+// BENCH_EXPORT_KEEP=folder a copy of the written file there as export-N.ged (to compare builds).
 // BENCH_TRACE=file.json writes a Chromium trace of the import (the wizard's analysis and
 // commit, with the collector's events and sampled stacks) to that file, to read what the
 // page's longest tasks were made of.
 
-import { statSync, writeFileSync } from 'node:fs'
+import { copyFileSync, statSync, writeFileSync } from 'node:fs'
 import { join } from 'node:path'
 import type { CDPSession, Page } from 'playwright-core'
 import { bench, describe } from 'vitest'
@@ -205,6 +206,8 @@ async function exportThroughDialog(page: Page, cdp: CDPSession, target: string, 
   const ms = performance.now() - started
   const pageCpu = (await pageCpuMs(cdp)) - cpuBefore
   if (profiled) writeFileSync(join(profiled, `export-${persons}.cpuprofile`), JSON.stringify((await cdp.send('Profiler.stop')).profile))
+  const kept = process.env.BENCH_EXPORT_KEEP
+  if (kept) copyFileSync(target, join(kept, `export-${persons}.ged`))
   return { ms, bytes: statSync(target).size, pageCpu }
 }
 
