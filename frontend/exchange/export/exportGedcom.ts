@@ -5,7 +5,7 @@ import type { FileInParts } from '@/files/fileInParts'
 import { utf8Bytes } from '@/files/utf8Bytes'
 import { genDateFromColumns } from '@/records/dates'
 import { isProtected, type PrivacyRules } from '@/records/privacy/livingRule'
-import { LONG_RUN_SLICE_MS, Pacer, runSteps } from '@/shell/lib/pacer'
+import { LONG_RUN_SLICE_MS, Pacer, runSteps, stepEnds } from '@/shell/lib/pacer'
 import type { TreeDb } from '@/tree/TreeDb'
 import { childLinkWordOfType, DESCRIPTION_TAG, shortFormOfMediaType, TYPE_KEPT_TAG, TYPE_REQUIRED_7, untypedFactWord } from '../gedcom'
 import { GedcomWriter } from './GedcomWriter'
@@ -221,9 +221,10 @@ class GedcomExporter {
     }
     const records = this.records()
     let step = records.next()
-    while (!step.done) {
+    for (let steps = 0; !step.done; steps++) {
       if (this.w.finishedLength >= partLength) await send(this.w.takeFinishedParts())
-      if (pacer.due) await pacer.turn()
+      // The clock is read every few hundred records: read after each one, it took a second over a million.
+      if (stepEnds(steps) && pacer.due) await pacer.turn()
       step = records.next()
     }
     await send([...this.w.takeFinishedParts(), ...this.w.textParts()])
