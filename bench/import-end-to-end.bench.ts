@@ -18,6 +18,9 @@
 // processor time during it. BENCH_EXPORT_PROFILE=folder keeps the page's processor profile
 // of the export there as export-N.cpuprofile (for Chromium's or any profile viewer), and
 // BENCH_EXPORT_KEEP=folder a copy of the written file there as export-N.ged (to compare builds).
+// BENCH_EXPORT_ONLY=1 skips the import: the export runs on the benches' person tree
+// (kept as persons-uuid7-N with BENCH_TREE_CACHE), opened from the start screen, and prints
+// "export-e2e-N-person-tree"; that tree stores no GEDCOM identifiers, so every one is drawn.
 // BENCH_TRACE=file.json writes a Chromium trace of the import (the wizard's analysis and
 // commit, with the collector's events and sampled stacks) to that file, to read what the
 // page's longest tasks were made of.
@@ -28,6 +31,7 @@ import type { CDPSession, Page } from 'playwright-core'
 import { bench, describe } from 'vitest'
 import { openMainPage, queueDialogAnswers } from '../tests/e2e/support/page'
 import { useSession } from '../tests/e2e/support/session'
+import { openTreeFromStart, personTreeOnDisk } from '../tests/e2e/support/personTree'
 import { queryTree } from '../tests/e2e/support/treeData'
 import { writeManyPersonsFile } from '../tests/support/manyPersonsFile'
 import { benchSizes, runOnce } from './support/benchRun'
@@ -239,11 +243,23 @@ function channelRowsPerSecond(page: Page, streamed: boolean): Promise<number> {
   }, streamed)
 }
 
+/** The export alone, through the dialog, on the benches' person tree. */
+async function measureExport(persons: number): Promise<void> {
+  const path = await personTreeOnDisk(session.backend, persons)
+  const { context, page } = await openMainPage(session.browser, session.backend)
+  const cdp = await context.newCDPSession(page)
+  await openTreeFromStart(page, session.backend, path)
+  const exported = await exportThroughDialog(page, cdp, join(session.backend.home, 'Documents', `export-${persons}.ged`), persons)
+  lines.push(`export-e2e-${persons}-person-tree: ${Math.round(exported.ms)} ms (${Math.round(exported.bytes / 1e6)} MB)`)
+  lines.push(`export-e2e-${persons}-person-tree-page-cpu: ${Math.round(exported.pageCpu)} ms`)
+  await context.close()
+}
+
 describe('import through the wizard', () => {
   bench(
     'import end to end',
     async () => {
-      for (const persons of SIZES) await measure(persons)
+      for (const persons of SIZES) await (process.env.BENCH_EXPORT_ONLY ? measureExport(persons) : measure(persons))
     },
     runOnce(lines),
   )
