@@ -16,17 +16,22 @@
 // Then the imported tree is exported as GEDCOM 5.5.1 through the export dialog: "export-e2e-N"
 // from the dialog's button to its report, with the written file's size, and the page's
 // processor time during it. BENCH_EXPORT_PROFILE=folder keeps the page's processor profile
-// of the export there as export-N.cpuprofile (for Chromium's or any profile viewer).
+// of the export there as export-N.cpuprofile (for Chromium's or any profile viewer), and
+// BENCH_EXPORT_KEEP=folder a copy of the written file there as export-N.ged (to compare builds).
+// BENCH_EXPORT_ONLY=1 skips the import: the export runs on the benches' person tree
+// (kept as persons-uuid7-N with BENCH_TREE_CACHE), opened from the start screen, and prints
+// "export-e2e-N-person-tree"; that tree stores no GEDCOM identifiers, so every one is drawn.
 // BENCH_TRACE=file.json writes a Chromium trace of the import (the wizard's analysis and
 // commit, with the collector's events and sampled stacks) to that file, to read what the
 // page's longest tasks were made of.
 
-import { statSync, writeFileSync } from 'node:fs'
+import { copyFileSync, statSync, writeFileSync } from 'node:fs'
 import { join } from 'node:path'
 import type { CDPSession, Page } from 'playwright-core'
 import { bench, describe } from 'vitest'
 import { openMainPage, queueDialogAnswers } from '../tests/e2e/support/page'
 import { useSession } from '../tests/e2e/support/session'
+import { openTreeFromStart, personTreeOnDisk } from '../tests/e2e/support/personTree'
 import { queryTree } from '../tests/e2e/support/treeData'
 import { writeManyPersonsFile } from '../tests/support/manyPersonsFile'
 import { benchSizes, runOnce } from './support/benchRun'
@@ -205,6 +210,8 @@ async function exportThroughDialog(page: Page, cdp: CDPSession, target: string, 
   const ms = performance.now() - started
   const pageCpu = (await pageCpuMs(cdp)) - cpuBefore
   if (profiled) writeFileSync(join(profiled, `export-${persons}.cpuprofile`), JSON.stringify((await cdp.send('Profiler.stop')).profile))
+  const kept = process.env.BENCH_EXPORT_KEEP
+  if (kept) copyFileSync(target, join(kept, `export-${persons}.ged`))
   return { ms, bytes: statSync(target).size, pageCpu }
 }
 
@@ -236,11 +243,23 @@ function channelRowsPerSecond(page: Page, streamed: boolean): Promise<number> {
   }, streamed)
 }
 
+/** The export alone, through the dialog, on the benches' person tree. */
+async function measureExport(persons: number): Promise<void> {
+  const path = await personTreeOnDisk(session.backend, persons)
+  const { context, page } = await openMainPage(session.browser, session.backend)
+  const cdp = await context.newCDPSession(page)
+  await openTreeFromStart(page, session.backend, path)
+  const exported = await exportThroughDialog(page, cdp, join(session.backend.home, 'Documents', `export-${persons}.ged`), persons)
+  lines.push(`export-e2e-${persons}-person-tree: ${Math.round(exported.ms)} ms (${Math.round(exported.bytes / 1e6)} MB)`)
+  lines.push(`export-e2e-${persons}-person-tree-page-cpu: ${Math.round(exported.pageCpu)} ms`)
+  await context.close()
+}
+
 describe('import through the wizard', () => {
   bench(
     'import end to end',
     async () => {
-      for (const persons of SIZES) await measure(persons)
+      for (const persons of SIZES) await (process.env.BENCH_EXPORT_ONLY ? measureExport(persons) : measure(persons))
     },
     runOnce(lines),
   )

@@ -181,7 +181,7 @@ constexpr std::array kCommands = std::to_array<CommandEntry>({
   {"write_file", Task, [](const Binder& with) -> Prepared { return with(files::write_file, text("path"), Moved<Text>{"data"}); }},
   {"write_files", Task, [](const Binder& with) -> Prepared { return with(files::write_files, Moved<std::vector<files::FileToWrite>>{"files"}); }},
   {"open_file_stream", Task, [](const Binder& with) -> Prepared { return with(files::open_file_stream, fileStreams, text("path"), caller); }},
-  {"write_file_stream", Task, [](const Binder& with) -> Prepared { return with(files::write_file_stream, fileStreams, text("stream"), unsignedInt("offset"), Moved<Text>{"data"}, caller); }},
+  {"write_file_stream", Task, [](const Binder& with) -> Prepared { return with(files::write_file_stream, fileStreams, text("stream"), unsignedInt("offset"), platform::arg::SentBytes{"data"}, caller); }},
   {"close_file_stream", Task, [](const Binder& with) -> Prepared { return with(files::close_file_stream, fileStreams, text("stream"), caller); }},
   {"discard_file_stream", Task, [](const Binder& with) -> Prepared { return with(files::discard_file_stream, fileStreams, text("stream"), caller); }},
   {"copy_file", Task, [](const Binder& with) -> Prepared { return with(files::copy_file, text("srcPath"), text("destPath")); }},

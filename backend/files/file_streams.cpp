@@ -6,7 +6,6 @@
 
 #include "backend/db/record_id.hpp"
 #include "platform/core/atomic_file.hpp"
-#include "platform/core/canonical_base64.hpp"
 #include "platform/core/file_io.hpp"
 #include "platform/core/user_path.hpp"
 
@@ -76,9 +75,7 @@ std::expected<std::string, std::string> open_file_stream(FileStreams& streams, c
 }
 
 std::expected<void, std::string> write_file_stream(FileStreams& streams, const std::string& id, std::uint64_t offset,
-                                                   const std::string& data, const std::string& window) {
-  auto bytes = platform::decodeCanonicalBase64(data);
-  if (!bytes) return std::unexpected(bytes.error());
+                                                   const platform::Bytes& bytes, const std::string& window) {
   auto stream = findStream(streams, id, window);
   if (!stream) return std::unexpected(stream.error());
   std::lock_guard writing((*stream)->writing);
@@ -88,7 +85,7 @@ std::expected<void, std::string> write_file_stream(FileStreams& streams, const s
   if (offset != writer->size())
     return std::unexpected(streamError("a part at " + std::to_string(offset) + " where the file ends at " +
                                        std::to_string(writer->size())));
-  auto written = writer->append(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+  auto written = writer->append(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
   if (!written) {
     writer.reset();
     removeStream(streams, id);

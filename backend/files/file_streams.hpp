@@ -7,6 +7,8 @@
 #include <string>
 #include <unordered_map>
 
+#include "platform/core/command_answer.hpp"
+
 namespace verdalin::files {
 
 /// How many files may be under way at once.
@@ -30,9 +32,9 @@ struct FileStreams {
 std::expected<std::string, std::string> open_file_stream(FileStreams& streams, const std::string& path,
                                                          const std::string& window);
 
-/// Adds the Base64-decoded `data` at `offset`, which must be where the bytes so far end.
+/// Adds `bytes` at `offset`, which must be where the bytes so far end.
 std::expected<void, std::string> write_file_stream(FileStreams& streams, const std::string& stream,
-                                                   std::uint64_t offset, const std::string& data,
+                                                   std::uint64_t offset, const platform::Bytes& bytes,
                                                    const std::string& window);
 
 /// Puts the file in place with every part written; answers its size.

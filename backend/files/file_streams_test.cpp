@@ -16,6 +16,8 @@ namespace fs = std::filesystem;
 
 using testing::contentOf;
 
+platform::Bytes bytesOf(std::string_view text) { return platform::Bytes(text.begin(), text.end()); }
+
 class FileStreamsTest : public ::testing::Test {
  protected:
   testing::ScratchFolder scratch;
@@ -33,13 +35,13 @@ TEST_F(FileStreamsTest, PartsReachTheFileOnlyWhenTheStreamCloses) {
   std::ofstream(file) << "old";
   auto stream = open_file_stream(streams, file, "main");
   ASSERT_TRUE(stream) << stream.error();
-  ASSERT_TRUE(write_file_stream(streams, *stream, 0, "MCBIRUFE", "main"));  // "0 HEAD"
-  ASSERT_TRUE(write_file_stream(streams, *stream, 6, "DQo=", "main"));      // "\r\n"
+  ASSERT_TRUE(write_file_stream(streams, *stream, 0, bytesOf("0 HEAD"), "main"));
+  ASSERT_TRUE(write_file_stream(streams, *stream, 6, bytesOf("\r\n"), "main"));
   EXPECT_EQ(contentOf(file), "old");
   EXPECT_EQ(close_file_stream(streams, *stream, "main").value(), 8u);
   EXPECT_EQ(contentOf(file), "0 HEAD\r\n");
   EXPECT_EQ(namesIn(scratch.path()), std::set<std::string>{"out.ged"});
-  EXPECT_EQ(write_file_stream(streams, *stream, 8, "", "main").error(), "file stream: unknown stream " + *stream);
+  EXPECT_EQ(write_file_stream(streams, *stream, 8, {}, "main").error(), "file stream: unknown stream " + *stream);
 }
 
 TEST_F(FileStreamsTest, AFileGetsThePermissionsOfAFileSavedAsUsual) {
@@ -61,7 +63,7 @@ TEST_F(FileStreamsTest, ALinkAtTheNameLeadsTheFileToItsTarget) {
   std::ofstream(scratch / "exports/tree.ged") << "old";
   fs::create_symlink(scratch.path() / "exports" / "tree.ged", scratch.path() / "tree.ged");
   auto stream = open_file_stream(streams, scratch / "tree.ged", "main");
-  ASSERT_TRUE(write_file_stream(streams, *stream, 0, "YWJj", "main"));
+  ASSERT_TRUE(write_file_stream(streams, *stream, 0, bytesOf("abc"), "main"));
   ASSERT_TRUE(close_file_stream(streams, *stream, "main"));
   EXPECT_TRUE(fs::is_symlink(scratch.path() / "tree.ged"));
   EXPECT_EQ(contentOf(scratch / "exports/tree.ged"), "abc");
@@ -75,13 +77,12 @@ TEST_F(FileStreamsTest, ALinkAtTheNameLeadsTheFileToItsTarget) {
 TEST_F(FileStreamsTest, APartOutOfPlaceIsRefusedAndTheStreamGoesOn) {
   auto stream = open_file_stream(streams, scratch / "made/in/out.ged", "main");
   ASSERT_TRUE(stream) << stream.error();
-  ASSERT_TRUE(write_file_stream(streams, *stream, 0, "YWJj", "main"));
-  EXPECT_EQ(write_file_stream(streams, *stream, 0, "YWJj", "main").error(),
+  ASSERT_TRUE(write_file_stream(streams, *stream, 0, bytesOf("abc"), "main"));
+  EXPECT_EQ(write_file_stream(streams, *stream, 0, bytesOf("abc"), "main").error(),
             "file stream: a part at 0 where the file ends at 3");
-  EXPECT_EQ(write_file_stream(streams, *stream, 6, "YWJj", "main").error(),
+  EXPECT_EQ(write_file_stream(streams, *stream, 6, bytesOf("abc"), "main").error(),
             "file stream: a part at 6 where the file ends at 3");
-  EXPECT_EQ(write_file_stream(streams, *stream, 3, "AA\nA", "main").error(), "Invalid symbol 10, offset 2.");
-  ASSERT_TRUE(write_file_stream(streams, *stream, 3, "ZGVm", "main"));
+  ASSERT_TRUE(write_file_stream(streams, *stream, 3, bytesOf("def"), "main"));
   ASSERT_TRUE(close_file_stream(streams, *stream, "main"));
   EXPECT_EQ(contentOf(scratch / "made/in/out.ged"), "abcdef");
 }
@@ -92,11 +93,11 @@ TEST_F(FileStreamsTest, AStreamGivenUpOrLeftOpenLeavesTheFileAsItWas) {
   {
     FileStreams quitting;
     auto left = open_file_stream(quitting, file, "main");
-    ASSERT_TRUE(write_file_stream(quitting, *left, 0, "YWJj", "main"));
+    ASSERT_TRUE(write_file_stream(quitting, *left, 0, bytesOf("abc"), "main"));
     EXPECT_EQ(namesIn(scratch.path()).size(), 2u);
   }
   auto stream = open_file_stream(streams, file, "main");
-  ASSERT_TRUE(write_file_stream(streams, *stream, 0, "YWJj", "main"));
+  ASSERT_TRUE(write_file_stream(streams, *stream, 0, bytesOf("abc"), "main"));
   ASSERT_TRUE(discard_file_stream(streams, *stream, "main"));
   EXPECT_EQ(contentOf(file), "old");
   EXPECT_EQ(namesIn(scratch.path()), std::set<std::string>{"out.ged"});
@@ -109,7 +110,7 @@ TEST_F(FileStreamsTest, RefusalsAtTheStart) {
   EXPECT_EQ(open_file_stream(streams, scratch / "folder", "main").error(), scratch / "folder" + " is a folder");
   // Another window's stream is as unknown as one that never was.
   auto stream = open_file_stream(streams, scratch / "a.ged", "main");
-  EXPECT_EQ(write_file_stream(streams, *stream, 0, "YWJj", "popout").error(), "file stream: unknown stream " + *stream);
+  EXPECT_EQ(write_file_stream(streams, *stream, 0, bytesOf("abc"), "popout").error(), "file stream: unknown stream " + *stream);
   EXPECT_FALSE(close_file_stream(streams, *stream, "popout"));
   EXPECT_FALSE(discard_file_stream(streams, *stream, "popout"));
   for (std::size_t more = 1; more < kMaxFileStreams; ++more) ASSERT_TRUE(open_file_stream(streams, scratch / "a.ged", "main"));

@@ -1,6 +1,6 @@
 // A large file written while the page is still making it: each part leaves the page
 // as soon as it is given, so the back end writes one part while the next is made.
-import { Base64Bytes, invoke } from '@/shell/platform/channel'
+import { invoke, invokeWithBytes } from '@/shell/platform/channel'
 
 /** Parts sent and not yet written before a new part waits its turn: bounds the bytes held. */
 const PARTS_AHEAD = 2
@@ -29,7 +29,7 @@ export class FileInParts {
     const sent = before.then(async () => {
       if (this.failure !== null) return
       try {
-        await invoke('write_file_stream', { stream: this.stream, offset, data: new Base64Bytes(bytes) })
+        await invokeWithBytes('write_file_stream', { stream: this.stream, offset }, 'data', bytes)
       } catch (failure) {
         this.failure = failure
       }

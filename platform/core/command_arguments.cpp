@@ -1,5 +1,6 @@
 #include "command_arguments.hpp"
 
+#include "canonical_base64.hpp"
 #include "page_arguments.hpp"
 
 namespace verdalin::platform {
@@ -63,6 +64,13 @@ std::expected<ProgressSender, std::string> extract(const ArgumentReader& reader,
     if (auto sender = reader.call().openChannel(**found)) return *sender;
   }
   return std::unexpected(reader.invalid(wanted.key, "invalid channel reference " + (*found)->dump()));
+}
+
+std::expected<Bytes, std::string> extract(const ArgumentReader& reader, SentBytes wanted) {
+  if (auto attached = reader.takeAttached()) return std::move(*attached);
+  auto text = extract(reader, Moved<std::string>{wanted.key});
+  if (!text) return std::unexpected(text.error());
+  return decodeCanonicalBase64(*text);
 }
 
 }  // namespace arg

@@ -32,6 +32,8 @@ class ArgumentReader {
   std::expected<Json*, std::string> lookupToMove(std::string_view key) const;
   /// The arguments as the page sent them; null when the call holds a JSON value or bytes.
   std::shared_ptr<PageArguments> pageArguments() const;
+  /// The bytes sent beside the arguments, moved out of the call; nothing when none were.
+  std::optional<Bytes> takeAttached() const { return std::exchange(call_.attached, std::nullopt); }
   std::string invalid(std::string_view key, std::string_view reason) const;
   std::string missing(std::string_view key) const;
   const CommandCall& call() const { return call_; }
@@ -206,6 +208,12 @@ struct Optional {
   std::string_view key;
 };
 
+/// Bytes of the call: those sent beside the arguments, else the canonical Base64 text
+/// under `key` decoded, as a transport that carries text only sends them.
+struct SentBytes {
+  std::string_view key;
+};
+
 /// A progress channel the page created.
 struct Progress {
   std::string_view key;
@@ -290,6 +298,8 @@ std::expected<std::optional<T>, std::string> extract(const ArgumentReader& reade
 }
 
 std::expected<ProgressSender, std::string> extract(const ArgumentReader& reader, Progress wanted);
+
+std::expected<Bytes, std::string> extract(const ArgumentReader& reader, SentBytes wanted);
 
 }  // namespace arg
 

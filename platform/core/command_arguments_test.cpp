@@ -80,6 +80,21 @@ TEST(CommandArguments, ABytesPayloadFailsEveryJsonArgument) {
             "bytes payload");
 }
 
+TEST(CommandArguments, SentBytesAreTheAttachedOnesElseTheBase64Text) {
+  auto attached = callWith(Json{{"data", "YWJj"}});
+  attached.attached = Bytes{0, 255};
+  ArgumentReader reader(attached, "cmd");
+  EXPECT_EQ(*arg::extract(reader, arg::SentBytes{"data"}), (Bytes{0, 255}));
+  // Taken once: read again, the text is what remains.
+  EXPECT_EQ(*arg::extract(reader, arg::SentBytes{"data"}), (Bytes{'a', 'b', 'c'}));
+  auto empty = callWith(Json::object());
+  empty.attached = Bytes{};
+  EXPECT_EQ(failureOf(std::move(empty), arg::SentBytes{"data"}), "<ok>");
+  EXPECT_EQ(failureOf(callWith(Json{{"data", "AA\nA"}}), arg::SentBytes{"data"}), "Invalid symbol 10, offset 2.");
+  EXPECT_EQ(failureOf(callWith(Json::object()), arg::SentBytes{"data"}),
+            "invalid args `data` for command `cmd`: command cmd missing required key data");
+}
+
 TEST(CommandArguments, ArraysCheckEveryElement) {
   auto call = callWith(Json{{"ids", Json::array()}});
   ArgumentReader reader(call, "cmd");

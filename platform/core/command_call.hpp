@@ -23,6 +23,8 @@ struct CommandCall {
   std::string name;
   /// The arguments: a JSON value, bytes, or as the page sent them, read when a command asks.
   std::variant<Json, Bytes, std::shared_ptr<PageArguments>> payload = Json::object();
+  /// Bytes sent as they are beside the arguments, where the transport can (serve mode).
+  std::optional<Bytes> attached;
   std::string window = "main";
   /// True when the calling page is served from the application's own origin.
   bool localOrigin = true;

@@ -242,6 +242,16 @@ class ServeHost final : public WindowHost {
     call.name = request.matches[1];
     if (request.get_header_value("Content-Type").starts_with("application/octet-stream")) {
       call.payload = Bytes(body.begin(), body.end());
+      // Bytes beside arguments: those stand in the address, the body is the bytes alone.
+      if (request.has_param("arguments")) {
+        auto parsed = PageArguments::parse(request.get_param_value("arguments"));
+        if (!parsed) {
+          writeAnswer(response, ErrorText{std::move(parsed.error())});
+          return;
+        }
+        call.attached = std::move(std::get<Bytes>(call.payload));
+        call.payload = std::move(*parsed);
+      }
     } else {
       auto parsed = body.empty() ? PageArguments::parse("{}") : parseInPlace(body);
       if (!parsed) {

@@ -180,6 +180,40 @@ TEST(ServeAnswer, RowsWrittenAsJsonAreTheBodyAsTheyStand) {
   EXPECT_EQ(streamed->body, R"({"ok":[[1,"a\"b",null],[7,"",2.5]]})" "\n");
 }
 
+// Bytes beside arguments: the arguments stand in the address, the body is the bytes as they are.
+TEST(ServeAnswer, BytesBesideArgumentsAreTheBodyAsItStands) {
+  ServeProcess serve;
+  ASSERT_TRUE(serve.ready()) << "serve mode did not start";
+  auto path = (serve.home() / "out.ged").string();
+  auto opened = serve.post("/ipc/open_file_stream", Json{{"path", path}}.dump());
+  ASSERT_TRUE(opened);
+  ASSERT_EQ(opened->status, 200) << opened->body;
+  auto stream = Json::parse(opened->body).get<std::string>();
+  httplib::Client client("127.0.0.1", serve.port());
+  client.set_url_encode(false);
+  httplib::Headers headers{{"Authorization", "Bearer " + serve.token()}};
+  auto write = [&](const std::string& arguments, const std::string& bytes) {
+    return client.Post(httplib::append_query_params("/ipc/write_file_stream", {{"arguments", arguments}}).c_str(), headers,
+                       bytes, "application/octet-stream");
+  };
+  const std::string bytes("\xef\xbb\xbf" "0 HEAD\r\n\0\xff", 13);
+  auto written = write(Json{{"stream", stream}, {"offset", 0}}.dump(), bytes);
+  ASSERT_TRUE(written) << httplib::to_string(written.error());
+  EXPECT_EQ(written->status, 200) << written->body;
+  auto unreadable = write("{\"stream\":", "x");
+  ASSERT_TRUE(unreadable);
+  EXPECT_NE(unreadable->status, 200);
+  // Without arguments in the address the bytes are the whole payload, which no argument can be read from.
+  auto bare = client.Post("/ipc/write_file_stream", headers, "x", "application/octet-stream");
+  ASSERT_TRUE(bare);
+  EXPECT_NE(bare->body.find("bytes payload"), std::string::npos) << bare->body;
+  auto closed = serve.post("/ipc/close_file_stream", Json{{"stream", stream}}.dump());
+  ASSERT_TRUE(closed);
+  EXPECT_EQ(closed->body, "13");
+  std::ifstream file(path, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), bytes);
+}
+
 /// A raw connection to the server, for peers that misbehave.
 class Peer {
  public:

@@ -5,12 +5,12 @@ import type { FileInParts } from '@/files/fileInParts'
 import { utf8Bytes } from '@/files/utf8Bytes'
 import { genDateFromColumns } from '@/records/dates'
 import { isProtected, type PrivacyRules } from '@/records/privacy/livingRule'
-import { LONG_RUN_SLICE_MS, Pacer, runSteps } from '@/shell/lib/pacer'
+import { LONG_RUN_SLICE_MS, Pacer, runSteps, stepEnds } from '@/shell/lib/pacer'
 import type { TreeDb } from '@/tree/TreeDb'
 import { childLinkWordOfType, DESCRIPTION_TAG, shortFormOfMediaType, TYPE_KEPT_TAG, TYPE_REQUIRED_7, untypedFactWord } from '../gedcom'
 import { GedcomWriter } from './GedcomWriter'
 import { Gedcom7Lines, type WrittenRecords } from './gedcom7Lines'
-import { ExportIndex } from './exportIndex'
+import { ByKey, ExportIndex } from './exportIndex'
 import { COLUMN, nonBlank, readExportTables, rowKey, text, type ExportRow, type ExportSource, type ExportTables, type RowKey } from './exportTables'
 import {
   coordinate,
@@ -144,11 +144,12 @@ class GedcomExporter {
   private readonly xrefs: XrefPool
   /** Under privacy only: every source is written otherwise. */
   private readonly sourceChoice: SourceChoice | null
-  private readonly exported = new Map<RowKey, Kind>()
+  private readonly exported = new ByKey<Kind>()
+  private exportedCount = 0
   /** The exported persons in the order they are written. */
   private readonly exportedPersons: { person: ExportRow; kind: Kind }[] = []
-  private readonly personXref = new Map<RowKey, string>()
-  private readonly relationshipXref = new Map<RowKey, string>()
+  private readonly personXref = new ByKey<string>()
+  private readonly relationshipXref = new ByKey<string>()
   private readonly sourceXref = new Map<RowKey, string>()
   private readonly mediaXref = new Map<RowKey, string>()
   private readonly mediaOrder: ExportRow[] = []
@@ -221,9 +222,10 @@ class GedcomExporter {
     }
     const records = this.records()
     let step = records.next()
-    while (!step.done) {
+    for (let steps = 0; !step.done; steps++) {
       if (this.w.finishedLength >= partLength) await send(this.w.takeFinishedParts())
-      if (pacer.due) await pacer.turn()
+      // The clock is read every few hundred records: read after each one, it took a second over a million.
+      if (stepEnds(steps) && pacer.due) await pacer.turn()
       step = records.next()
     }
     await send([...this.w.takeFinishedParts(), ...this.w.textParts()])
@@ -260,7 +262,7 @@ class GedcomExporter {
   }
 
   private summary(mediaFiles: MediaFile[]): ExportSummary {
-    return { mediaFiles, persons: this.exported.size, families: this.exportedRelationships.length, omitted: this.omitted }
+    return { mediaFiles, persons: this.exportedCount, families: this.exportedRelationships.length, omitted: this.omitted }
   }
 
   // Choosing what is written
@@ -294,15 +296,20 @@ class GedcomExporter {
       const kind: Kind | null = this.privacy === 'none' || !this.isProtectedPerson(id) ? 'full' : this.privacy === 'omit' ? null : 'name'
       if (kind === null) this.omitted++
       else {
+        if (this.exported.get(id) === undefined) this.exportedCount++
         this.exported.set(id, kind)
         this.exportedPersons.push({ person, kind })
       }
     }
   }
 
+  private hasExported(personId: RowKey): boolean {
+    return this.exported.get(personId) !== undefined
+  }
+
   /** A person left out because privacy protects them is not named anywhere, not even by a participant's name text. */
   private isHidden(personId: RowKey): boolean {
-    return this.privacy === 'omit' && personId !== '' && !this.exported.has(personId) && this.isProtectedPerson(personId)
+    return this.privacy === 'omit' && personId !== '' && !this.hasExported(personId) && this.isProtectedPerson(personId)
   }
 
   private chooseRelationships(): void {
@@ -311,10 +318,10 @@ class GedcomExporter {
       rowKey(relationship[RELATIONSHIP.person1_id]) === '' &&
       rowKey(relationship[RELATIONSHIP.person2_id]) === '' &&
       (this.options.personIds === undefined ||
-        this.index.childRowsOf(rowKey(relationship[RELATIONSHIP.id])).some((row) => this.exported.has(rowKey(row[PARENT_CHILD.child_id]))))
+        this.index.childRowsOf(rowKey(relationship[RELATIONSHIP.id])).some((row) => this.hasExported(rowKey(row[PARENT_CHILD.child_id]))))
     this.exportedRelationships = this.tables.relationships.filter(
       (relationship) =>
-        this.exported.has(rowKey(relationship[RELATIONSHIP.person1_id])) || this.exported.has(rowKey(relationship[RELATIONSHIP.person2_id])) || withoutPartners(relationship),
+        this.hasExported(rowKey(relationship[RELATIONSHIP.person1_id])) || this.hasExported(rowKey(relationship[RELATIONSHIP.person2_id])) || withoutPartners(relationship),
     )
     for (const relationship of this.exportedRelationships) {
       if (this.hasProtectedPartner(relationship)) this.bareFamilies.add(rowKey(relationship[RELATIONSHIP.id]))
@@ -354,15 +361,18 @@ class GedcomExporter {
       .map((row) => RECORD_LINE.exec(text(row[EXTENSION.raw_lines])) ?? [])
       .map(([, xref, tag]) => [xref?.slice(1, -1) ?? '', tag ?? ''] as const)
     this.xrefs.reserve(storedRecords.map(([id]) => id))
-    const assign = (rows: readonly ExportRow[], xrefColumn: number, letter: 'I' | 'F' | 'S', into: Map<RowKey, string>) => {
+    const assign = (rows: readonly ExportRow[], xrefColumn: number, letter: 'I' | 'F' | 'S', tag: string, into: { set(key: RowKey, xref: string): void }) => {
       this.xrefs.reserve(rows.map((row) => text(row[xrefColumn]).trim()))
-      for (const row of rows) into.set(rowKey(row[ID]), this.xrefs.claim(text(row[xrefColumn]), letter))
+      for (const row of rows) {
+        const xref = this.xrefs.claim(text(row[xrefColumn]), letter)
+        into.set(rowKey(row[ID]), xref)
+        // Only 7.0 asks which records were written (its pointers to stored records): a map of every record is of no use to 5.5.1.
+        if (this.v7) this.writtenIds.set(xref, tag)
+      }
     }
-    assign(persons, PERSON.gedcom_xref, 'I', this.personXref)
-    assign(this.exportedRelationships, RELATIONSHIP.gedcom_xref, 'F', this.relationshipXref)
-    assign(this.tables.sources, SOURCE.gedcom_xref, 'S', this.sourceXref)
-    const kinds = [[this.personXref, 'INDI'], [this.relationshipXref, 'FAM'], [this.sourceXref, 'SOUR']] as const
-    for (const [given, tag] of kinds) for (const xref of given.values()) this.writtenIds.set(xref, tag)
+    assign(persons, PERSON.gedcom_xref, 'I', 'INDI', this.personXref)
+    assign(this.exportedRelationships, RELATIONSHIP.gedcom_xref, 'F', 'FAM', this.relationshipXref)
+    assign(this.tables.sources, SOURCE.gedcom_xref, 'S', 'SOUR', this.sourceXref)
     for (const [id, tag] of storedRecords) this.giveStoredRecordId(id, tag === 'NOTE' ? 'SNOTE' : tag)
   }
 
@@ -390,7 +400,7 @@ class GedcomExporter {
         if (text(fact[FACT.type]) !== 'MARR' || nonBlank(text(fact[FACT.custom_type]))) continue
         for (const participant of this.index.participantsOf(rowKey(fact[FACT.id]))) {
           const personId = rowKey(participant[PARTICIPANT.person_id])
-          if (!this.exported.has(personId)) continue
+          if (!this.hasExported(personId)) continue
           const relation = text(participant[PARTICIPANT.relation_text])
           let entries = this.witnessEntries.get(personId)
           if (!entries) this.witnessEntries.set(personId, (entries = []))
@@ -616,7 +626,7 @@ class GedcomExporter {
 
     for (const participant of this.index.participantsOf(factId)) {
       const movesAway = relationship
-        ? tag === 'MARR' && !nonBlank(customType) && this.exported.has(rowKey(participant[PARTICIPANT.person_id]))
+        ? tag === 'MARR' && !nonBlank(customType) && this.hasExported(rowKey(participant[PARTICIPANT.person_id]))
         : this.movesToRecord(participant, fact)
       if (!movesAway) this.writeParticipant(level + 1, participant)
     }
@@ -654,7 +664,7 @@ class GedcomExporter {
   private writeParticipant(level: number, participant: ExportRow): void {
     const { w } = this
     const personId = rowKey(participant[PARTICIPANT.person_id])
-    const exported = this.exported.has(personId)
+    const exported = this.hasExported(personId)
     if (this.witn) {
       const name = exported ? this.displayName(personId) : this.nameText(participant)
       if (nonBlank(name)) w.put(level, '_WITN', name)
@@ -694,7 +704,7 @@ class GedcomExporter {
   private movesToRecord(participant: ExportRow, fact: ExportRow): boolean {
     if (this.v7 || this.witn) return false
     const relation = text(participant[PARTICIPANT.relation_text]).toLowerCase()
-    if (!Object.hasOwn(REGISTRATION_FACTS, relation) || !this.exported.has(rowKey(participant[PARTICIPANT.person_id]))) return false
+    if (!Object.hasOwn(REGISTRATION_FACTS, relation) || !this.hasExported(rowKey(participant[PARTICIPANT.person_id]))) return false
     const first = this.firstFactOfRelation(rowKey(fact[FACT.owner_id]), relation)
     return first !== undefined && rowKey(first[FACT.id]) === rowKey(fact[FACT.id])
   }
@@ -835,7 +845,7 @@ class GedcomExporter {
     w.put(0, 'FAM', '', pointer(this.relationshipXref.get(id)!))
     for (const [tag, column] of [['HUSB', RELATIONSHIP.person1_id], ['WIFE', RELATIONSHIP.person2_id]] as const) {
       const personId = rowKey(relationship[column])
-      if (this.exported.has(personId)) w.put(1, tag, pointer(this.personXref.get(personId)!))
+      if (this.hasExported(personId)) w.put(1, tag, pointer(this.personXref.get(personId)!))
     }
     const certainty = (value: ExportRow[number]) => (text(value) === '' ? 3 : Number(value))
     const quality = certainty(relationship[RELATIONSHIP.certainty])
@@ -844,7 +854,7 @@ class GedcomExporter {
     const children = new Set<RowKey>()
     for (const row of rows) {
       const childId = rowKey(row[PARENT_CHILD.child_id])
-      if (children.has(childId) || !this.exported.has(childId)) continue
+      if (children.has(childId) || !this.hasExported(childId)) continue
       children.add(childId)
       w.put(1, 'CHIL', pointer(this.personXref.get(childId)!))
       for (const link of rows) {

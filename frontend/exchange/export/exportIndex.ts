@@ -5,11 +5,38 @@ import { pathAncestors, pathSeparator } from '@/records/places/placeChain'
 import { placeFormOfChain } from '../gedcom'
 import { COLUMN, rowKey, text, type ExportRow, type ExportTables, type RowKey } from './exportTables'
 
+/** Row numbers below this index an array; an array of them all would hold 8 bytes for each. */
+export const INDEXED_KEYS = 1 << 24
+
+/**
+ * Values by row key. Row numbers index an array, filled without holes so the engine
+ * keeps it a plain array whatever order the rows come in; text keys (rows given as
+ * objects, ids of rows that are not there) and very large numbers stand in a map.
+ */
+export class ByKey<T> {
+  private readonly numbered: (T | undefined)[] = []
+  private readonly others = new Map<RowKey, T>()
+
+  get(key: RowKey): T | undefined {
+    return typeof key === 'number' && key >= 0 && key < INDEXED_KEYS ? this.numbered[key] : this.others.get(key)
+  }
+
+  set(key: RowKey, value: T): void {
+    if (typeof key !== 'number' || key < 0 || key >= INDEXED_KEYS) {
+      this.others.set(key, value)
+      return
+    }
+    const numbered = this.numbered
+    while (numbered.length < key) numbered.push(undefined)
+    numbered[key] = value
+  }
+}
+
 // Most tables are read grouped already, so a row usually joins the group of the row
 // before it without a lookup; any order still groups right.
 
-function groupBy(rows: readonly ExportRow[], column: number): Map<RowKey, ExportRow[]> {
-  const groups = new Map<RowKey, ExportRow[]>()
+function groupBy(rows: readonly ExportRow[], column: number): ByKey<ExportRow[]> {
+  const groups = new ByKey<ExportRow[]>()
   let last: RowKey | undefined
   let group: ExportRow[] = []
   for (const row of rows) {
@@ -26,13 +53,13 @@ function groupBy(rows: readonly ExportRow[], column: number): Map<RowKey, Export
 }
 
 /** Rows by their target's type, then its id: two plain lookups, no key text made per lookup. */
-type ByTarget = Map<string, Map<RowKey, ExportRow[]>>
+type ByTarget = Map<string, ByKey<ExportRow[]>>
 
 function groupByTarget(rows: readonly ExportRow[], typeColumn: number, idColumn: number): ByTarget {
   const groups: ByTarget = new Map()
   let lastType: string | undefined
   let lastId: RowKey | undefined
-  let ofType = new Map<RowKey, ExportRow[]>()
+  let ofType = new ByKey<ExportRow[]>()
   let group: ExportRow[] = []
   for (const row of rows) {
     const type = text(row[typeColumn])
@@ -42,7 +69,7 @@ function groupByTarget(rows: readonly ExportRow[], typeColumn: number, idColumn:
       lastId = undefined
       const known = groups.get(type)
       if (known) ofType = known
-      else groups.set(type, (ofType = new Map()))
+      else groups.set(type, (ofType = new ByKey()))
     }
     if (id !== lastId) {
       lastId = id
@@ -58,8 +85,8 @@ function groupByTarget(rows: readonly ExportRow[], typeColumn: number, idColumn:
 /** Every table's id stands in the first column. */
 const ID = 0
 
-function byId(rows: readonly ExportRow[]): Map<RowKey, ExportRow> {
-  const found = new Map<RowKey, ExportRow>()
+function byId(rows: readonly ExportRow[]): ByKey<ExportRow> {
+  const found = new ByKey<ExportRow>()
   for (const row of rows) found.set(rowKey(row[ID]), row)
   return found
 }
@@ -80,23 +107,23 @@ const { facts: FACT, names: NAME, person_religions: PERSON_RELIGION, fact_partic
   COLUMN
 
 export class ExportIndex {
-  private personRows: Map<RowKey, ExportRow> | undefined
-  readonly sourceById: Map<RowKey, ExportRow>
-  readonly mediaById: Map<RowKey, ExportRow>
-  readonly religionById: Map<RowKey, ExportRow>
-  private readonly placeById: Map<RowKey, ExportRow>
+  private personRows: ByKey<ExportRow> | undefined
+  readonly sourceById: ByKey<ExportRow>
+  readonly mediaById: ByKey<ExportRow>
+  readonly religionById: ByKey<ExportRow>
+  private readonly placeById: ByKey<ExportRow>
   private readonly facts: ByTarget
-  private readonly names: Map<RowKey, ExportRow[]>
-  private readonly personReligions: Map<RowKey, ExportRow[]>
-  private readonly participants: Map<RowKey, ExportRow[]>
+  private readonly names: ByKey<ExportRow[]>
+  private readonly personReligions: ByKey<ExportRow[]>
+  private readonly participants: ByKey<ExportRow[]>
   private readonly citations: ByTarget
   private readonly notes: ByTarget
   private readonly mediaLinks: ByTarget
   private readonly links: ByTarget
   private readonly extensions: ByTarget
-  private readonly childRows: Map<RowKey, ExportRow[]>
-  private readonly relationshipChildRows: Map<RowKey, ExportRow[]>
-  private readonly placeTexts = new Map<RowKey, PlaceText>()
+  private readonly childRows: ByKey<ExportRow[]>
+  private readonly relationshipChildRows: ByKey<ExportRow[]>
+  private readonly placeTexts = new ByKey<PlaceText>()
 
   constructor(readonly tables: ExportTables) {
     this.sourceById = byId(tables.sources)
@@ -117,7 +144,7 @@ export class ExportIndex {
   }
 
   /** Made on first use: only the privacy test looks persons up by id. */
-  get personById(): Map<RowKey, ExportRow> {
+  get personById(): ByKey<ExportRow> {
     return (this.personRows ??= byId(this.tables.persons))
   }
 

@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it, vi } from 'vitest'
-import { Base64Bytes, Channel, invoke, serveTransport, setTransport, windowTransport, type Transport } from './channel'
+import { Base64Bytes, Channel, invoke, invokeWithBytes, serveTransport, setTransport, windowTransport, type Transport } from './channel'
 
 /** A serve transport whose fetch keeps the body it was given and answers `null`. */
 function capturingTransport() {
@@ -54,6 +54,39 @@ describe('the arguments of a window call', () => {
     })
     await transport.call('write_file', args, [])
     expect(JSON.parse(bodies[0])).toEqual(expected)
+  })
+})
+
+describe('bytes beside the arguments', () => {
+  afterEach(() => setTransport(null))
+
+  it('go as the whole body in serve mode, the arguments in the address', async () => {
+    const sent: { url: string; init: RequestInit }[] = []
+    setTransport(
+      serveTransport({ base: 'http://127.0.0.1:1', token: 't' }, async (url, init) => {
+        sent.push({ url: String(url), init: init! })
+        return new Response('7', { status: 200, headers: { 'Content-Type': 'application/json' } })
+      }),
+    )
+    const args = { stream: 'a&b=c ü', offset: 12 }
+    expect(await invokeWithBytes('write_file_stream', args, 'data', file)).toBe(7)
+    const url = new URL(sent[0].url)
+    expect([url.pathname, JSON.parse(url.searchParams.get('arguments')!)]).toEqual(['/ipc/write_file_stream', args])
+    expect((sent[0].init.headers as Record<string, string>)['Content-Type']).toBe('application/octet-stream')
+    const body = sent[0].init.body as Blob | Uint8Array
+    expect(new Uint8Array(body instanceof Blob ? await body.arrayBuffer() : body)).toEqual(file)
+  })
+
+  it('fail with the back end\'s text in serve mode', async () => {
+    setTransport(serveTransport({ base: 'http://127.0.0.1:1', token: 't' }, async () => new Response('"file stream: unknown stream s"', { status: 400 })))
+    await expect(invokeWithBytes('write_file_stream', { stream: 's' }, 'data', file)).rejects.toThrow('file stream: unknown stream s')
+  })
+
+  it('go as Base64 under their key through the window', async () => {
+    const bodies: string[] = []
+    setTransport(windowTransport({ call: async (_, body) => (bodies.push(body), { ok: true, type: 'json', body: 'null' }), onChannel: () => {}, assetBase: '' }))
+    await invokeWithBytes('write_file_stream', { stream: 's', offset: 0 }, 'data', file)
+    expect(JSON.parse(bodies[0])).toEqual({ stream: 's', offset: 0, data: base64(file) })
   })
 })
 

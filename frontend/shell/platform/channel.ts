@@ -131,6 +131,8 @@ function parsedAnswer(text: string): Json | Promise<Json> {
 export interface Transport {
   /** `bytes`: whether bytes are among the arguments, when the caller has walked them already. */
   call(command: string, args: Record<string, unknown>, channels: Channel<any>[], bytes?: boolean): Promise<ArrayBuffer | Json>
+  /** A call with bytes sent as they are beside its arguments; absent where the transport carries text only. */
+  callWithBytes?(command: string, args: Record<string, unknown>, bytes: Uint8Array): Promise<ArrayBuffer | Json>
   assetUrl(path: string): string
 }
 
@@ -186,23 +188,36 @@ export function serveTransport(endpoint: ServeEndpoint, send: typeof fetch = pag
         headers,
         body: serveBody(args, bytes),
       })
-      const type = response.headers.get('Content-Type') ?? ''
-      if (type.startsWith('application/x-ndjson')) return readStream(command, response, channels)
-      if (response.status === 200 && type.startsWith('application/octet-stream')) return response.arrayBuffer()
-      const text = await response.text()
-      let value: Json
-      try {
-        value = await parsedAnswer(text)
-      } catch {
-        value = text
-      }
-      if (response.status !== 200) throw new CommandError(command, typeof value === 'string' ? value : text)
-      return value
+      return serveAnswer(command, response, channels)
+    },
+    async callWithBytes(command, args, bytes) {
+      // The arguments go in the address, so the body is the bytes alone.
+      const response = await send(`${endpoint.base}/ipc/${encodeURIComponent(command)}?arguments=${encodeURIComponent(JSON.stringify(args))}`, {
+        method: 'POST',
+        headers: { Authorization: `Bearer ${endpoint.token}`, 'Content-Type': 'application/octet-stream' },
+        body: blobBudget.blob([bytes as Uint8Array<ArrayBuffer>], bytes.length) ?? (bytes as Uint8Array<ArrayBuffer>),
+      })
+      return serveAnswer(command, response, [])
     },
     assetUrl(path) {
       return `${endpoint.base}/asset?path=${encodeURIComponent(path)}&token=${encodeURIComponent(endpoint.token)}`
     },
   }
+}
+
+async function serveAnswer(command: string, response: Response, channels: Channel<any>[]): Promise<ArrayBuffer | Json> {
+  const type = response.headers.get('Content-Type') ?? ''
+  if (type.startsWith('application/x-ndjson')) return readStream(command, response, channels)
+  if (response.status === 200 && type.startsWith('application/octet-stream')) return response.arrayBuffer()
+  const text = await response.text()
+  let value: Json
+  try {
+    value = await parsedAnswer(text)
+  } catch {
+    value = text
+  }
+  if (response.status !== 200) throw new CommandError(command, typeof value === 'string' ? value : text)
+  return value
 }
 
 async function readStream(command: string, response: Response, channels: Channel<any>[]): Promise<Json> {
@@ -295,6 +310,17 @@ function currentTransport(): Transport {
 export async function invoke<T = Json>(command: string, args: Record<string, unknown> = {}): Promise<T> {
   const held = heldIn(args)
   return (await currentTransport().call(command, args, held.channels, held.bytes)) as T
+}
+
+/**
+ * Calls a command with bytes as they are beside its arguments: serve mode sends them as
+ * the body, without the Base64 text a third larger and its encoding; the window's bridge
+ * carries text only, so there they go as Base64 under `key`, where the command reads them too.
+ */
+export async function invokeWithBytes<T = Json>(command: string, args: Record<string, Json>, key: string, bytes: Uint8Array): Promise<T> {
+  const current = currentTransport()
+  if (current.callWithBytes) return (await current.callWithBytes(command, args, bytes)) as T
+  return (await current.call(command, { ...args, [key]: new Base64Bytes(bytes) }, [], true)) as T
 }
 
 /** Calls a command that answers raw bytes. */
