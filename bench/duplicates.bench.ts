@@ -6,7 +6,7 @@
 // (BENCH_PERSONS=1000000 or a list such as 10000,100000 for other sizes; one size a run gives a fair back-end peak).
 // Prints "find-duplicates-panel-<persons>: N ms" and the longest the page waited for a turn
 // meanwhile ("find-duplicates-panel-longest-block-<persons>"), "find-duplicates-<persons>: N ms", the
-// number of pairs, and "find-duplicates-<persons>-backend-peak: N MB (own N MB)" (resident,
+// number of pairs, and "find-duplicates-<persons>-backend-peak: N MB (own N MB, file N MB; …)" (resident,
 // and of that not mapped from files) and "-page-heap-peak: N MB" (over both) for 10,000
 // and 100,000 persons.
 
@@ -17,7 +17,7 @@ import { treeHost } from '@/tree/treeHost'
 import { benchSizes, runOnce, timed } from './support/benchRun'
 import { keptPersonTree } from './support/keptPersonTrees'
 import { withTicker } from './support/longestBlock'
-import { withPeaks } from './support/memoryPeaks'
+import { backendPeakText, withPeaks } from './support/memoryPeaks'
 
 const SIZES = benchSizes()
 /** As many pairs as the duplicates panel lists. */
@@ -44,7 +44,7 @@ bench(
         lines.push(`find-duplicates-${persons}: ${Math.round(whole)} ms`)
         lines.push(`find-duplicates-${persons}-pairs: ${pairs} pairs`)
       })
-      lines.push(`find-duplicates-${persons}-backend-peak: ${peaks.backend} MB (own ${peaks.backendOwn} MB)`)
+      lines.push(`find-duplicates-${persons}-backend-peak: ${backendPeakText(peaks)}`)
       lines.push(`find-duplicates-${persons}-page-heap-peak: ${peaks.heap} MB`)
       await treeHost.close(db)
     }
