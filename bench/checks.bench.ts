@@ -24,7 +24,7 @@ import { personIdOf } from './personTrees'
 import { benchSizes, median, runOnce, timed } from './support/benchRun'
 import { keptPersonTree } from './support/keptPersonTrees'
 import { withTicker, type Blocks } from './support/longestBlock'
-import { withPeaks } from './support/memoryPeaks'
+import { backendPeakText, withPeaks } from './support/memoryPeaks'
 
 const SIZES = benchSizes()
 const RUNS = 9
@@ -61,7 +61,7 @@ bench(
       lines.push(`check-tree-longest-block-${persons}: ${check.longestBlock.toFixed(0)} ms`)
       lines.push(`check-tree-longest-gc-pause-${persons}: ${check.longestGc.toFixed(0)} ms (${check.longestGcKind}; ${check.gcInLongestBlock.toFixed(0)} ms of the longest block)`)
       lines.push(`check-tree-findings-${persons}: ${findings}`)
-      lines.push(`check-tree-${persons}-backend-peak: ${peaks.backend} MB (own ${peaks.backendOwn} MB)`, `check-tree-${persons}-page-heap-peak: ${peaks.heap} MB`)
+      lines.push(`check-tree-${persons}-backend-peak: ${backendPeakText(peaks)}`, `check-tree-${persons}-page-heap-peak: ${peaks.heap} MB`)
       lines.push(`check-recheck-after-edit-${persons}: ${median(rechecks).toFixed(1)} ms`)
       lines.push(`check-person-${persons}: ${median(single).toFixed(1)} ms`)
       await treeHost.close(db)

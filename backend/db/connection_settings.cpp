@@ -44,9 +44,11 @@ std::expected<void, std::string> applyReadingSettings(sqlite3* connection) {
                                 // default 2 MB cache each walk would read most pages from the file anew.
                                 "PRAGMA cache_size = -65536",
                                 "PRAGMA temp_store = MEMORY",
-                                // Reading pages through a mapping saves a system call and a copy per page; an
-                                // index built over a large tree reads every page of its table.
-                                "PRAGMA mmap_size = 1073741824",
+                                // No mapping: each connection maps the file on its own, and the readers of a
+                                // walk over a large tree would each hold the same pages, counted once per
+                                // mapping in the back end's resident size. Unmapped they read through the
+                                // system's file cache, which belongs to no process.
+                                "PRAGMA mmap_size = 0",
                             });
 }
 
@@ -55,7 +57,10 @@ std::expected<void, std::string> applyWritingSettings(sqlite3* connection) {
                                          "PRAGMA synchronous = 'NORMAL'"});
       !written)
     return written;
-  return applyReadingSettings(connection);
+  if (auto read = applyReadingSettings(connection); !read) return read;
+  // Reading pages through a mapping saves a system call and a copy per page; an index
+  // built over a large tree, always on this connection, reads every page of its table.
+  return runAll(connection, {"PRAGMA mmap_size = 1073741824"});
 }
 
 }  // namespace verdalin::db

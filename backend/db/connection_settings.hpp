@@ -11,13 +11,13 @@ namespace verdalin::db {
 /// for, and puts the page's authorizer in place.
 std::expected<void, std::string> sealOff(sqlite3* connection, SqlAuthority* authority);
 
-/// How a tree connection reads: cache, sorting in memory, pages through a mapping, and
-/// the full-text function `best_bm25`.
+/// How a tree connection reads: cache, sorting in memory, pages through read calls
+/// rather than a mapping, and the full-text function `best_bm25`.
 /// Made before the authorizer is in place: the page may not change these.
 std::expected<void, std::string> applyReadingSettings(sqlite3* connection);
 
 /// The settings of the connection that writes a tree: the write-ahead log, foreign
-/// keys and durability, besides the reading ones.
+/// keys and durability, besides the reading ones; it alone reads through a mapping.
 std::expected<void, std::string> applyWritingSettings(sqlite3* connection);
 
 }  // namespace verdalin::db

@@ -4,7 +4,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <fstream>
 #include <list>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -145,6 +147,49 @@ TEST_F(TreeReadersTest, AReaderOpensOnlyTheFileTheTreeHasOpen) {
   ASSERT_TRUE(execute_batch(trees, *other, {{"CREATE TABLE t (v)", {}}, {"INSERT INTO t VALUES (7), (8)", {}}}));
   EXPECT_FALSE(readers()->lend());
   EXPECT_EQ(rows("SELECT count(*) AS n FROM t"), Json::parse(R"([{"n":1}])"));
+}
+
+/// How many mappings of `file` this process holds.
+int mappingsOf(const std::filesystem::path& file) {
+  std::ifstream smaps("/proc/self/smaps");
+  const std::string name = " " + file.string();
+  int found = 0;
+  for (std::string line; std::getline(smaps, line);)
+    if (line.size() >= name.size() && line.ends_with(name)) ++found;
+  return found;
+}
+
+TEST_F(TreeReadersTest, ReadersMapNoPartOfTheFileWhileTheTreesOwnConnectionDoes) {
+  ASSERT_TRUE(execute_batch(
+      trees, tree,
+      {{"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 256) INSERT INTO t SELECT zeroblob(4000) FROM n",
+        {}}}));
+  std::filesystem::path file;
+  // Out of the log and into the file, where a mapping would read them.
+  auto checkpointed = withTree(trees, tree, [&](TreeConnection& connection) {
+    file = connection.mainFile().value();
+    return connection.control("PRAGMA wal_checkpoint(TRUNCATE)");
+  });
+  ASSERT_TRUE(checkpointed) << checkpointed.error();
+  const int before = mappingsOf(file);
+  EXPECT_LE(before, 1);
+  // Readers beside one another would each hold the same pages, each counted in the back end's size.
+  auto pool = readers();
+  std::list<TreeReaders::Lent> out;
+  for (std::size_t i = 0; i < TreeReaders::kMaxReaders; ++i) {
+    auto lent = pool->lend();
+    ASSERT_TRUE(lent);
+    ASSERT_EQ(sqlite3_exec(lent->handle(), "SELECT sum(length(v)) FROM t", nullptr, nullptr, nullptr), SQLITE_OK);
+    out.push_back(std::move(*lent));
+  }
+  EXPECT_EQ(mappingsOf(file), before);
+  auto readOwn = withTree(trees, tree, [&](TreeConnection& connection) -> std::expected<void, std::string> {
+    if (sqlite3_exec(connection.handle(), "SELECT sum(length(v)) FROM t", nullptr, nullptr, nullptr) != SQLITE_OK)
+      return std::unexpected(lastError(connection.handle()));
+    return {};
+  });
+  ASSERT_TRUE(readOwn) << readOwn.error();
+  EXPECT_EQ(mappingsOf(file), 1);
 }
 
 }  // namespace

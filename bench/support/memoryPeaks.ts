@@ -1,20 +1,38 @@
 // The most memory the back end and the page hold while a run goes on, sampled every 20 ms.
-import { processResidentMegabytes } from './processUse'
+import { fileMappingMegabytes, processProportionalMegabytes, processResidentMegabytes } from './processUse'
 
 export interface MemoryPeaks {
   /** The back end's resident memory, and of that not mapped from files, in MB. */
   backend: number
   backendOwn: number
+  /** Of the back end's resident memory, the part mapped from files, at its peak. */
+  backendFile: number
+  /** The resident MB of each mapping of the tree's file, and the back end's proportional size, near the peak. */
+  treeMappings: number[]
+  backendProportional: number
   /** The page's heap in use, in MB. */
   heap: number
 }
 
+/** How often, at most, the mappings are read on a new peak: reading them holds up the back end's page faults. */
+const MAPPINGS_EVERY_MS = 250
+
 /** Runs the work while the back end (process `pid`) and the page's heap are sampled; gives their peaks. */
-export async function withPeaks(pid: number, work: () => Promise<unknown>): Promise<MemoryPeaks> {
-  const peaks = { backend: 0, backendOwn: 0, heap: 0 }
-  const sample = () => {
-    const { all, own } = processResidentMegabytes(pid)
-    peaks.backend = Math.max(peaks.backend, all)
+export async function withPeaks(pid: number, work: () => Promise<unknown>, treeFile = 'tree.sqlite'): Promise<MemoryPeaks> {
+  const peaks: MemoryPeaks = { backend: 0, backendOwn: 0, backendFile: 0, treeMappings: [], backendProportional: 0, heap: 0 }
+  let mappingsAt = -Infinity
+  const sample = (last = false) => {
+    const { all, own, file } = processResidentMegabytes(pid)
+    if (all > peaks.backend) {
+      peaks.backend = all
+      peaks.backendFile = file
+      const now = performance.now()
+      if (last || now - mappingsAt >= MAPPINGS_EVERY_MS) {
+        mappingsAt = now
+        peaks.treeMappings = fileMappingMegabytes(pid, treeFile)
+        peaks.backendProportional = processProportionalMegabytes(pid)
+      }
+    }
     peaks.backendOwn = Math.max(peaks.backendOwn, own)
     peaks.heap = Math.max(peaks.heap, Math.round(process.memoryUsage().heapUsed / 2 ** 20))
   }
@@ -23,7 +41,13 @@ export async function withPeaks(pid: number, work: () => Promise<unknown>): Prom
     await work()
   } finally {
     clearInterval(sampler)
-    sample()
+    sample(true)
   }
   return peaks
+}
+
+/** The back end's peaks as a bench line's tail: resident, and of it own, file pages and the tree's mappings. */
+export function backendPeakText(peaks: MemoryPeaks): string {
+  const mapped = peaks.treeMappings.filter((mb) => mb > 0)
+  return `${peaks.backend} MB (own ${peaks.backendOwn} MB, file ${peaks.backendFile} MB; tree file mapped ${peaks.treeMappings.length} times, resident ${mapped.join(' + ') || 0} MB; proportional ${peaks.backendProportional} MB)`
 }

@@ -47,10 +47,25 @@ export function processMinorFaults(pid: number): number {
  * The resident memory of the process now, in MB: all of it, and the part of its own
  * (not pages of mapped files such as the tree's database, which the kernel can drop).
  */
-export function processResidentMegabytes(pid: number): { all: number; own: number } {
+export function processResidentMegabytes(pid: number): { all: number; own: number; file: number } {
   const status = readFileSync(`/proc/${pid}/status`, 'utf8')
   const field = (name: string) => Math.round(Number(new RegExp(`${name}:\\s+(\\d+)`).exec(status)![1]) / 1024)
-  return { all: field('VmRSS'), own: field('RssAnon') }
+  return { all: field('VmRSS'), own: field('RssAnon'), file: field('RssFile') }
+}
+
+/**
+ * The process's mappings of files whose name ends with `suffix` (a tree's database), and
+ * the resident pages of each in MB: a page two mappings hold counts in the resident size
+ * of both, once in the proportional sum of the process when no other process maps it.
+ */
+export function fileMappingMegabytes(pid: number, suffix: string): number[] {
+  const mappings: number[] = []
+  let inFile = false
+  for (const line of readFileSync(`/proc/${pid}/smaps`, 'utf8').split('\n')) {
+    if (/^[0-9a-f]+-[0-9a-f]+ /.test(line)) inFile = line.trimEnd().endsWith(suffix)
+    else if (inFile && line.startsWith('Rss:')) mappings.push(Math.round(Number(/(\d+)/.exec(line)![1]) / 1024))
+  }
+  return mappings
 }
 
 /** The peak resident memory of the process so far, in MB. */
