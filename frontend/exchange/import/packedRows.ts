@@ -9,74 +9,13 @@
 
 import type { Steps } from '@/shell/lib/pacer'
 import type { SqlValue } from '@/tree/sql'
+import { readUuids, UUID_BYTES, writeUuid } from '@/tree/uuidBytes'
 import { IMPORT_TABLES, type ImportModel, type ImportRow, type ImportTable } from './importModel'
 
 type Value = ImportRow[string] | undefined
 
 /** Rows per chunk: as many as one batch of the commit, so that a chunk unpacked is a batch. */
 export const PACKED_CHUNK_ROWS = 5000
-
-/** A UUID's text: hex digits in groups of 8, 4, 4, 4 and 12 with a dash between, lower case only so that its text comes back the same. */
-const UUID_LENGTH = 36
-const DASHES = [8, 13, 18, 23]
-const DASH = 45
-const HEX_DIGITS = new TextEncoder().encode('0123456789abcdef')
-const NIBBLE = new Int8Array(128).fill(-1)
-HEX_DIGITS.forEach((digit, value) => (NIBBLE[digit] = value))
-const latin1 = new TextDecoder('latin1')
-
-/** Writes a UUID's 16 bytes at `at`; false, with some of them written, when the text is none. */
-function writeUuid(text: string, bytes: Uint8Array, at: number): boolean {
-  if (text.length !== UUID_LENGTH) return false
-  let out = at
-  for (let i = 0; i < UUID_LENGTH; i += 2) {
-    if (DASHES.includes(i)) {
-      if (text.charCodeAt(i) !== DASH) return false
-      // The digit pair starts just after the dash.
-      i--
-      continue
-    }
-    const high = nibble(text.charCodeAt(i))
-    const low = nibble(text.charCodeAt(i + 1))
-    if (high < 0 || low < 0) return false
-    bytes[out++] = (high << 4) | low
-  }
-  return true
-}
-
-const nibble = (code: number) => (code < NIBBLE.length ? NIBBLE[code] : -1)
-
-/**
- * The letters of the ids being read, kept from chunk to chunk: a new array per column
- * of every chunk came to near a gigabyte of spent memory outside the heap over a
- * million-person commit, for the collector to find and give back.
- */
-let uuidLetters = new Uint8Array(0)
-
-/** The texts of `count` UUIDs at once: one decoded text cut in pieces costs far less than a text built per id. */
-function readUuids(bytes: Uint8Array, count: number): string[] {
-  if (uuidLetters.length < count * UUID_LENGTH) uuidLetters = new Uint8Array(count * UUID_LENGTH)
-  const chars = uuidLetters.subarray(0, count * UUID_LENGTH)
-  for (let at = 0, out = 0; at < bytes.length; ) {
-    if (out % UUID_LENGTH === DASHES[0] || out % UUID_LENGTH === DASHES[1] || out % UUID_LENGTH === DASHES[2] || out % UUID_LENGTH === DASHES[3]) {
-      chars[out++] = DASH
-      continue
-    }
-    const byte = bytes[at++]
-    chars[out++] = HEX_DIGITS[byte >> 4]
-    chars[out++] = HEX_DIGITS[byte & 15]
-  }
-  const texts: string[] = new Array(count)
-  for (let from = 0; from < count; from += UUIDS_PER_TEXT) {
-    const rows = Math.min(UUIDS_PER_TEXT, count - from)
-    const text = latin1.decode(chars.subarray(from * UUID_LENGTH, (from + rows) * UUID_LENGTH))
-    for (let row = 0; row < rows; row++) texts[from + row] = text.slice(row * UUID_LENGTH, (row + 1) * UUID_LENGTH)
-  }
-  return texts
-}
-
-/** Ids decoded as one text: a text of a whole chunk's ids is too large to be made among the young objects, so each would go to the old ones. */
-const UUIDS_PER_TEXT = 1024
 
 function sameKeys(keys: readonly string[], other: readonly string[]): boolean {
   if (keys.length !== other.length) return false
@@ -133,9 +72,9 @@ function packColumn(values: Value[]): Column {
     return { kind: 'listed', values: [...distinct.keys()].map((key) => (key === MINUS_ZERO ? -0 : (key as Value))), index }
   }
   if (uuids) {
-    const bytes = new Uint8Array(values.length * 16)
+    const bytes = new Uint8Array(values.length * UUID_BYTES)
     let row = 0
-    while (row < values.length && writeUuid(values[row] as string, bytes, row * 16)) row++
+    while (row < values.length && writeUuid(values[row] as string, bytes, row * UUID_BYTES)) row++
     if (row === values.length) return { kind: 'uuid', bytes }
   }
   if (ints) return { kind: 'int', ints: Int32Array.from(values as number[]) }
