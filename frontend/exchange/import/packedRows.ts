@@ -31,7 +31,7 @@ type Column =
   | { kind: 'listed'; values: Value[]; index: Uint8Array | Uint16Array | Uint32Array }
   | { kind: 'uuid'; bytes: Uint8Array }
   | { kind: 'int'; ints: Int32Array }
-  | { kind: 'text'; text: string; ends: Uint32Array; gaps: Uint8Array | null }
+  | { kind: 'text'; text: string; ends: Uint32Array; gaps: Uint8Array | null; wide: Map<number, string> | null }
   | { kind: 'plain'; values: Value[] }
 
 /** A column's values as listed values and their index is worth it when they repeat this often. */
@@ -81,28 +81,70 @@ function packColumn(values: Value[]): Column {
   return textColumn(values) ?? { kind: 'plain', values }
 }
 
-/** What a row of a text column holds in place of a text. */
-const NO_TEXT = { none: 1, missing: 2 } as const
+/** What a row of a text column holds in place of a text; `wide`: a text of its own, kept beside the joined one. */
+const NO_TEXT = { none: 1, missing: 2, wide: 3 } as const
 
-/** Texts, with nulls and missing values among them, as one text; null when other values are among them. */
+/** Letters from here on the engine keeps at two bytes each, and every letter of a text with one of them. */
+const WIDE_FROM = 0x100
+/** Letters made into a text by one call: a call takes each as an argument. */
+const LETTERS_PER_CALL = 8192
+
+/** The letters of the texts being joined, kept from column to column. */
+let joinLetters = new Uint8Array(1 << 16)
+
+/**
+ * Texts, with nulls and missing values among them, as one text; null when other values
+ * are among them. The text is made one byte a letter from the texts' letters: joined
+ * by the engine, texts cut from a file's text that holds a letter beyond Latin-1
+ * anywhere make a text of two bytes a letter, even when they hold none themselves.
+ * A text with such a letter is kept apart, as it is.
+ */
 function textColumn(values: Value[]): Column | null {
   const ends = new Uint32Array(values.length)
   let gaps: Uint8Array | null = null
+  let wide: Map<number, string> | null = null
   let end = 0
   for (let row = 0; row < values.length; row++) {
     const value = values[row]
-    if (typeof value === 'string') end += value.length
-    else if (value === null || value === undefined) (gaps ??= new Uint8Array(values.length))[row] = value === null ? NO_TEXT.none : NO_TEXT.missing
+    if (typeof value === 'string') {
+      if (end + value.length > joinLetters.length) joinLetters = grownLetters(joinLetters, end + value.length, end)
+      const letters = joinLetters
+      let at = end
+      for (let i = 0; i < value.length && at >= 0; i++) {
+        const code = value.charCodeAt(i)
+        if (code >= WIDE_FROM) at = -1
+        else letters[at++] = code
+      }
+      if (at >= 0) end = at
+      else {
+        ;(wide ??= new Map()).set(row, value)
+        ;(gaps ??= new Uint8Array(values.length))[row] = NO_TEXT.wide
+      }
+    } else if (value === null || value === undefined) (gaps ??= new Uint8Array(values.length))[row] = value === null ? NO_TEXT.none : NO_TEXT.missing
     else return null
     ends[row] = end
   }
-  // Join takes a null or a missing value as an empty text.
-  return { kind: 'text', text: values.join(''), ends, gaps }
+  return { kind: 'text', text: oneByteText(joinLetters, end), ends, gaps, wide }
+}
+
+/** The first `length` letters as a text of one byte a letter. */
+function oneByteText(letters: Uint8Array, length: number): string {
+  const pieces: string[] = []
+  for (let from = 0; from < length; from += LETTERS_PER_CALL) {
+    pieces.push(String.fromCharCode.apply(null, letters.subarray(from, Math.min(length, from + LETTERS_PER_CALL)) as unknown as number[]))
+  }
+  return pieces.join('')
+}
+
+function grownLetters(letters: Uint8Array, size: number, used: number): Uint8Array<ArrayBuffer> {
+  const larger = new Uint8Array(Math.max(size, 2 * letters.length))
+  larger.set(letters.subarray(0, used))
+  return larger
 }
 
 function readText(column: Extract<Column, { kind: 'text' }>, row: number): Value {
   const gap = column.gaps?.[row] ?? 0
-  if (gap !== 0) return gap === NO_TEXT.none ? null : undefined
+  if (gap !== 0) return gap === NO_TEXT.wide ? column.wide!.get(row) : gap === NO_TEXT.none ? null : undefined
   return column.text.slice(row === 0 ? 0 : column.ends[row - 1], column.ends[row])
 }
 
