@@ -5,6 +5,7 @@
 
 import { detachedText } from './detachedText'
 import { LineCounter } from './lineCounter'
+import { readUuid, UUID_BYTES, writeUuid } from '@/tree/uuidBytes'
 
 /** No node: the parent of a record, the child of a leaf. */
 export const NO_NODE = -1
@@ -23,6 +24,8 @@ const NARROW_LEVEL = 0xff
 const NARROW_TAG = 0xffff
 /** A line count this large or larger is kept beside the narrow array. */
 const MANY_LINES = 0xff
+/** The owner slot of a node whose row id is not a UUID's text. */
+const OTHER_OWNER_ID = -1
 
 /** Most nodes have no children; their handles share one frozen empty list. */
 const NO_CHILDREN: GedcomNode[] = Object.freeze([]) as unknown as GedcomNode[]
@@ -104,7 +107,19 @@ export class NodeStore {
    * as a list grown a row at a time would be copied again and again.
    */
   private ownerTypes: Uint8Array | null = null
-  private ownerIds: (string | undefined)[] = []
+  /**
+   * Where each noted node's row id lies: 1 plus its place in `ownerIdBytes`, or
+   * OTHER_OWNER_ID for an id kept whole in `otherOwnerIds`, 0 for none. A large file
+   * notes millions of rows, and their ids as texts alone took hundreds of megabytes
+   * of the page's heap until the analysis ended.
+   */
+  private ownerSlots: Int32Array | null = null
+  private ownerIdBytes = new Uint8Array(0)
+  private ownerIdCount = 0
+  private readonly otherOwnerIds = new Map<number, string>()
+  /** The node and id last read: a record's id is asked for several times in a row. */
+  private lastOwnerNode = NO_NODE
+  private lastOwnerId = ''
   private readonly ownerTypeNames: string[] = []
   private readonly tagIndexes = new Map<string, number>()
 
@@ -371,9 +386,9 @@ export class NodeStore {
   }
 
   setOwner(index: number, type: string, id: string): void {
-    if (this.ownerTypes === null) {
+    if (this.ownerTypes === null || this.ownerSlots === null) {
       this.ownerTypes = new Uint8Array(this.count)
-      this.ownerIds = new Array(this.count)
+      this.ownerSlots = new Int32Array(this.count)
     }
     let code = this.ownerTypeNames.indexOf(type) + 1
     if (code === 0) {
@@ -381,7 +396,18 @@ export class NodeStore {
       code = this.ownerTypeNames.push(type)
     }
     this.ownerTypes[index] = code
-    this.ownerIds[index] = id
+    if (index === this.lastOwnerNode) this.lastOwnerNode = NO_NODE
+    let slot = this.ownerSlots[index]
+    if (slot === 0 || slot === OTHER_OWNER_ID) slot = this.ownerIdCount + 1
+    if ((this.ownerIdCount + 1) * UUID_BYTES > this.ownerIdBytes.length) this.ownerIdBytes = grown(this.ownerIdBytes, Math.max(FEWEST_SLOTS, 2 * this.ownerIdBytes.length))
+    if (writeUuid(id, this.ownerIdBytes, (slot - 1) * UUID_BYTES)) {
+      if (slot > this.ownerIdCount) this.ownerIdCount++
+      this.otherOwnerIds.delete(index)
+    } else {
+      slot = OTHER_OWNER_ID
+      this.otherOwnerIds.set(index, id)
+    }
+    this.ownerSlots[index] = slot
   }
 
   ownerTypeOf(index: number): string | null {
@@ -390,7 +416,14 @@ export class NodeStore {
   }
 
   ownerIdOf(index: number): string | null {
-    return this.ownerIds[index] ?? null
+    const slot = this.ownerSlots === null ? 0 : this.ownerSlots[index]
+    if (slot === 0) return null
+    if (slot === OTHER_OWNER_ID) return this.otherOwnerIds.get(index)!
+    if (index !== this.lastOwnerNode) {
+      this.lastOwnerId = readUuid(this.ownerIdBytes, (slot - 1) * UUID_BYTES)
+      this.lastOwnerNode = index
+    }
+    return this.lastOwnerId
   }
 
   private resize(size: number): void {

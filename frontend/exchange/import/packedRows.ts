@@ -9,74 +9,13 @@
 
 import type { Steps } from '@/shell/lib/pacer'
 import type { SqlValue } from '@/tree/sql'
+import { readUuids, UUID_BYTES, writeUuid } from '@/tree/uuidBytes'
 import { IMPORT_TABLES, type ImportModel, type ImportRow, type ImportTable } from './importModel'
 
 type Value = ImportRow[string] | undefined
 
 /** Rows per chunk: as many as one batch of the commit, so that a chunk unpacked is a batch. */
 export const PACKED_CHUNK_ROWS = 5000
-
-/** A UUID's text: hex digits in groups of 8, 4, 4, 4 and 12 with a dash between, lower case only so that its text comes back the same. */
-const UUID_LENGTH = 36
-const DASHES = [8, 13, 18, 23]
-const DASH = 45
-const HEX_DIGITS = new TextEncoder().encode('0123456789abcdef')
-const NIBBLE = new Int8Array(128).fill(-1)
-HEX_DIGITS.forEach((digit, value) => (NIBBLE[digit] = value))
-const latin1 = new TextDecoder('latin1')
-
-/** Writes a UUID's 16 bytes at `at`; false, with some of them written, when the text is none. */
-function writeUuid(text: string, bytes: Uint8Array, at: number): boolean {
-  if (text.length !== UUID_LENGTH) return false
-  let out = at
-  for (let i = 0; i < UUID_LENGTH; i += 2) {
-    if (DASHES.includes(i)) {
-      if (text.charCodeAt(i) !== DASH) return false
-      // The digit pair starts just after the dash.
-      i--
-      continue
-    }
-    const high = nibble(text.charCodeAt(i))
-    const low = nibble(text.charCodeAt(i + 1))
-    if (high < 0 || low < 0) return false
-    bytes[out++] = (high << 4) | low
-  }
-  return true
-}
-
-const nibble = (code: number) => (code < NIBBLE.length ? NIBBLE[code] : -1)
-
-/**
- * The letters of the ids being read, kept from chunk to chunk: a new array per column
- * of every chunk came to near a gigabyte of spent memory outside the heap over a
- * million-person commit, for the collector to find and give back.
- */
-let uuidLetters = new Uint8Array(0)
-
-/** The texts of `count` UUIDs at once: one decoded text cut in pieces costs far less than a text built per id. */
-function readUuids(bytes: Uint8Array, count: number): string[] {
-  if (uuidLetters.length < count * UUID_LENGTH) uuidLetters = new Uint8Array(count * UUID_LENGTH)
-  const chars = uuidLetters.subarray(0, count * UUID_LENGTH)
-  for (let at = 0, out = 0; at < bytes.length; ) {
-    if (out % UUID_LENGTH === DASHES[0] || out % UUID_LENGTH === DASHES[1] || out % UUID_LENGTH === DASHES[2] || out % UUID_LENGTH === DASHES[3]) {
-      chars[out++] = DASH
-      continue
-    }
-    const byte = bytes[at++]
-    chars[out++] = HEX_DIGITS[byte >> 4]
-    chars[out++] = HEX_DIGITS[byte & 15]
-  }
-  const texts: string[] = new Array(count)
-  for (let from = 0; from < count; from += UUIDS_PER_TEXT) {
-    const rows = Math.min(UUIDS_PER_TEXT, count - from)
-    const text = latin1.decode(chars.subarray(from * UUID_LENGTH, (from + rows) * UUID_LENGTH))
-    for (let row = 0; row < rows; row++) texts[from + row] = text.slice(row * UUID_LENGTH, (row + 1) * UUID_LENGTH)
-  }
-  return texts
-}
-
-/** Ids decoded as one text: a text of a whole chunk's ids is too large to be made among the young objects, so each would go to the old ones. */
-const UUIDS_PER_TEXT = 1024
 
 function sameKeys(keys: readonly string[], other: readonly string[]): boolean {
   if (keys.length !== other.length) return false
@@ -92,7 +31,7 @@ type Column =
   | { kind: 'listed'; values: Value[]; index: Uint8Array | Uint16Array | Uint32Array }
   | { kind: 'uuid'; bytes: Uint8Array }
   | { kind: 'int'; ints: Int32Array }
-  | { kind: 'text'; text: string; ends: Uint32Array; gaps: Uint8Array | null }
+  | { kind: 'text'; text: string; ends: Uint32Array; gaps: Uint8Array | null; wide: Map<number, string> | null }
   | { kind: 'plain'; values: Value[] }
 
 /** A column's values as listed values and their index is worth it when they repeat this often. */
@@ -133,37 +72,79 @@ function packColumn(values: Value[]): Column {
     return { kind: 'listed', values: [...distinct.keys()].map((key) => (key === MINUS_ZERO ? -0 : (key as Value))), index }
   }
   if (uuids) {
-    const bytes = new Uint8Array(values.length * 16)
+    const bytes = new Uint8Array(values.length * UUID_BYTES)
     let row = 0
-    while (row < values.length && writeUuid(values[row] as string, bytes, row * 16)) row++
+    while (row < values.length && writeUuid(values[row] as string, bytes, row * UUID_BYTES)) row++
     if (row === values.length) return { kind: 'uuid', bytes }
   }
   if (ints) return { kind: 'int', ints: Int32Array.from(values as number[]) }
   return textColumn(values) ?? { kind: 'plain', values }
 }
 
-/** What a row of a text column holds in place of a text. */
-const NO_TEXT = { none: 1, missing: 2 } as const
+/** What a row of a text column holds in place of a text; `wide`: a text of its own, kept beside the joined one. */
+const NO_TEXT = { none: 1, missing: 2, wide: 3 } as const
 
-/** Texts, with nulls and missing values among them, as one text; null when other values are among them. */
+/** Letters from here on the engine keeps at two bytes each, and every letter of a text with one of them. */
+const WIDE_FROM = 0x100
+/** Letters made into a text by one call: a call takes each as an argument. */
+const LETTERS_PER_CALL = 8192
+
+/** The letters of the texts being joined, kept from column to column. */
+let joinLetters = new Uint8Array(1 << 16)
+
+/**
+ * Texts, with nulls and missing values among them, as one text; null when other values
+ * are among them. The text is made one byte a letter from the texts' letters: joined
+ * by the engine, texts cut from a file's text that holds a letter beyond Latin-1
+ * anywhere make a text of two bytes a letter, even when they hold none themselves.
+ * A text with such a letter is kept apart, as it is.
+ */
 function textColumn(values: Value[]): Column | null {
   const ends = new Uint32Array(values.length)
   let gaps: Uint8Array | null = null
+  let wide: Map<number, string> | null = null
   let end = 0
   for (let row = 0; row < values.length; row++) {
     const value = values[row]
-    if (typeof value === 'string') end += value.length
-    else if (value === null || value === undefined) (gaps ??= new Uint8Array(values.length))[row] = value === null ? NO_TEXT.none : NO_TEXT.missing
+    if (typeof value === 'string') {
+      if (end + value.length > joinLetters.length) joinLetters = grownLetters(joinLetters, end + value.length, end)
+      const letters = joinLetters
+      let at = end
+      for (let i = 0; i < value.length && at >= 0; i++) {
+        const code = value.charCodeAt(i)
+        if (code >= WIDE_FROM) at = -1
+        else letters[at++] = code
+      }
+      if (at >= 0) end = at
+      else {
+        ;(wide ??= new Map()).set(row, value)
+        ;(gaps ??= new Uint8Array(values.length))[row] = NO_TEXT.wide
+      }
+    } else if (value === null || value === undefined) (gaps ??= new Uint8Array(values.length))[row] = value === null ? NO_TEXT.none : NO_TEXT.missing
     else return null
     ends[row] = end
   }
-  // Join takes a null or a missing value as an empty text.
-  return { kind: 'text', text: values.join(''), ends, gaps }
+  return { kind: 'text', text: oneByteText(joinLetters, end), ends, gaps, wide }
+}
+
+/** The first `length` letters as a text of one byte a letter. */
+function oneByteText(letters: Uint8Array, length: number): string {
+  const pieces: string[] = []
+  for (let from = 0; from < length; from += LETTERS_PER_CALL) {
+    pieces.push(String.fromCharCode.apply(null, letters.subarray(from, Math.min(length, from + LETTERS_PER_CALL)) as unknown as number[]))
+  }
+  return pieces.join('')
+}
+
+function grownLetters(letters: Uint8Array, size: number, used: number): Uint8Array<ArrayBuffer> {
+  const larger = new Uint8Array(Math.max(size, 2 * letters.length))
+  larger.set(letters.subarray(0, used))
+  return larger
 }
 
 function readText(column: Extract<Column, { kind: 'text' }>, row: number): Value {
   const gap = column.gaps?.[row] ?? 0
-  if (gap !== 0) return gap === NO_TEXT.none ? null : undefined
+  if (gap !== 0) return gap === NO_TEXT.wide ? column.wide!.get(row) : gap === NO_TEXT.none ? null : undefined
   return column.text.slice(row === 0 ? 0 : column.ends[row - 1], column.ends[row])
 }
 

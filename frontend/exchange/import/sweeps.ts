@@ -1,7 +1,7 @@
 // The last passes: records nothing used, lines nothing read, and the accounting
 // that proves every line went somewhere.
 
-import type { GedcomDocument, GedcomNode } from '../gedcom'
+import { NO_NODE, type GedcomDocument, type GedcomNode } from '../gedcom'
 import type { ImportContext } from './importContext'
 import { TREE_TARGET, type LineAccounting, type TargetType } from './importModel'
 import { stepEnds, type Steps } from '@/shell/lib/pacer'
@@ -27,10 +27,12 @@ export function* sweepRecords(context: ImportContext, records: GedcomNode[]): St
 export function* sweepResidue(context: ImportContext, document: GedcomDocument): Steps<void> {
   // Over the store in file order, which is the order of a walk down the tree: the
   // owner of each open level kept by level, and a subtree passed over whole
-  // once it is stored, or when it was not to be entered.
+  // once it is stored, or when it was not to be entered. An owner is kept as its
+  // node, its id read only for a line left over: most files have few.
   const { nodes } = document
   const ownerTypes: TargetType[] = []
-  const ownerIds: string[] = []
+  const ownerNodes: number[] = []
+  const ownerId = (node: number) => (node === NO_NODE ? TREE_TARGET.id : nodes.ownerIdOf(node)!)
   let passOverBelow = Infinity
   for (let index = 0; index < nodes.count; index++) {
     if (nodeStepEnds(index)) yield
@@ -43,14 +45,15 @@ export function* sweepResidue(context: ImportContext, document: GedcomDocument):
       continue
     }
     const ownerType = level === 0 ? TREE_TARGET.type : ownerTypes[level - 1]
-    const ownerId = level === 0 ? TREE_TARGET.id : ownerIds[level - 1]
+    const ownerNode = level === 0 ? NO_NODE : ownerNodes[level - 1]
     if (!done) {
-      context.storeExtension(nodes.node(index), ownerType, ownerId)
+      context.storeExtension(nodes.node(index), ownerType, ownerId(ownerNode))
       passOverBelow = level
       continue
     }
-    ownerTypes[level] = (nodes.ownerTypeOf(index) as TargetType | null) ?? ownerType
-    ownerIds[level] = nodes.ownerIdOf(index) ?? ownerId
+    const ownType = nodes.ownerTypeOf(index) as TargetType | null
+    ownerTypes[level] = ownType ?? ownerType
+    ownerNodes[level] = ownType === null ? ownerNode : index
   }
 }
 

@@ -37,6 +37,24 @@ describe('the arguments of a serve-mode call', () => {
     expect(JSON.parse(await bodyText(bodies[0]))).toEqual(expected)
   })
 
+  it.each([
+    ['a call of many values, written a piece at a time', batch, 'Blob'],
+    ['a call of a few values', { statements: [{ sql: 'INSERT INTO t VALUES (?)', rows: [[1], [2]] }] }, 'string'],
+  ])('sends, through the page\'s fetch, %s as a %s', async (_, args, kind) => {
+    const bodies: unknown[] = []
+    vi.stubGlobal('fetch', async (_: unknown, init?: RequestInit) => {
+      bodies.push(init?.body)
+      return new Response('null', { status: 200, headers: { 'Content-Type': 'application/json' } })
+    })
+    try {
+      await serveTransport({ base: 'http://127.0.0.1:1', token: 't' }).call('execute_batch', args, [])
+    } finally {
+      vi.unstubAllGlobals()
+    }
+    expect(bodies[0] instanceof Blob ? 'Blob' : typeof bodies[0]).toBe(kind)
+    expect(JSON.parse(await bodyText(bodies[0] as string | Blob))).toEqual(args)
+  })
+
   it('sends bytes in a body of bytes, not as a text the page would encode again', async () => {
     const { transport, bodies } = capturingTransport()
     await transport.call('write_file', { path: '/a', data: new Base64Bytes(file) }, [])
@@ -94,19 +112,20 @@ describe('what a call hands its transport', () => {
   afterEach(() => setTransport(null))
 
   const progress = new Channel()
-  const cases: [string, Record<string, unknown>, Channel[], boolean][] = [
-    ['plain arguments', { path: '/a', rows: [[1, 'a', null]] }, [], false],
-    ['a channel deep in the arguments', { job: { steps: [{ onProgress: progress }] } }, [progress], false],
-    ['bytes deep in the arguments', { files: [{ data: new Base64Bytes(file) }] }, [], true],
-    ['a channel after bytes', { data: new Base64Bytes(file), then: [progress] }, [progress], true],
-    ['bytes after a channel', { onProgress: progress, then: { data: new Base64Bytes(file) } }, [progress], true],
+  // Values: the members and elements of every object and list walked, a channel's and bytes' own not among them.
+  const cases: [string, Record<string, unknown>, Channel[], boolean, number][] = [
+    ['plain arguments', { path: '/a', rows: [[1, 'a', null]] }, [], false, 6],
+    ['a channel deep in the arguments', { job: { steps: [{ onProgress: progress }] } }, [progress], false, 4],
+    ['bytes deep in the arguments', { files: [{ data: new Base64Bytes(file) }] }, [], true, 3],
+    ['a channel after bytes', { data: new Base64Bytes(file), then: [progress] }, [progress], true, 3],
+    ['bytes after a channel', { onProgress: progress, then: { data: new Base64Bytes(file) } }, [progress], true, 3],
   ]
 
-  it.each(cases)('%s', async (_, args, channels, bytes) => {
+  it.each(cases)('%s', async (_, args, channels, bytes, values) => {
     const calls: Parameters<Transport['call']>[] = []
     setTransport({ call: async (...call) => (calls.push(call), null), assetUrl: (path) => path })
     await invoke('run', args)
-    expect(calls).toEqual([['run', args, channels, bytes]])
+    expect(calls).toEqual([['run', args, channels, bytes, values]])
   })
 })
 

@@ -5,6 +5,7 @@
 import { base64Ascii, base64ToBytes, bytesToBase64 } from './base64'
 import { nextTask } from '../lib/pacer'
 import { blobBudget } from './blobBudget'
+import { jsonBody } from './jsonBody'
 import { textBody } from './textBody'
 
 export type Json = null | boolean | number | string | Json[] | { [key: string]: Json }
@@ -43,10 +44,11 @@ export class Base64Bytes {
   constructor(readonly bytes: Uint8Array) {}
 }
 
-/** What a call's arguments hold besides plain JSON: its progress channels, and whether bytes are among them. */
+/** What a call's arguments hold besides plain JSON: its progress channels, whether bytes are among them, and how many values they hold. */
 interface HeldArguments {
   channels: Channel<any>[]
   bytes: boolean
+  values: number
 }
 
 /**
@@ -54,12 +56,19 @@ interface HeldArguments {
  * million scalars (a large batch), so they are walked once per call and the scalars
  * are passed over without a call each.
  */
-function heldIn(value: object, held: HeldArguments = { channels: [], bytes: false }): HeldArguments {
+function heldIn(value: object, held: HeldArguments = { channels: [], bytes: false, values: 0 }): HeldArguments {
   if (value instanceof Channel) held.channels.push(value)
   else if (value instanceof Base64Bytes) held.bytes = true
-  else for (const item of Array.isArray(value) ? value : Object.values(value)) if (item !== null && typeof item === 'object') heldIn(item, held)
+  else {
+    const items = Array.isArray(value) ? value : Object.values(value)
+    held.values += items.length
+    for (const item of items) if (item !== null && typeof item === 'object') heldIn(item, held)
+  }
   return held
 }
+
+/** From this many values on, a call's JSON is written into its body a piece at a time (see `jsonBody`). */
+const PIECEWISE_FROM_VALUES = 4096
 
 /** Whether bytes are among the arguments: calls without (nearly all) are plain JSON. */
 const holdsBytes = (args: Record<string, unknown>) => heldIn(args).bytes
@@ -94,8 +103,8 @@ function joinedBytes(pieces: Uint8Array<ArrayBuffer>[], size: number): Uint8Arra
  * The body of a serve-mode call: JSON text, or with bytes among the arguments the text
  * around their Base64, as a Blob while the Blob budget has room and as bytes past it.
  */
-function serveBody(args: Record<string, unknown>, bytes: boolean): string | Blob | Uint8Array<ArrayBuffer> {
-  if (!bytes) return JSON.stringify(args)
+function serveBody(args: Record<string, unknown>, bytes: boolean, values: number): string | Blob | Uint8Array<ArrayBuffer> {
+  if (!bytes) return values >= PIECEWISE_FROM_VALUES ? jsonBody(args) : JSON.stringify(args)
   const held: Uint8Array[] = []
   let mark = ''
   const text = JSON.stringify(args, (_, value) => {
@@ -129,8 +138,8 @@ function parsedAnswer(text: string): Json | Promise<Json> {
 }
 
 export interface Transport {
-  /** `bytes`: whether bytes are among the arguments, when the caller has walked them already. */
-  call(command: string, args: Record<string, unknown>, channels: Channel<any>[], bytes?: boolean): Promise<ArrayBuffer | Json>
+  /** `bytes` and `values`: whether bytes are among the arguments and how many values they hold, when the caller has walked them already. */
+  call(command: string, args: Record<string, unknown>, channels: Channel<any>[], bytes?: boolean, values?: number): Promise<ArrayBuffer | Json>
   /** A call with bytes sent as they are beside its arguments; absent where the transport carries text only. */
   callWithBytes?(command: string, args: Record<string, unknown>, bytes: Uint8Array): Promise<ArrayBuffer | Json>
   assetUrl(path: string): string
@@ -173,11 +182,14 @@ export const pageFetch: typeof fetch = (input, init) => {
 
 /**
  * Serve mode: POST /ipc/{command} with the bearer token; progress arrives as NDJSON lines.
- * `send` is the page's fetch; tests in Node pass a lighter one for loopback.
+ * `send` is the page's fetch; tests in Node pass a lighter one for loopback, which gets
+ * every body without bytes as text, as a test's page (jsdom) makes Blobs of its own kind.
  */
 export function serveTransport(endpoint: ServeEndpoint, send: typeof fetch = pageFetch): Transport {
+  const piecewise = send === pageFetch
   return {
-    async call(command, args, channels, bytes = holdsBytes(args)) {
+    async call(command, args, channels, bytes, values) {
+      const held = bytes === undefined || values === undefined ? heldIn(args) : { bytes, values }
       const headers: Record<string, string> = {
         Authorization: `Bearer ${endpoint.token}`,
         'Content-Type': 'application/json',
@@ -186,7 +198,7 @@ export function serveTransport(endpoint: ServeEndpoint, send: typeof fetch = pag
       const response = await send(`${endpoint.base}/ipc/${encodeURIComponent(command)}`, {
         method: 'POST',
         headers,
-        body: serveBody(args, bytes),
+        body: serveBody(args, held.bytes, piecewise ? held.values : 0),
       })
       return serveAnswer(command, response, channels)
     },
@@ -309,7 +321,7 @@ function currentTransport(): Transport {
 /** Calls one of the back end's commands; rejects with a `CommandError` carrying the back end's text. */
 export async function invoke<T = Json>(command: string, args: Record<string, unknown> = {}): Promise<T> {
   const held = heldIn(args)
-  return (await currentTransport().call(command, args, held.channels, held.bytes)) as T
+  return (await currentTransport().call(command, args, held.channels, held.bytes, held.values)) as T
 }
 
 /**

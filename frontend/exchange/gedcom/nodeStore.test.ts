@@ -1,0 +1,41 @@
+import { describe, expect, it } from 'vitest'
+import { uuidV7 } from '@/tree/uuid'
+import { parseGedcomLines } from './parseGedcomLines'
+
+const file = ['0 HEAD', '0 @I1@ INDI', '1 NAME Jan /Jansen/', '1 BIRT', '2 DATE 1900', '0 TRLR', ''].join('\n')
+
+describe('the rows noted on nodes', () => {
+  const id = uuidV7()
+  it.each([
+    ['a record id', id],
+    ['an id in upper case, which would not come back the same as bytes', id.toUpperCase()],
+    ['an id of the right length that is no UUID', 'x'.repeat(36)],
+    ['an id with a letter beyond ASCII where a digit belongs', `${id.slice(0, 35)}\u0663`],
+    ['a short id', 'tree'],
+    ['no id at all', ''],
+  ])('give back %s as it was noted', (_, noted) => {
+    const { nodes } = parseGedcomLines(file)
+    nodes.setOwner(2, 'name', noted)
+    expect([nodes.ownerTypeOf(2), nodes.ownerIdOf(2)]).toEqual(['name', noted])
+    expect([nodes.ownerTypeOf(3), nodes.ownerIdOf(3)]).toEqual([null, null])
+  })
+
+  it('keep the latest row of a node noted again, whatever the kinds of ids, and the rows of other nodes as they were', () => {
+    const { nodes } = parseGedcomLines(file)
+    const [first, second, third, other] = uuidV7.many(4)
+    nodes.setOwner(1, 'person', other)
+    for (const noted of [first, 'not an id', second, 'again not one', third]) {
+      nodes.setOwner(3, 'fact', noted)
+      // Read in between, so that an id read before is not given again for the new one.
+      expect([nodes.ownerIdOf(3), nodes.ownerIdOf(1)]).toEqual([noted, other])
+    }
+  })
+
+  it('keep the ids of many nodes apart', () => {
+    const lines = ['0 HEAD', ...Array.from({ length: 500 }, (_, i) => `0 @I${i}@ INDI`), '0 TRLR', '']
+    const { nodes } = parseGedcomLines(lines.join('\n'))
+    const ids = uuidV7.many(500)
+    ids.forEach((noted, i) => nodes.setOwner(i + 1, 'person', noted))
+    expect(ids.map((_, i) => nodes.ownerIdOf(i + 1))).toEqual(ids)
+  })
+})
