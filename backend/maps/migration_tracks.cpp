@@ -348,8 +348,17 @@ class TrackReader {
       if (kSameDayRanks[x.type] != kSameDayRanks[y.type]) return kSameDayRanks[x.type] < kSameDayRanks[y.type];
       return x.order < y.order;
     };
-    std::size_t persons = personIds_.texts().size();
+    const auto& ids = personIds_.texts();
+    std::size_t persons = ids.size();
+    // Ids made by one program share their first bytes, so the keys' prefixes start after
+    // what all ids share: the rest has the same byte order.
+    std::size_t shared = persons == 0 ? 0 : ids[0].size();
+    for (const auto& id : ids) {
+      shared = std::min(shared, id.size());
+      shared = static_cast<std::size_t>(std::mismatch(id.begin(), id.begin() + shared, ids[0].begin()).first - id.begin());
+    }
     std::vector<TrackKey> keys;
+    keys.reserve(persons);
     for (std::size_t person = 0; person < persons; ++person) {
       int first = personStarts_[person];
       int end = personStarts_[person + 1];
@@ -360,9 +369,8 @@ class TrackReader {
         for (; j > first && before(row, grouped_[j - 1]); --j) grouped_[j] = grouped_[j - 1];
         grouped_[j] = row;
       }
-      keys.push_back({grouped_[first].year, idPrefix(personIds_.texts()[person]), static_cast<int>(person)});
+      keys.push_back({grouped_[first].year, idPrefix(std::string_view(ids[person]).substr(shared)), static_cast<int>(person)});
     }
-    const auto& ids = personIds_.texts();
     // Most ties of year are settled by the keys' own prefixes, without a visit to the ids.
     std::sort(keys.begin(), keys.end(), [&](const TrackKey& x, const TrackKey& y) {
       if (x.year != y.year) return x.year < y.year;

@@ -176,13 +176,22 @@ TEST_F(MigrationTracks, AnswerTheStopsAsNumbersAndTheIdsAsTextsOfTheirOwn) {
 }
 
 TEST_F(MigrationTracks, PutTracksOfOneYearInTheByteOrderOfTheirIds) {
-  // Ids alike in their first eight bytes, one that begins the others, and one past ASCII.
-  facts(
-      "('1', 'person', 'person-0001-b', 'BIRT', '1850', NULL, 0, 'a'), ('2', 'person', '\xC3\xA9', 'BIRT', '1850', NULL, 0, 'a'),"
-      "('3', 'person', 'z', 'BIRT', '1850', NULL, 0, 'a'), ('4', 'person', 'person-0001-a', 'BIRT', '1850', NULL, 0, 'a'),"
-      "('5', 'person', 'perso', 'BIRT', '1850', NULL, 0, 'a'), ('6', 'person', 'zz', 'BIRT', '1849', NULL, 0, 'a')");
-  auto answer = this->answer();
-  EXPECT_EQ(answer["persons"], Json::parse(R"(["zz", "perso", "person-0001-a", "person-0001-b", "z", "\u00e9"])"));
+  // Ids alike in their first eight bytes, one that begins the others, and one past ASCII;
+  // once with nothing shared by all ids, once with a long beginning that all share.
+  for (std::string shared : {"", "0190a3b4-5c6d-"}) {
+    run("DELETE FROM facts");
+    int fact = 0;
+    auto birth = [&](const std::string& person, const char* year) {
+      return "('" + std::to_string(++fact) + "', 'person', '" + shared + person + "', 'BIRT', '" + year + "', NULL, 0, 'a')";
+    };
+    facts(birth("person-0001-b", "1850") + "," + birth("\xC3\xA9", "1850") + "," + birth("z", "1850") + "," +
+          birth("person-0001-a", "1850") + "," + birth("perso", "1850") + "," + birth("", "1850") + "," +
+          birth("person-0001-a-and-more", "1850") + "," + birth("zz", "1849"));
+    Json expected = Json::array();
+    for (const char* person : {"zz", "", "perso", "person-0001-a", "person-0001-a-and-more", "person-0001-b", "z", "\xC3\xA9"})
+      expected.push_back(shared + person);
+    EXPECT_EQ(answer()["persons"], expected) << shared;
+  }
 }
 
 TEST_F(MigrationTracks, RefuseAnUnknownTree) {
