@@ -116,9 +116,9 @@ Result<Text> openWriteStream(db::WriteStreams& s, db::Trees& open, const Text& t
                              const Text& window) {
   return db::open_write_stream(s, open, tree, bulkFill.value_or(false), window);
 }
-Result<platform::JsonText> migrationTracks(db::Trees& open, const Text& tree, const Texts& hidden,
-                                           const std::optional<Texts>& persons, const Texts& excluded,
-                                           std::uint64_t undatedKept) {
+Result<platform::Bytes> migrationTracks(db::Trees& open, const Text& tree, const Texts& hidden,
+                                        const std::optional<Texts>& persons, const Texts& excluded,
+                                        std::uint64_t undatedKept) {
   return maps::migration_tracks(open, tree, {hidden, persons, excluded, undatedKept});
 }
 Result<platform::JsonText> hubLogin(platform::App& a, const Text& hubId, const LoginKind& kind, const JsonRecord& fields) {

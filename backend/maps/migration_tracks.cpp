@@ -153,6 +153,49 @@ struct Row {
   double order = 0;
 };
 
+/// Text as the page reads it: bytes that are not UTF-8 become replacement characters.
+void appendValid(std::string& out, std::string_view text) {
+  if (platform::isValidUtf8(text)) out.append(text);
+  else out += platform::withReplacementCharacters(text);
+}
+
+template <class Number>
+void appendNumbers(platform::Bytes& out, const std::vector<Number>& numbers) {
+  const auto* from = reinterpret_cast<const std::uint8_t*>(numbers.data());
+  out.insert(out.end(), from, from + numbers.size() * sizeof(Number));
+}
+
+/// The tracks in the sections of the answer's bytes.
+struct AnswerTracks {
+  std::string places;  // JSON: [id, name, lat, lon] per place, without the brackets around them
+  std::vector<std::int32_t> stopCounts;
+  std::vector<std::int32_t> stops;  // type, place, year per stop
+  std::vector<std::uint32_t> personEnds;
+  std::vector<std::uint32_t> factIdEnds;
+  std::string personText;
+  std::string factIdText;
+
+  /// The answer: the length of the JSON head, the head, padding to four bytes, then the
+  /// number lists and the two texts. Numbers are in the machine's own byte order, which
+  /// the page on the same machine reads as it stands.
+  platform::Bytes bytes(const std::string& head) const {
+    platform::Bytes out;
+    std::size_t padded = (4 + head.size() + 3) / 4 * 4;
+    out.reserve(padded + 4 * (stopCounts.size() + stops.size() + personEnds.size() + factIdEnds.size()) +
+                personText.size() + factIdText.size());
+    appendNumbers(out, std::vector<std::uint32_t>{static_cast<std::uint32_t>(head.size())});
+    out.insert(out.end(), head.begin(), head.end());
+    out.resize(padded, ' ');
+    appendNumbers(out, stopCounts);
+    appendNumbers(out, stops);
+    appendNumbers(out, personEnds);
+    appendNumbers(out, factIdEnds);
+    out.insert(out.end(), personText.begin(), personText.end());
+    out.insert(out.end(), factIdText.begin(), factIdText.end());
+    return out;
+  }
+};
+
 class TrackReader {
  public:
   explicit TrackReader(const TrackScope& scope)
@@ -223,7 +266,7 @@ class TrackReader {
     return bytes_;
   }
 
-  platform::JsonText answer() {
+  platform::Bytes answer() {
     // Whether each place makes stops, looked up in a list small enough to stay in the cache.
     std::vector<std::int8_t> placeKind(places_.size());
     for (std::size_t i = 0; i < places_.size(); ++i) placeKind[i] = places_[i].exists ? (places_[i].placed ? 2 : 1) : 0;
@@ -252,25 +295,33 @@ class TrackReader {
       }
     }
     groupByPerson(dated);
-    std::string out = "{\"types\":[";
+    auto tracks = writeTracks(trackOrder());
+    std::string head = "{\"types\":[";
     for (std::size_t i = 0; i < kStopTypes.size(); ++i) {
-      out += i ? ",\"" : "\"";
-      out += kStopTypes[i];
-      out.push_back('"');
+      head += i ? ",\"" : "\"";
+      head += kStopTypes[i];
+      head.push_back('"');
     }
-    writeTracks(trackOrder(), out);
-    out += ",\"undated\":[" + undated + "],\"missing\":[";
+    head += "],\"places\":[" + tracks.places + "],\"undated\":[" + undated + "],\"missing\":[";
     bool first = true;
     for (const auto& place : places_) {
       if (place.missing == 0) continue;
-      out += first ? "[" : ",[";
-      out += place.idJson + "," + place.nameJson + ",";
-      appendNumber(out, place.missing);
-      out.push_back(']');
+      head += first ? "[" : ",[";
+      head += place.idJson + "," + place.nameJson + ",";
+      appendNumber(head, place.missing);
+      head.push_back(']');
       first = false;
     }
-    out += "]}";
-    return platform::JsonText{std::move(out)};
+    head += "],\"tracks\":";
+    appendNumber(head, tracks.stopCounts.size());
+    head += ",\"stops\":";
+    appendNumber(head, tracks.factIdEnds.size());
+    head += ",\"personBytes\":";
+    appendNumber(head, tracks.personText.size());
+    head += ",\"factIdBytes\":";
+    appendNumber(head, tracks.factIdText.size());
+    head.push_back('}');
+    return tracks.bytes(head);
   }
 
  private:
@@ -297,8 +348,17 @@ class TrackReader {
       if (kSameDayRanks[x.type] != kSameDayRanks[y.type]) return kSameDayRanks[x.type] < kSameDayRanks[y.type];
       return x.order < y.order;
     };
-    std::size_t persons = personIds_.texts().size();
+    const auto& ids = personIds_.texts();
+    std::size_t persons = ids.size();
+    // Ids made by one program share their first bytes, so the keys' prefixes start after
+    // what all ids share: the rest has the same byte order.
+    std::size_t shared = persons == 0 ? 0 : ids[0].size();
+    for (const auto& id : ids) {
+      shared = std::min(shared, id.size());
+      shared = static_cast<std::size_t>(std::mismatch(id.begin(), id.begin() + shared, ids[0].begin()).first - id.begin());
+    }
     std::vector<TrackKey> keys;
+    keys.reserve(persons);
     for (std::size_t person = 0; person < persons; ++person) {
       int first = personStarts_[person];
       int end = personStarts_[person + 1];
@@ -309,9 +369,8 @@ class TrackReader {
         for (; j > first && before(row, grouped_[j - 1]); --j) grouped_[j] = grouped_[j - 1];
         grouped_[j] = row;
       }
-      keys.push_back({grouped_[first].year, idPrefix(personIds_.texts()[person]), static_cast<int>(person)});
+      keys.push_back({grouped_[first].year, idPrefix(std::string_view(ids[person]).substr(shared)), static_cast<int>(person)});
     }
-    const auto& ids = personIds_.texts();
     // Most ties of year are settled by the keys' own prefixes, without a visit to the ids.
     std::sort(keys.begin(), keys.end(), [&](const TrackKey& x, const TrackKey& y) {
       if (x.year != y.year) return x.year < y.year;
@@ -339,23 +398,23 @@ class TrackReader {
 
   /// The tracks as lists of numbers: the persons, how many stops each has, and each stop's
   /// type, place and year. A run of facts at one place is one stop, with the first fact's
-  /// type and year. The stops' fact ids come as one JSON text, which the page reads only
-  /// when asked, and the places once each in order of first stop.
-  void writeTracks(const std::vector<int>& order, std::string& out) {
+  /// type and year. The persons' and the stops' fact ids come as texts, each with where
+  /// every id ends, which the page cuts only when it reads them; the places come as JSON,
+  /// once each in order of first stop.
+  AnswerTracks writeTracks(const std::vector<int>& order) {
+    AnswerTracks tracks;
     std::vector<int> placeNumbers(places_.size(), -1);
     int placeCount = 0;
-    std::string places;
-    std::string persons;
-    std::string counts;
-    std::string stops;
-    std::string factIds = "[";
-    stops.reserve(16 * grouped_.size());
-    factIds.reserve(fids_.size() + 3 * grouped_.size());
+    tracks.stopCounts.reserve(order.size());
+    tracks.personEnds.reserve(order.size());
+    tracks.stops.reserve(3 * grouped_.size());
+    tracks.factIdEnds.reserve(grouped_.size());
+    tracks.factIdText.reserve(fids_.size());
     for (int number : order) {
-      persons += persons.empty() ? "" : ",";
-      appendText(persons, personIds_.texts()[number]);
+      appendValid(tracks.personText, personIds_.texts()[number]);
+      tracks.personEnds.push_back(static_cast<std::uint32_t>(tracks.personText.size()));
       int lastPlace = -1;
-      int stopCount = 0;
+      std::int32_t stopCount = 0;
       for (int k = personStarts_[number]; k < personStarts_[number + 1]; ++k) {
         const auto& fact = grouped_[k];
         if (fact.place == lastPlace) continue;
@@ -364,27 +423,17 @@ class TrackReader {
         if (placeNumber < 0) {
           placeNumber = placeCount++;
           const auto& place = places_[fact.place];
-          places += placeNumber ? ",[" : "[";
-          places += place.idJson + "," + place.nameJson + place.coordinatesJson + "]";
+          tracks.places += placeNumber ? ",[" : "[";
+          tracks.places += place.idJson + "," + place.nameJson + place.coordinatesJson + "]";
         }
-        if (!stops.empty()) stops.push_back(',');
-        appendNumber(stops, fact.type);
-        stops.push_back(',');
-        appendNumber(stops, placeNumber);
-        stops.push_back(',');
-        appendNumber(stops, fact.year);
-        if (factIds.size() > 1) factIds.push_back(',');
-        appendText(factIds, fidOf(fact));
+        tracks.stops.insert(tracks.stops.end(), {fact.type, placeNumber, static_cast<std::int32_t>(fact.year)});
+        appendValid(tracks.factIdText, fidOf(fact));
+        tracks.factIdEnds.push_back(static_cast<std::uint32_t>(tracks.factIdText.size()));
         ++stopCount;
       }
-      if (!counts.empty()) counts.push_back(',');
-      appendNumber(counts, stopCount);
+      tracks.stopCounts.push_back(stopCount);
     }
-    factIds.push_back(']');
-    out += "],\"places\":[" + places + "],\"persons\":[" + persons + "],\"stopCounts\":[" + counts + "],\"stops\":[";
-    out += stops;
-    out += "],\"factIds\":";
-    db::appendJsonString(out, factIds);
+    return tracks;
   }
 
   struct LastPerson {
@@ -412,8 +461,8 @@ class TrackReader {
 
 }  // namespace
 
-std::expected<platform::JsonText, std::string> migration_tracks(db::Trees& trees, const std::string& tree,
-                                                                const TrackScope& scope) {
+std::expected<platform::Bytes, std::string> migration_tracks(db::Trees& trees, const std::string& tree,
+                                                             const TrackScope& scope) {
   TrackReader reader(scope);
   platform::Json types = platform::Json::array();
   for (auto type : kStopTypes) types.push_back(std::string(type));

@@ -23,12 +23,13 @@ struct TrackScope {
 };
 
 /// Every person's track through the places of their dated, placed life events, in one
-/// compact answer: {"types", "places" [[id, name, lat, lon]], "persons" [personId per
-/// track], "stopCounts" [stops per track], "stops" [type number, place number, year per
-/// stop], "factIds" (the JSON text of the stops' fact ids), "undated" [[factId, type,
-/// personId, placeName]], "missing" [[id, name, total]]}. Tracks come by first year, then
-/// by person id in byte order; the page puts equal years in its own order.
-std::expected<platform::JsonText, std::string> migration_tracks(db::Trees& trees, const std::string& tree,
-                                                                const TrackScope& scope);
+/// compact answer of bytes: a JSON head {"types", "places" [[id, name, lat, lon]],
+/// "undated" [[factId, type, personId, placeName]], "missing" [[id, name, total]], "tracks",
+/// "stops", "personBytes", "factIdBytes"} after its length, then as 32-bit numbers the stops
+/// per track, type number, place number and year per stop, where each person id and each
+/// stop's fact id ends, and last the texts of the person ids and fact ids. Tracks come by
+/// first year, then by person id in byte order; the page puts equal years in its own order.
+std::expected<platform::Bytes, std::string> migration_tracks(db::Trees& trees, const std::string& tree,
+                                                             const TrackScope& scope);
 
 }  // namespace verdalin::maps

@@ -1,6 +1,8 @@
 // The migration tracks as the page asks for them, on a small tree of its own tables.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "backend/app/test_app.hpp"
 
 namespace verdalin::maps {
@@ -35,19 +37,64 @@ class MigrationTracks : public ::testing::Test {
 
   void facts(const std::string& values) { run("INSERT INTO facts VALUES " + values); }
 
-  std::string answerText(Json scope = Json::object()) {
+  platform::Bytes answerBytes(Json scope = Json::object()) {
     Json args{{"tree", tree}, {"hidden", Json::array()}, {"excluded", Json::array()}, {"undatedKept", 200}};
     args.update(scope);
     auto answer = test.call("migration_tracks", args);
-    EXPECT_TRUE(std::holds_alternative<platform::JsonText>(answer)) << app::errorOf(answer);
-    return std::holds_alternative<platform::JsonText>(answer) ? std::get<platform::JsonText>(answer).text : "";
+    EXPECT_TRUE(std::holds_alternative<platform::Bytes>(answer)) << app::errorOf(answer);
+    return std::holds_alternative<platform::Bytes>(answer) ? std::get<platform::Bytes>(answer) : platform::Bytes{};
+  }
+
+  /// The answer's bytes read back into lists: the head's members, then "persons",
+  /// "stopCounts", "stops" and "factIds" from the lists and texts after it.
+  Json answer(Json scope = Json::object()) {
+    auto bytes = answerBytes(std::move(scope));
+    std::size_t at = 0;
+    auto number = [&] {
+      std::uint32_t value = 0;
+      EXPECT_LE(at + 4, bytes.size());
+      if (at + 4 <= bytes.size()) std::memcpy(&value, bytes.data() + at, 4);
+      at += 4;
+      return value;
+    };
+    auto headSize = number();
+    auto head = Json::parse(std::string(bytes.begin() + 4, bytes.begin() + 4 + headSize));
+    at = (4 + headSize + 3) / 4 * 4;
+    auto numbers = [&](std::size_t count) {
+      Json list = Json::array();
+      for (std::size_t i = 0; i < count; ++i) list.push_back(static_cast<std::int32_t>(number()));
+      return list;
+    };
+    auto tracks = head["tracks"].get<std::size_t>();
+    auto stops = head["stops"].get<std::size_t>();
+    auto stopCounts = numbers(tracks);
+    auto stopList = numbers(3 * stops);
+    auto personEnds = numbers(tracks);
+    auto factIdEnds = numbers(stops);
+    auto texts = [&](const Json& ends, std::size_t size) {
+      Json list = Json::array();
+      std::size_t start = 0;
+      for (const auto& end : ends) {
+        list.push_back(std::string(bytes.begin() + at + start, bytes.begin() + at + end.get<std::size_t>()));
+        start = end.get<std::size_t>();
+      }
+      EXPECT_EQ(start, size);
+      at += size;
+      return list;
+    };
+    head["persons"] = texts(personEnds, head["personBytes"].get<std::size_t>());
+    head["factIds"] = texts(factIdEnds, head["factIdBytes"].get<std::size_t>());
+    EXPECT_EQ(at, bytes.size());
+    head["stopCounts"] = stopCounts;
+    head["stops"] = stopList;
+    return head;
   }
 
   /// The answer with each track as one list, [personId, then factId, type, place, year
   /// per stop], so that a case reads as tracks.
   std::string tracks(Json scope = Json::object()) {
-    auto answer = Json::parse(answerText(std::move(scope)));
-    auto factIds = Json::parse(answer["factIds"].get<std::string>());
+    auto answer = this->answer(std::move(scope));
+    const auto& factIds = answer["factIds"];
     const auto& stops = answer["stops"];
     Json tracks = Json::array();
     std::size_t stop = 0;
@@ -105,28 +152,46 @@ TEST_F(MigrationTracks, GiveCouplesFactsToBothPartnersAndLeaveOutWhomTheScopeLea
             std::string("{") + kTypes + R"(,"places":[],"tracks":[],"undated":[],"missing":[]})");
 }
 
-TEST_F(MigrationTracks, AnswerTheStopsAsNumbersAndTheirFactIdsAsOneText) {
-  // Fact ids are text of any kind: the one text holds them escaped.
+TEST_F(MigrationTracks, AnswerTheStopsAsNumbersAndTheIdsAsTextsOfTheirOwn) {
+  // Ids are text of any kind: the texts hold them as they are, bytes that are not UTF-8
+  // replaced.
   facts(
       "('b\"1', 'person', 'p', 'BIRT', '1850', NULL, 0, 'a'), ('m,1', 'person', 'p', 'MARR', '1875', NULL, 0, 'b'),"
-      "('q1', 'person', 'q', 'DEAT', '1900', NULL, 0, 'b')");
-  EXPECT_EQ(answerText(), std::string("{") + kTypes +
-                              R"(,"places":[["a","Dokkum",53.5,6.0],["b","Sneek",53.0,5.5]],"persons":["p","q"],)"
-                              R"("stopCounts":[2,1],"stops":[0,0,1850,4,1,1875,7,1,1900],)"
-                              R"("factIds":"[\"b\\\"1\",\"m,1\",\"q1\"]","undated":[],"missing":[]})");
-  EXPECT_EQ(answerText({{"persons", Json::array()}}),
+      "('q1', 'person', 'q\xFF', 'DEAT', '1900', NULL, 0, 'b')");
+  auto answer = this->answer();
+  EXPECT_EQ(answer["persons"], Json::parse(R"(["p", "q\ufffd"])"));
+  EXPECT_EQ(answer["stopCounts"], Json::parse("[2, 1]"));
+  EXPECT_EQ(answer["stops"], Json::parse("[0, 0, 1850, 4, 1, 1875, 7, 1, 1900]"));
+  EXPECT_EQ(answer["factIds"], Json::parse(R"(["b\"1", "m,1", "q1"])"));
+  EXPECT_EQ(answer["places"], Json::parse(R"([["a", "Dokkum", 53.5, 6.0], ["b", "Sneek", 53.0, 5.5]])"));
+  EXPECT_EQ(Json::array({answer["tracks"], answer["personBytes"], answer["factIdBytes"]}), Json::parse("[2, 5, 8]"));
+  // The head's length is the first number, and the lists after it start on a four-byte boundary.
+  auto bytes = answerBytes({{"persons", Json::array()}});
+  std::uint32_t headSize = 0;
+  std::memcpy(&headSize, bytes.data(), 4);
+  EXPECT_EQ(std::string(bytes.begin() + 4, bytes.begin() + 4 + headSize),
             std::string("{") + kTypes +
-                R"(,"places":[],"persons":[],"stopCounts":[],"stops":[],"factIds":"[]","undated":[],"missing":[]})");
+                R"(,"places":[],"undated":[],"missing":[],"tracks":0,"stops":0,"personBytes":0,"factIdBytes":0})");
+  EXPECT_EQ(bytes.size(), (4 + headSize + 3) / 4 * 4);
 }
 
 TEST_F(MigrationTracks, PutTracksOfOneYearInTheByteOrderOfTheirIds) {
-  // Ids alike in their first eight bytes, one that begins the others, and one past ASCII.
-  facts(
-      "('1', 'person', 'person-0001-b', 'BIRT', '1850', NULL, 0, 'a'), ('2', 'person', '\xC3\xA9', 'BIRT', '1850', NULL, 0, 'a'),"
-      "('3', 'person', 'z', 'BIRT', '1850', NULL, 0, 'a'), ('4', 'person', 'person-0001-a', 'BIRT', '1850', NULL, 0, 'a'),"
-      "('5', 'person', 'perso', 'BIRT', '1850', NULL, 0, 'a'), ('6', 'person', 'zz', 'BIRT', '1849', NULL, 0, 'a')");
-  auto answer = Json::parse(answerText());
-  EXPECT_EQ(answer["persons"], Json::parse(R"(["zz", "perso", "person-0001-a", "person-0001-b", "z", "\u00e9"])"));
+  // Ids alike in their first eight bytes, one that begins the others, and one past ASCII;
+  // once with nothing shared by all ids, once with a long beginning that all share.
+  for (std::string shared : {"", "0190a3b4-5c6d-"}) {
+    run("DELETE FROM facts");
+    int fact = 0;
+    auto birth = [&](const std::string& person, const char* year) {
+      return "('" + std::to_string(++fact) + "', 'person', '" + shared + person + "', 'BIRT', '" + year + "', NULL, 0, 'a')";
+    };
+    facts(birth("person-0001-b", "1850") + "," + birth("\xC3\xA9", "1850") + "," + birth("z", "1850") + "," +
+          birth("person-0001-a", "1850") + "," + birth("perso", "1850") + "," + birth("", "1850") + "," +
+          birth("person-0001-a-and-more", "1850") + "," + birth("zz", "1849"));
+    Json expected = Json::array();
+    for (const char* person : {"zz", "", "perso", "person-0001-a", "person-0001-a-and-more", "person-0001-b", "z", "\xC3\xA9"})
+      expected.push_back(shared + person);
+    EXPECT_EQ(answer()["persons"], expected) << shared;
+  }
 }
 
 TEST_F(MigrationTracks, RefuseAnUnknownTree) {

@@ -1,6 +1,7 @@
 #include "utf8.hpp"
 
 #include <cstdint>
+#include <cstring>
 
 #include "json.hpp"
 
@@ -9,6 +10,12 @@ namespace verdalin::platform {
 bool isValidUtf8(std::string_view bytes) {
   std::size_t i = 0;
   while (i < bytes.size()) {
+    // Long runs of ASCII, most of every text, are passed eight bytes at a time.
+    for (std::uint64_t word; i + 8 <= bytes.size(); i += 8) {
+      std::memcpy(&word, bytes.data() + i, 8);
+      if (word & 0x8080808080808080ull) break;
+    }
+    if (i == bytes.size()) break;
     auto byte = static_cast<std::uint8_t>(bytes[i]);
     std::size_t extra;
     std::uint32_t min;

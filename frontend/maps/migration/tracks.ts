@@ -1,6 +1,6 @@
 // Where each person of the scope lived and moved: one track per person through the places
 // of the dated life events, in the order of their dates.
-import { invoke } from '@/shell/platform/channel'
+import { invokeBytes } from '@/shell/platform/channel'
 import type { SqlValue } from '@/tree/sql'
 import type { TreeDb } from '@/tree/TreeDb'
 import type { MapFilter, MapQueryOptions } from '../data/mapFilter'
@@ -220,34 +220,85 @@ function finishTracks(tracks: MigrationTrack[], missing: MissingPlace[], undated
   return { tracks, legCount, undated, missing: sortedMissing(missing), firstYear, lastYear }
 }
 
+/** The JSON head of the back end's answer: what is not numbers, and how long the lists after it are. */
+interface TracksHead {
+  types: string[]
+  places: [id: string, name: string, lat: number, lon: number][]
+  undated: [factId: string, type: string, personId: string, placeName: string][]
+  missing: [id: string, name: string, total: number][]
+  tracks: number
+  stops: number
+  personBytes: number
+  factIdBytes: number
+}
+
 /**
  * The back end's tracks: the persons, how many stops each has, and each stop as type
  * number, place number and year, the places once each. They come grouped, sorted and cut
- * into stops, by first year and then id. The stops' fact ids come as one JSON text.
+ * into stops, by first year and then id.
  */
-interface TracksAnswer {
-  types: string[]
-  places: [id: string, name: string, lat: number, lon: number][]
+interface TracksAnswer extends Omit<TracksHead, 'tracks' | 'stops' | 'personBytes' | 'factIdBytes'> {
   persons: string[]
-  stopCounts: number[]
-  stops: number[]
-  factIds: string
-  undated: [factId: string, type: string, personId: string, placeName: string][]
-  missing: [id: string, name: string, total: number][]
+  stopCounts: Int32Array
+  stops: Int32Array
+  factIds: FactIds
 }
 
-/** The stops' fact ids, read from their text when one is first asked for: a map of flows reads none. */
-class FactIds {
-  readonly #text: string
-  #ids: string[] | null = null
+const decoder = new TextDecoder()
 
-  constructor(text: string) {
-    this.#text = text
+/** The texts of one block of UTF-8, each ending where `ends` says. */
+function textsOf(bytes: Uint8Array, ends: Int32Array): string[] {
+  const texts = new Array<string>(ends.length)
+  const whole = decoder.decode(bytes)
+  // Only ASCII decodes to as many characters as it has bytes; then each text is a slice of the whole.
+  const ascii = whole.length === bytes.length
+  let start = 0
+  for (let i = 0; i < ends.length; i++) {
+    texts[i] = ascii ? whole.slice(start, ends[i]) : decoder.decode(bytes.subarray(start, ends[i]))
+    start = ends[i]
+  }
+  return texts
+}
+
+/** The stops' fact ids, each cut from their text when it is asked for: a map of flows reads none. */
+class FactIds {
+  readonly #bytes: Uint8Array
+  readonly #ends: Int32Array
+
+  constructor(bytes: Uint8Array, ends: Int32Array) {
+    this.#bytes = bytes
+    this.#ends = ends
   }
 
   at(stop: number): string {
-    return (this.#ids ??= JSON.parse(this.#text) as string[])[stop]
+    return decoder.decode(this.#bytes.subarray(stop === 0 ? 0 : this.#ends[stop - 1], this.#ends[stop]))
   }
+}
+
+/**
+ * The answer's bytes: the length of the JSON head, the head, padding to four bytes, the
+ * 32-bit lists (stops per track, type, place and year per stop, where each person id and
+ * each fact id ends), then the texts of the person ids and of the fact ids.
+ */
+function readTracksAnswer(bytes: Uint8Array): TracksAnswer {
+  // Typed lists need an offset that is a multiple of four, which a copy has.
+  const buffer = bytes.byteOffset % 4 === 0 ? bytes.buffer : bytes.slice().buffer
+  const base = bytes.byteOffset % 4 === 0 ? bytes.byteOffset : 0
+  const headSize = new Uint32Array(buffer, base, 1)[0]
+  const { tracks, stops, personBytes, factIdBytes, ...head } = JSON.parse(decoder.decode(new Uint8Array(buffer, base + 4, headSize))) as TracksHead
+  let at = base + Math.ceil((4 + headSize) / 4) * 4
+  const numbers = (count: number) => {
+    const list = new Int32Array(buffer, at, count)
+    at += 4 * count
+    return list
+  }
+  const stopCounts = numbers(tracks)
+  const stopList = numbers(3 * stops)
+  const personEnds = numbers(tracks)
+  const factIdEnds = numbers(stops)
+  const personText = new Uint8Array(buffer, at, personBytes)
+  const factIdText = new Uint8Array(buffer, at + personBytes, factIdBytes)
+  return { ...head, persons: textsOf(personText, personEnds), stopCounts, stops: stopList, factIds: new FactIds(factIdText, factIdEnds) }
 }
 
 interface AnswerStops {
@@ -321,7 +372,7 @@ function tracksOfAnswer(answer: TracksAnswer): MigrationTracks {
   const trackStarts = new Int32Array(persons.length + 1)
   const stopPlaces = new Int32Array(stopCount)
   const stopYears = new Float64Array(stopCount)
-  const stopsOf: AnswerStops = { answer, factIds: new FactIds(answer.factIds) }
+  const stopsOf: AnswerStops = { answer, factIds: answer.factIds }
   let stop = 0
   let firstYear: number | null = null
   let lastYear: number | null = null
@@ -356,13 +407,15 @@ export async function loadMigrationTracks(db: Pick<TreeDb, 'query' | 'treeId'>, 
   // The back end groups the rows by person and cuts them into stops: a big scope has
   // hundreds of thousands of rows, and its answer only the stops.
   const built = tracksOfAnswer(
-    await invoke<TracksAnswer>('migration_tracks', {
-      tree: db.treeId,
-      hidden: [...hidden],
-      persons,
-      excluded: filter.excludePersons ?? [],
-      undatedKept: keptUndated,
-    }),
+    readTracksAnswer(
+      await invokeBytes('migration_tracks', {
+        tree: db.treeId,
+        hidden: [...hidden],
+        persons,
+        excluded: filter.excludePersons ?? [],
+        undatedKept: keptUndated,
+      }),
+    ),
   )
   const { undated } = built
   const named = built.tracks.slice(0, namedTracks)
