@@ -8,6 +8,7 @@
 // rows took about half as long).
 
 import type { Steps } from '@/shell/lib/pacer'
+import { grownBytes } from '@/shell/lib/grownBytes'
 import type { SqlValue } from '@/tree/sql'
 import { readUuids, UUID_BYTES, writeUuid } from '@/tree/uuidBytes'
 import { IMPORT_TABLES, type ImportModel, type ImportRow, type ImportTable } from './importModel'
@@ -107,7 +108,7 @@ function textColumn(values: Value[]): Column | null {
   for (let row = 0; row < values.length; row++) {
     const value = values[row]
     if (typeof value === 'string') {
-      if (end + value.length > joinLetters.length) joinLetters = grownLetters(joinLetters, end + value.length, end)
+      if (end + value.length > joinLetters.length) joinLetters = grownBytes(joinLetters, end + value.length, end)
       const letters = joinLetters
       let at = end
       for (let i = 0; i < value.length && at >= 0; i++) {
@@ -134,12 +135,6 @@ function oneByteText(letters: Uint8Array, length: number): string {
     pieces.push(String.fromCharCode.apply(null, letters.subarray(from, Math.min(length, from + LETTERS_PER_CALL)) as unknown as number[]))
   }
   return pieces.join('')
-}
-
-function grownLetters(letters: Uint8Array, size: number, used: number): Uint8Array<ArrayBuffer> {
-  const larger = new Uint8Array(Math.max(size, 2 * letters.length))
-  larger.set(letters.subarray(0, used))
-  return larger
 }
 
 function readText(column: Extract<Column, { kind: 'text' }>, row: number): Value {

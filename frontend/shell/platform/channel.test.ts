@@ -40,6 +40,9 @@ describe('the arguments of a serve-mode call', () => {
   it.each([
     ['a call of many values, written a piece at a time', batch, 'Blob'],
     ['a call of a few values', { statements: [{ sql: 'INSERT INTO t VALUES (?)', rows: [[1], [2]] }] }, 'string'],
+    // The list and its key are 4,096 values; one fewer is still one text, a short one.
+    ['a call of exactly as many values as are written in pieces', { list: Array.from({ length: 4095 }, (_, at) => at) }, 'Blob'],
+    ['a call of one value fewer', { list: Array.from({ length: 4094 }, (_, at) => at) }, 'string'],
   ])('sends, through the page\'s fetch, %s as a %s', async (_, args, kind) => {
     const bodies: unknown[] = []
     vi.stubGlobal('fetch', async (_: unknown, init?: RequestInit) => {

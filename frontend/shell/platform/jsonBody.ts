@@ -2,6 +2,7 @@
 // hundred values at a time. Made as one text, a batch of thousands of rows is a text
 // too large for the young objects: every batch's text went to the old ones, which a
 // page holding a large import collects seldom and then at length.
+import { grownBytes } from '@/shell/lib/grownBytes'
 import { blobBudget, type BlobBudget } from './blobBudget'
 
 /** Elements of a long list written as one piece: each piece's text stays among the young objects. */
@@ -50,14 +51,8 @@ function writeJson(value: unknown, at: number): number {
 /** Writes `text` after the `at` bytes already in the room; answers where it ends. */
 function writeText(text: string, at: number): number {
   // Up to three bytes per UTF-16 unit.
-  if (room.length - at < text.length * 3) room = grown(room, at + text.length * 3, at)
+  if (room.length - at < text.length * 3) room = grownBytes(room, at + text.length * 3, at)
   return at + encoder.encodeInto(text, room.subarray(at)).written
-}
-
-function grown(bytes: Uint8Array, size: number, used: number): Uint8Array<ArrayBuffer> {
-  const larger = new Uint8Array(Math.max(size, 2 * bytes.length))
-  larger.set(bytes.subarray(0, used))
-  return larger
 }
 
 /** What JSON writes at all as a member of an object; the rest it leaves out. */
