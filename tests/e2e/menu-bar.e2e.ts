@@ -1,11 +1,13 @@
 // The menu bar as a person uses it: what each menu offers with and without a tree,
-// the undo and redo entries that name the change, and keys that stay a field's own.
+// the undo and redo entries that name the change, keys that stay a field's own, and a
+// field clicked into as the chosen menu goes that keeps the focus.
 import { join } from 'node:path'
 import type { Page } from 'playwright-core'
 import { describe, expect, it } from 'vitest'
 import { createTreeFromStart } from './support/newTree'
 import { openMainPage } from './support/page'
 import { useSession } from './support/session'
+import { person, seedTree } from './support/treeData'
 
 const session = useSession()
 
@@ -101,6 +103,34 @@ describe('the menu bar', () => {
     await closeMenu(page)
     await page.keyboard.press('Control+y')
     await page.getByRole('heading', { level: 1, name: 'Familie de Boer' }).waitFor()
+    await context.close()
+  })
+
+  it('leaves the focus in a field the user clicked into and typed in as the chosen menu went', async () => {
+    const { context, page } = await openMainPage(session.browser, session.backend)
+    await createTreeFromStart(page, session.backend, join(session.backend.home, 'Documents'), 'Familie Hoekstra')
+    await seedTree(page, person('gerrit', 'Gerrit', 'Hoekstra'))
+    // The user's click and typing land the moment the menu has gone, before its own
+    // return of the focus; a task queued then runs after that return.
+    await page.evaluate(() => {
+      const w = window as unknown as { focusKept?: boolean }
+      const menuGone = (records: MutationRecord[]) =>
+        records.some((record) => [...record.removedNodes].some((node) => node instanceof Element && (node.matches('[role=menu]') || node.querySelector('[role=menu]') !== null)))
+      new MutationObserver((records, observer) => {
+        const field = document.querySelector<HTMLInputElement>('[data-testid=kinship-panel] input[aria-label="Tweede persoon zoeken…"]')
+        if (!field || !menuGone(records)) return
+        observer.disconnect()
+        field.focus()
+        field.value = 'Gerrit'
+        field.dispatchEvent(new Event('input', { bubbles: true }))
+        setTimeout(() => (w.focusKept = document.activeElement === field))
+      }).observe(document.body, { childList: true, subtree: true })
+    })
+    await page.getByRole('button', { name: 'Extra', exact: true }).click()
+    await page.getByRole('menuitem', { name: 'Verwantschap', exact: true }).click()
+    await expect.poll(() => page.evaluate(() => (window as unknown as { focusKept?: boolean }).focusKept)).toBe(true)
+    await page.getByRole('option', { name: /Gerrit Hoekstra/ }).click()
+    await expect.poll(() => page.getByTestId('kinship-to').getByTestId('kinship-chosen').textContent()).toBe('Gerrit Hoekstra')
     await context.close()
   })
 })

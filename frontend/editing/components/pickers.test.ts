@@ -99,6 +99,17 @@ describe('PlacePicker', () => {
     expect(picker.text()).toContain('Typ om te zoeken')
   })
 
+  it('Enter typed right after the text commits a place found for that text, not for the text before', async () => {
+    found.places = [{ id: 'dokkum', name: 'Dokkum', path: 'Dokkum' }]
+    const { picker, input } = await openWith('Do')
+    expect(optionTexts(picker)).toEqual(['Dokkum', '+ Nieuwe plaats "Do"'])
+    found.places = [{ id: 'drachten', name: 'Drachten', path: 'Drachten' }]
+    await input.setValue('Drachten')
+    await input.trigger('keydown', { key: 'Enter' })
+    await flushPromises()
+    expect(picker.emitted('commit')).toEqual([['drachten']])
+  })
+
   it('creates a place from the create row and commits its id; Escape closes without committing', async () => {
     found.execute.mockResolvedValue({ result: 'new-place' })
     const { picker, input } = await openWith('Ee')

@@ -3,7 +3,9 @@
 // loses the focus so a click on a row still lands.
 //
 // A typed letter often finds the rows already shown; such an answer keeps the highlight,
-// so arrow keys pressed while it was on its way are not undone when it lands.
+// so arrow keys pressed while it was on its way are not undone when it lands. Enter pressed
+// while the answer for the text typed last is on its way chooses from that answer, not
+// from the rows of an earlier text still shown.
 import { onBeforeUnmount, ref, shallowRef, type Ref, type ShallowRef } from 'vue'
 
 /** A picker list closes this long after its field lost the focus. */
@@ -13,8 +15,10 @@ export interface Suggestions<T> {
   open: Ref<boolean>
   results: ShallowRef<T[]>
   highlighted: Ref<number>
-  /** Runs a search; only the answer of the search started last is applied. */
+  /** Runs a search; only the answer of the search started last is applied, and Enter waits for it. */
   search: (find: () => Promise<T[]>) => Promise<void>
+  /** Resolves once no search is on its way any more, its answer applied. */
+  answered: () => Promise<void>
   /** Forgets any search under way and its results. */
   clear: () => void
   /** Moves the highlight within `count` rows, stopping at either end. */
@@ -39,19 +43,34 @@ export function useSuggestions<T>(): Suggestions<T> {
   const results = shallowRef<T[]>([]) as ShallowRef<T[]>
   const highlighted = ref(0)
   let latest = 0
+  // The answer of the search started last, while it is on its way.
+  let coming: Promise<T[]> | null = null
   let closeTimer: ReturnType<typeof setTimeout> | undefined
+  let unmounted = false
 
   async function search(find: () => Promise<T[]>): Promise<void> {
     const run = ++latest
-    const found = await find()
+    const answer = find()
+    coming = answer
+    let found: T[]
+    try {
+      found = await answer
+    } finally {
+      if (run === latest) coming = null
+    }
     if (run !== latest) return
     if (sameRows(results.value, found)) return
     results.value = found
     highlighted.value = 0
   }
 
+  async function answered(): Promise<void> {
+    while (coming) await coming.catch(() => undefined)
+  }
+
   function clear(): void {
     latest++
+    coming = null
     results.value = []
     highlighted.value = 0
   }
@@ -81,7 +100,8 @@ export function useSuggestions<T>(): Suggestions<T> {
       move(event.key === 'ArrowDown' ? 1 : -1, count)
     } else if (event.key === 'Enter') {
       event.preventDefault()
-      choose(highlighted.value)
+      if (coming) void answered().then(() => unmounted || choose(highlighted.value))
+      else choose(highlighted.value)
     } else if (event.key === 'Escape') {
       close()
     }
@@ -90,7 +110,9 @@ export function useSuggestions<T>(): Suggestions<T> {
   onBeforeUnmount(() => {
     clearTimeout(closeTimer)
     latest++
+    coming = null
+    unmounted = true
   })
 
-  return { open, results, highlighted, search, clear, move, show, close, closeSoon, keydown }
+  return { open, results, highlighted, search, answered, clear, move, show, close, closeSoon, keydown }
 }

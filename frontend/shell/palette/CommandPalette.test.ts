@@ -136,6 +136,27 @@ describe('the offer of a new person', () => {
     expect(useUiStore().focusNameFor).toBe('new')
   })
 
+  it.each([
+    ['finds Jan de Vries, chooses him', ['p1'], false],
+    ['finds nobody, creates the person', [], true],
+  ])('Enter pressed before the search for the typed name answered: when the answer %s', async (_case, keys, creates) => {
+    const treeStore = useTreeStore()
+    treeStore.execute = vi.fn(async () => ({ result: 'new' })) as unknown as typeof treeStore.execute
+    const answers: ((rows: PaletteRow[]) => void)[] = []
+    const chosen: string[] = []
+    vi.spyOn(personSearch, 'find').mockImplementation(() => new Promise((resolve) => answers.push(resolve)))
+    const { type, press } = await openPalette()
+    await type('Jan de Vries')
+    await press('Enter')
+    expect(treeStore.execute).not.toHaveBeenCalled()
+    expect(useUiStore().paletteOpen).toBe(true)
+    answers.at(-1)!(keys.map((key) => ({ key, title: 'Jan de Vries', choose: () => chosen.push(key) })))
+    await flushPromises()
+    expect(chosen).toEqual(keys)
+    expect(vi.mocked(treeStore.execute).mock.calls.length > 0).toBe(creates)
+    expect(useUiStore().paletteOpen).toBe(false)
+  })
+
   it('is not offered while a person matches; choosing the person makes it current', async () => {
     vi.spyOn(personSearch, 'find').mockResolvedValue([{ key: 'p1', title: 'Jan de Vries', choose: () => useSelectionStore().select('p1') }])
     const { rows, type, press } = await openPalette()

@@ -1,10 +1,11 @@
 // @vitest-environment jsdom
-import { mount } from '@vue/test-utils'
+import { flushPromises, mount } from '@vue/test-utils'
 import { afterEach, describe, expect, it } from 'vitest'
-import { defineComponent, h, nextTick, ref } from 'vue'
+import { defineComponent, h, nextTick, ref, type Ref } from 'vue'
 import { i18n } from '@/i18n'
 import { Button } from './button'
 import { Dialog, DialogContent, DialogTitle } from './dialog'
+import { DropdownMenu, DropdownMenuContent, DropdownMenuItem, DropdownMenuTrigger } from './dropdown-menu'
 import { FieldError } from './field-error'
 import { Switch } from './switch'
 
@@ -91,5 +92,70 @@ describe('DialogContent', () => {
     await nextTick()
     expect(document.querySelectorAll('[data-slot=dialog-close]')).toHaveLength(count)
     expect(document.querySelector('[data-slot=dialog-content]')).not.toBeNull()
+  })
+})
+
+describe('DropdownMenuContent', () => {
+  // Tasks run in the order they were queued: one queued after the menu has gone runs after
+  // the menu's own deferred return of the focus.
+  const afterQueuedTasks = () => new Promise((done) => setTimeout(done))
+
+  /** Closes the menu and waits, without letting any task run, until it has gone. */
+  async function close(open: Ref<boolean>) {
+    open.value = false
+    for (let turn = 0; turn < 50 && document.querySelector('[role=menu]'); turn++) await Promise.resolve()
+    expect(document.querySelector('[role=menu]')).toBeNull()
+  }
+
+  async function openMenu(modal: boolean, onCloseAutoFocus?: (event: Event) => void) {
+    const open = ref(true)
+    mount(
+      defineComponent(() => () => [
+        h(DropdownMenu, { open: open.value, modal, 'onUpdate:open': (value: boolean) => (open.value = value) }, () => [
+          h(DropdownMenuTrigger, { 'data-testid': 'trigger' }, () => 'Extra'),
+          h(DropdownMenuContent, { onCloseAutoFocus }, () => h(DropdownMenuItem, () => 'Verwantschap')),
+        ]),
+        h('input', { 'data-testid': 'field' }),
+      ]),
+      { attachTo: document.body },
+    )
+    await flushPromises()
+    expect(document.activeElement?.closest('[role=menu]')).not.toBeNull()
+    const byTestId = (id: string) => document.querySelector<HTMLElement>(`[data-testid=${id}]`)!
+    return { open, trigger: byTestId('trigger'), field: byTestId('field') }
+  }
+
+  it.each([
+    ['nothing took the focus', 'trigger', true, false],
+    ['nothing took the focus from a menu that is not modal', 'trigger', false, false],
+    ['a field took the focus once the menu had gone', 'field', true, true],
+    ['a field took the focus once a menu that is not modal had gone', 'field', false, true],
+  ])('closed while %s, leaves the focus on the %s', async (_case, holder, modal, fieldTakesFocus) => {
+    const { open, trigger, field } = await openMenu(modal)
+    await close(open)
+    if (fieldTakesFocus) field.focus()
+    await afterQueuedTasks()
+    expect(document.activeElement).toBe(holder === 'trigger' ? trigger : field)
+  })
+
+  it.each([
+    ['that is not modal stays away from the trigger', false, false],
+    ['that is modal goes back to the trigger', true, true],
+  ])('after a press outside, the focus of a menu %s', async (_case, modal, returned) => {
+    const { trigger } = await openMenu(modal)
+    // The menu listens for presses outside from the task after it opened.
+    await afterQueuedTasks()
+    document.body.dispatchEvent(new MouseEvent('pointerdown', { bubbles: true, button: 0 }))
+    for (let turn = 0; turn < 50 && document.querySelector('[role=menu]'); turn++) await Promise.resolve()
+    expect(document.querySelector('[role=menu]')).toBeNull()
+    await afterQueuedTasks()
+    expect(document.activeElement === trigger).toBe(returned)
+  })
+
+  it('keeps the focus off the trigger when the caller prevents the return', async () => {
+    const { open, trigger } = await openMenu(true, (event) => event.preventDefault())
+    await close(open)
+    await afterQueuedTasks()
+    expect(document.activeElement).not.toBe(trigger)
   })
 })
