@@ -84,7 +84,12 @@ export async function keyedOrderPosition(db: Db, order: KeyedOrder, personId: st
   // Each count is one range of an index: the keys before the own one, then the same key with a smaller id.
   const present = order.missingLast ? `(${order.key} IS NULL) = 0 AND ` : ''
   if (own.key === null) {
-    return (await countOf(db, order, scope, `(${order.key} IS NULL) = 0`)) + (await countOf(db, order, scope, `(${order.key} IS NULL) = 1 AND ${order.id} < ?`, [personId]))
+    // The key's own test as well, so that the ids are a range of the index after its missing keys.
+    const [keyed, missingBefore] = await Promise.all([
+      countOf(db, order, scope, `(${order.key} IS NULL) = 0`),
+      countOf(db, order, scope, `(${order.key} IS NULL) = 1 AND ${order.key} IS NULL AND ${order.id} < ?`, [personId]),
+    ])
+    return keyed + missingBefore
   }
   const before = scope.sort?.dir === 'desc' ? '>' : '<'
   const [earlier, same] = await Promise.all([

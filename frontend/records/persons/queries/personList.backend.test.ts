@@ -370,6 +370,22 @@ describe('a page in an order with stored keys', () => {
           expect(plan.join('; '), `${column} ${dir}`).not.toMatch(/TEMP B-TREE/)
         }
   })
+
+  it('places a person without the key by counting a range of ids after the keyed persons, not every person without it', async () => {
+    const statements: { sql: string; params: SqlValue[] }[] = []
+    const db = { query: ((sql: string, params: SqlValue[] = []) => (statements.push({ sql, params }), tree.db.query(sql, params))) as typeof tree.db.query }
+    // Nobody has a death; e's birth has no date; e and g have no birth place.
+    for (const [column, id] of [['death', 'q17'], ['birth', 'e'], ['birthPlace', 'g']] as const)
+      for (const dir of ['asc', 'desc'] as const) {
+        statements.length = 0
+        const sort: PersonSort = { column, dir }
+        const all = await sorted({ sort })
+        expect(await personListPosition(db, id, { sort })).toBe(all.indexOf(id))
+        const counted = statements.find(({ sql }) => sql.includes('IS NULL) = 1'))!
+        const plan = (await tree.db.query(`EXPLAIN QUERY PLAN ${counted.sql}`, counted.params)).map((step) => String(step.detail)).join('; ')
+        expect(plan, `${column} ${dir}`).toMatch(/person_id<\?/)
+      }
+  })
 })
 
 describe('the date orders of a tree an older program wrote', () => {
