@@ -1,4 +1,5 @@
 // Rows written straight into a test tree, past the command bus, to set a scene.
+import { factOwnersOfRows, personDateKeyStatements } from '@/records/persons/dateKeys'
 import { personListKeyStatements, personsOfRows } from '@/records/persons/listKeys'
 import { personOrderKeyStatements } from '@/records/persons/orderKeys'
 import type { Row } from '@/tree/sql'
@@ -19,7 +20,13 @@ function stamped(table: string, row: Row): Row {
  */
 export async function insertRows(db: TreeDb, tables: readonly (readonly [string, readonly Row[]])[]): Promise<void> {
   const touched = tables.flatMap(([table, rows]) => rows.map((row) => ({ table, row })))
-  await db.executeBatch([...touched.map(({ table, row }) => insertStatement(table, stamped(table, row))), ...personListKeyStatements(personsOfRows(touched)), ...personOrderKeyStatements(touched)])
+  const persons = new Set(personsOfRows(touched))
+  await db.executeBatch([
+    ...touched.map(({ table, row }) => insertStatement(table, stamped(table, row))),
+    ...personListKeyStatements([...persons]),
+    ...personDateKeyStatements(factOwnersOfRows(touched).filter((id) => !persons.has(id))),
+    ...personOrderKeyStatements(touched),
+  ])
 }
 
 /** The `changes` rows as [table, op] pairs, oldest first. */

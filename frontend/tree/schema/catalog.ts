@@ -107,4 +107,12 @@ export const schemaIndexes: readonly string[] = [
   'idx_person_order_keys_place_desc',
   'idx_person_order_keys_children',
   'idx_person_order_keys_children_desc',
+  'idx_person_date_keys_birth_order',
+  'idx_person_date_keys_birth_order_desc',
+  'idx_person_date_keys_baptism_order',
+  'idx_person_date_keys_baptism_order_desc',
+  'idx_person_date_keys_death_order',
+  'idx_person_date_keys_death_order_desc',
+  'idx_person_date_keys_burial_order',
+  'idx_person_date_keys_burial_order_desc',
 ]

@@ -10,9 +10,9 @@ const created = (pattern: RegExp) =>
   schemaMigrations.flatMap((m) => splitSqlStatements(m.sql)).flatMap((s) => pattern.exec(s)?.[1] ?? [])
 
 describe('schema migrations', () => {
-  it('run from version 1 to the latest, 18, in ascending order', () => {
-    expect(schemaMigrations.map((m) => m.version)).toEqual([1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18])
-    expect(latestSchemaVersion).toBe(18)
+  it('run from version 1 to the latest, 19, in ascending order', () => {
+    expect(schemaMigrations.map((m) => m.version)).toEqual([1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19])
+    expect(latestSchemaVersion).toBe(19)
   })
 
   it.each([

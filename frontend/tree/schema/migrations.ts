@@ -581,6 +581,20 @@ CREATE INDEX idx_person_order_keys_children ON person_order_keys(child_count, pe
 CREATE INDEX idx_person_order_keys_children_desc ON person_order_keys(child_count DESC, person_id);
 `
 
+// The list in the order of a vital date walks one of these from either end: undated
+// persons last in both directions and equal dates by ascending id, so each direction
+// has its own index, and no page needs to count the dated persons to find the undated.
+const personDateOrders = `
+CREATE INDEX idx_person_date_keys_birth_order ON person_date_keys(birth_key IS NULL, birth_key, person_id);
+CREATE INDEX idx_person_date_keys_birth_order_desc ON person_date_keys(birth_key IS NULL, birth_key DESC, person_id);
+CREATE INDEX idx_person_date_keys_baptism_order ON person_date_keys(baptism_key IS NULL, baptism_key, person_id);
+CREATE INDEX idx_person_date_keys_baptism_order_desc ON person_date_keys(baptism_key IS NULL, baptism_key DESC, person_id);
+CREATE INDEX idx_person_date_keys_death_order ON person_date_keys(death_key IS NULL, death_key, person_id);
+CREATE INDEX idx_person_date_keys_death_order_desc ON person_date_keys(death_key IS NULL, death_key DESC, person_id);
+CREATE INDEX idx_person_date_keys_burial_order ON person_date_keys(burial_key IS NULL, burial_key, person_id);
+CREATE INDEX idx_person_date_keys_burial_order_desc ON person_date_keys(burial_key IS NULL, burial_key DESC, person_id);
+`
+
 export const schemaMigrations: readonly SchemaMigration[] = [
   { version: 1, sql: coreRecords },
   { version: 2, sql: aiLayer },
@@ -600,6 +614,7 @@ export const schemaMigrations: readonly SchemaMigration[] = [
   { version: 16, sql: placeTypeGroups },
   { version: 17, sql: personColumnOrders },
   { version: 18, sql: personOrderKeys },
+  { version: 19, sql: personDateOrders },
 ]
 
 export const latestSchemaVersion = schemaMigrations[schemaMigrations.length - 1].version

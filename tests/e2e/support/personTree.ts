@@ -28,9 +28,9 @@ export async function openTreeFromStart(page: Page, backend: RunningBackend, pat
 }
 
 // A page near the end of the list is read backwards from there: in name order, or in the
-// order of a birth place, a number of children or a column of the person (its persons'
-// ids last, descending).
-const READ_BACKWARDS = /(?:COLLATE NOCASE (?:ASC|DESC), k\.person_id|k\.child_count (?:ASC|DESC), k\.person_id|, p\.id) DESC LIMIT \? OFFSET \?/
+// order of a vital date, a birth place, a number of children or a column of the person
+// (its persons' ids last, descending).
+const READ_BACKWARDS = /(?:COLLATE NOCASE (?:ASC|DESC), k\.person_id|k\.(?:child_count|\w+_key) (?:ASC|DESC), k\.person_id|, p\.id) DESC LIMIT \? OFFSET \?/
 
 /**
  * The offsets of the list pages the page reads from now on, in the order sent; a page read

@@ -1,12 +1,14 @@
-// The list sorted by birth place, sex, children or last change, read in the order of an
-// index over the sort's key and the person id, so that a page or a position costs
-// about its own rows rather than a sort of the whole tree. Equal keys go by ascending id
-// in both directions, so each direction has its own index, walked forwards from the start
-// of the list and backwards from its end. Word filters take the general path instead.
+// The list sorted by a vital date, birth place, sex, children or last change, read in the
+// order of an index over the sort's key and the person id, so that a page or a position
+// costs about its own rows rather than a sort of the whole tree. Equal keys go by
+// ascending id in both directions, so each direction has its own index, walked forwards
+// from the start of the list and backwards from its end. Word filters take the general
+// path instead.
+import type { VitalKind } from '@/records/facts/vitalTypes'
 import type { SqlValue } from '@/tree/sql'
 import type { TreeDb } from '@/tree/TreeDb'
 import { FROM_END_BEYOND, pageFromEnd } from './pageFromEnd'
-import { personFilter, type PersonListScope, type PersonSort, type PersonSortColumn } from './personListSource'
+import { personFilter, vitalKeyColumn, type PersonListScope, type PersonSort, type PersonSortColumn } from './personListSource'
 
 type Db = Pick<TreeDb, 'query'>
 
@@ -21,7 +23,14 @@ interface KeyedOrder {
   missingLast?: true
 }
 
+// A vital date's key is the date of the person's first fact of the group; undated persons have NULL.
+const dateOrder = (kind: VitalKind): KeyedOrder => ({ from: 'person_date_keys k', id: 'k.person_id', key: `k.${vitalKeyColumn[kind]}`, missingLast: true })
+
 const keyedOrders: Partial<Record<PersonSortColumn, KeyedOrder>> = {
+  birth: dateOrder('birth'),
+  baptism: dateOrder('baptism'),
+  death: dateOrder('death'),
+  burial: dateOrder('burial'),
   birthPlace: { from: 'person_order_keys k', id: 'k.person_id', key: 'k.birth_place', nocase: true, missingLast: true },
   sex: { from: 'persons p', id: 'p.id', key: 'p.sex' },
   children: { from: 'person_order_keys k', id: 'k.person_id', key: 'k.child_count' },
@@ -75,7 +84,12 @@ export async function keyedOrderPosition(db: Db, order: KeyedOrder, personId: st
   // Each count is one range of an index: the keys before the own one, then the same key with a smaller id.
   const present = order.missingLast ? `(${order.key} IS NULL) = 0 AND ` : ''
   if (own.key === null) {
-    return (await countOf(db, order, scope, `(${order.key} IS NULL) = 0`)) + (await countOf(db, order, scope, `(${order.key} IS NULL) = 1 AND ${order.id} < ?`, [personId]))
+    // The key's own test as well, so that the ids are a range of the index after its missing keys.
+    const [keyed, missingBefore] = await Promise.all([
+      countOf(db, order, scope, `(${order.key} IS NULL) = 0`),
+      countOf(db, order, scope, `(${order.key} IS NULL) = 1 AND ${order.key} IS NULL AND ${order.id} < ?`, [personId]),
+    ])
+    return keyed + missingBefore
   }
   const before = scope.sort?.dir === 'desc' ? '>' : '<'
   const [earlier, same] = await Promise.all([

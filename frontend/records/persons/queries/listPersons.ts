@@ -22,12 +22,10 @@ import {
   personOrder,
   vitalAlias,
   vitalJoins,
-  vitalKindOfSort,
   type PersonListScope,
 } from './personListSource'
 import { keyedOrderIds, keyedOrderOf } from './keyedOrderPage'
 import { unkeyedOrderIds } from './unkeyedOrderPage'
-import { vitalOrderedIds } from './vitalOrderedPage'
 
 export const listNameParts = ['given', 'nickname', 'prefix', 'surname', 'suffix', 'patronymic', 'title', 'sort_as'] as const
 export type ListNamePart = (typeof listNameParts)[number]
@@ -94,8 +92,6 @@ async function nameOrderedRows(db: Pick<TreeDb, 'query'>, page: PersonListPage, 
 
 async function orderedIds(db: Pick<TreeDb, 'query'>, page: PersonListPage, limit: number, offset: number): Promise<string[]> {
   if (filterTerms(page.filter).length > 0) return unkeyedOrderIds(db, page, limit, offset)
-  const vital = vitalKindOfSort(page.sort)
-  if (vital) return vitalOrderedIds(db, vital, page, limit, offset)
   const keyed = keyedOrderOf(page.sort)
   return keyed ? keyedOrderIds(db, keyed, page, limit, offset) : unkeyedOrderIds(db, page, limit, offset)
 }

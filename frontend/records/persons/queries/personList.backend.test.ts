@@ -2,7 +2,10 @@ import { beforeEach, describe, expect, it } from 'vitest'
 import { useBackend } from '../../../../tests/support/channel'
 import { insertRows } from '@/records/testing/recordRows'
 import type { SqlValue } from '@/tree/sql'
-import { useEngineTreePerTest } from '@/versions/testing/engineTrees'
+import { personListKeyRebuildStatements } from '@/records/persons/listKeys'
+import { migrateSchema } from '@/tree/schema/migrate'
+import { treeHost } from '@/tree/treeHost'
+import { engineTree, useEngineTreePerTest } from '@/versions/testing/engineTrees'
 import { countPersons, getPersonDetail, getPersonSummaries, listPersons, personListPosition, type PersonSort } from '.'
 import { compareNocase, defaultScanParting, nameOrderedIdsFromEndSql, nameOrderedIdsSql } from './nameOrderedPage'
 import { keyedOrderIds, keyedOrderOf } from './keyedOrderPage'
@@ -291,13 +294,16 @@ describe('a page near the end of the name order', () => {
 })
 
 // The keyed persons again, with sexes, birth places equal but for case or missing,
-// numbers of children and change times in runs of equal values whose ids are not in order.
+// numbers of children, baptism dates and change times in runs of equal values whose ids
+// are not in order; nobody has a death.
 const insertOrderedPersons = async () => {
   await insertKeyedPersons()
   const places = ['Sneek', 'sneek', 'Joure', null, 'Aduard']
   await insertRows(tree.db, [
     ['places', places.flatMap((place, at) => (place ? [{ id: `pl-${at}`, name: place }] : []))],
     ['facts', Array.from({ length: count }, (_, at) => birth(`bq${at}`, person(at), at, { place_id: places[at % places.length] ? `pl-${at % places.length}` : null }))],
+    // Baptisms of every other person on four dates, in runs whose ids are not in order.
+    ['facts', Array.from({ length: count / 2 }, (_, at) => birth(`cq${at}`, person(2 * at), at % 4, { type: 'BAPM' }))],
     ['parent_child', Array.from({ length: count }, (_, at) => ({ id: `pcq${at}`, parent_id: person((at * 3) % 7), child_id: person(at) }))],
   ])
   await tree.db.executeBatch(
@@ -321,6 +327,12 @@ describe('a page in an order with stored keys', () => {
     ['children', 'desc', {}],
     ['updated', 'asc', { ids: ['a', 'g', 'q01', 'q02', 'q07', 'q13', 'q20', 'q33', 'q41', 'q42', 'q58'] }],
     ['updated', 'desc', {}],
+    ['birth', 'asc', {}],
+    ['birth', 'desc', { ids: ['a', 'e', 'f', 'q00', 'q05', 'q17', 'q29', 'q44', 'q51', 'x'] }],
+    ['baptism', 'asc', { notSex: 'F' }],
+    ['baptism', 'desc', {}],
+    ['death', 'asc', {}],
+    ['death', 'desc', { ids: ['g', 'q03', 'q17', 'q29', 'q44', 'q51', 'q52', 'q58', 'e'] }],
   ] as [PersonSort['column'], 'asc' | 'desc', Parameters<typeof listPersons>[1]][])('by %s %s, scoped to %j, is the plain sort at every offset, from either end, and places each person', async (column, dir, scope) => {
     const sort: PersonSort = { column, dir }
     const order = keyedOrderOf(sort)!
@@ -347,7 +359,7 @@ describe('a page in an order with stored keys', () => {
     await keyedOrderIds(db, order, { sort }, limit, 10, 0)
     await keyedOrderIds(db, order, { sort }, limit, 60, 61)
     expect(backwards()).toBe(1)
-    for (const column of ['birthPlace', 'sex', 'children', 'updated'] as const)
+    for (const column of ['birth', 'baptism', 'death', 'burial', 'birthPlace', 'sex', 'children', 'updated'] as const)
       for (const dir of ['asc', 'desc'] as const)
         for (const from of [0, Infinity]) {
           statements.length = 0
@@ -357,6 +369,55 @@ describe('a page in an order with stored keys', () => {
           expect(plan.join('; '), `${column} ${dir}`).toMatch(/COVERING INDEX/)
           expect(plan.join('; '), `${column} ${dir}`).not.toMatch(/TEMP B-TREE/)
         }
+  })
+
+  it('places a person without the key by counting a range of ids after the keyed persons, not every person without it', async () => {
+    const statements: { sql: string; params: SqlValue[] }[] = []
+    const db = { query: ((sql: string, params: SqlValue[] = []) => (statements.push({ sql, params }), tree.db.query(sql, params))) as typeof tree.db.query }
+    // Nobody has a death; e's birth has no date; e and g have no birth place.
+    for (const [column, id] of [['death', 'q17'], ['birth', 'e'], ['birthPlace', 'g']] as const)
+      for (const dir of ['asc', 'desc'] as const) {
+        statements.length = 0
+        const sort: PersonSort = { column, dir }
+        const all = await sorted({ sort })
+        expect(await personListPosition(db, id, { sort })).toBe(all.indexOf(id))
+        const counted = statements.find(({ sql }) => sql.includes('IS NULL) = 1'))!
+        const plan = (await tree.db.query(`EXPLAIN QUERY PLAN ${counted.sql}`, counted.params)).map((step) => String(step.detail)).join('; ')
+        expect(plan, `${column} ${dir}`).toMatch(/person_id<\?/)
+      }
+  })
+})
+
+describe('the date orders of a tree an older program wrote', () => {
+  it('list every date in the order they had, read from an index from either end once the tree is brought up to date', async () => {
+    const db = await engineTree(home, 18)
+    try {
+      // Births in runs of equal dates, a third of them undated, a death for every fourth person.
+      const people = Array.from({ length: 40 }, (_, at) => `o${String((at * 17) % 40).padStart(2, '0')}`)
+      await insertRows(db, [
+        ['persons', people.map((id) => ({ id }))],
+        [
+          'facts',
+          [
+            ...people.map((id, at) => birth(`ob${at}`, id, at % 3 === 2 ? null : at % 5)),
+            ...people.flatMap((id, at) => (at % 4 === 0 ? [birth(`od${at}`, id, 70 + (at % 3), { type: 'DEAT' })] : [])),
+          ],
+        ],
+      ])
+      await db.executeBatch(personListKeyRebuildStatements())
+      const sorts = (['birth', 'death', 'burial'] as const).flatMap((column) => (['asc', 'desc'] as const).map((dir): PersonSort => ({ column, dir })))
+      const before = await Promise.all(sorts.map((sort) => unkeyedOrderIds(db, { sort }, 1000, 0)))
+      expect(await migrateSchema(db)).toEqual([19])
+      for (const [at, sort] of sorts.entries()) {
+        const order = keyedOrderOf(sort)!
+        for (const offset of [0, 13, 30, 37])
+          for (const from of [0, Infinity]) expect(await keyedOrderIds(db, order, { sort }, 5, offset, from), `${sort.column} ${sort.dir} at ${offset}`).toEqual(before[at].slice(offset, offset + 5))
+        const plan = (await db.query(`EXPLAIN QUERY PLAN SELECT k.person_id FROM person_date_keys k ORDER BY (k.${sort.column}_key IS NULL), k.${sort.column}_key ${sort.dir}, k.person_id`)).map((step) => String(step.detail))
+        expect(plan.join('; ')).toMatch(new RegExp(`COVERING INDEX idx_person_date_keys_${sort.column}_order${sort.dir === 'desc' ? '_desc' : ''}\\b`))
+      }
+    } finally {
+      await treeHost.close(db)
+    }
   })
 })
 
