@@ -95,7 +95,7 @@ function killer(backend: RunningBackend): () => Promise<void> {
  * tree store, as the user would.
  */
 export async function killDuringImports(persons: number, plans: readonly KillPlan[]): Promise<KillRun[]> {
-  const home = mkdtempSync(join(tmpdir(), 'verdalin-import-kills-'))
+  const home = mkdtempSync(join(tmpdir(), 'verdalin-kills-during-import-'))
   for (const dir of ['.local/share', '.local/state', '.config', 'Documents']) mkdirSync(join(home, dir), { recursive: true })
   const work = join(home, 'Documents')
   const file = join(work, 'familie.ged')
