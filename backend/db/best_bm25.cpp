@@ -129,9 +129,12 @@ int startQuery(const Fts5ExtensionApi* api, Fts5Context* fts, std::size_t keep, 
 
 double scoreOf(const QueryScores& scores, double length) {
   double score = 0.0;
+  // A phrase missing from the row adds exactly 0.0 to bm25's sum, so leaving it out
+  // changes no score; a common word comes with many spellings a row seldom holds.
   for (std::size_t i = 0; i < scores.idf.size(); ++i)
-    score += scores.idf[i] * ((scores.frequency[i] * (kK1 + 1.0)) /
-                              (scores.frequency[i] + kK1 * (1 - kB + kB * length / scores.averageLength)));
+    if (scores.frequency[i] != 0.0)
+      score += scores.idf[i] * ((scores.frequency[i] * (kK1 + 1.0)) /
+                                (scores.frequency[i] + kK1 * (1 - kB + kB * length / scores.averageLength)));
   return -1.0 * score;
 }
 
