@@ -1,8 +1,12 @@
 #include "best_bm25.hpp"
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <cstring>
+#include <optional>
 #include <queue>
+#include <string>
 #include <vector>
 
 #include "db_error.hpp"
@@ -24,17 +28,84 @@ struct QueryScores {
   std::size_t keep = 0;
   // The `keep` lowest (best) scores so far, the worst of them on top.
   std::priority_queue<double> best;
+  // The size records of the table, when it was named: read through one blob handle moved
+  // from row to row, which costs less than FTS5's own statement run once per row.
+  std::string sizeTable;
+  sqlite3_blob* sizes = nullptr;
+  bool sizesChecked = false;
+  ~QueryScores() {
+    if (sizes != nullptr) sqlite3_blob_close(sizes);
+  }
 };
 
 void dropQueryScores(void* scores) { delete static_cast<QueryScores*>(scores); }
+
+/// One varint of SQLite's record format (as FTS5 writes its size records); its length in
+/// bytes, or 0 when the bytes end before it does.
+int readVarint(const unsigned char* at, int left, std::uint64_t& value) {
+  value = 0;
+  for (int i = 0; i < 9 && i < left; ++i) {
+    if (i == 8) {
+      value = (value << 8) | at[i];
+      return 9;
+    }
+    value = (value << 7) | (at[i] & 0x7f);
+    if ((at[i] & 0x80) == 0) return i + 1;
+  }
+  return 0;
+}
+
+/// The row's size summed over its columns, read from its size record as FTS5 reads it;
+/// nothing when the record cannot be read so, and FTS5 is asked instead.
+std::optional<int> recordedSize(QueryScores& scores, sqlite3* connection, sqlite3_int64 rowid, int columns) {
+  if (scores.sizeTable.empty()) return std::nullopt;
+  int rc = scores.sizes == nullptr ? sqlite3_blob_open(connection, "main", scores.sizeTable.c_str(), "sz", rowid, 0,
+                                                       &scores.sizes)
+                                   : sqlite3_blob_reopen(scores.sizes, rowid);
+  if (rc != SQLITE_OK) return std::nullopt;
+  const int bytes = sqlite3_blob_bytes(scores.sizes);
+  unsigned char record[64];
+  if (bytes <= 0 || bytes > static_cast<int>(sizeof record) ||
+      sqlite3_blob_read(scores.sizes, record, bytes, 0) != SQLITE_OK)
+    return std::nullopt;
+  std::uint64_t total = 0;
+  int at = 0;
+  for (int column = 0; column < columns; ++column) {
+    std::uint64_t size = 0;
+    const int used = readVarint(record + at, bytes - at, size);
+    if (used == 0) return std::nullopt;
+    at += used;
+    total += static_cast<std::uint32_t>(size);
+  }
+  if (at != bytes || total > static_cast<std::uint64_t>(std::numeric_limits<int>::max())) return std::nullopt;
+  return static_cast<int>(total);
+}
+
+/// The row's size in tokens over all columns; the size record is checked against FTS5's
+/// own answer at the first row, so a name that leads to another table's records is not used.
+int rowSize(QueryScores& scores, const Fts5ExtensionApi* api, Fts5Context* fts, sqlite3* connection, int& length) {
+  const auto recorded = recordedSize(scores, connection, api->xRowid(fts), api->xColumnCount(fts));
+  if (recorded && scores.sizesChecked) {
+    length = *recorded;
+    return SQLITE_OK;
+  }
+  if (int rc = api->xColumnSize(fts, -1, &length); rc != SQLITE_OK) return rc;
+  if (!scores.sizesChecked) {
+    scores.sizesChecked = true;
+    if (!recorded || *recorded != length) scores.sizeTable.clear();
+  }
+  return SQLITE_OK;
+}
 
 int countRow(const Fts5ExtensionApi*, Fts5Context*, void* rows) {
   ++*static_cast<sqlite3_int64*>(rows);
   return SQLITE_OK;
 }
 
-int startQuery(const Fts5ExtensionApi* api, Fts5Context* fts, std::size_t keep, QueryScores** made) {
+int startQuery(const Fts5ExtensionApi* api, Fts5Context* fts, std::size_t keep, std::string sizeTable,
+               QueryScores** made) {
   auto scores = std::make_unique<QueryScores>();
+  scores->sizeTable = std::move(sizeTable);
   const int phrases = api->xPhraseCount(fts);
   scores->idf.resize(phrases);
   scores->frequency.resize(phrases);
@@ -58,21 +129,28 @@ int startQuery(const Fts5ExtensionApi* api, Fts5Context* fts, std::size_t keep, 
 
 double scoreOf(const QueryScores& scores, double length) {
   double score = 0.0;
+  // A phrase missing from the row adds exactly 0.0 to bm25's sum, so leaving it out
+  // changes no score; a common word comes with many spellings a row seldom holds.
   for (std::size_t i = 0; i < scores.idf.size(); ++i)
-    score += scores.idf[i] * ((scores.frequency[i] * (kK1 + 1.0)) /
-                              (scores.frequency[i] + kK1 * (1 - kB + kB * length / scores.averageLength)));
+    if (scores.frequency[i] != 0.0)
+      score += scores.idf[i] * ((scores.frequency[i] * (kK1 + 1.0)) /
+                                (scores.frequency[i] + kK1 * (1 - kB + kB * length / scores.averageLength)));
   return -1.0 * score;
 }
 
 void bestBm25(const Fts5ExtensionApi* api, Fts5Context* fts, sqlite3_context* context, int count,
               sqlite3_value** values) {
-  if (count != 1 || sqlite3_value_type(values[0]) != SQLITE_INTEGER || sqlite3_value_int64(values[0]) < 0) {
-    sqlite3_result_error(context, "best_bm25 takes the table and the number of rows kept", -1);
+  if (count < 1 || count > 2 || sqlite3_value_type(values[0]) != SQLITE_INTEGER || sqlite3_value_int64(values[0]) < 0 ||
+      (count == 2 && sqlite3_value_type(values[1]) != SQLITE_TEXT)) {
+    sqlite3_result_error(context, "best_bm25 takes the table, the number of rows kept and maybe the table's name", -1);
     return;
   }
   auto* scores = static_cast<QueryScores*>(api->xGetAuxdata(fts, 0));
   if (scores == nullptr) {
-    if (int rc = startQuery(api, fts, static_cast<std::size_t>(sqlite3_value_int64(values[0])), &scores);
+    std::string sizeTable =
+        count == 2 ? reinterpret_cast<const char*>(sqlite3_value_text(values[1])) + std::string("_docsize") : "";
+    if (int rc = startQuery(api, fts, static_cast<std::size_t>(sqlite3_value_int64(values[0])), std::move(sizeTable),
+                            &scores);
         rc != SQLITE_OK)
       return sqlite3_result_error_code(context, rc);
   }
@@ -98,7 +176,8 @@ void bestBm25(const Fts5ExtensionApi* api, Fts5Context* fts, sqlite3_context* co
     if (bound >= scores->best.top()) return sqlite3_result_double(context, bound);
   }
   int length = 0;
-  if (int rc = api->xColumnSize(fts, -1, &length); rc != SQLITE_OK) return sqlite3_result_error_code(context, rc);
+  if (int rc = rowSize(*scores, api, fts, sqlite3_context_db_handle(context), length); rc != SQLITE_OK)
+    return sqlite3_result_error_code(context, rc);
   const double score = scoreOf(*scores, length);
   if (!full) {
     if (scores->keep > 0) scores->best.push(score);

@@ -11,6 +11,9 @@ namespace verdalin::db {
 /// no better than theirs without its size being read. Ordering a query by it with LIMIT n
 /// gives the rows and order of ORDER BY rank LIMIT n, as long as the query scores each
 /// row once, in the order its sorter takes them, and scores no row it then leaves out.
+/// `best_bm25(table, n, 'name')`, with the table's own name, reads the sizes of the rows
+/// from the table's size records directly, which is quicker than FTS5's way and gives the
+/// same sizes; a name whose records disagree with FTS5's at the first row is not used.
 inline constexpr const char* kBestBm25Function = "best_bm25";
 
 /// Adds `best_bm25` to the connection's FTS5.

@@ -27,6 +27,9 @@ class BestBm25Test : public ::testing::Test {
       run("INSERT INTO t (kind, field, content) VALUES ('" + kind + "', '" + field + "', '" + content + "')");
     }
     run("COMMIT");
+    // Another table, whose size records disagree with t's from the first row on.
+    run("CREATE VIRTUAL TABLE u USING fts5(content)");
+    run("INSERT INTO u (content) SELECT 'a b c d e f g h i j k l m n o p' FROM t");
   }
 
   void run(const std::string& sql) {
@@ -69,10 +72,15 @@ TEST_F(BestBm25Test, KeepsTheRowsAndOrderOfRankWithinTheLimit) {
       {R"(content : ("jan"* OR "hans"))", " AND kind IN ('person')", 3},
       {R"(content : ("jan"* OR "hans"))", " AND kind IN ('fact')", 25},
   };
+  // Sizes asked of FTS5, read from t's own size records, or asked of FTS5 again after
+  // another table's records or a missing table were named.
+  const std::vector<std::string> named = {"", ", 't'", ", 'u'", ", 'missing'"};
   for (const auto& [match, filter, limit] : cases) {
     const std::string from = "SELECT rowid FROM t WHERE t MATCH ?1" + filter;
     const auto ranked = rowids(from + " ORDER BY rank LIMIT ?2", match, limit);
-    EXPECT_EQ(rowids(from + " ORDER BY best_bm25(t, ?2) LIMIT ?2", match, limit), ranked) << match << filter << limit;
+    for (const auto& name : named)
+      EXPECT_EQ(rowids(from + " ORDER BY best_bm25(t, ?2" + name + ") LIMIT ?2", match, limit), ranked)
+          << match << filter << limit << name;
   }
 }
 
@@ -80,20 +88,22 @@ TEST_F(BestBm25Test, ScoresEveryRowAsBm25UntilTheLimitIsReached) {
   const std::string match = R"(content : ("jan"* OR "johannes" OR "jantje"))";
   const auto all = rowids("SELECT rowid FROM t WHERE t MATCH ?1", match, 0);
   ASSERT_GT(all.size(), 100u);
-  const std::string differing = "SELECT rowid FROM t WHERE t MATCH ?1 AND best_bm25(t, ?2) IS NOT bm25(t)";
-  EXPECT_TRUE(rowids(differing, match, static_cast<int>(all.size())).empty());
-  // Kept fewer than match: the rows beaten before their turn are not scored in full.
-  EXPECT_FALSE(rowids(differing, match, 10).empty());
+  for (const std::string name : {"", ", 't'"}) {
+    const std::string differing = "SELECT rowid FROM t WHERE t MATCH ?1 AND best_bm25(t, ?2" + name + ") IS NOT bm25(t)";
+    EXPECT_TRUE(rowids(differing, match, static_cast<int>(all.size())).empty()) << name;
+    // Kept fewer than match: the rows beaten before their turn are not scored in full.
+    EXPECT_FALSE(rowids(differing, match, 10).empty()) << name;
+  }
 }
 
 TEST_F(BestBm25Test, RefusesAMissingOrNegativeNumberOfRows) {
-  for (const std::string arguments : {"t", "t, -1", "t, 'ten'", "t, 1, 2"}) {
+  for (const std::string arguments : {"t", "t, -1", "t, 'ten'", "t, 1, 2", "t, 1, 't', 3"}) {
     sqlite3_stmt* raw = nullptr;
     const std::string sql = "SELECT rowid FROM t WHERE t MATCH 'jan' ORDER BY best_bm25(" + arguments + ")";
     ASSERT_EQ(sqlite3_prepare_v2(db.get(), sql.c_str(), -1, &raw, nullptr), SQLITE_OK);
     StatementHandle statement(raw);
     EXPECT_EQ(sqlite3_step(raw), SQLITE_ERROR) << arguments;
-    EXPECT_STREQ(sqlite3_errmsg(db.get()), "best_bm25 takes the table and the number of rows kept");
+    EXPECT_STREQ(sqlite3_errmsg(db.get()), "best_bm25 takes the table, the number of rows kept and maybe the table's name");
   }
 }
 

@@ -11,6 +11,11 @@ import { benchPersonTree, benchPersonTreeName, keptPersonTreeName } from '../per
 import { keptTree } from './keptTrees'
 
 export async function benchSearchTree(home: string, persons: number): Promise<TreeDb> {
+  return treeHost.open(await benchSearchTreeFolder(home, persons))
+}
+
+/** The tree's folder, copied or built, not opened. */
+export async function benchSearchTreeFolder(home: string, persons: number): Promise<string> {
   setActivePinia(createPinia())
   const folder = scratchFolder(home)
   await keptTree(folder, keptPersonTreeName(persons, 'search'), async () => {
@@ -18,5 +23,5 @@ export async function benchSearchTree(home: string, persons: number): Promise<Tr
     await db.executeBatch([...seedStatements(), ...searchIndexRebuildStatements()])
     await treeHost.close(db)
   })
-  return treeHost.open(join(folder, benchPersonTreeName))
+  return join(folder, benchPersonTreeName)
 }

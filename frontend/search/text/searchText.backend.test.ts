@@ -146,7 +146,7 @@ describe('ranking', () => {
   // The same search through FTS5's own ordering of every match.
   const byRank: Pick<TreeDb, 'query'> = {
     query: (sql, params = []) =>
-      sql.includes('best_bm25') ? tree.db.query(sql.replace('ORDER BY best_bm25(search_index, ?)', 'ORDER BY rank'), params.toSpliced(-2, 1)) : tree.db.query(sql, params),
+      sql.includes('best_bm25') ? tree.db.query(sql.replace("ORDER BY best_bm25(search_index, ?, 'search_index')", 'ORDER BY rank'), params.toSpliced(-2, 1)) : tree.db.query(sql, params),
   }
 
   it.each<[string, SearchOptions]>([

@@ -67,9 +67,10 @@ export async function searchText(db: Pick<TreeDb, 'query'>, text: string, option
   // best_bm25 (the back end's) orders as rank, FTS5's bm25, does, ties in index order, but
   // reads the size of only those entries that can still be among the first `limit`: a common
   // word matches a great many entries, and rank reads every one's size and sorts them all.
+  // Given the table's name it reads those sizes from the index's size records itself.
   const rows = await db.query<HitRow>(
     `SELECT entity_type, entity_id, person_id, field, snippet(search_index, 4, char(1), char(2), '…', ${snippetTokens}) AS snip ` +
-      `FROM search_index WHERE search_index MATCH ?${typeFilter} ORDER BY best_bm25(search_index, ?) LIMIT ?`,
+      `FROM search_index WHERE search_index MATCH ?${typeFilter} ORDER BY best_bm25(search_index, ?, 'search_index') LIMIT ?`,
     [matchExpression(clauses), ...types, limit, limit],
   )
   return rows.map((row) => ({ entityType: row.entity_type, entityId: row.entity_id, personId: row.person_id, field: row.field, snippet: row.snip }))

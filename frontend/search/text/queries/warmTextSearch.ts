@@ -1,11 +1,17 @@
-// The first search of a tree would open the full-text index and read the thesaurus table
-// for the first time; both are cheap, so they are done as the tree opens.
+// The first search of a tree would open the full-text index, read the thesaurus table
+// and find the index's pages on disk only, when the system has not read the file
+// lately; reading them costs a fraction of a second of a large tree's opening.
 import type { TreeDb } from '@/tree/TreeDb'
 
-/** Opens the full-text index (a match of nothing) and reads the thesaurus table as a search does; answers nothing. */
+/**
+ * Opens the full-text index (a match of nothing), reads the thesaurus table as a search
+ * does and reads every page of the index's word lists and of their directory; answers nothing.
+ */
 export async function warmTextSearch(db: Pick<TreeDb, 'query'>): Promise<void> {
   await db.query(
     "SELECT (SELECT count(*) FROM name_variants WHERE lower(variant) = '' OR lower(canonical) = '') AS forms, " +
-      `(SELECT count(*) FROM search_index WHERE search_index MATCH '""') AS hits`,
+      `(SELECT count(*) FROM search_index WHERE search_index MATCH '""') AS hits, ` +
+      // length() of each block reads its page; the blocks are smaller than a page, so none overflows.
+      '(SELECT sum(length(block)) FROM search_index_data) AS lists, (SELECT count(pgno) FROM search_index_idx) AS terms',
   )
 }
