@@ -40,7 +40,6 @@ describe('packed rows', () => {
     ['texts with letters beyond Latin-1 beside ones without', Array.from({ length: 12 }, (_, i) => ({ name: [`Jan ${i}`, 'Łukasz', 'Zoë ÿ', '😀', null, undefined][i % 6] }))],
     ['a text beyond Latin-1 first and last, one letter each', Array.from({ length: 9 }, (_, i) => ({ name: i === 0 ? 'ł' : i === 8 ? `Ā${i}` : `n${i}` }))],
     ['texts with letters the Latin-1 decoder reads otherwise', Array.from({ length: 10 }, (_, i) => ({ text: i % 3 === 0 ? `a\u0080b\u009f${i}` : i === 4 ? `Ł${i}` : `t${i}\u00a0\u00ff` }))],
-    ['plain texts up to \\u007f beside one with \\u0080', Array.from({ length: 9 }, (_, i) => ({ text: i === 6 ? `\u0080${i}` : `\u007f${i}\u0001` }))],
     ['texts beside nulls, missing values and empty texts', Array.from({ length: 12 }, (_, i) => ({ page: [`Akte ${i}`, null, '', undefined][i % 4], text: i === 11 ? null : `r${i}` }))],
     ['texts beside a number and a truth value', Array.from({ length: 10 }, (_, i) => ({ a: i === 4 ? 4 : `t${i}`, b: i === 9 ? true : `u${i}` }))],
     ['texts that are empty or missing only', Array.from({ length: 10 }, (_, i) => ({ a: i < 5 ? '' : undefined, b: i % 2 ? '' : null }))],

@@ -87,8 +87,6 @@ const NO_TEXT = { none: 1, missing: 2, wide: 3 } as const
 
 /** Letters from here on the engine keeps at two bytes each, and every letter of a text with one of them. */
 const WIDE_FROM = 0x100
-/** Letters below this are the same in every decoding a page offers. */
-const PLAIN_BELOW = 0x80
 /** Letters made into a text by one call: a call takes each as an argument. */
 const LETTERS_PER_CALL = 8192
 
@@ -107,26 +105,19 @@ function textColumn(values: Value[]): Column | null {
   let gaps: Uint8Array | null = null
   let wide: Map<number, string> | null = null
   let end = 0
-  let highest = 0
   for (let row = 0; row < values.length; row++) {
     const value = values[row]
     if (typeof value === 'string') {
       if (end + value.length > joinLetters.length) joinLetters = grownBytes(joinLetters, end + value.length, end)
       const letters = joinLetters
       let at = end
-      let high = highest
       for (let i = 0; i < value.length && at >= 0; i++) {
         const code = value.charCodeAt(i)
         if (code >= WIDE_FROM) at = -1
-        else {
-          letters[at++] = code
-          high |= code
-        }
+        else letters[at++] = code
       }
-      if (at >= 0) {
-        end = at
-        highest = high
-      } else {
+      if (at >= 0) end = at
+      else {
         ;(wide ??= new Map()).set(row, value)
         ;(gaps ??= new Uint8Array(values.length))[row] = NO_TEXT.wide
       }
@@ -134,18 +125,11 @@ function textColumn(values: Value[]): Column | null {
     else return null
     ends[row] = end
   }
-  return { kind: 'text', text: oneByteText(joinLetters, end, highest < PLAIN_BELOW), ends, gaps, wide }
+  return { kind: 'text', text: oneByteText(joinLetters, end), ends, gaps, wide }
 }
 
-const plainLetters = new TextDecoder()
-
-/**
- * The first `length` letters as a text of one byte a letter. Plain letters are decoded
- * in one call: in a page such a text is kept outside the heap the collector walks, and
- * it is made many times faster than from the letters as arguments.
- */
-function oneByteText(letters: Uint8Array, length: number, plain: boolean): string {
-  if (plain) return plainLetters.decode(letters.subarray(0, length))
+/** The first `length` letters as a text of one byte a letter. */
+function oneByteText(letters: Uint8Array, length: number): string {
   const pieces: string[] = []
   for (let from = 0; from < length; from += LETTERS_PER_CALL) {
     pieces.push(String.fromCharCode.apply(null, letters.subarray(from, Math.min(length, from + LETTERS_PER_CALL)) as unknown as number[]))
