@@ -66,7 +66,7 @@ class LinkedParents {
   }
 }
 
-/** Adds the link of a child to one parent, a partner of `relationship`, unless the child has it already; says whether it was added. */
+/** Adds the link of a child to one parent, a partner of the family `relationshipId` names, unless the child has it already; says whether it was added. */
 function addParentLink(
   context: ImportContext,
   line: GedcomNode,
