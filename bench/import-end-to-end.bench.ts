@@ -23,7 +23,8 @@
 // "export-e2e-N-person-tree"; that tree stores no GEDCOM identifiers, so every one is drawn.
 // BENCH_TRACE=file.json writes a Chromium trace of the import (the wizard's analysis and
 // commit, with the collector's events and sampled stacks) to that file, to read what the
-// page's longest tasks were made of.
+// page's longest tasks were made of. BENCH_IMPORT_ONLY=1 stops after the import's own
+// figures: no SQLite floor, no export, no channel rates (a third of a run at 1,000,000).
 
 import { copyFileSync, statSync, writeFileSync } from 'node:fs'
 import { join } from 'node:path'
@@ -164,6 +165,7 @@ async function measure(persons: number): Promise<void> {
   lines.push(`import-e2e-${persons}-page-heap-peak: ${Math.max(analysisHeap, commitHeap)} MB (analysis ${analysisHeap} MB, commit ${commitHeap} MB)`)
   lines.push(`import-e2e-${persons}-longest-task: analysis ${analysisTask} ms, commit ${commitTask} ms`)
   lines.push(`import-e2e-${persons}-file: ${Math.round(statSync(file).size / 1e6)} MB`)
+  if (process.env.BENCH_IMPORT_ONLY) return context.close()
   const floor = sqliteFloorMs(join(await openTreePath(page), 'tree.sqlite'), folder)
   lines.push(`import-e2e-${persons}-sqlite-floor: ${Math.round(floor)} ms (import ${(done / floor).toFixed(2)}×, commit ${((done - analysed) / floor).toFixed(2)}×)`)
   await page.getByTestId('import-wizard').getByTestId('import-keep').click()

@@ -14,21 +14,19 @@ const latin1 = new TextDecoder('latin1')
 
 const nibble = (code: number) => (code < NIBBLE.length ? NIBBLE[code] : -1)
 
+/** Where each byte's two hex digits start in a UUID's text. */
+const DIGIT_PAIRS = [0, 2, 4, 6, 9, 11, 14, 16, 19, 21, 24, 26, 28, 30, 32, 34]
+
 /** Writes a UUID's 16 bytes at `at`; false, with some of them written, when the text is none. */
 export function writeUuid(text: string, bytes: Uint8Array, at: number): boolean {
   if (text.length !== UUID_LENGTH) return false
-  let out = at
-  for (let i = 0; i < UUID_LENGTH; i += 2) {
-    if (DASHES.includes(i)) {
-      if (text.charCodeAt(i) !== DASH) return false
-      // The digit pair starts just after the dash.
-      i--
-      continue
-    }
+  for (const dash of DASHES) if (text.charCodeAt(dash) !== DASH) return false
+  for (let pair = 0; pair < UUID_BYTES; pair++) {
+    const i = DIGIT_PAIRS[pair]
     const high = nibble(text.charCodeAt(i))
     const low = nibble(text.charCodeAt(i + 1))
     if (high < 0 || low < 0) return false
-    bytes[out++] = (high << 4) | low
+    bytes[at + pair] = (high << 4) | low
   }
   return true
 }

@@ -1,10 +1,9 @@
-// Pass 6: CHIL lines become one parent link per partner of the family.
+// CHIL lines become one parent link per partner of the family.
 
 import { childLinkTypeOfWord, NO_NODE, type GedcomNode } from '../gedcom'
 import { stepEnds, type Steps } from '@/shell/lib/pacer'
 import type { ImportContext } from './importContext'
-import type { ImportRow } from './importModel'
-import type { MappedFamily } from './families'
+import type { FamilyPartners } from './families'
 import { firstChild, pointedRecord, readQuality, VOID_RECORD } from './nodeValues'
 
 /** _QUAYHUSB or _QUAYWIFE under a CHIL line: the certainty of the link to that parent, 3 without. */
@@ -25,32 +24,56 @@ function linkType(context: ImportContext, line: GedcomNode, tag: string): string
 }
 
 /**
- * The parents a child is already linked to in this import: the family that
- * linked it first, whose partners are those parents, and a list of parent ids
- * once a second family links it. Nearly every child has one family, and a
- * list per child would be held through the whole pass.
+ * The parents each child is already linked to in this import, by the child's
+ * number among the persons: the number of the family that linked it first, whose
+ * partners are those parents, and a list of parents' numbers once a second family
+ * links it. Nearly every child has one family, and a list per child would be held
+ * through the whole pass.
  */
-type LinkedParents = ImportRow | string[]
+class LinkedParents {
+  private readonly firstFamilies: Int32Array
+  private readonly lists = new Map<number, number[]>()
 
-function isLinked(parents: LinkedParents | undefined, parentId: string): boolean {
-  if (parents === undefined) return false
-  if (Array.isArray(parents)) return parents.includes(parentId)
-  return parents.person1_id === parentId || parents.person2_id === parentId
+  constructor(
+    persons: number,
+    private readonly partners: FamilyPartners,
+  ) {
+    this.firstFamilies = new Int32Array(persons).fill(-1)
+  }
+
+  isLinked(child: number, parent: number): boolean {
+    const list = this.lists.get(child)
+    if (list !== undefined) return list.includes(parent)
+    const family = this.firstFamilies[child]
+    return family >= 0 && (this.partners.husbands[family] === parent || this.partners.wives[family] === parent)
+  }
+
+  /** Notes that `family` linked the child, and which of its partners it added. */
+  link(child: number, family: number, father: number, mother: number, fatherAdded: boolean, motherAdded: boolean): void {
+    const first = this.firstFamilies[child]
+    if (first < 0) {
+      this.firstFamilies[child] = family
+      return
+    }
+    if (!fatherAdded && !motherAdded) return
+    let list = this.lists.get(child)
+    if (list === undefined) {
+      list = [this.partners.husbands[first], this.partners.wives[first]].filter((parent) => parent >= 0)
+      this.lists.set(child, list)
+    }
+    if (fatherAdded) list.push(father)
+    if (motherAdded) list.push(mother)
+  }
 }
 
-function parentIds(parents: LinkedParents): string[] {
-  if (Array.isArray(parents)) return parents
-  return [parents.person1_id, parents.person2_id].filter((id) => typeof id === 'string')
-}
-
-/** Adds the link of a child to one parent, a partner of `relationship`, unless the child has it already; says whether it was added. */
+/** Adds the link of a child to one parent, a partner of the family `relationshipId` names, unless the child has it already; says whether it was added. */
 function addParentLink(
   context: ImportContext,
   line: GedcomNode,
   linked: boolean,
   childId: string,
   parentId: string,
-  relationship: ImportRow,
+  relationshipId: string,
   link: { type: string; certainty: number },
   childOrder: number,
 ): boolean {
@@ -63,49 +86,48 @@ function addParentLink(
     child_id: childId,
     parent_id: parentId,
     type: link.type,
-    relationship_id: relationship.id,
+    relationship_id: relationshipId,
     certainty: link.certainty,
     child_order: childOrder,
   })
   return true
 }
 
-export function* mapChildren(context: ImportContext, families: MappedFamily[]): Steps<void> {
-  // By the child's number among the persons: a list, where a map by id grows by copying.
-  const linked = new Array<LinkedParents | undefined>(context.personIds.count)
-  for (let i = 0; i < families.length; i++) {
+/** The families are the FAM records with an xref, in the order of their numbers in `relationshipIds`. */
+export function* mapChildren(context: ImportContext, records: GedcomNode[], partners: FamilyPartners): Steps<void> {
+  const { personIds } = context
+  const linked = new LinkedParents(personIds.count, partners)
+  let family = -1
+  for (let i = 0; i < records.length; i++) {
     if (stepEnds(i)) yield
-    const { record, relationship } = families[i]
-    const relationshipId = relationship.id as string
+    const record = records[i]
+    if (record.tag !== 'FAM' || !record.xref) continue
+    family++
+    const relationshipId = context.recordId(record)
+    const father = partners.husbands[family]
+    const mother = partners.wives[family]
+    const fatherId = father < 0 ? null : personIds.idAt(father)
+    const motherId = mother < 0 ? null : personIds.idAt(mother)
     let childOrder = 0
     const { store } = record
     for (let index = store.firstChild(record.index); index !== NO_NODE; index = store.nextSibling(index)) {
       if (store.tagOf(index) !== 'CHIL' || store.isDone(index)) continue
       const line = store.node(index)
       context.consume(line)
-      const child = pointedRecord(store, index, context.personIds)
+      const child = pointedRecord(store, index, personIds)
       if (child < 0) {
         if (child !== VOID_RECORD) context.warn('missing-person', `Kind ${line.value} bestaat niet`, line.line, { pointer: line.value }, 'missing-child')
         continue
       }
-      const childId = context.personIds.idAt(child)
+      const childId = personIds.idAt(child)
       const fatherLink = { type: linkType(context, line, '_FREL'), certainty: certainty(context, line, '_QUAYHUSB') }
       const motherLink = { type: linkType(context, line, '_MREL'), certainty: certainty(context, line, '_QUAYWIFE') }
-      const father = relationship.person1_id as string | null
-      const mother = relationship.person2_id as string | null
-      const before = linked[child]
-      const fatherAdded = father !== null && addParentLink(context, line, isLinked(before, father), childId, father, relationship, fatherLink, childOrder)
+      const fatherAdded = fatherId !== null && addParentLink(context, line, linked.isLinked(child, father), childId, fatherId, relationshipId, fatherLink, childOrder)
       const motherAdded =
-        mother !== null &&
-        addParentLink(context, line, isLinked(before, mother) || (fatherAdded && mother === father), childId, mother, relationship, motherLink, childOrder)
+        motherId !== null &&
+        addParentLink(context, line, linked.isLinked(child, mother) || (fatherAdded && mother === father), childId, motherId, relationshipId, motherLink, childOrder)
       // The partners of this family stand for the parents of a child no family linked before.
-      if (before === undefined) linked[child] = relationship
-      else if (fatherAdded || motherAdded) {
-        const parents = parentIds(before)
-        if (fatherAdded) parents.push(father!)
-        if (motherAdded) parents.push(mother!)
-        linked[child] = parents
-      }
+      linked.link(child, family, father, mother, fatherAdded, motherAdded)
       context.storeRemainder(line, 'relationship', relationshipId)
       childOrder++
     }

@@ -112,6 +112,31 @@ describe('families', () => {
     ])
   })
 
+  // I1 lists F2 before F1 and I2 lists F1 before F2: whose lines order a family depends on its partners.
+  it.each([
+    ['a husband: his lines', ['1 HUSB @I1@', '1 WIFE @I2@'], ['1 HUSB @I1@', '1 WIFE @I2@'], [1, 0]],
+    ['no husband: the wife\'s lines', ['1 WIFE @I2@'], ['1 WIFE @I2@'], [0, 1]],
+    ['a husband who does not exist: the wife\'s lines', ['1 HUSB @I9@', '1 WIFE @I2@'], ['1 HUSB @VOID@', '1 WIFE @I2@'], [0, 1]],
+    ['the person only as the wife of a family with a husband: the husband\'s lines', ['1 HUSB @I2@', '1 WIFE @I1@'], ['1 HUSB @I2@', '1 WIFE @I1@'], [0, 1]],
+    ['no partners: the first place', [], [], [0, 0]],
+  ])('orders the partners of a family with %s', (_, first, second, orders) => {
+    const model = mapLines(
+      ...HEAD,
+      '0 @I1@ INDI',
+      '1 FAMS @F2@',
+      '1 FAMS @F1@',
+      '0 @I2@ INDI',
+      '1 FAMS @F1@',
+      '1 FAMS @F2@',
+      '0 @F1@ FAM',
+      ...first,
+      '0 @F2@ FAM',
+      ...second,
+      '0 TRLR',
+    )
+    expect(model.rows.relationships.map((relationship) => relationship.sort_order)).toEqual(orders)
+  })
+
   it('finds the persons and families pointed to past records without an xref or with one used before', () => {
     const model = mapLines(
       ...HEAD,

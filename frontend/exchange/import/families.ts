@@ -1,5 +1,5 @@
-// Pass 4: FAM records become relationships with their type and family events;
-// pass 5: the partner order of every person from its FAMS lines.
+// The partners of every family and the partner order of every person from its FAMS
+// lines; then FAM records become relationships with their type and family events.
 
 import { NO_NODE, type GedcomNode } from '../gedcom'
 import { addCitation } from './citations'
@@ -26,9 +26,39 @@ const TYPE_BY_KINDS: Readonly<Record<string, string>> = {
   unknown: 'unknown',
 }
 
-export interface MappedFamily {
-  record: GedcomNode
-  relationship: ImportRow
+/**
+ * The partners of the families by the families' numbers in `relationshipIds`: the
+ * number in `personIds` of the first HUSB and WIFE line's person, -1 for none. A
+ * large file has half a million families, and a row object with its ids held for
+ * each through the passes after theirs took a hundred megabytes and more.
+ */
+export interface FamilyPartners {
+  husbands: Int32Array
+  wives: Int32Array
+  /** The partner order of each family's relationship. */
+  sortOrders: Int32Array
+}
+
+function partnerNumber(context: ImportContext, line: GedcomNode | undefined): number {
+  if (!line) return -1
+  const person = pointedRecord(line.store, line.index, context.personIds)
+  return person >= 0 ? person : -1
+}
+
+/** The families' partners, without a word about pointers that reach no one: the families' own pass gives those. */
+export function* familyPartners(context: ImportContext, records: GedcomNode[]): Steps<FamilyPartners> {
+  const count = context.relationshipIds.count
+  const partners: FamilyPartners = { husbands: new Int32Array(count), wives: new Int32Array(count), sortOrders: new Int32Array(count) }
+  let family = 0
+  for (let i = 0; i < records.length; i++) {
+    if (stepEnds(i)) yield
+    const record = records[i]
+    if (record.tag !== 'FAM' || !record.xref) continue
+    partners.husbands[family] = partnerNumber(context, firstChild(record, 'HUSB'))
+    partners.wives[family] = partnerNumber(context, firstChild(record, 'WIFE'))
+    family++
+  }
+  return partners
 }
 
 function partnerOf(context: ImportContext, line: GedcomNode | undefined): string | null {
@@ -74,7 +104,7 @@ function mapFamilyEvent(context: ImportContext, event: GedcomNode, id: string, k
   return false
 }
 
-function mapFamily(context: ImportContext, family: GedcomNode, id: string, xref: string | null): ImportRow {
+function mapFamily(context: ImportContext, family: GedcomNode, id: string, xref: string | null, sortOrder: number): void {
   context.consume(family)
   context.owns(family, 'relationship', id)
   const husband = firstChild(family, 'HUSB')
@@ -85,7 +115,7 @@ function mapFamily(context: ImportContext, family: GedcomNode, id: string, xref:
     person1_id: partnerOf(context, husband),
     person2_id: partnerOf(context, wife),
     certainty: 3,
-    sort_order: 0,
+    sort_order: sortOrder,
     gedcom_xref: xref,
     created_at: context.now,
     updated_at: context.now,
@@ -117,40 +147,35 @@ function mapFamily(context: ImportContext, family: GedcomNode, id: string, xref:
   const onlyKind = kinds.size === 0 ? '' : kinds.size === 1 ? [...kinds][0] : 'several'
   relationship.type = TYPE_BY_KINDS[onlyKind] ?? 'marriage'
   context.rows.add('relationships', relationship)
-  return relationship
 }
 
 /** The families in file order, which is the order of their numbers in `relationshipIds`. */
-export function* mapFamilies(context: ImportContext, records: GedcomNode[], xrefOf: (record: GedcomNode) => string | null): Steps<MappedFamily[]> {
-  const families: MappedFamily[] = []
+export function* mapFamilies(context: ImportContext, records: GedcomNode[], xrefOf: (record: GedcomNode) => string | null, partners: FamilyPartners): Steps<void> {
+  let number = 0
   for (let i = 0; i < records.length; i++) {
     if (stepEnds(i)) yield
     const family = records[i]
     if (family.tag !== 'FAM' || !family.xref) continue
-    const relationship = mapFamily(context, family, context.recordId(family), xrefOf(family))
-    families.push({ record: family, relationship })
+    mapFamily(context, family, context.recordId(family), xrefOf(family), partners.sortOrders[number++])
   }
-  return families
 }
 
 /**
- * Pass 5: a couple's order follows the FAMS lines of the husband, or of the wife
- * without one. `families` are in the order of their numbers in `relationshipIds`.
+ * A couple's order follows the FAMS lines of the husband, or of the wife without
+ * one; made before the relationships, so that each is final when made. The persons
+ * with an xref, in file order, are `individuals`: the order of their numbers in
+ * `personIds`.
  */
-export function* orderPartners(context: ImportContext, individuals: GedcomNode[], families: MappedFamily[]): Steps<void> {
-  for (let i = 0; i < individuals.length; i++) {
-    if (stepEnds(i)) yield
-    const person = individuals[i]
-    const id = context.recordId(person)
+export function* orderPartners(context: ImportContext, individuals: GedcomNode[], partners: FamilyPartners): Steps<void> {
+  const { husbands, wives, sortOrders } = partners
+  for (let person = 0; person < individuals.length; person++) {
+    if (stepEnds(person)) yield
     let position = 0
-    const { store } = person
-    for (let line = store.firstChild(person.index); line !== NO_NODE; line = store.nextSibling(line)) {
+    const { store, index } = individuals[person]
+    for (let line = store.firstChild(index); line !== NO_NODE; line = store.nextSibling(line)) {
       if (store.tagOf(line) !== 'FAMS') continue
       const family = pointedRecord(store, line, context.relationshipIds)
-      const relationship = family < 0 ? undefined : families[family].relationship
-      if (relationship && (relationship.person1_id === id || (relationship.person1_id === null && relationship.person2_id === id))) {
-        relationship.sort_order = position
-      }
+      if (family >= 0 && (husbands[family] === person || (husbands[family] < 0 && wives[family] === person))) sortOrders[family] = position
       position++
     }
   }

@@ -5,7 +5,7 @@ import type { GedcomDocument, GedcomNode, SkippedLine } from '../gedcom'
 import { MAX_LEVEL, MAX_LINE_LENGTH } from '../gedcom'
 import { factOwnersOf, mapAssociations, type SetAside } from './associations'
 import { mapChildren } from './children'
-import { mapFamilies, orderPartners } from './families'
+import { familyPartners, mapFamilies, orderPartners } from './families'
 import { runSteps, stepEnds, type Steps } from '@/shell/lib/pacer'
 import { ImportContext } from './importContext'
 import { emptyImportRows, type ImportModel, type ImportOptions, type ImportTable, type TargetType } from './importModel'
@@ -81,7 +81,11 @@ export function mapGedcomToRows(document: GedcomDocument, options: ImportOptions
 
 /** The mapping in steps of a few hundred records. */
 export function* mapGedcomToRowsSteps(document: GedcomDocument, options: ImportOptions = {}): Steps<ImportModel> {
-  const context = new ImportContext(options, expectedRowCounts(document.nodes))
+  const context = new ImportContext(options, yield* expectedRowCounts(document.nodes))
+  return yield* context.rows.packedBetween(mapDocument(context, document, options))
+}
+
+function* mapDocument(context: ImportContext, document: GedcomDocument, options: ImportOptions): Steps<ImportModel> {
   context.filesAreUris = document.version === '7.0'
   context.typesRequired = document.version === '7.0'
   for (const skipped of document.malformed) warnSkipped(context, skipped)
@@ -108,9 +112,10 @@ export function* mapGedcomToRowsSteps(document: GedcomDocument, options: ImportO
     const count = context.missingFamilies.length
     context.warn('missing-family', `${count} verwijzing(en) naar een gezin dat niet bestaat (FAMC of FAMS) zijn overgeslagen`, firstMissing, { count })
   }
-  const families = yield* mapFamilies(context, records, ownXref)
-  yield* orderPartners(context, individuals, families)
-  yield* mapChildren(context, families)
+  const partners = yield* familyPartners(context, records)
+  yield* orderPartners(context, individuals, partners)
+  yield* mapFamilies(context, records, ownXref, partners)
+  yield* mapChildren(context, records, partners)
   if (setAside.length > 0) yield* context.indexFacts(factOwnersOf(context, setAside))
   mapAssociations(context, setAside)
   for (let i = 0; i < individuals.length; i++) {

@@ -1,4 +1,5 @@
 import { describe, expect, it } from 'vitest'
+import { uuidV7 } from '@/tree/uuid'
 import { RecordIds } from './recordIds'
 
 describe('RecordIds', () => {
@@ -26,5 +27,14 @@ describe('RecordIds', () => {
     const ids = new RecordIds()
     expect([ids.add('I1', 'first'), ids.add('I2', 'other'), ids.add('I1', 'second')]).toEqual([true, true, false])
     expect([ids.idOf('I1'), ids.idAt(2), ids.count]).toEqual(['first', 'second', 3])
+  })
+
+  it('gives back each id as it was given, ids of a UUID\'s shape and others alike', () => {
+    const uuids = uuidV7.many(70)
+    const given = uuids.map((id, i) => (i === 3 ? id.toUpperCase() : i === 9 ? `${id.slice(0, 35)}g` : i === 20 ? id.replaceAll('-', '') : i === 31 ? `x${i}` : id))
+    const ids = new RecordIds(4)
+    given.forEach((id, i) => ids.add(`I${i}`, id))
+    expect(given.map((_, i) => ids.idAt(i))).toEqual(given)
+    expect([ids.idOf('I3'), ids.idOf('I31'), ids.idOf('I69'), ids.count]).toEqual([given[3], 'x31', given[69], 70])
   })
 })

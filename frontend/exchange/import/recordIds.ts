@@ -3,6 +3,9 @@
 // records of its kind, so a pass can keep something per record in a list
 // instead of in a map by id: a large file has a hundred thousand of them.
 
+import { grownBytes } from '@/shell/lib/grownBytes'
+import { readUuid, UUID_BYTES, writeUuid } from '@/tree/uuidBytes'
+
 /** Room for this many records before the table grows, unless told to expect more. */
 const FEWEST_RECORDS = 32
 
@@ -28,19 +31,28 @@ export class RecordIds {
   private slots: Int32Array
   private reachable = 0
   private readonly xrefs: string[] = []
-  private readonly ids: string[] = []
+  /**
+   * The ids by record number as 16 bytes each: a million-person file holds one and a
+   * half million of them through the whole mapping, as texts over 80 MB of the
+   * page's heap. An id that is no UUID's text is kept whole in `otherIds`.
+   */
+  private idBytes: Uint8Array
+  private readonly otherIds = new Map<number, string>()
 
   /** `expected` records of the kind, so a large file seldom grows the table. */
   constructor(expected = 0) {
     let size = FEWEST_RECORDS * 2
     while (size < expected * 2) size *= 2
     this.slots = new Int32Array(size)
+    this.idBytes = new Uint8Array(Math.max(FEWEST_RECORDS, expected) * UUID_BYTES)
   }
 
   /** Adds the next record of the kind; false when an earlier record has its xref, which pointers then reach. */
   add(xref: string, id: string): boolean {
-    const number = this.ids.length
-    this.ids.push(id)
+    const number = this.xrefs.length
+    const at = number * UUID_BYTES
+    if (at + UUID_BYTES > this.idBytes.length) this.idBytes = grownBytes(this.idBytes, at + UUID_BYTES, at)
+    if (!writeUuid(id, this.idBytes, at)) this.otherIds.set(number, id)
     this.xrefs.push(xref)
     if (this.numberIn(xref, 0, xref.length) >= 0) return false
     // Kept at most half full, so a search soon meets a free slot.
@@ -67,16 +79,21 @@ export class RecordIds {
   /** The id of the record that pointers to `xref` reach. */
   idOf(xref: string): string | undefined {
     const number = this.numberOf(xref)
-    return number < 0 ? undefined : this.ids[number]
+    return number < 0 ? undefined : this.idAt(number)
   }
 
+  /** A text of its own at each call. */
   idAt(number: number): string {
-    return this.ids[number]
+    if (this.otherIds.size > 0) {
+      const other = this.otherIds.get(number)
+      if (other !== undefined) return other
+    }
+    return readUuid(this.idBytes, number * UUID_BYTES)
   }
 
   /** Every record of the kind, those whose xref an earlier record has included. */
   get count(): number {
-    return this.ids.length
+    return this.xrefs.length
   }
 
   private rehash(size: number): void {

@@ -9,14 +9,20 @@ import { IMPORT_TABLES, type ImportRow, type ImportRows, type ImportTable } from
 import { PERSON_FACT_TAGS } from './individuals'
 import { PACKED_CHUNK_ROWS, PackedTable, type PackedRows } from './packedRows'
 
+const NODES_PER_STEP_MASK = (1 << 20) - 1
+
 /**
  * About how many rows the large tables get, from how often their tags occur in
  * the file; a little too many costs a slot each until the lists are cut. Every
  * other table starts empty and grows.
  */
-export function expectedRowCounts(store: NodeStore): Partial<Record<ImportTable, number>> {
+export function* expectedRowCounts(store: NodeStore): Steps<Partial<Record<ImportTable, number>>> {
   const perTag = new Int32Array(store.tagNames.length)
-  for (let index = 0; index < store.count; index++) perTag[store.tags[index]]++
+  for (let index = 0; index < store.count; index++) {
+    // A million persons' file has twenty million nodes.
+    if ((index & NODES_PER_STEP_MASK) === NODES_PER_STEP_MASK) yield
+    perTag[store.tags[index]]++
+  }
   const count = (tag: string) => {
     const index = store.tagNames.indexOf(tag)
     return index < 0 ? 0 : perTag[index]
@@ -37,10 +43,10 @@ export function expectedRowCounts(store: NodeStore): Partial<Record<ImportTable,
 /**
  * The tables whose rows nothing changes once they are a chunk behind the last one
  * added, so that they can be packed as the mapping goes. The mapping changes
- * relationships (their order), links to religions and places after making them.
+ * links to religions and places after making them.
  */
 const PACKED_AS_MADE: ReadonlySet<ImportTable> = new Set([
-  'persons', 'names', 'facts', 'fact_participants', 'citations', 'notes', 'parent_child', 'media_links', 'todos', 'links', 'extensions',
+  'persons', 'names', 'relationships', 'facts', 'fact_participants', 'citations', 'notes', 'parent_child', 'media_links', 'todos', 'links', 'extensions',
 ])
 
 /**
@@ -51,6 +57,8 @@ interface RowList {
   rows: ImportRow[]
   count: number
   packed: PackedTable | null
+  /** Listed among the tables with a chunk to pack. */
+  due: boolean
 }
 
 /**
@@ -62,6 +70,8 @@ interface RowList {
  */
 export class RowTables {
   private readonly lists: Map<ImportTable, RowList>
+  /** Tables with an older chunk to pack, packed between the mapping's steps (`packedBetween`). */
+  private readonly due: RowList[] = []
 
   /** `packAsMade`: the large tables are packed as they grow, and the rows come out `packedSteps`. */
   constructor(expected: Partial<Record<ImportTable, number>> = {}, packAsMade = false) {
@@ -69,7 +79,7 @@ export class RowTables {
       IMPORT_TABLES.map((table) => {
         const packed = packAsMade && PACKED_AS_MADE.has(table)
         const slots = packed ? 2 * PACKED_CHUNK_ROWS : (expected[table] ?? 0)
-        return [table, { rows: new Array(slots), count: 0, packed: packed ? new PackedTable() : null }]
+        return [table, { rows: new Array(slots), count: 0, packed: packed ? new PackedTable() : null, due: false }]
       }),
     )
   }
@@ -77,11 +87,40 @@ export class RowTables {
   add(table: ImportTable, row: ImportRow): void {
     const list = this.lists.get(table)!
     list.rows[list.count++] = row
-    // Two chunks listed: the older one is packed, the latest stays open to change.
-    if (list.packed !== null && list.count === 2 * PACKED_CHUNK_ROWS) {
-      list.packed.append(list.rows.slice(0, PACKED_CHUNK_ROWS))
-      list.rows.copyWithin(0, PACKED_CHUNK_ROWS)
-      list.count = PACKED_CHUNK_ROWS
+    // Two chunks listed: the older one is due to be packed, the latest stays open to change.
+    if (list.packed !== null && list.count >= 2 * PACKED_CHUNK_ROWS && !list.due) {
+      list.due = true
+      this.due.push(list)
+    }
+  }
+
+  /**
+   * Packs one due chunk; false when none is due. Tables of one row per person
+   * fill their chunks together: packed where they fill, their chunks made one step
+   * that blocked the page for a fifth of a second at a million persons.
+   */
+  private packOneDue(): boolean {
+    const list = this.due[0]
+    if (list === undefined) return false
+    list.packed!.append(list.rows.slice(0, PACKED_CHUNK_ROWS))
+    const listed = list.count
+    list.rows.copyWithin(0, PACKED_CHUNK_ROWS, listed)
+    list.count = listed - PACKED_CHUNK_ROWS
+    list.rows.fill(undefined as unknown as ImportRow, list.count, listed)
+    if (list.count < 2 * PACKED_CHUNK_ROWS) {
+      list.due = false
+      this.due.shift()
+    }
+    return true
+  }
+
+  /** The steps with the chunks due packed between them, one chunk a step. */
+  *packedBetween<T>(steps: Steps<T>): Steps<T> {
+    for (;;) {
+      const next = steps.next()
+      if (next.done) return next.value
+      yield
+      while (this.packOneDue()) yield
     }
   }
 
@@ -118,6 +157,7 @@ export class RowTables {
 
   /** Every table packed, in steps: the rows still listed are packed after the others and let go. */
   *packedSteps(): Steps<PackedRows> {
+    while (this.packOneDue()) yield
     const packed = {} as PackedRows
     for (const table of IMPORT_TABLES) {
       const list = this.lists.get(table)!
