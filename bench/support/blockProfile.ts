@@ -1,7 +1,9 @@
 // Where the long blocks of a run go: a processor profile taken during the run, cut at
 // each block the ticker saw, and told as the collection pauses inside and the
 // functions of our own code that held the thread. On with BENCH_PLACE_BLOCKS=<ms>: every
-// block longer than that is printed after the run.
+// block longer than that is printed after the run; BENCH_PROFILE_OUT=<file> keeps the
+// profile, BENCH_TRACE_GC=1 prints every collection.
+import { writeFileSync } from 'node:fs'
 import { Session } from 'node:inspector/promises'
 import { setFlagsFromString } from 'node:v8'
 
@@ -34,6 +36,12 @@ export async function startProfile(): Promise<() => Promise<(blocks: SeenBlock[]
   // Each collection, with the time since the start in ms: the work a collection does
   // between its pauses is not among the pauses the run reports.
   if (process.env.BENCH_TRACE_GC) setFlagsFromString('--trace-gc')
+  const profileFrom = performance.now()
+  // BENCH_PLACE_PROFILE=0 gives the blocks' times and pauses alone: a profile moves some blocks.
+  if (process.env.BENCH_PLACE_PROFILE === '0') {
+    const none: Profile = { nodes: [], startTime: 0, samples: [], timeDeltas: [] }
+    return async () => (blocks) => blocks.map((block) => describe(none, block, 0, profileFrom))
+  }
   const session = new Session()
   session.connect()
   await session.post('Profiler.enable')
@@ -43,8 +51,10 @@ export async function startProfile(): Promise<() => Promise<(blocks: SeenBlock[]
   return async () => {
     const { profile } = (await session.post('Profiler.stop')) as { profile: Profile }
     session.disconnect()
+    // The whole profile, for the browser's developer tools.
+    if (process.env.BENCH_PROFILE_OUT) writeFileSync(process.env.BENCH_PROFILE_OUT, JSON.stringify(profile))
     const offset = clockOffset()
-    return (blocks) => blocks.map((block) => describe(profile, block, offset))
+    return (blocks) => blocks.map((block) => describe(profile, block, offset, profileFrom))
   }
 }
 
@@ -52,7 +62,7 @@ const own = (url: string) => url.includes('/frontend/') || url.includes('/bench/
 const frameName = ({ callFrame: { functionName, url, lineNumber } }: ProfileNode) =>
   `${functionName || '(anonymous)'} ${url.replace(/^.*\/(frontend|bench)\//, '$1/')}:${lineNumber + 1}`
 
-function describe(profile: Profile, block: SeenBlock, offset: number): string {
+function describe(profile: Profile, block: SeenBlock, offset: number, profileFrom: number): string {
   const byId = new Map(profile.nodes.map((node) => [node.id, node]))
   const parent = new Map<number, number>()
   for (const node of profile.nodes) for (const child of node.children ?? []) parent.set(child, node.id)
@@ -84,5 +94,5 @@ function describe(profile: Profile, block: SeenBlock, offset: number): string {
       .map(([name, n]) => `${Math.round((100 * n) / Math.max(total, 1))}% ${name}`)
       .join('; ')
   const gc = block.pauses.map((p) => `${p.kind} ${p.duration.toFixed(0)}`).join(', ') || 'none'
-  return `block ${block.ms.toFixed(0)} ms at ${(block.from / 1000).toFixed(1)} s since the process started: gc [${gc}]; self: ${top(self)}; ours: ${top(ours)}`
+  return `block ${block.ms.toFixed(0)} ms at ${((block.from - profileFrom) / 1000).toFixed(1)} s into the run: gc [${gc}]; self: ${top(self)}; ours: ${top(ours)}`
 }
