@@ -8,8 +8,10 @@
 // Prints "check-tree-<persons>: N ms", "check-tree-longest-block-<persons>: N ms" (and the
 // longest collection pause within it, "check-tree-longest-gc-pause-<persons>"),
 // "check-recheck-after-edit-<persons>: N ms" and "check-person-<persons>: N ms" (medians),
-// "check-tree-findings-<persons>" with their number, and the most memory the back end and
-// the page held during the whole-tree check ("-backend-peak", "-page-heap-peak").
+// "check-tree-findings-<persons>" with their number, the processor time of the page's
+// process, its collector's threads included ("-page-cpu": a busy machine moves it less
+// than the time on the clock), and the most memory the back end and the page held
+// during the whole-tree check ("-backend-peak", "-page-heap-peak").
 // BENCH_FINDINGS_OUT=<folder> writes each size's findings there, one JSON line each, to
 // compare two versions byte for byte.
 
@@ -54,12 +56,14 @@ bench(
       let session: TreeCheckSession | undefined
       let found: Finding[] = []
       let full: Blocks | undefined
+      const cpuBefore = process.cpuUsage()
       const peaks = await withPeaks(pid, async () => {
         full = await withTicker(async () => {
           session = await TreeCheckSession.start(db, settings)
           found = await session.findings()
         })
       })
+      const { user, system } = process.cpuUsage(cpuBefore)
       const findings = found.length
       if (process.env.BENCH_FINDINGS_OUT) await writeFindings(join(process.env.BENCH_FINDINGS_OUT, `check-findings-${persons}.jsonl`), found)
       found = []
@@ -73,6 +77,7 @@ bench(
       }
       const check = full!
       lines.push(`check-tree-${persons}: ${check.ms.toFixed(0)} ms`)
+      lines.push(`check-tree-${persons}-page-cpu: ${((user + system) / 1000).toFixed(0)} ms`)
       lines.push(`check-tree-longest-block-${persons}: ${check.longestBlock.toFixed(0)} ms`)
       lines.push(`check-tree-longest-gc-pause-${persons}: ${check.longestGc.toFixed(0)} ms (${check.longestGcKind}; ${check.gcInLongestBlock.toFixed(0)} ms of the longest block)`)
       lines.push(`check-tree-findings-${persons}: ${findings}`)
