@@ -30,8 +30,8 @@ import type { Pacer } from '@/shell/lib/pacer'
 /** The rows come back in the order the query asks for. */
 type Db = Pick<TreeDb, 'query' | 'queryRows'>
 
-/** A fact in its owner's list order, trailing nulls left off; the owner's id on its first fact only, null on the rest. */
-type OwnedFactRow = [id: string, ownerId: string | null, type: string, dateKind: string | null, date1: string | null, custom?: string | null, date2?: string | null]
+/** A fact in its owner's list order, trailing nulls left off. */
+type OwnedFactRow = [id: string, ownerId: string, type: string, dateKind: string | null, date1: string | null, custom?: string | null, date2?: string | null]
 /** A person with the name that counts, trailing nulls left off. */
 type NamedPersonRow = [...PersonRow, given?: string | null, surname?: string | null]
 
@@ -64,14 +64,10 @@ function factPart(db: Db, owners: 'persons' | 'relationships', after: string, si
   // A relationship's first marriage or divorce fact names the field of its findings, dated or not.
   const where = owners === 'persons' ? `owner_type = 'person' AND ${datedFacts}` : "owner_type = 'relationship'"
   const last = `SELECT max(id) FROM (SELECT id FROM ${owners} WHERE id > ? ORDER BY id LIMIT ?)`
-  // Each owner's facts in list order: sort order, then creation, then id. An owner's id
-  // comes once, with its first fact: the millions of repeats were as many texts to parse
-  // and collect again.
-  const order = 'owner_id, sort_order, created_at, id'
-  const owner = `CASE WHEN owner_id IS lag(owner_id) OVER (ORDER BY ${order}) THEN NULL ELSE owner_id END`
+  // Each owner's facts in list order: sort order, then creation, then id.
   return trimmedRows<OwnedFactRow>(
     db,
-    `SELECT id, ${owner}, type, date_kind, date1, custom_type, date2 FROM facts WHERE ${where} AND owner_id > ? AND owner_id <= (${last}) ORDER BY ${order}`,
+    `SELECT id, owner_id, type, date_kind, date1, custom_type, date2 FROM facts WHERE ${where} AND owner_id > ? AND owner_id <= (${last}) ORDER BY owner_id, sort_order, created_at, id`,
     [after, after, size],
   )
 }
@@ -137,9 +133,9 @@ async function takeFacts(
   let start = 0
   let sinceTurn = 0
   while (start < rows.length) {
-    const ownerId = rows[start][1]!
+    const ownerId = rows[start][1]
     let end = start + 1
-    while (end < rows.length && rows[end][1] === null) end++
+    while (end < rows.length && rows[end][1] === ownerId) end++
     // Of the size it needs: a list grown by pushes keeps room for more than a dozen.
     const facts = new Array<CheckFact>(end - start)
     for (let i = start; i < end; i++) {
