@@ -8,12 +8,19 @@
 // Prints "check-tree-<persons>: N ms", "check-tree-longest-block-<persons>: N ms" (and the
 // longest collection pause within it, "check-tree-longest-gc-pause-<persons>"),
 // "check-recheck-after-edit-<persons>: N ms" and "check-person-<persons>: N ms" (medians),
-// "check-tree-findings-<persons>" with their number, and the most memory the back end and
-// the page held during the whole-tree check ("-backend-peak", "-page-heap-peak").
+// "check-tree-findings-<persons>" with their number, the processor time of the page's
+// process, its collector's threads included ("-page-cpu": a busy machine moves it less
+// than the time on the clock), and the most memory the back end and the page held
+// during the whole-tree check ("-backend-peak", "-page-heap-peak").
+// BENCH_FINDINGS_OUT=<folder> writes each size's findings there, one JSON line each, to
+// compare two versions byte for byte.
 
+import { createWriteStream } from 'node:fs'
+import { join } from 'node:path'
 import { bench } from 'vitest'
 import { useBackend } from '../tests/support/channel'
 import { upsertVital } from '@/records/facts/commands'
+import type { Finding } from '@/search/checks/checkModel'
 import { defaultCheckSettings } from '@/search/checks/ruleSettings'
 import { checkPerson } from '@/search/checks/runChecks'
 import { TreeCheckSession } from '@/search/checks/treeCheckSession'
@@ -32,6 +39,13 @@ const RUNS = 9
 const { home, pid } = useBackend()
 const lines: string[] = []
 
+/** Writes the findings one JSON line each, without one text of them all. */
+async function writeFindings(file: string, findings: readonly Finding[]): Promise<void> {
+  const out = createWriteStream(file)
+  for (const finding of findings) if (!out.write(JSON.stringify(finding) + '\n')) await new Promise((resolve) => out.once('drain', resolve))
+  await new Promise((resolve) => out.end(resolve))
+}
+
 bench(
   'checks',
   async () => {
@@ -40,14 +54,19 @@ bench(
       const bus = new CommandBus(db, createTreeEvents())
       const settings = defaultCheckSettings()
       let session: TreeCheckSession | undefined
-      let findings = 0
+      let found: Finding[] = []
       let full: Blocks | undefined
+      const cpuBefore = process.cpuUsage()
       const peaks = await withPeaks(pid, async () => {
         full = await withTicker(async () => {
           session = await TreeCheckSession.start(db, settings)
-          findings = (await session.findings()).length
+          found = await session.findings()
         })
       })
+      const { user, system } = process.cpuUsage(cpuBefore)
+      const findings = found.length
+      if (process.env.BENCH_FINDINGS_OUT) await writeFindings(join(process.env.BENCH_FINDINGS_OUT, `check-findings-${persons}.jsonl`), found)
+      found = []
       const rechecks: number[] = []
       const single: number[] = []
       for (let run = 0; run < RUNS; run++) {
@@ -58,6 +77,7 @@ bench(
       }
       const check = full!
       lines.push(`check-tree-${persons}: ${check.ms.toFixed(0)} ms`)
+      lines.push(`check-tree-${persons}-page-cpu: ${((user + system) / 1000).toFixed(0)} ms`)
       lines.push(`check-tree-longest-block-${persons}: ${check.longestBlock.toFixed(0)} ms`)
       lines.push(`check-tree-longest-gc-pause-${persons}: ${check.longestGc.toFixed(0)} ms (${check.longestGcKind}; ${check.gcInLongestBlock.toFixed(0)} ms of the longest block)`)
       lines.push(`check-tree-findings-${persons}: ${findings}`)

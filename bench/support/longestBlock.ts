@@ -3,6 +3,7 @@
 // garbage-collection pause of the run is taken too, to tell the two causes apart.
 import { PerformanceObserver, constants, type PerformanceEntry } from 'node:perf_hooks'
 import { timed } from './benchRun'
+import { placeBlocksOver, startProfile, type SeenBlock } from './blockProfile'
 
 const gcKinds: Record<number, string> = {
   [constants.NODE_PERFORMANCE_GC_MAJOR]: 'major',
@@ -23,23 +24,27 @@ export interface Blocks {
 
 /** Runs the work while a 1 ms timer ticks; gives the work's time, the longest gap between ticks and the longest collection pause. */
 export async function withTicker(work: () => Promise<unknown>): Promise<Blocks> {
+  const stopProfile = placeBlocksOver > 0 ? await startProfile() : undefined
   let last = performance.now()
   let longestBlock = 0
   let longestFrom = 0
+  const seen: SeenBlock[] = []
   const ticker = setInterval(() => {
     const now = performance.now()
     if (now - last > longestBlock) [longestBlock, longestFrom] = [now - last, last]
+    if (stopProfile && now - last > placeBlocksOver) seen.push({ from: last, ms: now - last, pauses: [] })
     last = now
   }, 1)
   let longestGc = 0
   let longestGcKind = ''
-  const pauses: { start: number; duration: number }[] = []
+  const pauses: SeenBlock['pauses'] = []
   const observer = new PerformanceObserver((list) => {
     for (const entry of list.getEntries() as (PerformanceEntry & { detail?: { kind?: number } })[]) {
-      pauses.push({ start: entry.startTime, duration: entry.duration })
+      const kind = gcKinds[entry.detail?.kind ?? -1] ?? 'other'
+      pauses.push({ start: entry.startTime, duration: entry.duration, kind })
       if (entry.duration <= longestGc) continue
       longestGc = entry.duration
-      longestGcKind = gcKinds[entry.detail?.kind ?? -1] ?? 'other'
+      longestGcKind = kind
     }
   })
   observer.observe({ entryTypes: ['gc'] })
@@ -47,7 +52,13 @@ export async function withTicker(work: () => Promise<unknown>): Promise<Blocks> 
     const ms = await timed(1, work)
     // Collection entries arrive a turn late.
     await new Promise((resolve) => setTimeout(resolve, 10))
-    const inBlock = pauses.filter(({ start }) => start >= longestFrom && start < longestFrom + longestBlock)
+    const within = (from: number, ms: number) => pauses.filter(({ start }) => start >= from && start < from + ms)
+    const inBlock = within(longestFrom, longestBlock)
+    if (stopProfile) {
+      const place = await stopProfile()
+      for (const block of seen) block.pauses = within(block.from, block.ms)
+      for (const line of place(seen)) console.log(line)
+    }
     return { ms, longestBlock, longestGc, longestGcKind, gcInLongestBlock: inBlock.reduce((sum, pause) => sum + pause.duration, 0) }
   } finally {
     clearInterval(ticker)

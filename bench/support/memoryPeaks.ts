@@ -1,5 +1,5 @@
 // The most memory the back end and the page hold while a run goes on, sampled every 20 ms.
-import { fileMappingMegabytes, processProportionalMegabytes, processResidentMegabytes } from './processUse'
+import { fileMappingMegabytes, processResidentMegabytes, readProportionalMegabytes } from './processUse'
 
 export interface MemoryPeaks {
   /** The back end's resident memory, and of that not mapped from files, in MB. */
@@ -21,27 +21,34 @@ const MAPPINGS_EVERY_MS = 250
 export async function withPeaks(pid: number, work: () => Promise<unknown>, treeFile = 'tree.sqlite'): Promise<MemoryPeaks> {
   const peaks: MemoryPeaks = { backend: 0, backendOwn: 0, backendFile: 0, treeMappings: [], backendProportional: 0, heap: 0 }
   let mappingsAt = -Infinity
-  const sample = (last = false) => {
-    const { all, own, file } = processResidentMegabytes(pid)
+  // The back end's figures are read off the page's thread, one sample at a time; the
+  // page's heap is read at once.
+  const sample = async (last = false) => {
+    const { all, own, file } = await processResidentMegabytes(pid)
     if (all > peaks.backend) {
       peaks.backend = all
       peaks.backendFile = file
       const now = performance.now()
       if (last || now - mappingsAt >= MAPPINGS_EVERY_MS) {
         mappingsAt = now
-        peaks.treeMappings = fileMappingMegabytes(pid, treeFile)
-        peaks.backendProportional = processProportionalMegabytes(pid)
+        ;[peaks.treeMappings, peaks.backendProportional] = await Promise.all([fileMappingMegabytes(pid, treeFile), readProportionalMegabytes(pid)])
       }
     }
     peaks.backendOwn = Math.max(peaks.backendOwn, own)
-    peaks.heap = Math.max(peaks.heap, Math.round(process.memoryUsage().heapUsed / 2 ** 20))
   }
-  const sampler = setInterval(sample, 20)
+  const sampleHeap = () => (peaks.heap = Math.max(peaks.heap, Math.round(process.memoryUsage().heapUsed / 2 ** 20)))
+  let sampling: Promise<void> | null = null
+  const sampler = setInterval(() => {
+    sampleHeap()
+    sampling ??= sample().finally(() => (sampling = null))
+  }, 20)
   try {
     await work()
   } finally {
     clearInterval(sampler)
-    sample(true)
+    await sampling
+    sampleHeap()
+    await sample(true)
   }
   return peaks
 }

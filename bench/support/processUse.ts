@@ -1,6 +1,10 @@
 // What a process of the run (the back end) has used so far, read from the kernel: on a
 // busy machine its processor time is a fairer figure than the time on the clock.
+// The larger reads have forms that run off the calling thread: on a back end of some
+// GB the kernel takes tens of ms over its mappings, which a bench measuring how long
+// its page waits must not add to that wait.
 import { readdirSync, readFileSync } from 'node:fs'
+import { readFile } from 'node:fs/promises'
 
 const statFields = (pid: number) => readFileSync(`/proc/${pid}/stat`, 'utf8').split(') ')[1].split(' ')
 
@@ -47,8 +51,8 @@ export function processMinorFaults(pid: number): number {
  * The resident memory of the process now, in MB: all of it, and the part of its own
  * (not pages of mapped files such as the tree's database, which the kernel can drop).
  */
-export function processResidentMegabytes(pid: number): { all: number; own: number; file: number } {
-  const status = readFileSync(`/proc/${pid}/status`, 'utf8')
+export async function processResidentMegabytes(pid: number): Promise<{ all: number; own: number; file: number }> {
+  const status = await readFile(`/proc/${pid}/status`, 'utf8')
   const field = (name: string) => Math.round(Number(new RegExp(`${name}:\\s+(\\d+)`).exec(status)![1]) / 1024)
   return { all: field('VmRSS'), own: field('RssAnon'), file: field('RssFile') }
 }
@@ -58,10 +62,10 @@ export function processResidentMegabytes(pid: number): { all: number; own: numbe
  * the resident pages of each in MB: a page two mappings hold counts in the resident size
  * of both, once in the proportional sum of the process when no other process maps it.
  */
-export function fileMappingMegabytes(pid: number, suffix: string): number[] {
+export async function fileMappingMegabytes(pid: number, suffix: string): Promise<number[]> {
   const mappings: number[] = []
   let inFile = false
-  for (const line of readFileSync(`/proc/${pid}/smaps`, 'utf8').split('\n')) {
+  for (const line of (await readFile(`/proc/${pid}/smaps`, 'utf8')).split('\n')) {
     if (/^[0-9a-f]+-[0-9a-f]+ /.test(line)) inFile = line.trimEnd().endsWith(suffix)
     else if (inFile && line.startsWith('Rss:')) mappings.push(Math.round(Number(/(\d+)/.exec(line)![1]) / 1024))
   }
@@ -79,9 +83,15 @@ export function processPeakMegabytes(pid: number): number {
  * of its connections, and the resident size counts its pages once per mapping.
  */
 export function processProportionalMegabytes(pid: number): number {
-  const rollup = readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8')
-  return Math.round(Number(/^Pss:\s+(\d+)/m.exec(rollup)![1]) / 1024)
+  return pssMegabytes(readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8'))
 }
+
+/** `processProportionalMegabytes`, read off the calling thread. */
+export async function readProportionalMegabytes(pid: number): Promise<number> {
+  return pssMegabytes(await readFile(`/proc/${pid}/smaps_rollup`, 'utf8'))
+}
+
+const pssMegabytes = (rollup: string) => Math.round(Number(/^Pss:\s+(\d+)/m.exec(rollup)![1]) / 1024)
 
 export interface ProcessIo {
   reads: number

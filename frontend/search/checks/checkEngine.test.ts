@@ -285,7 +285,7 @@ describe('the runner', () => {
     expect(results.has('b')).toBe(true)
   })
 
-  it('keeps findings that differ only in their params or person apart', async () => {
+  it('keeps findings that differ only in their params or person apart, and folds a repeat of any earlier one away', async () => {
     const m = await assembleModel(rows(), today)
     const plan = checkPlan(defaultCheckSettings())
     const results: PersonFindings = new Map([
@@ -297,6 +297,8 @@ describe('the runner', () => {
           { ruleId: 'marriage.age.min', level: 'warning', targetType: 'relationship', targetId: 'r', personId: 'a', params: { years: 2 } },
           { ruleId: 'marriage.age.min', level: 'warning', targetType: 'relationship', targetId: 'r', personId: 'b', params: { years: 1 } },
           { ruleId: 'marriage.age.min', level: 'warning', targetType: 'person', targetId: 'r', personId: 'b', params: { years: 1 } },
+          // A repeat of a later one of the target's findings, not of its first.
+          { ruleId: 'marriage.age.min', level: 'warning', targetType: 'relationship', targetId: 'r', personId: 'b', params: { years: 1 } },
         ],
       ],
     ])

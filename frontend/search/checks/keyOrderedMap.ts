@@ -52,16 +52,18 @@ export class KeyOrderedMap<V> implements Map<string, V> {
 
   set(key: string, value: V): this {
     const shard = this.shardOf(key)
-    if (!shard.has(key)) {
+    // One look-up in the shard, not two: a large tree sets millions of keys.
+    const had = shard.size
+    shard.set(key, value)
+    if (shard.size !== had) {
       this.count++
       // A deleted key still holds its place; keys mostly come in order.
-      if (!this.deleted.delete(key)) {
+      if (this.deleted.size === 0 || !this.deleted.delete(key)) {
         const last = this.sorted[this.sorted.length - 1]
         if (this.later.length === 0 && (last === undefined || last < key)) this.sorted.push(key)
         else this.later.push(key)
       }
     }
-    shard.set(key, value)
     return this
   }
 

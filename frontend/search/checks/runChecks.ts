@@ -2,11 +2,11 @@
 // and custom rule to the persons in focus, giving the findings in a fixed order.
 import type { GenDate } from '@/records/dates'
 import type { TreeDb } from '@/tree/TreeDb'
-import { push } from './assembleModel'
 import { buildCheckModel } from './buildCheckModel'
 import { exceptionKey, holdPerson, type CheckModel, type CheckPerson, type EmittedFinding, type Finding, type VitalField } from './checkModel'
 import { checkCustomRule } from './customRules'
 import { dateInterval, hasBound } from './dateInterval'
+import { KeyOrderedMap } from './keyOrderedMap'
 import { Pacer, runSteps, stepEnds, type Steps } from '@/shell/lib/pacer'
 import type { RuleContext } from './rules/ruleDefinition'
 import { loadRuleSettings, resolveRuleSettings, type CheckSettings, type CustomRule, type ResolvedRule } from './ruleSettings'
@@ -76,8 +76,9 @@ export async function applyPlan(
   const report = (due: number) => {
     for (; reported < due; reported++) onProgress?.(reported + 1, total)
   }
-  let person: CheckPerson
   let current = tests[0]
+  // The findings of the person under check, filed under that person once its tests are done.
+  const own: Finding[] = []
   const context: RuleContext = {
     m,
     params: {},
@@ -87,18 +88,24 @@ export async function applyPlan(
       // Built field by field: one shape for every finding keeps a large run quick.
       const finding: Finding = { ruleId: current.ruleId, level: current.level, targetType, targetId, personId, params }
       if (field !== undefined) finding.field = field
-      push(results, person.id, finding)
+      own.push(finding)
     },
   }
   try {
     for (let i = 0; i < focus.length; i++) {
-      person = focus[i]
+      const person = focus[i]
       // Held while this person's tests run without a pause, so no other run sees it.
       holdPerson(m, person.id)
       for (const test of tests) {
         current = test
         context.params = test.params
         test.test(person, context)
+      }
+      if (own.length > 0) {
+        // Copied to the size it needs: a million persons hold such a list.
+        const had = results.get(person.id)
+        results.set(person.id, had ? had.concat(own) : own.slice())
+        own.length = 0
       }
       report(Math.floor(((i + 1) * total) / focus.length))
       if (pacer && (i & 63) === 63) await pacer.turn()
@@ -140,15 +147,25 @@ export function* collectFindingSteps(plan: CheckPlan, m: CheckModel, order: Iter
     if (stepEnds(i++)) yield
   }
   const findings: Finding[] = []
-  for (const bucket of buckets) {
-    // Within a rule, only findings on one target can repeat each other.
-    const byTarget = new Map<string, Finding[]>()
+  for (let b = 0; b < buckets.length; b++) {
+    const bucket = buckets[b]
+    // Let go of each rule's list once it is gathered: a large tree's findings are many.
+    buckets[b] = []
+    // Within a rule, only findings on one target can repeat each other. A rule of a
+    // large tree has as many targets as persons: they go in many small maps, and a
+    // target's first finding stands alone, as most targets have only one.
+    const byTarget = new KeyOrderedMap<Finding | Finding[]>()
     for (const finding of bucket) {
       const earlier = byTarget.get(finding.targetId)
       if (stepEnds(i++)) yield
-      if (earlier?.some((other) => sameFinding(other, finding))) continue
-      if (earlier) earlier.push(finding)
-      else byTarget.set(finding.targetId, [finding])
+      if (earlier === undefined) byTarget.set(finding.targetId, finding)
+      else if (!Array.isArray(earlier)) {
+        if (sameFinding(earlier, finding)) continue
+        byTarget.set(finding.targetId, [earlier, finding])
+      } else {
+        if (earlier.some((other) => sameFinding(other, finding))) continue
+        earlier.push(finding)
+      }
       if (!isIgnored(m, finding)) findings.push(finding)
       else if (includeIgnored) findings.push({ ...finding, ignored: true })
     }
