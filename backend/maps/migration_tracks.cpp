@@ -21,10 +21,11 @@ constexpr std::array<int, 10> kSameDayRanks{0, 1, 1, 5, 5, 5, 5, 8, 9, 9};
 
 // One row per fact and person, as every map read sees the placed facts: a couple's fact
 // for each partner that is set, and once for one person on both sides. Most rows are a
-// person's own, read in table order, which beats the type index when nearly all are read.
+// person's own, read in table order, which beats the type index when nearly all are read;
+// their type is checked as they are read, which costs less than a lookup in the statement.
 constexpr const char* kRowsSql = R"sql(
 SELECT f.id, f.type, f.owner_id, f.date1, f.sort_date, f.sort_order, f.place_id, 0 FROM facts f NOT INDEXED
-  WHERE f.owner_type = 'person' AND f.place_id IS NOT NULL AND f.type IN (SELECT value FROM json_each(?1))
+  WHERE f.owner_type = 'person' AND f.place_id IS NOT NULL
 UNION ALL
 SELECT f.id, f.type, r.person1_id, f.date1, f.sort_date, f.sort_order, f.place_id, 1
   FROM facts f JOIN relationships r ON r.id = f.owner_id
@@ -39,6 +40,8 @@ enum RowColumn { Fid, Type, Pid, Date1, SortDate, SortOrder, PlaceId, Shared };
 
 constexpr const char* kPlacesSql =
     "SELECT id, name, latitude, longitude FROM places WHERE id IN (SELECT value FROM json_each(?))";
+constexpr const char* kAllPlacesSql = "SELECT id, name, latitude, longitude FROM places";
+constexpr const char* kLastPlaceSql = "SELECT max(rowid) FROM places";
 enum PlaceColumn { Id, Name, Latitude, Longitude };
 
 std::string_view textOf(sqlite3_stmt* statement, int column) {
@@ -85,50 +88,66 @@ struct TextHash {
 using TextSet = std::unordered_set<std::string, TextHash, std::equal_to<>>;
 
 /// Texts numbered in order of first sight. The numbers lie in an open-addressed table probed
-/// by the text's hash: a read looks up the place of every row, and a table of linked nodes
-/// costs a cache miss and a division for each node it passes.
+/// by the text's hash, each slot with part of the hash beside the number, and the texts one
+/// after the other in one buffer: a read looks up the place of every row, and each text
+/// held apart, or a hash in a list of its own, costs that lookup another cache miss.
 class Numbered {
  public:
   int find(std::string_view text) {
-    if (2 * (texts_.size() + 1) > slots_.size()) grow();
-    auto hash = std::hash<std::string_view>{}(text);
+    if (2 * (size() + 1) > slots_.size()) grow();
+    auto hash = hashOf(text);
     auto slot = probe(text, hash);
-    if (slots_[slot] != 0) return slots_[slot] - 1;
-    int number = static_cast<int>(texts_.size());
-    slots_[slot] = number + 1;
-    texts_.emplace_back(text);
-    hashes_.push_back(hash);
+    if (slots_[slot].number != 0) return slots_[slot].number - 1;
+    int number = static_cast<int>(size());
+    slots_[slot] = {hash, number + 1};
+    text_.append(text);
+    ends_.push_back(text_.size());
     return number;
   }
   std::optional<int> known(std::string_view text) const {
     if (slots_.empty()) return std::nullopt;
-    auto slot = probe(text, std::hash<std::string_view>{}(text));
-    return slots_[slot] == 0 ? std::nullopt : std::optional<int>(slots_[slot] - 1);
+    const auto& held = slots_[probe(text, hashOf(text))];
+    return held.number == 0 ? std::nullopt : std::optional<int>(held.number - 1);
   }
-  const std::vector<std::string>& texts() const { return texts_; }
+  std::size_t size() const { return ends_.size(); }
+  std::string_view text(std::size_t number) const {
+    std::size_t start = number == 0 ? 0 : ends_[number - 1];
+    return std::string_view(text_).substr(start, ends_[number] - start);
+  }
 
  private:
+  struct Slot {
+    std::uint32_t hash;
+    int number;  // number + 1; 0 is empty
+  };
+
+  static std::uint32_t hashOf(std::string_view text) {
+    auto hash = std::hash<std::string_view>{}(text);
+    return static_cast<std::uint32_t>(hash ^ (hash >> 32));
+  }
   /// The slot that holds the text's number, or the empty slot where it would go.
-  std::size_t probe(std::string_view text, std::size_t hash) const {
+  std::size_t probe(std::string_view text, std::uint32_t hash) const {
     std::size_t mask = slots_.size() - 1;
     for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
-      int held = slots_[slot];
-      if (held == 0 || (hashes_[held - 1] == hash && texts_[held - 1] == text)) return slot;
+      const auto& held = slots_[slot];
+      if (held.number == 0 || (held.hash == hash && this->text(held.number - 1) == text)) return slot;
     }
   }
   void grow() {
-    slots_.assign(std::max<std::size_t>(64, 2 * slots_.size()), 0);
+    std::vector<Slot> old(std::max<std::size_t>(64, 2 * slots_.size()), Slot{0, 0});
+    old.swap(slots_);
     std::size_t mask = slots_.size() - 1;
-    for (std::size_t number = 0; number < texts_.size(); ++number) {
-      auto slot = hashes_[number] & mask;
-      while (slots_[slot] != 0) slot = (slot + 1) & mask;
-      slots_[slot] = static_cast<int>(number) + 1;
+    for (const auto& held : old) {
+      if (held.number == 0) continue;
+      auto slot = held.hash & mask;
+      while (slots_[slot].number != 0) slot = (slot + 1) & mask;
+      slots_[slot] = held;
     }
   }
 
-  std::vector<int> slots_;  // number + 1; 0 is empty
-  std::vector<std::string> texts_;
-  std::vector<std::size_t> hashes_;
+  std::vector<Slot> slots_;
+  std::string text_;  // the texts one after the other
+  std::vector<std::size_t> ends_;  // where each text ends in text_
 };
 
 struct Place {
@@ -206,30 +225,32 @@ class TrackReader {
   }
 
   std::size_t takeRow(sqlite3_stmt* statement) {
+    auto type = std::find(kStopTypes.begin(), kStopTypes.end(), textOf(statement, Type)) - kStopTypes.begin();
+    if (type == std::ssize(kStopTypes)) return bytes_;
     auto fid = textOf(statement, Fid);
     bool shared = sqlite3_column_int(statement, Shared) != 0;
     // A person's facts mostly come together, so the person is looked up once for them.
-    if (auto pid = textOf(statement, Pid); !person_ || pid != person_->id) {
-      person_ = LastPerson{.id = std::string(pid),
-                           .hidden = hidden_.contains(pid),
-                           .kept = (!persons_ || persons_->contains(pid)) && !excluded_.contains(pid),
-                           .number = -1};
+    if (auto pid = textOf(statement, Pid); !person_.known || pid != person_.id) {
+      person_.id.assign(pid);
+      person_.known = true;
+      person_.hidden = hidden_.contains(pid);
+      person_.kept = (!persons_ || persons_->contains(pid)) && !excluded_.contains(pid);
+      person_.number = -1;
     }
-    if (person_->hidden) {
+    if (person_.hidden) {
       // A shared fact goes for both partners when one of them is protected.
       if (shared) dropped_.emplace(fid);
       return bytes_;
     }
-    if (!person_->kept) return bytes_;
-    if (person_->number < 0) person_->number = personIds_.find(person_->id);
-    auto typeName = textOf(statement, Type);
+    if (!person_.kept) return bytes_;
+    if (person_.number < 0) person_.number = personIds_.find(person_.id);
     auto year = yearOf(textOf(statement, Date1));
     Row row{.fidStart = static_cast<std::uint32_t>(fids_.size()),
             .fidSize = static_cast<std::uint32_t>(fid.size()),
-            .type = static_cast<std::int8_t>(std::find(kStopTypes.begin(), kStopTypes.end(), typeName) - kStopTypes.begin()),
+            .type = static_cast<std::int8_t>(type),
             .shared = shared,
             .dated = year.has_value(),
-            .person = person_->number,
+            .person = person_.number,
             .place = placeIds_.find(textOf(statement, PlaceId)),
             .year = year.value_or(0)};
     if (year) {
@@ -243,10 +264,14 @@ class TrackReader {
     return bytes_;
   }
 
-  /// The ids of the places the rows name, for the read of those places.
-  std::string placeIdsJson() {
-    places_.resize(placeIds_.texts().size());
-    platform::Json ids(placeIds_.texts());
+  std::size_t placeCount() const { return placeIds_.size(); }
+
+  /// The ids of the places the rows name, for the read of those places; none when all are read.
+  std::string placeIdsJson(bool wanted) {
+    places_.resize(placeIds_.size());
+    if (!wanted) return {};
+    platform::Json ids = platform::Json::array();
+    for (std::size_t place = 0; place < placeIds_.size(); ++place) ids.push_back(placeIds_.text(place));
     return ids.dump(-1, ' ', false, platform::Json::error_handler_t::replace);
   }
 
@@ -270,11 +295,12 @@ class TrackReader {
     // Whether each place makes stops, looked up in a list small enough to stay in the cache.
     std::vector<std::int8_t> placeKind(places_.size());
     for (std::size_t i = 0; i < places_.size(); ++i) placeKind[i] = places_[i].exists ? (places_[i].placed ? 2 : 1) : 0;
-    std::vector<Row> dated;
-    dated.reserve(rows_.size());
+    // The dated rows move to the front of the rows, in their order.
+    std::size_t dated = 0;
     std::string undated;
     std::uint64_t undatedCount = 0;
-    for (const auto& row : rows_) {
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+      Row row = rows_[i];
       // A fact whose place row is gone is left out.
       if (placeKind[row.place] == 0 || (row.shared && dropped_.contains(fidOf(row)))) continue;
       if (placeKind[row.place] == 1) {
@@ -286,15 +312,16 @@ class TrackReader {
         undated += ",\"";
         undated += kStopTypes[row.type];
         undated += "\",";
-        appendText(undated, personIds_.texts()[row.person]);
+        appendText(undated, personIds_.text(row.person));
         undated.push_back(',');
         undated += places_[row.place].nameJson;
         undated.push_back(']');
       } else {
-        dated.push_back(row);
+        rows_[dated++] = row;
       }
     }
-    groupByPerson(dated);
+    rows_.resize(dated);
+    groupByPerson(rows_);
     auto tracks = writeTracks(trackOrder());
     std::string head = "{\"types\":[";
     for (std::size_t i = 0; i < kStopTypes.size(); ++i) {
@@ -330,7 +357,7 @@ class TrackReader {
   /// The dated rows moved into person order in one counting pass, each person's in row
   /// order: the passes after it then read them in sequence rather than all over memory.
   void groupByPerson(const std::vector<Row>& dated) {
-    std::size_t persons = personIds_.texts().size();
+    std::size_t persons = personIds_.size();
     personStarts_.assign(persons + 1, 0);
     for (const auto& row : dated) ++personStarts_[row.person + 1];
     for (std::size_t person = 0; person < persons; ++person) personStarts_[person + 1] += personStarts_[person];
@@ -348,14 +375,15 @@ class TrackReader {
       if (kSameDayRanks[x.type] != kSameDayRanks[y.type]) return kSameDayRanks[x.type] < kSameDayRanks[y.type];
       return x.order < y.order;
     };
-    const auto& ids = personIds_.texts();
-    std::size_t persons = ids.size();
+    auto id = [&](std::size_t person) { return personIds_.text(person); };
+    std::size_t persons = personIds_.size();
     // Ids made by one program share their first bytes, so the keys' prefixes start after
     // what all ids share: the rest has the same byte order.
-    std::size_t shared = persons == 0 ? 0 : ids[0].size();
-    for (const auto& id : ids) {
-      shared = std::min(shared, id.size());
-      shared = static_cast<std::size_t>(std::mismatch(id.begin(), id.begin() + shared, ids[0].begin()).first - id.begin());
+    std::size_t shared = persons == 0 ? 0 : id(0).size();
+    for (std::size_t person = 0; person < persons; ++person) {
+      auto text = id(person);
+      shared = std::min(shared, text.size());
+      shared = static_cast<std::size_t>(std::mismatch(text.begin(), text.begin() + shared, id(0).begin()).first - text.begin());
     }
     std::vector<TrackKey> keys;
     keys.reserve(persons);
@@ -369,13 +397,13 @@ class TrackReader {
         for (; j > first && before(row, grouped_[j - 1]); --j) grouped_[j] = grouped_[j - 1];
         grouped_[j] = row;
       }
-      keys.push_back({grouped_[first].year, idPrefix(std::string_view(ids[person]).substr(shared)), static_cast<int>(person)});
+      keys.push_back({grouped_[first].year, idPrefix(id(person).substr(shared)), static_cast<int>(person)});
     }
     // Most ties of year are settled by the keys' own prefixes, without a visit to the ids.
     std::sort(keys.begin(), keys.end(), [&](const TrackKey& x, const TrackKey& y) {
       if (x.year != y.year) return x.year < y.year;
       if (x.prefix != y.prefix) return x.prefix < y.prefix;
-      return ids[x.person] < ids[y.person];
+      return id(x.person) < id(y.person);
     });
     std::vector<int> order(keys.size());
     for (std::size_t i = 0; i < keys.size(); ++i) order[i] = keys[i].person;
@@ -411,7 +439,7 @@ class TrackReader {
     tracks.factIdEnds.reserve(grouped_.size());
     tracks.factIdText.reserve(fids_.size());
     for (int number : order) {
-      appendValid(tracks.personText, personIds_.texts()[number]);
+      appendValid(tracks.personText, personIds_.text(number));
       tracks.personEnds.push_back(static_cast<std::uint32_t>(tracks.personText.size()));
       int lastPlace = -1;
       std::int32_t stopCount = 0;
@@ -438,9 +466,10 @@ class TrackReader {
 
   struct LastPerson {
     std::string id;
-    bool hidden;
-    bool kept;
-    int number;
+    bool known = false;
+    bool hidden = false;
+    bool kept = false;
+    int number = -1;
   };
 
   TextSet hidden_;
@@ -448,7 +477,7 @@ class TrackReader {
   TextSet excluded_;
   std::uint64_t undatedKept_;
   TextSet dropped_;
-  std::optional<LastPerson> person_;
+  LastPerson person_;
   Numbered placeIds_;
   Numbered personIds_;
   std::vector<Place> places_;
@@ -469,7 +498,17 @@ std::expected<platform::Bytes, std::string> migration_tracks(db::Trees& trees, c
   auto rows = db::read_each_row(trees, tree, kRowsSql, {types.dump()},
                                 [&](sqlite3_stmt* statement) { return reader.takeRow(statement); });
   if (!rows) return std::unexpected(rows.error());
-  auto places = db::read_each_row(trees, tree, kPlacesSql, {reader.placeIdsJson()},
+  std::int64_t lastPlace = 0;
+  auto last = db::read_each_row(trees, tree, kLastPlaceSql, {}, [&](sqlite3_stmt* statement) {
+    lastPlace = sqlite3_column_int64(statement, 0);
+    return std::size_t{0};
+  });
+  if (!last) return std::unexpected(last.error());
+  // Where the rows name a good part of the places, one pass over them all costs less than
+  // a lookup of each.
+  bool most = 4 * static_cast<std::int64_t>(reader.placeCount()) >= lastPlace;
+  auto ids = reader.placeIdsJson(!most);
+  auto places = db::read_each_row(trees, tree, most ? kAllPlacesSql : kPlacesSql, most ? std::vector<platform::Json>{} : std::vector<platform::Json>{ids},
                                   [&](sqlite3_stmt* statement) { return reader.takePlace(statement); });
   if (!places) return std::unexpected(places.error());
   return reader.answer();

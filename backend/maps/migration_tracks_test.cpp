@@ -152,6 +152,20 @@ TEST_F(MigrationTracks, GiveCouplesFactsToBothPartnersAndLeaveOutWhomTheScopeLea
             std::string("{") + kTypes + R"(,"places":[],"tracks":[],"undated":[],"missing":[]})");
 }
 
+TEST_F(MigrationTracks, ReadTheNamedPlacesAlikeWhenTheyAreFewOrMostOfTheTable) {
+  // Rows that name three of three places read the whole table; three of a hundred, only those.
+  facts(
+      "('b1', 'person', 'p', 'BIRT', '1850', NULL, 0, 'a'), ('m1', 'person', 'p', 'MARR', '1875', NULL, 0, 'b'),"
+      "('d1', 'person', 'p', 'DEAT', '1900', NULL, 0, 'x'), ('g1', 'person', 'p', 'BURI', '1901', NULL, 0, 'gone')");
+  auto expected = std::string("{") + kTypes +
+                  R"(,"places":[["a","Dokkum",53.5,6.0],["b","Sneek",53.0,5.5]],)"
+                  R"("tracks":[["p","b1",0,0,1850,"m1",4,1,1875]],"undated":[],"missing":[["x","Ergens",1]]})";
+  EXPECT_EQ(tracks(), expected);
+  for (int place = 0; place < 97; ++place)
+    run("INSERT INTO places VALUES ('n" + std::to_string(place) + "', 'Elders', 52, 5)");
+  EXPECT_EQ(tracks(), expected);
+}
+
 TEST_F(MigrationTracks, AnswerTheStopsAsNumbersAndTheIdsAsTextsOfTheirOwn) {
   // Ids are text of any kind: the texts hold them as they are, bytes that are not UTF-8
   // replaced.
