@@ -4,8 +4,10 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <string_view>
 #include <unordered_set>
+#include <utility>
 
 #include "backend/db/query.hpp"
 #include "backend/db/sql_values.hpp"
@@ -162,57 +164,39 @@ struct Place {
 struct Row {
   std::uint32_t fidStart = 0;  // in the reader's text of fact ids
   std::uint32_t fidSize = 0;
+  int person = 0;
+  int place = 0;
+  std::int32_t year = 0;
   std::int8_t type = 0;
   bool shared = false;  // a couple's fact, with a row per partner
   bool dated = false;
-  int person = 0;
-  int place = 0;
-  std::int64_t year = 0;
+  bool validFid = true;  // the fact id is UTF-8 as it stands
   double key = 0;
   double order = 0;
 };
 
-/// Text as the page reads it: bytes that are not UTF-8 become replacement characters.
-void appendValid(std::string& out, std::string_view text) {
-  if (platform::isValidUtf8(text)) out.append(text);
-  else out += platform::withReplacementCharacters(text);
+/// Text as the page reads it: bytes that are not UTF-8 become replacement characters. Whether
+/// they are is known from the reading of the rows, while the text was at hand.
+std::string_view validText(std::string_view text, bool valid, std::string& replaced) {
+  if (valid) return text;
+  replaced = platform::withReplacementCharacters(text);
+  return replaced;
 }
 
-template <class Number>
-void appendNumbers(platform::Bytes& out, const std::vector<Number>& numbers) {
-  const auto* from = reinterpret_cast<const std::uint8_t*>(numbers.data());
-  out.insert(out.end(), from, from + numbers.size() * sizeof(Number));
-}
-
-/// The tracks in the sections of the answer's bytes.
-struct AnswerTracks {
-  std::string places;  // JSON: [id, name, lat, lon] per place, without the brackets around them
-  std::vector<std::int32_t> stopCounts;
-  std::vector<std::int32_t> stops;  // type, place, year per stop
-  std::vector<std::uint32_t> personEnds;
-  std::vector<std::uint32_t> factIdEnds;
-  std::string personText;
-  std::string factIdText;
-
-  /// The answer: the length of the JSON head, the head, padding to four bytes, then the
-  /// number lists and the two texts. Numbers are in the machine's own byte order, which
-  /// the page on the same machine reads as it stands.
-  platform::Bytes bytes(const std::string& head) const {
-    platform::Bytes out;
-    std::size_t padded = (4 + head.size() + 3) / 4 * 4;
-    out.reserve(padded + 4 * (stopCounts.size() + stops.size() + personEnds.size() + factIdEnds.size()) +
-                personText.size() + factIdText.size());
-    appendNumbers(out, std::vector<std::uint32_t>{static_cast<std::uint32_t>(head.size())});
-    out.insert(out.end(), head.begin(), head.end());
-    out.resize(padded, ' ');
-    appendNumbers(out, stopCounts);
-    appendNumbers(out, stops);
-    appendNumbers(out, personEnds);
-    appendNumbers(out, factIdEnds);
-    out.insert(out.end(), personText.begin(), personText.end());
-    out.insert(out.end(), factIdText.begin(), factIdText.end());
-    return out;
+/// Writes numbers and texts one after the other from a place in the answer's bytes, which
+/// are made at their full size first: a section made apart would be copied in once more.
+class Section {
+ public:
+  Section(platform::Bytes& out, std::size_t at) : out_(out), at_(at) {}
+  void number(std::uint32_t value) { text({reinterpret_cast<const char*>(&value), sizeof value}); }
+  void text(std::string_view text) {
+    std::memcpy(out_.data() + at_, text.data(), text.size());
+    at_ += text.size();
   }
+
+ private:
+  platform::Bytes& out_;
+  std::size_t at_;
 };
 
 class TrackReader {
@@ -243,16 +227,20 @@ class TrackReader {
       return bytes_;
     }
     if (!person_.kept) return bytes_;
-    if (person_.number < 0) person_.number = personIds_.find(person_.id);
+    if (person_.number < 0) {
+      person_.number = personIds_.find(person_.id);
+      if (std::cmp_equal(person_.number, personValid_.size())) personValid_.push_back(platform::isValidUtf8(person_.id));
+    }
     auto year = yearOf(textOf(statement, Date1));
     Row row{.fidStart = static_cast<std::uint32_t>(fids_.size()),
             .fidSize = static_cast<std::uint32_t>(fid.size()),
+            .person = person_.number,
+            .place = placeIds_.find(textOf(statement, PlaceId)),
+            .year = static_cast<std::int32_t>(year.value_or(0)),
             .type = static_cast<std::int8_t>(type),
             .shared = shared,
             .dated = year.has_value(),
-            .person = person_.number,
-            .place = placeIds_.find(textOf(statement, PlaceId)),
-            .year = year.value_or(0)};
+            .validFid = platform::isValidUtf8(fid)};
     if (year) {
       row.key = sqlite3_column_type(statement, SortDate) == SQLITE_NULL ? approxDayNumber(*year)
                                                                         : sqlite3_column_double(statement, SortDate);
@@ -321,49 +309,23 @@ class TrackReader {
       }
     }
     rows_.resize(dated);
-    groupByPerson(rows_);
-    auto tracks = writeTracks(trackOrder());
-    std::string head = "{\"types\":[";
-    for (std::size_t i = 0; i < kStopTypes.size(); ++i) {
-      head += i ? ",\"" : "\"";
-      head += kStopTypes[i];
-      head.push_back('"');
-    }
-    head += "],\"places\":[" + tracks.places + "],\"undated\":[" + undated + "],\"missing\":[";
-    bool first = true;
-    for (const auto& place : places_) {
-      if (place.missing == 0) continue;
-      head += first ? "[" : ",[";
-      head += place.idJson + "," + place.nameJson + ",";
-      appendNumber(head, place.missing);
-      head.push_back(']');
-      first = false;
-    }
-    head += "],\"tracks\":";
-    appendNumber(head, tracks.stopCounts.size());
-    head += ",\"stops\":";
-    appendNumber(head, tracks.factIdEnds.size());
-    head += ",\"personBytes\":";
-    appendNumber(head, tracks.personText.size());
-    head += ",\"factIdBytes\":";
-    appendNumber(head, tracks.factIdText.size());
-    head.push_back('}');
-    return tracks.bytes(head);
+    groupByPerson();
+    return write(trackOrder(), undated);
   }
 
  private:
   std::string_view fidOf(const Row& row) const { return std::string_view(fids_).substr(row.fidStart, row.fidSize); }
 
-  /// The dated rows moved into person order in one counting pass, each person's in row
-  /// order: the passes after it then read them in sequence rather than all over memory.
-  void groupByPerson(const std::vector<Row>& dated) {
+  /// The numbers of the dated rows in person order, from one counting pass, each person's
+  /// in row order.
+  void groupByPerson() {
     std::size_t persons = personIds_.size();
     personStarts_.assign(persons + 1, 0);
-    for (const auto& row : dated) ++personStarts_[row.person + 1];
+    for (const auto& row : rows_) ++personStarts_[row.person + 1];
     for (std::size_t person = 0; person < persons; ++person) personStarts_[person + 1] += personStarts_[person];
     std::vector<int> next(personStarts_.begin(), personStarts_.end() - 1);
-    grouped_.resize(dated.size());
-    for (const auto& row : dated) grouped_[next[row.person]++] = row;
+    grouped_.resize(rows_.size());
+    for (std::size_t i = 0; i < rows_.size(); ++i) grouped_[next[rows_[i].person]++] = static_cast<int>(i);
   }
 
   /// Sorts each person's facts by day, same-day rank and order, keeping equal ones in
@@ -392,12 +354,12 @@ class TrackReader {
       int end = personStarts_[person + 1];
       if (first == end) continue;
       for (int i = first + 1; i < end; ++i) {
-        Row row = grouped_[i];
+        int row = grouped_[i];
         int j = i;
-        for (; j > first && before(row, grouped_[j - 1]); --j) grouped_[j] = grouped_[j - 1];
+        for (; j > first && before(rows_[row], rows_[grouped_[j - 1]]); --j) grouped_[j] = grouped_[j - 1];
         grouped_[j] = row;
       }
-      keys.push_back({grouped_[first].year, idPrefix(id(person).substr(shared)), static_cast<int>(person)});
+      keys.push_back({rows_[grouped_[first]].year, idPrefix(id(person).substr(shared)), static_cast<int>(person)});
     }
     // Most ties of year are settled by the keys' own prefixes, without a visit to the ids.
     std::sort(keys.begin(), keys.end(), [&](const TrackKey& x, const TrackKey& y) {
@@ -411,7 +373,7 @@ class TrackReader {
   }
 
   struct TrackKey {
-    std::int64_t year;
+    std::int32_t year;
     std::uint64_t prefix;
     int person;
   };
@@ -424,44 +386,105 @@ class TrackReader {
     return prefix;
   }
 
-  /// The tracks as lists of numbers: the persons, how many stops each has, and each stop's
-  /// type, place and year. A run of facts at one place is one stop, with the first fact's
-  /// type and year. The persons' and the stops' fact ids come as texts, each with where
-  /// every id ends, which the page cuts only when it reads them; the places come as JSON,
-  /// once each in order of first stop.
-  AnswerTracks writeTracks(const std::vector<int>& order) {
-    AnswerTracks tracks;
+  /// Calls `stop` with each fact of the person's sorted facts that makes a stop: a run of
+  /// facts at one place is one stop, with the first fact's type and year.
+  template <class Stop>
+  void forEachStop(int person, Stop&& stop) const {
+    int lastPlace = -1;
+    for (int k = personStarts_[person]; k < personStarts_[person + 1]; ++k) {
+      const auto& fact = rows_[grouped_[k]];
+      if (fact.place == lastPlace) continue;
+      lastPlace = fact.place;
+      stop(fact);
+    }
+  }
+
+  /// The answer: the length of the JSON head, the head, padding to four bytes, then as
+  /// 32-bit numbers how many stops each track has, each stop's type, place and year, where
+  /// each person id and each stop's fact id ends, and last the texts of those ids, which the
+  /// page cuts only when it reads them. The places come in the head, once each in order of
+  /// first stop. Numbers are in the machine's own byte order, which the page on the same
+  /// machine reads as it stands. One pass measures all that, a second writes it in place.
+  platform::Bytes write(const std::vector<int>& order, const std::string& undated) {
     std::vector<int> placeNumbers(places_.size(), -1);
+    std::string placesJson;
     int placeCount = 0;
-    tracks.stopCounts.reserve(order.size());
-    tracks.personEnds.reserve(order.size());
-    tracks.stops.reserve(3 * grouped_.size());
-    tracks.factIdEnds.reserve(grouped_.size());
-    tracks.factIdText.reserve(fids_.size());
-    for (int number : order) {
-      appendValid(tracks.personText, personIds_.text(number));
-      tracks.personEnds.push_back(static_cast<std::uint32_t>(tracks.personText.size()));
-      int lastPlace = -1;
-      std::int32_t stopCount = 0;
-      for (int k = personStarts_[number]; k < personStarts_[number + 1]; ++k) {
-        const auto& fact = grouped_[k];
-        if (fact.place == lastPlace) continue;
-        lastPlace = fact.place;
+    std::size_t stops = 0;
+    std::size_t personBytes = 0;
+    std::size_t factIdBytes = 0;
+    std::string replaced;
+    for (int person : order) {
+      personBytes += validText(personIds_.text(person), personValid_[person], replaced).size();
+      forEachStop(person, [&](const Row& fact) {
         int& placeNumber = placeNumbers[fact.place];
         if (placeNumber < 0) {
           placeNumber = placeCount++;
           const auto& place = places_[fact.place];
-          tracks.places += placeNumber ? ",[" : "[";
-          tracks.places += place.idJson + "," + place.nameJson + place.coordinatesJson + "]";
+          placesJson += placeNumber ? ",[" : "[";
+          placesJson += place.idJson + "," + place.nameJson + place.coordinatesJson + "]";
         }
-        tracks.stops.insert(tracks.stops.end(), {fact.type, placeNumber, static_cast<std::int32_t>(fact.year)});
-        appendValid(tracks.factIdText, fidOf(fact));
-        tracks.factIdEnds.push_back(static_cast<std::uint32_t>(tracks.factIdText.size()));
-        ++stopCount;
-      }
-      tracks.stopCounts.push_back(stopCount);
+        ++stops;
+        factIdBytes += validText(fidOf(fact), fact.validFid, replaced).size();
+      });
     }
-    return tracks;
+    std::string head = "{\"types\":[";
+    for (std::size_t i = 0; i < kStopTypes.size(); ++i) {
+      head += i ? ",\"" : "\"";
+      head += kStopTypes[i];
+      head.push_back('"');
+    }
+    head += "],\"places\":[" + placesJson + "],\"undated\":[" + undated + "],\"missing\":[";
+    bool first = true;
+    for (const auto& place : places_) {
+      if (place.missing == 0) continue;
+      head += first ? "[" : ",[";
+      head += place.idJson + "," + place.nameJson + ",";
+      appendNumber(head, place.missing);
+      head.push_back(']');
+      first = false;
+    }
+    head += "],\"tracks\":";
+    appendNumber(head, order.size());
+    head += ",\"stops\":";
+    appendNumber(head, stops);
+    head += ",\"personBytes\":";
+    appendNumber(head, personBytes);
+    head += ",\"factIdBytes\":";
+    appendNumber(head, factIdBytes);
+    head.push_back('}');
+
+    std::size_t padded = (4 + head.size() + 3) / 4 * 4;
+    std::size_t tracks = order.size();
+    platform::Bytes out(padded + 4 * (2 * tracks + 4 * stops) + personBytes + factIdBytes, ' ');
+    Section start(out, 0);
+    start.number(static_cast<std::uint32_t>(head.size()));
+    start.text(head);
+    std::size_t at = padded;
+    Section stopCounts(out, at);
+    Section stopList(out, at += 4 * tracks);
+    Section personEnds(out, at += 12 * stops);
+    Section factIdEnds(out, at += 4 * tracks);
+    Section personText(out, at += 4 * stops);
+    Section factIdText(out, at + personBytes);
+    std::uint32_t personEnd = 0;
+    std::uint32_t factIdEnd = 0;
+    for (int person : order) {
+      auto id = validText(personIds_.text(person), personValid_[person], replaced);
+      personText.text(id);
+      personEnds.number(personEnd += static_cast<std::uint32_t>(id.size()));
+      std::uint32_t count = 0;
+      forEachStop(person, [&](const Row& fact) {
+        stopList.number(static_cast<std::uint32_t>(fact.type));
+        stopList.number(static_cast<std::uint32_t>(placeNumbers[fact.place]));
+        stopList.number(static_cast<std::uint32_t>(fact.year));
+        auto fid = validText(fidOf(fact), fact.validFid, replaced);
+        factIdText.text(fid);
+        factIdEnds.number(factIdEnd += static_cast<std::uint32_t>(fid.size()));
+        ++count;
+      });
+      stopCounts.number(count);
+    }
+    return out;
   }
 
   struct LastPerson {
@@ -481,8 +504,9 @@ class TrackReader {
   Numbered placeIds_;
   Numbered personIds_;
   std::vector<Place> places_;
+  std::vector<bool> personValid_;  // whether each person's id is UTF-8 as it stands
   std::vector<int> personStarts_;  // where each person's rows start in grouped_
-  std::vector<Row> grouped_;
+  std::vector<int> grouped_;  // the numbers of the dated rows, by person
   std::vector<Row> rows_;
   std::string fids_;  // the fact ids of the rows, one after the other
   std::size_t bytes_ = 0;

@@ -171,14 +171,14 @@ TEST_F(MigrationTracks, AnswerTheStopsAsNumbersAndTheIdsAsTextsOfTheirOwn) {
   // replaced.
   facts(
       "('b\"1', 'person', 'p', 'BIRT', '1850', NULL, 0, 'a'), ('m,1', 'person', 'p', 'MARR', '1875', NULL, 0, 'b'),"
-      "('q1', 'person', 'q\xFF', 'DEAT', '1900', NULL, 0, 'b')");
+      "('q\xFE" "1', 'person', 'q\xFF', 'DEAT', '1900', NULL, 0, 'b')");
   auto answer = this->answer();
   EXPECT_EQ(answer["persons"], Json::parse(R"(["p", "q\ufffd"])"));
   EXPECT_EQ(answer["stopCounts"], Json::parse("[2, 1]"));
   EXPECT_EQ(answer["stops"], Json::parse("[0, 0, 1850, 4, 1, 1875, 7, 1, 1900]"));
-  EXPECT_EQ(answer["factIds"], Json::parse(R"(["b\"1", "m,1", "q1"])"));
+  EXPECT_EQ(answer["factIds"], Json::parse(R"(["b\"1", "m,1", "q\ufffd1"])"));
   EXPECT_EQ(answer["places"], Json::parse(R"([["a", "Dokkum", 53.5, 6.0], ["b", "Sneek", 53.0, 5.5]])"));
-  EXPECT_EQ(Json::array({answer["tracks"], answer["personBytes"], answer["factIdBytes"]}), Json::parse("[2, 5, 8]"));
+  EXPECT_EQ(Json::array({answer["tracks"], answer["personBytes"], answer["factIdBytes"]}), Json::parse("[2, 5, 11]"));
   // The head's length is the first number, and the lists after it start on a four-byte boundary.
   auto bytes = answerBytes({{"persons", Json::array()}});
   std::uint32_t headSize = 0;
