@@ -168,9 +168,10 @@ struct Row {
   int place = 0;
   std::int32_t year = 0;
   std::int8_t type = 0;
-  bool shared = false;  // a couple's fact, with a row per partner
-  bool dated = false;
-  bool validFid = true;  // the fact id is UTF-8 as it stands
+  bool shared : 1 = false;  // a couple's fact, with a row per partner
+  bool dated : 1 = false;
+  bool validFid : 1 = true;  // the fact id is UTF-8 as it stands
+  bool uuidFid : 1 = false;  // the fact id is a UUID
   double key = 0;
   double order = 0;
 };
@@ -181,6 +182,31 @@ std::string_view validText(std::string_view text, bool valid, std::string& repla
   if (valid) return text;
   replaced = platform::withReplacementCharacters(text);
   return replaced;
+}
+
+/// Whether the id is a UUID as the program writes them: 32 lower-case hexadecimal digits
+/// in groups of 8, 4, 4, 4 and 12 joined by hyphens.
+bool isUuidText(std::string_view id) {
+  if (id.size() != 36) return false;
+  for (std::size_t i = 0; i < id.size(); ++i) {
+    bool hyphen = i == 8 || i == 13 || i == 18 || i == 23;
+    char c = id[i];
+    if (hyphen ? c != '-' : !((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+  }
+  return true;
+}
+
+/// The 16 bytes of a UUID text that `isUuidText` accepts.
+std::array<char, 16> uuidBytes(std::string_view id) {
+  auto digit = [](char c) { return c <= '9' ? c - '0' : c - 'a' + 10; };
+  std::array<char, 16> bytes{};
+  std::size_t at = 0;
+  for (auto& byte : bytes) {
+    if (id[at] == '-') ++at;
+    byte = static_cast<char>(digit(id[at]) << 4 | digit(id[at + 1]));
+    at += 2;
+  }
+  return bytes;
 }
 
 /// Writes numbers and texts one after the other from a place in the answer's bytes, which
@@ -240,7 +266,8 @@ class TrackReader {
             .type = static_cast<std::int8_t>(type),
             .shared = shared,
             .dated = year.has_value(),
-            .validFid = platform::isValidUtf8(fid)};
+            .validFid = platform::isValidUtf8(fid),
+            .uuidFid = isUuidText(fid)};
     if (year) {
       row.key = sqlite3_column_type(statement, SortDate) == SQLITE_NULL ? approxDayNumber(*year)
                                                                         : sqlite3_column_double(statement, SortDate);
@@ -402,7 +429,9 @@ class TrackReader {
   /// The answer: the length of the JSON head, the head, padding to four bytes, then as
   /// 32-bit numbers how many stops each track has, each stop's type, place and year, where
   /// each person id and each stop's fact id ends, and last the texts of those ids, which the
-  /// page cuts only when it reads them. The places come in the head, once each in order of
+  /// page cuts only when it reads them. When every stop's fact id is a UUID, they come as
+  /// 16 bytes each without ends: the page reads none of them for a map of flows, and they
+  /// are the larger part of the answer. The places come in the head, once each in order of
   /// first stop. Numbers are in the machine's own byte order, which the page on the same
   /// machine reads as it stands. One pass measures all that, a second writes it in place.
   platform::Bytes write(const std::vector<int>& order, const std::string& undated) {
@@ -412,6 +441,7 @@ class TrackReader {
     std::size_t stops = 0;
     std::size_t personBytes = 0;
     std::size_t factIdBytes = 0;
+    bool uuids = true;
     std::string replaced;
     for (int person : order) {
       personBytes += validText(personIds_.text(person), personValid_[person], replaced).size();
@@ -425,8 +455,10 @@ class TrackReader {
         }
         ++stops;
         factIdBytes += validText(fidOf(fact), fact.validFid, replaced).size();
+        uuids = uuids && fact.uuidFid;
       });
     }
+    if (uuids) factIdBytes = 16 * stops;
     std::string head = "{\"types\":[";
     for (std::size_t i = 0; i < kStopTypes.size(); ++i) {
       head += i ? ",\"" : "\"";
@@ -451,11 +483,12 @@ class TrackReader {
     appendNumber(head, personBytes);
     head += ",\"factIdBytes\":";
     appendNumber(head, factIdBytes);
-    head.push_back('}');
+    head += uuids ? ",\"uuidFactIds\":true}" : ",\"uuidFactIds\":false}";
 
     std::size_t padded = (4 + head.size() + 3) / 4 * 4;
     std::size_t tracks = order.size();
-    platform::Bytes out(padded + 4 * (2 * tracks + 4 * stops) + personBytes + factIdBytes, ' ');
+    std::size_t factIdEndCount = uuids ? 0 : stops;
+    platform::Bytes out(padded + 4 * (2 * tracks + 3 * stops + factIdEndCount) + personBytes + factIdBytes, ' ');
     Section start(out, 0);
     start.number(static_cast<std::uint32_t>(head.size()));
     start.text(head);
@@ -464,7 +497,7 @@ class TrackReader {
     Section stopList(out, at += 4 * tracks);
     Section personEnds(out, at += 12 * stops);
     Section factIdEnds(out, at += 4 * tracks);
-    Section personText(out, at += 4 * stops);
+    Section personText(out, at += 4 * factIdEndCount);
     Section factIdText(out, at + personBytes);
     std::uint32_t personEnd = 0;
     std::uint32_t factIdEnd = 0;
@@ -478,8 +511,13 @@ class TrackReader {
         stopList.number(static_cast<std::uint32_t>(placeNumbers[fact.place]));
         stopList.number(static_cast<std::uint32_t>(fact.year));
         auto fid = validText(fidOf(fact), fact.validFid, replaced);
-        factIdText.text(fid);
-        factIdEnds.number(factIdEnd += static_cast<std::uint32_t>(fid.size()));
+        if (uuids) {
+          auto bytes = uuidBytes(fid);
+          factIdText.text({bytes.data(), bytes.size()});
+        } else {
+          factIdText.text(fid);
+          factIdEnds.number(factIdEnd += static_cast<std::uint32_t>(fid.size()));
+        }
         ++count;
       });
       stopCounts.number(count);

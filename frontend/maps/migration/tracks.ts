@@ -230,6 +230,8 @@ interface TracksHead {
   stops: number
   personBytes: number
   factIdBytes: number
+  /** Every fact id is a UUID, sent as its 16 bytes without ends. */
+  uuidFactIds: boolean
 }
 
 /**
@@ -237,7 +239,7 @@ interface TracksHead {
  * number, place number and year, the places once each. They come grouped, sorted and cut
  * into stops, by first year and then id.
  */
-interface TracksAnswer extends Omit<TracksHead, 'tracks' | 'stops' | 'personBytes' | 'factIdBytes'> {
+interface TracksAnswer extends Omit<TracksHead, 'tracks' | 'stops' | 'personBytes' | 'factIdBytes' | 'uuidFactIds'> {
   persons: string[]
   stopCounts: Int32Array
   stops: Int32Array
@@ -260,17 +262,30 @@ function textsOf(bytes: Uint8Array, ends: Int32Array): string[] {
   return texts
 }
 
-/** The stops' fact ids, each cut from their text when it is asked for: a map of flows reads none. */
+const hexPairs = Array.from({ length: 256 }, (_, byte) => byte.toString(16).padStart(2, '0'))
+
+/** The text of the UUID whose 16 bytes start at `at`. */
+function uuidText(bytes: Uint8Array, at: number): string {
+  let text = ''
+  for (let i = 0; i < 16; i++) text += (i === 4 || i === 6 || i === 8 || i === 10 ? '-' : '') + hexPairs[bytes[at + i]]
+  return text
+}
+
+/**
+ * The stops' fact ids, each cut from their text when it is asked for: a map of flows reads
+ * none. Without ends, each id is a UUID of 16 bytes.
+ */
 class FactIds {
   readonly #bytes: Uint8Array
-  readonly #ends: Int32Array
+  readonly #ends: Int32Array | null
 
-  constructor(bytes: Uint8Array, ends: Int32Array) {
+  constructor(bytes: Uint8Array, ends: Int32Array | null) {
     this.#bytes = bytes
     this.#ends = ends
   }
 
   at(stop: number): string {
+    if (!this.#ends) return uuidText(this.#bytes, 16 * stop)
     return decoder.decode(this.#bytes.subarray(stop === 0 ? 0 : this.#ends[stop - 1], this.#ends[stop]))
   }
 }
@@ -278,14 +293,15 @@ class FactIds {
 /**
  * The answer's bytes: the length of the JSON head, the head, padding to four bytes, the
  * 32-bit lists (stops per track, type, place and year per stop, where each person id and
- * each fact id ends), then the texts of the person ids and of the fact ids.
+ * each fact id ends, the last left out when the fact ids are UUIDs), then the texts of the
+ * person ids and of the fact ids (16 bytes each when they are UUIDs).
  */
 function readTracksAnswer(bytes: Uint8Array): TracksAnswer {
   // Typed lists need an offset that is a multiple of four, which a copy has.
   const buffer = bytes.byteOffset % 4 === 0 ? bytes.buffer : bytes.slice().buffer
   const base = bytes.byteOffset % 4 === 0 ? bytes.byteOffset : 0
   const headSize = new Uint32Array(buffer, base, 1)[0]
-  const { tracks, stops, personBytes, factIdBytes, ...head } = JSON.parse(decoder.decode(new Uint8Array(buffer, base + 4, headSize))) as TracksHead
+  const { tracks, stops, personBytes, factIdBytes, uuidFactIds, ...head } = JSON.parse(decoder.decode(new Uint8Array(buffer, base + 4, headSize))) as TracksHead
   let at = base + Math.ceil((4 + headSize) / 4) * 4
   const numbers = (count: number) => {
     const list = new Int32Array(buffer, at, count)
@@ -295,7 +311,7 @@ function readTracksAnswer(bytes: Uint8Array): TracksAnswer {
   const stopCounts = numbers(tracks)
   const stopList = numbers(3 * stops)
   const personEnds = numbers(tracks)
-  const factIdEnds = numbers(stops)
+  const factIdEnds = uuidFactIds ? null : numbers(stops)
   const personText = new Uint8Array(buffer, at, personBytes)
   const factIdText = new Uint8Array(buffer, at + personBytes, factIdBytes)
   return { ...head, persons: textsOf(personText, personEnds), stopCounts, stops: stopList, factIds: new FactIds(factIdText, factIdEnds) }
