@@ -97,9 +97,13 @@ const codePoints = (a: string, b: string) => (a < b ? -1 : a > b ? 1 : 0)
 const plainId = /^[0-9a-z-]*$/
 const plainIdsCollate = ['en', 'nl'].includes(new Intl.Locale(collator.resolvedOptions().locale).language)
 
-/** Locale order of the person ids, by code point where that is the same. */
-export function personIdOrder(ids: readonly string[], plainCollation = plainIdsCollate): (a: string, b: string) => number {
-  return plainCollation && ids.every((id) => plainId.test(id)) ? codePoints : collator.compare
+/**
+ * Locale order of the person ids, by code point where that is the same. A caller that has
+ * the ids joined in one text gives it too: one test of it costs less than one of each id.
+ */
+export function personIdOrder(ids: readonly string[], plainCollation = plainIdsCollate, joined?: string): (a: string, b: string) => number {
+  const plain = joined === undefined ? ids.every((id) => plainId.test(id)) : plainId.test(joined)
+  return plainCollation && plain ? codePoints : collator.compare
 }
 const isCoordinate = (value: unknown): value is number => typeof value === 'number' && Number.isFinite(value)
 
@@ -241,6 +245,8 @@ interface TracksHead {
  */
 interface TracksAnswer extends Omit<TracksHead, 'tracks' | 'stops' | 'personBytes' | 'factIdBytes' | 'uuidFactIds'> {
   persons: string[]
+  /** The person ids joined in one text. */
+  joinedPersons: string
   stopCounts: Int32Array
   stops: Int32Array
   factIds: FactIds
@@ -248,8 +254,8 @@ interface TracksAnswer extends Omit<TracksHead, 'tracks' | 'stops' | 'personByte
 
 const decoder = new TextDecoder()
 
-/** The texts of one block of UTF-8, each ending where `ends` says. */
-function textsOf(bytes: Uint8Array, ends: Int32Array): string[] {
+/** The texts of one block of UTF-8, each ending where `ends` says, and the whole block as one text. */
+function textsOf(bytes: Uint8Array, ends: Int32Array): { texts: string[]; whole: string } {
   const texts = new Array<string>(ends.length)
   const whole = decoder.decode(bytes)
   // Only ASCII decodes to as many characters as it has bytes; then each text is a slice of the whole.
@@ -259,7 +265,7 @@ function textsOf(bytes: Uint8Array, ends: Int32Array): string[] {
     texts[i] = ascii ? whole.slice(start, ends[i]) : decoder.decode(bytes.subarray(start, ends[i]))
     start = ends[i]
   }
-  return texts
+  return { texts, whole }
 }
 
 const hexPairs = Array.from({ length: 256 }, (_, byte) => byte.toString(16).padStart(2, '0'))
@@ -314,7 +320,8 @@ function readTracksAnswer(bytes: Uint8Array): TracksAnswer {
   const factIdEnds = uuidFactIds ? null : numbers(stops)
   const personText = new Uint8Array(buffer, at, personBytes)
   const factIdText = new Uint8Array(buffer, at + personBytes, factIdBytes)
-  return { ...head, persons: textsOf(personText, personEnds), stopCounts, stops: stopList, factIds: new FactIds(factIdText, factIdEnds) }
+  const persons = textsOf(personText, personEnds)
+  return { ...head, persons: persons.texts, joinedPersons: persons.whole, stopCounts, stops: stopList, factIds: new FactIds(factIdText, factIdEnds) }
 }
 
 interface AnswerStops {
@@ -381,7 +388,7 @@ function tracksOfAnswer(answer: TracksAnswer): MigrationTracks {
   const answerStarts = new Int32Array(persons.length + 1)
   stopCounts.forEach((count, i) => (answerStarts[i + 1] = answerStarts[i] + count))
   // The back end's order by id is by bytes; the page's may differ, so the tracks of one year are put in its order.
-  const byId = personIdOrder(persons)
+  const byId = personIdOrder(persons, undefined, answer.joinedPersons)
   const order = orderOf(persons.length, (a, b) => stops[3 * answerStarts[a] + 2] - stops[3 * answerStarts[b] + 2] || byId(persons[a], persons[b]))
   // The numbers of the stops in the order the tracks end in.
   const stopCount = answerStarts[persons.length]
