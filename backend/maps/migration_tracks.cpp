@@ -281,10 +281,11 @@ class TrackReader {
 
   std::size_t placeCount() const { return placeIds_.size(); }
 
-  /// The ids of the places the rows name, for the read of those places; none when all are read.
-  std::string placeIdsJson(bool wanted) {
+  /// Makes room for the places the rows name; with `withIds`, answers their ids as JSON for
+  /// a read of only those.
+  std::string startPlaces(bool withIds) {
     places_.resize(placeIds_.size());
-    if (!wanted) return {};
+    if (!withIds) return {};
     platform::Json ids = platform::Json::array();
     for (std::size_t place = 0; place < placeIds_.size(); ++place) ids.push_back(placeIds_.text(place));
     return ids.dump(-1, ' ', false, platform::Json::error_handler_t::replace);
@@ -569,8 +570,10 @@ std::expected<platform::Bytes, std::string> migration_tracks(db::Trees& trees, c
   // Where the rows name a good part of the places, one pass over them all costs less than
   // a lookup of each.
   bool most = 4 * static_cast<std::int64_t>(reader.placeCount()) >= lastPlace;
-  auto ids = reader.placeIdsJson(!most);
-  auto places = db::read_each_row(trees, tree, most ? kAllPlacesSql : kPlacesSql, most ? std::vector<platform::Json>{} : std::vector<platform::Json>{ids},
+  auto ids = reader.startPlaces(!most);
+  std::vector<platform::Json> params;
+  if (!most) params.emplace_back(std::move(ids));
+  auto places = db::read_each_row(trees, tree, most ? kAllPlacesSql : kPlacesSql, params,
                                   [&](sqlite3_stmt* statement) { return reader.takePlace(statement); });
   if (!places) return std::unexpected(places.error());
   return reader.answer();
