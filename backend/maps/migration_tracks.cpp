@@ -4,8 +4,10 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <string_view>
 #include <unordered_set>
+#include <utility>
 
 #include "backend/db/query.hpp"
 #include "backend/db/sql_values.hpp"
@@ -21,10 +23,11 @@ constexpr std::array<int, 10> kSameDayRanks{0, 1, 1, 5, 5, 5, 5, 8, 9, 9};
 
 // One row per fact and person, as every map read sees the placed facts: a couple's fact
 // for each partner that is set, and once for one person on both sides. Most rows are a
-// person's own, read in table order, which beats the type index when nearly all are read.
+// person's own, read in table order, which beats the type index when nearly all are read;
+// their type is checked as they are read, which costs less than a lookup in the statement.
 constexpr const char* kRowsSql = R"sql(
 SELECT f.id, f.type, f.owner_id, f.date1, f.sort_date, f.sort_order, f.place_id, 0 FROM facts f NOT INDEXED
-  WHERE f.owner_type = 'person' AND f.place_id IS NOT NULL AND f.type IN (SELECT value FROM json_each(?1))
+  WHERE f.owner_type = 'person' AND f.place_id IS NOT NULL
 UNION ALL
 SELECT f.id, f.type, r.person1_id, f.date1, f.sort_date, f.sort_order, f.place_id, 1
   FROM facts f JOIN relationships r ON r.id = f.owner_id
@@ -39,6 +42,8 @@ enum RowColumn { Fid, Type, Pid, Date1, SortDate, SortOrder, PlaceId, Shared };
 
 constexpr const char* kPlacesSql =
     "SELECT id, name, latitude, longitude FROM places WHERE id IN (SELECT value FROM json_each(?))";
+constexpr const char* kAllPlacesSql = "SELECT id, name, latitude, longitude FROM places";
+constexpr const char* kLastPlaceSql = "SELECT max(rowid) FROM places";
 enum PlaceColumn { Id, Name, Latitude, Longitude };
 
 std::string_view textOf(sqlite3_stmt* statement, int column) {
@@ -85,50 +90,66 @@ struct TextHash {
 using TextSet = std::unordered_set<std::string, TextHash, std::equal_to<>>;
 
 /// Texts numbered in order of first sight. The numbers lie in an open-addressed table probed
-/// by the text's hash: a read looks up the place of every row, and a table of linked nodes
-/// costs a cache miss and a division for each node it passes.
+/// by the text's hash, each slot with part of the hash beside the number, and the texts one
+/// after the other in one buffer: a read looks up the place of every row, and each text
+/// held apart, or a hash in a list of its own, costs that lookup another cache miss.
 class Numbered {
  public:
   int find(std::string_view text) {
-    if (2 * (texts_.size() + 1) > slots_.size()) grow();
-    auto hash = std::hash<std::string_view>{}(text);
+    if (2 * (size() + 1) > slots_.size()) grow();
+    auto hash = hashOf(text);
     auto slot = probe(text, hash);
-    if (slots_[slot] != 0) return slots_[slot] - 1;
-    int number = static_cast<int>(texts_.size());
-    slots_[slot] = number + 1;
-    texts_.emplace_back(text);
-    hashes_.push_back(hash);
+    if (slots_[slot].number != 0) return slots_[slot].number - 1;
+    int number = static_cast<int>(size());
+    slots_[slot] = {hash, number + 1};
+    text_.append(text);
+    ends_.push_back(text_.size());
     return number;
   }
   std::optional<int> known(std::string_view text) const {
     if (slots_.empty()) return std::nullopt;
-    auto slot = probe(text, std::hash<std::string_view>{}(text));
-    return slots_[slot] == 0 ? std::nullopt : std::optional<int>(slots_[slot] - 1);
+    const auto& held = slots_[probe(text, hashOf(text))];
+    return held.number == 0 ? std::nullopt : std::optional<int>(held.number - 1);
   }
-  const std::vector<std::string>& texts() const { return texts_; }
+  std::size_t size() const { return ends_.size(); }
+  std::string_view text(std::size_t number) const {
+    std::size_t start = number == 0 ? 0 : ends_[number - 1];
+    return std::string_view(text_).substr(start, ends_[number] - start);
+  }
 
  private:
+  struct Slot {
+    std::uint32_t hash;
+    int number;  // number + 1; 0 is empty
+  };
+
+  static std::uint32_t hashOf(std::string_view text) {
+    auto hash = std::hash<std::string_view>{}(text);
+    return static_cast<std::uint32_t>(hash ^ (hash >> 32));
+  }
   /// The slot that holds the text's number, or the empty slot where it would go.
-  std::size_t probe(std::string_view text, std::size_t hash) const {
+  std::size_t probe(std::string_view text, std::uint32_t hash) const {
     std::size_t mask = slots_.size() - 1;
     for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
-      int held = slots_[slot];
-      if (held == 0 || (hashes_[held - 1] == hash && texts_[held - 1] == text)) return slot;
+      const auto& held = slots_[slot];
+      if (held.number == 0 || (held.hash == hash && this->text(held.number - 1) == text)) return slot;
     }
   }
   void grow() {
-    slots_.assign(std::max<std::size_t>(64, 2 * slots_.size()), 0);
+    std::vector<Slot> old(std::max<std::size_t>(64, 2 * slots_.size()), Slot{0, 0});
+    old.swap(slots_);
     std::size_t mask = slots_.size() - 1;
-    for (std::size_t number = 0; number < texts_.size(); ++number) {
-      auto slot = hashes_[number] & mask;
-      while (slots_[slot] != 0) slot = (slot + 1) & mask;
-      slots_[slot] = static_cast<int>(number) + 1;
+    for (const auto& held : old) {
+      if (held.number == 0) continue;
+      auto slot = held.hash & mask;
+      while (slots_[slot].number != 0) slot = (slot + 1) & mask;
+      slots_[slot] = held;
     }
   }
 
-  std::vector<int> slots_;  // number + 1; 0 is empty
-  std::vector<std::string> texts_;
-  std::vector<std::size_t> hashes_;
+  std::vector<Slot> slots_;
+  std::string text_;  // the texts one after the other
+  std::vector<std::size_t> ends_;  // where each text ends in text_
 };
 
 struct Place {
@@ -143,57 +164,65 @@ struct Place {
 struct Row {
   std::uint32_t fidStart = 0;  // in the reader's text of fact ids
   std::uint32_t fidSize = 0;
-  std::int8_t type = 0;
-  bool shared = false;  // a couple's fact, with a row per partner
-  bool dated = false;
   int person = 0;
   int place = 0;
-  std::int64_t year = 0;
+  std::int32_t year = 0;
+  std::int8_t type = 0;
+  bool shared : 1 = false;  // a couple's fact, with a row per partner
+  bool dated : 1 = false;
+  bool validFid : 1 = true;  // the fact id is UTF-8 as it stands
+  bool uuidFid : 1 = false;  // the fact id is a UUID
   double key = 0;
   double order = 0;
 };
 
-/// Text as the page reads it: bytes that are not UTF-8 become replacement characters.
-void appendValid(std::string& out, std::string_view text) {
-  if (platform::isValidUtf8(text)) out.append(text);
-  else out += platform::withReplacementCharacters(text);
+/// Text as the page reads it: bytes that are not UTF-8 become replacement characters. Whether
+/// they are is known from the reading of the rows, while the text was at hand.
+std::string_view validText(std::string_view text, bool valid, std::string& replaced) {
+  if (valid) return text;
+  replaced = platform::withReplacementCharacters(text);
+  return replaced;
 }
 
-template <class Number>
-void appendNumbers(platform::Bytes& out, const std::vector<Number>& numbers) {
-  const auto* from = reinterpret_cast<const std::uint8_t*>(numbers.data());
-  out.insert(out.end(), from, from + numbers.size() * sizeof(Number));
-}
-
-/// The tracks in the sections of the answer's bytes.
-struct AnswerTracks {
-  std::string places;  // JSON: [id, name, lat, lon] per place, without the brackets around them
-  std::vector<std::int32_t> stopCounts;
-  std::vector<std::int32_t> stops;  // type, place, year per stop
-  std::vector<std::uint32_t> personEnds;
-  std::vector<std::uint32_t> factIdEnds;
-  std::string personText;
-  std::string factIdText;
-
-  /// The answer: the length of the JSON head, the head, padding to four bytes, then the
-  /// number lists and the two texts. Numbers are in the machine's own byte order, which
-  /// the page on the same machine reads as it stands.
-  platform::Bytes bytes(const std::string& head) const {
-    platform::Bytes out;
-    std::size_t padded = (4 + head.size() + 3) / 4 * 4;
-    out.reserve(padded + 4 * (stopCounts.size() + stops.size() + personEnds.size() + factIdEnds.size()) +
-                personText.size() + factIdText.size());
-    appendNumbers(out, std::vector<std::uint32_t>{static_cast<std::uint32_t>(head.size())});
-    out.insert(out.end(), head.begin(), head.end());
-    out.resize(padded, ' ');
-    appendNumbers(out, stopCounts);
-    appendNumbers(out, stops);
-    appendNumbers(out, personEnds);
-    appendNumbers(out, factIdEnds);
-    out.insert(out.end(), personText.begin(), personText.end());
-    out.insert(out.end(), factIdText.begin(), factIdText.end());
-    return out;
+/// Whether the id is a UUID as the program writes them: 32 lower-case hexadecimal digits
+/// in groups of 8, 4, 4, 4 and 12 joined by hyphens.
+bool isUuidText(std::string_view id) {
+  if (id.size() != 36) return false;
+  for (std::size_t i = 0; i < id.size(); ++i) {
+    bool hyphen = i == 8 || i == 13 || i == 18 || i == 23;
+    char c = id[i];
+    if (hyphen ? c != '-' : !((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
   }
+  return true;
+}
+
+/// The 16 bytes of a UUID text that `isUuidText` accepts.
+std::array<char, 16> uuidBytes(std::string_view id) {
+  auto digit = [](char c) { return c <= '9' ? c - '0' : c - 'a' + 10; };
+  std::array<char, 16> bytes{};
+  std::size_t at = 0;
+  for (auto& byte : bytes) {
+    if (id[at] == '-') ++at;
+    byte = static_cast<char>(digit(id[at]) << 4 | digit(id[at + 1]));
+    at += 2;
+  }
+  return bytes;
+}
+
+/// Writes numbers and texts one after the other from a place in the answer's bytes, which
+/// are made at their full size first: a section made apart would be copied in once more.
+class Section {
+ public:
+  Section(platform::Bytes& out, std::size_t at) : out_(out), at_(at) {}
+  void number(std::uint32_t value) { text({reinterpret_cast<const char*>(&value), sizeof value}); }
+  void text(std::string_view text) {
+    std::memcpy(out_.data() + at_, text.data(), text.size());
+    at_ += text.size();
+  }
+
+ private:
+  platform::Bytes& out_;
+  std::size_t at_;
 };
 
 class TrackReader {
@@ -206,32 +235,39 @@ class TrackReader {
   }
 
   std::size_t takeRow(sqlite3_stmt* statement) {
+    auto type = std::find(kStopTypes.begin(), kStopTypes.end(), textOf(statement, Type)) - kStopTypes.begin();
+    if (type == std::ssize(kStopTypes)) return bytes_;
     auto fid = textOf(statement, Fid);
     bool shared = sqlite3_column_int(statement, Shared) != 0;
     // A person's facts mostly come together, so the person is looked up once for them.
-    if (auto pid = textOf(statement, Pid); !person_ || pid != person_->id) {
-      person_ = LastPerson{.id = std::string(pid),
-                           .hidden = hidden_.contains(pid),
-                           .kept = (!persons_ || persons_->contains(pid)) && !excluded_.contains(pid),
-                           .number = -1};
+    if (auto pid = textOf(statement, Pid); !person_.known || pid != person_.id) {
+      person_.id.assign(pid);
+      person_.known = true;
+      person_.hidden = hidden_.contains(pid);
+      person_.kept = (!persons_ || persons_->contains(pid)) && !excluded_.contains(pid);
+      person_.number = -1;
     }
-    if (person_->hidden) {
+    if (person_.hidden) {
       // A shared fact goes for both partners when one of them is protected.
       if (shared) dropped_.emplace(fid);
       return bytes_;
     }
-    if (!person_->kept) return bytes_;
-    if (person_->number < 0) person_->number = personIds_.find(person_->id);
-    auto typeName = textOf(statement, Type);
+    if (!person_.kept) return bytes_;
+    if (person_.number < 0) {
+      person_.number = personIds_.find(person_.id);
+      if (std::cmp_equal(person_.number, personValid_.size())) personValid_.push_back(platform::isValidUtf8(person_.id));
+    }
     auto year = yearOf(textOf(statement, Date1));
     Row row{.fidStart = static_cast<std::uint32_t>(fids_.size()),
             .fidSize = static_cast<std::uint32_t>(fid.size()),
-            .type = static_cast<std::int8_t>(std::find(kStopTypes.begin(), kStopTypes.end(), typeName) - kStopTypes.begin()),
+            .person = person_.number,
+            .place = placeIds_.find(textOf(statement, PlaceId)),
+            .year = static_cast<std::int32_t>(year.value_or(0)),
+            .type = static_cast<std::int8_t>(type),
             .shared = shared,
             .dated = year.has_value(),
-            .person = person_->number,
-            .place = placeIds_.find(textOf(statement, PlaceId)),
-            .year = year.value_or(0)};
+            .validFid = platform::isValidUtf8(fid),
+            .uuidFid = isUuidText(fid)};
     if (year) {
       row.key = sqlite3_column_type(statement, SortDate) == SQLITE_NULL ? approxDayNumber(*year)
                                                                         : sqlite3_column_double(statement, SortDate);
@@ -243,10 +279,15 @@ class TrackReader {
     return bytes_;
   }
 
-  /// The ids of the places the rows name, for the read of those places.
-  std::string placeIdsJson() {
-    places_.resize(placeIds_.texts().size());
-    platform::Json ids(placeIds_.texts());
+  std::size_t placeCount() const { return placeIds_.size(); }
+
+  /// Makes room for the places the rows name; with `withIds`, answers their ids as JSON for
+  /// a read of only those.
+  std::string startPlaces(bool withIds) {
+    places_.resize(placeIds_.size());
+    if (!withIds) return {};
+    platform::Json ids = platform::Json::array();
+    for (std::size_t place = 0; place < placeIds_.size(); ++place) ids.push_back(placeIds_.text(place));
     return ids.dump(-1, ' ', false, platform::Json::error_handler_t::replace);
   }
 
@@ -270,11 +311,12 @@ class TrackReader {
     // Whether each place makes stops, looked up in a list small enough to stay in the cache.
     std::vector<std::int8_t> placeKind(places_.size());
     for (std::size_t i = 0; i < places_.size(); ++i) placeKind[i] = places_[i].exists ? (places_[i].placed ? 2 : 1) : 0;
-    std::vector<Row> dated;
-    dated.reserve(rows_.size());
+    // The dated rows move to the front of the rows, in their order.
+    std::size_t dated = 0;
     std::string undated;
     std::uint64_t undatedCount = 0;
-    for (const auto& row : rows_) {
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+      Row row = rows_[i];
       // A fact whose place row is gone is left out.
       if (placeKind[row.place] == 0 || (row.shared && dropped_.contains(fidOf(row)))) continue;
       if (placeKind[row.place] == 1) {
@@ -286,57 +328,32 @@ class TrackReader {
         undated += ",\"";
         undated += kStopTypes[row.type];
         undated += "\",";
-        appendText(undated, personIds_.texts()[row.person]);
+        appendText(undated, personIds_.text(row.person));
         undated.push_back(',');
         undated += places_[row.place].nameJson;
         undated.push_back(']');
       } else {
-        dated.push_back(row);
+        rows_[dated++] = row;
       }
     }
-    groupByPerson(dated);
-    auto tracks = writeTracks(trackOrder());
-    std::string head = "{\"types\":[";
-    for (std::size_t i = 0; i < kStopTypes.size(); ++i) {
-      head += i ? ",\"" : "\"";
-      head += kStopTypes[i];
-      head.push_back('"');
-    }
-    head += "],\"places\":[" + tracks.places + "],\"undated\":[" + undated + "],\"missing\":[";
-    bool first = true;
-    for (const auto& place : places_) {
-      if (place.missing == 0) continue;
-      head += first ? "[" : ",[";
-      head += place.idJson + "," + place.nameJson + ",";
-      appendNumber(head, place.missing);
-      head.push_back(']');
-      first = false;
-    }
-    head += "],\"tracks\":";
-    appendNumber(head, tracks.stopCounts.size());
-    head += ",\"stops\":";
-    appendNumber(head, tracks.factIdEnds.size());
-    head += ",\"personBytes\":";
-    appendNumber(head, tracks.personText.size());
-    head += ",\"factIdBytes\":";
-    appendNumber(head, tracks.factIdText.size());
-    head.push_back('}');
-    return tracks.bytes(head);
+    rows_.resize(dated);
+    groupByPerson();
+    return write(trackOrder(), undated);
   }
 
  private:
   std::string_view fidOf(const Row& row) const { return std::string_view(fids_).substr(row.fidStart, row.fidSize); }
 
-  /// The dated rows moved into person order in one counting pass, each person's in row
-  /// order: the passes after it then read them in sequence rather than all over memory.
-  void groupByPerson(const std::vector<Row>& dated) {
-    std::size_t persons = personIds_.texts().size();
+  /// The numbers of the dated rows in person order, from one counting pass, each person's
+  /// in row order.
+  void groupByPerson() {
+    std::size_t persons = personIds_.size();
     personStarts_.assign(persons + 1, 0);
-    for (const auto& row : dated) ++personStarts_[row.person + 1];
+    for (const auto& row : rows_) ++personStarts_[row.person + 1];
     for (std::size_t person = 0; person < persons; ++person) personStarts_[person + 1] += personStarts_[person];
     std::vector<int> next(personStarts_.begin(), personStarts_.end() - 1);
-    grouped_.resize(dated.size());
-    for (const auto& row : dated) grouped_[next[row.person]++] = row;
+    grouped_.resize(rows_.size());
+    for (std::size_t i = 0; i < rows_.size(); ++i) grouped_[next[rows_[i].person]++] = static_cast<int>(i);
   }
 
   /// Sorts each person's facts by day, same-day rank and order, keeping equal ones in
@@ -348,14 +365,15 @@ class TrackReader {
       if (kSameDayRanks[x.type] != kSameDayRanks[y.type]) return kSameDayRanks[x.type] < kSameDayRanks[y.type];
       return x.order < y.order;
     };
-    const auto& ids = personIds_.texts();
-    std::size_t persons = ids.size();
+    auto id = [&](std::size_t person) { return personIds_.text(person); };
+    std::size_t persons = personIds_.size();
     // Ids made by one program share their first bytes, so the keys' prefixes start after
     // what all ids share: the rest has the same byte order.
-    std::size_t shared = persons == 0 ? 0 : ids[0].size();
-    for (const auto& id : ids) {
-      shared = std::min(shared, id.size());
-      shared = static_cast<std::size_t>(std::mismatch(id.begin(), id.begin() + shared, ids[0].begin()).first - id.begin());
+    std::size_t shared = persons == 0 ? 0 : id(0).size();
+    for (std::size_t person = 0; person < persons; ++person) {
+      auto text = id(person);
+      shared = std::min(shared, text.size());
+      shared = static_cast<std::size_t>(std::mismatch(text.begin(), text.begin() + shared, id(0).begin()).first - text.begin());
     }
     std::vector<TrackKey> keys;
     keys.reserve(persons);
@@ -364,18 +382,18 @@ class TrackReader {
       int end = personStarts_[person + 1];
       if (first == end) continue;
       for (int i = first + 1; i < end; ++i) {
-        Row row = grouped_[i];
+        int row = grouped_[i];
         int j = i;
-        for (; j > first && before(row, grouped_[j - 1]); --j) grouped_[j] = grouped_[j - 1];
+        for (; j > first && before(rows_[row], rows_[grouped_[j - 1]]); --j) grouped_[j] = grouped_[j - 1];
         grouped_[j] = row;
       }
-      keys.push_back({grouped_[first].year, idPrefix(std::string_view(ids[person]).substr(shared)), static_cast<int>(person)});
+      keys.push_back({rows_[grouped_[first]].year, idPrefix(id(person).substr(shared)), static_cast<int>(person)});
     }
     // Most ties of year are settled by the keys' own prefixes, without a visit to the ids.
     std::sort(keys.begin(), keys.end(), [&](const TrackKey& x, const TrackKey& y) {
       if (x.year != y.year) return x.year < y.year;
       if (x.prefix != y.prefix) return x.prefix < y.prefix;
-      return ids[x.person] < ids[y.person];
+      return id(x.person) < id(y.person);
     });
     std::vector<int> order(keys.size());
     for (std::size_t i = 0; i < keys.size(); ++i) order[i] = keys[i].person;
@@ -383,7 +401,7 @@ class TrackReader {
   }
 
   struct TrackKey {
-    std::int64_t year;
+    std::int32_t year;
     std::uint64_t prefix;
     int person;
   };
@@ -396,51 +414,124 @@ class TrackReader {
     return prefix;
   }
 
-  /// The tracks as lists of numbers: the persons, how many stops each has, and each stop's
-  /// type, place and year. A run of facts at one place is one stop, with the first fact's
-  /// type and year. The persons' and the stops' fact ids come as texts, each with where
-  /// every id ends, which the page cuts only when it reads them; the places come as JSON,
-  /// once each in order of first stop.
-  AnswerTracks writeTracks(const std::vector<int>& order) {
-    AnswerTracks tracks;
+  /// Calls `stop` with each fact of the person's sorted facts that makes a stop: a run of
+  /// facts at one place is one stop, with the first fact's type and year.
+  template <class Stop>
+  void forEachStop(int person, Stop&& stop) const {
+    int lastPlace = -1;
+    for (int k = personStarts_[person]; k < personStarts_[person + 1]; ++k) {
+      const auto& fact = rows_[grouped_[k]];
+      if (fact.place == lastPlace) continue;
+      lastPlace = fact.place;
+      stop(fact);
+    }
+  }
+
+  /// The answer: the length of the JSON head, the head, padding to four bytes, then as
+  /// 32-bit numbers how many stops each track has, each stop's type, place and year, where
+  /// each person id and each stop's fact id ends, and last the texts of those ids, which the
+  /// page cuts only when it reads them. When every stop's fact id is a UUID, they come as
+  /// 16 bytes each without ends: the page reads none of them for a map of flows, and they
+  /// are the larger part of the answer. The places come in the head, once each in order of
+  /// first stop. Numbers are in the machine's own byte order, which the page on the same
+  /// machine reads as it stands. One pass measures all that, a second writes it in place.
+  platform::Bytes write(const std::vector<int>& order, const std::string& undated) {
     std::vector<int> placeNumbers(places_.size(), -1);
+    std::string placesJson;
     int placeCount = 0;
-    tracks.stopCounts.reserve(order.size());
-    tracks.personEnds.reserve(order.size());
-    tracks.stops.reserve(3 * grouped_.size());
-    tracks.factIdEnds.reserve(grouped_.size());
-    tracks.factIdText.reserve(fids_.size());
-    for (int number : order) {
-      appendValid(tracks.personText, personIds_.texts()[number]);
-      tracks.personEnds.push_back(static_cast<std::uint32_t>(tracks.personText.size()));
-      int lastPlace = -1;
-      std::int32_t stopCount = 0;
-      for (int k = personStarts_[number]; k < personStarts_[number + 1]; ++k) {
-        const auto& fact = grouped_[k];
-        if (fact.place == lastPlace) continue;
-        lastPlace = fact.place;
+    std::size_t stops = 0;
+    std::size_t personBytes = 0;
+    std::size_t factIdBytes = 0;
+    bool uuids = true;
+    std::string replaced;
+    for (int person : order) {
+      personBytes += validText(personIds_.text(person), personValid_[person], replaced).size();
+      forEachStop(person, [&](const Row& fact) {
         int& placeNumber = placeNumbers[fact.place];
         if (placeNumber < 0) {
           placeNumber = placeCount++;
           const auto& place = places_[fact.place];
-          tracks.places += placeNumber ? ",[" : "[";
-          tracks.places += place.idJson + "," + place.nameJson + place.coordinatesJson + "]";
+          placesJson += placeNumber ? ",[" : "[";
+          placesJson += place.idJson + "," + place.nameJson + place.coordinatesJson + "]";
         }
-        tracks.stops.insert(tracks.stops.end(), {fact.type, placeNumber, static_cast<std::int32_t>(fact.year)});
-        appendValid(tracks.factIdText, fidOf(fact));
-        tracks.factIdEnds.push_back(static_cast<std::uint32_t>(tracks.factIdText.size()));
-        ++stopCount;
-      }
-      tracks.stopCounts.push_back(stopCount);
+        ++stops;
+        factIdBytes += validText(fidOf(fact), fact.validFid, replaced).size();
+        uuids = uuids && fact.uuidFid;
+      });
     }
-    return tracks;
+    if (uuids) factIdBytes = 16 * stops;
+    std::string head = "{\"types\":[";
+    for (std::size_t i = 0; i < kStopTypes.size(); ++i) {
+      head += i ? ",\"" : "\"";
+      head += kStopTypes[i];
+      head.push_back('"');
+    }
+    head += "],\"places\":[" + placesJson + "],\"undated\":[" + undated + "],\"missing\":[";
+    bool first = true;
+    for (const auto& place : places_) {
+      if (place.missing == 0) continue;
+      head += first ? "[" : ",[";
+      head += place.idJson + "," + place.nameJson + ",";
+      appendNumber(head, place.missing);
+      head.push_back(']');
+      first = false;
+    }
+    head += "],\"tracks\":";
+    appendNumber(head, order.size());
+    head += ",\"stops\":";
+    appendNumber(head, stops);
+    head += ",\"personBytes\":";
+    appendNumber(head, personBytes);
+    head += ",\"factIdBytes\":";
+    appendNumber(head, factIdBytes);
+    head += uuids ? ",\"uuidFactIds\":true}" : ",\"uuidFactIds\":false}";
+
+    std::size_t padded = (4 + head.size() + 3) / 4 * 4;
+    std::size_t tracks = order.size();
+    std::size_t factIdEndCount = uuids ? 0 : stops;
+    platform::Bytes out(padded + 4 * (2 * tracks + 3 * stops + factIdEndCount) + personBytes + factIdBytes, ' ');
+    Section start(out, 0);
+    start.number(static_cast<std::uint32_t>(head.size()));
+    start.text(head);
+    std::size_t at = padded;
+    Section stopCounts(out, at);
+    Section stopList(out, at += 4 * tracks);
+    Section personEnds(out, at += 12 * stops);
+    Section factIdEnds(out, at += 4 * tracks);
+    Section personText(out, at += 4 * factIdEndCount);
+    Section factIdText(out, at + personBytes);
+    std::uint32_t personEnd = 0;
+    std::uint32_t factIdEnd = 0;
+    for (int person : order) {
+      auto id = validText(personIds_.text(person), personValid_[person], replaced);
+      personText.text(id);
+      personEnds.number(personEnd += static_cast<std::uint32_t>(id.size()));
+      std::uint32_t count = 0;
+      forEachStop(person, [&](const Row& fact) {
+        stopList.number(static_cast<std::uint32_t>(fact.type));
+        stopList.number(static_cast<std::uint32_t>(placeNumbers[fact.place]));
+        stopList.number(static_cast<std::uint32_t>(fact.year));
+        auto fid = validText(fidOf(fact), fact.validFid, replaced);
+        if (uuids) {
+          auto bytes = uuidBytes(fid);
+          factIdText.text({bytes.data(), bytes.size()});
+        } else {
+          factIdText.text(fid);
+          factIdEnds.number(factIdEnd += static_cast<std::uint32_t>(fid.size()));
+        }
+        ++count;
+      });
+      stopCounts.number(count);
+    }
+    return out;
   }
 
   struct LastPerson {
     std::string id;
-    bool hidden;
-    bool kept;
-    int number;
+    bool known = false;
+    bool hidden = false;
+    bool kept = false;
+    int number = -1;
   };
 
   TextSet hidden_;
@@ -448,12 +539,13 @@ class TrackReader {
   TextSet excluded_;
   std::uint64_t undatedKept_;
   TextSet dropped_;
-  std::optional<LastPerson> person_;
+  LastPerson person_;
   Numbered placeIds_;
   Numbered personIds_;
   std::vector<Place> places_;
+  std::vector<bool> personValid_;  // whether each person's id is UTF-8 as it stands
   std::vector<int> personStarts_;  // where each person's rows start in grouped_
-  std::vector<Row> grouped_;
+  std::vector<int> grouped_;  // the numbers of the dated rows, by person
   std::vector<Row> rows_;
   std::string fids_;  // the fact ids of the rows, one after the other
   std::size_t bytes_ = 0;
@@ -469,7 +561,19 @@ std::expected<platform::Bytes, std::string> migration_tracks(db::Trees& trees, c
   auto rows = db::read_each_row(trees, tree, kRowsSql, {types.dump()},
                                 [&](sqlite3_stmt* statement) { return reader.takeRow(statement); });
   if (!rows) return std::unexpected(rows.error());
-  auto places = db::read_each_row(trees, tree, kPlacesSql, {reader.placeIdsJson()},
+  std::int64_t lastPlace = 0;
+  auto last = db::read_each_row(trees, tree, kLastPlaceSql, {}, [&](sqlite3_stmt* statement) {
+    lastPlace = sqlite3_column_int64(statement, 0);
+    return std::size_t{0};
+  });
+  if (!last) return std::unexpected(last.error());
+  // Where the rows name a good part of the places, one pass over them all costs less than
+  // a lookup of each.
+  bool most = 4 * static_cast<std::int64_t>(reader.placeCount()) >= lastPlace;
+  auto ids = reader.startPlaces(!most);
+  std::vector<platform::Json> params;
+  if (!most) params.emplace_back(std::move(ids));
+  auto places = db::read_each_row(trees, tree, most ? kAllPlacesSql : kPlacesSql, params,
                                   [&](sqlite3_stmt* statement) { return reader.takePlace(statement); });
   if (!places) return std::unexpected(places.error());
   return reader.answer();

@@ -1,6 +1,7 @@
 // The migration tracks as the page asks for them, on a small tree of its own tables.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 
 #include "backend/app/test_app.hpp"
@@ -70,7 +71,8 @@ class MigrationTracks : public ::testing::Test {
     auto stopCounts = numbers(tracks);
     auto stopList = numbers(3 * stops);
     auto personEnds = numbers(tracks);
-    auto factIdEnds = numbers(stops);
+    auto uuids = head["uuidFactIds"].get<bool>();
+    auto factIdEnds = numbers(uuids ? 0 : stops);
     auto texts = [&](const Json& ends, std::size_t size) {
       Json list = Json::array();
       std::size_t start = 0;
@@ -83,7 +85,22 @@ class MigrationTracks : public ::testing::Test {
       return list;
     };
     head["persons"] = texts(personEnds, head["personBytes"].get<std::size_t>());
-    head["factIds"] = texts(factIdEnds, head["factIdBytes"].get<std::size_t>());
+    if (uuids) {
+      // Each UUID as its 16 bytes, written back in its text form.
+      EXPECT_EQ(head["factIdBytes"].get<std::size_t>(), 16 * stops);
+      head["factIds"] = Json::array();
+      for (std::size_t stop = 0; stop < stops && at + 16 <= bytes.size(); ++stop, at += 16) {
+        std::string id;
+        for (std::size_t i = 0; i < 16; ++i) {
+          char digits[3];
+          std::snprintf(digits, sizeof digits, "%02x", bytes[at + i]);
+          id += (i == 4 || i == 6 || i == 8 || i == 10) ? std::string("-") + digits : std::string(digits);
+        }
+        head["factIds"].push_back(id);
+      }
+    } else {
+      head["factIds"] = texts(factIdEnds, head["factIdBytes"].get<std::size_t>());
+    }
     EXPECT_EQ(at, bytes.size());
     head["stopCounts"] = stopCounts;
     head["stops"] = stopList;
@@ -152,27 +169,62 @@ TEST_F(MigrationTracks, GiveCouplesFactsToBothPartnersAndLeaveOutWhomTheScopeLea
             std::string("{") + kTypes + R"(,"places":[],"tracks":[],"undated":[],"missing":[]})");
 }
 
+TEST_F(MigrationTracks, ReadTheNamedPlacesAlikeWhenTheyAreFewOrMostOfTheTable) {
+  // Rows that name three of three places read the whole table; three of a hundred, only those.
+  facts(
+      "('b1', 'person', 'p', 'BIRT', '1850', NULL, 0, 'a'), ('m1', 'person', 'p', 'MARR', '1875', NULL, 0, 'b'),"
+      "('d1', 'person', 'p', 'DEAT', '1900', NULL, 0, 'x'), ('g1', 'person', 'p', 'BURI', '1901', NULL, 0, 'gone')");
+  auto expected = std::string("{") + kTypes +
+                  R"(,"places":[["a","Dokkum",53.5,6.0],["b","Sneek",53.0,5.5]],)"
+                  R"("tracks":[["p","b1",0,0,1850,"m1",4,1,1875]],"undated":[],"missing":[["x","Ergens",1]]})";
+  EXPECT_EQ(tracks(), expected);
+  for (int place = 0; place < 97; ++place)
+    run("INSERT INTO places VALUES ('n" + std::to_string(place) + "', 'Elders', 52, 5)");
+  EXPECT_EQ(tracks(), expected);
+}
+
 TEST_F(MigrationTracks, AnswerTheStopsAsNumbersAndTheIdsAsTextsOfTheirOwn) {
   // Ids are text of any kind: the texts hold them as they are, bytes that are not UTF-8
   // replaced.
   facts(
       "('b\"1', 'person', 'p', 'BIRT', '1850', NULL, 0, 'a'), ('m,1', 'person', 'p', 'MARR', '1875', NULL, 0, 'b'),"
-      "('q1', 'person', 'q\xFF', 'DEAT', '1900', NULL, 0, 'b')");
+      "('q\xFE" "1', 'person', 'q\xFF', 'DEAT', '1900', NULL, 0, 'b')");
   auto answer = this->answer();
   EXPECT_EQ(answer["persons"], Json::parse(R"(["p", "q\ufffd"])"));
   EXPECT_EQ(answer["stopCounts"], Json::parse("[2, 1]"));
   EXPECT_EQ(answer["stops"], Json::parse("[0, 0, 1850, 4, 1, 1875, 7, 1, 1900]"));
-  EXPECT_EQ(answer["factIds"], Json::parse(R"(["b\"1", "m,1", "q1"])"));
+  EXPECT_EQ(answer["factIds"], Json::parse(R"(["b\"1", "m,1", "q\ufffd1"])"));
   EXPECT_EQ(answer["places"], Json::parse(R"([["a", "Dokkum", 53.5, 6.0], ["b", "Sneek", 53.0, 5.5]])"));
-  EXPECT_EQ(Json::array({answer["tracks"], answer["personBytes"], answer["factIdBytes"]}), Json::parse("[2, 5, 8]"));
+  EXPECT_EQ(Json::array({answer["tracks"], answer["personBytes"], answer["factIdBytes"]}), Json::parse("[2, 5, 11]"));
   // The head's length is the first number, and the lists after it start on a four-byte boundary.
   auto bytes = answerBytes({{"persons", Json::array()}});
   std::uint32_t headSize = 0;
   std::memcpy(&headSize, bytes.data(), 4);
   EXPECT_EQ(std::string(bytes.begin() + 4, bytes.begin() + 4 + headSize),
             std::string("{") + kTypes +
-                R"(,"places":[],"undated":[],"missing":[],"tracks":0,"stops":0,"personBytes":0,"factIdBytes":0})");
+                R"(,"places":[],"undated":[],"missing":[],"tracks":0,"stops":0,"personBytes":0,"factIdBytes":0,)"
+                R"("uuidFactIds":true})");
   EXPECT_EQ(bytes.size(), (4 + headSize + 3) / 4 * 4);
+}
+
+TEST_F(MigrationTracks, SendTheFactIdsAsSixteenBytesOnlyWhenEveryOneIsAUuid) {
+  // The ids of stops alone count: a fact at the place of the stop before makes none.
+  const std::string uuid = "0190a3b4-5c6d-7e8f-9a0b-1c2d3e4f5a6b";
+  facts("('" + uuid + "', 'person', 'p', 'BIRT', '1850', NULL, 0, 'a'), ('not-a-uuid', 'person', 'p', 'RESI', '1851', NULL, 0, 'a'),"
+        "('0190a3b4-5c6d-7e8f-9a0b-1c2d3e4f5a6c', 'person', 'p', 'DEAT', '1900', NULL, 0, 'b')");
+  auto answer = this->answer();
+  EXPECT_TRUE(answer["uuidFactIds"].get<bool>());
+  EXPECT_EQ(answer["factIds"], Json::array({uuid, "0190a3b4-5c6d-7e8f-9a0b-1c2d3e4f5a6c"}));
+  // Upper-case digits, a missing hyphen, one character short or long: not as the program writes them.
+  for (std::string other : {"0190A3B4-5c6d-7e8f-9a0b-1c2d3e4f5a6c", "0190a3b4-5c6d-7e8f-9a0b1c2d3e4f5a6c0",
+                            "0190a3b4-5c6d-7e8f-9a0b-1c2d3e4f5a6", "0190a3b4-5c6d-7e8f-9a0b-1c2d3e4f5a6cd",
+                            "0190a3b4-5c6d-7e8f-9a0b-1c2d3e4f5a6g"}) {
+    run("DELETE FROM facts WHERE type = 'DEAT'");
+    facts("('" + other + "', 'person', 'p', 'DEAT', '1900', NULL, 0, 'b')");
+    answer = this->answer();
+    EXPECT_FALSE(answer["uuidFactIds"].get<bool>()) << other;
+    EXPECT_EQ(answer["factIds"], Json::array({uuid, other})) << other;
+  }
 }
 
 TEST_F(MigrationTracks, PutTracksOfOneYearInTheByteOrderOfTheirIds) {

@@ -78,24 +78,43 @@ function stableByKey(order: Int32Array, keys: Int32Array, range: number): Int32A
 }
 
 /**
- * The entries in year order, equal years in entry order. Years are whole numbers over a
- * few centuries, so they are counted into place; other years are compared.
+ * The first and how many years there are from the first to the last, when the years can
+ * be counted into place: whole numbers over a few centuries, as years are. Null for others,
+ * which are compared.
  */
-function entriesByYear(years: Float64Array): Int32Array {
+function countableYears(years: Float64Array): { first: number; span: number } | null {
   let first = Infinity
   let last = -Infinity
-  let whole = true
   for (const year of years) {
+    if (!Number.isInteger(year)) return null
     if (year < first) first = year
     if (year > last) last = year
-    if (!Number.isInteger(year)) whole = false
   }
+  return years.length === 0 || last - first > 4 * years.length + 1024 ? null : { first, span: last - first + 1 }
+}
+
+/** The entries in year order, equal years in entry order. */
+function entriesByYear(years: Float64Array): Int32Array {
   const order = identity(years.length)
-  if (years.length === 0) return order
-  if (!whole || last - first > 4 * years.length + 1024) return order.sort((a, b) => years[a] - years[b] || a - b)
+  const counted = countableYears(years)
+  if (!counted) return order.sort((a, b) => years[a] - years[b] || a - b)
   const keys = new Int32Array(years.length)
-  for (let i = 0; i < years.length; i++) keys[i] = years[i] - first
-  return stableByKey(order, keys, last - first + 1)
+  for (let i = 0; i < years.length; i++) keys[i] = years[i] - counted.first
+  return stableByKey(order, keys, counted.span)
+}
+
+/** The years sorted ascending in place. */
+function ascendingYears(years: Float64Array): Float64Array {
+  const counted = countableYears(years)
+  if (!counted) return years.sort()
+  const counts = new Int32Array(counted.span)
+  for (const year of years) counts[year - counted.first]++
+  let at = 0
+  for (let i = 0; i < counted.span; i++) {
+    years.fill(counted.first + i, at, at + counts[i])
+    at += counts[i]
+  }
+  return years
 }
 
 /**
@@ -207,7 +226,7 @@ export function flowIndex(tracks: MigrationTracks): FlowIndex {
     byName,
     entryFlows: orderedFlows,
     entryYears: orderedYears,
-    arrivals: arrivals.sort(),
+    arrivals: ascendingYears(arrivals),
   }
   indexes.set(tracks, index)
   return index

@@ -301,13 +301,15 @@ describe('the order of person ids', () => {
   it.each(['en', 'nl'])('sorts plain ids by code point as the %s collator does', (language) => {
     const collated = [...plain].sort(new Intl.Collator(language).compare)
     expect([...plain].sort(personIdOrder(plain, true))).toEqual(collated)
+    expect([...plain].sort(personIdOrder(plain, true, plain.join('')))).toEqual(collated)
   })
 
   it.each<[string, string[]]>([
     ['upper case', ['B1', 'a1']],
     ['a letter outside a to z', ['az', 'Äb']],
   ])('keeps locale order for ids with %s', (_, ids) => {
-    // Locale order puts the second id first, code-point order the first.
+    // Locale order puts the second id first, code-point order the first; alike when the ids come joined.
     expect(personIdOrder(ids, true)(ids[0], ids[1])).toBeGreaterThan(0)
+    expect(personIdOrder(ids, true, ids.join(''))(ids[0], ids[1])).toBeGreaterThan(0)
   })
 })

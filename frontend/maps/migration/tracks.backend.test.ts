@@ -90,8 +90,14 @@ describe('the order and fact ids of loaded tracks', () => {
     expect(tracks.tracks.map((track) => track.stops.length)).toEqual([1, ...ids.map(() => 2)])
   })
 
-  it('gives each stop its fact id, whatever characters the id holds', async () => {
-    const factIds = ['plain', 'with "quotes"', 'comma,and\\backslash', 'ünï\u00e7ode', '[]']
+  it.each([
+    ['whatever characters they hold', ['plain', 'with "quotes"', 'comma,and\\backslash', 'ünï\u00e7ode', '[]']],
+    // UUIDs travel as bytes; every digit, at every place of a byte.
+    [
+      'when they are UUIDs',
+      ['00000000-0000-0000-0000-000000000000', 'ffffffff-ffff-ffff-ffff-ffffffffffff', '01234567-89ab-cdef-0123-456789abcdef', 'fedcba98-7654-3210-fedc-ba9876543210', '0190a3b4-5c6d-7e8f-9a0b-1c2d3e4f5a6b'],
+    ],
+  ])('gives each stop its fact id, %s', async (_, factIds) => {
     await insertRows(tree.db, [
       ['persons', [{ id: 'p', living: 0 }]],
       ['places', factIds.map((_, i) => ({ id: `pl${i}`, name: `Plaats ${i}`, latitude: 50 + i, longitude: 5 }))],
@@ -99,8 +105,8 @@ describe('the order and fact ids of loaded tracks', () => {
     ])
     const [track] = (await loadMigrationTracks(tree.db)).tracks
     expect(track.stops.map((stop) => stop.factId)).toEqual(factIds)
-    expect(track.stops[1]).toEqual({ factId: 'with "quotes"', type: 'RESI', placeId: 'pl1', name: 'Plaats 1', lat: 51, lon: 5, year: 1851 })
-    expect(track.legs[0]).toMatchObject({ personId: 'p', track: 0, from: { factId: 'plain' }, to: { factId: 'with "quotes"' } })
+    expect(track.stops[1]).toEqual({ factId: factIds[1], type: 'RESI', placeId: 'pl1', name: 'Plaats 1', lat: 51, lon: 5, year: 1851 })
+    expect(track.legs[0]).toMatchObject({ personId: 'p', track: 0, from: { factId: factIds[0] }, to: { factId: factIds[1] } })
   })
 })
 

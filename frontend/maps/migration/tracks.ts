@@ -97,9 +97,13 @@ const codePoints = (a: string, b: string) => (a < b ? -1 : a > b ? 1 : 0)
 const plainId = /^[0-9a-z-]*$/
 const plainIdsCollate = ['en', 'nl'].includes(new Intl.Locale(collator.resolvedOptions().locale).language)
 
-/** Locale order of the person ids, by code point where that is the same. */
-export function personIdOrder(ids: readonly string[], plainCollation = plainIdsCollate): (a: string, b: string) => number {
-  return plainCollation && ids.every((id) => plainId.test(id)) ? codePoints : collator.compare
+/**
+ * Locale order of the person ids, by code point where that is the same. A caller that has
+ * the ids joined in one text gives it too: one test of it costs less than one of each id.
+ */
+export function personIdOrder(ids: readonly string[], plainCollation = plainIdsCollate, joined?: string): (a: string, b: string) => number {
+  const plain = joined === undefined ? ids.every((id) => plainId.test(id)) : plainId.test(joined)
+  return plainCollation && plain ? codePoints : collator.compare
 }
 const isCoordinate = (value: unknown): value is number => typeof value === 'number' && Number.isFinite(value)
 
@@ -230,6 +234,8 @@ interface TracksHead {
   stops: number
   personBytes: number
   factIdBytes: number
+  /** Every fact id is a UUID, sent as its 16 bytes without ends. */
+  uuidFactIds: boolean
 }
 
 /**
@@ -237,8 +243,10 @@ interface TracksHead {
  * number, place number and year, the places once each. They come grouped, sorted and cut
  * into stops, by first year and then id.
  */
-interface TracksAnswer extends Omit<TracksHead, 'tracks' | 'stops' | 'personBytes' | 'factIdBytes'> {
+interface TracksAnswer extends Omit<TracksHead, 'tracks' | 'stops' | 'personBytes' | 'factIdBytes' | 'uuidFactIds'> {
   persons: string[]
+  /** The person ids joined in one text. */
+  joinedPersons: string
   stopCounts: Int32Array
   stops: Int32Array
   factIds: FactIds
@@ -246,8 +254,8 @@ interface TracksAnswer extends Omit<TracksHead, 'tracks' | 'stops' | 'personByte
 
 const decoder = new TextDecoder()
 
-/** The texts of one block of UTF-8, each ending where `ends` says. */
-function textsOf(bytes: Uint8Array, ends: Int32Array): string[] {
+/** The texts of one block of UTF-8, each ending where `ends` says, and the whole block as one text. */
+function textsOf(bytes: Uint8Array, ends: Int32Array): { texts: string[]; whole: string } {
   const texts = new Array<string>(ends.length)
   const whole = decoder.decode(bytes)
   // Only ASCII decodes to as many characters as it has bytes; then each text is a slice of the whole.
@@ -257,20 +265,33 @@ function textsOf(bytes: Uint8Array, ends: Int32Array): string[] {
     texts[i] = ascii ? whole.slice(start, ends[i]) : decoder.decode(bytes.subarray(start, ends[i]))
     start = ends[i]
   }
-  return texts
+  return { texts, whole }
 }
 
-/** The stops' fact ids, each cut from their text when it is asked for: a map of flows reads none. */
+const hexPairs = Array.from({ length: 256 }, (_, byte) => byte.toString(16).padStart(2, '0'))
+
+/** The text of the UUID whose 16 bytes start at `at`. */
+function uuidText(bytes: Uint8Array, at: number): string {
+  let text = ''
+  for (let i = 0; i < 16; i++) text += (i === 4 || i === 6 || i === 8 || i === 10 ? '-' : '') + hexPairs[bytes[at + i]]
+  return text
+}
+
+/**
+ * The stops' fact ids, each cut from their text when it is asked for: a map of flows reads
+ * none. Without ends, each id is a UUID of 16 bytes.
+ */
 class FactIds {
   readonly #bytes: Uint8Array
-  readonly #ends: Int32Array
+  readonly #ends: Int32Array | null
 
-  constructor(bytes: Uint8Array, ends: Int32Array) {
+  constructor(bytes: Uint8Array, ends: Int32Array | null) {
     this.#bytes = bytes
     this.#ends = ends
   }
 
   at(stop: number): string {
+    if (!this.#ends) return uuidText(this.#bytes, 16 * stop)
     return decoder.decode(this.#bytes.subarray(stop === 0 ? 0 : this.#ends[stop - 1], this.#ends[stop]))
   }
 }
@@ -278,14 +299,15 @@ class FactIds {
 /**
  * The answer's bytes: the length of the JSON head, the head, padding to four bytes, the
  * 32-bit lists (stops per track, type, place and year per stop, where each person id and
- * each fact id ends), then the texts of the person ids and of the fact ids.
+ * each fact id ends, the last left out when the fact ids are UUIDs), then the texts of the
+ * person ids and of the fact ids (16 bytes each when they are UUIDs).
  */
 function readTracksAnswer(bytes: Uint8Array): TracksAnswer {
   // Typed lists need an offset that is a multiple of four, which a copy has.
   const buffer = bytes.byteOffset % 4 === 0 ? bytes.buffer : bytes.slice().buffer
   const base = bytes.byteOffset % 4 === 0 ? bytes.byteOffset : 0
   const headSize = new Uint32Array(buffer, base, 1)[0]
-  const { tracks, stops, personBytes, factIdBytes, ...head } = JSON.parse(decoder.decode(new Uint8Array(buffer, base + 4, headSize))) as TracksHead
+  const { tracks, stops, personBytes, factIdBytes, uuidFactIds, ...head } = JSON.parse(decoder.decode(new Uint8Array(buffer, base + 4, headSize))) as TracksHead
   let at = base + Math.ceil((4 + headSize) / 4) * 4
   const numbers = (count: number) => {
     const list = new Int32Array(buffer, at, count)
@@ -295,10 +317,11 @@ function readTracksAnswer(bytes: Uint8Array): TracksAnswer {
   const stopCounts = numbers(tracks)
   const stopList = numbers(3 * stops)
   const personEnds = numbers(tracks)
-  const factIdEnds = numbers(stops)
+  const factIdEnds = uuidFactIds ? null : numbers(stops)
   const personText = new Uint8Array(buffer, at, personBytes)
   const factIdText = new Uint8Array(buffer, at + personBytes, factIdBytes)
-  return { ...head, persons: textsOf(personText, personEnds), stopCounts, stops: stopList, factIds: new FactIds(factIdText, factIdEnds) }
+  const persons = textsOf(personText, personEnds)
+  return { ...head, persons: persons.texts, joinedPersons: persons.whole, stopCounts, stops: stopList, factIds: new FactIds(factIdText, factIdEnds) }
 }
 
 interface AnswerStops {
@@ -365,7 +388,7 @@ function tracksOfAnswer(answer: TracksAnswer): MigrationTracks {
   const answerStarts = new Int32Array(persons.length + 1)
   stopCounts.forEach((count, i) => (answerStarts[i + 1] = answerStarts[i] + count))
   // The back end's order by id is by bytes; the page's may differ, so the tracks of one year are put in its order.
-  const byId = personIdOrder(persons)
+  const byId = personIdOrder(persons, undefined, answer.joinedPersons)
   const order = orderOf(persons.length, (a, b) => stops[3 * answerStarts[a] + 2] - stops[3 * answerStarts[b] + 2] || byId(persons[a], persons[b]))
   // The numbers of the stops in the order the tracks end in.
   const stopCount = answerStarts[persons.length]
