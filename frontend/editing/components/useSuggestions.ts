@@ -7,6 +7,7 @@
 // while the answer for the text typed last is on its way chooses from that answer, not
 // from the rows of an earlier text still shown.
 import { onBeforeUnmount, ref, shallowRef, type Ref, type ShallowRef } from 'vue'
+import { latestAnswer } from '@/shell/lib/latestAnswer'
 
 /** A picker list closes this long after its field lost the focus. */
 export const closeDelayMs = 120
@@ -42,35 +43,23 @@ export function useSuggestions<T>(): Suggestions<T> {
   const open = ref(false)
   const results = shallowRef<T[]>([]) as ShallowRef<T[]>
   const highlighted = ref(0)
-  let latest = 0
-  // The answer of the search started last, while it is on its way.
-  let coming: Promise<T[]> | null = null
+  const answers = latestAnswer()
   let closeTimer: ReturnType<typeof setTimeout> | undefined
   let unmounted = false
 
   async function search(find: () => Promise<T[]>): Promise<void> {
-    const run = ++latest
-    const answer = find()
-    coming = answer
-    let found: T[]
-    try {
-      found = await answer
-    } finally {
-      if (run === latest) coming = null
-    }
-    if (run !== latest) return
+    const taken = await answers.take(find())
+    if (!taken) return
+    const found = taken.value
     if (sameRows(results.value, found)) return
     results.value = found
     highlighted.value = 0
   }
 
-  async function answered(): Promise<void> {
-    while (coming) await coming.catch(() => undefined)
-  }
+  const answered = (): Promise<void> => answers.settled()
 
   function clear(): void {
-    latest++
-    coming = null
+    answers.forget()
     results.value = []
     highlighted.value = 0
   }
@@ -100,7 +89,7 @@ export function useSuggestions<T>(): Suggestions<T> {
       move(event.key === 'ArrowDown' ? 1 : -1, count)
     } else if (event.key === 'Enter') {
       event.preventDefault()
-      if (coming) void answered().then(() => unmounted || choose(highlighted.value))
+      if (answers.pending()) void answered().then(() => unmounted || choose(highlighted.value))
       else choose(highlighted.value)
     } else if (event.key === 'Escape') {
       close()
@@ -109,8 +98,7 @@ export function useSuggestions<T>(): Suggestions<T> {
 
   onBeforeUnmount(() => {
     clearTimeout(closeTimer)
-    latest++
-    coming = null
+    answers.forget()
     unmounted = true
   })
 
