@@ -15,7 +15,20 @@ import { readImportFile } from './readImportFile'
 const { home } = useBackend()
 beforeEach(() => setActivePinia(createPinia()))
 
-const importFolders = () => readdirSync(tmpdir()).filter((name) => name.startsWith('verdalin-import-'))
+/**
+ * The import folders holding anything of the package named `stem`. The back end serves the
+ * whole project, so other files' imports come and go in the same temporary folder meanwhile.
+ */
+function importFoldersHolding(stem: string): string[] {
+  return readdirSync(tmpdir()).filter((name) => {
+    if (!name.startsWith('verdalin-import-')) return false
+    try {
+      return readdirSync(join(tmpdir(), name)).some((entry) => entry.startsWith(stem))
+    } catch {
+      return false // gone meanwhile
+    }
+  })
+}
 
 /** The wizard after the file is picked in the given interface language. */
 async function pickInWizard(file: string, locale: 'nl' | 'en' | 'fy') {
@@ -86,12 +99,11 @@ describe('an import file read in parts', () => {
       ['en', 'te-groot.gramps', 'The content of this package is too large to be read; at most 256 MB unpacked can be read'],
       ['fy', 'te-groot.ged.gz', 'De ynhâld fan dit pakket is te grut om yn te lêzen; útpakt kin op syn heechst 256 MB ynlêzen wurde'],
     ] as const)('is refused when it is picked, in the wizard in %s (%s)', async (locale, name, message) => {
-      const before = importFolders()
       const store = await pickInWizard(packages[name], locale)
       expect(store.error).toBe(message)
       expect(store.step).toBe('file')
       expect(store.preview).toBeNull()
-      expect(importFolders()).toEqual(before)
+      expect(importFoldersHolding('te-groot')).toEqual([])
     }, 60_000)
   })
 })
