@@ -3,6 +3,7 @@
 import { invokeBytes } from '@/shell/platform/channel'
 import type { SqlValue } from '@/tree/sql'
 import type { TreeDb } from '@/tree/TreeDb'
+import { readUuid, UUID_BYTES } from '@/tree/uuidBytes'
 import type { MapFilter, MapQueryOptions } from '../data/mapFilter'
 import type { MissingPlace } from '../data/mapPlaces'
 import { greatCircleKm } from '../data/geometry'
@@ -268,15 +269,6 @@ function textsOf(bytes: Uint8Array, ends: Int32Array): { texts: string[]; whole:
   return { texts, whole }
 }
 
-const hexPairs = Array.from({ length: 256 }, (_, byte) => byte.toString(16).padStart(2, '0'))
-
-/** The text of the UUID whose 16 bytes start at `at`. */
-function uuidText(bytes: Uint8Array, at: number): string {
-  let text = ''
-  for (let i = 0; i < 16; i++) text += (i === 4 || i === 6 || i === 8 || i === 10 ? '-' : '') + hexPairs[bytes[at + i]]
-  return text
-}
-
 /**
  * The stops' fact ids, each cut from their text when it is asked for: a map of flows reads
  * none. Without ends, each id is a UUID of 16 bytes.
@@ -291,7 +283,7 @@ class FactIds {
   }
 
   at(stop: number): string {
-    if (!this.#ends) return uuidText(this.#bytes, 16 * stop)
+    if (!this.#ends) return readUuid(this.#bytes, UUID_BYTES * stop)
     return decoder.decode(this.#bytes.subarray(stop === 0 ? 0 : this.#ends[stop - 1], this.#ends[stop]))
   }
 }

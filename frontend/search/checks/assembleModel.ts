@@ -150,7 +150,7 @@ export function checkLink([id, childId, parentId, type, relId]: LinkRow): CheckL
 const COPY_UP_TO = 8
 
 /** Adds the value to the list under the key. */
-export function push<V>(map: Map<string, V[]>, key: string, value: V): void {
+function push<V>(map: Map<string, V[]>, key: string, value: V): void {
   const list = map.get(key)
   if (!list) map.set(key, [value])
   else if (list.length < COPY_UP_TO) map.set(key, [...list, value])
