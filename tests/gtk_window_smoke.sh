@@ -10,7 +10,8 @@ if [[ ${2:-} != --on-display ]]; then
   for tool in xvfb-run xwininfo xdotool; do
     command -v "$tool" >/dev/null || { echo "missing $tool"; exit 1; }
   done
-  exec xvfb-run -a -s "-screen 0 1920x1080x24" "$0" "$binary" --on-display
+  # -noreset: the second start must not meet the server resetting after the first has gone.
+  exec xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" "$0" "$binary" --on-display
 fi
 
 work=$(mktemp -d)
