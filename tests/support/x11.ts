@@ -170,17 +170,29 @@ export function isBlank(file: string): boolean {
   return lightnessSpread(file).deviation < 0.005
 }
 
-/** How far two screenshots differ, 0 (equal) to 1: the root mean square of the colour differences. Of different sizes they differ wholly. */
-export function difference(a: string, b: string): number {
+/**
+ * How far two screenshots differ, 0 (equal) to 1: the root mean square of the colour differences,
+ * over the whole picture or an area of it. Of different sizes they differ wholly.
+ */
+export function difference(a: string, b: string, area?: Area): number {
   const first = readPicture(a)
   const second = readPicture(b)
   if (first.width !== second.width || first.height !== second.height) return 1
+  const { width, height } = first
+  const { x, y, width: across, height: down } = area ?? { x: 0, y: 0, width, height }
+  let count = 0
   let squares = 0
-  for (let i = 0; i < first.rgb.length; i++) {
-    const step = first.rgb[i]! - second.rgb[i]!
-    squares += step * step
+  for (let row = Math.max(0, y); row < Math.min(height, y + down); row++) {
+    const start = (row * width + Math.max(0, x)) * 3
+    const end = (row * width + Math.min(width, x + across)) * 3
+    for (let i = start; i < end; i++) {
+      const step = first.rgb[i]! - second.rgb[i]!
+      squares += step * step
+    }
+    count += end - start
   }
-  return Math.sqrt(squares / first.rgb.length) / 255
+  if (count === 0) throw new Error(`the area lies outside the screenshot: ${a}`)
+  return Math.sqrt(squares / count) / 255
 }
 
 export function requestClose(window: string): void {

@@ -16,7 +16,7 @@ import { inServedPage } from './support/servePage'
 import { clickThrough } from './support/windowMenu'
 
 const session = desktopSession()
-const { home, startWindow, stopWindow, openRecentTree, settled, untilChangedFrom, keepOnFailure } = session
+const { home, startWindow, stopWindow, openRecentTree, settled, untilChangedFrom, clickIntoField, keepOnFailure } = session
 
 const answer = {
   answer: 'De kaart open je via Beeld → Kaart. Daar zie je waar je personen woonden.',
@@ -62,10 +62,10 @@ describe('the help assistant in the desktop window', () => {
 
     const { main, opened } = await openRecentTree(at.recent)
     await clickThrough(main, [at.menu, at.entry])
-    const panel = await untilChangedFrom(main, opened, 'assistant-panel')
-    x11.clickAt(main, at.input.x, at.input.y)
+    await untilChangedFrom(main, opened, 'assistant-panel')
+    const focused = await clickIntoField(main, at.input, 'assistant-input-focused')
     x11.typeText(main, 'Waar is de kaart?')
-    const typed = await untilChangedFrom(main, panel, 'assistant-question')
+    const typed = await untilChangedFrom(main, focused, 'assistant-question')
     x11.clickAt(main, at.send.x, at.send.y)
     const answered = await untilChangedFrom(main, typed, 'assistant-answer')
     expect(x11.difference(answered, typed)).toBeGreaterThan(0.001)

@@ -156,6 +156,20 @@ export function desktopSession() {
   }
 
   /**
+   * Clicks into a text field and waits until its focus ring and caret show; gives the settled look.
+   * The web view hands the page a click only once the pointer's earlier moves have been answered,
+   * while keys go at once: on a busy machine keys typed straight after the click reach whatever
+   * held the focus before.
+   */
+  async function clickIntoField(window: string, at: Point, name: string): Promise<string> {
+    const around = { x: Math.round(at.x) - 100, y: Math.round(at.y) - 40, width: 200, height: 80 }
+    const before = shoot(window, `${name}-before`)
+    x11.clickAt(window, at.x, at.y)
+    await expect.poll(() => x11.difference(before, shoot(window, name), around), { timeout: 15_000, interval: 300 }).toBeGreaterThan(0.01)
+    return settled(window, name)
+  }
+
+  /**
    * Starts the program, waits for its start screen and opens the tree listed at `recent`;
    * gives the window and its first settled look at the open tree.
    */
@@ -190,5 +204,5 @@ export function desktopSession() {
     }
   })
 
-  return { home, copyOfHome, startWindow, openRecentTree, stopWindow, exited, signal, shoot, settled, untilChangedFrom, keepOnFailure }
+  return { home, copyOfHome, startWindow, openRecentTree, stopWindow, exited, signal, shoot, settled, untilChangedFrom, clickIntoField, keepOnFailure }
 }
