@@ -13,7 +13,7 @@ import { switchAiOnForUser } from './support/aiForUser'
 import { centreOf, desktopSession } from './support/desktopSession'
 import { reopenFromRecentList } from './support/recentTree'
 import { inServedPage } from './support/servePage'
-import { clickThrough } from './support/windowMenu'
+import { chooseFromMenuByTyping } from './support/windowMenu'
 
 const session = desktopSession()
 const { home, startWindow, stopWindow, openRecentTree, settled, untilChangedFrom, clickIntoField, keepOnFailure } = session
@@ -38,12 +38,10 @@ async function prepare(prefs: Record<string, unknown>) {
     const menu = page.getByRole('button', { name: 'AI', exact: true })
     const menuPoint = await centreOf(menu)
     await menu.click()
-    const entry = page.getByRole('menuitem', { name: 'Assistent', exact: true })
-    const entryPoint = await centreOf(entry)
-    await entry.click()
+    await page.getByRole('menuitem', { name: 'Assistent', exact: true }).click()
     const input = await centreOf(page.getByTestId('assistant-input'))
     const send = await centreOf(page.getByTestId('assistant-send'))
-    return { recent, menu: menuPoint, entry: entryPoint, input, send }
+    return { recent, menu: menuPoint, input, send }
   })
 }
 
@@ -61,8 +59,8 @@ describe('the help assistant in the desktop window', () => {
     switchAiOnForUser(home, { connection: 'claudeCli', cliPath: claude.path, assistantMode: 'panel' })
 
     const { main, opened } = await openRecentTree(at.recent)
-    await clickThrough(main, [at.menu, at.entry])
-    await untilChangedFrom(main, opened, 'assistant-panel')
+    // Typed once the menu shows: a click at the item's measured point misses while a busy machine is still opening it.
+    await chooseFromMenuByTyping(session, main, at.menu, 'Assistent', opened, 'assistant-panel')
     const focused = await clickIntoField(main, at.input, 'assistant-input-focused')
     x11.typeText(main, 'Waar is de kaart?')
     const typed = await untilChangedFrom(main, focused, 'assistant-question')
