@@ -83,18 +83,17 @@ export async function listPersons(db: NarrowingDb, page: PersonListPage = {}, pa
 // reads their rows, ordered again by the same keys; under a filter the scan of the keys
 // may be read in parts side by side, each reading the rows of its first matches, and the
 // page picked among their answers; without one a page near the end is picked from there.
-// A first page under a text that only grew may come from a short walk instead.
+// A first page of a large tree under a text that only grew may come from a short walk
+// instead; in a small one the scan costs less than the walk's reads.
 async function nameOrderedRows(db: NarrowingDb, page: PersonListPage, limit: number, offset: number, parting: ScanParting): Promise<Row[]> {
   const rowsOf = (ids: { sql: string; params: SqlValue[] }) =>
     db.query<Row & KeyedRow>(
       `SELECT ${rowColumns}, k.name_key AS list_name_key, k.given_key AS list_given_key ${personListFrom} ${listKeysJoin} WHERE p.id IN (${ids.sql}) ORDER BY ${personOrder(page.sort)}`,
       ids.params,
     )
-  return narrowedFirstPage(db, page, limit, offset, parting.narrowingWalk, rowsOf, async () => {
-    const parts = await partedNameOrderedIdsSql(db, page, limit, offset, parting)
-    if (parts) return pageOfParts((await Promise.all(parts.map(rowsOf))).flat(), page, limit, offset)
-    return rowsOf((await nameOrderedIdsFromEndSql(db, page, limit, offset)) ?? nameOrderedIdsSql(page, limit, offset))
-  })
+  const parts = await partedNameOrderedIdsSql(db, page, limit, offset, parting)
+  if (!parts) return rowsOf((await nameOrderedIdsFromEndSql(db, page, limit, offset)) ?? nameOrderedIdsSql(page, limit, offset))
+  return narrowedFirstPage(db, page, limit, offset, parting.narrowingWalk, rowsOf, async () => pageOfParts((await Promise.all(parts.map(rowsOf))).flat(), page, limit, offset))
 }
 
 async function orderedIds(db: Pick<TreeDb, 'query'>, page: PersonListPage, limit: number, offset: number): Promise<string[]> {

@@ -71,7 +71,10 @@ function watched(): { reader: NarrowingDb; scanned: () => boolean } {
   }
 }
 
-const listed = async (filter: string, parting = defaultScanParting, reader: Parameters<typeof listPersons>[0] = db, sort?: PersonSort) =>
+// Only a tree whose scan is read in parts narrows.
+const narrowing = { ...defaultScanParting, fromKeys: 0 }
+
+const listed = async (filter: string, parting = narrowing, reader: Parameters<typeof listPersons>[0] = db, sort?: PersonSort) =>
   (await listPersons(reader, { filter, limit: LIMIT, ...(sort ? { sort } : {}) }, parting)).map((row) => row.id)
 
 describe('the first page under a text that grew', () => {
@@ -84,27 +87,27 @@ describe('the first page under a text that grew', () => {
     ['of signs', ['1', '100', '100%', '100%_', '100%_e', '0%_', '%']],
     ['in case', ['JA', 'jan', 'JANT', 'jantje', 'Jantje Zw']],
   ])('lists what one scan lists at every step while %s', async (_, texts) => {
-    for (const parting of [defaultScanParting, { ...defaultScanParting, fromKeys: 0 }, { ...defaultScanParting, narrowingWalk: 1 }, { ...defaultScanParting, narrowingWalk: 6 }])
+    for (const parting of [defaultScanParting, narrowing, { ...narrowing, narrowingWalk: 1 }, { ...narrowing, narrowingWalk: 6 }])
       for (const text of texts) expect(await listed(text, parting), `${text} (${JSON.stringify(parting)})`).toEqual(await scanned(text))
   })
 
   it('walks from the first person found before when the walk fills the page, and scans the keys when it falls one key short', async () => {
     const { reader, scanned: scans } = watched()
-    const from = await personListPosition(db, (await listed('vr', defaultScanParting, reader))[0], {})
+    const from = await personListPosition(db, (await listed('vr', narrowing, reader))[0], {})
     const page = await listed('vries jan')
     const needed = (await personListPosition(db, page.at(-1)!, {})) - from + 1
     for (const [walk, scan] of [
       [needed, false],
       [needed - 1, true],
     ] as const) {
-      await listed('vr', defaultScanParting, reader)
+      await listed('vr', narrowing, reader)
       scans()
-      expect(await listed('vries jan', { ...defaultScanParting, narrowingWalk: walk }, reader)).toEqual(page)
+      expect(await listed('vries jan', { ...narrowing, narrowingWalk: walk }, reader)).toEqual(page)
       expect(scans(), `walk of ${walk} keys`).toBe(scan)
     }
   })
 
-  it('scans for a text that does not narrow the one before, in descending order, and after nobody was found reads nothing but the version', async () => {
+  it('scans for a text that does not narrow the one before, in descending order, in a small tree, and after nobody was found reads nothing but the version', async () => {
     const { reader, scanned: scans } = watched()
     const desc: PersonSort = { column: 'name', dir: 'desc' }
     for (const [before, after, sort, scan] of [
@@ -114,17 +117,22 @@ describe('the first page under a text that grew', () => {
       ['jan', 'jant', desc, true],
       ['jan', 'jant', undefined, false],
     ] as const) {
-      await listed(before, defaultScanParting, reader, sort)
+      await listed(before, narrowing, reader, sort)
       scans()
-      expect(await listed(after, defaultScanParting, reader, sort)).toEqual(await scanned(after, sort))
+      expect(await listed(after, narrowing, reader, sort)).toEqual(await scanned(after, sort))
       expect(scans(), `${before} → ${after}`).toBe(scan)
     }
+    // A tree too small for the scan in parts scans in one.
+    await listed('jan', defaultScanParting, reader)
+    scans()
+    await listed('jant', defaultScanParting, reader)
+    expect(scans()).toBe(true)
     const sent: string[] = []
     const counting = { query: <T extends Row>(sql: string, params?: SqlValue[]) => (sent.push(sql), db.query<T>(sql, params)), writeMark: () => db.writeMark() }
-    await listed('zz', defaultScanParting, counting)
+    await listed('zz', narrowing, counting)
     sent.length = 0
-    expect(await listed('zzz', defaultScanParting, counting)).toEqual([])
-    expect(sent).toEqual(['PRAGMA data_version'])
+    expect(await listed('zzz', narrowing, counting)).toEqual([])
+    expect(sent.filter((sql) => !sql.includes('max(rowid)'))).toEqual(['PRAGMA data_version'])
   })
 
   it('finds a person written meanwhile before the first one found, by the page or by another program', async () => {
