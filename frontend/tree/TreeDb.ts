@@ -36,11 +36,29 @@ export class WriteStream {
 export class TreeDb {
   /** Set once the handle is being closed: reads still under way may fail and nobody waits for them. */
   closing = false
+  private writesSent = 0
+  private writesRunning = 0
+  // Every write of this handle passes here, so that a read can tell whether the page wrote since another.
+  private readonly counted: WriteTracker = {
+    track: (write) => {
+      this.writesSent++
+      this.writesRunning++
+      return this.tracker.track(write.finally(() => this.writesRunning--))
+    },
+  }
 
   constructor(
     readonly treeId: string,
     private readonly tracker: WriteTracker,
   ) {}
+
+  /**
+   * How many writes this handle has sent, or null while one is under way: two equal marks
+   * tell that the page wrote nothing between them (other programs' writes it cannot tell).
+   */
+  writeMark(): number | null {
+    return this.writesRunning === 0 ? this.writesSent : null
+  }
 
   query<T extends Row = Row>(sql: string, params: SqlValue[] = []): Promise<T[]> {
     return invoke<T[]>('query', { tree: this.treeId, sql, params })
@@ -58,7 +76,7 @@ export class TreeDb {
 
   /** Runs the statements as one transaction: all of them or none. */
   executeBatch(statements: readonly Statement[]): Promise<BatchResult[]> {
-    return this.tracker.track(invoke<BatchResult[]>('execute_batch', { tree: this.treeId, statements: wireStatements(statements) }))
+    return this.counted.track(invoke<BatchResult[]>('execute_batch', { tree: this.treeId, statements: wireStatements(statements) }))
   }
 
   /**
@@ -72,7 +90,7 @@ export class TreeDb {
    */
   async openWriteStream(options: { bulkFill?: boolean } = {}): Promise<WriteStream> {
     const stream = await invoke<string>('open_write_stream', { tree: this.treeId, bulkFill: options.bulkFill ?? false })
-    return new WriteStream(stream, this.tracker)
+    return new WriteStream(stream, this.counted)
   }
 
   /** Copies the open database to a new SQLite file while the tree stays open. */

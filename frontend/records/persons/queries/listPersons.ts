@@ -25,6 +25,7 @@ import {
   type PersonListScope,
 } from './personListSource'
 import { keyedOrderIds, keyedOrderOf } from './keyedOrderPage'
+import { narrowedFirstPage, type NarrowingDb } from './narrowedPage'
 import { unkeyedOrderIds } from './unkeyedOrderPage'
 
 export const listNameParts = ['given', 'nickname', 'prefix', 'surname', 'suffix', 'patronymic', 'title', 'sort_as'] as const
@@ -63,7 +64,7 @@ const rowColumns =
 export const personListFrom = `FROM persons p ${listNameJoin} ${vitalJoins} ${birthPlaceJoin}`
 
 /** A page of the person list, filtered and sorted. */
-export async function listPersons(db: Pick<TreeDb, 'query'>, page: PersonListPage = {}, parting = defaultScanParting): Promise<PersonListRow[]> {
+export async function listPersons(db: NarrowingDb, page: PersonListPage = {}, parting = defaultScanParting): Promise<PersonListRow[]> {
   const limit = page.limit ?? 100
   const offset = page.offset ?? 0
   if ((page.sort ?? defaultPersonSort).column === 'name') return (await nameOrderedRows(db, page, limit, offset, parting)).map(personListRowOf)
@@ -82,12 +83,17 @@ export async function listPersons(db: Pick<TreeDb, 'query'>, page: PersonListPag
 // reads their rows, ordered again by the same keys; under a filter the scan of the keys
 // may be read in parts side by side, each reading the rows of its first matches, and the
 // page picked among their answers; without one a page near the end is picked from there.
-async function nameOrderedRows(db: Pick<TreeDb, 'query'>, page: PersonListPage, limit: number, offset: number, parting: ScanParting): Promise<Row[]> {
+// A first page of a large tree under a text that only grew may come from a short walk
+// instead; in a small one the scan costs less than the walk's reads.
+async function nameOrderedRows(db: NarrowingDb, page: PersonListPage, limit: number, offset: number, parting: ScanParting): Promise<Row[]> {
   const rowsOf = (ids: { sql: string; params: SqlValue[] }) =>
-    db.query(`SELECT ${rowColumns}, k.name_key AS list_name_key, k.given_key AS list_given_key ${personListFrom} ${listKeysJoin} WHERE p.id IN (${ids.sql}) ORDER BY ${personOrder(page.sort)}`, ids.params)
+    db.query<Row & KeyedRow>(
+      `SELECT ${rowColumns}, k.name_key AS list_name_key, k.given_key AS list_given_key ${personListFrom} ${listKeysJoin} WHERE p.id IN (${ids.sql}) ORDER BY ${personOrder(page.sort)}`,
+      ids.params,
+    )
   const parts = await partedNameOrderedIdsSql(db, page, limit, offset, parting)
-  if (parts) return pageOfParts((await Promise.all(parts.map(rowsOf))).flat() as (Row & KeyedRow)[], page, limit, offset)
-  return rowsOf((await nameOrderedIdsFromEndSql(db, page, limit, offset)) ?? nameOrderedIdsSql(page, limit, offset))
+  if (!parts) return rowsOf((await nameOrderedIdsFromEndSql(db, page, limit, offset)) ?? nameOrderedIdsSql(page, limit, offset))
+  return narrowedFirstPage(db, page, limit, offset, parting.narrowingWalk, rowsOf, async () => pageOfParts((await Promise.all(parts.map(rowsOf))).flat(), page, limit, offset))
 }
 
 async function orderedIds(db: Pick<TreeDb, 'query'>, page: PersonListPage, limit: number, offset: number): Promise<string[]> {

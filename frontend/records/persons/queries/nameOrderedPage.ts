@@ -114,9 +114,11 @@ export interface ScanParting {
   fromKeys: number
   /** A page ending deeper is read in one scan: each part would answer every row up to the page's end. */
   upToRow: number
+  /** A first page under a text that only grew first walks this many keys from the first person the text before found. */
+  narrowingWalk: number
 }
 
-export const defaultScanParting: ScanParting = { parts: 4, fromKeys: 200_000, upToRow: 1_000 }
+export const defaultScanParting: ScanParting = { parts: 4, fromKeys: 200_000, upToRow: 1_000, narrowingWalk: 2_000 }
 
 // The last rowid of each tree's keys as last read. The parts need it only to be even (the
 // last part has no end), so a page uses the one read before and reads it again behind.
