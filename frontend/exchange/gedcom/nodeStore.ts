@@ -89,17 +89,26 @@ export class NodeStore {
   private readonly pieces: string[] = []
   readonly tagNames: string[] = []
   /**
-   * The nodes that have an xref, in file order, with their xrefs: nearly only
-   * records have one, so a slot per node would be mostly empty. Found by a
-   * binary search, after the HAS_XREF mark says there is one to find.
+   * The nodes that have an xref, in file order, with their xrefs without at-signs:
+   * nearly only records have one, so a slot per node would be mostly empty. Found by a
+   * binary search, after the HAS_XREF mark says there is one to find. The xref as
+   * written is made again from the id when asked for, and kept only when it is not
+   * the id between two at-signs: a text per record held through the analysis is what
+   * the collector walks at each full collection.
    */
   private xrefNodes = new Int32Array(FEWEST_SLOTS)
-  private readonly xrefList: string[] = []
-  /** The xrefs without at-signs, cut once when first asked for: pointers are looked up by them many times. */
-  private readonly xrefIdList: (string | undefined)[] = []
+  private readonly xrefIdList: string[] = []
+  private readonly writtenXrefs = new Map<number, string>()
   /** The node and place of the last xref found: a record's xref is asked for several times in a row. */
   private lastXrefNode = NO_NODE
   private lastXrefSlot = 0
+  /**
+   * The records' nodes, in file order: a handle per record held from the parse on
+   * is millions of objects at a million persons, for the collector to walk at each
+   * full collection until the analysis ends. Handles are made as records are visited.
+   */
+  private recordNodes = new Int32Array(FEWEST_SLOTS)
+  private recordCount = 0
   /**
    * The rows the import mapping noted on nodes, by node, made at the first note,
    * when every node is in: the type as 1 plus its place in `ownerTypeNames`, a
@@ -205,23 +214,35 @@ export class NodeStore {
     this.lineCounts[index] = 1
     this.valueStarts[index] = valueStart
     if (xref !== null) this.addXref(index, xref)
+    if (level === 0) {
+      if (this.recordCount === this.recordNodes.length) this.recordNodes = grown(this.recordNodes, this.recordCount * 2)
+      this.recordNodes[this.recordCount++] = index
+    }
     return index
   }
 
+  /** The records added so far, a handle made for each as it is asked for. */
+  recordList(): RecordList {
+    const nodes = this.recordNodes
+    return { length: this.recordCount, at: (at) => (at < this.recordCount ? new GedcomNode(this, nodes[at]) : undefined) }
+  }
+
   private addXref(index: number, xref: string): void {
-    const slot = this.xrefList.length
+    const slot = this.xrefIdList.length
     if (slot === this.xrefNodes.length) this.xrefNodes = grown(this.xrefNodes, slot * 2)
     this.xrefNodes[slot] = index
-    this.xrefList.push(xref)
+    const id = detachedText(xref.trim().slice(1, -1))
+    this.xrefIdList.push(id)
+    if (xref !== `@${id}@`) this.writtenXrefs.set(slot, xref)
     this.marks[index] |= HAS_XREF
   }
 
-  /** The place of the node's xref in `xrefList`, or -1. */
+  /** The place of the node's xref in `xrefIdList`, or -1. */
   private xrefSlot(index: number): number {
     if ((this.marks[index] & HAS_XREF) === 0) return -1
     if (index === this.lastXrefNode) return this.lastXrefSlot
     let low = 0
-    let high = this.xrefList.length - 1
+    let high = this.xrefIdList.length - 1
     while (low < high) {
       const middle = (low + high) >>> 1
       if (this.xrefNodes[middle] < index) low = middle + 1
@@ -235,7 +256,11 @@ export class NodeStore {
   /** With its at-signs, or null. */
   xref(index: number): string | null {
     const slot = this.xrefSlot(index)
-    return slot < 0 ? null : this.xrefList[slot]
+    return slot < 0 ? null : (this.writtenXrefs.get(slot) ?? `@${this.xrefIdList[slot]}@`)
+  }
+
+  hasXref(index: number): boolean {
+    return (this.marks[index] & HAS_XREF) !== 0
   }
 
   /** Upper-cased. */
@@ -246,10 +271,7 @@ export class NodeStore {
   /** Without its at-signs, or null. */
   xrefId(index: number): string | null {
     const slot = this.xrefSlot(index)
-    if (slot < 0) return null
-    let id = this.xrefIdList[slot]
-    if (id === undefined) this.xrefIdList[slot] = id = this.xrefList[slot].trim().slice(1, -1)
-    return id
+    return slot < 0 ? null : this.xrefIdList[slot]
   }
 
   /**
@@ -435,6 +457,12 @@ export class NodeStore {
   }
 }
 
+/** Records by their place in the file: a document's handles, or the store's without handles kept. */
+export interface RecordList {
+  readonly length: number
+  at(index: number): GedcomNode | undefined
+}
+
 /**
  * One parsed line with what hangs under it: a face on its slot in the store.
  * Every field is read from the slot and every mark written to it; handles are
@@ -454,6 +482,11 @@ export class GedcomNode {
   /** With its at-signs as written, such as @I12@. */
   get xref(): string | null {
     return this.store.xref(this.index)
+  }
+
+  /** Whether the node has an xref, without making its text. */
+  get hasXref(): boolean {
+    return this.store.hasXref(this.index)
   }
 
   /** The xref without its at-signs (@I12@ gives I12). */
