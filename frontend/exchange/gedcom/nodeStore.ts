@@ -26,6 +26,10 @@ const NARROW_TAG = 0xffff
 const MANY_LINES = 0xff
 /** The owner slot of a node whose row id is not a UUID's text. */
 const OTHER_OWNER_ID = -1
+/** Row ids a block of owner ids holds (a megabyte). */
+const OWNER_BLOCK_SHIFT = 16
+const OWNER_IDS_PER_BLOCK = 1 << OWNER_BLOCK_SHIFT
+const OWNER_SLOT_MASK = OWNER_IDS_PER_BLOCK - 1
 
 /** Most nodes have no children; their handles share one frozen empty list. */
 const NO_CHILDREN: GedcomNode[] = Object.freeze([]) as unknown as GedcomNode[]
@@ -117,13 +121,17 @@ export class NodeStore {
    */
   private ownerTypes: Uint8Array | null = null
   /**
-   * Where each noted node's row id lies: 1 plus its place in `ownerIdBytes`, or
+   * Where each noted node's row id lies: 1 plus its place in `ownerIdBlocks`, or
    * OTHER_OWNER_ID for an id kept whole in `otherOwnerIds`, 0 for none. A large file
    * notes millions of rows, and their ids as texts alone took hundreds of megabytes
    * of the page's heap until the analysis ended.
    */
   private ownerSlots: Int32Array | null = null
-  private ownerIdBytes = new Uint8Array(0)
+  /**
+   * The ids in blocks of OWNER_IDS_PER_BLOCK: one array grown by doubling was copied
+   * whole, over a hundred megabytes at a million persons in one step of the page.
+   */
+  private readonly ownerIdBlocks: Uint8Array[] = []
   private ownerIdCount = 0
   private readonly otherOwnerIds = new Map<number, string>()
   /** The node and id last read: a record's id is asked for several times in a row. */
@@ -421,8 +429,9 @@ export class NodeStore {
     if (index === this.lastOwnerNode) this.lastOwnerNode = NO_NODE
     let slot = this.ownerSlots[index]
     if (slot === 0 || slot === OTHER_OWNER_ID) slot = this.ownerIdCount + 1
-    if ((this.ownerIdCount + 1) * UUID_BYTES > this.ownerIdBytes.length) this.ownerIdBytes = grown(this.ownerIdBytes, Math.max(FEWEST_SLOTS, 2 * this.ownerIdBytes.length))
-    if (writeUuid(id, this.ownerIdBytes, (slot - 1) * UUID_BYTES)) {
+    const block = (slot - 1) >>> OWNER_BLOCK_SHIFT
+    if (block === this.ownerIdBlocks.length) this.ownerIdBlocks.push(new Uint8Array(OWNER_IDS_PER_BLOCK * UUID_BYTES))
+    if (writeUuid(id, this.ownerIdBlocks[block], ((slot - 1) & OWNER_SLOT_MASK) * UUID_BYTES)) {
       if (slot > this.ownerIdCount) this.ownerIdCount++
       this.otherOwnerIds.delete(index)
     } else {
@@ -442,7 +451,7 @@ export class NodeStore {
     if (slot === 0) return null
     if (slot === OTHER_OWNER_ID) return this.otherOwnerIds.get(index)!
     if (index !== this.lastOwnerNode) {
-      this.lastOwnerId = readUuid(this.ownerIdBytes, (slot - 1) * UUID_BYTES)
+      this.lastOwnerId = readUuid(this.ownerIdBlocks[(slot - 1) >>> OWNER_BLOCK_SHIFT], ((slot - 1) & OWNER_SLOT_MASK) * UUID_BYTES)
       this.lastOwnerNode = index
     }
     return this.lastOwnerId
