@@ -95,14 +95,12 @@ export class NodeStore {
   /**
    * The nodes that have an xref, in file order, with their xrefs without at-signs:
    * nearly only records have one, so a slot per node would be mostly empty. Found by a
-   * binary search, after the HAS_XREF mark says there is one to find. The xref as
-   * written is made again from the id when asked for, and kept only when it is not
-   * the id between two at-signs: a text per record held through the analysis is what
-   * the collector walks at each full collection.
+   * binary search, after the HAS_XREF mark says there is one to find. The xref with
+   * its at-signs is made again from the id when asked for: a second text per record
+   * held through the analysis is more for the collector to walk at each full collection.
    */
   private xrefNodes = new Int32Array(FEWEST_SLOTS)
   private readonly xrefIdList: string[] = []
-  private readonly writtenXrefs = new Map<number, string>()
   /** The node and place of the last xref found: a record's xref is asked for several times in a row. */
   private lastXrefNode = NO_NODE
   private lastXrefSlot = 0
@@ -239,9 +237,7 @@ export class NodeStore {
     const slot = this.xrefIdList.length
     if (slot === this.xrefNodes.length) this.xrefNodes = grown(this.xrefNodes, slot * 2)
     this.xrefNodes[slot] = index
-    const id = detachedText(xref.trim().slice(1, -1))
-    this.xrefIdList.push(id)
-    if (xref !== `@${id}@`) this.writtenXrefs.set(slot, xref)
+    this.xrefIdList.push(detachedText(xref.trim().slice(1, -1)))
     this.marks[index] |= HAS_XREF
   }
 
@@ -261,10 +257,10 @@ export class NodeStore {
     return low
   }
 
-  /** With its at-signs, or null. */
+  /** With its at-signs (a line's xref is its id between two), or null. */
   xref(index: number): string | null {
     const slot = this.xrefSlot(index)
-    return slot < 0 ? null : (this.writtenXrefs.get(slot) ?? `@${this.xrefIdList[slot]}@`)
+    return slot < 0 ? null : `@${this.xrefIdList[slot]}@`
   }
 
   hasXref(index: number): boolean {
