@@ -88,7 +88,7 @@ export function analyseGedcomBytes(bytes: Uint8Array, options: ImportOptions = {
 export function* analyseGedcomSteps(bytes: Uint8Array, options: ImportOptions = {}): Steps<ImportAnalysis> {
   const { parts, encoding } = yield* decodeGedcomPartsSteps(bytes)
   const document = yield* parseGedcomPartsSteps(parts)
-  if (document.records.length === 0 || !document.head) throw new ImportRefusal('notGedcom', NOT_GEDCOM)
+  if (document.nodes.recordList().length === 0 || !document.head) throw new ImportRefusal('notGedcom', NOT_GEDCOM)
   return yield* buildImportPreview(document, { format: 'gedcom', version: document.version, encoding }, [], options)
 }
 

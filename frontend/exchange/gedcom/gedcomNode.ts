@@ -37,3 +37,40 @@ export interface NodeSpec {
 
 /** Lets a converter write `condition && nodeSpec(...)`. */
 export type NodeChild = NodeSpec | false | null | undefined | ''
+
+/**
+ * The document of the nodes in a store. Its list of record handles is made when first
+ * asked for: the import reads the records from the store instead, so that no handle
+ * per record is held while it runs.
+ */
+export function storeDocument(nodes: NodeStore, version: GedcomVersion, head: GedcomNode | null, totalLines: number, malformed: SkippedLine[]): GedcomDocument {
+  let records: GedcomNode[] | undefined
+  return {
+    version,
+    nodes,
+    get records() {
+      if (records === undefined) {
+        const list = nodes.recordList()
+        // The head among them is the document's own handle.
+        records = Array.from({ length: list.length }, (_, at) => {
+          const record = list.at(at)!
+          return record.index === head?.index ? head : record
+        })
+      }
+      return records
+    },
+    head,
+    totalLines,
+    malformed,
+  }
+}
+
+/** The first HEAD record, read from the store without the document's handles. */
+export function headOf(nodes: NodeStore): GedcomNode | null {
+  const list = nodes.recordList()
+  for (let at = 0; at < list.length; at++) {
+    const record = list.at(at)!
+    if (record.tag === 'HEAD') return record
+  }
+  return null
+}

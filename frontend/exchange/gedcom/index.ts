@@ -1,5 +1,5 @@
 export * from './gedcomNode'
-export { GedcomNode, NodeStore, NO_NODE } from './nodeStore'
+export { GedcomNode, NodeStore, NO_NODE, type RecordList } from './nodeStore'
 export * from './ansel'
 export * from './decodeGedcomBytes'
 export * from './parseGedcomLines'

@@ -1,8 +1,8 @@
 // What the converters of other formats share: plain nodes, their xrefs and
 // extension tags, and their numbering into a document.
 
-import type { GedcomDocument, NodeChild, NodeSpec } from './gedcomNode'
-import { NodeStore, type GedcomNode } from './nodeStore'
+import { headOf, storeDocument, type GedcomDocument, type NodeChild, type NodeSpec } from './gedcomNode'
+import { NodeStore } from './nodeStore'
 import { runSteps, stepEnds, type Steps } from '@/shell/lib/pacer'
 
 export function nodeSpec(tag: string, value: string | null = null, children: NodeChild[] = []): NodeSpec {
@@ -38,7 +38,7 @@ export function* documentFromNodesSteps(specs: NodeSpec[], version: GedcomDocume
   const lines: string[] = []
   let sourceLength = 0
   let counter = 1
-  const records: GedcomNode[] = []
+  let records = 0
   // Depth first without recursion: converters may build deep trees from deep input.
   const pending: { spec: NodeSpec; level: number }[] = []
   for (let i = specs.length - 1; i >= 0; i--) pending.push({ spec: specs[i], level: 0 })
@@ -55,19 +55,11 @@ export function* documentFromNodesSteps(specs: NodeSpec[], version: GedcomDocume
     store.setLineCount(node, lineCount)
     counter += lineCount
     if (level === 0) {
-      records.push(store.node(node))
-      if (stepEnds(records.length - 1)) yield
+      if (stepEnds(records++)) yield
     }
     const children = spec.children.filter(isNode)
     for (let i = children.length - 1; i >= 0; i--) pending.push({ spec: children[i], level: level + 1 })
   }
   store.setSource(lines.join('\n'))
-  return {
-    version,
-    nodes: store,
-    records,
-    head: records.find((record) => record.tag === 'HEAD') ?? null,
-    totalLines: counter - 1,
-    malformed: [],
-  }
+  return storeDocument(store, version, headOf(store), counter - 1, [])
 }

@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest'
 import { uuidV7 } from '@/tree/uuid'
+import { documentFromNodes, nodeSpec } from './nodeSpecs'
 import { parseGedcomLines } from './parseGedcomLines'
 
 const file = ['0 HEAD', '0 @I1@ INDI', '1 NAME Jan /Jansen/', '1 BIRT', '2 DATE 1900', '0 TRLR', ''].join('\n')
@@ -37,5 +38,42 @@ describe('the rows noted on nodes', () => {
     const ids = uuidV7.many(500)
     ids.forEach((noted, i) => nodes.setOwner(i + 1, 'person', noted))
     expect(ids.map((_, i) => nodes.ownerIdOf(i + 1))).toEqual(ids)
+  })
+})
+
+describe('the ids noted on many nodes', () => {
+  it('keep apart ids on each side of where one block of them ends and the next begins', () => {
+    const count = (1 << 16) + 3
+    const lines = ['0 HEAD', ...Array.from({ length: count }, (_, i) => `0 @I${i}@ INDI`), '0 TRLR', '']
+    const { nodes } = parseGedcomLines(lines.join('\n'))
+    const ids = uuidV7.many(count)
+    ids.forEach((noted, i) => nodes.setOwner(i + 1, 'person', noted))
+    const around = [0, (1 << 16) - 1, 1 << 16, count - 1]
+    expect(around.map((i) => nodes.ownerIdOf(i + 1))).toEqual(around.map((i) => ids[i]))
+    expect(ids.every((noted, i) => nodes.ownerIdOf(i + 1) === noted)).toBe(true)
+  })
+})
+
+describe('the records of a store', () => {
+  it.each([
+    ['a parsed file', () => parseGedcomLines(file)],
+    ['a converted tree', () => documentFromNodes([nodeSpec('HEAD'), { ...nodeSpec('INDI', null, [nodeSpec('NAME', 'Jan /Jansen/')]), xref: 'I1' }, nodeSpec('TRLR')])],
+  ])('are the level 0 nodes in file order, each with its xref with and without at-signs: %s', (_, read) => {
+    const document = read()
+    const list = document.nodes.recordList()
+    const records = Array.from({ length: list.length }, (_, at) => list.at(at)!)
+    expect(records.map((record) => [record.tag, record.hasXref, record.xref, record.xrefId])).toEqual([
+      ['HEAD', false, null, null],
+      ['INDI', true, '@I1@', 'I1'],
+      ['TRLR', false, null, null],
+    ])
+    expect(list.at(records.length)).toBeUndefined()
+    expect(document.records.map((record) => record.index)).toEqual(records.map((record) => record.index))
+    expect(document.head).toBe(document.records[0])
+  })
+
+  it('give a converted xref back as the converter made it, with and without at-signs', () => {
+    const converted = documentFromNodes([{ ...nodeSpec('INDI'), xref: 'a b@c' }]).nodes
+    expect([converted.xref(0), converted.xrefId(0)]).toEqual(['@a_b_c@', 'a_b_c'])
   })
 })

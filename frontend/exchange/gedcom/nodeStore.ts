@@ -26,6 +26,10 @@ const NARROW_TAG = 0xffff
 const MANY_LINES = 0xff
 /** The owner slot of a node whose row id is not a UUID's text. */
 const OTHER_OWNER_ID = -1
+/** Row ids a block of owner ids holds (a megabyte). */
+const OWNER_BLOCK_SHIFT = 16
+const OWNER_IDS_PER_BLOCK = 1 << OWNER_BLOCK_SHIFT
+const OWNER_SLOT_MASK = OWNER_IDS_PER_BLOCK - 1
 
 /** Most nodes have no children; their handles share one frozen empty list. */
 const NO_CHILDREN: GedcomNode[] = Object.freeze([]) as unknown as GedcomNode[]
@@ -89,17 +93,24 @@ export class NodeStore {
   private readonly pieces: string[] = []
   readonly tagNames: string[] = []
   /**
-   * The nodes that have an xref, in file order, with their xrefs: nearly only
-   * records have one, so a slot per node would be mostly empty. Found by a
-   * binary search, after the HAS_XREF mark says there is one to find.
+   * The nodes that have an xref, in file order, with their xrefs without at-signs:
+   * nearly only records have one, so a slot per node would be mostly empty. Found by a
+   * binary search, after the HAS_XREF mark says there is one to find. The xref with
+   * its at-signs is made again from the id when asked for: a second text per record
+   * held through the analysis is more for the collector to walk at each full collection.
    */
   private xrefNodes = new Int32Array(FEWEST_SLOTS)
-  private readonly xrefList: string[] = []
-  /** The xrefs without at-signs, cut once when first asked for: pointers are looked up by them many times. */
-  private readonly xrefIdList: (string | undefined)[] = []
+  private readonly xrefIdList: string[] = []
   /** The node and place of the last xref found: a record's xref is asked for several times in a row. */
   private lastXrefNode = NO_NODE
   private lastXrefSlot = 0
+  /**
+   * The records' nodes, in file order: a handle per record held from the parse on
+   * is millions of objects at a million persons, for the collector to walk at each
+   * full collection until the analysis ends. Handles are made as records are visited.
+   */
+  private recordNodes = new Int32Array(FEWEST_SLOTS)
+  private recordCount = 0
   /**
    * The rows the import mapping noted on nodes, by node, made at the first note,
    * when every node is in: the type as 1 plus its place in `ownerTypeNames`, a
@@ -108,13 +119,17 @@ export class NodeStore {
    */
   private ownerTypes: Uint8Array | null = null
   /**
-   * Where each noted node's row id lies: 1 plus its place in `ownerIdBytes`, or
+   * Where each noted node's row id lies: 1 plus its place in `ownerIdBlocks`, or
    * OTHER_OWNER_ID for an id kept whole in `otherOwnerIds`, 0 for none. A large file
    * notes millions of rows, and their ids as texts alone took hundreds of megabytes
    * of the page's heap until the analysis ended.
    */
   private ownerSlots: Int32Array | null = null
-  private ownerIdBytes = new Uint8Array(0)
+  /**
+   * The ids in blocks of OWNER_IDS_PER_BLOCK: one array grown by doubling was copied
+   * whole, over a hundred megabytes at a million persons in one step of the page.
+   */
+  private readonly ownerIdBlocks: Uint8Array[] = []
   private ownerIdCount = 0
   private readonly otherOwnerIds = new Map<number, string>()
   /** The node and id last read: a record's id is asked for several times in a row. */
@@ -205,23 +220,33 @@ export class NodeStore {
     this.lineCounts[index] = 1
     this.valueStarts[index] = valueStart
     if (xref !== null) this.addXref(index, xref)
+    if (level === 0) {
+      if (this.recordCount === this.recordNodes.length) this.recordNodes = grown(this.recordNodes, this.recordCount * 2)
+      this.recordNodes[this.recordCount++] = index
+    }
     return index
   }
 
+  /** The records added so far, a handle made for each as it is asked for. */
+  recordList(): RecordList {
+    const nodes = this.recordNodes
+    return { length: this.recordCount, at: (at) => (at < this.recordCount ? new GedcomNode(this, nodes[at]) : undefined) }
+  }
+
   private addXref(index: number, xref: string): void {
-    const slot = this.xrefList.length
+    const slot = this.xrefIdList.length
     if (slot === this.xrefNodes.length) this.xrefNodes = grown(this.xrefNodes, slot * 2)
     this.xrefNodes[slot] = index
-    this.xrefList.push(xref)
+    this.xrefIdList.push(detachedText(xref.trim().slice(1, -1)))
     this.marks[index] |= HAS_XREF
   }
 
-  /** The place of the node's xref in `xrefList`, or -1. */
+  /** The place of the node's xref in `xrefIdList`, or -1. */
   private xrefSlot(index: number): number {
     if ((this.marks[index] & HAS_XREF) === 0) return -1
     if (index === this.lastXrefNode) return this.lastXrefSlot
     let low = 0
-    let high = this.xrefList.length - 1
+    let high = this.xrefIdList.length - 1
     while (low < high) {
       const middle = (low + high) >>> 1
       if (this.xrefNodes[middle] < index) low = middle + 1
@@ -232,10 +257,14 @@ export class NodeStore {
     return low
   }
 
-  /** With its at-signs, or null. */
+  /** With its at-signs (a line's xref is its id between two), or null. */
   xref(index: number): string | null {
     const slot = this.xrefSlot(index)
-    return slot < 0 ? null : this.xrefList[slot]
+    return slot < 0 ? null : `@${this.xrefIdList[slot]}@`
+  }
+
+  hasXref(index: number): boolean {
+    return (this.marks[index] & HAS_XREF) !== 0
   }
 
   /** Upper-cased. */
@@ -246,10 +275,7 @@ export class NodeStore {
   /** Without its at-signs, or null. */
   xrefId(index: number): string | null {
     const slot = this.xrefSlot(index)
-    if (slot < 0) return null
-    let id = this.xrefIdList[slot]
-    if (id === undefined) this.xrefIdList[slot] = id = this.xrefList[slot].trim().slice(1, -1)
-    return id
+    return slot < 0 ? null : this.xrefIdList[slot]
   }
 
   /**
@@ -399,8 +425,9 @@ export class NodeStore {
     if (index === this.lastOwnerNode) this.lastOwnerNode = NO_NODE
     let slot = this.ownerSlots[index]
     if (slot === 0 || slot === OTHER_OWNER_ID) slot = this.ownerIdCount + 1
-    if ((this.ownerIdCount + 1) * UUID_BYTES > this.ownerIdBytes.length) this.ownerIdBytes = grown(this.ownerIdBytes, Math.max(FEWEST_SLOTS, 2 * this.ownerIdBytes.length))
-    if (writeUuid(id, this.ownerIdBytes, (slot - 1) * UUID_BYTES)) {
+    const block = (slot - 1) >>> OWNER_BLOCK_SHIFT
+    if (block === this.ownerIdBlocks.length) this.ownerIdBlocks.push(new Uint8Array(OWNER_IDS_PER_BLOCK * UUID_BYTES))
+    if (writeUuid(id, this.ownerIdBlocks[block], ((slot - 1) & OWNER_SLOT_MASK) * UUID_BYTES)) {
       if (slot > this.ownerIdCount) this.ownerIdCount++
       this.otherOwnerIds.delete(index)
     } else {
@@ -420,7 +447,7 @@ export class NodeStore {
     if (slot === 0) return null
     if (slot === OTHER_OWNER_ID) return this.otherOwnerIds.get(index)!
     if (index !== this.lastOwnerNode) {
-      this.lastOwnerId = readUuid(this.ownerIdBytes, (slot - 1) * UUID_BYTES)
+      this.lastOwnerId = readUuid(this.ownerIdBlocks[(slot - 1) >>> OWNER_BLOCK_SHIFT], ((slot - 1) & OWNER_SLOT_MASK) * UUID_BYTES)
       this.lastOwnerNode = index
     }
     return this.lastOwnerId
@@ -433,6 +460,12 @@ export class NodeStore {
     this.marks = grown(this.marks, size)
     this.valueStarts = grown(this.valueStarts, size)
   }
+}
+
+/** Records by their place in the file: a document's handles, or the store's without handles kept. */
+export interface RecordList {
+  readonly length: number
+  at(index: number): GedcomNode | undefined
 }
 
 /**
@@ -454,6 +487,11 @@ export class GedcomNode {
   /** With its at-signs as written, such as @I12@. */
   get xref(): string | null {
     return this.store.xref(this.index)
+  }
+
+  /** Whether the node has an xref, without making its text. */
+  get hasXref(): boolean {
+    return this.store.hasXref(this.index)
   }
 
   /** The xref without its at-signs (@I12@ gives I12). */

@@ -1,7 +1,7 @@
 // GEDCOM text to a tree of nodes, in one pass with a stack of open nodes.
 // Lines that do not parse are listed, never fatal.
 
-import type { GedcomDocument, GedcomVersion, SkipReason, SkippedLine } from './gedcomNode'
+import { headOf, storeDocument, type GedcomDocument, type GedcomVersion, type SkipReason, type SkippedLine } from './gedcomNode'
 import { detachedText } from './detachedText'
 import { NodeStore, type GedcomNode } from './nodeStore'
 import { runSteps, type Steps } from '@/shell/lib/pacer'
@@ -150,7 +150,6 @@ export function* parseGedcomPartsSteps(parts: readonly string[]): Steps<GedcomDo
   const cont = store.tagIndex('CONT')
   const conc = store.tagIndex('CONC')
   const fields = newLineFields()
-  const records: GedcomNode[] = []
   const malformed: SkippedLine[] = []
   // Open nodes: open[0] is the open record; entries from depth on are stale.
   const open = new Int32Array(MAX_LEVEL + 1)
@@ -220,12 +219,11 @@ export function* parseGedcomPartsSteps(parts: readonly string[]): Steps<GedcomDo
       // A value beginning with @@ stands for one beginning with @.
       const escaped = text.charCodeAt(fields.valueStart) === AT && text.charCodeAt(fields.valueStart + 1) === AT && fields.valueStart + 1 < end
       const node = store.add(level, xref, tag, escaped ? fields.valueStart + 1 : fields.valueStart)
-      if (level === 0) records.push(store.node(node))
       open[level] = node
       depth = level + 1
     }
   }
 
-  const head = records.find((record) => record.tag === 'HEAD') ?? null
-  return { version: gedcomVersionOf(head), nodes: store, records, head, totalLines, malformed }
+  const head = headOf(store)
+  return storeDocument(store, gedcomVersionOf(head), head, totalLines, malformed)
 }

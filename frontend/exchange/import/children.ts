@@ -1,6 +1,6 @@
 // CHIL lines become one parent link per partner of the family.
 
-import { childLinkTypeOfWord, NO_NODE, type GedcomNode } from '../gedcom'
+import { childLinkTypeOfWord, NO_NODE, type GedcomNode, type RecordList } from '../gedcom'
 import { stepEnds, type Steps } from '@/shell/lib/pacer'
 import type { ImportContext } from './importContext'
 import type { FamilyPartners } from './families'
@@ -94,14 +94,14 @@ function addParentLink(
 }
 
 /** The families are the FAM records with an xref, in the order of their numbers in `relationshipIds`. */
-export function* mapChildren(context: ImportContext, records: GedcomNode[], partners: FamilyPartners): Steps<void> {
+export function* mapChildren(context: ImportContext, records: RecordList, partners: FamilyPartners): Steps<void> {
   const { personIds } = context
   const linked = new LinkedParents(personIds.count, partners)
   let family = -1
   for (let i = 0; i < records.length; i++) {
     if (stepEnds(i)) yield
-    const record = records[i]
-    if (record.tag !== 'FAM' || !record.xref) continue
+    const record = records.at(i)!
+    if (record.tag !== 'FAM' || !record.hasXref) continue
     family++
     const relationshipId = context.recordId(record)
     const father = partners.husbands[family]

@@ -1,7 +1,7 @@
 // The partners of every family and the partner order of every person from its FAMS
 // lines; then FAM records become relationships with their type and family events.
 
-import { NO_NODE, type GedcomNode } from '../gedcom'
+import { NO_NODE, type GedcomNode, type NodeStore, type RecordList } from '../gedcom'
 import { addCitation } from './citations'
 import { addFact } from './facts'
 import { stepEnds, type Steps } from '@/shell/lib/pacer'
@@ -46,14 +46,14 @@ function partnerNumber(context: ImportContext, line: GedcomNode | undefined): nu
 }
 
 /** The families' partners, without a word about pointers that reach no one: the families' own pass gives those. */
-export function* familyPartners(context: ImportContext, records: GedcomNode[]): Steps<FamilyPartners> {
+export function* familyPartners(context: ImportContext, records: RecordList): Steps<FamilyPartners> {
   const count = context.relationshipIds.count
   const partners: FamilyPartners = { husbands: new Int32Array(count), wives: new Int32Array(count), sortOrders: new Int32Array(count) }
   let family = 0
   for (let i = 0; i < records.length; i++) {
     if (stepEnds(i)) yield
-    const record = records[i]
-    if (record.tag !== 'FAM' || !record.xref) continue
+    const record = records.at(i)!
+    if (record.tag !== 'FAM' || !record.hasXref) continue
     partners.husbands[family] = partnerNumber(context, firstChild(record, 'HUSB'))
     partners.wives[family] = partnerNumber(context, firstChild(record, 'WIFE'))
     family++
@@ -150,12 +150,12 @@ function mapFamily(context: ImportContext, family: GedcomNode, id: string, xref:
 }
 
 /** The families in file order, which is the order of their numbers in `relationshipIds`. */
-export function* mapFamilies(context: ImportContext, records: GedcomNode[], xrefOf: (record: GedcomNode) => string | null, partners: FamilyPartners): Steps<void> {
+export function* mapFamilies(context: ImportContext, records: RecordList, xrefOf: (record: GedcomNode) => string | null, partners: FamilyPartners): Steps<void> {
   let number = 0
   for (let i = 0; i < records.length; i++) {
     if (stepEnds(i)) yield
-    const family = records[i]
-    if (family.tag !== 'FAM' || !family.xref) continue
+    const family = records.at(i)!
+    if (family.tag !== 'FAM' || !family.hasXref) continue
     mapFamily(context, family, context.recordId(family), xrefOf(family), partners.sortOrders[number++])
   }
 }
@@ -163,15 +163,15 @@ export function* mapFamilies(context: ImportContext, records: GedcomNode[], xref
 /**
  * A couple's order follows the FAMS lines of the husband, or of the wife without
  * one; made before the relationships, so that each is final when made. The persons
- * with an xref, in file order, are `individuals`: the order of their numbers in
- * `personIds`.
+ * with an xref, in file order, are the nodes `individuals`: the order of their numbers
+ * in `personIds`.
  */
-export function* orderPartners(context: ImportContext, individuals: GedcomNode[], partners: FamilyPartners): Steps<void> {
+export function* orderPartners(context: ImportContext, store: NodeStore, individuals: readonly number[], partners: FamilyPartners): Steps<void> {
   const { husbands, wives, sortOrders } = partners
   for (let person = 0; person < individuals.length; person++) {
     if (stepEnds(person)) yield
     let position = 0
-    const { store, index } = individuals[person]
+    const index = individuals[person]
     for (let line = store.firstChild(index); line !== NO_NODE; line = store.nextSibling(line)) {
       if (store.tagOf(line) !== 'FAMS') continue
       const family = pointedRecord(store, line, context.relationshipIds)

@@ -1,7 +1,7 @@
 // A parsed GEDCOM document to the rows of the tree tables, in memory. Nothing is
 // dropped: what no mapping reads is kept as an extension on its row.
 
-import type { GedcomDocument, GedcomNode, SkippedLine } from '../gedcom'
+import type { GedcomDocument, GedcomNode, RecordList, SkippedLine } from '../gedcom'
 import { MAX_LEVEL, MAX_LINE_LENGTH } from '../gedcom'
 import { factOwnersOf, mapAssociations, type SetAside } from './associations'
 import { mapChildren } from './children'
@@ -31,7 +31,7 @@ function warnSkipped(context: ImportContext, skipped: SkippedLine): void {
  * resolve whatever their order. Pointers go to the first record of an xref; a
  * later one is read on its own, under an id and without an xref of its own.
  */
-function* indexRecords(context: ImportContext, records: GedcomNode[]): Steps<void> {
+function* indexRecords(context: ImportContext, records: RecordList): Steps<void> {
   const drawn: [tag: string, target: TargetType, ids: RecordIds][] = [
     ['INDI', 'person', context.personIds],
     ['FAM', 'relationship', context.relationshipIds],
@@ -46,8 +46,8 @@ function* indexRecords(context: ImportContext, records: GedcomNode[]): Steps<voi
   const duplicates: GedcomNode[] = []
   for (let i = 0; i < records.length; i++) {
     if (stepEnds(i)) yield
-    const record = records[i]
-    if (!Object.hasOwn(kept, record.tag) || !record.xref) continue
+    const record = records.at(i)!
+    if (!Object.hasOwn(kept, record.tag) || !record.hasXref) continue
     const xref = record.xrefId!
     if (kept[record.tag].has(xref)) duplicates.push(record)
     else kept[record.tag].set(xref, record)
@@ -56,8 +56,8 @@ function* indexRecords(context: ImportContext, records: GedcomNode[]): Steps<voi
   for (const [tag, target, ids] of drawn) {
     for (let i = 0; i < records.length; i++) {
       if (stepEnds(i)) yield
-      const record = records[i]
-      if (record.tag !== tag || !record.xref) continue
+      const record = records.at(i)!
+      if (record.tag !== tag || !record.hasXref) continue
       const id = context.newId()
       context.owns(record, target, id)
       if (!ids.add(record.xrefId!, id)) duplicates.push(record)
@@ -89,21 +89,22 @@ function* mapDocument(context: ImportContext, document: GedcomDocument, options:
   context.filesAreUris = document.version === '7.0'
   context.typesRequired = document.version === '7.0'
   for (const skipped of document.malformed) warnSkipped(context, skipped)
-  const { records } = document
+  const store = document.nodes
+  const records = store.recordList()
   yield* indexRecords(context, records)
   /** The xref a row keeps: only the record that pointers reach has one. */
   const ownXref = (record: GedcomNode) => (context.duplicateRecords.has(record.index) ? null : record.xrefId)
 
-  // The records themselves, their ids read back from them: an object per person
-  // would be held through every pass. Only persons with associations are set aside.
-  const individuals: GedcomNode[] = []
+  // The records' nodes, their ids read back from them: an object per person would be
+  // held through every pass. Only persons with associations are set aside.
+  const individuals: number[] = []
   const setAside: SetAside[] = []
   for (let i = 0; i < records.length; i++) {
     if (stepEnds(i)) yield
-    const record = records[i]
-    if (record.tag !== 'INDI' || !record.xref) continue
+    const record = records.at(i)!
+    if (record.tag !== 'INDI' || !record.hasXref) continue
     const id = context.recordId(record)
-    individuals.push(record)
+    individuals.push(record.index)
     const lines = mapIndividual(context, record, id, ownXref(record))
     if (lines.length > 0) setAside.push({ personId: id, lines })
   }
@@ -113,14 +114,15 @@ function* mapDocument(context: ImportContext, document: GedcomDocument, options:
     context.warn('missing-family', `${count} verwijzing(en) naar een gezin dat niet bestaat (FAMC of FAMS) zijn overgeslagen`, firstMissing, { count })
   }
   const partners = yield* familyPartners(context, records)
-  yield* orderPartners(context, individuals, partners)
+  yield* orderPartners(context, store, individuals, partners)
   yield* mapFamilies(context, records, ownXref, partners)
   yield* mapChildren(context, records, partners)
   if (setAside.length > 0) yield* context.indexFacts(factOwnersOf(context, setAside))
   mapAssociations(context, setAside)
   for (let i = 0; i < individuals.length; i++) {
     if (stepEnds(i)) yield
-    context.storeRemainder(individuals[i], 'person', context.recordId(individuals[i]))
+    const individual = store.node(individuals[i])
+    context.storeRemainder(individual, 'person', context.recordId(individual))
   }
   mapReligions(context)
   yield

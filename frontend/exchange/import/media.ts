@@ -1,7 +1,7 @@
 // OBJE lines and records become media rows and their links. A file path is only
 // recorded for the commit to look for; nothing here opens it.
 
-import { mediaTypeOfForm, type GedcomNode } from '../gedcom'
+import { mediaTypeOfForm, type GedcomNode, type RecordList } from '../gedcom'
 import type { ImportContext } from './importContext'
 import type { TargetType } from './importModel'
 import { stepEnds, type Steps } from '@/shell/lib/pacer'
@@ -86,11 +86,11 @@ export function linkMedia(context: ImportContext, type: TargetType, targetId: st
 }
 
 /** Pass 11: media records that no pointer used still become media rows. */
-export function* mapMediaRecords(context: ImportContext, records: GedcomNode[]): Steps<void> {
+export function* mapMediaRecords(context: ImportContext, records: RecordList): Steps<void> {
   for (let i = 0; i < records.length; i++) {
     if (stepEnds(i)) yield
-    const record = records[i]
-    if (record.tag !== 'OBJE' || !record.xref || record.done) continue
+    const record = records.at(i)!
+    if (record.tag !== 'OBJE' || !record.hasXref || record.done) continue
     const id = mediaFromRecord(context, record)
     const xref = record.xrefId!
     if (!context.mediaIds.has(xref)) context.mediaIds.set(xref, id)

@@ -27,6 +27,8 @@ describe('packed rows', () => {
   it.each([
     ['one value in every row', Array.from({ length: 9 }, () => ({ type: 'BIRT', certainty: 3, note: null }))],
     ['few values, repeated', Array.from({ length: 40 }, (_, i) => ({ type: ['BIRT', 'DEAT', 'OCCU'][i % 3], owner: ids[i % 2] }))],
+    ['as many values as a byte indexes, repeated', Array.from({ length: 1200 }, (_, i) => ({ page: `Akte ${i % 256}`, n: i % 256 }))],
+    ['one value more than a byte indexes, repeated', Array.from({ length: 1200 }, (_, i) => ({ page: `Akte ${i % 257}`, n: i % 257 }))],
     ['ids, all different', ids.map((id, i) => ({ id, owner_id: ids[(i + 5) % ids.length] }))],
     ['ids beside texts that only look like them', ids.map((id, i) => ({ id: i === 7 ? id.toUpperCase() : i === 3 ? `${id.slice(0, 35)}g` : id }))],
     ['ids beside one with a letter beyond ASCII', ids.map((id, i) => ({ id: i === 5 ? `${id.slice(0, 35)}é` : id }))],

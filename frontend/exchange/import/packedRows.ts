@@ -45,32 +45,55 @@ function indexArray(size: number, distinct: number): Uint8Array | Uint16Array | 
 
 /** A map takes -0 for 0; a stored -0 stays -0. */
 const MINUS_ZERO = Symbol('-0')
-const distinctKey = (value: Value) => (Object.is(value, -0) ? MINUS_ZERO : value)
+
+/**
+ * A text of its own, equal to `text`. The engine marks a text once looked up in a map
+ * by value, and every such text still alive at a full collection lengthens its final
+ * pause (a tenth of a second per million of them): the values of a chunk are mostly
+ * held on (ids and notes by the parsed file, listed values by the chunk), so they are
+ * looked up by copies, and the values a chunk keeps are copies that were never keys.
+ */
+const ownCopy = (text: string) => (' ' + text).slice(1)
+const distinctKey = (value: Value) => (typeof value === 'string' ? ownCopy(value) : Object.is(value, -0) ? MINUS_ZERO : value)
+const keptValue = (value: Value) => (typeof value === 'string' ? ownCopy(value) : value)
+
+/** Each row's place among the distinct values of the column being packed, kept from column to column. */
+let distinctOfRow = new Uint32Array(PACKED_CHUNK_ROWS)
 
 function packColumn(values: Value[]): Column {
   const distinct = new Map<Value | symbol, number>()
+  const firstValues: Value[] = []
   let uuids = true
   let ints = true
   // Past the number of values worth listing, only how the values are made up still counts.
   const listable = Math.max(1, Math.floor(values.length / LISTED_AT_MOST))
+  if (distinctOfRow.length < values.length) distinctOfRow = new Uint32Array(values.length)
+  const places = distinctOfRow
   let previous: Value | symbol = MINUS_ZERO
-  for (const value of values) {
+  for (let row = 0; row < values.length; row++) {
+    const value = values[row]
     // Rows in a row often repeat a value: it is counted once.
-    if (distinct.size <= listable && !Object.is(value, previous)) {
-      previous = value
-      const key = distinctKey(value)
-      if (!distinct.has(key)) distinct.set(key, distinct.size)
+    if (distinct.size <= listable) {
+      if (row > 0 && Object.is(value, previous)) places[row] = places[row - 1]
+      else {
+        previous = value
+        const key = distinctKey(value)
+        let place = distinct.get(key)
+        if (place === undefined) {
+          distinct.set(key, (place = distinct.size))
+          firstValues.push(value)
+        }
+        places[row] = place
+      }
     }
     if (uuids && typeof value !== 'string') uuids = false
     if (ints && !isInt32(value)) ints = false
   }
-  if (distinct.size === 1) return { kind: 'same', value: values[0] }
+  if (distinct.size === 1) return { kind: 'same', value: keptValue(values[0]) }
   if (distinct.size <= listable) {
     const index = indexArray(values.length, distinct.size)
-    for (let row = 0; row < values.length; row++) {
-      index[row] = row > 0 && Object.is(values[row], values[row - 1]) ? index[row - 1] : distinct.get(distinctKey(values[row]))!
-    }
-    return { kind: 'listed', values: [...distinct.keys()].map((key) => (key === MINUS_ZERO ? -0 : (key as Value))), index }
+    index.set(places.subarray(0, values.length))
+    return { kind: 'listed', values: firstValues.map(keptValue), index }
   }
   if (uuids) {
     const bytes = new Uint8Array(values.length * UUID_BYTES)

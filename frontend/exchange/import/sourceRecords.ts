@@ -1,6 +1,6 @@
 // Pass 10: source records with their repositories.
 
-import type { GedcomNode } from '../gedcom'
+import type { GedcomNode, RecordList } from '../gedcom'
 import type { ImportContext } from './importContext'
 import type { ImportRow } from './importModel'
 import { stepEnds, type Steps } from '@/shell/lib/pacer'
@@ -90,11 +90,11 @@ function mapSourceRecord(context: ImportContext, record: GedcomNode, id: string,
   context.storeRemainder(record, 'source', id)
 }
 
-export function* mapSourceRecords(context: ImportContext, records: GedcomNode[], xrefOf: (record: GedcomNode) => string | null): Steps<void> {
+export function* mapSourceRecords(context: ImportContext, records: RecordList, xrefOf: (record: GedcomNode) => string | null): Steps<void> {
   for (let i = 0; i < records.length; i++) {
     if (stepEnds(i)) yield
-    const record = records[i]
-    if (record.tag !== 'SOUR' || !record.xref) continue
+    const record = records.at(i)!
+    if (record.tag !== 'SOUR' || !record.hasXref) continue
     mapSourceRecord(context, record, context.recordId(record), xrefOf(record))
   }
 }

@@ -1,7 +1,7 @@
 // The last passes: records nothing used, lines nothing read, and the accounting
 // that proves every line went somewhere.
 
-import { NO_NODE, type GedcomDocument, type GedcomNode } from '../gedcom'
+import { NO_NODE, type GedcomDocument, type GedcomNode, type RecordList } from '../gedcom'
 import type { ImportContext } from './importContext'
 import { TREE_TARGET, type LineAccounting, type TargetType } from './importModel'
 import { stepEnds, type Steps } from '@/shell/lib/pacer'
@@ -11,10 +11,10 @@ const NODES_PER_STEP = 1 << 16
 const nodeStepEnds = (index: number) => index % NODES_PER_STEP === NODES_PER_STEP - 1
 
 /** Pass 12: HEAD and TRLR are read by the preview; every other unused record is kept on the tree. */
-export function* sweepRecords(context: ImportContext, records: GedcomNode[]): Steps<void> {
+export function* sweepRecords(context: ImportContext, records: RecordList): Steps<void> {
   for (let i = 0; i < records.length; i++) {
     if (stepEnds(i)) yield
-    const record = records[i]
+    const record = records.at(i)!
     if (record.tag === 'HEAD' || record.tag === 'TRLR') context.consumeAll(record)
     else if (!record.done) context.storeExtension(record, 'tree', '', record.tag === 'SUBM')
   }
