@@ -58,10 +58,8 @@ export function readExceptions(db: Db): Promise<ExceptionRow[]> {
 }
 
 // Rows of a large table per read: each answer is parsed in one go, so parts keep
-// the page from waiting long on any one of them. A collection that falls within a
-// parse stretches it: at a million persons parts of 10,000 rows held the page for
-// 50–500 ms each on a busy machine, parts of 2,500 for a quarter of that.
-export const rowsPerPart = 2_500
+// the page from waiting long on any one of them.
+export const rowsPerPart = 10_000
 
 /** The whole table in parts by row number, the rows `where` holds; `table` and `where` are fixed SQL. */
 export async function wholeTable<T extends readonly SqlValue[]>(db: Db, columns: string, table: string, where = 'TRUE', partRows = rowsPerPart): Promise<T[]> {

@@ -166,11 +166,10 @@ export interface PartSizes {
 
 // A person brings a name and a few facts along, so its parts are smaller: each
 // answer, parsed in one go, stays near the size of the other parts.
-const partSizes: PartSizes = { persons: 1_000, others: rowsPerPart }
+const partSizes: PartSizes = { persons: 4_000, others: rowsPerPart }
 
-// The back end takes longer over a part of persons than the page takes it in; parts
-// this small need several on their way to keep it busy.
-const PERSON_PARTS_AHEAD = 4
+// The back end takes longer over a part of persons than the page takes it in.
+const PERSON_PARTS_AHEAD = 2
 
 /** What every reader of the parts shares; the look-ups are still on their way while the first parts are read. */
 interface Reading {
