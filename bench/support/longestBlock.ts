@@ -25,6 +25,7 @@ export interface Blocks {
 /** Runs the work while a 1 ms timer ticks; gives the work's time, the longest gap between ticks and the longest collection pause. */
 export async function withTicker(work: () => Promise<unknown>): Promise<Blocks> {
   const stopProfile = placeBlocksOver > 0 ? await startProfile() : undefined
+  const runFrom = performance.now()
   let last = performance.now()
   let longestBlock = 0
   let longestFrom = 0
@@ -58,6 +59,8 @@ export async function withTicker(work: () => Promise<unknown>): Promise<Blocks> 
       const place = await stopProfile()
       for (const block of seen) block.pauses = within(block.from, block.ms)
       for (const line of place(seen)) console.log(line)
+      // The work's own marks, on the same clock, to tell its stages apart.
+      for (const mark of performance.getEntriesByType('mark')) if (mark.startTime >= runFrom) console.log(`mark ${mark.name} at ${((mark.startTime - runFrom) / 1000).toFixed(1)} s into the run`)
     }
     return { ms, longestBlock, longestGc, longestGcKind, gcInLongestBlock: inBlock.reduce((sum, pause) => sum + pause.duration, 0) }
   } finally {

@@ -2,6 +2,8 @@
 // for a set of persons whose rows were read again.
 import {
   exceptionKey,
+  noLinks,
+  noRels,
   type CheckFact,
   type CheckLink,
   type CheckModel,
@@ -112,7 +114,23 @@ async function checkFacts(rows: CheckRows, pacer?: Pacer): Promise<FactsByOwner>
 /** A check person without its vitals; `setVitals` adds them once its facts are all in. */
 export function personOf([id, sex, living, exclude]: PersonRow, given: string | null, surname: string | null, facts: CheckFact[], hasSource: boolean): CheckPerson {
   // Every person has every field, unknown vitals too: one shape keeps the rules' lookups quick.
-  return { id, sex: sex || 'U', living: living ?? null, exclude: !!exclude, given, surname, facts, hasSource, birth: undefined, baptism: undefined, death: undefined, burial: undefined }
+  return {
+    id,
+    sex: sex || 'U',
+    living: living ?? null,
+    exclude: !!exclude,
+    given,
+    surname,
+    facts,
+    hasSource,
+    parentLinks: noLinks,
+    childLinks: noLinks,
+    relationships: noRels,
+    birth: undefined,
+    baptism: undefined,
+    death: undefined,
+    burial: undefined,
+  }
 }
 
 async function checkPersons(rows: CheckRows, facts: FactsByOwner, pacer?: Pacer): Promise<CheckPerson[]> {
@@ -157,15 +175,51 @@ function push<V>(map: Map<string, V[]>, key: string, value: V): void {
   else list.push(value)
 }
 
+/** Where the model files one kind of list of an id's relatives: on the id's person, or without one in a map. */
+interface RelativeLists<V> {
+  get(m: CheckModel, id: string): readonly V[] | undefined
+  /** `undefined` for none. */
+  set(m: CheckModel, id: string, list: readonly V[] | undefined): void
+}
+
+function relativeLists<V>(field: 'parentLinks' | 'childLinks' | 'relationships', byId: 'parentsOf' | 'childrenOf' | 'relsOf', none: readonly V[]): RelativeLists<V> {
+  const held = (person: CheckPerson) => person as unknown as Record<typeof field, readonly V[]>
+  const map = (m: CheckModel) => m[byId] as unknown as Map<string, readonly V[]>
+  return {
+    get(m, id) {
+      const person = m.persons.get(id)
+      return person ? held(person)[field] : map(m).get(id)
+    },
+    set(m, id, list) {
+      const person = m.persons.get(id)
+      if (person) held(person)[field] = list ?? none
+      else if (list) map(m).set(id, list)
+      else map(m).delete(id)
+    },
+  }
+}
+
+const parentLinksOf = relativeLists<CheckLink>('parentLinks', 'parentsOf', noLinks)
+const childLinksOf = relativeLists<CheckLink>('childLinks', 'childrenOf', noLinks)
+const relationshipsOf = relativeLists<CheckRelationship>('relationships', 'relsOf', noRels)
+
+/** Adds the value to the id's list, copied while the list is short, as `push` does. */
+function addTo<V>(m: CheckModel, lists: RelativeLists<V>, id: string, value: V): void {
+  const list = lists.get(m, id)
+  if (!list || list.length === 0) lists.set(m, id, [value])
+  else if (list.length < COPY_UP_TO) lists.set(m, id, [...list, value])
+  else (list as V[]).push(value)
+}
+
 export function addLink(m: CheckModel, link: CheckLink): void {
-  push(m.parentsOf, link.childId, link)
-  push(m.childrenOf, link.parentId, link)
+  addTo(m, parentLinksOf, link.childId, link)
+  addTo(m, childLinksOf, link.parentId, link)
 }
 
 export function addRel(m: CheckModel, rel: CheckRelationship): void {
   m.rels.set(rel.id, rel)
-  if (rel.p1) push(m.relsOf, rel.p1, rel)
-  if (rel.p2 && rel.p2 !== rel.p1) push(m.relsOf, rel.p2, rel)
+  if (rel.p1) addTo(m, relationshipsOf, rel.p1, rel)
+  if (rel.p2 && rel.p2 !== rel.p1) addTo(m, relationshipsOf, rel.p2, rel)
 }
 
 export function exceptionSet(rows: readonly ExceptionRow[]): Set<string> {
@@ -187,12 +241,16 @@ export async function assembleModel(rows: CheckRows, today: number, pacer?: Pace
   return m
 }
 
-function dropWhere<V>(map: Map<string, V[]>, key: string, drop: (value: V) => boolean): void {
-  const list = map.get(key)
-  if (!list) return
+function dropWhere<V>(m: CheckModel, lists: RelativeLists<V>, id: string, drop: (value: V) => boolean): void {
+  const list = lists.get(m, id)
+  if (!list || list.length === 0) return
   const kept = list.filter((value) => !drop(value))
-  if (kept.length > 0) map.set(key, kept)
-  else map.delete(key)
+  lists.set(m, id, kept.length > 0 ? kept : undefined)
+}
+
+function sortList<V>(list: readonly V[] | undefined, order: (a: V, b: V) => number): void {
+  // The empty list is shared and frozen.
+  if (list && list.length > 1) (list as V[]).sort(order)
 }
 
 /**
@@ -203,15 +261,15 @@ function dropWhere<V>(map: Map<string, V[]>, key: string, drop: (value: V) => bo
 export async function patchModel(m: CheckModel, personIds: ReadonlySet<string>, rows: CheckRows): Promise<void> {
   const touchesSet = (id: string | null) => id !== null && personIds.has(id)
   for (const id of personIds) {
-    for (const link of m.parentsOf.get(id) ?? []) dropWhere(m.childrenOf, link.parentId, (other) => other.id === link.id)
-    for (const link of m.childrenOf.get(id) ?? []) dropWhere(m.parentsOf, link.childId, (other) => other.id === link.id)
-    m.parentsOf.delete(id)
-    m.childrenOf.delete(id)
-    for (const rel of m.relsOf.get(id) ?? []) {
+    for (const link of parentLinksOf.get(m, id) ?? []) dropWhere(m, childLinksOf, link.parentId, (other) => other.id === link.id)
+    for (const link of childLinksOf.get(m, id) ?? []) dropWhere(m, parentLinksOf, link.childId, (other) => other.id === link.id)
+    parentLinksOf.set(m, id, undefined)
+    childLinksOf.set(m, id, undefined)
+    for (const rel of relationshipsOf.get(m, id) ?? []) {
       m.rels.delete(rel.id)
-      for (const partner of [rel.p1, rel.p2]) if (partner && !touchesSet(partner)) dropWhere(m.relsOf, partner, (other) => other.id === rel.id)
+      for (const partner of [rel.p1, rel.p2]) if (partner && !touchesSet(partner)) dropWhere(m, relationshipsOf, partner, (other) => other.id === rel.id)
     }
-    m.relsOf.delete(id)
+    relationshipsOf.set(m, id, undefined)
   }
   const facts = await checkFacts(rows)
   const persons = await checkPersons(rows, facts)
@@ -228,8 +286,8 @@ export async function patchModel(m: CheckModel, personIds: ReadonlySet<string>, 
     for (const partner of [rel.p1, rel.p2]) if (partner) touchedEnds.add(partner)
   }
   for (const id of touchedEnds) {
-    m.parentsOf.get(id)?.sort(byId)
-    m.childrenOf.get(id)?.sort(byId)
-    ;(m.relsOf.get(id) as OrderedRel[] | undefined)?.sort(relOrder)
+    sortList(parentLinksOf.get(m, id), byId)
+    sortList(childLinksOf.get(m, id), byId)
+    sortList(relationshipsOf.get(m, id) as readonly OrderedRel[] | undefined, relOrder)
   }
 }

@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest'
 import type { GenDate } from '@/records/dates'
-import { assembleModel } from './assembleModel'
-import type { Finding } from './checkModel'
+import { assembleModel, patchModel } from './assembleModel'
+import { childLinks, parentLinks, relationshipsOf, type Finding } from './checkModel'
 import { CHECK_PROFILES, CHECK_RULE_IDS, CHECK_RULES } from './checkRules'
 import type { CheckRows } from './checkRows'
 import { dateInterval, entirelyBefore, intervalReader, maxYears, roundYears, rowInterval } from './dateInterval'
@@ -144,6 +144,46 @@ function collapsedPedigree(generations: number): CheckRows {
   }
   return rows
 }
+
+describe('the links and relationships of the model', () => {
+  const rows = (): CheckRows => ({
+    persons: [
+      ['C', 'F', null, 0],
+      ['P', 'M', null, 0],
+    ],
+    names: [],
+    facts: [],
+    // One link and one relationship with an end the rows hold no person for.
+    rels: [
+      ['R1', 'P', 'C', 'partners', 0],
+      ['R2', 'P', 'gone', 'partners', 1],
+    ],
+    links: [
+      ['L1', 'C', 'P', 'biological', null],
+      ['L2', 'C', 'gone', 'biological', null],
+    ],
+    cited: [],
+    participants: [],
+    exceptions: [],
+  })
+  const ids = (list: readonly { id: string }[]) => list.map((item) => item.id)
+
+  it('reach each end, a person of the model or an id without one', async () => {
+    const m = await assembleModel(rows(), 0)
+    expect([ids(parentLinks(m, 'C')), ids(childLinks(m, 'P')), ids(childLinks(m, 'gone'))]).toEqual([['L1', 'L2'], ['L1'], ['L2']])
+    expect([ids(relationshipsOf(m, 'P')), ids(relationshipsOf(m, 'C')), ids(relationshipsOf(m, 'gone'))]).toEqual([['R1', 'R2'], ['R1'], ['R2']])
+    expect([ids(parentLinks(m, 'P')), ids(childLinks(m, 'C')), ids(parentLinks(m, 'nobody'))]).toEqual([[], [], []])
+  })
+
+  it('after a patch of one end hold what the rows read again give, at both ends', async () => {
+    const m = await assembleModel(rows(), 0)
+    const again = rows()
+    // P is read again without its link to C and its relationship with the id without a person.
+    await patchModel(m, new Set(['P']), { ...again, persons: [again.persons[1]], links: [], rels: [again.rels[0]] })
+    expect([ids(parentLinks(m, 'C')), ids(childLinks(m, 'P')), ids(childLinks(m, 'gone'))]).toEqual([['L2'], [], ['L2']])
+    expect([ids(relationshipsOf(m, 'P')), ids(relationshipsOf(m, 'C')), ids(relationshipsOf(m, 'gone'))]).toEqual([['R1'], ['R1'], []])
+  })
+})
 
 describe('pedigree walks', () => {
   it('end quickly on a heavily collapsed pedigree and still see a cycle through its top', async () => {

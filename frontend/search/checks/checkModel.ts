@@ -22,6 +22,14 @@ export interface CheckPerson {
   surname: string | null
   facts: CheckFact[]
   hasSource: boolean
+  // A person's links and relationships are held on the person: the rules reach them
+  // without a look-up in a map of a million, which cost a fifth of a large run.
+  /** Links to the person's parents, in link id order. */
+  parentLinks: readonly CheckLink[]
+  /** Links to the person's children, in link id order. */
+  childLinks: readonly CheckLink[]
+  /** Relationships the person takes part in, in their order. */
+  relationships: readonly CheckRelationship[]
   birth?: DateInterval
   baptism?: DateInterval
   death?: DateInterval
@@ -53,6 +61,7 @@ export interface CheckModel {
   /** In id order, as the findings are. */
   persons: KeyOrderedMap<CheckPerson>
   rels: Map<string, CheckRelationship>
+  /** The links and relationships of ids the model holds no person for, by that id. */
   parentsOf: Map<string, CheckLink[]>
   childrenOf: Map<string, CheckLink[]>
   relsOf: Map<string, CheckRelationship[]>
@@ -82,36 +91,38 @@ export interface Finding {
 /** A finding as a rule emits it; the runner adds the rule's id and level. */
 export type EmittedFinding = Omit<Finding, 'ruleId' | 'level' | 'ignored' | 'personId'> & { personId: string | null | undefined }
 
-const noLinks: readonly CheckLink[] = Object.freeze([])
-const noRels: readonly CheckRelationship[] = Object.freeze([])
+export const noLinks: readonly CheckLink[] = Object.freeze([])
+export const noRels: readonly CheckRelationship[] = Object.freeze([])
 const noPersons: readonly CheckPerson[] = Object.freeze([])
 
 // Seven rules in a row ask for the parents of the person under check, and most ask for
-// its links or relationships: the runner holds that person while its rules run, and
-// each of those is looked up once.
+// its links or relationships: the runner holds that person while its rules run, so
+// it is not looked up, and its parents are looked up once.
 interface Held {
   m: CheckModel | null
-  id: string
+  person: CheckPerson | null
   parents: readonly CheckPerson[] | null
-  parentLinks: readonly CheckLink[] | null
-  childLinks: readonly CheckLink[] | null
-  rels: readonly CheckRelationship[] | null
 }
-const held: Held = { m: null, id: '', parents: null, parentLinks: null, childLinks: null, rels: null }
+const held: Held = { m: null, person: null, parents: null }
+
+/** The person of the id: the one held, without a look-up, or the model's. */
+function personOfId(m: CheckModel, id: string): CheckPerson | undefined {
+  return held.m === m && held.person?.id === id ? held.person : m.persons.get(id)
+}
 
 export function parentLinks(m: CheckModel, id: string): readonly CheckLink[] {
-  if (held.m !== m || held.id !== id) return m.parentsOf.get(id) ?? noLinks
-  return (held.parentLinks ??= m.parentsOf.get(id) ?? noLinks)
+  const person = personOfId(m, id)
+  return person ? person.parentLinks : (m.parentsOf.get(id) ?? noLinks)
 }
 
 export function childLinks(m: CheckModel, id: string): readonly CheckLink[] {
-  if (held.m !== m || held.id !== id) return m.childrenOf.get(id) ?? noLinks
-  return (held.childLinks ??= m.childrenOf.get(id) ?? noLinks)
+  const person = personOfId(m, id)
+  return person ? person.childLinks : (m.childrenOf.get(id) ?? noLinks)
 }
 
 export function relationshipsOf(m: CheckModel, id: string): readonly CheckRelationship[] {
-  if (held.m !== m || held.id !== id) return m.relsOf.get(id) ?? noRels
-  return (held.rels ??= m.relsOf.get(id) ?? noRels)
+  const person = personOfId(m, id)
+  return person ? person.relationships : (m.relsOf.get(id) ?? noRels)
 }
 
 /** The name shown in messages: given name and surname, or "?". */
@@ -133,15 +144,15 @@ function lookUpBiologicalParents(m: CheckModel, id: string): readonly CheckPerso
 }
 
 /** Marks the person whose rules run now, until the next call; `null` lets go of the model. */
-export function holdPerson(m: CheckModel | null, id = ''): void {
+export function holdPerson(m: CheckModel | null, person: CheckPerson | null = null): void {
   held.m = m
-  held.id = id
-  held.parents = held.parentLinks = held.childLinks = held.rels = null
+  held.person = person
+  held.parents = null
 }
 
 /** The parents by links "biological" or "unknown" that the model holds. */
 export function biologicalParents(m: CheckModel, id: string): readonly CheckPerson[] {
-  if (held.m !== m || held.id !== id) return lookUpBiologicalParents(m, id)
+  if (held.m !== m || held.person?.id !== id) return lookUpBiologicalParents(m, id)
   return (held.parents ??= lookUpBiologicalParents(m, id))
 }
 

@@ -290,14 +290,17 @@ export async function readTreeModel(db: Db, today: number, pacer: Pacer, sizes =
   const m = emptyModel(today)
   const [rels, links, exceptions] = await Promise.all([readRelationships(reading), readLinks(db, sizes.others, pacer), readExceptions(db), readPersons(reading, m), reading.lookups])
   m.exceptions = exceptionSet(exceptions)
-  // A large tree's links take longer than a frame to file.
+  performance.mark('check-tree: filing')
+  // A large tree's links take longer than a frame to file. Each finds the persons at
+  // its ends in a map of a million, which on a busy machine takes up to microseconds a
+  // look-up: the page gets a chance at a turn every few hundred.
   for (const [i, link] of links.entries()) {
     addLink(m, link)
-    if ((i & 1023) === 1023) await pacer.turn()
+    if ((i & 255) === 255) await pacer.turn()
   }
   for (const [i, rel] of rels.entries()) {
     addRel(m, rel)
-    if ((i & 1023) === 1023) await pacer.turn()
+    if ((i & 255) === 255) await pacer.turn()
   }
   return m
 }

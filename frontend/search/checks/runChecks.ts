@@ -95,7 +95,7 @@ export async function applyPlan(
     for (let i = 0; i < focus.length; i++) {
       const person = focus[i]
       // Held while this person's tests run without a pause, so no other run sees it.
-      holdPerson(m, person.id)
+      holdPerson(m, person)
       for (const test of tests) {
         current = test
         context.params = test.params

@@ -45,6 +45,8 @@ export class TreeCheckSession {
   /** Reads and checks the whole tree, giving the page a turn between parts. */
   static async start(db: Db, settings: CheckSettings, options: { now?: Date; onProgress?: (done: number, total: number) => void } = {}) {
     const pacer = new Pacer()
+    // Marks for a profile of the page and the bench: where each stage of the run begins.
+    performance.mark('check-tree: read')
     const m = await readTreeModel(db, julianDayOf(options.now ?? new Date()), pacer)
     const plan = checkPlan(settings)
     // Most persons of a large tree have findings: a map of that many grows in small steps.
@@ -56,14 +58,19 @@ export class TreeCheckSession {
       if (!person.exclude) everyone.push(person)
       if ((++walked & 4095) === 0) await pacer.turn()
     }
+    performance.mark('check-tree: rules')
     await applyPlan(plan, m, everyone, results, options.onProgress, pacer)
+    performance.mark('check-tree: rules done')
     return new TreeCheckSession(db, JSON.stringify(settings), plan, m, results)
   }
 
   /** Every finding in run order, ignored ones marked; gathered with turns for the page between parts. */
-  findings(): Promise<Finding[]> {
+  async findings(): Promise<Finding[]> {
+    performance.mark('check-tree: findings')
     // The persons with findings, in the model's id order: a large tree's others are not looked up.
-    return new Pacer().run(collectFindingSteps(this.plan, this.m, this.results.keys(), this.results, true))
+    const findings = await new Pacer().run(collectFindingSteps(this.plan, this.m, this.results.keys(), this.results, true))
+    performance.mark('check-tree: findings done')
+    return findings
   }
 
   /** Brings the findings up to date after the commands (executed, undone or redone). */

@@ -65,6 +65,8 @@ export const LONG_RUN_SLICE_MS = 50
 
 export class Pacer {
   private last = performance.now()
+  /** The task that ends the slice now used up, which every run due meanwhile waits for. */
+  private pending: Promise<void> | null = null
   constructor(private readonly sliceMs = 8) {}
 
   /** Whether the slice is used up: a run over many steps awaits `turn` only then, as each await costs a little. */
@@ -72,10 +74,18 @@ export class Pacer {
     return performance.now() - this.last >= this.sliceMs
   }
 
+  /**
+   * Gives the page a turn when the slice is used up. Runs that share a pacer (the parts
+   * of one read) share its slices: each waiting for a task of its own, they ran one
+   * slice each back to back in the same turn of the page.
+   */
   async turn(): Promise<void> {
     if (!this.due) return
-    await nextTask()
-    this.last = performance.now()
+    this.pending ??= nextTask().then(() => {
+      this.last = performance.now()
+      this.pending = null
+    })
+    await this.pending
   }
 
   /** Runs the steps to their end, giving the page a turn between two of them whenever a slice is used up. */
