@@ -246,6 +246,55 @@ TEST_F(MigrationTracks, PutTracksOfOneYearInTheByteOrderOfTheirIds) {
   }
 }
 
+TEST_F(MigrationTracks, ReadALargeTableInStretchesAsOneReadWould) {
+  // Every person's facts lie all over the table, on one day, so their stops keep the
+  // table's order; the facts without a year and at places without coordinates do too.
+  run("INSERT INTO places VALUES ('z', 'Zuid', NULL, NULL), ('y', 'Ypey', NULL, NULL)");
+  constexpr int kFacts = 30000;
+  run("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(kFacts) +
+      ") INSERT INTO facts SELECT printf('f%05d', i), 'person', printf('p%02d', i % 100), 'RESI',"
+      " CASE WHEN i % 1000 = 0 THEN NULL ELSE '1900' END, NULL, 0,"
+      " CASE WHEN i % 1000 = 500 THEN (CASE WHEN i < 15000 THEN 'z' ELSE 'y' END)"
+      " WHEN (i / 7) % 2 = 1 THEN 'b' ELSE 'a' END FROM n");
+  Json expectedStops = Json::array();
+  Json expectedUndated = Json::array();
+  for (int person = 0; person < 100; ++person) {
+    Json stops = Json::array();
+    std::string last;
+    for (int i = person == 0 ? 100 : person; i <= kFacts; i += 100) {
+      char id[8];
+      std::snprintf(id, sizeof id, "f%05d", i);
+      if (i % 1000 == 0) {
+        if (expectedUndated.size() < 200) expectedUndated.push_back(id);
+        continue;
+      }
+      if (i % 1000 == 500) continue;
+      std::string place = (i / 7) % 2 == 1 ? "Sneek" : "Dokkum";
+      if (place == last) continue;
+      last = place;
+      stops.push_back(Json::array({id, place}));
+    }
+    expectedStops.push_back(stops);
+  }
+  auto answer = this->answer();
+  Json persons = Json::array();
+  for (int person = 0; person < 100; ++person) persons.push_back((person < 10 ? "p0" : "p") + std::to_string(person));
+  EXPECT_EQ(answer["persons"], persons);
+  Json stops = Json::array();
+  std::size_t stop = 0;
+  for (std::size_t track = 0; track < answer["persons"].size(); ++track) {
+    Json one = Json::array();
+    for (int k = 0; k < answer["stopCounts"][track].get<int>(); ++k, ++stop)
+      one.push_back(Json::array({answer["factIds"][stop], answer["places"][answer["stops"][3 * stop + 1].get<int>()][1]}));
+    stops.push_back(one);
+  }
+  EXPECT_EQ(stops, expectedStops);
+  Json undated = Json::array();
+  for (const auto& row : answer["undated"]) undated.push_back(row[0]);
+  EXPECT_EQ(undated, expectedUndated);
+  EXPECT_EQ(answer["missing"], Json::parse(R"([["z","Zuid",15],["y","Ypey",15]])"));
+}
+
 TEST_F(MigrationTracks, RefuseAnUnknownTree) {
   EXPECT_EQ(app::errorOf(test.call("migration_tracks", {{"tree", "t9"}, {"hidden", Json::array()},
                                                         {"excluded", Json::array()}, {"undatedKept", 1}})),
