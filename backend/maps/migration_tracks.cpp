@@ -469,7 +469,9 @@ class TrackReader {
   /// each person id and each stop's fact id ends, and last the texts of those ids, which the
   /// page cuts only when it reads them. When every stop's fact id is a UUID, they come as
   /// 16 bytes each without ends: the page reads none of them for a map of flows, and they
-  /// are the larger part of the answer. The places come in the head, once each in order of
+  /// are the larger part of the answer. So do the person ids when every one is a UUID: the
+  /// page then orders them by their bytes and makes the texts of a few only. The places
+  /// come in the head, once each in order of
   /// first stop. Numbers are in the machine's own byte order, which the page on the same
   /// machine reads as it stands. One pass measures all that, a second writes it in place.
   platform::Bytes write(const std::vector<int>& order, const std::string& undated) {
@@ -480,9 +482,12 @@ class TrackReader {
     std::size_t personBytes = 0;
     std::size_t factIdBytes = 0;
     bool uuids = true;
+    bool uuidPersons = true;
     std::string replaced;
     for (int person : order) {
-      personBytes += validText(personIds_.text(person), personValid_[person], replaced).size();
+      auto id = validText(personIds_.text(person), personValid_[person], replaced);
+      personBytes += id.size();
+      uuidPersons = uuidPersons && isUuidText(id);
       forEachStop(person, [&](const Row& fact) {
         int& placeNumber = placeNumbers[fact.place];
         if (placeNumber < 0) {
@@ -497,6 +502,7 @@ class TrackReader {
       });
     }
     if (uuids) factIdBytes = 16 * stops;
+    if (uuidPersons) personBytes = 16 * order.size();
     std::string head = "{\"types\":[";
     for (std::size_t i = 0; i < kStopTypes.size(); ++i) {
       head += i ? ",\"" : "\"";
@@ -521,12 +527,14 @@ class TrackReader {
     appendNumber(head, personBytes);
     head += ",\"factIdBytes\":";
     appendNumber(head, factIdBytes);
-    head += uuids ? ",\"uuidFactIds\":true}" : ",\"uuidFactIds\":false}";
+    head += uuids ? ",\"uuidFactIds\":true" : ",\"uuidFactIds\":false";
+    head += uuidPersons ? ",\"uuidPersonIds\":true}" : ",\"uuidPersonIds\":false}";
 
     std::size_t padded = (4 + head.size() + 3) / 4 * 4;
     std::size_t tracks = order.size();
     std::size_t factIdEndCount = uuids ? 0 : stops;
-    platform::Bytes out(padded + 4 * (2 * tracks + 3 * stops + factIdEndCount) + personBytes + factIdBytes, ' ');
+    std::size_t personEndCount = uuidPersons ? 0 : tracks;
+    platform::Bytes out(padded + 4 * (tracks + 3 * stops + personEndCount + factIdEndCount) + personBytes + factIdBytes, ' ');
     Section start(out, 0);
     start.number(static_cast<std::uint32_t>(head.size()));
     start.text(head);
@@ -534,15 +542,20 @@ class TrackReader {
     Section stopCounts(out, at);
     Section stopList(out, at += 4 * tracks);
     Section personEnds(out, at += 12 * stops);
-    Section factIdEnds(out, at += 4 * tracks);
+    Section factIdEnds(out, at += 4 * personEndCount);
     Section personText(out, at += 4 * factIdEndCount);
     Section factIdText(out, at + personBytes);
     std::uint32_t personEnd = 0;
     std::uint32_t factIdEnd = 0;
     for (int person : order) {
       auto id = validText(personIds_.text(person), personValid_[person], replaced);
-      personText.text(id);
-      personEnds.number(personEnd += static_cast<std::uint32_t>(id.size()));
+      if (uuidPersons) {
+        auto bytes = uuidBytes(id);
+        personText.text({bytes.data(), bytes.size()});
+      } else {
+        personText.text(id);
+        personEnds.number(personEnd += static_cast<std::uint32_t>(id.size()));
+      }
       std::uint32_t count = 0;
       forEachStop(person, [&](const Row& fact) {
         stopList.number(static_cast<std::uint32_t>(fact.type));
