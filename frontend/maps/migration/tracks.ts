@@ -415,7 +415,7 @@ function orderOf(count: number, compare: (a: number, b: number) => number): Int3
 function tracksOfAnswer(answer: TracksAnswer): MigrationTracks {
   const { places, persons, stopCounts, stops } = answer
   const answerStarts = new Int32Array(persons.count + 1)
-  stopCounts.forEach((count, i) => (answerStarts[i + 1] = answerStarts[i] + count))
+  for (let i = 0; i < persons.count; i++) answerStarts[i + 1] = answerStarts[i] + stopCounts[i]
   // The back end's order by id is by bytes; the page's may differ, so the tracks of one year are put in its order.
   const order = orderOf(persons.count, (a, b) => stops[3 * answerStarts[a] + 2] - stops[3 * answerStarts[b] + 2] || persons.order(a, b))
   // The numbers of the stops in the order the tracks end in.
