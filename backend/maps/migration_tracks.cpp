@@ -243,6 +243,27 @@ struct TrackFilters {
   TextSet excluded;
 };
 
+/// Ids written one after the other with where each ends, or as 16 bytes each when all are UUIDs.
+class IdList {
+ public:
+  IdList(Section& text, Section& ends, bool uuids) : text_(text), ends_(ends), uuids_(uuids) {}
+  void add(std::string_view id) {
+    if (uuids_) {
+      auto bytes = uuidBytes(id);
+      text_.text({bytes.data(), bytes.size()});
+      return;
+    }
+    text_.text(id);
+    ends_.number(end_ += static_cast<std::uint32_t>(id.size()));
+  }
+
+ private:
+  Section& text_;
+  Section& ends_;
+  bool uuids_;
+  std::uint32_t end_ = 0;
+};
+
 class TrackReader {
  public:
   /// `kept` counts what all readers of one answer keep, which the answer cap bounds.
@@ -545,30 +566,16 @@ class TrackReader {
     Section factIdEnds(out, at += 4 * personEndCount);
     Section personText(out, at += 4 * factIdEndCount);
     Section factIdText(out, at + personBytes);
-    std::uint32_t personEnd = 0;
-    std::uint32_t factIdEnd = 0;
+    IdList personIds(personText, personEnds, uuidPersons);
+    IdList factIds(factIdText, factIdEnds, uuids);
     for (int person : order) {
-      auto id = validText(personIds_.text(person), personValid_[person], replaced);
-      if (uuidPersons) {
-        auto bytes = uuidBytes(id);
-        personText.text({bytes.data(), bytes.size()});
-      } else {
-        personText.text(id);
-        personEnds.number(personEnd += static_cast<std::uint32_t>(id.size()));
-      }
+      personIds.add(validText(personIds_.text(person), personValid_[person], replaced));
       std::uint32_t count = 0;
       forEachStop(person, [&](const Row& fact) {
         stopList.number(static_cast<std::uint32_t>(fact.type));
         stopList.number(static_cast<std::uint32_t>(placeNumbers[fact.place]));
         stopList.number(static_cast<std::uint32_t>(fact.year));
-        auto fid = validText(fidOf(fact), fact.validFid, replaced);
-        if (uuids) {
-          auto bytes = uuidBytes(fid);
-          factIdText.text({bytes.data(), bytes.size()});
-        } else {
-          factIdText.text(fid);
-          factIdEnds.number(factIdEnd += static_cast<std::uint32_t>(fid.size()));
-        }
+        factIds.add(validText(fidOf(fact), fact.validFid, replaced));
         ++count;
       });
       stopCounts.number(count);
