@@ -2,15 +2,18 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <string_view>
+#include <thread>
 #include <unordered_set>
 #include <utility>
 
 #include "backend/db/query.hpp"
 #include "backend/db/sql_values.hpp"
+#include "backend/db/tree_readers.hpp"
 #include "platform/core/utf8.hpp"
 
 namespace verdalin::maps {
@@ -25,10 +28,13 @@ constexpr std::array<int, 10> kSameDayRanks{0, 1, 1, 5, 5, 5, 5, 8, 9, 9};
 // for each partner that is set, and once for one person on both sides. Most rows are a
 // person's own, read in table order, which beats the type index when nearly all are read;
 // their type is checked as they are read, which costs less than a lookup in the statement.
-constexpr const char* kRowsSql = R"sql(
+// The persons' rows are read in stretches of the table side by side, and put together in
+// table order, followed by the couples' rows: the order one statement of the three reads
+// would give.
+constexpr const char* kPersonRowsSql = R"sql(
 SELECT f.id, f.type, f.owner_id, f.date1, f.sort_date, f.sort_order, f.place_id, 0 FROM facts f NOT INDEXED
-  WHERE f.owner_type = 'person' AND f.place_id IS NOT NULL
-UNION ALL
+  WHERE f.rowid BETWEEN ?1 AND ?2 AND f.owner_type = 'person' AND f.place_id IS NOT NULL)sql";
+constexpr const char* kCoupleRowsSql = R"sql(
 SELECT f.id, f.type, r.person1_id, f.date1, f.sort_date, f.sort_order, f.place_id, 1
   FROM facts f JOIN relationships r ON r.id = f.owner_id
   WHERE f.owner_type = 'relationship' AND r.person1_id IS NOT NULL AND f.place_id IS NOT NULL
@@ -38,6 +44,7 @@ SELECT f.id, f.type, r.person2_id, f.date1, f.sort_date, f.sort_order, f.place_i
   FROM facts f JOIN relationships r ON r.id = f.owner_id
   WHERE f.owner_type = 'relationship' AND r.person2_id IS NOT NULL AND r.person2_id IS NOT r.person1_id
     AND f.place_id IS NOT NULL AND f.type IN (SELECT value FROM json_each(?1)))sql";
+constexpr const char* kFactRowidsSql = "SELECT min(rowid), max(rowid) FROM facts";
 enum RowColumn { Fid, Type, Pid, Date1, SortDate, SortOrder, PlaceId, Shared };
 
 constexpr const char* kPlacesSql =
@@ -225,14 +232,43 @@ class Section {
   std::size_t at_;
 };
 
+/// Whose facts are read, looked up by each row's own text; shared by the readers of the stretches.
+struct TrackFilters {
+  explicit TrackFilters(const TrackScope& scope)
+      : hidden(scope.hidden.begin(), scope.hidden.end()), excluded(scope.excluded.begin(), scope.excluded.end()) {
+    if (scope.persons) persons.emplace(scope.persons->begin(), scope.persons->end());
+  }
+  TextSet hidden;
+  std::optional<TextSet> persons;
+  TextSet excluded;
+};
+
+/// Ids written one after the other with where each ends, or as 16 bytes each when all are UUIDs.
+class IdList {
+ public:
+  IdList(Section& text, Section& ends, bool uuids) : text_(text), ends_(ends), uuids_(uuids) {}
+  void add(std::string_view id) {
+    if (uuids_) {
+      auto bytes = uuidBytes(id);
+      text_.text({bytes.data(), bytes.size()});
+      return;
+    }
+    text_.text(id);
+    ends_.number(end_ += static_cast<std::uint32_t>(id.size()));
+  }
+
+ private:
+  Section& text_;
+  Section& ends_;
+  bool uuids_;
+  std::uint32_t end_ = 0;
+};
+
 class TrackReader {
  public:
-  explicit TrackReader(const TrackScope& scope)
-      : hidden_(scope.hidden.begin(), scope.hidden.end()),
-        excluded_(scope.excluded.begin(), scope.excluded.end()),
-        undatedKept_(scope.undatedKept) {
-    if (scope.persons) persons_.emplace(scope.persons->begin(), scope.persons->end());
-  }
+  /// `kept` counts what all readers of one answer keep, which the answer cap bounds.
+  TrackReader(const TrackFilters& filters, std::uint64_t undatedKept, std::atomic<std::size_t>& kept)
+      : filters_(filters), undatedKept_(undatedKept), bytes_(kept) {}
 
   std::size_t takeRow(sqlite3_stmt* statement) {
     auto type = std::find(kStopTypes.begin(), kStopTypes.end(), textOf(statement, Type)) - kStopTypes.begin();
@@ -243,8 +279,8 @@ class TrackReader {
     if (auto pid = textOf(statement, Pid); !person_.known || pid != person_.id) {
       person_.id.assign(pid);
       person_.known = true;
-      person_.hidden = hidden_.contains(pid);
-      person_.kept = (!persons_ || persons_->contains(pid)) && !excluded_.contains(pid);
+      person_.hidden = filters_.hidden.contains(pid);
+      person_.kept = (!filters_.persons || filters_.persons->contains(pid)) && !filters_.excluded.contains(pid);
       person_.number = -1;
     }
     if (person_.hidden) {
@@ -274,9 +310,32 @@ class TrackReader {
       row.order = sqlite3_column_double(statement, SortOrder);
     }
     fids_.append(fid);
-    bytes_ += fid.size() + sizeof(Row);
     rows_.push_back(row);
-    return bytes_;
+    return bytes_ += fid.size() + sizeof(Row);
+  }
+
+  /// Takes the rows of a later stretch of the table after these, its persons and places
+  /// numbered on after these in their order of first sight, as one reader of both would.
+  void append(TrackReader&& later) {
+    std::vector<int> places(later.placeIds_.size());
+    for (std::size_t place = 0; place < places.size(); ++place) places[place] = placeIds_.find(later.placeIds_.text(place));
+    std::vector<int> persons(later.personIds_.size());
+    for (std::size_t person = 0; person < persons.size(); ++person) {
+      persons[person] = personIds_.find(later.personIds_.text(person));
+      if (std::cmp_equal(persons[person], personValid_.size())) personValid_.push_back(later.personValid_[person]);
+    }
+    auto fidOffset = static_cast<std::uint32_t>(fids_.size());
+    fids_ += later.fids_;
+    rows_.reserve(rows_.size() + later.rows_.size());
+    for (Row row : later.rows_) {
+      row.fidStart += fidOffset;
+      row.person = persons[row.person];
+      row.place = places[row.place];
+      rows_.push_back(row);
+    }
+    dropped_.merge(later.dropped_);
+    // The person of this stretch's last row is looked up anew for the next row.
+    person_ = {};
   }
 
   std::size_t placeCount() const { return placeIds_.size(); }
@@ -303,8 +362,7 @@ class TrackReader {
     db::appendColumnJson(place.coordinatesJson, statement, Latitude);
     place.coordinatesJson.push_back(',');
     db::appendColumnJson(place.coordinatesJson, statement, Longitude);
-    bytes_ += place.idJson.size() + place.nameJson.size() + place.coordinatesJson.size();
-    return bytes_;
+    return bytes_ += place.idJson.size() + place.nameJson.size() + place.coordinatesJson.size();
   }
 
   platform::Bytes answer() {
@@ -432,7 +490,9 @@ class TrackReader {
   /// each person id and each stop's fact id ends, and last the texts of those ids, which the
   /// page cuts only when it reads them. When every stop's fact id is a UUID, they come as
   /// 16 bytes each without ends: the page reads none of them for a map of flows, and they
-  /// are the larger part of the answer. The places come in the head, once each in order of
+  /// are the larger part of the answer. So do the person ids when every one is a UUID: the
+  /// page then orders them by their bytes and makes the texts of a few only. The places
+  /// come in the head, once each in order of
   /// first stop. Numbers are in the machine's own byte order, which the page on the same
   /// machine reads as it stands. One pass measures all that, a second writes it in place.
   platform::Bytes write(const std::vector<int>& order, const std::string& undated) {
@@ -443,9 +503,12 @@ class TrackReader {
     std::size_t personBytes = 0;
     std::size_t factIdBytes = 0;
     bool uuids = true;
+    bool uuidPersons = true;
     std::string replaced;
     for (int person : order) {
-      personBytes += validText(personIds_.text(person), personValid_[person], replaced).size();
+      auto id = validText(personIds_.text(person), personValid_[person], replaced);
+      personBytes += id.size();
+      uuidPersons = uuidPersons && isUuidText(id);
       forEachStop(person, [&](const Row& fact) {
         int& placeNumber = placeNumbers[fact.place];
         if (placeNumber < 0) {
@@ -460,6 +523,7 @@ class TrackReader {
       });
     }
     if (uuids) factIdBytes = 16 * stops;
+    if (uuidPersons) personBytes = 16 * order.size();
     std::string head = "{\"types\":[";
     for (std::size_t i = 0; i < kStopTypes.size(); ++i) {
       head += i ? ",\"" : "\"";
@@ -484,12 +548,14 @@ class TrackReader {
     appendNumber(head, personBytes);
     head += ",\"factIdBytes\":";
     appendNumber(head, factIdBytes);
-    head += uuids ? ",\"uuidFactIds\":true}" : ",\"uuidFactIds\":false}";
+    head += uuids ? ",\"uuidFactIds\":true" : ",\"uuidFactIds\":false";
+    head += uuidPersons ? ",\"uuidPersonIds\":true}" : ",\"uuidPersonIds\":false}";
 
     std::size_t padded = (4 + head.size() + 3) / 4 * 4;
     std::size_t tracks = order.size();
     std::size_t factIdEndCount = uuids ? 0 : stops;
-    platform::Bytes out(padded + 4 * (2 * tracks + 3 * stops + factIdEndCount) + personBytes + factIdBytes, ' ');
+    std::size_t personEndCount = uuidPersons ? 0 : tracks;
+    platform::Bytes out(padded + 4 * (tracks + 3 * stops + personEndCount + factIdEndCount) + personBytes + factIdBytes, ' ');
     Section start(out, 0);
     start.number(static_cast<std::uint32_t>(head.size()));
     start.text(head);
@@ -497,28 +563,19 @@ class TrackReader {
     Section stopCounts(out, at);
     Section stopList(out, at += 4 * tracks);
     Section personEnds(out, at += 12 * stops);
-    Section factIdEnds(out, at += 4 * tracks);
+    Section factIdEnds(out, at += 4 * personEndCount);
     Section personText(out, at += 4 * factIdEndCount);
     Section factIdText(out, at + personBytes);
-    std::uint32_t personEnd = 0;
-    std::uint32_t factIdEnd = 0;
+    IdList personIds(personText, personEnds, uuidPersons);
+    IdList factIds(factIdText, factIdEnds, uuids);
     for (int person : order) {
-      auto id = validText(personIds_.text(person), personValid_[person], replaced);
-      personText.text(id);
-      personEnds.number(personEnd += static_cast<std::uint32_t>(id.size()));
+      personIds.add(validText(personIds_.text(person), personValid_[person], replaced));
       std::uint32_t count = 0;
       forEachStop(person, [&](const Row& fact) {
         stopList.number(static_cast<std::uint32_t>(fact.type));
         stopList.number(static_cast<std::uint32_t>(placeNumbers[fact.place]));
         stopList.number(static_cast<std::uint32_t>(fact.year));
-        auto fid = validText(fidOf(fact), fact.validFid, replaced);
-        if (uuids) {
-          auto bytes = uuidBytes(fid);
-          factIdText.text({bytes.data(), bytes.size()});
-        } else {
-          factIdText.text(fid);
-          factIdEnds.number(factIdEnd += static_cast<std::uint32_t>(fid.size()));
-        }
+        factIds.add(validText(fidOf(fact), fact.validFid, replaced));
         ++count;
       });
       stopCounts.number(count);
@@ -534,9 +591,7 @@ class TrackReader {
     int number = -1;
   };
 
-  TextSet hidden_;
-  std::optional<TextSet> persons_;
-  TextSet excluded_;
+  const TrackFilters& filters_;
   std::uint64_t undatedKept_;
   TextSet dropped_;
   LastPerson person_;
@@ -548,19 +603,66 @@ class TrackReader {
   std::vector<int> grouped_;  // the numbers of the dated rows, by person
   std::vector<Row> rows_;
   std::string fids_;  // the fact ids of the rows, one after the other
-  std::size_t bytes_ = 0;
+  std::atomic<std::size_t>& bytes_;
 };
+
+}  // namespace
+
+namespace {
+
+// A stretch of the facts table worth a reader of its own: below it, starting one costs
+// more than it saves.
+constexpr std::int64_t kLeastStretch = 8192;
+
+/// The facts' rows read into `readers`, one stretch of the table each, side by side on
+/// the tree's read-only connections; the last also reads the couples' rows.
+std::expected<void, std::string> readRows(db::Trees& trees, const std::string& tree, std::vector<TrackReader>& readers,
+                                          std::int64_t first, std::int64_t last, const std::string& types) {
+  auto count = static_cast<std::int64_t>(readers.size());
+  auto stretch = (last - first + count) / count;
+  std::vector<std::expected<void, std::string>> results(readers.size());
+  auto read = [&](std::size_t part) {
+    auto& reader = readers[part];
+    auto take = [&](sqlite3_stmt* statement) { return reader.takeRow(statement); };
+    std::int64_t from = first + static_cast<std::int64_t>(part) * stretch;
+    std::int64_t to = part + 1 == readers.size() ? last : from + stretch - 1;
+    results[part] = db::read_each_row(trees, tree, kPersonRowsSql, {from, to}, take);
+    if (results[part] && part + 1 == readers.size()) results[part] = db::read_each_row(trees, tree, kCoupleRowsSql, {types}, take);
+  };
+  {
+    std::vector<std::jthread> others;
+    for (std::size_t part = 1; part < readers.size(); ++part) others.emplace_back(read, part);
+    read(0);
+  }
+  for (auto& result : results)
+    if (!result) return result;
+  return {};
+}
 
 }  // namespace
 
 std::expected<platform::Bytes, std::string> migration_tracks(db::Trees& trees, const std::string& tree,
                                                              const TrackScope& scope) {
-  TrackReader reader(scope);
+  TrackFilters filters(scope);
+  std::atomic<std::size_t> kept = 0;
   platform::Json types = platform::Json::array();
   for (auto type : kStopTypes) types.push_back(std::string(type));
-  auto rows = db::read_each_row(trees, tree, kRowsSql, {types.dump()},
-                                [&](sqlite3_stmt* statement) { return reader.takeRow(statement); });
-  if (!rows) return std::unexpected(rows.error());
+  std::int64_t firstFact = 0;
+  std::int64_t lastFact = 0;
+  auto span = db::read_each_row(trees, tree, kFactRowidsSql, {}, [&](sqlite3_stmt* statement) {
+    firstFact = sqlite3_column_int64(statement, 0);
+    lastFact = sqlite3_column_int64(statement, 1);
+    return std::size_t{0};
+  });
+  if (!span) return std::unexpected(span.error());
+  auto parts = std::clamp<std::int64_t>((lastFact - firstFact + 1) / kLeastStretch, 1,
+                                        static_cast<std::int64_t>(db::TreeReaders::kMaxReaders));
+  std::vector<TrackReader> readers;
+  readers.reserve(static_cast<std::size_t>(parts));
+  for (std::int64_t part = 0; part < parts; ++part) readers.emplace_back(filters, scope.undatedKept, kept);
+  if (auto rows = readRows(trees, tree, readers, firstFact, lastFact, types.dump()); !rows) return std::unexpected(rows.error());
+  TrackReader& reader = readers.front();
+  for (std::size_t part = 1; part < readers.size(); ++part) reader.append(std::move(readers[part]));
   std::int64_t lastPlace = 0;
   auto last = db::read_each_row(trees, tree, kLastPlaceSql, {}, [&](sqlite3_stmt* statement) {
     lastPlace = sqlite3_column_int64(statement, 0);

@@ -70,7 +70,8 @@ class MigrationTracks : public ::testing::Test {
     auto stops = head["stops"].get<std::size_t>();
     auto stopCounts = numbers(tracks);
     auto stopList = numbers(3 * stops);
-    auto personEnds = numbers(tracks);
+    auto uuidPersons = head["uuidPersonIds"].get<bool>();
+    auto personEnds = numbers(uuidPersons ? 0 : tracks);
     auto uuids = head["uuidFactIds"].get<bool>();
     auto factIdEnds = numbers(uuids ? 0 : stops);
     auto texts = [&](const Json& ends, std::size_t size) {
@@ -84,23 +85,23 @@ class MigrationTracks : public ::testing::Test {
       at += size;
       return list;
     };
-    head["persons"] = texts(personEnds, head["personBytes"].get<std::size_t>());
-    if (uuids) {
-      // Each UUID as its 16 bytes, written back in its text form.
-      EXPECT_EQ(head["factIdBytes"].get<std::size_t>(), 16 * stops);
-      head["factIds"] = Json::array();
-      for (std::size_t stop = 0; stop < stops && at + 16 <= bytes.size(); ++stop, at += 16) {
+    // Each UUID as its 16 bytes, written back in its text form.
+    auto uuidTexts = [&](std::size_t count, const char* size) {
+      EXPECT_EQ(head[size].get<std::size_t>(), 16 * count);
+      Json list = Json::array();
+      for (std::size_t i = 0; i < count && at + 16 <= bytes.size(); ++i, at += 16) {
         std::string id;
-        for (std::size_t i = 0; i < 16; ++i) {
+        for (std::size_t k = 0; k < 16; ++k) {
           char digits[3];
-          std::snprintf(digits, sizeof digits, "%02x", bytes[at + i]);
-          id += (i == 4 || i == 6 || i == 8 || i == 10) ? std::string("-") + digits : std::string(digits);
+          std::snprintf(digits, sizeof digits, "%02x", bytes[at + k]);
+          id += (k == 4 || k == 6 || k == 8 || k == 10) ? std::string("-") + digits : std::string(digits);
         }
-        head["factIds"].push_back(id);
+        list.push_back(id);
       }
-    } else {
-      head["factIds"] = texts(factIdEnds, head["factIdBytes"].get<std::size_t>());
-    }
+      return list;
+    };
+    head["persons"] = uuidPersons ? uuidTexts(tracks, "personBytes") : texts(personEnds, head["personBytes"].get<std::size_t>());
+    head["factIds"] = uuids ? uuidTexts(stops, "factIdBytes") : texts(factIdEnds, head["factIdBytes"].get<std::size_t>());
     EXPECT_EQ(at, bytes.size());
     head["stopCounts"] = stopCounts;
     head["stops"] = stopList;
@@ -203,27 +204,38 @@ TEST_F(MigrationTracks, AnswerTheStopsAsNumbersAndTheIdsAsTextsOfTheirOwn) {
   EXPECT_EQ(std::string(bytes.begin() + 4, bytes.begin() + 4 + headSize),
             std::string("{") + kTypes +
                 R"(,"places":[],"undated":[],"missing":[],"tracks":0,"stops":0,"personBytes":0,"factIdBytes":0,)"
-                R"("uuidFactIds":true})");
+                R"("uuidFactIds":true,"uuidPersonIds":true})");
   EXPECT_EQ(bytes.size(), (4 + headSize + 3) / 4 * 4);
 }
 
-TEST_F(MigrationTracks, SendTheFactIdsAsSixteenBytesOnlyWhenEveryOneIsAUuid) {
+TEST_F(MigrationTracks, SendTheIdsAsSixteenBytesOnlyWhenEveryOneIsAUuid) {
   // The ids of stops alone count: a fact at the place of the stop before makes none.
   const std::string uuid = "0190a3b4-5c6d-7e8f-9a0b-1c2d3e4f5a6b";
-  facts("('" + uuid + "', 'person', 'p', 'BIRT', '1850', NULL, 0, 'a'), ('not-a-uuid', 'person', 'p', 'RESI', '1851', NULL, 0, 'a'),"
-        "('0190a3b4-5c6d-7e8f-9a0b-1c2d3e4f5a6c', 'person', 'p', 'DEAT', '1900', NULL, 0, 'b')");
+  const std::string person = "0190a3b4-5c6d-7e8f-9a0b-1c2d3e4f5a6d";
+  facts("('" + uuid + "', 'person', '" + person + "', 'BIRT', '1850', NULL, 0, 'a'),"
+        "('not-a-uuid', 'person', '" + person + "', 'RESI', '1851', NULL, 0, 'a'),"
+        "('0190a3b4-5c6d-7e8f-9a0b-1c2d3e4f5a6c', 'person', '" + person + "', 'DEAT', '1900', NULL, 0, 'b')");
   auto answer = this->answer();
   EXPECT_TRUE(answer["uuidFactIds"].get<bool>());
+  EXPECT_TRUE(answer["uuidPersonIds"].get<bool>());
   EXPECT_EQ(answer["factIds"], Json::array({uuid, "0190a3b4-5c6d-7e8f-9a0b-1c2d3e4f5a6c"}));
+  EXPECT_EQ(answer["persons"], Json::array({person}));
   // Upper-case digits, a missing hyphen, one character short or long: not as the program writes them.
   for (std::string other : {"0190A3B4-5c6d-7e8f-9a0b-1c2d3e4f5a6c", "0190a3b4-5c6d-7e8f-9a0b1c2d3e4f5a6c0",
                             "0190a3b4-5c6d-7e8f-9a0b-1c2d3e4f5a6", "0190a3b4-5c6d-7e8f-9a0b-1c2d3e4f5a6cd",
                             "0190a3b4-5c6d-7e8f-9a0b-1c2d3e4f5a6g"}) {
     run("DELETE FROM facts WHERE type = 'DEAT'");
-    facts("('" + other + "', 'person', 'p', 'DEAT', '1900', NULL, 0, 'b')");
+    facts("('" + other + "', 'person', '" + person + "', 'DEAT', '1900', NULL, 0, 'b')");
     answer = this->answer();
     EXPECT_FALSE(answer["uuidFactIds"].get<bool>()) << other;
     EXPECT_EQ(answer["factIds"], Json::array({uuid, other})) << other;
+    // The person ids go as bytes or texts on their own.
+    EXPECT_TRUE(answer["uuidPersonIds"].get<bool>()) << other;
+    run("INSERT INTO facts VALUES ('later', 'person', '" + other + "', 'BIRT', '1950', NULL, 0, 'a')");
+    answer = this->answer();
+    EXPECT_FALSE(answer["uuidPersonIds"].get<bool>()) << other;
+    EXPECT_EQ(answer["persons"], Json::array({person, other})) << other;
+    run("DELETE FROM facts WHERE id = 'later'");
   }
 }
 
@@ -244,6 +256,55 @@ TEST_F(MigrationTracks, PutTracksOfOneYearInTheByteOrderOfTheirIds) {
       expected.push_back(shared + person);
     EXPECT_EQ(answer()["persons"], expected) << shared;
   }
+}
+
+TEST_F(MigrationTracks, ReadALargeTableInStretchesAsOneReadWould) {
+  // Every person's facts lie all over the table, on one day, so their stops keep the
+  // table's order; the facts without a year and at places without coordinates do too.
+  run("INSERT INTO places VALUES ('z', 'Zuid', NULL, NULL), ('y', 'Ypey', NULL, NULL)");
+  constexpr int kFacts = 30000;
+  run("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(kFacts) +
+      ") INSERT INTO facts SELECT printf('f%05d', i), 'person', printf('p%02d', i % 100), 'RESI',"
+      " CASE WHEN i % 1000 = 0 THEN NULL ELSE '1900' END, NULL, 0,"
+      " CASE WHEN i % 1000 = 500 THEN (CASE WHEN i < 15000 THEN 'z' ELSE 'y' END)"
+      " WHEN (i / 7) % 2 = 1 THEN 'b' ELSE 'a' END FROM n");
+  Json expectedStops = Json::array();
+  Json expectedUndated = Json::array();
+  for (int person = 0; person < 100; ++person) {
+    Json stops = Json::array();
+    std::string last;
+    for (int i = person == 0 ? 100 : person; i <= kFacts; i += 100) {
+      char id[8];
+      std::snprintf(id, sizeof id, "f%05d", i);
+      if (i % 1000 == 0) {
+        if (expectedUndated.size() < 200) expectedUndated.push_back(id);
+        continue;
+      }
+      if (i % 1000 == 500) continue;
+      std::string place = (i / 7) % 2 == 1 ? "Sneek" : "Dokkum";
+      if (place == last) continue;
+      last = place;
+      stops.push_back(Json::array({id, place}));
+    }
+    expectedStops.push_back(stops);
+  }
+  auto answer = this->answer();
+  Json persons = Json::array();
+  for (int person = 0; person < 100; ++person) persons.push_back((person < 10 ? "p0" : "p") + std::to_string(person));
+  EXPECT_EQ(answer["persons"], persons);
+  Json stops = Json::array();
+  std::size_t stop = 0;
+  for (std::size_t track = 0; track < answer["persons"].size(); ++track) {
+    Json one = Json::array();
+    for (int k = 0; k < answer["stopCounts"][track].get<int>(); ++k, ++stop)
+      one.push_back(Json::array({answer["factIds"][stop], answer["places"][answer["stops"][3 * stop + 1].get<int>()][1]}));
+    stops.push_back(one);
+  }
+  EXPECT_EQ(stops, expectedStops);
+  Json undated = Json::array();
+  for (const auto& row : answer["undated"]) undated.push_back(row[0]);
+  EXPECT_EQ(undated, expectedUndated);
+  EXPECT_EQ(answer["missing"], Json::parse(R"([["z","Zuid",15],["y","Ypey",15]])"));
 }
 
 TEST_F(MigrationTracks, RefuseAnUnknownTree) {

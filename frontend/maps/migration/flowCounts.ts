@@ -29,15 +29,23 @@ interface FlowCounts {
 const countsOf = new WeakMap<FlowIndex, FlowCounts>()
 
 function startCounts(index: FlowIndex): FlowCounts {
-  const positionOf = new Int32Array(index.byName.length)
-  index.byName.forEach((flow, position) => (positionOf[flow] = position))
+  // Walked by index: this runs once per set of tracks, before the engine has optimised it,
+  // when a typed list's iterator or callbacks cost several times the loop's own work.
+  const { byName, entryFlows } = index
+  const positionOf = new Int32Array(byName.length)
+  for (let position = 0; position < byName.length; position++) positionOf[byName[position]] = position
   // A flow has at most one entry per person, so no flow has more persons than entries.
-  const entriesPerFlow = new Int32Array(index.byName.length)
+  const entriesPerFlow = new Int32Array(byName.length)
+  const entryPositions = new Int32Array(entryFlows.length)
   let most = 0
-  for (const flow of index.entryFlows) most = Math.max(most, ++entriesPerFlow[flow])
+  for (let entry = 0; entry < entryFlows.length; entry++) {
+    const flow = entryFlows[entry]
+    most = Math.max(most, ++entriesPerFlow[flow])
+    entryPositions[entry] = positionOf[flow]
+  }
   return {
     entries: 0,
-    entryPositions: index.entryFlows.map((flow) => positionOf[flow]),
+    entryPositions,
     persons: new Int32Array(index.byName.length),
     flowsWith: new Int32Array(most + 1),
     largest: 0,

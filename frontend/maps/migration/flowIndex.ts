@@ -67,13 +67,17 @@ function identity(count: number): Int32Array {
   return numbers
 }
 
+// The lists here are walked by index: these passes run once per set of tracks, mostly
+// before the engine has optimised them, and a typed list's iterator then costs several
+// times the loop's own work.
+
 /** The items of `order` sorted by their key, an integer below `range`; equal keys keep their order. */
 function stableByKey(order: Int32Array, keys: Int32Array, range: number): Int32Array {
   const starts = new Int32Array(range + 1)
-  for (const item of order) starts[keys[item] + 1]++
+  for (let i = 0; i < order.length; i++) starts[keys[order[i]] + 1]++
   for (let key = 0; key < range; key++) starts[key + 1] += starts[key]
   const sorted = new Int32Array(order.length)
-  for (const item of order) sorted[starts[keys[item]]++] = item
+  for (let i = 0; i < order.length; i++) sorted[starts[keys[order[i]]]++] = order[i]
   return sorted
 }
 
@@ -85,7 +89,8 @@ function stableByKey(order: Int32Array, keys: Int32Array, range: number): Int32A
 function countableYears(years: Float64Array): { first: number; span: number } | null {
   let first = Infinity
   let last = -Infinity
-  for (const year of years) {
+  for (let i = 0; i < years.length; i++) {
+    const year = years[i]
     if (!Number.isInteger(year)) return null
     if (year < first) first = year
     if (year > last) last = year
@@ -108,7 +113,7 @@ function ascendingYears(years: Float64Array): Float64Array {
   const counted = countableYears(years)
   if (!counted) return years.sort()
   const counts = new Int32Array(counted.span)
-  for (const year of years) counts[year - counted.first]++
+  for (let i = 0; i < years.length; i++) counts[years[i] - counted.first]++
   let at = 0
   for (let i = 0; i < counted.span; i++) {
     years.fill(counted.first + i, at, at + counts[i])

@@ -67,12 +67,18 @@ describe('loading migration tracks', () => {
 })
 
 describe('the order and fact ids of loaded tracks', () => {
-  it.each<[string, string[]]>([
-    ['plain ids, already in order', ['a1', 'a2', 'b1']],
-    ['ids whose byte order is not the locale order', ['B', 'a', 'é', 'e', 'Z']],
-  ])('puts the tracks of one year in the locale order of their ids, for %s, with the earlier year first', async (_, ids) => {
+  it.each<[string, string[], string]>([
+    ['plain ids, already in order', ['a1', 'a2', 'b1'], 'early'],
+    ['ids whose byte order is not the locale order', ['B', 'a', 'é', 'e', 'Z'], 'early'],
+    // UUIDs travel as bytes, which then set the order; they differ at the first byte and at the last.
+    [
+      'UUIDs',
+      ['0190a3b4-5c6d-7e8f-9a0b-1c2d3e4f5a6c', 'ffffffff-ffff-ffff-ffff-ffffffffffff', '0190a3b4-5c6d-7e8f-9a0b-1c2d3e4f5a6b', '00000000-0000-0000-0000-000000000000'],
+      '7fffffff-0000-7000-8000-000000000000',
+    ],
+  ])('puts the tracks of one year in the locale order of their ids, for %s, with the earlier year first', async (_, ids, early) => {
     await insertRows(tree.db, [
-      ['persons', [...ids, 'early'].map((id) => ({ id, living: 0 }))],
+      ['persons', [...ids, early].map((id) => ({ id, living: 0 }))],
       ['places', [{ id: 'a', name: 'Dokkum', latitude: 53.33, longitude: 6 }, { id: 'b', name: 'Sneek', latitude: 53.03, longitude: 5.66 }]],
       [
         'facts',
@@ -81,12 +87,12 @@ describe('the order and fact ids of loaded tracks', () => {
             { id: `b-${id}`, owner_type: 'person', owner_id: id, type: 'BIRT', place_id: 'a', date1: '1850' },
             { id: `d-${id}`, owner_type: 'person', owner_id: id, type: 'DEAT', place_id: 'b', date1: '1900' },
           ]),
-          { id: 'b-early', owner_type: 'person', owner_id: 'early', type: 'BIRT', place_id: 'b', date1: '1849' },
+          { id: 'b-early', owner_type: 'person', owner_id: early, type: 'BIRT', place_id: 'b', date1: '1849' },
         ],
       ],
     ])
     const tracks = await loadMigrationTracks(tree.db)
-    expect(tracks.tracks.map((track) => track.personId)).toEqual(['early', ...[...ids].sort(new Intl.Collator().compare)])
+    expect(tracks.tracks.map((track) => track.personId)).toEqual([early, ...[...ids].sort(new Intl.Collator().compare)])
     expect(tracks.tracks.map((track) => track.stops.length)).toEqual([1, ...ids.map(() => 2)])
   })
 

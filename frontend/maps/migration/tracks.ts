@@ -3,7 +3,7 @@
 import { invokeBytes } from '@/shell/platform/channel'
 import type { SqlValue } from '@/tree/sql'
 import type { TreeDb } from '@/tree/TreeDb'
-import { readUuid, UUID_BYTES } from '@/tree/uuidBytes'
+import { readUuid, readUuids, UUID_BYTES } from '@/tree/uuidBytes'
 import type { MapFilter, MapQueryOptions } from '../data/mapFilter'
 import type { MissingPlace } from '../data/mapPlaces'
 import { greatCircleKm } from '../data/geometry'
@@ -237,6 +237,8 @@ interface TracksHead {
   factIdBytes: number
   /** Every fact id is a UUID, sent as its 16 bytes without ends. */
   uuidFactIds: boolean
+  /** Every person id is a UUID, sent as its 16 bytes without ends. */
+  uuidPersonIds: boolean
 }
 
 /**
@@ -244,10 +246,8 @@ interface TracksHead {
  * number, place number and year, the places once each. They come grouped, sorted and cut
  * into stops, by first year and then id.
  */
-interface TracksAnswer extends Omit<TracksHead, 'tracks' | 'stops' | 'personBytes' | 'factIdBytes' | 'uuidFactIds'> {
-  persons: string[]
-  /** The person ids joined in one text. */
-  joinedPersons: string
+interface TracksAnswer extends Omit<TracksHead, 'tracks' | 'stops' | 'personBytes' | 'factIdBytes' | 'uuidFactIds' | 'uuidPersonIds'> {
+  persons: PersonIds
   stopCounts: Int32Array
   stops: Int32Array
   factIds: FactIds
@@ -267,6 +267,38 @@ function textsOf(bytes: Uint8Array, ends: Int32Array): { texts: string[]; whole:
     start = ends[i]
   }
   return { texts, whole }
+}
+
+/** The tracks' person ids by number, and the page's order of them. */
+interface PersonIds {
+  count: number
+  at(person: number): string
+  order(a: number, b: number): number
+}
+
+function textPersonIds(bytes: Uint8Array, ends: Int32Array): PersonIds {
+  const { texts, whole } = textsOf(bytes, ends)
+  const byId = personIdOrder(texts, undefined, whole)
+  return { count: texts.length, at: (person) => texts[person], order: (a, b) => byId(texts[a], texts[b]) }
+}
+
+/**
+ * Person ids that are all UUIDs, 16 bytes each. Where the page orders them by code point,
+ * the order of their bytes is that of their texts, and a text is made only when read.
+ */
+function uuidPersonIds(bytes: Uint8Array, count: number): PersonIds {
+  if (!plainIdsCollate) {
+    const texts = readUuids(bytes, count)
+    return { count, at: (person) => texts[person], order: (a, b) => collator.compare(texts[a], texts[b]) }
+  }
+  return {
+    count,
+    at: (person) => readUuid(bytes, UUID_BYTES * person),
+    order(a, b) {
+      for (let at = UUID_BYTES * a, other = UUID_BYTES * b, end = at + UUID_BYTES; at < end; at++, other++) if (bytes[at] !== bytes[other]) return bytes[at] - bytes[other]
+      return 0
+    },
+  }
 }
 
 /**
@@ -291,7 +323,7 @@ class FactIds {
 /**
  * The answer's bytes: the length of the JSON head, the head, padding to four bytes, the
  * 32-bit lists (stops per track, type, place and year per stop, where each person id and
- * each fact id ends, the last left out when the fact ids are UUIDs), then the texts of the
+ * each fact id ends, either left out when those ids are UUIDs), then the texts of the
  * person ids and of the fact ids (16 bytes each when they are UUIDs).
  */
 function readTracksAnswer(bytes: Uint8Array): TracksAnswer {
@@ -299,7 +331,7 @@ function readTracksAnswer(bytes: Uint8Array): TracksAnswer {
   const buffer = bytes.byteOffset % 4 === 0 ? bytes.buffer : bytes.slice().buffer
   const base = bytes.byteOffset % 4 === 0 ? bytes.byteOffset : 0
   const headSize = new Uint32Array(buffer, base, 1)[0]
-  const { tracks, stops, personBytes, factIdBytes, uuidFactIds, ...head } = JSON.parse(decoder.decode(new Uint8Array(buffer, base + 4, headSize))) as TracksHead
+  const { tracks, stops, personBytes, factIdBytes, uuidFactIds, uuidPersonIds: uuidPersons, ...head } = JSON.parse(decoder.decode(new Uint8Array(buffer, base + 4, headSize))) as TracksHead
   let at = base + Math.ceil((4 + headSize) / 4) * 4
   const numbers = (count: number) => {
     const list = new Int32Array(buffer, at, count)
@@ -308,12 +340,12 @@ function readTracksAnswer(bytes: Uint8Array): TracksAnswer {
   }
   const stopCounts = numbers(tracks)
   const stopList = numbers(3 * stops)
-  const personEnds = numbers(tracks)
+  const personEnds = uuidPersons ? null : numbers(tracks)
   const factIdEnds = uuidFactIds ? null : numbers(stops)
   const personText = new Uint8Array(buffer, at, personBytes)
   const factIdText = new Uint8Array(buffer, at + personBytes, factIdBytes)
-  const persons = textsOf(personText, personEnds)
-  return { ...head, persons: persons.texts, joinedPersons: persons.whole, stopCounts, stops: stopList, factIds: new FactIds(factIdText, factIdEnds) }
+  const persons = personEnds ? textPersonIds(personText, personEnds) : uuidPersonIds(personText, tracks)
+  return { ...head, persons, stopCounts, stops: stopList, factIds: new FactIds(factIdText, factIdEnds) }
 }
 
 interface AnswerStops {
@@ -334,9 +366,10 @@ function answerStop({ answer, factIds }: AnswerStops, stop: number): MigrationSt
 class AnswerTrack implements MigrationTrack {
   declare shielded?: true
   name = ''
-  readonly personId: string
   readonly moves: number
   readonly #stopsOf: AnswerStops
+  readonly #person: number
+  #personId: string | null = null
   readonly #index: number
   readonly #first: number
   readonly #count: number
@@ -344,12 +377,16 @@ class AnswerTrack implements MigrationTrack {
   #legs: MigrationLeg[] | null = null
 
   constructor(stopsOf: AnswerStops, person: number, first: number, index: number) {
-    this.personId = stopsOf.answer.persons[person]
+    this.#person = person
     this.#count = stopsOf.answer.stopCounts[person]
     this.moves = this.#count - 1
     this.#stopsOf = stopsOf
     this.#first = first
     this.#index = index
+  }
+
+  get personId(): string {
+    return (this.#personId ??= this.#stopsOf.answer.persons.at(this.#person))
   }
 
   get stops(): MigrationStop[] {
@@ -377,14 +414,13 @@ function orderOf(count: number, compare: (a: number, b: number) => number): Int3
 
 function tracksOfAnswer(answer: TracksAnswer): MigrationTracks {
   const { places, persons, stopCounts, stops } = answer
-  const answerStarts = new Int32Array(persons.length + 1)
-  stopCounts.forEach((count, i) => (answerStarts[i + 1] = answerStarts[i] + count))
+  const answerStarts = new Int32Array(persons.count + 1)
+  for (let i = 0; i < persons.count; i++) answerStarts[i + 1] = answerStarts[i] + stopCounts[i]
   // The back end's order by id is by bytes; the page's may differ, so the tracks of one year are put in its order.
-  const byId = personIdOrder(persons, undefined, answer.joinedPersons)
-  const order = orderOf(persons.length, (a, b) => stops[3 * answerStarts[a] + 2] - stops[3 * answerStarts[b] + 2] || byId(persons[a], persons[b]))
+  const order = orderOf(persons.count, (a, b) => stops[3 * answerStarts[a] + 2] - stops[3 * answerStarts[b] + 2] || persons.order(a, b))
   // The numbers of the stops in the order the tracks end in.
-  const stopCount = answerStarts[persons.length]
-  const trackStarts = new Int32Array(persons.length + 1)
+  const stopCount = answerStarts[persons.count]
+  const trackStarts = new Int32Array(persons.count + 1)
   const stopPlaces = new Int32Array(stopCount)
   const stopYears = new Float64Array(stopCount)
   const stopsOf: AnswerStops = { answer, factIds: answer.factIds }
@@ -405,7 +441,7 @@ function tracksOfAnswer(answer: TracksAnswer): MigrationTracks {
   const built: MigrationTracks = {
     tracks,
     // A track of n stops has n - 1 legs.
-    legCount: stopCount - persons.length,
+    legCount: stopCount - persons.count,
     undated: answer.undated.map(([factId, type, personId, placeName]): UndatedFact => ({ factId, type, personId, placeName })),
     missing: sortedMissing(answer.missing.map(([id, name, total]) => ({ id, name, total }))),
     firstYear,

@@ -21,7 +21,7 @@ export interface RoutePath {
 
 type Project = (lon: number, lat: number) => [number, number]
 
-const pointList = (points: readonly (readonly [number, number])[]) => points.map(([x, y]) => `${x.toFixed(1)},${y.toFixed(1)}`).join(' ')
+const pointList = (points: readonly (readonly [number, number])[]) => points.map((point) => `${point[0].toFixed(1)},${point[1].toFixed(1)}`).join(' ')
 
 export function projectLine(coords: readonly LonLat[], project: Project): string {
   return pointList(coords.map(([lon, lat]) => project(lon, lat)))
@@ -31,13 +31,18 @@ export function projectLine(coords: readonly LonLat[], project: Project): string
 // change nothing that shows, but each costs the browser a join to paint and raster.
 const routeTolerance = 0.2
 
+// The points are read by index, not taken apart: a map draws its routes once per view,
+// mostly before the engine has optimised this, when taking a pair apart costs an iterator.
+
 /** How far the point is from the segment a–b. */
-function segmentDistance([px, py]: readonly [number, number], [ax, ay]: readonly [number, number], [bx, by]: readonly [number, number]): number {
-  const dx = bx - ax
-  const dy = by - ay
+function segmentDistance(p: readonly [number, number], a: readonly [number, number], b: readonly [number, number]): number {
+  const ax = a[0]
+  const ay = a[1]
+  const dx = b[0] - ax
+  const dy = b[1] - ay
   const squared = dx * dx + dy * dy
-  const along = squared === 0 ? 0 : Math.max(0, Math.min(1, ((px - ax) * dx + (py - ay) * dy) / squared))
-  return Math.hypot(px - ax - along * dx, py - ay - along * dy)
+  const along = squared === 0 ? 0 : Math.max(0, Math.min(1, ((p[0] - ax) * dx + (p[1] - ay) * dy) / squared))
+  return Math.hypot(p[0] - ax - along * dx, p[1] - ay - along * dy)
 }
 
 /** The points of the projected line, without those within the tolerance of the line kept (Douglas–Peucker). */
@@ -45,25 +50,32 @@ export function keptPoints(points: readonly [number, number][], tolerance = rout
   if (points.length <= 2) return [...points]
   const keep = new Uint8Array(points.length)
   keep[0] = keep[points.length - 1] = 1
-  const spans: [number, number][] = [[0, points.length - 1]]
+  // Spans still to look at, as pairs of first and last point.
+  const spans = [0, points.length - 1]
   while (spans.length > 0) {
-    const [first, last] = spans.pop()!
+    const last = spans.pop()!
+    const first = spans.pop()!
     let farthest = -1
     let distance = tolerance
     for (let i = first + 1; i < last; i++) {
       const off = segmentDistance(points[i], points[first], points[last])
-      if (off > distance) [farthest, distance] = [i, off]
+      if (off > distance) {
+        farthest = i
+        distance = off
+      }
     }
     if (farthest < 0) continue
     keep[farthest] = 1
-    spans.push([first, farthest], [farthest, last])
+    spans.push(first, farthest, farthest, last)
   }
-  return points.filter((_, i) => keep[i] === 1)
+  const kept: [number, number][] = []
+  for (let i = 0; i < points.length; i++) if (keep[i] === 1) kept.push(points[i])
+  return kept
 }
 
 /** A route's points on the screen, as few as draw the same line. */
 export function projectRoute(coords: readonly LonLat[], project: Project): string {
-  return pointList(keptPoints(coords.map(([lon, lat]) => project(lon, lat))))
+  return pointList(keptPoints(coords.map((coord) => project(coord[0], coord[1]))))
 }
 
 /** A drawer of route paths that remembers each arc's points for as long as the projection stays. */
