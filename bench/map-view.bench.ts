@@ -11,10 +11,9 @@
 // every frame moves the slider, so raster that cannot keep up shows) (medians).
 import type { Page } from 'playwright-core'
 import { bench, describe } from 'vitest'
-import { openMainPage } from '../tests/e2e/support/page'
-import { openTreeFromStart } from '../tests/e2e/support/personTree'
 import { useSession } from '../tests/e2e/support/session'
 import { median, runOnce } from './support/benchRun'
+import { openViewMenuOnMapTree } from './support/mapPage'
 import { mapTreeOnDisk } from './support/mapTree'
 
 const SIZES = [10_000, 100_000]
@@ -107,13 +106,7 @@ function sliderInterval(page: Page): Promise<number> {
 }
 
 async function measure(path: string): Promise<{ paint: number; flows: number; step: number; frame: number; interval: number }> {
-  const { context, page } = await openMainPage(session.browser, session.backend)
-  await openTreeFromStart(page, session.backend, path)
-  await page.locator('.dockview-theme-verdalin').waitFor()
-  // The SVG map's speed is measured here, also where WebGL draws.
-  await page.evaluate(() => localStorage.setItem('verdalin.webgl', 'off'))
-  await page.evaluate(() => (document.querySelector('#app') as any).__vue_app__.config.globalProperties.$pinia._s.get('selection').select(null))
-  await page.getByRole('button', { name: 'Beeld', exact: true }).click()
+  const { context, page } = await openViewMenuOnMapTree(session, path)
   const paint = await paintedAfter(page, '[data-part="map-markers"] > g', () => page.getByRole('menuitem', { name: /^Kaart/ }).click())
   const flows = await paintedAfter(page, '[data-part="map-routes"] polyline', () => page.getByRole('switch', { name: 'Migratielijnen' }).click())
   await page.locator('[data-part="time-slider"]').waitFor()
