@@ -77,8 +77,13 @@ export async function rankedEntries(db: Pick<TreeDb, 'query'>, match: string, ty
     .map(({ entry: _entry, score: _score, ...hit }) => hit as HitRow)
 }
 
-/** How many parts a search of this tree is ranked in: more than one only on a large index. */
-async function partsOf(db: Pick<TreeDb, 'query'>): Promise<number> {
+/**
+ * How many parts a search of `words` is ranked in: more than one only for one word on a large index.
+ * Each part walks the words' whole lists of entries and shares out only the scoring; the entries
+ * that hold every one of several words are few, while one word's entries are all scored.
+ */
+async function partsOf(db: Pick<TreeDb, 'query'>, words: readonly string[]): Promise<number> {
+  if (words.length !== 1) return 1
   const [size] = await db.query<{ entries: number | null }>('SELECT max(id) AS entries FROM search_index_docsize')
   return (size?.entries ?? 0) > partedAbove ? partCount : 1
 }
@@ -102,7 +107,7 @@ export async function searchText(db: Pick<TreeDb, 'query'>, text: string, option
   const words = searchTokens(text)
   if (words.length === 0) return []
   const none = new Map<string, string[]>()
-  const [spellings, similar, parts] = await Promise.all([useThesaurus ? thesaurusForms(db, words) : none, useFuzzy ? fuzzyCandidates(db, words, nameVocabulary) : none, partsOf(db)])
+  const [spellings, similar, parts] = await Promise.all([useThesaurus ? thesaurusForms(db, words) : none, useFuzzy ? fuzzyCandidates(db, words, nameVocabulary) : none, partsOf(db, words)])
   const clauses = words.map((word) => termsOf(word, spellings.get(word) ?? [], similar.get(word) ?? []))
   const rows = await rankedEntries(db, matchExpression(clauses), types, limit, parts)
   return rows.map((row) => ({ entityType: row.entity_type, entityId: row.entity_id, personId: row.person_id, field: row.field, snippet: row.snip }))
