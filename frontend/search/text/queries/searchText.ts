@@ -83,9 +83,23 @@ export async function rankedEntries(db: Pick<TreeDb, 'query'>, match: string, ty
  * that hold every one of several words are few, while one word's entries are all scored.
  */
 async function partsOf(db: Pick<TreeDb, 'query'>, words: readonly string[]): Promise<number> {
-  if (words.length !== 1) return 1
-  const [size] = await db.query<{ entries: number | null }>('SELECT max(id) AS entries FROM search_index_docsize')
-  return (size?.entries ?? 0) > partedAbove ? partCount : 1
+  return words.length === 1 && (await rankedInParts(db)) ? partCount : 1
+}
+
+// Asked once for each open tree: it only chooses how to rank, never what is found, so an
+// index that grows or shrinks past the mark later is still searched right.
+const largeIndexes = new WeakMap<object, Promise<boolean>>()
+
+/** Whether the tree's index is large enough for a search of one word to be ranked in parts. */
+export function rankedInParts(db: Pick<TreeDb, 'query'>): Promise<boolean> {
+  let large = largeIndexes.get(db)
+  if (large === undefined) {
+    large = db.query<{ entries: number | null }>('SELECT max(id) AS entries FROM search_index_docsize').then(([size]) => (size?.entries ?? 0) > partedAbove)
+    // A failed read is asked again by the next search.
+    large.catch(() => largeIndexes.delete(db))
+    largeIndexes.set(db, large)
+  }
+  return large
 }
 
 function termsOf(word: string, spellings: readonly string[], similar: readonly string[]): SearchTerm[] {
