@@ -96,6 +96,23 @@ TEST_F(BestBm25Test, ScoresEveryRowAsBm25UntilTheLimitIsReached) {
   }
 }
 
+TEST_F(BestBm25Test, ScoresTheRowsOfAPartOfTheTableAsTheWholeTableDoes) {
+  // Rows, sizes and each phrase's rows are the whole table's figures, whichever rows the query keeps.
+  const std::string match = R"(content : ("jan"* OR "johannes" OR "jantje"))";
+  run(R"(CREATE TEMP TABLE whole AS SELECT rowid AS id, bm25(t) AS score FROM t WHERE t MATCH 'content : ("jan"* OR "johannes" OR "jantje")')");
+  const auto all = rowids("SELECT rowid FROM t WHERE t MATCH ?1", match, 0);
+  for (const std::string part : {" AND rowid % 4 = 1", " AND rowid % 3 = 0", " AND rowid >= 300", " AND rowid < 41"}) {
+    const std::string from = "SELECT rowid FROM t WHERE t MATCH ?1" + part;
+    const auto kept = rowids(from, match, 0);
+    ASSERT_FALSE(kept.empty()) << part;
+    ASSERT_LT(kept.size(), all.size()) << part;
+    for (const std::string name : {"", ", 't'"}) {
+      const std::string differing = from + " AND best_bm25(t, ?2" + name + ") IS NOT (SELECT score FROM whole WHERE id = t.rowid)";
+      EXPECT_TRUE(rowids(differing, match, static_cast<int>(kept.size())).empty()) << part << name;
+    }
+  }
+}
+
 TEST_F(BestBm25Test, RefusesAMissingOrNegativeNumberOfRows) {
   for (const std::string arguments : {"t", "t, -1", "t, 'ten'", "t, 1, 2", "t, 1, 't', 3"}) {
     sqlite3_stmt* raw = nullptr;

@@ -6,7 +6,7 @@ import type { TreeDb } from '@/tree/TreeDb'
 import { insertStatement } from '@/tree/statements'
 import { useEngineTreePerTest } from '@/versions/testing/engineTrees'
 import { fuzzyCandidates } from './queries/fuzzyCandidates'
-import { searchText, type SearchOptions } from './queries/searchText'
+import { rankedEntries, searchText, type SearchOptions } from './queries/searchText'
 import { thesaurusForms } from './queries/thesaurusForms'
 import { warmTextSearch } from './queries/warmTextSearch'
 
@@ -163,6 +163,23 @@ describe('ranking', () => {
     const ranked = await searchText(byRank, text, options)
     expect(ranked.length).toBeGreaterThan(0)
     expect(await searchText(tree.db, text, options)).toEqual(ranked)
+  })
+
+  // Many entries tie; the parts must give them back in rank's order of equal scores, rowid order.
+  it.each<[string, string[], number]>([
+    ['content : ("jan"* OR "johannes" OR "hans" OR "jantje")', [], 500],
+    ['content : ("jan"* OR "johannes" OR "hans" OR "jantje")', [], 1],
+    ['content : ("jan"* OR "johannes" OR "hans" OR "jantje")', [], 37],
+    ['content : ("jan"*) AND content : ("bakker"* OR "bakk"*)', [], 11],
+    ['content : ("jan"* OR "hans")', ['fact'], 29],
+    ['content : ("jan"* OR "hans")', ['person', 'fact'], 0],
+  ])('ranks %j (%j, limit %d) in parts side by side as rank does in one query', async (match, types, limit) => {
+    const typeFilter = types.length === 0 ? '' : ` AND entity_type IN (${types.map(() => '?').join(', ')})`
+    const ranked = await tree.db.query(
+      `SELECT entity_type, entity_id, person_id, field, snippet(search_index, 4, char(1), char(2), '…', 12) AS snip FROM search_index WHERE search_index MATCH ?${typeFilter} ORDER BY rank LIMIT ?`,
+      [match, ...types, limit],
+    )
+    for (const parts of [1, 2, 3, 4, 7]) expect(await rankedEntries(tree.db, match, types, limit, parts), `${parts} parts`).toEqual(ranked)
   })
 
   it('puts the entries where the word weighs most first', async () => {

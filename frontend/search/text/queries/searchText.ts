@@ -32,6 +32,9 @@ export interface SearchOptions {
 
 const defaultLimit = 500
 const snippetTokens = 12
+/** An index of more entries than this is ranked in parts side by side, on the back end's readers. */
+const partedAbove = 2_000_000
+export const partCount = 4
 
 interface HitRow {
   entity_type: SearchEntityType
@@ -40,6 +43,63 @@ interface HitRow {
   field: string
   snip: string
   [column: string]: SqlValue
+}
+
+/** A hit of one part, with what places it among the hits of the other parts. */
+interface PartRow extends HitRow {
+  entry: number
+  score: number
+}
+
+/**
+ * The best `limit` entries matching `match`, best first, ranked in `parts` parts of the index
+ * side by side: the entries whose rowid leaves each remainder by `parts`. Each part keeps its own
+ * best `limit`; FTS5 ranks with figures of the whole index (rows, sizes and each phrase's rows), so
+ * a part scores an entry as a single query would, and equal scores fall in rowid order as under rank.
+ */
+export async function rankedEntries(db: Pick<TreeDb, 'query'>, match: string, types: readonly string[], limit: number, parts: number): Promise<HitRow[]> {
+  const columns = `entity_type, entity_id, person_id, field, snippet(search_index, 4, char(1), char(2), '…', ${snippetTokens}) AS snip`
+  const typeFilter = types.length === 0 ? '' : ` AND entity_type IN (${types.map(() => '?').join(', ')})`
+  // best_bm25 (the back end's) orders as rank, FTS5's bm25, does, ties in index order, but
+  // reads the size of only those entries that can still be among the first `limit`: a common
+  // word matches a great many entries, and rank reads every one's size and sorts them all.
+  // Given the table's name it reads those sizes from the index's size records itself.
+  const best = `best_bm25(search_index, ?, 'search_index')`
+  if (parts <= 1) return db.query<HitRow>(`SELECT ${columns} FROM search_index WHERE search_index MATCH ?${typeFilter} ORDER BY ${best} LIMIT ?`, [match, ...types, limit, limit])
+  // Remainders rather than rowid ranges: a word's entries crowd in a few stretches of the
+  // index (its names, or its places), which every part then shares alike.
+  const partSql = `SELECT rowid AS entry, ${best} AS score, ${columns} FROM search_index WHERE search_index MATCH ?${typeFilter} AND rowid % ? = ? ORDER BY score LIMIT ?`
+  const ranked = await Promise.all(Array.from({ length: parts }, (_, part) => db.query<PartRow>(partSql, [limit, match, ...types, parts, part, limit])))
+  return ranked
+    .flat()
+    .sort((a, b) => a.score - b.score || a.entry - b.entry)
+    .slice(0, limit)
+    .map(({ entry: _entry, score: _score, ...hit }) => hit as HitRow)
+}
+
+/**
+ * How many parts a search of `words` is ranked in: more than one only for one word on a large index.
+ * Each part walks the words' whole lists of entries and shares out only the scoring; the entries
+ * that hold every one of several words are few, while one word's entries are all scored.
+ */
+async function partsOf(db: Pick<TreeDb, 'query'>, words: readonly string[]): Promise<number> {
+  return words.length === 1 && (await rankedInParts(db)) ? partCount : 1
+}
+
+// Asked once for each open tree: it only chooses how to rank, never what is found, so an
+// index that grows or shrinks past the mark later is still searched right.
+const largeIndexes = new WeakMap<object, Promise<boolean>>()
+
+/** Whether the tree's index is large enough for a search of one word to be ranked in parts. */
+export function rankedInParts(db: Pick<TreeDb, 'query'>): Promise<boolean> {
+  let large = largeIndexes.get(db)
+  if (large === undefined) {
+    large = db.query<{ entries: number | null }>('SELECT max(id) AS entries FROM search_index_docsize').then(([size]) => (size?.entries ?? 0) > partedAbove)
+    // A failed read is asked again by the next search.
+    large.catch(() => largeIndexes.delete(db))
+    largeIndexes.set(db, large)
+  }
+  return large
 }
 
 function termsOf(word: string, spellings: readonly string[], similar: readonly string[]): SearchTerm[] {
@@ -61,17 +121,8 @@ export async function searchText(db: Pick<TreeDb, 'query'>, text: string, option
   const words = searchTokens(text)
   if (words.length === 0) return []
   const none = new Map<string, string[]>()
-  const [spellings, similar] = await Promise.all([useThesaurus ? thesaurusForms(db, words) : none, useFuzzy ? fuzzyCandidates(db, words, nameVocabulary) : none])
+  const [spellings, similar, parts] = await Promise.all([useThesaurus ? thesaurusForms(db, words) : none, useFuzzy ? fuzzyCandidates(db, words, nameVocabulary) : none, partsOf(db, words)])
   const clauses = words.map((word) => termsOf(word, spellings.get(word) ?? [], similar.get(word) ?? []))
-  const typeFilter = types.length === 0 ? '' : ` AND entity_type IN (${types.map(() => '?').join(', ')})`
-  // best_bm25 (the back end's) orders as rank, FTS5's bm25, does, ties in index order, but
-  // reads the size of only those entries that can still be among the first `limit`: a common
-  // word matches a great many entries, and rank reads every one's size and sorts them all.
-  // Given the table's name it reads those sizes from the index's size records itself.
-  const rows = await db.query<HitRow>(
-    `SELECT entity_type, entity_id, person_id, field, snippet(search_index, 4, char(1), char(2), '…', ${snippetTokens}) AS snip ` +
-      `FROM search_index WHERE search_index MATCH ?${typeFilter} ORDER BY best_bm25(search_index, ?, 'search_index') LIMIT ?`,
-    [matchExpression(clauses), ...types, limit, limit],
-  )
+  const rows = await rankedEntries(db, matchExpression(clauses), types, limit, parts)
   return rows.map((row) => ({ entityType: row.entity_type, entityId: row.entity_id, personId: row.person_id, field: row.field, snippet: row.snip }))
 }
