@@ -172,6 +172,8 @@ describe('note-field proposals', () => {
     await branch.getByRole('button', { name: 'Samenvoegen…' }).click()
     const merge = page.getByRole('dialog', { name: 'Branch "AI: notities → velden" samenvoegen' })
     await merge.locator('[data-action=merge]').click()
+    // The dialog closes once the merge is written; the card may hide the branch earlier, while the main line comes back.
+    await merge.waitFor({ state: 'hidden' })
     await expect.poll(() => branch.count()).toBe(0)
     expect(await queryTree(page, "SELECT value FROM meta WHERE key = 'active_branch'")).toEqual([{ value: 'main' }])
     expect(await queryTree(page, "SELECT type, description FROM facts WHERE type IN ('OCCU', 'RESI') ORDER BY type")).toEqual([
