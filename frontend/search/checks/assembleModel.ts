@@ -72,8 +72,43 @@ export function addParticipants(into: Map<string, string[]>, rows: readonly Part
   for (const [factId, personId] of rows) push(into, factId, personId)
 }
 
-export function factOf(id: string, type: string, custom: string | null, date: DateInterval, links: FactLinks): CheckFact {
-  return { id, type, custom, date, hasCitation: links.citedFacts.has(id), participantIds: links.participants.get(id) ?? noParticipants }
+/**
+ * A fact whose id is a stretch of one text shared by the facts read with it. A large
+ * tree holds millions of facts: their ids as texts of their own were millions more
+ * objects for the collector to walk, while only a finding asks for one.
+ */
+class SharedIdFact implements CheckFact {
+  readonly #ids: string
+  readonly #from: number
+  readonly #to: number
+  readonly type: string
+  readonly custom: string | null
+  readonly date: DateInterval
+  readonly hasCitation: boolean
+  readonly participantIds: readonly string[]
+
+  constructor(ids: string, from: number, to: number, type: string, custom: string | null, date: DateInterval, hasCitation: boolean, participantIds: readonly string[]) {
+    this.#ids = ids
+    this.#from = from
+    this.#to = to
+    this.type = type
+    this.custom = custom
+    this.date = date
+    this.hasCitation = hasCitation
+    this.participantIds = participantIds
+  }
+
+  get id(): string {
+    return this.#ids.slice(this.#from, this.#to)
+  }
+}
+
+/**
+ * The fact of the id, which is the stretch from `from` to `to` of `ids` when given
+ * (the ids of the facts read with it, one after another).
+ */
+export function factOf(id: string, type: string, custom: string | null, date: DateInterval, links: FactLinks, ids = id, from = 0, to = id.length): CheckFact {
+  return new SharedIdFact(ids, from, to, type, custom, date, links.citedFacts.has(id), links.participants.get(id) ?? noParticipants)
 }
 
 /** The facts of persons and of relationships, each owner's in list order, by owner id. */
@@ -180,6 +215,16 @@ interface RelativeLists<V> {
   get(m: CheckModel, id: string): readonly V[] | undefined
   /** `undefined` for none. */
   set(m: CheckModel, id: string, list: readonly V[] | undefined): void
+  /** Adds the value to the id's list, copied while the list is short, as `push` does; gives the id's text as the model holds it. */
+  add(m: CheckModel, id: string, value: V): string
+}
+
+/** The list with the value added: a copy while it is short, as `push` does. */
+function withValue<V>(list: readonly V[] | undefined, value: V): readonly V[] {
+  if (!list || list.length === 0) return [value]
+  if (list.length < COPY_UP_TO) return [...list, value]
+  ;(list as V[]).push(value)
+  return list
 }
 
 function relativeLists<V>(field: 'parentLinks' | 'childLinks' | 'relationships', byId: 'parentsOf' | 'childrenOf' | 'relsOf', none: readonly V[]): RelativeLists<V> {
@@ -196,6 +241,15 @@ function relativeLists<V>(field: 'parentLinks' | 'childLinks' | 'relationships',
       else if (list) map(m).set(id, list)
       else map(m).delete(id)
     },
+    add(m, id, value) {
+      const person = m.persons.get(id)
+      if (!person) {
+        map(m).set(id, withValue(map(m).get(id), value))
+        return id
+      }
+      held(person)[field] = withValue(held(person)[field], value)
+      return person.id
+    },
   }
 }
 
@@ -203,23 +257,18 @@ const parentLinksOf = relativeLists<CheckLink>('parentLinks', 'parentsOf', noLin
 const childLinksOf = relativeLists<CheckLink>('childLinks', 'childrenOf', noLinks)
 const relationshipsOf = relativeLists<CheckRelationship>('relationships', 'relsOf', noRels)
 
-/** Adds the value to the id's list, copied while the list is short, as `push` does. */
-function addTo<V>(m: CheckModel, lists: RelativeLists<V>, id: string, value: V): void {
-  const list = lists.get(m, id)
-  if (!list || list.length === 0) lists.set(m, id, [value])
-  else if (list.length < COPY_UP_TO) lists.set(m, id, [...list, value])
-  else (list as V[]).push(value)
-}
-
+// A link or relationship names its persons by the id texts their persons hold: a large
+// tree's millions of ends are then no texts of their own.
 export function addLink(m: CheckModel, link: CheckLink): void {
-  addTo(m, parentLinksOf, link.childId, link)
-  addTo(m, childLinksOf, link.parentId, link)
+  link.childId = parentLinksOf.add(m, link.childId, link)
+  link.parentId = childLinksOf.add(m, link.parentId, link)
 }
 
 export function addRel(m: CheckModel, rel: CheckRelationship): void {
   m.rels.set(rel.id, rel)
-  if (rel.p1) addTo(m, relationshipsOf, rel.p1, rel)
-  if (rel.p2 && rel.p2 !== rel.p1) addTo(m, relationshipsOf, rel.p2, rel)
+  if (rel.p1) rel.p1 = relationshipsOf.add(m, rel.p1, rel)
+  if (rel.p2 && rel.p2 !== rel.p1) rel.p2 = relationshipsOf.add(m, rel.p2, rel)
+  else if (rel.p2) rel.p2 = rel.p1
 }
 
 export function exceptionSet(rows: readonly ExceptionRow[]): Set<string> {

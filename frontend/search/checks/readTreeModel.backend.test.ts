@@ -4,7 +4,7 @@ import { insertRows } from '@/records/testing/recordRows'
 import { measuringAnswers } from '@/tree/testing/backendTrees'
 import { useEngineTreePerTest } from '@/versions/testing/engineTrees'
 import { buildCheckModel } from './buildCheckModel'
-import { childLinks, parentLinks, relationshipsOf } from './checkModel'
+import { childLinks, parentLinks, relationshipsOf, type CheckModel } from './checkModel'
 import { julianDayOf } from './dateInterval'
 import { Pacer } from '@/shell/lib/pacer'
 import { readTreeModel } from './readTreeModel'
@@ -42,6 +42,11 @@ const ordering = [
   ],
 ] as const
 
+/** The ids of each person's facts, and of the facts of each of its relationships. */
+function factIdsOf(m: CheckModel, ids: readonly string[]): [string[], string[][]][] {
+  return ids.map((id) => [m.persons.get(id)?.facts.map((fact) => fact.id) ?? [], relationshipsOf(m, id).map((rel) => rel.facts.map((fact) => fact.id))])
+}
+
 describe('the whole tree read in parts', () => {
   it('is the same whatever the part size, and each person, link and relationship is as a one-person read gives it', async () => {
     await insertRows(tree.db, [...sceneTables(oneViolationPerRule()), ...ordering])
@@ -55,10 +60,14 @@ describe('the whole tree read in parts', () => {
     const small = await readTreeModel(tree.db, today, new Pacer(), { persons: 2, others: 2 })
     expect([...small.persons.keys()]).toEqual(ids)
     expect(small).toEqual(whole)
+    // A fact's id is not one of its fields: it is held apart, in a text shared by the facts read with it.
+    expect(factIdsOf(small, ids)).toEqual(factIdsOf(whole, ids))
+    expect(factIdsOf(whole, ['Q1'])).toEqual([[['q1-f2', 'q1-f3', 'q1-f1'], []]])
 
     for (const id of ids) {
       const one = await buildCheckModel(tree.db, now, id)
       expect(one.persons.get(id)).toEqual(whole.persons.get(id))
+      expect(factIdsOf(one, [id])).toEqual(factIdsOf(whole, [id]))
       expect(parentLinks(one, id)).toEqual(parentLinks(whole, id))
       expect(childLinks(one, id)).toEqual(childLinks(whole, id))
       expect(relationshipsOf(one, id)).toEqual(relationshipsOf(whole, id))

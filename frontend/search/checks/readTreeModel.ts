@@ -130,6 +130,11 @@ async function takeFacts(
   owned: (ownerId: string, facts: CheckFact[]) => void,
   pacer: Pacer,
 ): Promise<void> {
+  // The facts of the part hold their ids as stretches of one text.
+  const ids = new Array<string>(rows.length)
+  for (let i = 0; i < rows.length; i++) ids[i] = rows[i][0]
+  const text = ids.join('')
+  let at = 0
   let start = 0
   let sinceTurn = 0
   while (start < rows.length) {
@@ -140,7 +145,9 @@ async function takeFacts(
     const facts = new Array<CheckFact>(end - start)
     for (let i = start; i < end; i++) {
       const [id, , type, kind, date1, custom = null, date2 = null] = rows[i]
-      facts[i - start] = factOf(id, type, custom, intervalOf(kind, date1, date2), links)
+      const from = at
+      at += id.length
+      facts[i - start] = factOf(id, type, custom, intervalOf(kind, date1, date2), links, text, from, at)
     }
     owned(ownerId, facts)
     sinceTurn += end - start
