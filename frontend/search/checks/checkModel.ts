@@ -156,6 +156,12 @@ export function biologicalParents(m: CheckModel, id: string): readonly CheckPers
   return (held.parents ??= lookUpBiologicalParents(m, id))
 }
 
+/** A finding on one of the person's facts, the fact's field with it; the fact's id is taken once, as each take makes a text. */
+export function factFinding(person: CheckPerson, fact: CheckFact, params: Finding['params']): EmittedFinding {
+  const id = fact.id
+  return { targetType: 'fact', targetId: id, personId: person.id, field: `fact:${id}`, params }
+}
+
 /** A civil registration event: EVEN with "registration" in its custom type. */
 export function isRegistration(fact: CheckFact): boolean {
   return fact.type === 'EVEN' && !!fact.custom && fact.custom.toLowerCase().includes('registration')

@@ -85,10 +85,13 @@ export async function applyPlan(
     focus,
     emit: ({ targetType, targetId, personId, field, params }) => {
       if (!personId) return
-      // Built field by field: one shape for every finding keeps a large run quick.
-      const finding: Finding = { ruleId: current.ruleId, level: current.level, targetType, targetId, personId, params }
-      if (field !== undefined) finding.field = field
-      own.push(finding)
+      // Built whole: a field added later goes to a store of its own, one more object
+      // for each of a large tree's findings.
+      own.push(
+        field === undefined
+          ? { ruleId: current.ruleId, level: current.level, targetType, targetId, personId, params }
+          : { ruleId: current.ruleId, level: current.level, targetType, targetId, personId, params, field },
+      )
     },
   }
   try {

@@ -1,5 +1,5 @@
 // Rules on the order and plausibility of a person's own dates.
-import { isRegistration, type CheckPerson, type VitalField } from '../checkModel'
+import { factFinding, isRegistration, type CheckPerson, type VitalField } from '../checkModel'
 import { entirelyBefore, minYears, roundYears, type DateInterval } from '../dateInterval'
 import { defineRule, numberParam } from './ruleDefinition'
 
@@ -38,7 +38,7 @@ export const deathBeforeLastFact = defineRule({
     for (const fact of person.facts) {
       if (AFTER_DEATH_TYPES.has(fact.type) || isRegistration(fact)) continue
       if (entirelyBefore(person.death, fact.date)) {
-        emit({ targetType: 'fact', targetId: fact.id, personId: person.id, field: `fact:${fact.id}`, params: { type: factTypeParam(fact) } })
+        emit(factFinding(person, fact, { type: factTypeParam(fact) }))
       }
     }
   },
@@ -74,7 +74,7 @@ export const dateFuture = defineRule({
   check(person, { m, emit }) {
     for (const fact of person.facts) {
       if (fact.date.lo !== null && fact.date.lo > m.today) {
-        emit({ targetType: 'fact', targetId: fact.id, personId: person.id, field: `fact:${fact.id}`, params: { type: factTypeParam(fact) } })
+        emit(factFinding(person, fact, { type: factTypeParam(fact) }))
       }
     }
   },

@@ -1,6 +1,6 @@
 // Rules on a person's events: witnesses who were dead or too young, events without a
 // source, and registrations far from the event they register.
-import { isRegistration, personName } from '../checkModel'
+import { factFinding, isRegistration, personName } from '../checkModel'
 import { entirelyBefore, hasBound, maxYears, roundYears } from '../dateInterval'
 import { factTypeParam } from './dateRules'
 import { defineRule, numberParam } from './ruleDefinition'
@@ -17,13 +17,7 @@ export const witnessAlive = defineRule({
         const witness = m.persons.get(witnessId)
         if (!witness) continue
         if (entirelyBefore(witness.death, fact.date) || entirelyBefore(fact.date, witness.birth)) {
-          emit({
-            targetType: 'fact',
-            targetId: fact.id,
-            personId: person.id,
-            field: `fact:${fact.id}`,
-            params: { witness: personName(witness), type: factTypeParam(fact) },
-          })
+          emit(factFinding(person, fact, { witness: personName(witness), type: factTypeParam(fact) }))
         }
       }
     }
@@ -46,13 +40,7 @@ export const witnessAgeMin = defineRule({
         if (age === null || age < 0) continue
         const years = roundYears(age)
         if (years >= limit) continue
-        emit({
-          targetType: 'fact',
-          targetId: fact.id,
-          personId: person.id,
-          field: `fact:${fact.id}`,
-          params: { witness: personName(witness), years, limit },
-        })
+        emit(factFinding(person, fact, { witness: personName(witness), years, limit }))
       }
     }
   },
@@ -69,7 +57,7 @@ export const factMissingSource = defineRule({
     if (person.hasSource) return
     for (const fact of person.facts) {
       if (!SOURCED_TYPES.has(fact.type) || !hasBound(fact.date) || fact.hasCitation) continue
-      emit({ targetType: 'fact', targetId: fact.id, personId: person.id, field: `fact:${fact.id}`, params: { type: factTypeParam(fact) } })
+      emit(factFinding(person, fact, { type: factTypeParam(fact) }))
     }
   },
 })
@@ -89,7 +77,7 @@ export const registrationVsEvent = defineRule({
       if (event?.lo == null || registered.lo === null) continue
       const gap = registered.hi !== null && event.hi !== null ? registered.lo - event.hi : null
       if (entirelyBefore(registered, event) || (gap !== null && gap > days)) {
-        emit({ targetType: 'fact', targetId: fact.id, personId: person.id, field: `fact:${fact.id}`, params: { days } })
+        emit(factFinding(person, fact, { days }))
       }
     }
   },
