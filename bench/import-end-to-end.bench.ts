@@ -23,7 +23,12 @@
 // "export-e2e-N-person-tree"; that tree stores no GEDCOM identifiers, so every one is drawn.
 // BENCH_TRACE=file.json writes a Chromium trace of the import (the wizard's analysis and
 // commit, with the collector's events and sampled stacks) to that file, to read what the
-// page's longest tasks were made of. BENCH_IMPORT_ONLY=1 stops after the import's own
+// page's longest tasks were made of, and prints the page's tasks of 150 ms or longer in it, each
+// with its collection pauses and the back-end call before it. BENCH_TRACE_STACKS=0 leaves the
+// sampled stacks out: with them the collector's weak callbacks grew, at 200,000 persons, to
+// a task of 598 ms where a trace without them had none over 170 ms.
+// Beside the back end's peak, its peak of own memory and of pages mapped from files (the
+// tree's database read through a mapping) are sampled. BENCH_IMPORT_ONLY=1 stops after the import's own
 // figures: no SQLite floor, no export, no channel rates (a third of a run at 1,000,000).
 
 import { copyFileSync, statSync, writeFileSync } from 'node:fs'
@@ -36,8 +41,9 @@ import { openTreeFromStart, personTreeOnDisk } from '../tests/e2e/support/person
 import { queryTree } from '../tests/e2e/support/treeData'
 import { writeManyPersonsFile } from '../tests/support/manyPersonsFile'
 import { benchSizes, runOnce } from './support/benchRun'
-import { processCpuMs, processPeakMegabytes } from './support/processUse'
+import { processCpuMs, processPeakMegabytes, processResidentMegabytes } from './support/processUse'
 import { sqliteFloorMs } from './support/sqliteFloor'
+import { longTasksOfTrace, taskLine } from './support/traceTasks'
 
 const SIZES = benchSizes()
 const session = useSession()
@@ -131,7 +137,43 @@ async function watchLongTasks(page: Page): Promise<() => Promise<number>> {
 }
 
 /** The page's tasks, the collector's pauses and the sampled stacks of the script. */
-const TRACE_CATEGORIES = ['devtools.timeline', 'disabled-by-default-devtools.timeline', 'toplevel', 'v8', 'v8.execute', 'disabled-by-default-v8.gc', 'disabled-by-default-v8.cpu_profiler']
+const TRACE_CATEGORIES = [
+  'devtools.timeline',
+  'disabled-by-default-devtools.timeline',
+  'toplevel',
+  'v8',
+  'v8.execute',
+  'disabled-by-default-v8.gc',
+  ...(process.env.BENCH_TRACE_STACKS === '0' ? [] : ['disabled-by-default-v8.cpu_profiler']),
+]
+
+/** The tasks of a trace worth placing: those that block the page noticeably. */
+const TRACED_TASKS_FROM_MS = 150
+
+/**
+ * Samples the back end's resident memory every quarter second until `stop`: the peaks of
+ * its own memory and of its pages mapped from files, in MB. Only the kernel's summary is
+ * read; a walk over the mappings would hold up the back end's writes.
+ */
+function sampleBackendMemory(pid: number): { stop: () => Promise<{ own: number; file: number }> } {
+  const peaks = { own: 0, file: 0 }
+  let sampling = true
+  const sampler = (async () => {
+    while (sampling) {
+      const { own, file } = await processResidentMegabytes(pid)
+      peaks.own = Math.max(peaks.own, own)
+      peaks.file = Math.max(peaks.file, file)
+      await new Promise((resolve) => setTimeout(resolve, 250))
+    }
+  })()
+  return {
+    stop: async () => {
+      sampling = false
+      await sampler
+      return peaks
+    },
+  }
+}
 
 async function measure(persons: number): Promise<void> {
   const folder = join(session.backend.home, 'Documents')
@@ -141,11 +183,13 @@ async function measure(persons: number): Promise<void> {
   const cdp = await context.newCDPSession(page)
   const longestTask = await watchLongTasks(page)
   const heap = sampleHeap(cdp)
+  const backendMemory = sampleBackendMemory(session.backend.process.pid!)
   const trace = process.env.BENCH_TRACE
   if (trace) await session.browser.startTracing(page, { path: trace, categories: TRACE_CATEGORIES })
   const { analysed, done, commitCpu, analysisTask, commitTask, analysisHeap, commitHeap } = await importThroughWizard(page, file, folder, longestTask, heap.peakSince).finally(
     heap.stop,
   )
+  const backendPeaks = await backendMemory.stop()
   if (trace) await session.browser.stopTracing()
   const [{ n }] = await queryTree<{ n: number }>(page, 'SELECT count(*) AS n FROM persons')
   const [{ hits }] = await queryTree<{ hits: number }>(page, "SELECT count(*) AS hits FROM search_index WHERE search_index MATCH 'jansen'")
@@ -161,10 +205,11 @@ async function measure(persons: number): Promise<void> {
   lines.push(`import-e2e-${persons}-commit: ${Math.round(done - analysed)} ms`)
   lines.push(`import-e2e-${persons}-commit-rows: ${Math.round((rows * 1000) / (done - analysed))} rows/s`)
   lines.push(`import-e2e-${persons}-commit-backend-cpu: ${commitCpu} ms`)
-  lines.push(`import-e2e-${persons}-backend-peak: ${backendPeakMegabytes()} MB`)
+  lines.push(`import-e2e-${persons}-backend-peak: ${backendPeakMegabytes()} MB (own ${backendPeaks.own} MB, mapped files ${backendPeaks.file} MB)`)
   lines.push(`import-e2e-${persons}-page-heap-peak: ${Math.max(analysisHeap, commitHeap)} MB (analysis ${analysisHeap} MB, commit ${commitHeap} MB)`)
   lines.push(`import-e2e-${persons}-longest-task: analysis ${analysisTask} ms, commit ${commitTask} ms`)
   lines.push(`import-e2e-${persons}-file: ${Math.round(statSync(file).size / 1e6)} MB`)
+  if (trace) for (const task of await longTasksOfTrace(trace, TRACED_TASKS_FROM_MS)) lines.push(`import-e2e-${persons}-traced-task: ${taskLine(task)}`)
   if (process.env.BENCH_IMPORT_ONLY) return context.close()
   const floor = sqliteFloorMs(join(await openTreePath(page), 'tree.sqlite'), folder)
   lines.push(`import-e2e-${persons}-sqlite-floor: ${Math.round(floor)} ms (import ${(done / floor).toFixed(2)}×, commit ${((done - analysed) / floor).toFixed(2)}×)`)

@@ -60,7 +60,10 @@ std::expected<void, std::string> applyWritingSettings(sqlite3* connection) {
   if (auto read = applyReadingSettings(connection); !read) return read;
   // Reading pages through a mapping saves a system call and a copy per page; an index
   // built over a large tree, always on this connection, reads every page of its table.
-  return runAll(connection, {"PRAGMA mmap_size = 1073741824"});
+  // Every mapped page read stays in the back end's resident size, though: a million-person
+  // import filled a mapping of 1 GB, half the back end's peak, where 256 MB cost its
+  // commit no more time (200,000 persons: the same back-end time, peak 880 MB to 549 MB).
+  return runAll(connection, {"PRAGMA mmap_size = 268435456"});
 }
 
 }  // namespace verdalin::db
