@@ -132,6 +132,13 @@ class Numbered {
     while (2 * (count + 1) > slots_.size()) grow();
     ends_.reserve(count);
   }
+  /// Numbers the texts of `later` on after these without looking any up: a text of both
+  /// then has two numbers, and `later`'s can be read by number but not found by text.
+  void appendUnlooked(const Numbered& later) {
+    auto start = text_.size();
+    text_ += later.text_;
+    for (auto end : later.ends_) ends_.push_back(start + end);
+  }
   std::optional<int> known(std::string_view text) const {
     if (slots_.empty()) return std::nullopt;
     const auto& held = slots_[probe(text, hashOf(text))];
@@ -350,37 +357,55 @@ class TrackReader {
   };
 
   /// Numbers the persons and places of the later stretches (`readers` after this one) on
-  /// after these, in their order of first sight, as one reader of them all would, and
-  /// makes room for their rows after these; `copyRows` then moves each stretch's rows in,
-  /// side by side.
+  /// after these and makes room for their rows after these; `copyRows` then moves each
+  /// stretch's rows in, side by side. Places are numbered in their order of first sight, as
+  /// one reader of them all would, which orders the places without coordinates. A person
+  /// keeps the number of the first stretch that has them, each stretch's others follow
+  /// those of the stretches before: their numbers only group the rows, and most persons
+  /// are in one stretch, so each is looked up in the stretches before, side by side,
+  /// instead of entered into one table.
   std::vector<Renumbered> renumber(std::vector<TrackReader>& readers) {
     std::size_t rows = rows_.size();
     std::size_t fids = fids_.size();
-    std::size_t persons = personIds_.size();
     std::size_t places = placeIds_.size();
-    for (std::size_t part = 1; part < readers.size(); ++part) {
-      persons += readers[part].personIds_.size();
-      places += readers[part].placeIds_.size();
-    }
-    personIds_.reserve(persons);
+    for (std::size_t part = 1; part < readers.size(); ++part) places += readers[part].placeIds_.size();
     placeIds_.reserve(places);
     std::vector<Renumbered> renumbered(readers.size());
+    std::vector<std::size_t> firstPerson(readers.size(), 0);
     for (std::size_t part = 1; part < readers.size(); ++part) {
       auto& later = readers[part];
       auto& numbers = renumbered[part];
       numbers.places.resize(later.placeIds_.size());
       for (std::size_t place = 0; place < numbers.places.size(); ++place)
         numbers.places[place] = placeIds_.find(later.placeIds_.text(place));
-      numbers.persons.resize(later.personIds_.size());
-      for (std::size_t person = 0; person < numbers.persons.size(); ++person) {
-        numbers.persons[person] = personIds_.find(later.personIds_.text(person));
-        if (std::cmp_equal(numbers.persons[person], personValid_.size())) personValid_.push_back(later.personValid_[person]);
-      }
+      firstPerson[part] = firstPerson[part - 1] + readers[part - 1].personIds_.size();
       numbers.rowsAt = rows;
       numbers.fidsAt = fids;
       rows += later.rows_.size();
       fids += later.fids_.size();
       dropped_.merge(later.dropped_);
+    }
+    {
+      std::vector<std::jthread> lookups;
+      for (std::size_t part = 1; part < readers.size(); ++part)
+        lookups.emplace_back([&, part] {
+          const auto& ids = readers[part].personIds_;
+          auto& numbers = renumbered[part].persons;
+          numbers.resize(ids.size());
+          for (std::size_t person = 0; person < ids.size(); ++person) {
+            numbers[person] = static_cast<int>(firstPerson[part] + person);
+            for (std::size_t before = 0; before < part; ++before) {
+              if (auto known = readers[before].personIds_.known(ids.text(person))) {
+                numbers[person] = static_cast<int>(firstPerson[before]) + *known;
+                break;
+              }
+            }
+          }
+        });
+    }
+    for (std::size_t part = 1; part < readers.size(); ++part) {
+      personIds_.appendUnlooked(readers[part].personIds_);
+      personValid_.insert(personValid_.end(), readers[part].personValid_.begin(), readers[part].personValid_.end());
     }
     rows_.resize(rows);
     fids_.resize(fids);
