@@ -44,7 +44,8 @@ SELECT f.id, f.type, r.person2_id, f.date1, f.sort_date, f.sort_order, f.place_i
   FROM facts f JOIN relationships r ON r.id = f.owner_id
   WHERE f.owner_type = 'relationship' AND r.person2_id IS NOT NULL AND r.person2_id IS NOT r.person1_id
     AND f.place_id IS NOT NULL AND f.type IN (SELECT value FROM json_each(?1)))sql";
-constexpr const char* kFactRowidsSql = "SELECT min(rowid), max(rowid) FROM facts";
+// Apart, each end is one step down the table's tree; together they scan every row.
+constexpr const char* kFactRowidsSql = "SELECT (SELECT min(rowid) FROM facts), (SELECT max(rowid) FROM facts)";
 enum RowColumn { Fid, Type, Pid, Date1, SortDate, SortOrder, PlaceId, Shared };
 
 constexpr const char* kPlacesSql =
@@ -73,6 +74,19 @@ void appendNumber(std::string& out, Number number) {
 bool isCoordinate(sqlite3_stmt* statement, int column) {
   int type = sqlite3_column_type(statement, column);
   return (type == SQLITE_INTEGER || type == SQLITE_FLOAT) && std::isfinite(sqlite3_column_double(statement, column));
+}
+
+/// A coordinate as JSON, without a value and a text made for each. A finite real is
+/// written in the standard library's shortest form that reads back as the same number, as
+/// the JSON library's is, and a whole one with ".0" as that library writes it.
+void appendCoordinate(std::string& out, sqlite3_stmt* statement, int column) {
+  if (sqlite3_column_type(statement, column) != SQLITE_FLOAT || !std::isfinite(sqlite3_column_double(statement, column)))
+    return db::appendColumnJson(out, statement, column);
+  char digits[32];
+  auto written = std::to_chars(digits, digits + sizeof digits, sqlite3_column_double(statement, column));
+  std::string_view text(digits, written.ptr);
+  out += text;
+  if (text.find_first_of(".e") == std::string_view::npos) out += ".0";
 }
 
 /// The year of a fact's first date: its first four characters when they are digits.
@@ -112,6 +126,18 @@ class Numbered {
     text_.append(text);
     ends_.push_back(text_.size());
     return number;
+  }
+  /// Makes room for `count` texts in all.
+  void reserve(std::size_t count) {
+    while (2 * (count + 1) > slots_.size()) grow();
+    ends_.reserve(count);
+  }
+  /// Numbers the texts of `later` on after these without looking any up: a text of both
+  /// then has two numbers, and `later`'s can be read by number but not found by text.
+  void appendUnlooked(const Numbered& later) {
+    auto start = text_.size();
+    text_ += later.text_;
+    for (auto end : later.ends_) ends_.push_back(start + end);
   }
   std::optional<int> known(std::string_view text) const {
     if (slots_.empty()) return std::nullopt;
@@ -246,7 +272,9 @@ struct TrackFilters {
 /// Ids written one after the other with where each ends, or as 16 bytes each when all are UUIDs.
 class IdList {
  public:
-  IdList(Section& text, Section& ends, bool uuids) : text_(text), ends_(ends), uuids_(uuids) {}
+  /// `end` is where the texts before these end.
+  IdList(Section& text, Section& ends, bool uuids, std::size_t end = 0)
+      : text_(text), ends_(ends), uuids_(uuids), end_(static_cast<std::uint32_t>(end)) {}
   void add(std::string_view id) {
     if (uuids_) {
       auto bytes = uuidBytes(id);
@@ -261,8 +289,13 @@ class IdList {
   Section& text_;
   Section& ends_;
   bool uuids_;
-  std::uint32_t end_ = 0;
+  std::uint32_t end_;
 };
+
+// Tracks enough for a thread of their own when the answer is taken out and written, and
+// at most how many threads do that.
+constexpr std::size_t kLeastTracksPerChunk = 8192;
+constexpr std::size_t kMaxChunks = 4;
 
 class TrackReader {
  public:
@@ -314,28 +347,84 @@ class TrackReader {
     return bytes_ += fid.size() + sizeof(Row);
   }
 
-  /// Takes the rows of a later stretch of the table after these, its persons and places
-  /// numbered on after these in their order of first sight, as one reader of both would.
-  void append(TrackReader&& later) {
-    std::vector<int> places(later.placeIds_.size());
-    for (std::size_t place = 0; place < places.size(); ++place) places[place] = placeIds_.find(later.placeIds_.text(place));
-    std::vector<int> persons(later.personIds_.size());
-    for (std::size_t person = 0; person < persons.size(); ++person) {
-      persons[person] = personIds_.find(later.personIds_.text(person));
-      if (std::cmp_equal(persons[person], personValid_.size())) personValid_.push_back(later.personValid_[person]);
+  /// What a later stretch's persons and places are numbered here, and where its rows and
+  /// fact ids go among these.
+  struct Renumbered {
+    std::vector<int> places{};
+    std::vector<int> persons{};
+    std::size_t rowsAt = 0;
+    std::size_t fidsAt = 0;
+  };
+
+  /// Numbers the persons and places of the later stretches (`readers` after this one) on
+  /// after these and makes room for their rows after these; `copyRows` then moves each
+  /// stretch's rows in, side by side. Places are numbered in their order of first sight, as
+  /// one reader of them all would, which orders the places without coordinates. A person
+  /// keeps the number of the first stretch that has them, each stretch's others follow
+  /// those of the stretches before: their numbers only group the rows, and most persons
+  /// are in one stretch, so each is looked up in the stretches before, side by side,
+  /// instead of entered into one table.
+  std::vector<Renumbered> renumber(std::vector<TrackReader>& readers) {
+    std::size_t rows = rows_.size();
+    std::size_t fids = fids_.size();
+    std::size_t places = placeIds_.size();
+    for (std::size_t part = 1; part < readers.size(); ++part) places += readers[part].placeIds_.size();
+    placeIds_.reserve(places);
+    std::vector<Renumbered> renumbered(readers.size());
+    std::vector<std::size_t> firstPerson(readers.size(), 0);
+    for (std::size_t part = 1; part < readers.size(); ++part) {
+      auto& later = readers[part];
+      auto& numbers = renumbered[part];
+      numbers.places.resize(later.placeIds_.size());
+      for (std::size_t place = 0; place < numbers.places.size(); ++place)
+        numbers.places[place] = placeIds_.find(later.placeIds_.text(place));
+      firstPerson[part] = firstPerson[part - 1] + readers[part - 1].personIds_.size();
+      numbers.rowsAt = rows;
+      numbers.fidsAt = fids;
+      rows += later.rows_.size();
+      fids += later.fids_.size();
+      dropped_.merge(later.dropped_);
     }
-    auto fidOffset = static_cast<std::uint32_t>(fids_.size());
-    fids_ += later.fids_;
-    rows_.reserve(rows_.size() + later.rows_.size());
-    for (Row row : later.rows_) {
-      row.fidStart += fidOffset;
-      row.person = persons[row.person];
-      row.place = places[row.place];
-      rows_.push_back(row);
+    {
+      std::vector<std::jthread> lookups;
+      for (std::size_t part = 1; part < readers.size(); ++part)
+        lookups.emplace_back([&, part] {
+          const auto& ids = readers[part].personIds_;
+          auto& numbers = renumbered[part].persons;
+          numbers.resize(ids.size());
+          for (std::size_t person = 0; person < ids.size(); ++person) {
+            numbers[person] = static_cast<int>(firstPerson[part] + person);
+            for (std::size_t before = 0; before < part; ++before) {
+              if (auto known = readers[before].personIds_.known(ids.text(person))) {
+                numbers[person] = static_cast<int>(firstPerson[before]) + *known;
+                break;
+              }
+            }
+          }
+        });
     }
-    dropped_.merge(later.dropped_);
-    // The person of this stretch's last row is looked up anew for the next row.
+    for (std::size_t part = 1; part < readers.size(); ++part) {
+      personIds_.appendUnlooked(readers[part].personIds_);
+      personValid_.insert(personValid_.end(), readers[part].personValid_.begin(), readers[part].personValid_.end());
+    }
+    rows_.resize(rows);
+    fids_.resize(fids);
+    // The person of the last row read is looked up anew for any next row.
     person_ = {};
+    return renumbered;
+  }
+
+  /// Moves a later stretch's rows into the room `renumber` made, in its numbers.
+  void copyRows(const TrackReader& later, const Renumbered& numbers) {
+    std::memcpy(fids_.data() + numbers.fidsAt, later.fids_.data(), later.fids_.size());
+    auto fidOffset = static_cast<std::uint32_t>(numbers.fidsAt);
+    for (std::size_t i = 0; i < later.rows_.size(); ++i) {
+      Row row = later.rows_[i];
+      row.fidStart += fidOffset;
+      row.person = numbers.persons[row.person];
+      row.place = numbers.places[row.place];
+      rows_[numbers.rowsAt + i] = row;
+    }
   }
 
   std::size_t placeCount() const { return placeIds_.size(); }
@@ -359,9 +448,9 @@ class TrackReader {
     db::appendColumnJson(place.idJson, statement, Id);
     db::appendColumnJson(place.nameJson, statement, Name);
     place.coordinatesJson.push_back(',');
-    db::appendColumnJson(place.coordinatesJson, statement, Latitude);
+    appendCoordinate(place.coordinatesJson, statement, Latitude);
     place.coordinatesJson.push_back(',');
-    db::appendColumnJson(place.coordinatesJson, statement, Longitude);
+    appendCoordinate(place.coordinatesJson, statement, Longitude);
     return bytes_ += place.idJson.size() + place.nameJson.size() + place.coordinatesJson.size();
   }
 
@@ -485,6 +574,66 @@ class TrackReader {
     }
   }
 
+  /// A stop as the answer writes it, taken out of the rows in track order.
+  struct TrackStop {
+    std::uint32_t fidStart;
+    std::uint32_t fidSize;
+    int place;
+    std::int32_t year;
+    std::int8_t type;
+    bool validFid;
+    bool uuidFid;
+  };
+
+  /// One stretch of the tracks, which one thread takes out of the rows and writes: the
+  /// rows of a track lie anywhere, and each walk of them waits on memory.
+  struct TrackChunk {
+    std::size_t firstTrack = 0;
+    std::size_t endTrack = 0;
+    std::vector<TrackStop> stops{};
+    std::vector<std::uint32_t> stopCounts{};
+    std::vector<int> newPlaces{};  // the places in order of their first stop here
+    std::size_t personBytes = 0;
+    std::size_t factIdBytes = 0;
+    bool uuidPersons = true;
+    bool uuidFactIds = true;
+    // Where this stretch's part of each list starts, counted from the list's start.
+    std::size_t stopsBefore = 0;
+    std::size_t personBytesBefore = 0;
+    std::size_t factIdBytesBefore = 0;
+  };
+
+  void takeStops(const std::vector<int>& order, TrackChunk& chunk) const {
+    std::vector<bool> seen(places_.size());
+    std::string replaced;
+    for (std::size_t track = chunk.firstTrack; track < chunk.endTrack; ++track) {
+      int person = order[track];
+      auto id = validText(personIds_.text(person), personValid_[person], replaced);
+      chunk.personBytes += id.size();
+      chunk.uuidPersons = chunk.uuidPersons && isUuidText(id);
+      std::uint32_t count = 0;
+      forEachStop(person, [&](const Row& fact) {
+        if (!seen[fact.place]) {
+          seen[fact.place] = true;
+          chunk.newPlaces.push_back(fact.place);
+        }
+        chunk.stops.push_back({fact.fidStart, fact.fidSize, fact.place, fact.year, fact.type, fact.validFid, fact.uuidFid});
+        chunk.factIdBytes += validText(fidOf(fact), fact.validFid, replaced).size();
+        chunk.uuidFactIds = chunk.uuidFactIds && fact.uuidFid;
+        ++count;
+      });
+      chunk.stopCounts.push_back(count);
+    }
+  }
+
+  /// Runs `work` on each chunk, the first on this thread and the others beside it.
+  template <class Work>
+  static void eachChunk(std::vector<TrackChunk>& chunks, Work&& work) {
+    std::vector<std::jthread> others;
+    for (std::size_t i = 1; i < chunks.size(); ++i) others.emplace_back([&, i] { work(chunks[i]); });
+    work(chunks[0]);
+  }
+
   /// The answer: the length of the JSON head, the head, padding to four bytes, then as
   /// 32-bit numbers how many stops each track has, each stop's type, place and year, where
   /// each person id and each stop's fact id ends, and last the texts of those ids, which the
@@ -492,10 +641,19 @@ class TrackReader {
   /// 16 bytes each without ends: the page reads none of them for a map of flows, and they
   /// are the larger part of the answer. So do the person ids when every one is a UUID: the
   /// page then orders them by their bytes and makes the texts of a few only. The places
-  /// come in the head, once each in order of
-  /// first stop. Numbers are in the machine's own byte order, which the page on the same
-  /// machine reads as it stands. One pass measures all that, a second writes it in place.
+  /// come in the head, once each in order of first stop. Numbers are in the machine's own
+  /// byte order, which the page on the same machine reads as it stands. The tracks are
+  /// taken in stretches side by side, measured together, and written side by side in place.
   platform::Bytes write(const std::vector<int>& order, const std::string& undated) {
+    std::size_t tracks = order.size();
+    auto chunkCount = std::clamp<std::size_t>(tracks / kLeastTracksPerChunk, 1, kMaxChunks);
+    std::vector<TrackChunk> chunks(chunkCount);
+    for (std::size_t i = 0; i < chunkCount; ++i) {
+      chunks[i].firstTrack = tracks * i / chunkCount;
+      chunks[i].endTrack = tracks * (i + 1) / chunkCount;
+    }
+    eachChunk(chunks, [&](TrackChunk& chunk) { takeStops(order, chunk); });
+
     std::vector<int> placeNumbers(places_.size(), -1);
     std::string placesJson;
     int placeCount = 0;
@@ -504,26 +662,26 @@ class TrackReader {
     std::size_t factIdBytes = 0;
     bool uuids = true;
     bool uuidPersons = true;
-    std::string replaced;
-    for (int person : order) {
-      auto id = validText(personIds_.text(person), personValid_[person], replaced);
-      personBytes += id.size();
-      uuidPersons = uuidPersons && isUuidText(id);
-      forEachStop(person, [&](const Row& fact) {
-        int& placeNumber = placeNumbers[fact.place];
-        if (placeNumber < 0) {
-          placeNumber = placeCount++;
-          const auto& place = places_[fact.place];
-          placesJson += placeNumber ? ",[" : "[";
-          placesJson += place.idJson + "," + place.nameJson + place.coordinatesJson + "]";
-        }
-        ++stops;
-        factIdBytes += validText(fidOf(fact), fact.validFid, replaced).size();
-        uuids = uuids && fact.uuidFid;
-      });
+    for (auto& chunk : chunks) {
+      for (int place : chunk.newPlaces) {
+        int& placeNumber = placeNumbers[place];
+        if (placeNumber >= 0) continue;
+        placeNumber = placeCount++;
+        const auto& held = places_[place];
+        placesJson += placeNumber ? ",[" : "[";
+        placesJson += held.idJson + "," + held.nameJson + held.coordinatesJson + "]";
+      }
+      chunk.stopsBefore = stops;
+      chunk.personBytesBefore = personBytes;
+      chunk.factIdBytesBefore = factIdBytes;
+      stops += chunk.stops.size();
+      personBytes += chunk.personBytes;
+      factIdBytes += chunk.factIdBytes;
+      uuids = uuids && chunk.uuidFactIds;
+      uuidPersons = uuidPersons && chunk.uuidPersons;
     }
     if (uuids) factIdBytes = 16 * stops;
-    if (uuidPersons) personBytes = 16 * order.size();
+    if (uuidPersons) personBytes = 16 * tracks;
     std::string head = "{\"types\":[";
     for (std::size_t i = 0; i < kStopTypes.size(); ++i) {
       head += i ? ",\"" : "\"";
@@ -541,7 +699,7 @@ class TrackReader {
       first = false;
     }
     head += "],\"tracks\":";
-    appendNumber(head, order.size());
+    appendNumber(head, tracks);
     head += ",\"stops\":";
     appendNumber(head, stops);
     head += ",\"personBytes\":";
@@ -552,34 +710,43 @@ class TrackReader {
     head += uuidPersons ? ",\"uuidPersonIds\":true}" : ",\"uuidPersonIds\":false}";
 
     std::size_t padded = (4 + head.size() + 3) / 4 * 4;
-    std::size_t tracks = order.size();
     std::size_t factIdEndCount = uuids ? 0 : stops;
     std::size_t personEndCount = uuidPersons ? 0 : tracks;
     platform::Bytes out(padded + 4 * (tracks + 3 * stops + personEndCount + factIdEndCount) + personBytes + factIdBytes, ' ');
     Section start(out, 0);
     start.number(static_cast<std::uint32_t>(head.size()));
     start.text(head);
-    std::size_t at = padded;
-    Section stopCounts(out, at);
-    Section stopList(out, at += 4 * tracks);
-    Section personEnds(out, at += 12 * stops);
-    Section factIdEnds(out, at += 4 * personEndCount);
-    Section personText(out, at += 4 * factIdEndCount);
-    Section factIdText(out, at + personBytes);
-    IdList personIds(personText, personEnds, uuidPersons);
-    IdList factIds(factIdText, factIdEnds, uuids);
-    for (int person : order) {
-      personIds.add(validText(personIds_.text(person), personValid_[person], replaced));
-      std::uint32_t count = 0;
-      forEachStop(person, [&](const Row& fact) {
-        stopList.number(static_cast<std::uint32_t>(fact.type));
-        stopList.number(static_cast<std::uint32_t>(placeNumbers[fact.place]));
-        stopList.number(static_cast<std::uint32_t>(fact.year));
-        factIds.add(validText(fidOf(fact), fact.validFid, replaced));
-        ++count;
-      });
-      stopCounts.number(count);
-    }
+    std::size_t stopCountsAt = padded;
+    std::size_t stopListAt = stopCountsAt + 4 * tracks;
+    std::size_t personEndsAt = stopListAt + 12 * stops;
+    std::size_t factIdEndsAt = personEndsAt + 4 * personEndCount;
+    std::size_t personTextAt = factIdEndsAt + 4 * factIdEndCount;
+    std::size_t factIdTextAt = personTextAt + personBytes;
+    eachChunk(chunks, [&](TrackChunk& chunk) {
+      std::string replaced;
+      Section stopCounts(out, stopCountsAt + 4 * chunk.firstTrack);
+      Section stopList(out, stopListAt + 12 * chunk.stopsBefore);
+      Section personEnds(out, personEndsAt + 4 * chunk.firstTrack);
+      Section factIdEnds(out, factIdEndsAt + 4 * chunk.stopsBefore);
+      Section personText(out, personTextAt + (uuidPersons ? 16 * chunk.firstTrack : chunk.personBytesBefore));
+      Section factIdText(out, factIdTextAt + (uuids ? 16 * chunk.stopsBefore : chunk.factIdBytesBefore));
+      IdList personIds(personText, personEnds, uuidPersons, chunk.personBytesBefore);
+      IdList factIds(factIdText, factIdEnds, uuids, chunk.factIdBytesBefore);
+      std::size_t stop = 0;
+      for (std::size_t track = chunk.firstTrack; track < chunk.endTrack; ++track) {
+        int person = order[track];
+        personIds.add(validText(personIds_.text(person), personValid_[person], replaced));
+        auto count = chunk.stopCounts[track - chunk.firstTrack];
+        stopCounts.number(count);
+        for (auto end = stop + count; stop < end; ++stop) {
+          const auto& fact = chunk.stops[stop];
+          stopList.number(static_cast<std::uint32_t>(fact.type));
+          stopList.number(static_cast<std::uint32_t>(placeNumbers[fact.place]));
+          stopList.number(static_cast<std::uint32_t>(fact.year));
+          factIds.add(validText(std::string_view(fids_).substr(fact.fidStart, fact.fidSize), fact.validFid, replaced));
+        }
+      }
+    });
     return out;
   }
 
@@ -639,6 +806,24 @@ std::expected<void, std::string> readRows(db::Trees& trees, const std::string& t
   return {};
 }
 
+/// The places the rows name, read into `reader`.
+std::expected<void, std::string> readPlaces(db::Trees& trees, const std::string& tree, TrackReader& reader) {
+  std::int64_t lastPlace = 0;
+  auto last = db::read_each_row(trees, tree, kLastPlaceSql, {}, [&](sqlite3_stmt* statement) {
+    lastPlace = sqlite3_column_int64(statement, 0);
+    return std::size_t{0};
+  });
+  if (!last) return std::unexpected(last.error());
+  // Where the rows name a good part of the places, one pass over them all costs less than
+  // a lookup of each.
+  bool most = 4 * static_cast<std::int64_t>(reader.placeCount()) >= lastPlace;
+  auto ids = reader.startPlaces(!most);
+  std::vector<platform::Json> params;
+  if (!most) params.emplace_back(std::move(ids));
+  return db::read_each_row(trees, tree, most ? kAllPlacesSql : kPlacesSql, params,
+                           [&](sqlite3_stmt* statement) { return reader.takePlace(statement); });
+}
+
 }  // namespace
 
 std::expected<platform::Bytes, std::string> migration_tracks(db::Trees& trees, const std::string& tree,
@@ -662,21 +847,15 @@ std::expected<platform::Bytes, std::string> migration_tracks(db::Trees& trees, c
   for (std::int64_t part = 0; part < parts; ++part) readers.emplace_back(filters, scope.undatedKept, kept);
   if (auto rows = readRows(trees, tree, readers, firstFact, lastFact, types.dump()); !rows) return std::unexpected(rows.error());
   TrackReader& reader = readers.front();
-  for (std::size_t part = 1; part < readers.size(); ++part) reader.append(std::move(readers[part]));
-  std::int64_t lastPlace = 0;
-  auto last = db::read_each_row(trees, tree, kLastPlaceSql, {}, [&](sqlite3_stmt* statement) {
-    lastPlace = sqlite3_column_int64(statement, 0);
-    return std::size_t{0};
-  });
-  if (!last) return std::unexpected(last.error());
-  // Where the rows name a good part of the places, one pass over them all costs less than
-  // a lookup of each.
-  bool most = 4 * static_cast<std::int64_t>(reader.placeCount()) >= lastPlace;
-  auto ids = reader.startPlaces(!most);
-  std::vector<platform::Json> params;
-  if (!most) params.emplace_back(std::move(ids));
-  auto places = db::read_each_row(trees, tree, most ? kAllPlacesSql : kPlacesSql, params,
-                                  [&](sqlite3_stmt* statement) { return reader.takePlace(statement); });
+  auto renumbered = reader.renumber(readers);
+  std::expected<void, std::string> places;
+  {
+    // The places are read while the rows are moved together: the read needs only their numbers.
+    std::vector<std::jthread> copies;
+    for (std::size_t part = 1; part < readers.size(); ++part)
+      copies.emplace_back([&, part] { reader.copyRows(readers[part], renumbered[part]); });
+    places = readPlaces(trees, tree, reader);
+  }
   if (!places) return std::unexpected(places.error());
   return reader.answer();
 }

@@ -1,8 +1,12 @@
 // The migration tracks as the page asks for them, on a small tree of its own tables.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
+#include <map>
+#include <vector>
 
 #include "backend/app/test_app.hpp"
 
@@ -305,6 +309,73 @@ TEST_F(MigrationTracks, ReadALargeTableInStretchesAsOneReadWould) {
   for (const auto& row : answer["undated"]) undated.push_back(row[0]);
   EXPECT_EQ(undated, expectedUndated);
   EXPECT_EQ(answer["missing"], Json::parse(R"([["z","Zuid",15],["y","Ypey",15]])"));
+}
+
+TEST_F(MigrationTracks, WriteManyTracksInStretchesAsOneWriterWould) {
+  // Enough tracks for several stretches of the writing, with ids of many lengths or all
+  // UUIDs: each stretch's ids must end where the ones before them left off, and the places
+  // must be numbered by their first stop over all stretches.
+  constexpr int kPersons = 25000;
+  struct Case {
+    const char* name;
+    const char* personId;  // SQL of the row number i and the fact number k
+    const char* factId;
+  };
+  for (const Case& ids : {Case{"texts", "'p' || i", "'f' || i || '-' || k"},
+                          Case{"uuids", "printf('%08x-0000-7000-8000-%012x', i, i)",
+                               "printf('%08x-0000-7000-8000-%012x', i, 100000 + k)"}}) {
+    SCOPED_TRACE(ids.name);
+    run("DELETE FROM facts");
+    run("DELETE FROM places WHERE id LIKE 'q%'");
+    run("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 99) "
+        "INSERT INTO places SELECT 'q' || i, 'Plaats ' || i, 50 + i / 100.0, 4 + i / 50.0 FROM n");
+    run("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(kPersons - 1) +
+        "), k(k) AS (VALUES (0), (1)) INSERT INTO facts SELECT " + ids.factId + ", 'person', " + ids.personId +
+        ", CASE k WHEN 0 THEN 'BIRT' ELSE 'DEAT' END, CASE k WHEN 0 THEN '1800' ELSE '1870' END, NULL, 0, "
+        "'q' || CASE k WHEN 0 THEN (i * 7) % 100 ELSE (i * 13 + 1) % 100 END FROM n, k ORDER BY i, k");
+    // All tracks start in one year, so they come by id in byte order.
+    struct Expected {
+      std::string person;
+      std::array<std::string, 2> facts;
+      std::array<int, 2> places;
+    };
+    std::vector<Expected> expected;
+    bool texts = std::string(ids.name) == "texts";
+    auto text = [](const char* form, int i, int k) {
+      char id[64];
+      std::snprintf(id, sizeof id, form, i, k);
+      return std::string(id);
+    };
+    auto personId = [&](int i) { return texts ? text("p%d", i, 0) : text("%08x-0000-7000-8000-%012x", i, i); };
+    auto factId = [&](int i, int k) { return texts ? text("f%d-%d", i, k) : text("%08x-0000-7000-8000-%012x", i, 100000 + k); };
+    for (int i = 0; i < kPersons; ++i)
+      expected.push_back({personId(i), {factId(i, 0), factId(i, 1)}, {(i * 7) % 100, (i * 13 + 1) % 100}});
+    std::sort(expected.begin(), expected.end(), [](const Expected& x, const Expected& y) { return x.person < y.person; });
+    Json persons = Json::array();
+    Json factIds = Json::array();
+    Json places = Json::array();
+    Json stopPlaces = Json::array();
+    std::map<int, int> numbers;
+    for (const auto& track : expected) {
+      persons.push_back(track.person);
+      int count = track.places[0] == track.places[1] ? 1 : 2;
+      for (int k = 0; k < count; ++k) {
+        factIds.push_back(track.facts[k]);
+        auto [known, added] = numbers.emplace(track.places[k], static_cast<int>(numbers.size()));
+        if (added) places.push_back("q" + std::to_string(track.places[k]));
+        stopPlaces.push_back(known->second);
+      }
+    }
+    auto answer = this->answer();
+    EXPECT_EQ(answer["persons"], persons);
+    EXPECT_EQ(answer["factIds"], factIds);
+    Json placeIds = Json::array();
+    for (const auto& place : answer["places"]) placeIds.push_back(place[0]);
+    EXPECT_EQ(placeIds, places);
+    Json answerPlaces = Json::array();
+    for (std::size_t stop = 0; 3 * stop < answer["stops"].size(); ++stop) answerPlaces.push_back(answer["stops"][3 * stop + 1]);
+    EXPECT_EQ(answerPlaces, stopPlaces);
+  }
 }
 
 TEST_F(MigrationTracks, RefuseAnUnknownTree) {

@@ -14,10 +14,12 @@ export interface FlowsAtYear {
 }
 
 interface FlowCounts {
-  /** Entries of the index counted so far (the first ones by year). */
+  /** Entries of the index counted so far (the first ones by year, or all of them). */
   entries: number
-  /** The name position of each entry's flow. */
-  entryPositions: Int32Array
+  /** The name position of each flow. */
+  positionOf: Int32Array
+  /** The name position of each entry's flow, by year; made when a year before the last is asked for. */
+  entryPositions: Int32Array | null
   /** Persons per flow, by name position. */
   persons: Int32Array
   /** How many flows have each number of persons; the zero slot is not kept. */
@@ -28,40 +30,58 @@ interface FlowCounts {
 
 const countsOf = new WeakMap<FlowIndex, FlowCounts>()
 
+// Walked by index: these run once per set of tracks, before the engine has optimised them,
+// when a typed list's iterator or callbacks cost several times the loop's own work.
+
 function startCounts(index: FlowIndex): FlowCounts {
-  // Walked by index: this runs once per set of tracks, before the engine has optimised it,
-  // when a typed list's iterator or callbacks cost several times the loop's own work.
-  const { byName, entryFlows } = index
+  const { byName, entriesOfEveryYear } = index
   const positionOf = new Int32Array(byName.length)
   for (let position = 0; position < byName.length; position++) positionOf[byName[position]] = position
   // A flow has at most one entry per person, so no flow has more persons than entries.
   const entriesPerFlow = new Int32Array(byName.length)
-  const entryPositions = new Int32Array(entryFlows.length)
   let most = 0
-  for (let entry = 0; entry < entryFlows.length; entry++) {
-    const flow = entryFlows[entry]
-    most = Math.max(most, ++entriesPerFlow[flow])
-    entryPositions[entry] = positionOf[flow]
-  }
+  for (let entry = 0; entry < entriesOfEveryYear.length; entry++) most = Math.max(most, ++entriesPerFlow[entriesOfEveryYear[entry]])
   return {
     entries: 0,
-    entryPositions,
-    persons: new Int32Array(index.byName.length),
+    positionOf,
+    entryPositions: null,
+    persons: new Int32Array(byName.length),
     flowsWith: new Int32Array(most + 1),
     largest: 0,
     flowCount: 0,
   }
 }
 
-function countTo(counts: FlowCounts, entries: number): void {
-  const { entryPositions, persons, flowsWith } = counts
-  while (counts.entries < entries) {
-    const had = persons[entryPositions[counts.entries++]]++
-    if (had === 0) counts.flowCount++
-    else flowsWith[had]--
-    flowsWith[had + 1]++
-    if (had + 1 > counts.largest) counts.largest = had + 1
-  }
+function positionsByYear(counts: FlowCounts, index: FlowIndex): Int32Array {
+  if (counts.entryPositions) return counts.entryPositions
+  const { entryFlows } = index
+  const positions = new Int32Array(entryFlows.length)
+  for (let entry = 0; entry < entryFlows.length; entry++) positions[entry] = counts.positionOf[entryFlows[entry]]
+  return (counts.entryPositions = positions)
+}
+
+/** Counts one more person of the flow at the name position. */
+function countIn(counts: FlowCounts, position: number): void {
+  const had = counts.persons[position]++
+  if (had === 0) counts.flowCount++
+  else counts.flowsWith[had]--
+  counts.flowsWith[had + 1]++
+  if (had + 1 > counts.largest) counts.largest = had + 1
+}
+
+/**
+ * Counts from nothing to every entry, in the entries' own order: the counts of all of them
+ * are the same in any order, so the entries need not be put in year order for them.
+ */
+function countEvery(counts: FlowCounts, index: FlowIndex): void {
+  const { entriesOfEveryYear } = index
+  for (let entry = 0; entry < entriesOfEveryYear.length; entry++) countIn(counts, counts.positionOf[entriesOfEveryYear[entry]])
+  counts.entries = entriesOfEveryYear.length
+}
+
+function countTo(counts: FlowCounts, entries: number, entryPositions: Int32Array): void {
+  const { persons, flowsWith } = counts
+  while (counts.entries < entries) countIn(counts, entryPositions[counts.entries++])
   while (counts.entries > entries) {
     const had = persons[entryPositions[--counts.entries]]--
     flowsWith[had]--
@@ -76,7 +96,9 @@ export function flowsAt(index: FlowIndex, year: number | null, maximum: number):
   const limit = year ?? Infinity
   let counts = countsOf.get(index)
   if (!counts) countsOf.set(index, (counts = startCounts(index)))
-  countTo(counts, countUpTo(index.entryYears, limit))
+  if (year === null && counts.entries === 0) countEvery(counts, index)
+  else if (year === null) countTo(counts, index.entriesOfEveryYear.length, positionsByYear(counts, index))
+  else countTo(counts, countUpTo(index.entryYears, limit), positionsByYear(counts, index))
   const { persons, flowsWith, largest } = counts
 
   // The smallest number of persons shown, and how many flows with it make up the maximum.
@@ -103,5 +125,5 @@ export function flowsAt(index: FlowIndex, year: number | null, maximum: number):
     shown[at] = index.byName[position]
     shownPersons[at] = count
   }
-  return { shown, persons: shownPersons, flowCount: counts.flowCount, legs: countUpTo(index.arrivals, limit) }
+  return { shown, persons: shownPersons, flowCount: counts.flowCount, legs: year === null ? index.legCount : countUpTo(index.arrivals, limit) }
 }

@@ -11,11 +11,14 @@ export interface FlowIndex {
   firstYears: Float64Array
   /** Flow numbers in the order of start place, then end place, by code point. */
   byName: Int32Array
-  /** One entry per person and flow, by the year of entry. */
-  entryFlows: Int32Array
-  entryYears: Float64Array
-  /** Arrival years of all legs, ascending. */
-  arrivals: Float64Array
+  /** The flow of each entry, one per person and flow, in no set order: enough to count every year. */
+  entriesOfEveryYear: Int32Array
+  /** The entries by the year of entry, put in that order when first read: a map of every year reads none. */
+  readonly entryFlows: Int32Array
+  readonly entryYears: Float64Array
+  legCount: number
+  /** Arrival years of all legs, ascending, put in order when first read. */
+  readonly arrivals: Float64Array
 }
 
 const codePoints = (a: string, b: string) => (a < b ? -1 : a > b ? 1 : 0)
@@ -217,21 +220,35 @@ export function flowIndex(tracks: MigrationTracks): FlowIndex {
   }
   // By end place, then by start place: the second pass keeps the first's order among equals.
   const byName = stableByKey(stableByKey(identity(flowCount), toRanks, placeCount), fromRanks, placeCount)
-  const order = entriesByYear(entryYears.subarray(0, entries))
-  const orderedFlows = new Int32Array(entries)
-  const orderedYears = new Float64Array(entries)
-  for (let i = 0; i < entries; i++) {
-    orderedFlows[i] = entryFlows[order[i]]
-    orderedYears[i] = entryYears[order[i]]
+  let byYear: { flows: Int32Array; years: Float64Array } | null = null
+  const entriesInYearOrder = () => {
+    if (byYear) return byYear
+    const order = entriesByYear(entryYears.subarray(0, entries))
+    const flows = new Int32Array(entries)
+    const years = new Float64Array(entries)
+    for (let i = 0; i < entries; i++) {
+      flows[i] = entryFlows[order[i]]
+      years[i] = entryYears[order[i]]
+    }
+    return (byYear = { flows, years })
   }
+  let sortedArrivals: Float64Array | null = null
   const index: FlowIndex = {
     flowCount,
     leg: (flow) => tracks.tracks[flowTracks[flow]].legs[flowLegs[flow]],
     firstYears: firstYears.slice(0, flowCount),
     byName,
-    entryFlows: orderedFlows,
-    entryYears: orderedYears,
-    arrivals: ascendingYears(arrivals),
+    entriesOfEveryYear: entryFlows.subarray(0, entries),
+    get entryFlows() {
+      return entriesInYearOrder().flows
+    },
+    get entryYears() {
+      return entriesInYearOrder().years
+    },
+    legCount: legNumber,
+    get arrivals() {
+      return (sortedArrivals ??= ascendingYears(arrivals))
+    },
   }
   indexes.set(tracks, index)
   return index
