@@ -297,6 +297,15 @@ class IdList {
 constexpr std::size_t kLeastTracksPerChunk = 8192;
 constexpr std::size_t kMaxChunks = 4;
 
+/// Runs `work` for each of the numbers 0 to `count` - 1, the first on this thread and the
+/// others beside it, and returns once all are done.
+template <class Work>
+void sideBySide(std::size_t count, Work&& work) {
+  std::vector<std::jthread> others;
+  for (std::size_t i = 1; i < count; ++i) others.emplace_back([&work, i] { work(i); });
+  if (count > 0) work(std::size_t{0});
+}
+
 class TrackReader {
  public:
   /// `kept` counts what all readers of one answer keep, which the answer cap bounds.
@@ -385,24 +394,21 @@ class TrackReader {
       fids += later.fids_.size();
       dropped_.merge(later.dropped_);
     }
-    {
-      std::vector<std::jthread> lookups;
-      for (std::size_t part = 1; part < readers.size(); ++part)
-        lookups.emplace_back([&, part] {
-          const auto& ids = readers[part].personIds_;
-          auto& numbers = renumbered[part].persons;
-          numbers.resize(ids.size());
-          for (std::size_t person = 0; person < ids.size(); ++person) {
-            numbers[person] = static_cast<int>(firstPerson[part] + person);
-            for (std::size_t before = 0; before < part; ++before) {
-              if (auto known = readers[before].personIds_.known(ids.text(person))) {
-                numbers[person] = static_cast<int>(firstPerson[before]) + *known;
-                break;
-              }
-            }
+    sideBySide(readers.size() - 1, [&](std::size_t later) {
+      auto part = later + 1;
+      const auto& ids = readers[part].personIds_;
+      auto& numbers = renumbered[part].persons;
+      numbers.resize(ids.size());
+      for (std::size_t person = 0; person < ids.size(); ++person) {
+        numbers[person] = static_cast<int>(firstPerson[part] + person);
+        for (std::size_t before = 0; before < part; ++before) {
+          if (auto known = readers[before].personIds_.known(ids.text(person))) {
+            numbers[person] = static_cast<int>(firstPerson[before]) + *known;
+            break;
           }
-        });
-    }
+        }
+      }
+    });
     for (std::size_t part = 1; part < readers.size(); ++part) {
       personIds_.appendUnlooked(readers[part].personIds_);
       personValid_.insert(personValid_.end(), readers[part].personValid_.begin(), readers[part].personValid_.end());
@@ -626,14 +632,6 @@ class TrackReader {
     }
   }
 
-  /// Runs `work` on each chunk, the first on this thread and the others beside it.
-  template <class Work>
-  static void eachChunk(std::vector<TrackChunk>& chunks, Work&& work) {
-    std::vector<std::jthread> others;
-    for (std::size_t i = 1; i < chunks.size(); ++i) others.emplace_back([&, i] { work(chunks[i]); });
-    work(chunks[0]);
-  }
-
   /// The answer: the length of the JSON head, the head, padding to four bytes, then as
   /// 32-bit numbers how many stops each track has, each stop's type, place and year, where
   /// each person id and each stop's fact id ends, and last the texts of those ids, which the
@@ -652,7 +650,7 @@ class TrackReader {
       chunks[i].firstTrack = tracks * i / chunkCount;
       chunks[i].endTrack = tracks * (i + 1) / chunkCount;
     }
-    eachChunk(chunks, [&](TrackChunk& chunk) { takeStops(order, chunk); });
+    sideBySide(chunks.size(), [&](std::size_t chunk) { takeStops(order, chunks[chunk]); });
 
     std::vector<int> placeNumbers(places_.size(), -1);
     std::string placesJson;
@@ -722,7 +720,8 @@ class TrackReader {
     std::size_t factIdEndsAt = personEndsAt + 4 * personEndCount;
     std::size_t personTextAt = factIdEndsAt + 4 * factIdEndCount;
     std::size_t factIdTextAt = personTextAt + personBytes;
-    eachChunk(chunks, [&](TrackChunk& chunk) {
+    sideBySide(chunks.size(), [&](std::size_t at) {
+      const TrackChunk& chunk = chunks[at];
       std::string replaced;
       Section stopCounts(out, stopCountsAt + 4 * chunk.firstTrack);
       Section stopList(out, stopListAt + 12 * chunk.stopsBefore);
@@ -796,11 +795,7 @@ std::expected<void, std::string> readRows(db::Trees& trees, const std::string& t
     results[part] = db::read_each_row(trees, tree, kPersonRowsSql, {from, to}, take);
     if (results[part] && part + 1 == readers.size()) results[part] = db::read_each_row(trees, tree, kCoupleRowsSql, {types}, take);
   };
-  {
-    std::vector<std::jthread> others;
-    for (std::size_t part = 1; part < readers.size(); ++part) others.emplace_back(read, part);
-    read(0);
-  }
+  sideBySide(readers.size(), read);
   for (auto& result : results)
     if (!result) return result;
   return {};

@@ -96,9 +96,10 @@ export function flowsAt(index: FlowIndex, year: number | null, maximum: number):
   const limit = year ?? Infinity
   let counts = countsOf.get(index)
   if (!counts) countsOf.set(index, (counts = startCounts(index)))
+  const entries = year === null ? index.entriesOfEveryYear.length : countUpTo(index.entryYears, limit)
+  // Every year again, once counted, puts nothing in year order.
   if (year === null && counts.entries === 0) countEvery(counts, index)
-  else if (year === null) countTo(counts, index.entriesOfEveryYear.length, positionsByYear(counts, index))
-  else countTo(counts, countUpTo(index.entryYears, limit), positionsByYear(counts, index))
+  else if (counts.entries !== entries) countTo(counts, entries, positionsByYear(counts, index))
   const { persons, flowsWith, largest } = counts
 
   // The smallest number of persons shown, and how many flows with it make up the maximum.
