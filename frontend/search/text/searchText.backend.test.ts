@@ -6,7 +6,7 @@ import type { TreeDb } from '@/tree/TreeDb'
 import { insertStatement } from '@/tree/statements'
 import { useEngineTreePerTest } from '@/versions/testing/engineTrees'
 import { fuzzyCandidates } from './queries/fuzzyCandidates'
-import { leastSpan, partCount, type Parting, rankedEntries, searchText, type SearchOptions, stretchStarts } from './queries/searchText'
+import { handWordCount, leastSpan, partCount, type Parting, rankedEntries, searchText, type SearchOptions, stretchStarts } from './queries/searchText'
 import { thesaurusForms } from './queries/thesaurusForms'
 import { warmTextSearch } from './queries/warmTextSearch'
 
@@ -173,6 +173,8 @@ describe('ranking', () => {
     ['content : ("jan"*) AND content : ("bakker"* OR "bakk"*)', [], 11],
     ['content : ("jan"* OR "hans")', ['fact'], 29],
     ['content : ("jan"* OR "hans")', ['person', 'fact'], 0],
+    // A word in few entries, whose prefix term's count weighs in every score.
+    ['content : ("klaa"* OR "jantje")', [], 40],
   ])('ranks %j (%j, limit %d) in parts side by side as rank does in one query', async (match, types, limit) => {
     const typeFilter = types.length === 0 ? '' : ` AND entity_type IN (${types.map(() => '?').join(', ')})`
     const ranked = await tree.db.query(
@@ -182,7 +184,13 @@ describe('ranking', () => {
     // By remainders, and by stretches: empty ones, ones that start beyond the last entry or
     // before the first, and a stretch of one entry.
     const partings: Parting[] = [1, 2, 3, 4, 7, [40], [10, 45, 46], [1, 1000], [-3], [60, 60, 61, 62]]
-    for (const parting of partings) expect(await rankedEntries(tree.db, match, types, limit, parting), `parting ${JSON.stringify(parting)}`).toEqual(ranked)
+    for (const parting of partings) {
+      expect(await rankedEntries(tree.db, match, types, limit, parting), `parting ${JSON.stringify(parting)}`).toEqual(ranked)
+      // Each match begins with the prefix term of a word, whose count the parts may be handed.
+      const key = `key ${match} ${JSON.stringify(parting)}`
+      await handWordCount(tree.db, key, /"(\w+)"\*/.exec(match)![1])
+      expect(await rankedEntries(tree.db, match, types, limit, parting, key), `parting ${JSON.stringify(parting)}, handed`).toEqual(ranked)
+    }
   })
 
   it('puts the entries where the word weighs most first', async () => {

@@ -3,6 +3,7 @@
 // similar names of the tree; every word must match in the same entry.
 import type { SqlValue } from '@/tree/sql'
 import type { TreeDb } from '@/tree/TreeDb'
+import { uuidV7 } from '@/tree/uuid'
 import { dutchStem } from '../dutchStem'
 import { matchExpression, type SearchTerm, wordClause } from '../matchExpression'
 import { searchTokens } from '../searchTokens'
@@ -62,9 +63,10 @@ export type Parting = number | readonly number[]
  * The best `limit` entries matching `match`, best first, ranked in parts of the index side by side.
  * Each part keeps its own best `limit`; FTS5 ranks with figures of the whole index (rows, sizes and
  * each phrase's rows), so a part scores an entry as a single query would, and equal scores fall in
- * rowid order as under rank.
+ * rowid order as under rank. With `countsKey` the parts take the count of the first term that
+ * `handWordCount` hands under that key.
  */
-export async function rankedEntries(db: Pick<TreeDb, 'query'>, match: string, types: readonly string[], limit: number, parting: Parting): Promise<HitRow[]> {
+export async function rankedEntries(db: Pick<TreeDb, 'query'>, match: string, types: readonly string[], limit: number, parting: Parting, countsKey?: string): Promise<HitRow[]> {
   const columns = `entity_type, entity_id, person_id, field, snippet(search_index, 4, char(1), char(2), '…', ${snippetTokens}) AS snip`
   const typeFilter = types.length === 0 ? '' : ` AND entity_type IN (${types.map(() => '?').join(', ')})`
   // best_bm25 (the back end's) orders as rank, FTS5's bm25, does, ties in index order, but
@@ -75,7 +77,9 @@ export async function rankedEntries(db: Pick<TreeDb, 'query'>, match: string, ty
   if (parting === 1 || (typeof parting !== 'number' && parting.length === 0)) {
     return db.query<HitRow>(`SELECT ${columns} FROM search_index WHERE search_index MATCH ?${typeFilter} ORDER BY ${best} LIMIT ?`, [match, ...types, limit, limit])
   }
-  const partSql = (part: string) => `SELECT rowid AS entry, ${best} AS score, ${columns} FROM search_index WHERE search_index MATCH ?${typeFilter}${part} ORDER BY score LIMIT ?`
+  // With a key, each part takes the counts handed under it (handWordCount) instead of counting.
+  const partBest = countsKey === undefined ? best : `best_bm25(search_index, ?, 'search_index', ?)`
+  const partSql = (part: string) => `SELECT rowid AS entry, ${partBest} AS score, ${columns} FROM search_index WHERE search_index MATCH ?${typeFilter}${part} ORDER BY score LIMIT ?`
   const queries: [sql: string, part: SqlValue[]][] =
     typeof parting === 'number'
       ? Array.from({ length: parting }, (_, part) => [partSql(' AND rowid % ? = ?'), [parting, part]])
@@ -85,7 +89,7 @@ export async function rankedEntries(db: Pick<TreeDb, 'query'>, match: string, ty
           ...parting.slice(1).map((start, at): [string, SqlValue[]] => [partSql(' AND rowid >= ? AND rowid < ?'), [parting[at], start]]),
           [partSql(' AND rowid >= ?'), [parting[parting.length - 1]]],
         ]
-  const ranked = await Promise.all(queries.map(([sql, part]) => db.query<PartRow>(sql, [limit, match, ...types, ...part, limit])))
+  const ranked = await Promise.all(queries.map(([sql, part]) => db.query<PartRow>(sql, [limit, ...(countsKey === undefined ? [] : [countsKey]), match, ...types, ...part, limit])))
   return ranked
     .flat()
     .sort((a, b) => a.score - b.score || a.entry - b.entry)
@@ -94,13 +98,13 @@ export async function rankedEntries(db: Pick<TreeDb, 'query'>, match: string, ty
 }
 
 /**
- * How a search of `words` is shared out: in parts only for one word on a large index. Each part
- * walks the lists of its own entries and scores them; the entries that hold every one of several
- * words are few, while one word's entries are all scored.
+ * Counts the entries of the typed word's prefix term, the first term of its search, and hands the
+ * count to the parts of that search under `key`. Every part would count it first, building the
+ * list of every word it begins, as its own query has just done; counted once beside them, from the
+ * moment the word is known, the count is ready about when the parts are.
  */
-async function partingOf(db: Pick<TreeDb, 'query'>, words: readonly string[]): Promise<Parting> {
-  if (words.length !== 1 || !(await rankedInParts(db))) return 1
-  return (await stretchStarts(db, words[0])) ?? partCount
+export function handWordCount(db: Pick<TreeDb, 'query'>, key: string, word: string): Promise<unknown> {
+  return db.query('SELECT best_bm25_counts(?, (SELECT count(*) FROM search_index WHERE search_index MATCH ?)) AS handed', [key, wordClause([{ text: word, prefix: true }])])
 }
 
 /** Below this many rowids between a word's first and last entry, its stretches would say little of where its other terms lie. */
@@ -156,8 +160,15 @@ export async function searchText(db: Pick<TreeDb, 'query'>, text: string, option
   const words = searchTokens(text)
   if (words.length === 0) return []
   const none = new Map<string, string[]>()
-  const [spellings, similar, parting] = await Promise.all([useThesaurus ? thesaurusForms(db, words) : none, useFuzzy ? fuzzyCandidates(db, words, nameVocabulary) : none, partingOf(db, words)])
+  // In parts only for one word on a large index: each part walks the lists of its own entries and
+  // scores them; the entries that hold every one of several words are few, one word's are all scored.
+  const parted = words.length === 1 && (await rankedInParts(db))
+  const countsKey = parted ? uuidV7() : undefined
+  // A failed count leaves each part to count for itself.
+  const handing = countsKey === undefined ? undefined : handWordCount(db, countsKey, words[0]).catch(() => undefined)
+  const [spellings, similar, starts] = await Promise.all([useThesaurus ? thesaurusForms(db, words) : none, useFuzzy ? fuzzyCandidates(db, words, nameVocabulary) : none, parted ? stretchStarts(db, words[0]) : null])
   const clauses = words.map((word) => termsOf(word, spellings.get(word) ?? [], similar.get(word) ?? []))
-  const rows = await rankedEntries(db, matchExpression(clauses), types, limit, parting)
+  const rows = await rankedEntries(db, matchExpression(clauses), types, limit, parted ? (starts ?? partCount) : 1, countsKey)
+  await handing
   return rows.map((row) => ({ entityType: row.entity_type, entityId: row.entity_id, personId: row.person_id, field: row.field, snippet: row.snip }))
 }
