@@ -1,9 +1,14 @@
 #include "best_bm25.hpp"
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdint>
-#include <limits>
 #include <cstring>
+#include <limits>
+#include <map>
+#include <mutex>
 #include <optional>
 #include <queue>
 #include <string>
@@ -102,8 +107,84 @@ int countRow(const Fts5ExtensionApi*, Fts5Context*, void* rows) {
   return SQLITE_OK;
 }
 
+using HandedCounts = std::vector<std::optional<sqlite3_int64>>;
+
+/// Phrase counts handed by one query of a search to its other queries, on any connection:
+/// a search ranked in parts counts a common word's rows once, beside the parts, and each
+/// part takes that count instead of building the word's whole list again to count it.
+class CountsHandOff {
+ public:
+  void hand(const std::string& key, HandedCounts counts) {
+    {
+      std::lock_guard lock(mutex_);
+      const auto now = Clock::now();
+      // The parts of a search take its counts within moments; none asks for older ones,
+      // and a few searches at once hand no more than a few counts.
+      std::erase_if(handed_, [&](const auto& entry) { return now - entry.second.at > kKeptFor; });
+      if (handed_.size() >= kMostKept)
+        handed_.erase(std::ranges::min_element(handed_, {}, [](const auto& entry) { return entry.second.at; }));
+      handed_[key] = {std::move(counts), now};
+    }
+    arrived_.notify_all();
+  }
+
+  /// The counts handed under `key`, waited for up to `patience`; nothing when none came.
+  std::optional<HandedCounts> await(const std::string& key, std::chrono::milliseconds patience) {
+    std::unique_lock lock(mutex_);
+    std::optional<HandedCounts> found;
+    arrived_.wait_for(lock, patience, [&] {
+      const auto at = handed_.find(key);
+      if (at != handed_.end()) found = at->second.counts;
+      return found.has_value();
+    });
+    return found;
+  }
+
+ private:
+  using Clock = std::chrono::steady_clock;
+  static constexpr auto kKeptFor = std::chrono::seconds(30);
+  static constexpr std::size_t kMostKept = 64;
+  struct Handed {
+    HandedCounts counts;
+    Clock::time_point at;
+  };
+  std::mutex mutex_;
+  std::condition_variable arrived_;
+  std::map<std::string, Handed> handed_;
+};
+
+CountsHandOff& countsHandOff() {
+  static CountsHandOff handOff;
+  return handOff;
+}
+
+// Counting beside the parts takes about as long as a part's own start; a count that never
+// comes (its query failed or was never sent) leaves each part to count after this wait.
+constexpr auto kCountPatience = std::chrono::milliseconds(2000);
+
+void handCounts(sqlite3_context* context, int count, sqlite3_value** values) {
+  if (count < 1 || sqlite3_value_type(values[0]) != SQLITE_TEXT) {
+    sqlite3_result_error(context, "best_bm25_counts takes a key and the rows of each phrase", -1);
+    return;
+  }
+  HandedCounts counts;
+  for (int phrase = 1; phrase < count; ++phrase) {
+    const int type = sqlite3_value_type(values[phrase]);
+    if (type != SQLITE_INTEGER && type != SQLITE_NULL) {
+      sqlite3_result_error(context, "best_bm25_counts takes a key and the rows of each phrase", -1);
+      return;
+    }
+    if (type == SQLITE_INTEGER)
+      counts.emplace_back(sqlite3_value_int64(values[phrase]));
+    else
+      counts.emplace_back(std::nullopt);
+  }
+  countsHandOff().hand(reinterpret_cast<const char*>(sqlite3_value_text(values[0])), std::move(counts));
+  sqlite3_result_int(context, count - 1);
+}
+
 int startQuery(const Fts5ExtensionApi* api, Fts5Context* fts, std::size_t keep, std::string sizeTable,
-               QueryScores** made) {
+               const std::optional<std::string>& countsKey, QueryScores** made) {
   auto scores = std::make_unique<QueryScores>();
   scores->sizeTable = std::move(sizeTable);
   const int phrases = api->xPhraseCount(fts);
@@ -116,9 +197,16 @@ int startQuery(const Fts5ExtensionApi* api, Fts5Context* fts, std::size_t keep, 
   if (int rc = api->xRowCount(fts, &rows); rc != SQLITE_OK) return rc;
   if (int rc = api->xColumnTotalSize(fts, -1, &tokens); rc != SQLITE_OK) return rc;
   scores->averageLength = static_cast<double>(tokens) / static_cast<double>(rows);
+  HandedCounts handed;
+  if (countsKey)
+    if (auto counts = countsHandOff().await(*countsKey, kCountPatience);
+        counts && counts->size() <= static_cast<std::size_t>(phrases))
+      handed = std::move(*counts);
+  handed.resize(static_cast<std::size_t>(phrases));
   for (int phrase = 0; phrase < phrases; ++phrase) {
-    sqlite3_int64 hits = 0;
-    if (int rc = api->xQueryPhrase(fts, phrase, &hits, countRow); rc != SQLITE_OK) return rc;
+    sqlite3_int64 hits = handed[phrase].value_or(0);
+    if (!handed[phrase])
+      if (int rc = api->xQueryPhrase(fts, phrase, &hits, countRow); rc != SQLITE_OK) return rc;
     // Below zero (a phrase in more than half the rows) bm25 takes a small positive weight.
     double idf = std::log((rows - hits + 0.5) / (hits + 0.5));
     scores->idf[phrase] = idf <= 0.0 ? 1e-6 : idf;
@@ -140,17 +228,22 @@ double scoreOf(const QueryScores& scores, double length) {
 
 void bestBm25(const Fts5ExtensionApi* api, Fts5Context* fts, sqlite3_context* context, int count,
               sqlite3_value** values) {
-  if (count < 1 || count > 2 || sqlite3_value_type(values[0]) != SQLITE_INTEGER || sqlite3_value_int64(values[0]) < 0 ||
-      (count == 2 && sqlite3_value_type(values[1]) != SQLITE_TEXT)) {
-    sqlite3_result_error(context, "best_bm25 takes the table, the number of rows kept and maybe the table's name", -1);
+  if (count < 1 || count > 3 || sqlite3_value_type(values[0]) != SQLITE_INTEGER || sqlite3_value_int64(values[0]) < 0 ||
+      (count >= 2 && sqlite3_value_type(values[1]) != SQLITE_TEXT) ||
+      (count == 3 && sqlite3_value_type(values[2]) != SQLITE_TEXT)) {
+    sqlite3_result_error(
+        context,
+        "best_bm25 takes the table, the number of rows kept, maybe the table's name and a key of handed counts", -1);
     return;
   }
   auto* scores = static_cast<QueryScores*>(api->xGetAuxdata(fts, 0));
   if (scores == nullptr) {
     std::string sizeTable =
-        count == 2 ? reinterpret_cast<const char*>(sqlite3_value_text(values[1])) + std::string("_docsize") : "";
+        count >= 2 ? reinterpret_cast<const char*>(sqlite3_value_text(values[1])) + std::string("_docsize") : "";
+    std::optional<std::string> countsKey;
+    if (count == 3) countsKey = reinterpret_cast<const char*>(sqlite3_value_text(values[2]));
     if (int rc = startQuery(api, fts, static_cast<std::size_t>(sqlite3_value_int64(values[0])), std::move(sizeTable),
-                            &scores);
+                            countsKey, &scores);
         rc != SQLITE_OK)
       return sqlite3_result_error_code(context, rc);
   }
@@ -199,6 +292,9 @@ std::expected<void, std::string> addBestBm25(sqlite3* connection) {
   sqlite3_bind_pointer(raw, 1, static_cast<void*>(&fts), "fts5_api_ptr", nullptr);
   if (sqlite3_step(raw) != SQLITE_ROW || fts == nullptr) return std::unexpected(sqliteError("FTS5 is missing"));
   if (fts->xCreateFunction(fts, kBestBm25Function, nullptr, bestBm25, nullptr) != SQLITE_OK)
+    return std::unexpected(lastError(connection));
+  if (sqlite3_create_function_v2(connection, kHandCountsFunction, -1, SQLITE_UTF8, nullptr, handCounts, nullptr,
+                                 nullptr, nullptr) != SQLITE_OK)
     return std::unexpected(lastError(connection));
   return {};
 }

@@ -14,9 +14,16 @@ namespace verdalin::db {
 /// `best_bm25(table, n, 'name')`, with the table's own name, reads the sizes of the rows
 /// from the table's size records directly, which is quicker than FTS5's way and gives the
 /// same sizes; a name whose records disagree with FTS5's at the first row is not used.
+/// `best_bm25(table, n, 'name', key)` takes the rows of each phrase that `best_bm25_counts`
+/// handed under the key, from any connection, instead of counting them; it waits a moment for
+/// them to come, and counts the phrases none were handed for.
 inline constexpr const char* kBestBm25Function = "best_bm25";
 
-/// Adds `best_bm25` to the connection's FTS5.
+/// `best_bm25_counts(key, rows of phrase 1, rows of phrase 2, …)`: hands those counts to the
+/// queries ranked with that key (NULL: a phrase they count themselves); answers how many.
+inline constexpr const char* kHandCountsFunction = "best_bm25_counts";
+
+/// Adds `best_bm25` to the connection's FTS5, and `best_bm25_counts` to the connection.
 std::expected<void, std::string> addBestBm25(sqlite3* connection);
 
 }  // namespace verdalin::db

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace verdalin::db {
@@ -89,7 +91,8 @@ TEST_F(BestBm25Test, ScoresEveryRowAsBm25UntilTheLimitIsReached) {
   const auto all = rowids("SELECT rowid FROM t WHERE t MATCH ?1", match, 0);
   ASSERT_GT(all.size(), 100u);
   for (const std::string name : {"", ", 't'"}) {
-    const std::string differing = "SELECT rowid FROM t WHERE t MATCH ?1 AND best_bm25(t, ?2" + name + ") IS NOT bm25(t)";
+    const std::string differing =
+        "SELECT rowid FROM t WHERE t MATCH ?1 AND best_bm25(t, ?2" + name + ") IS NOT bm25(t)";
     EXPECT_TRUE(rowids(differing, match, static_cast<int>(all.size())).empty()) << name;
     // Kept fewer than match: the rows beaten before their turn are not scored in full.
     EXPECT_FALSE(rowids(differing, match, 10).empty()) << name;
@@ -107,10 +110,75 @@ TEST_F(BestBm25Test, ScoresTheRowsOfAPartOfTheTableAsTheWholeTableDoes) {
     ASSERT_FALSE(kept.empty()) << part;
     ASSERT_LT(kept.size(), all.size()) << part;
     for (const std::string name : {"", ", 't'"}) {
-      const std::string differing = from + " AND best_bm25(t, ?2" + name + ") IS NOT (SELECT score FROM whole WHERE id = t.rowid)";
+      const std::string differing =
+          from + " AND best_bm25(t, ?2" + name + ") IS NOT (SELECT score FROM whole WHERE id = t.rowid)";
       EXPECT_TRUE(rowids(differing, match, static_cast<int>(kept.size())).empty()) << part << name;
     }
   }
+}
+
+TEST_F(BestBm25Test, TakesThePhraseCountsHandedUnderItsKey) {
+  const std::string match = R"(content : ("jan"* OR "johannes" OR "jantje"))";
+  const auto ranked = rowids("SELECT rowid FROM t WHERE t MATCH ?1 ORDER BY rank LIMIT ?2", match, 30);
+  const std::string counts =
+      R"((SELECT count(*) FROM t WHERE t MATCH 'content : ("jan"*)'), (SELECT count(*) FROM t WHERE t MATCH 'content : "johannes"'), )"
+      R"((SELECT count(*) FROM t WHERE t MATCH 'content : "jantje"'))";
+  struct Handing {
+    std::string key;
+    std::string counts;
+    bool sameAsRank;
+  };
+  const std::vector<Handing> cases = {
+      {"all", counts, true},
+      {"first", R"((SELECT count(*) FROM t WHERE t MATCH 'content : ("jan"*)'))", true},
+      {"none", "NULL, NULL", true},
+      // More counts than the query has phrases: they belong to another query.
+      {"more", counts + ", 5", true},
+      // A count the query takes as it is, right or not.
+      {"wrong", "1", false},
+  };
+  for (const auto& [key, handed, sameAsRank] : cases) {
+    run("SELECT best_bm25_counts('" + key + "', " + handed + ")");
+    const auto found = rowids(
+        "SELECT rowid FROM t WHERE t MATCH ?1 ORDER BY best_bm25(t, ?2, 't', '" + key + "') LIMIT ?2", match, 30);
+    EXPECT_EQ(found == ranked, sameAsRank) << key;
+  }
+}
+
+TEST(BestBm25HandOff, WaitsForTheCountsAnotherConnectionHands) {
+  const auto file =
+      std::filesystem::temp_directory_path() / ("best_bm25_hand_off_" + std::to_string(::getpid()) + ".sqlite");
+  std::filesystem::remove(file);
+  auto counting = openDatabase(file).value();
+  auto ranking = openDatabase(file).value();
+  for (sqlite3* connection : {counting.get(), ranking.get()}) ASSERT_TRUE(addBestBm25(connection));
+  ASSERT_EQ(
+      sqlite3_exec(counting.get(),
+                   "CREATE VIRTUAL TABLE t USING fts5(content); INSERT INTO t VALUES ('jan'), ('jan jan'), ('piet'), "
+                   "('jan piet'), ('klaas'), ('jantje')",
+                   nullptr, nullptr, nullptr),
+      SQLITE_OK);
+  // A count far from the true one moves the rows with fewer matches ahead of the rest.
+  const std::string sql = "SELECT group_concat(rowid) FROM (SELECT rowid FROM t WHERE t MATCH 'jan* OR piet' ORDER BY ";
+  auto first = [&](sqlite3* connection, const std::string& order) {
+    sqlite3_stmt* raw = nullptr;
+    EXPECT_EQ(sqlite3_prepare_v2(connection, (sql + order + " LIMIT 6)").c_str(), -1, &raw, nullptr), SQLITE_OK)
+        << sqlite3_errmsg(connection);
+    StatementHandle statement(raw);
+    EXPECT_EQ(sqlite3_step(raw), SQLITE_ROW) << sqlite3_errmsg(connection);
+    return std::string(reinterpret_cast<const char*>(sqlite3_column_text(raw, 0)));
+  };
+  const std::string own = first(ranking.get(), "best_bm25(t, 6)");
+  std::string handed;
+  std::thread part([&] { handed = first(ranking.get(), "best_bm25(t, 6, 't', 'later')"); });
+  ASSERT_EQ(sqlite3_exec(counting.get(), "SELECT best_bm25_counts('later', 1, 5)", nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  part.join();
+  EXPECT_NE(handed, own);
+  EXPECT_EQ(first(ranking.get(), "bm25(t)"), own);
+  counting.reset();
+  ranking.reset();
+  std::filesystem::remove(file);
 }
 
 TEST_F(BestBm25Test, RefusesAMissingOrNegativeNumberOfRows) {
@@ -120,7 +188,9 @@ TEST_F(BestBm25Test, RefusesAMissingOrNegativeNumberOfRows) {
     ASSERT_EQ(sqlite3_prepare_v2(db.get(), sql.c_str(), -1, &raw, nullptr), SQLITE_OK);
     StatementHandle statement(raw);
     EXPECT_EQ(sqlite3_step(raw), SQLITE_ERROR) << arguments;
-    EXPECT_STREQ(sqlite3_errmsg(db.get()), "best_bm25 takes the table, the number of rows kept and maybe the table's name");
+    EXPECT_STREQ(
+        sqlite3_errmsg(db.get()),
+        "best_bm25 takes the table, the number of rows kept, maybe the table's name and a key of handed counts");
   }
 }
 

@@ -6,7 +6,7 @@ import type { TreeDb } from '@/tree/TreeDb'
 import { insertStatement } from '@/tree/statements'
 import { useEngineTreePerTest } from '@/versions/testing/engineTrees'
 import { fuzzyCandidates } from './queries/fuzzyCandidates'
-import { rankedEntries, searchText, type SearchOptions } from './queries/searchText'
+import { handWordCount, leastSpan, partCount, type Parting, rankedEntries, searchText, type SearchOptions, stretchStarts } from './queries/searchText'
 import { thesaurusForms } from './queries/thesaurusForms'
 import { warmTextSearch } from './queries/warmTextSearch'
 
@@ -173,19 +173,66 @@ describe('ranking', () => {
     ['content : ("jan"*) AND content : ("bakker"* OR "bakk"*)', [], 11],
     ['content : ("jan"* OR "hans")', ['fact'], 29],
     ['content : ("jan"* OR "hans")', ['person', 'fact'], 0],
+    // A word in few entries, whose prefix term's count weighs in every score.
+    ['content : ("klaa"* OR "jantje")', [], 40],
   ])('ranks %j (%j, limit %d) in parts side by side as rank does in one query', async (match, types, limit) => {
     const typeFilter = types.length === 0 ? '' : ` AND entity_type IN (${types.map(() => '?').join(', ')})`
     const ranked = await tree.db.query(
       `SELECT entity_type, entity_id, person_id, field, snippet(search_index, 4, char(1), char(2), '…', 12) AS snip FROM search_index WHERE search_index MATCH ?${typeFilter} ORDER BY rank LIMIT ?`,
       [match, ...types, limit],
     )
-    for (const parts of [1, 2, 3, 4, 7]) expect(await rankedEntries(tree.db, match, types, limit, parts), `${parts} parts`).toEqual(ranked)
+    // By remainders, and by stretches: empty ones, ones that start beyond the last entry or
+    // before the first, and a stretch of one entry.
+    const partings: Parting[] = [1, 2, 3, 4, 7, [40], [10, 45, 46], [1, 1000], [-3], [60, 60, 61, 62]]
+    for (const parting of partings) {
+      expect(await rankedEntries(tree.db, match, types, limit, parting), `parting ${JSON.stringify(parting)}`).toEqual(ranked)
+      // Each match begins with the prefix term of a word, whose count the parts may be handed.
+      const key = `key ${match} ${JSON.stringify(parting)}`
+      await handWordCount(tree.db, key, /"(\w+)"\*/.exec(match)![1])
+      expect(await rankedEntries(tree.db, match, types, limit, parting, key), `parting ${JSON.stringify(parting)}, handed`).toEqual(ranked)
+    }
   })
 
   it('puts the entries where the word weighs most first', async () => {
     const hits = await searchText(tree.db, 'jan', { types: ['fact'] })
     expect(hits.slice(0, 23).map((hit) => hit.snippet)).toEqual(Array(23).fill('bij \u0001Jan\u0002'))
     expect(hits[23].snippet).toBe('bij de molen van \u0001Jan\u0002 Bakker')
+  })
+})
+
+describe('stretches of a parted search', () => {
+  // Places named Dorp, with Sneek at the given places of the list: the index holds the place
+  // names one after another, in the order of the list.
+  async function placesWithSneekAt(count: number, at: readonly number[]): Promise<number[]> {
+    const places = Array.from({ length: count }, (_, i) => insertStatement('places', { id: `pl${i}`, name: at.includes(i) ? 'Sneek' : `Dorp ${i}` }))
+    await tree.db.executeBatch([...places, ...searchIndexRebuildStatements()])
+    const rows = await tree.db.query<{ entry: number }>(`SELECT rowid AS entry FROM search_index WHERE search_index MATCH 'content : "sneek"' ORDER BY rowid`)
+    return rows.map((row) => row.entry)
+  }
+
+  it('cut the span from the first to the last entry of the word itself evenly', async () => {
+    const [first, , last] = await placesWithSneekAt(leastSpan + 10, [0, 7, leastSpan + 4])
+    expect(last - first).toBe(leastSpan + 4)
+    const starts = await stretchStarts(tree.db, 'sneek')
+    expect(starts).toHaveLength(partCount - 1)
+    const steps = [first, ...starts!, last].slice(1).map((start, at) => start - [first, ...starts!][at])
+    for (const step of steps) expect(Math.abs(step - (last - first) / partCount)).toBeLessThanOrEqual(1)
+  })
+
+  it.each([
+    ['a span of the least length', leastSpan, true],
+    ['a span one shorter', leastSpan - 1, false],
+  ])('are made for %s: %d', async (_, span, made) => {
+    const [first, last] = await placesWithSneekAt(span + 2, [1, span + 1])
+    expect(last - first).toBe(span)
+    expect((await stretchStarts(tree.db, 'sneek')) !== null).toBe(made)
+  })
+
+  it('are not made for a word found once or not at all, nor from longer words it begins', async () => {
+    await placesWithSneekAt(leastSpan + 10, [3])
+    expect(await stretchStarts(tree.db, 'sneek')).toBeNull()
+    expect(await stretchStarts(tree.db, 'dorp')).not.toBeNull()
+    expect(await stretchStarts(tree.db, 'dor')).toBeNull()
   })
 })
 

@@ -3,8 +3,9 @@
 // similar names of the tree; every word must match in the same entry.
 import type { SqlValue } from '@/tree/sql'
 import type { TreeDb } from '@/tree/TreeDb'
+import { uuidV7 } from '@/tree/uuid'
 import { dutchStem } from '../dutchStem'
-import { matchExpression, type SearchTerm } from '../matchExpression'
+import { matchExpression, type SearchTerm, wordClause } from '../matchExpression'
 import { searchTokens } from '../searchTokens'
 import { fuzzyCandidates, type VocabularySource } from './fuzzyCandidates'
 import { thesaurusForms } from './thesaurusForms'
@@ -52,12 +53,20 @@ interface PartRow extends HitRow {
 }
 
 /**
- * The best `limit` entries matching `match`, best first, ranked in `parts` parts of the index
- * side by side: the entries whose rowid leaves each remainder by `parts`. Each part keeps its own
- * best `limit`; FTS5 ranks with figures of the whole index (rows, sizes and each phrase's rows), so
- * a part scores an entry as a single query would, and equal scores fall in rowid order as under rank.
+ * How the entries of a search are shared out among parts ranked side by side: a count of parts,
+ * each taking the entries whose rowid leaves its remainder by that count (1: one query), or the
+ * rowids where the stretches after the first begin, each part taking one stretch of the index.
  */
-export async function rankedEntries(db: Pick<TreeDb, 'query'>, match: string, types: readonly string[], limit: number, parts: number): Promise<HitRow[]> {
+export type Parting = number | readonly number[]
+
+/**
+ * The best `limit` entries matching `match`, best first, ranked in parts of the index side by side.
+ * Each part keeps its own best `limit`; FTS5 ranks with figures of the whole index (rows, sizes and
+ * each phrase's rows), so a part scores an entry as a single query would, and equal scores fall in
+ * rowid order as under rank. With `countsKey` the parts take the count of the first term that
+ * `handWordCount` hands under that key.
+ */
+export async function rankedEntries(db: Pick<TreeDb, 'query'>, match: string, types: readonly string[], limit: number, parting: Parting, countsKey?: string): Promise<HitRow[]> {
   const columns = `entity_type, entity_id, person_id, field, snippet(search_index, 4, char(1), char(2), '…', ${snippetTokens}) AS snip`
   const typeFilter = types.length === 0 ? '' : ` AND entity_type IN (${types.map(() => '?').join(', ')})`
   // best_bm25 (the back end's) orders as rank, FTS5's bm25, does, ties in index order, but
@@ -65,11 +74,22 @@ export async function rankedEntries(db: Pick<TreeDb, 'query'>, match: string, ty
   // word matches a great many entries, and rank reads every one's size and sorts them all.
   // Given the table's name it reads those sizes from the index's size records itself.
   const best = `best_bm25(search_index, ?, 'search_index')`
-  if (parts <= 1) return db.query<HitRow>(`SELECT ${columns} FROM search_index WHERE search_index MATCH ?${typeFilter} ORDER BY ${best} LIMIT ?`, [match, ...types, limit, limit])
-  // Remainders rather than rowid ranges: a word's entries crowd in a few stretches of the
-  // index (its names, or its places), which every part then shares alike.
-  const partSql = `SELECT rowid AS entry, ${best} AS score, ${columns} FROM search_index WHERE search_index MATCH ?${typeFilter} AND rowid % ? = ? ORDER BY score LIMIT ?`
-  const ranked = await Promise.all(Array.from({ length: parts }, (_, part) => db.query<PartRow>(partSql, [limit, match, ...types, parts, part, limit])))
+  if (parting === 1 || (typeof parting !== 'number' && parting.length === 0)) {
+    return db.query<HitRow>(`SELECT ${columns} FROM search_index WHERE search_index MATCH ?${typeFilter} ORDER BY ${best} LIMIT ?`, [match, ...types, limit, limit])
+  }
+  // With a key, each part takes the counts handed under it (handWordCount) instead of counting.
+  const partBest = countsKey === undefined ? best : `best_bm25(search_index, ?, 'search_index', ?)`
+  const partSql = (part: string) => `SELECT rowid AS entry, ${partBest} AS score, ${columns} FROM search_index WHERE search_index MATCH ?${typeFilter}${part} ORDER BY score LIMIT ?`
+  const queries: [sql: string, part: SqlValue[]][] =
+    typeof parting === 'number'
+      ? Array.from({ length: parting }, (_, part) => [partSql(' AND rowid % ? = ?'), [parting, part]])
+      : // FTS5 seeks its lists to a stretch's first rowid and stops after its last, so a part walks only its own entries.
+        [
+          [partSql(' AND rowid < ?'), [parting[0]]],
+          ...parting.slice(1).map((start, at): [string, SqlValue[]] => [partSql(' AND rowid >= ? AND rowid < ?'), [parting[at], start]]),
+          [partSql(' AND rowid >= ?'), [parting[parting.length - 1]]],
+        ]
+  const ranked = await Promise.all(queries.map(([sql, part]) => db.query<PartRow>(sql, [limit, ...(countsKey === undefined ? [] : [countsKey]), match, ...types, ...part, limit])))
   return ranked
     .flat()
     .sort((a, b) => a.score - b.score || a.entry - b.entry)
@@ -78,12 +98,31 @@ export async function rankedEntries(db: Pick<TreeDb, 'query'>, match: string, ty
 }
 
 /**
- * How many parts a search of `words` is ranked in: more than one only for one word on a large index.
- * Each part walks the words' whole lists of entries and shares out only the scoring; the entries
- * that hold every one of several words are few, while one word's entries are all scored.
+ * Counts the entries of the typed word's prefix term, the first term of its search, and hands the
+ * count to the parts of that search under `key`. Every part would count it first, building the
+ * list of every word it begins, as its own query has just done; counted once beside them, from the
+ * moment the word is known, the count is ready about when the parts are.
  */
-async function partsOf(db: Pick<TreeDb, 'query'>, words: readonly string[]): Promise<number> {
-  return words.length === 1 && (await rankedInParts(db)) ? partCount : 1
+export function handWordCount(db: Pick<TreeDb, 'query'>, key: string, word: string): Promise<unknown> {
+  return db.query('SELECT best_bm25_counts(?, (SELECT count(*) FROM search_index WHERE search_index MATCH ?)) AS handed', [key, wordClause([{ text: word, prefix: true }])])
+}
+
+/** Below this many rowids between a word's first and last entry, its stretches would say little of where its other terms lie. */
+export const leastSpan = 4096
+
+/**
+ * Where the stretches of a parted search of `word` begin: the span from the first to the last entry
+ * holding the word itself, cut evenly. Its entries lie where its longer words and spellings do
+ * (names among names, places among places), and the ends of one word's list are found at once,
+ * where the list of all words it begins is built whole first. Nothing when the span is too short;
+ * then the parts share the entries by remainders.
+ */
+export async function stretchStarts(db: Pick<TreeDb, 'query'>, word: string): Promise<number[] | null> {
+  const end = (order: string) => `(SELECT rowid FROM search_index WHERE search_index MATCH ?1 ORDER BY rowid ${order} LIMIT 1)`
+  const [span] = await db.query<{ first: number | null; last: number | null }>(`SELECT ${end('ASC')} AS first, ${end('DESC')} AS last`, [wordClause([{ text: word, prefix: false }])])
+  if (span?.first == null || span.last == null || span.last - span.first < leastSpan) return null
+  const { first, last } = span
+  return Array.from({ length: partCount - 1 }, (_, at) => first + Math.round(((last - first) * (at + 1)) / partCount))
 }
 
 // Asked once for each open tree: it only chooses how to rank, never what is found, so an
@@ -121,8 +160,15 @@ export async function searchText(db: Pick<TreeDb, 'query'>, text: string, option
   const words = searchTokens(text)
   if (words.length === 0) return []
   const none = new Map<string, string[]>()
-  const [spellings, similar, parts] = await Promise.all([useThesaurus ? thesaurusForms(db, words) : none, useFuzzy ? fuzzyCandidates(db, words, nameVocabulary) : none, partsOf(db, words)])
+  // In parts only for one word on a large index: each part walks the lists of its own entries and
+  // scores them; the entries that hold every one of several words are few, one word's are all scored.
+  const parted = words.length === 1 && (await rankedInParts(db))
+  const countsKey = parted ? uuidV7() : undefined
+  // A failed count leaves each part to count for itself.
+  const handing = countsKey === undefined ? undefined : handWordCount(db, countsKey, words[0]).catch(() => undefined)
+  const [spellings, similar, starts] = await Promise.all([useThesaurus ? thesaurusForms(db, words) : none, useFuzzy ? fuzzyCandidates(db, words, nameVocabulary) : none, parted ? stretchStarts(db, words[0]) : null])
   const clauses = words.map((word) => termsOf(word, spellings.get(word) ?? [], similar.get(word) ?? []))
-  const rows = await rankedEntries(db, matchExpression(clauses), types, limit, parts)
+  const rows = await rankedEntries(db, matchExpression(clauses), types, limit, parted ? (starts ?? partCount) : 1, countsKey)
+  await handing
   return rows.map((row) => ({ entityType: row.entity_type, entityId: row.entity_id, personId: row.person_id, field: row.field, snippet: row.snip }))
 }
