@@ -80,6 +80,11 @@ export function hoverAt(window: string, x: number, y: number): void {
   run('xdotool', ['mousemove', '--window', window, String(Math.round(x)), String(Math.round(y))])
 }
 
+/** Gives the window the keyboard focus, as typing does: the web view shows a field's focus ring and caret only in a focused window. */
+export function focusWindow(window: string): void {
+  run('xdotool', ['windowfocus', '--sync', window])
+}
+
 export function pressKeys(window: string, keys: string): void {
   run('xdotool', ['windowfocus', '--sync', window, 'key', '--clearmodifiers', keys])
 }

@@ -8,12 +8,12 @@ import { createTreeFromStart } from '../e2e/support/newTree'
 import { person, seedTree } from '../e2e/support/treeData'
 import * as x11 from '../support/x11'
 import { switchAiOnForUser } from './support/aiForUser'
-import { centreOf, desktopSession } from './support/desktopSession'
+import { boxOf, centreOf, desktopSession } from './support/desktopSession'
 import { reopenFromRecentList } from './support/recentTree'
 import { openQueryMode } from './support/searchPanel'
 import { inServedPage } from './support/servePage'
 
-const { home, startWindow, stopWindow, openRecentTree, settled, untilChangedFrom, keepOnFailure } = desktopSession()
+const { home, startWindow, stopWindow, openRecentTree, settled, untilChangedFrom, clickIntoField, keepOnFailure } = desktopSession()
 
 async function prepare() {
   return inServedPage(home, async ({ page, backend }) => {
@@ -27,7 +27,7 @@ async function prepare() {
     })
     const recent = await reopenFromRecentList(page, 'Familie Bakker')
     const { panel, mode } = await openQueryMode(page)
-    const sentence = await centreOf(panel.getByRole('textbox', { name: 'Zoeken in gewone taal' }))
+    const sentence = await boxOf(panel.getByRole('textbox', { name: 'Zoeken in gewone taal' }))
     const translate = await centreOf(panel.getByRole('button', { name: 'Vertaal naar zoekopdracht' }))
     return { recent, mode, sentence, translate }
   })
@@ -47,7 +47,7 @@ describe('the payload preview in the desktop window', () => {
     const panel = await untilChangedFrom(main, opened, 'search-panel')
     x11.clickAt(main, at.mode.x, at.mode.y)
     const queryMode = await untilChangedFrom(main, panel, 'query-mode')
-    x11.clickAt(main, at.sentence.x, at.sentence.y)
+    await clickIntoField(main, at.sentence, 'sentence-focused')
     x11.typeText(main, 'alle vrouwen die voor hun twintigste in Friesland trouwden')
     x11.clickAt(main, at.translate.x, at.translate.y)
     const preview = await untilChangedFrom(main, queryMode, 'ai-preview')

@@ -10,7 +10,7 @@ import { createTreeFromStart } from '../e2e/support/newTree'
 import { person, seedTree } from '../e2e/support/treeData'
 import * as x11 from '../support/x11'
 import { switchAiOnForUser } from './support/aiForUser'
-import { centreOf, desktopSession } from './support/desktopSession'
+import { boxOf, centreOf, desktopSession } from './support/desktopSession'
 import { reopenFromRecentList } from './support/recentTree'
 import { inServedPage } from './support/servePage'
 import { chooseFromMenuByTyping } from './support/windowMenu'
@@ -39,7 +39,7 @@ async function prepare(prefs: Record<string, unknown>) {
     const menuPoint = await centreOf(menu)
     await menu.click()
     await page.getByRole('menuitem', { name: 'Assistent', exact: true }).click()
-    const input = await centreOf(page.getByTestId('assistant-input'))
+    const input = await boxOf(page.getByTestId('assistant-input'))
     const send = await centreOf(page.getByTestId('assistant-send'))
     return { recent, menu: menuPoint, input, send }
   })

@@ -1,16 +1,18 @@
 // Ending the desktop program while a field still holds an edit: the window's close
 // button and SIGTERM (the desktop session ending) both let the page write the edit to
 // the tree file before the process ends with code 0. Where to click is measured in
-// Chromium on the same page at the window's size.
+// Chromium on the same page at the window's size. Each case stops its window at its end,
+// so a failed one leaves none for the next.
 import { execFileSync } from 'node:child_process'
 import { join } from 'node:path'
-import { beforeAll, describe, expect, it } from 'vitest'
+import { afterEach, beforeAll, describe, expect, it } from 'vitest'
 import { createTreeFromStart } from '../e2e/support/newTree'
 import { seedTree, source } from '../e2e/support/treeData'
 import * as x11 from '../support/x11'
-import { centreOf, environmentFor, pause, desktopSession } from './support/desktopSession'
+import { boxOf, centreOf, environmentFor, desktopSession } from './support/desktopSession'
 import { reopenFromRecentList } from './support/recentTree'
 import { inServedPage } from './support/servePage'
+import { chooseFromMenuByTyping, openFromWindowMenu } from './support/windowMenu'
 
 const desktop = desktopSession()
 const treeName = 'Familie Bronsma'
@@ -22,18 +24,13 @@ async function prepare() {
     await createTreeFromStart(page, backend, join(desktop.home, 'Documents'), treeName)
     await seedTree(page, [source('s1', 'Doopboek Dokkum')])
     const recent = await reopenFromRecentList(page, treeName)
-    const windowMenuButton = page.getByRole('button', { name: 'Venster', exact: true })
-    const windowMenu = await centreOf(windowMenuButton)
-    await windowMenuButton.click()
-    const sourcesItem = page.getByRole('menuitem', { name: 'Bronnen', exact: true })
-    const sources = await centreOf(sourcesItem)
-    await sourcesItem.click()
+    const [windowMenu] = await openFromWindowMenu(page, 'Bronnen')
     const row = page.getByRole('list', { name: 'Bronnen' }).getByText('Doopboek Dokkum')
     const sourceRow = await centreOf(row)
     await row.click()
-    const author = await centreOf(page.getByLabel('Auteur', { exact: true }))
-    const publisher = await centreOf(page.getByLabel('Uitgever', { exact: true }))
-    return { recent, windowMenu, sources, sourceRow, fields: { author, publisher } }
+    const author = await boxOf(page.getByLabel('Auteur', { exact: true }))
+    const publisher = await boxOf(page.getByLabel('Uitgever', { exact: true }))
+    return { recent, windowMenu, sourceRow, fields: { author, publisher } }
   })
 }
 
@@ -45,6 +42,7 @@ describe('ending the desktop program with an edit still in its field', () => {
   beforeAll(async () => {
     at = await prepare()
   }, 180_000)
+  afterEach(() => desktop.stopWindow())
 
   /** Starts the program from a copy of the prepared home, opens the source and types into one field, leaving it focused. */
   async function typeIntoSource(run: string, field: keyof typeof at.fields, text: string) {
@@ -52,22 +50,13 @@ describe('ending the desktop program with an edit still in its field', () => {
     const start = await desktop.settled(main, `${run}-start`)
     x11.clickAt(main, at.recent.x, at.recent.y)
     const opened = await desktop.untilChangedFrom(main, start, `${run}-tree-open`)
-    x11.clickAt(main, at.windowMenu.x, at.windowMenu.y)
-    await pause(500)
-    x11.clickAt(main, at.sources.x, at.sources.y)
-    const list = await desktop.untilChangedFrom(main, opened, `${run}-sources`)
+    const list = await chooseFromMenuByTyping(desktop, main, at.windowMenu, 'Bronnen', opened, `${run}-sources`)
     x11.clickAt(main, at.sourceRow.x, at.sourceRow.y)
     await desktop.untilChangedFrom(main, list, `${run}-source`)
-    x11.clickAt(main, at.fields[field].x, at.fields[field].y)
-    // The focus ring shows first: the typed text is what changes beyond it.
-    await pause(1500)
-    const focused = desktop.shoot(main, `${run}-focused`)
+    const focused = await desktop.clickIntoField(main, at.fields[field], `${run}-focused`)
     x11.typeText(main, text)
-    // The caret blinks, so the window never holds still: wait for the text to show instead.
-    await expect
-      .poll(() => x11.difference(focused, desktop.shoot(main, `${run}-typed`)), { timeout: 30_000, interval: 500 })
-      .toBeGreaterThan(0.01)
-    await pause(1000)
+    // Settled, the field shows all the typed text: the window has held still for two seconds since.
+    await desktop.untilChangedFrom(main, focused, `${run}-typed`, at.fields[field])
     // Nothing has reached the tree file yet: the field commits when it is left.
     expect(sourceField(field)).toBe('')
     return main

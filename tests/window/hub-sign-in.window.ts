@@ -8,13 +8,13 @@ import { createHubTree, linkOpenTree, signInToStandInHub } from '../e2e/support/
 import { createTreeFromStart } from '../e2e/support/newTree'
 import { callBackend } from '../e2e/support/page'
 import * as x11 from '../support/x11'
-import { centreOf, desktopSession } from './support/desktopSession'
+import { boxOf, centreOf, desktopSession } from './support/desktopSession'
 import { reopenFromRecentList } from './support/recentTree'
 import { inServedPage } from './support/servePage'
 import { clickThrough } from './support/windowMenu'
 import { syncStatus, useStandInHub } from './support/windowHub'
 
-const { home, openRecentTree, untilChangedFrom, keepOnFailure } = desktopSession()
+const { home, openRecentTree, untilChangedFrom, clickIntoField, keepOnFailure } = desktopSession()
 
 const hub = useStandInHub()
 
@@ -45,8 +45,8 @@ async function prepare() {
     const signInAgain = await centreOf(again)
     await again.click()
     const dialog = page.getByTestId('link-dialog')
-    const username = await centreOf(dialog.getByLabel('Gebruikersnaam'))
-    const password = await centreOf(dialog.getByLabel('Wachtwoord'))
+    const username = await boxOf(dialog.getByLabel('Gebruikersnaam'))
+    const password = await boxOf(dialog.getByLabel('Wachtwoord'))
     const submit = await centreOf(dialog.getByRole('button', { name: 'Aanmelden', exact: true }).last())
     await page.keyboard.press('Escape')
     return { recent, statusPoint, signInAgain, username, password, submit }
@@ -61,9 +61,9 @@ describe('signing in to a hub in the desktop window', () => {
     const { main, opened } = await openRecentTree(at.recent)
     await clickThrough(main, [at.statusPoint, at.signInAgain])
     const dialog = await untilChangedFrom(main, opened, 'hub-sign-in-dialog')
-    await clickThrough(main, [at.username])
+    await clickIntoField(main, at.username, 'username-focused')
     x11.typeText(main, 'ann')
-    await clickThrough(main, [at.password])
+    await clickIntoField(main, at.password, 'password-focused')
     x11.typeText(main, 'pw-ann')
     await clickThrough(main, [at.submit])
     await untilChangedFrom(main, dialog, 'hub-signed-in')

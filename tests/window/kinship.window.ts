@@ -7,7 +7,7 @@ import { describe, it } from 'vitest'
 import { createTreeFromStart } from '../e2e/support/newTree'
 import { parentLink, seedTree, sexedPerson, type Statement } from '../e2e/support/treeData'
 import * as x11 from '../support/x11'
-import { centreOf, desktopSession, type Point } from './support/desktopSession'
+import { boxOf, centreOf, desktopSession, type Point } from './support/desktopSession'
 import { reopenFromRecentList } from './support/recentTree'
 import { inServedPage } from './support/servePage'
 import { chooseFromMenuByTyping } from './support/windowMenu'
@@ -31,7 +31,7 @@ const seed: Statement[] = [
 ]
 
 /** Makes the tree in serve mode and measures the Tools menu, the second person's field and the show button. */
-async function prepare(): Promise<Record<string, Point>> {
+async function prepare() {
   return inServedPage(session.home, async ({ page, backend }) => {
     await createTreeFromStart(page, backend, join(session.home, 'Documents'), 'Familie Hoekstra')
     await page.locator('.dockview-theme-verdalin').waitFor()
@@ -43,11 +43,11 @@ async function prepare(): Promise<Record<string, Point>> {
     await page.getByRole('menuitem', { name: 'Verwantschap', exact: true }).click()
     const panel = page.getByTestId('kinship-panel')
     const field = panel.getByRole('combobox', { name: 'Tweede persoon zoeken…' })
-    points.to = await centreOf(field)
+    const to = await boxOf(field)
     await field.fill('Gerrit')
     await page.getByRole('option', { name: /Gerrit Hoekstra/ }).click()
     points.show = await centreOf(panel.getByTestId('kinship-show'))
-    return points
+    return Object.assign(points, { to })
   })
 }
 
@@ -57,7 +57,7 @@ describe('the kinship panel in the desktop window', () => {
     session.keepOnFailure()
     const { main, opened } = await session.openRecentTree(at.recent)
     const panel = await chooseFromMenuByTyping(session, main, at.tools, 'Verwantschap', opened, 'kinship')
-    x11.clickAt(main, at.to.x, at.to.y)
+    await session.clickIntoField(main, at.to, 'kinship-to-focused')
     x11.typeText(main, 'Gerrit')
     const suggested = await session.untilChangedFrom(main, panel, 'kinship-suggestion')
     x11.pressKeys(main, 'Return')

@@ -12,12 +12,12 @@ import { CORPORA } from '../../frontend/exchange/testing/corpora'
 import { messages } from '../../frontend/i18n/messages'
 import { queueDialogAnswers } from '../e2e/support/page'
 import * as x11 from '../support/x11'
-import { centreOf, desktopSession, environmentFor, pause, type Point } from './support/desktopSession'
+import { boxOf, centreOf, desktopSession, environmentFor, type Point } from './support/desktopSession'
 import { reopenFromRecentList } from './support/recentTree'
 import { inServedPage } from './support/servePage'
 
 const session = desktopSession()
-const { home, copyOfHome, openRecentTree, untilChangedFrom, keepOnFailure, stopWindow } = session
+const { home, copyOfHome, openRecentTree, untilChangedFrom, clickIntoField, keepOnFailure, stopWindow } = session
 const corpusFile = '5.5.1 sample 3.ged'
 const treeName = '5.5.1 sample 3'
 const tabs = ['person', 'sources', 'media', 'notes', 'misc'] as const
@@ -76,7 +76,7 @@ async function prepare() {
     await importCorpus(page, backend)
     const recent = await reopenFromRecentList(page, treeName)
     await page.locator('[data-testid=person-rows] [data-person-id]').first().waitFor()
-    const filter = await centreOf(page.getByTestId('person-filter'))
+    const filter = await boxOf(page.getByTestId('person-filter'))
     const baptisedRow = await choose(page, baptised)
     const picturedRow = await choose(page, pictured)
     await page.keyboard.press('Control+,')
@@ -133,10 +133,11 @@ async function walk(language: Language): Promise<void> {
   let shown = opened.shown
   try {
     const filterTo = async (text: string, row: Point, name: string) => {
-      x11.clickAt(main, at.filter.x, at.filter.y)
+      const focused = await clickIntoField(main, at.filter, named(`${name}-filter-focused`))
       x11.pressKeys(main, 'ctrl+a')
       x11.typeText(main, text)
-      await pause(600)
+      // The row is clicked once the list shows only the filtered persons.
+      await untilChangedFrom(main, focused, named(`${name}-filtered`))
       x11.clickAt(main, row.x, row.y)
       shown = await untilChangedFrom(main, shown, named(name))
     }

@@ -8,7 +8,7 @@ import { describe, it } from 'vitest'
 import { createTreeFromStart } from '../e2e/support/newTree'
 import { person, place, seedTree, type Statement } from '../e2e/support/treeData'
 import * as x11 from '../support/x11'
-import { centreOf, desktopSession, type Point } from './support/desktopSession'
+import { boxOf, centreOf, desktopSession, type Point } from './support/desktopSession'
 import { reopenFromRecentList } from './support/recentTree'
 import { inServedPage } from './support/servePage'
 import { chooseFromMenuByTyping } from './support/windowMenu'
@@ -26,7 +26,7 @@ const seed: Statement[] = [
 ]
 
 /** Makes the tree in serve mode and measures the menus and the maintenance panel's find field. */
-async function prepare(): Promise<Record<string, Point>> {
+async function prepare() {
   return inServedPage(session.home, async ({ page, backend }) => {
     await createTreeFromStart(page, backend, join(session.home, 'Documents'), 'Familie Dijk')
     await page.locator('.dockview-theme-verdalin').waitFor()
@@ -37,11 +37,11 @@ async function prepare(): Promise<Record<string, Point>> {
     points.window = await centreOf(page.getByRole('button', { name: 'Venster', exact: true }))
     await tools.click()
     await page.getByRole('menuitem', { name: 'Onderhoud', exact: true }).click()
-    points.find = await centreOf(page.locator('[data-panel=maintenance]').getByRole('textbox', { name: 'Zoeken naar' }))
+    const find = await boxOf(page.locator('[data-panel=maintenance]').getByRole('textbox', { name: 'Zoeken naar' }))
     await page.getByRole('button', { name: 'Venster', exact: true }).click()
     await page.getByRole('menuitem', { name: 'Groepen', exact: true }).click()
     points.group = await centreOf(page.locator('[data-panel=groups]').getByRole('button', { name: /Vrouwen/ }))
-    return points
+    return Object.assign(points, { find })
   })
 }
 
@@ -51,7 +51,7 @@ describe('tidying panels in the desktop window', () => {
     session.keepOnFailure()
     const { main, opened } = await session.openRecentTree(at.recent)
     const maintenance = await chooseFromMenuByTyping(session, main, at.tools, 'Onderhoud', opened, 'maintenance')
-    x11.clickAt(main, at.find.x, at.find.y)
+    await session.clickIntoField(main, at.find, 'maintenance-find-focused')
     x11.typeText(main, 'ij')
     const preview = await session.untilChangedFrom(main, maintenance, 'maintenance-preview')
     const groups = await chooseFromMenuByTyping(session, main, at.window, 'Groepen', preview, 'groups')

@@ -7,12 +7,12 @@ import { describe, it } from 'vitest'
 import { createTreeFromStart } from '../e2e/support/newTree'
 import { person, place, seedTree, type Statement } from '../e2e/support/treeData'
 import * as x11 from '../support/x11'
-import { centreOf, desktopSession, pause } from './support/desktopSession'
+import { boxOf, centreOf, desktopSession } from './support/desktopSession'
 import { reopenFromRecentList } from './support/recentTree'
 import { inServedPage } from './support/servePage'
 
 const session = desktopSession()
-const { home, openRecentTree, untilChangedFrom, keepOnFailure } = session
+const { home, openRecentTree, untilChangedFrom, clickIntoField, keepOnFailure } = session
 
 const givenNames = ['Jan', 'Sjoerd', 'Anna', 'Trijntje', 'Douwe', 'Wytske']
 const surnames = ['Bosma', 'Hoekstra', 'Jansen', 'Zijlstra']
@@ -34,12 +34,12 @@ async function prepare() {
     const points = { recent: await reopenFromRecentList(page, 'Familie Hoekstra') }
     const filter = page.getByTestId('person-filter')
     await page.locator('[data-testid=person-rows] [data-person-id]').first().waitFor()
-    const filterPoint = await centreOf(filter)
+    const filterBox = await boxOf(filter)
     await filter.fill('jan')
     const third = page.locator('[data-testid=person-rows] [aria-rowindex="3"][data-person-id]')
     const rowPoint = await centreOf(third)
     const columns = page.getByRole('button', { name: 'Kolommen' })
-    return { ...points, filter: filterPoint, row: rowPoint, columns: await centreOf(columns) }
+    return { ...points, filter: filterBox, row: rowPoint, columns: await centreOf(columns) }
   })
 }
 
@@ -48,8 +48,7 @@ describe('the person list in the desktop window', () => {
     keepOnFailure()
     const at = await prepare()
     const { main, opened } = await openRecentTree(at.recent)
-    x11.clickAt(main, at.filter.x, at.filter.y)
-    await pause(300)
+    await clickIntoField(main, at.filter, 'person-filter-focused')
     x11.typeText(main, 'jan')
     const filtered = await untilChangedFrom(main, opened, 'person-list-filtered')
     x11.clickAt(main, at.row.x, at.row.y)

@@ -7,12 +7,12 @@ import { describe, expect, it } from 'vitest'
 import { createTreeFromStart } from '../e2e/support/newTree'
 import { person, seedTree } from '../e2e/support/treeData'
 import * as x11 from '../support/x11'
-import { centreOf, desktopSession } from './support/desktopSession'
+import { boxOf, centreOf, desktopSession } from './support/desktopSession'
 import { reopenFromRecentList } from './support/recentTree'
 import { openQueryMode } from './support/searchPanel'
 import { inServedPage } from './support/servePage'
 
-const { home, openRecentTree, untilChangedFrom, keepOnFailure } = desktopSession()
+const { home, openRecentTree, untilChangedFrom, clickIntoField, keepOnFailure } = desktopSession()
 
 /** A tree of a few persons; the points of its recent entry and of the builder's controls. */
 async function prepare() {
@@ -25,7 +25,7 @@ async function prepare() {
     const addButton = panel.getByRole('button', { name: 'Voorwaarde toevoegen' })
     const add = await centreOf(addButton)
     await addButton.click()
-    const value = await centreOf(panel.locator('[data-query-condition]').getByLabel('Waarde', { exact: true }))
+    const value = await boxOf(panel.locator('[data-query-condition]').getByLabel('Waarde', { exact: true }))
     const run = await centreOf(panel.getByRole('button', { name: 'Zoeken', exact: true }))
     return { recent, mode, add, value, run }
   })
@@ -42,7 +42,7 @@ describe('the query builder in the desktop window', () => {
     const queryMode = await untilChangedFrom(main, panel, 'query-mode')
     x11.clickAt(main, at.add.x, at.add.y)
     const condition = await untilChangedFrom(main, queryMode, 'condition-added')
-    x11.clickAt(main, at.value.x, at.value.y)
+    await clickIntoField(main, at.value, 'condition-value-focused')
     x11.typeText(main, 'Visser')
     x11.clickAt(main, at.run.x, at.run.y)
     const found = await untilChangedFrom(main, condition, 'query-run')

@@ -8,7 +8,7 @@ import { searchIndexRebuildStatements } from '@/search/searchIndexStatements'
 import { createTreeFromStart } from '../e2e/support/newTree'
 import { fact, person, place, seedTree, source } from '../e2e/support/treeData'
 import * as x11 from '../support/x11'
-import { centreOf, desktopSession, pause, type Point } from './support/desktopSession'
+import { centreOf, desktopSession, type Point } from './support/desktopSession'
 import { reopenFromRecentList } from './support/recentTree'
 import { inServedPage } from './support/servePage'
 
@@ -42,7 +42,7 @@ describe('the search panel in the desktop window', () => {
     const menu = await untilChangedFrom(main, opened, 'edit-menu')
     x11.typeText(main, 'Zoeken')
     x11.pressKeys(main, 'Return')
-    await pause(3000)
+    await untilChangedFrom(main, menu, 'search-panel')
     // The cursor is in the field: typing goes straight into the search. Tab then takes the
     // blinking cursor out of the field, so the window can settle.
     x11.typeText(main, 'jansen')

@@ -23,10 +23,16 @@ export interface Point {
   y: number
 }
 
-export async function centreOf(locator: Locator): Promise<Point> {
+export async function boxOf(locator: Locator): Promise<x11.Area> {
   const box = await locator.boundingBox()
   if (!box) throw new Error('nothing to click there')
-  return { x: box.x + box.width / 2, y: box.y + box.height / 2 }
+  return box
+}
+
+export const centre = (box: x11.Area): Point => ({ x: box.x + box.width / 2, y: box.y + box.height / 2 })
+
+export async function centreOf(locator: Locator): Promise<Point> {
+  return centre(await boxOf(locator))
 }
 
 export const pause = (ms: number) => new Promise((resolve) => setTimeout(resolve, ms))
@@ -145,28 +151,38 @@ export function desktopSession() {
     return earlier
   }
 
-  /** Waits until the window, settled, looks different from an earlier screenshot. */
-  async function untilChangedFrom(window: string, earlier: string, name: string): Promise<string> {
+  /** Waits until the window, settled, looks different from an earlier screenshot, or in `area` alone when given. */
+  async function untilChangedFrom(window: string, earlier: string, name: string, area?: x11.Area): Promise<string> {
     for (let tries = 0; tries < 20; tries++) {
       const latest = await settled(window, name)
-      if (x11.difference(earlier, latest) > 0.01) return latest
+      if (x11.difference(earlier, latest, area) > 0.01) return latest
       await pause(500)
     }
     throw new Error(`the window did not change: ${name}`)
   }
 
   /**
-   * Clicks into a text field and waits until its focus ring and caret show; gives the settled look.
-   * The web view hands the page a click only once the pointer's earlier moves have been answered,
-   * while keys go at once: on a busy machine keys typed straight after the click reach whatever
-   * held the focus before.
+   * Clicks into a text field, `field` its box as measured in Chromium, and waits until it shows its focus
+   * (ring and caret); gives the settled look. The web view hands the page a click only once the pointer's
+   * earlier moves have been answered, while keys go at once: on a busy machine keys typed straight after
+   * the click reach whatever held the focus before. The window gets the keyboard focus first, as typing
+   * would give it: an unfocused web view shows neither ring nor caret. The field also changes under the
+   * passing pointer, so a change counts only once it holds in the settled look, the pointer gone to the
+   * screen's corner.
    */
-  async function clickIntoField(window: string, at: Point, name: string): Promise<string> {
-    const around = { x: Math.round(at.x) - 100, y: Math.round(at.y) - 40, width: 200, height: 80 }
-    const before = shoot(window, `${name}-before`)
-    x11.clickAt(window, at.x, at.y)
-    await expect.poll(() => x11.difference(before, shoot(window, name), around), { timeout: 15_000, interval: 300 }).toBeGreaterThan(0.01)
-    return settled(window, name)
+  async function clickIntoField(window: string, field: x11.Area, name: string): Promise<string> {
+    // The ring lies outside the box, and the web view's layout can stand a pixel or two off Chromium's.
+    const around = { x: Math.round(field.x) - 6, y: Math.round(field.y) - 6, width: Math.round(field.width) + 12, height: Math.round(field.height) + 12 }
+    x11.focusWindow(window)
+    const before = await settled(window, `${name}-before`)
+    const { x, y } = centre(field)
+    x11.clickAt(window, x, y)
+    for (let tries = 0; tries < 5; tries++) {
+      await expect.poll(() => x11.difference(before, shoot(window, name), around), { timeout: 30_000, interval: 300 }).toBeGreaterThan(0.01)
+      const still = await settled(window, name)
+      if (x11.difference(before, still, around) > 0.01) return still
+    }
+    throw new Error(`the field did not take the focus: ${name}`)
   }
 
   /**
