@@ -4,7 +4,7 @@ import { insertRows } from '@/records/testing/recordRows'
 import { measuringAnswers } from '@/tree/testing/backendTrees'
 import { useEngineTreePerTest } from '@/versions/testing/engineTrees'
 import { buildCheckModel } from './buildCheckModel'
-import { childLinks, parentLinks, relationshipsOf, type CheckModel } from './checkModel'
+import { childLinks, parentLinks, relationshipsOf, type CheckFact, type CheckModel, type CheckPerson, type CheckRelationship } from './checkModel'
 import { julianDayOf } from './dateInterval'
 import { Pacer } from '@/shell/lib/pacer'
 import { readTreeModel } from './readTreeModel'
@@ -42,6 +42,20 @@ const ordering = [
   ],
 ] as const
 
+/** A fact as plain fields: a whole-tree read holds facts in columns, read through getters. */
+const plainFact = ({ id, type, custom, date, hasCitation, participantIds }: CheckFact) => ({ id, type, custom, date, hasCitation, participantIds })
+
+/** Relationships with their facts as plain fields. */
+const plainRels = (rels: readonly CheckRelationship[]) => rels.map((rel) => ({ ...rel, facts: rel.facts.map(plainFact) }))
+
+/** A person with its facts and its relationships' facts as plain fields. */
+const plainPerson = (person: CheckPerson | undefined) => person && { ...person, facts: person.facts.map(plainFact), relationships: plainRels(person.relationships) }
+
+/** Each person's facts, and the facts of each of its relationships. */
+function factsOf(m: CheckModel, ids: readonly string[]) {
+  return ids.map((id) => [m.persons.get(id)?.facts.map(plainFact) ?? [], relationshipsOf(m, id).map((rel) => rel.facts.map(plainFact))])
+}
+
 /** The ids of each person's facts, and of the facts of each of its relationships. */
 function factIdsOf(m: CheckModel, ids: readonly string[]): [string[], string[][]][] {
   return ids.map((id) => [m.persons.get(id)?.facts.map((fact) => fact.id) ?? [], relationshipsOf(m, id).map((rel) => rel.facts.map((fact) => fact.id))])
@@ -60,17 +74,17 @@ describe('the whole tree read in parts', () => {
     const small = await readTreeModel(tree.db, today, new Pacer(), { persons: 2, others: 2 })
     expect([...small.persons.keys()]).toEqual(ids)
     expect(small).toEqual(whole)
-    // A fact's id is not one of its fields: it is held apart, in a text shared by the facts read with it.
-    expect(factIdsOf(small, ids)).toEqual(factIdsOf(whole, ids))
+    // A fact is read from its part's columns: the parts differ, what is read does not.
+    expect(factsOf(small, ids)).toEqual(factsOf(whole, ids))
     expect(factIdsOf(whole, ['Q1'])).toEqual([[['q1-f2', 'q1-f3', 'q1-f1'], []]])
 
     for (const id of ids) {
       const one = await buildCheckModel(tree.db, now, id)
-      expect(one.persons.get(id)).toEqual(whole.persons.get(id))
-      expect(factIdsOf(one, [id])).toEqual(factIdsOf(whole, [id]))
+      expect(plainPerson(one.persons.get(id))).toEqual(plainPerson(whole.persons.get(id)))
+      expect(factsOf(one, [id])).toEqual(factsOf(whole, [id]))
       expect(parentLinks(one, id)).toEqual(parentLinks(whole, id))
       expect(childLinks(one, id)).toEqual(childLinks(whole, id))
-      expect(relationshipsOf(one, id)).toEqual(relationshipsOf(whole, id))
+      expect(plainRels(relationshipsOf(one, id))).toEqual(plainRels(relationshipsOf(whole, id)))
     }
   })
 
