@@ -1,5 +1,5 @@
 // The facts of a whole-tree read, held in columns per part read instead of an object
-// each. A million persons bring millions of facts, and every object the model holds is
+// each, and the persons that hold them. A million persons bring millions of facts, and every object the model holds is
 // one more for the collector to mark on the page's thread: the columns are a few
 // typed arrays per part, which it does not walk, and a fact object is made only while
 // a rule looks at its owner.
@@ -134,6 +134,12 @@ class ColumnFact implements CheckFact {
 let factsOwner: ColumnPerson | null = null
 let ownerFacts: readonly CheckFact[] = noFacts
 
+/** A list held as its one entry when it has one: most persons have one parent link, one child link or one relationship, and each list is two objects to mark. */
+type Held<V> = V | readonly V[]
+
+const listOf = <V>(held: Held<V>): readonly V[] => (Array.isArray(held) ? (held as readonly V[]) : [held as V])
+const held = <V>(list: readonly V[]): Held<V> => (list.length === 1 ? list[0] : list)
+
 /** A person of a whole-tree read, whose facts stay in their part's columns. */
 export class ColumnPerson implements CheckPerson {
   readonly id: string
@@ -143,13 +149,13 @@ export class ColumnPerson implements CheckPerson {
   readonly given: string | null
   readonly surname: string | null
   readonly hasSource: boolean
-  parentLinks: readonly CheckLink[] = noLinks
-  childLinks: readonly CheckLink[] = noLinks
-  relationships: readonly CheckRelationship[] = noRels
   birth: DateInterval | undefined = undefined
   baptism: DateInterval | undefined = undefined
   death: DateInterval | undefined = undefined
   burial: DateInterval | undefined = undefined
+  #parentLinks: Held<CheckLink> = noLinks
+  #childLinks: Held<CheckLink> = noLinks
+  #relationships: Held<CheckRelationship> = noRels
   #part: FactColumns | null = null
   #from = 0
   #count = 0
@@ -170,6 +176,25 @@ export class ColumnPerson implements CheckPerson {
     this.#from = from
     this.#count = count
     if (factsOwner === this) factsOwner = null
+  }
+
+  get parentLinks(): readonly CheckLink[] {
+    return listOf(this.#parentLinks)
+  }
+  set parentLinks(list: readonly CheckLink[]) {
+    this.#parentLinks = held(list)
+  }
+  get childLinks(): readonly CheckLink[] {
+    return listOf(this.#childLinks)
+  }
+  set childLinks(list: readonly CheckLink[]) {
+    this.#childLinks = held(list)
+  }
+  get relationships(): readonly CheckRelationship[] {
+    return listOf(this.#relationships)
+  }
+  set relationships(list: readonly CheckRelationship[]) {
+    this.#relationships = held(list)
   }
 
   get facts(): readonly CheckFact[] {

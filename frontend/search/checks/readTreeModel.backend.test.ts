@@ -42,14 +42,15 @@ const ordering = [
   ],
 ] as const
 
-/** A fact as plain fields: a whole-tree read holds facts in columns, read through getters. */
+/** A fact as plain fields: a whole-tree read holds facts in columns, and a person's lists apart, read through getters. */
 const plainFact = ({ id, type, custom, date, hasCitation, participantIds }: CheckFact) => ({ id, type, custom, date, hasCitation, participantIds })
 
 /** Relationships with their facts as plain fields. */
 const plainRels = (rels: readonly CheckRelationship[]) => rels.map((rel) => ({ ...rel, facts: rel.facts.map(plainFact) }))
 
 /** A person with its facts and its relationships' facts as plain fields. */
-const plainPerson = (person: CheckPerson | undefined) => person && { ...person, facts: person.facts.map(plainFact), relationships: plainRels(person.relationships) }
+const plainPerson = (person: CheckPerson | undefined) =>
+  person && { ...person, facts: person.facts.map(plainFact), parentLinks: person.parentLinks, childLinks: person.childLinks, relationships: plainRels(person.relationships) }
 
 /** Each person's facts, and the facts of each of its relationships. */
 function factsOf(m: CheckModel, ids: readonly string[]) {
@@ -74,6 +75,7 @@ describe('the whole tree read in parts', () => {
     const small = await readTreeModel(tree.db, today, new Pacer(), { persons: 2, others: 2 })
     expect([...small.persons.keys()]).toEqual(ids)
     expect(small).toEqual(whole)
+    expect(ids.map((id) => plainPerson(small.persons.get(id)))).toEqual(ids.map((id) => plainPerson(whole.persons.get(id))))
     // A fact is read from its part's columns: the parts differ, what is read does not.
     expect(factsOf(small, ids)).toEqual(factsOf(whole, ids))
     expect(factIdsOf(whole, ['Q1'])).toEqual([[['q1-f2', 'q1-f3', 'q1-f1'], []]])
