@@ -1,10 +1,11 @@
 // The facts of a whole-tree read, held in columns per part read instead of an object
-// each, and the persons that hold them. A million persons bring millions of facts, and every object the model holds is
+// each, the persons that hold them, and the links with their ids in one text a part. A million persons bring millions of facts, and every object the model holds is
 // one more for the collector to mark on the page's thread: the columns are a few
 // typed arrays per part, which it does not walk, and a fact object is made only while
 // a rule looks at its owner.
 import type { FactLinks } from './assembleModel'
 import { noLinks, noRels, type CheckFact, type CheckLink, type CheckPerson, type CheckRelationship } from './checkModel'
+import type { LinkRow } from './checkRows'
 import type { DateInterval } from './dateInterval'
 
 /** The types and dates the facts of one read take their codes from: few of each, shared by all parts. */
@@ -205,4 +206,54 @@ export class ColumnPerson implements CheckPerson {
     }
     return ownerFacts
   }
+}
+
+/** A link of a whole-tree read, whose id and relationship id are stretches of one text shared by the links read with it. */
+class PartLink implements CheckLink {
+  readonly #ids: string
+  readonly #from: number
+  readonly #idEnd: number
+  /** -1 for no relationship. */
+  readonly #relEnd: number
+  childId: string
+  parentId: string
+  readonly type: string
+
+  constructor(ids: string, from: number, idEnd: number, relEnd: number, childId: string, parentId: string, type: string) {
+    this.#ids = ids
+    this.#from = from
+    this.#idEnd = idEnd
+    this.#relEnd = relEnd
+    this.childId = childId
+    this.parentId = parentId
+    this.type = type
+  }
+
+  get id(): string {
+    return this.#ids.slice(this.#from, this.#idEnd)
+  }
+
+  get relId(): string | null {
+    return this.#relEnd < 0 ? null : this.#ids.slice(this.#idEnd, this.#relEnd)
+  }
+}
+
+/** The links of a part's rows, their ids and relationship ids held in one text. */
+export function partLinks(rows: readonly LinkRow[]): CheckLink[] {
+  const texts: string[] = []
+  for (const [id, , , , relId] of rows) {
+    texts.push(id)
+    if (relId !== null) texts.push(relId)
+  }
+  const ids = texts.join('')
+  const links = new Array<CheckLink>(rows.length)
+  let at = 0
+  for (let i = 0; i < rows.length; i++) {
+    const [id, childId, parentId, type, relId] = rows[i]
+    const from = at
+    const idEnd = (at += id.length)
+    const relEnd = relId === null ? -1 : (at += relId.length)
+    links[i] = new PartLink(ids, from, idEnd, relEnd, childId, parentId, type)
+  }
+  return links
 }

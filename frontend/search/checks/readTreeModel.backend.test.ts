@@ -4,7 +4,7 @@ import { insertRows } from '@/records/testing/recordRows'
 import { measuringAnswers } from '@/tree/testing/backendTrees'
 import { useEngineTreePerTest } from '@/versions/testing/engineTrees'
 import { buildCheckModel } from './buildCheckModel'
-import { childLinks, parentLinks, relationshipsOf, type CheckFact, type CheckModel, type CheckPerson, type CheckRelationship } from './checkModel'
+import { childLinks, parentLinks, relationshipsOf, type CheckFact, type CheckLink, type CheckModel, type CheckPerson, type CheckRelationship } from './checkModel'
 import { julianDayOf } from './dateInterval'
 import { Pacer } from '@/shell/lib/pacer'
 import { readTreeModel } from './readTreeModel'
@@ -17,7 +17,8 @@ const now = new Date('2026-06-01T12:00:00Z')
 // Names and facts whose order is decided late: by primacy and sort order for names,
 // by creation and then id for facts of one sort order, rows written out of that order;
 // and persons with ids the database orders otherwise than the page does, long ones
-// and ones that begin with what the read puts before short ids.
+// and ones that begin with what the read puts before short ids, with links of such
+// ids, one of them within a relationship.
 const rareIds = ['\uE000a', '\u{1F600}b', '3f2b8c1e-9a4d-4e7b-8f1a-2c3d4e5f6a7b', '~~~~~~~~~~', '~~~~~~~~~~~~~~~~long']
 const ordering = [
   ['persons', [{ id: 'Q1', sex: 'F' }, ...rareIds.map((id) => ({ id, sex: 'M' }))]],
@@ -28,6 +29,15 @@ const ordering = [
       { id: 'q1-n1', person_id: 'Q1', given: 'Bijnaam', surname: 'Anders', is_primary: 0, sort_order: 0 },
       { id: 'q1-n3', person_id: 'Q1', given: 'Laat', surname: 'Q1', is_primary: 1, sort_order: 1 },
       { id: 'q1-n2', person_id: 'Q1', given: 'Echt', surname: 'Q1', is_primary: 1, sort_order: 1 },
+    ],
+  ],
+  ['relationships', [{ id: 'rare-r', person1_id: rareIds[1], person2_id: rareIds[2], type: 'marriage' }]],
+  [
+    'parent_child',
+    [
+      { id: '\uE000-l', child_id: rareIds[0], parent_id: rareIds[1], type: 'biological' },
+      { id: '\u{1F600}-l', child_id: rareIds[0], parent_id: rareIds[2], type: 'biological', relationship_id: 'rare-r' },
+      { id: '~~~-l', child_id: rareIds[3], parent_id: rareIds[0], type: 'adoptive' },
     ],
   ],
   [
@@ -45,12 +55,14 @@ const ordering = [
 /** A fact as plain fields: a whole-tree read holds facts in columns, and a person's lists apart, read through getters. */
 const plainFact = ({ id, type, custom, date, hasCitation, participantIds }: CheckFact) => ({ id, type, custom, date, hasCitation, participantIds })
 
+const plainLinks = (links: readonly CheckLink[]) => links.map(({ id, childId, parentId, type, relId }) => ({ id, childId, parentId, type, relId }))
+
 /** Relationships with their facts as plain fields. */
 const plainRels = (rels: readonly CheckRelationship[]) => rels.map((rel) => ({ ...rel, facts: rel.facts.map(plainFact) }))
 
 /** A person with its facts and its relationships' facts as plain fields. */
 const plainPerson = (person: CheckPerson | undefined) =>
-  person && { ...person, facts: person.facts.map(plainFact), parentLinks: person.parentLinks, childLinks: person.childLinks, relationships: plainRels(person.relationships) }
+  person && { ...person, facts: person.facts.map(plainFact), parentLinks: plainLinks(person.parentLinks), childLinks: plainLinks(person.childLinks), relationships: plainRels(person.relationships) }
 
 /** Each person's facts, and the facts of each of its relationships. */
 function factsOf(m: CheckModel, ids: readonly string[]) {
@@ -71,6 +83,11 @@ describe('the whole tree read in parts', () => {
     expect(ids).toEqual([...ids].sort())
     expect(whole.persons.get('Q1')).toMatchObject({ given: 'Echt', facts: [{ id: 'q1-f2' }, { id: 'q1-f3' }, { id: 'q1-f1' }], birth: { lo: expect.any(Number) } })
     for (const id of rareIds) expect(whole.persons.get(id)).toMatchObject({ given: `Rare ${id}`, facts: [{ id: `${id}-f` }], birth: { lo: expect.any(Number) } })
+    // A person's links in the page's id order, which is not the database's.
+    expect(plainLinks(parentLinks(whole, rareIds[0]))).toEqual([
+      { id: '\u{1F600}-l', childId: rareIds[0], parentId: rareIds[2], type: 'biological', relId: 'rare-r' },
+      { id: '\uE000-l', childId: rareIds[0], parentId: rareIds[1], type: 'biological', relId: null },
+    ])
 
     const small = await readTreeModel(tree.db, today, new Pacer(), { persons: 2, others: 2 })
     expect([...small.persons.keys()]).toEqual(ids)
@@ -84,8 +101,8 @@ describe('the whole tree read in parts', () => {
       const one = await buildCheckModel(tree.db, now, id)
       expect(plainPerson(one.persons.get(id))).toEqual(plainPerson(whole.persons.get(id)))
       expect(factsOf(one, [id])).toEqual(factsOf(whole, [id]))
-      expect(parentLinks(one, id)).toEqual(parentLinks(whole, id))
-      expect(childLinks(one, id)).toEqual(childLinks(whole, id))
+      expect(plainLinks(parentLinks(one, id))).toEqual(plainLinks(parentLinks(whole, id)))
+      expect(plainLinks(childLinks(one, id))).toEqual(plainLinks(childLinks(whole, id)))
       expect(plainRels(relationshipsOf(one, id))).toEqual(plainRels(relationshipsOf(whole, id)))
     }
   })

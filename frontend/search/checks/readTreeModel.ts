@@ -9,7 +9,6 @@ import {
   addParticipants,
   addRel,
   byId,
-  checkLink,
   emptyModel,
   exceptionSet,
   relOrder,
@@ -22,7 +21,7 @@ import {
 import type { CheckFact, CheckLink, CheckModel, CheckPerson } from './checkModel'
 import { datedFacts, readCitedTargets, readExceptions, rowsPerPart, wholeTable, type LinkRow, type ParticipantRow, type PersonRow, type RelRow } from './checkRows'
 import { intervalReader } from './dateInterval'
-import { ColumnPerson, FactCodes, FactColumns } from './factColumns'
+import { ColumnPerson, FactCodes, FactColumns, partLinks } from './factColumns'
 import { KeyOrderedMap } from './keyOrderedMap'
 import type { Pacer } from '@/shell/lib/pacer'
 
@@ -269,21 +268,24 @@ async function readRelationships(reading: Reading): Promise<OrderedRel[]> {
 
 async function readLinks(db: Db, size: number, pacer: Pacer): Promise<CheckLink[]> {
   const links: CheckLink[] = []
+  // The database's key order is the model's id order for every id short of rare
+  // characters, whose links get sorted. Told from the rows: a link's id is made each
+  // time it is asked for.
+  let ordered = true
+  let last = ''
   await eachPart(
     size,
     (after) => ({ rows: keyPart<LinkRow>(db, 'id, child_id, parent_id, type, relationship_id', 'parent_child', after, size), hung: Promise.resolve() }),
     async (rows) => {
-      for (const row of rows) links.push(checkLink(row))
+      for (const [id] of rows) {
+        if (id < last) ordered = false
+        last = id
+      }
+      for (const link of partLinks(rows)) links.push(link)
       await pacer.turn()
     },
   )
-  return inIdOrder(links)
-}
-
-/** The database's key order is the model's id order for every id short of rare characters; those get sorted. */
-function inIdOrder<T extends { id: string }>(items: T[]): T[] {
-  for (let i = 1; i < items.length; i++) if (byId(items[i - 1], items[i]) > 0) return items.sort(byId)
-  return items
+  return ordered ? links : links.sort(byId)
 }
 
 /** The whole tree's check model; `pacer` gives the page its turns while it is read. */
