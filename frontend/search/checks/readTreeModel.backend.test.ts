@@ -3,8 +3,10 @@ import { useBackend } from '../../../tests/support/channel'
 import { insertRows } from '@/records/testing/recordRows'
 import { measuringAnswers } from '@/tree/testing/backendTrees'
 import { useEngineTreePerTest } from '@/versions/testing/engineTrees'
+import { patchModel } from './assembleModel'
 import { buildCheckModel } from './buildCheckModel'
 import { childLinks, parentLinks, relationshipsOf, type CheckFact, type CheckLink, type CheckModel, type CheckPerson, type CheckRelationship } from './checkModel'
+import { readCircle, readPersonRows } from './checkRows'
 import { julianDayOf } from './dateInterval'
 import { Pacer } from '@/shell/lib/pacer'
 import { readTreeModel } from './readTreeModel'
@@ -105,6 +107,31 @@ describe('the whole tree read in parts', () => {
       expect(plainLinks(childLinks(one, id))).toEqual(plainLinks(childLinks(whole, id)))
       expect(plainRels(relationshipsOf(one, id))).toEqual(plainRels(relationshipsOf(whole, id)))
     }
+  })
+
+  // The whole-tree model holds a person's list of one apart from longer ones, and its
+  // facts in the part's columns: a recheck patches such persons and those beside them.
+  it('patched after links and facts change, holds what a fresh read of the tree gives', async () => {
+    await insertRows(tree.db, [...sceneTables(oneViolationPerRule()), ...ordering])
+    const today = julianDayOf(now)
+    const m = await readTreeModel(tree.db, today, new Pacer(), { persons: 2, others: 2 })
+    const [child, parent, other, adopted] = rareIds
+    await tree.db.executeBatch([{ sql: 'DELETE FROM parent_child WHERE id = ?', params: ['\uE000-l'] }])
+    await insertRows(tree.db, [
+      ['parent_child', [{ id: 'new-l', child_id: adopted, parent_id: parent, type: 'biological' }]],
+      ['facts', [{ id: 'new-f', owner_type: 'person', owner_id: child, type: 'DEAT', date_kind: 'exact', date1: '1950-01-01', sort_order: 1 }]],
+    ])
+    const touched = [child, adopted]
+    const { links, rels } = await readCircle(tree.db, touched)
+    const rows = await readPersonRows(tree.db, touched, rels.map(([id]) => id))
+    await patchModel(m, new Set(touched), { ...rows, links, rels, exceptions: [] })
+    const fresh = await readTreeModel(tree.db, today, new Pacer())
+    const ids = [...fresh.persons.keys()]
+    expect([...m.persons.keys()]).toEqual(ids)
+    expect(ids.map((id) => plainPerson(m.persons.get(id)))).toEqual(ids.map((id) => plainPerson(fresh.persons.get(id))))
+    expect(plainLinks(childLinks(m, parent)).map((link) => link.id)).toEqual(['new-l'])
+    expect(plainLinks(parentLinks(m, child)).map((link) => link.id)).toEqual(['\u{1F600}-l'])
+    expect(plainLinks(childLinks(m, other)).map((link) => link.id)).toEqual(['\u{1F600}-l'])
   })
 
   // A last part that is full needs one more read to show it was the last; one short of full does not.
