@@ -189,7 +189,7 @@ async function checkPersons(rows: CheckRows, facts: FactsByOwner, pacer?: Pacer)
   return persons
 }
 
-export function relationshipOf([id, p1, p2, type, sortOrder]: RelRow, own: CheckFact[]): OrderedRel {
+export function relationshipOf([id, p1, p2, type, sortOrder]: RelRow, own: readonly CheckFact[]): OrderedRel {
   return { id, p1, p2, type, facts: own, sortOrder, marriage: firstDated(own, 'MARR'), divorce: firstDated(own, 'DIV') }
 }
 

@@ -20,7 +20,8 @@ export interface CheckPerson {
   exclude: boolean
   given: string | null
   surname: string | null
-  facts: CheckFact[]
+  /** A person of a whole-tree read makes these when asked: hold them no longer than its check. */
+  readonly facts: readonly CheckFact[]
   hasSource: boolean
   // A person's links and relationships are held on the person: the rules reach them
   // without a look-up in a map of a million, which cost a fifth of a large run.
@@ -43,7 +44,7 @@ export interface CheckRelationship {
   p1: string | null
   p2: string | null
   type: string
-  facts: CheckFact[]
+  facts: readonly CheckFact[]
   marriage?: DateInterval
   divorce?: DateInterval
 }

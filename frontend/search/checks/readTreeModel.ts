@@ -9,11 +9,8 @@ import {
   addParticipants,
   addRel,
   byId,
-  checkLink,
   emptyModel,
   exceptionSet,
-  factOf,
-  personOf,
   relOrder,
   relationshipOf,
   setVitals,
@@ -24,6 +21,7 @@ import {
 import type { CheckFact, CheckLink, CheckModel, CheckPerson } from './checkModel'
 import { datedFacts, readCitedTargets, readExceptions, rowsPerPart, wholeTable, type LinkRow, type ParticipantRow, type PersonRow, type RelRow } from './checkRows'
 import { intervalReader } from './dateInterval'
+import { ColumnPerson, FactCodes, FactColumns, partLinks } from './factColumns'
 import { KeyOrderedMap } from './keyOrderedMap'
 import type { Pacer } from '@/shell/lib/pacer'
 
@@ -122,34 +120,27 @@ async function eachPart<T extends readonly [string, ...unknown[]], H>(
   }
 }
 
-/** Turns list-ordered fact rows into check facts, calling `owned` with each owner's run of them. */
+/** Takes list-ordered fact rows into the columns of their part, calling `owned` with where each owner's run of them lies. */
 async function takeFacts(
   rows: readonly OwnedFactRow[],
   links: FactLinks,
-  intervalOf: ReturnType<typeof intervalReader>,
-  owned: (ownerId: string, facts: CheckFact[]) => void,
+  { intervalOf, codes }: Pick<Reading, 'intervalOf' | 'codes'>,
+  owned: (ownerId: string, part: FactColumns, from: number, count: number) => void,
   pacer: Pacer,
 ): Promise<void> {
-  // The facts of the part hold their ids as stretches of one text.
   const ids = new Array<string>(rows.length)
   for (let i = 0; i < rows.length; i++) ids[i] = rows[i][0]
-  const text = ids.join('')
-  let at = 0
+  const part = new FactColumns(codes, ids)
   let start = 0
   let sinceTurn = 0
   while (start < rows.length) {
     const ownerId = rows[start][1]
-    let end = start + 1
-    while (end < rows.length && rows[end][1] === ownerId) end++
-    // Of the size it needs: a list grown by pushes keeps room for more than a dozen.
-    const facts = new Array<CheckFact>(end - start)
-    for (let i = start; i < end; i++) {
-      const [id, , type, kind, date1, custom = null, date2 = null] = rows[i]
-      const from = at
-      at += id.length
-      facts[i - start] = factOf(id, type, custom, intervalOf(kind, date1, date2), links, text, from, at)
+    let end = start
+    for (; end < rows.length && rows[end][1] === ownerId; end++) {
+      const [id, , type, kind, date1, custom = null, date2 = null] = rows[end]
+      part.set(end, type, custom, intervalOf(kind, date1, date2), links, id)
     }
-    owned(ownerId, facts)
+    owned(ownerId, part, start, end - start)
     sinceTurn += end - start
     if (sinceTurn >= 1024) {
       sinceTurn = 0
@@ -184,6 +175,7 @@ interface Reading {
   sizes: PartSizes
   lookups: Promise<Lookups>
   intervalOf: ReturnType<typeof intervalReader>
+  codes: FactCodes
   pacer: Pacer
 }
 
@@ -220,17 +212,18 @@ function partWalk(part: readonly CheckPerson[], m: CheckModel): (id: string) => 
   }
 }
 
-async function readPersons({ db, sizes, lookups, intervalOf, pacer }: Reading, m: CheckModel) {
+async function readPersons(reading: Reading, m: CheckModel) {
+  const { db, sizes, lookups, pacer } = reading
   const size = sizes.persons
   await eachPart(
     size,
     (after) => ({ rows: personPart(db, after, size), hung: factPart(db, 'persons', after, size) }),
     async (rows, facts) => {
       const { facts: links, citedPersons } = await lookups
-      const part: CheckPerson[] = []
+      const part: ColumnPerson[] = []
       for (const row of rows) {
         const [id, sex, living, exclude, given = null, surname = null] = row
-        const person = personOf([id, sex, living, exclude], given, surname, [], citedPersons.has(id))
+        const person = new ColumnPerson(id, sex, living, exclude, given, surname, citedPersons.has(id))
         part.push(person)
         m.persons.set(person.id, person)
         if ((part.length & 1023) === 0) await pacer.turn()
@@ -239,10 +232,10 @@ async function readPersons({ db, sizes, lookups, intervalOf, pacer }: Reading, m
       await takeFacts(
         facts,
         links,
-        intervalOf,
-        (ownerId, own) => {
+        reading,
+        (ownerId, columns, from, count) => {
           const person = factOwner(ownerId)
-          if (person) person.facts = own
+          if (person instanceof ColumnPerson) person.holdFacts(columns, from, count)
         },
         pacer,
       )
@@ -256,15 +249,16 @@ async function readPersons({ db, sizes, lookups, intervalOf, pacer }: Reading, m
   )
 }
 
-async function readRelationships({ db, sizes, lookups, intervalOf, pacer }: Reading): Promise<OrderedRel[]> {
+async function readRelationships(reading: Reading): Promise<OrderedRel[]> {
+  const { db, sizes, lookups, pacer } = reading
   const rels: OrderedRel[] = []
   const size = sizes.others
   await eachPart(
     size,
     (after) => ({ rows: keyPart<RelRow>(db, 'id, person1_id, person2_id, type, sort_order', 'relationships', after, size), hung: factPart(db, 'relationships', after, size) }),
     async (rows, facts) => {
-      const own = new Map<string, CheckFact[]>()
-      await takeFacts(facts, (await lookups).facts, intervalOf, (ownerId, list) => own.set(ownerId, list), pacer)
+      const own = new Map<string, readonly CheckFact[]>()
+      await takeFacts(facts, (await lookups).facts, reading, (ownerId, columns, from, count) => own.set(ownerId, columns.facts(from, count)), pacer)
       for (const row of rows) rels.push(relationshipOf(row, own.get(row[0]) ?? []))
       await pacer.turn()
     },
@@ -274,26 +268,29 @@ async function readRelationships({ db, sizes, lookups, intervalOf, pacer }: Read
 
 async function readLinks(db: Db, size: number, pacer: Pacer): Promise<CheckLink[]> {
   const links: CheckLink[] = []
+  // The database's key order is the model's id order for every id short of rare
+  // characters, whose links get sorted. Told from the rows: a link's id is made each
+  // time it is asked for.
+  let ordered = true
+  let last = ''
   await eachPart(
     size,
     (after) => ({ rows: keyPart<LinkRow>(db, 'id, child_id, parent_id, type, relationship_id', 'parent_child', after, size), hung: Promise.resolve() }),
     async (rows) => {
-      for (const row of rows) links.push(checkLink(row))
+      for (const [id] of rows) {
+        if (id < last) ordered = false
+        last = id
+      }
+      for (const link of partLinks(rows)) links.push(link)
       await pacer.turn()
     },
   )
-  return inIdOrder(links)
-}
-
-/** The database's key order is the model's id order for every id short of rare characters; those get sorted. */
-function inIdOrder<T extends { id: string }>(items: T[]): T[] {
-  for (let i = 1; i < items.length; i++) if (byId(items[i - 1], items[i]) > 0) return items.sort(byId)
-  return items
+  return ordered ? links : links.sort(byId)
 }
 
 /** The whole tree's check model; `pacer` gives the page its turns while it is read. */
 export async function readTreeModel(db: Db, today: number, pacer: Pacer, sizes = partSizes): Promise<CheckModel> {
-  const reading: Reading = { db, sizes, lookups: readLookups(db, sizes.others, pacer), intervalOf: intervalReader(), pacer }
+  const reading: Reading = { db, sizes, lookups: readLookups(db, sizes.others, pacer), intervalOf: intervalReader(), codes: new FactCodes(), pacer }
   const m = emptyModel(today)
   const [rels, links, exceptions] = await Promise.all([readRelationships(reading), readLinks(db, sizes.others, pacer), readExceptions(db), readPersons(reading, m), reading.lookups])
   m.exceptions = exceptionSet(exceptions)
