@@ -1,8 +1,9 @@
 // The facts of a whole-tree read, held in columns per part read instead of an object
-// each, the persons that hold them, and the links with their ids in one text a part. A million persons bring millions of facts, and every object the model holds is
-// one more for the collector to mark on the page's thread: the columns are a few
-// typed arrays per part, which it does not walk, and a fact object is made only while
-// a rule looks at its owner.
+// each, the persons that hold them, and the links with their ids in one text a part.
+// A million persons bring millions of facts, and every object the model holds is one
+// more for the collector to mark on the page's thread: the columns are a few typed
+// arrays per part, which it does not walk, and a fact object is made only while a
+// rule looks at its owner.
 import type { FactLinks } from './assembleModel'
 import { noLinks, noRels, type CheckFact, type CheckLink, type CheckPerson, type CheckRelationship } from './checkModel'
 import type { LinkRow } from './checkRows'
