@@ -38,7 +38,7 @@ export function writeUuid(text: string, bytes: Uint8Array, at: number): boolean 
  */
 let uuidLetters = new Uint8Array(0)
 
-/** Ids decoded as one text: a text of a whole chunk's ids is too large to be made among the young objects, so each would go to the old ones. */
+/** Ids made as one text: a text of a whole chunk's ids is too large to be made among the young objects, so each would go to the old ones. */
 const UUIDS_PER_TEXT = 1024
 
 /** Writes the letters of the ids in `bytes` into `chars` from its start. */
