@@ -1,6 +1,7 @@
 // Record ids as their 16 bytes. A large import holds millions of ids at once; as
 // texts each takes over 50 bytes of the page's heap and one object more for the
 // collector to walk, as bytes 16 outside it.
+import { oneByteText } from './oneByteText'
 
 /** A UUID's text: hex digits in groups of 8, 4, 4, 4 and 12 with a dash between, lower case only so that its text comes back the same. */
 export const UUID_LENGTH = 36
@@ -10,7 +11,6 @@ const DASH = 45
 const HEX_DIGITS = new TextEncoder().encode('0123456789abcdef')
 const NIBBLE = new Int8Array(128).fill(-1)
 HEX_DIGITS.forEach((digit, value) => (NIBBLE[digit] = value))
-const latin1 = new TextDecoder('latin1')
 
 const nibble = (code: number) => (code < NIBBLE.length ? NIBBLE[code] : -1)
 
@@ -38,7 +38,7 @@ export function writeUuid(text: string, bytes: Uint8Array, at: number): boolean 
  */
 let uuidLetters = new Uint8Array(0)
 
-/** Ids decoded as one text: a text of a whole chunk's ids is too large to be made among the young objects, so each would go to the old ones. */
+/** Ids made as one text: a text of a whole chunk's ids is too large to be made among the young objects, so each would go to the old ones. */
 const UUIDS_PER_TEXT = 1024
 
 /** Writes the letters of the ids in `bytes` into `chars` from its start. */
@@ -55,14 +55,14 @@ function writeLetters(bytes: Uint8Array, chars: Uint8Array): void {
   }
 }
 
-/** The texts of the `count` UUIDs in `bytes` at once: one decoded text cut in pieces costs far less than a text built per id. */
+/** The texts of the `count` UUIDs in `bytes` at once: one text cut in pieces costs far less than a text built per id. */
 export function readUuids(bytes: Uint8Array, count: number): string[] {
   if (uuidLetters.length < count * UUID_LENGTH) uuidLetters = new Uint8Array(count * UUID_LENGTH)
   writeLetters(bytes.subarray(0, count * UUID_BYTES), uuidLetters)
   const texts: string[] = new Array(count)
   for (let from = 0; from < count; from += UUIDS_PER_TEXT) {
     const rows = Math.min(UUIDS_PER_TEXT, count - from)
-    const text = latin1.decode(uuidLetters.subarray(from * UUID_LENGTH, (from + rows) * UUID_LENGTH))
+    const text = oneByteText(uuidLetters.subarray(from * UUID_LENGTH, (from + rows) * UUID_LENGTH))
     for (let row = 0; row < rows; row++) texts[from + row] = text.slice(row * UUID_LENGTH, (row + 1) * UUID_LENGTH)
   }
   return texts

@@ -10,6 +10,7 @@
 import type { Steps } from '@/shell/lib/pacer'
 import { grownBytes } from '@/shell/lib/grownBytes'
 import type { SqlValue } from '@/tree/sql'
+import { oneByteText } from '@/tree/oneByteText'
 import { readUuids, UUID_BYTES, writeUuid } from '@/tree/uuidBytes'
 import { IMPORT_TABLES, type ImportModel, type ImportRow, type ImportTable } from './importModel'
 
@@ -110,8 +111,6 @@ const NO_TEXT = { none: 1, missing: 2, wide: 3 } as const
 
 /** Letters from here on the engine keeps at two bytes each, and every letter of a text with one of them. */
 const WIDE_FROM = 0x100
-/** Letters made into a text by one call: a call takes each as an argument. */
-const LETTERS_PER_CALL = 8192
 
 /** The letters of the texts being joined, kept from column to column. */
 let joinLetters = new Uint8Array(1 << 16)
@@ -149,15 +148,6 @@ function textColumn(values: Value[]): Column | null {
     ends[row] = end
   }
   return { kind: 'text', text: oneByteText(joinLetters, end), ends, gaps, wide }
-}
-
-/** The first `length` letters as a text of one byte a letter. */
-function oneByteText(letters: Uint8Array, length: number): string {
-  const pieces: string[] = []
-  for (let from = 0; from < length; from += LETTERS_PER_CALL) {
-    pieces.push(String.fromCharCode.apply(null, letters.subarray(from, Math.min(length, from + LETTERS_PER_CALL)) as unknown as number[]))
-  }
-  return pieces.join('')
 }
 
 function readText(column: Extract<Column, { kind: 'text' }>, row: number): Value {
