@@ -5,8 +5,8 @@ import { routeLayer } from './routeLayer'
 import type { RoutePath } from './routePaths'
 
 const props = (c: number, w: number): RouteLineProps => ({ personId: c < 0 ? '' : 'p1', c, w, from: 'A', to: 'B', fromYear: 1850, toYear: 1860, km: 10 })
-const flow = (key: string, points: string, width = 3): RoutePath => ({ key, points, color: 'var(--acc)', width, join: 'bevel', opacity: 0.55, tip: `${key} tip`, properties: props(-1, width) })
-const line = (index: number, points: string): RoutePath => ({ key: `l${index}`, points, color: 'var(--info)', width: 2, join: 'round', opacity: 0.85, tip: `line ${index}`, properties: props(index, 1) })
+const flow = (key: string, points: string, width = 3): RoutePath => ({ key, points, color: 'var(--acc)', width, opacity: 0.55, tip: `${key} tip`, properties: props(-1, width) })
+const line = (index: number, points: string): RoutePath => ({ key: `l${index}`, points, color: 'var(--info)', width: 2, opacity: 0.85, tip: `line ${index}`, properties: props(index, 1) })
 
 function layer() {
   const group = document.createElementNS('http://www.w3.org/2000/svg', 'g')
@@ -14,9 +14,6 @@ function layer() {
   const drawn = () => polylines().map((element) => [element.getAttribute('points'), element.getAttribute('stroke-width'), element.getAttribute('aria-label')])
   return { group, layer: routeLayer(group), polylines, drawn }
 }
-
-// The join a line is drawn with: its own, or else the group's.
-const getComputedJoin = (group: Element, element: Element) => element.getAttribute('stroke-linejoin') ?? group.getAttribute('stroke-linejoin')
 
 describe('routeLayer', () => {
   it('keeps the element of a flow that stays, gives the element of one that left to one that came, and drops the rest', () => {
@@ -52,18 +49,6 @@ describe('routeLayer', () => {
     expect(drawn().map(([points]) => points)).toEqual(['p', 'q', 'r', 's'])
     routes.draw([line(0, 'p'), line(1, 'q2')])
     expect(drawn().map(([points]) => points)).toEqual(['p', 'q2'])
-  })
-
-  it('leaves a line with bevel joins to the group’s and gives one with round joins its own, also in an element that changes hands', () => {
-    const { layer: routes, group, polylines } = layer()
-    const joins = () => polylines().map((element) => getComputedJoin(group, element))
-    routes.draw([flow('f1', 'a', 2), { ...line(0, 'b'), join: 'bevel' }])
-    expect(joins()).toEqual(['bevel', 'bevel'])
-    routes.draw([line(1, 'c'), line(2, 'd')])
-    expect(joins()).toEqual(['round', 'round'])
-    routes.draw([flow('f2', 'e', 2), flow('f3', 'f', 2)])
-    expect(joins()).toEqual(['bevel', 'bevel'])
-    expect(group.getAttribute('stroke-linecap')).toBe('round')
   })
 
   it('gives the line under the pointer its tip, also when a step gives its element to another line, and takes it away after', () => {

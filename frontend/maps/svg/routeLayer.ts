@@ -31,10 +31,6 @@ function show(line: DrawnLine, path: RoutePath): void {
   if (was?.points !== path.points) line.element.setAttribute('points', path.points)
   if (was?.color !== path.color) line.element.setAttribute('stroke', path.color)
   if (was?.width !== path.width) line.element.setAttribute('stroke-width', String(path.width))
-  if (was?.join !== path.join) {
-    if (path.join === 'round') line.element.setAttribute('stroke-linejoin', 'round')
-    else line.element.removeAttribute('stroke-linejoin')
-  }
   if (was?.opacity !== path.opacity) line.element.setAttribute('stroke-opacity', String(path.opacity))
   if (was?.properties.c !== path.properties.c) line.element.setAttribute('data-c', String(path.properties.c))
   if (was?.tip !== path.tip) {
@@ -74,14 +70,14 @@ function freeByWidth(lines: readonly DrawnLine[]): Map<number, DrawnLine[]> {
 }
 
 /**
- * Draws into the group. What all lines share (no fill, round ends, the pointer) or most
- * have (bevel joins: flows turn only slightly) is set once on the group and inherited: a
- * line whose width changes then has its style worked out from fewer attributes of its own.
+ * Draws into the group. What all lines share (no fill, round ends and joins, the pointer)
+ * is set once on the group and inherited: a line whose width changes then has its style
+ * worked out from fewer attributes of its own.
  */
 export function routeLayer(group: SVGGElement): RouteLayer {
   group.setAttribute('fill', 'none')
   group.setAttribute('stroke-linecap', 'round')
-  group.setAttribute('stroke-linejoin', 'bevel')
+  group.setAttribute('stroke-linejoin', 'round')
   group.classList.add('cursor-pointer')
   let drawn = new Map<string, DrawnLine>()
   const lineOf = new WeakMap<Element, DrawnLine>()

@@ -3,7 +3,7 @@ import type { LonLat } from '../data/geometry'
 import type { RouteFeatures, RouteLineProps } from '../migration/routes'
 import { flowLineWidth } from '../view/categoryStyles'
 import { greatCircleArc } from '../data/geometry'
-import { keptPoints, projectLine, projectRoute, routeJoin, routePathDrawer, sharpestBend } from './routePaths'
+import { keptPoints, projectLine, projectRoute, routePathDrawer } from './routePaths'
 
 const arcA: LonLat[] = [[5, 52], [0, 50], [-70, 42]]
 const arcB: LonLat[] = [[4, 51], [10, 53]]
@@ -43,42 +43,6 @@ describe('routePathDrawer', () => {
     expect(paths.map(({ key, color, width, opacity }) => ({ key, color, width, opacity }))).toEqual([
       { key: 'l0', color: 'var(--info)', width: 2, opacity: 0.85 },
       { key: 'l1', color: 'var(--f)', width: 2, opacity: 0.85 },
-    ])
-  })
-})
-
-describe('the joins of a line', () => {
-  const turn = (degrees: number): [number, number][] => [[0, 0], [100, 0], [100 + 100 * Math.cos((degrees * Math.PI) / 180), 100 * Math.sin((degrees * Math.PI) / 180)]]
-
-  it.each<[string, [number, number][], number]>([
-    ['a straight line', [[0, 0], [5, 0], [10, 0]], 0],
-    ['a line of two points', [[0, 0], [3, 4]], 0],
-    ['a right angle', [[0, 0], [10, 0], [10, 10]], 1 - Math.SQRT1_2],
-    ['a line that runs back on itself', [[0, 0], [10, 0], [5, 0]], 1],
-    ['a point written where the one before it was, which makes no segment', [[0, 0], [10, 0], [10.04, 0.01], [20, 0]], 0],
-    ['points 0.04 px apart that write as one, on a straight line', [[0, 0], [9.96, 0], [10, 0.04], [20, 0]], 0],
-    ['the sharper of two turns', [[0, 0], [10, 0], [20, 1], [20, 11]], 1 - Math.cos(Math.atan2(10, 1) / 2)],
-  ])('bends %s by its sharpest turn', (_, points, bend) => expect(sharpestBend(points)).toBeCloseTo(bend, 6))
-
-  // A flow 12 px wide turns by up to 6.6°, a line 2 px wide by up to 16.2°, with bevel joins.
-  it.each<[number, number, 'round' | 'bevel']>([
-    [12, 6.4, 'bevel'],
-    [12, 6.8, 'round'],
-    [2, 16, 'bevel'],
-    [2, 16.4, 'round'],
-    [2, 90, 'round'],
-  ])('joins a line %d px wide that turns by %d° with %s joins', (width, degrees, join) => expect(routeJoin(width, sharpestBend(turn(degrees)))).toBe(join))
-
-  it('gives flows along an arc bevel joins and a person’s line with its turns at the stops round ones', () => {
-    const scale = (512 * 2 ** 5) / 360
-    const project = (lon: number, lat: number): [number, number] => [lon * scale, -lat * scale]
-    const arc = greatCircleArc({ lat: 52.37, lon: 4.9 }, { lat: 40.7, lon: -74 }, 48)
-    const track: LonLat[] = [[5, 52], [6, 52], [6, 51]]
-    const paths = routePathDrawer()(collection([line(arc, -1, 4096), line(track, 0, 1), line(arcB, 1, 1)]), project, 1000)
-    expect(paths.map((path) => [path.width, path.join])).toEqual([
-      [12, 'bevel'],
-      [2, 'round'],
-      [2, 'bevel'],
     ])
   })
 })
