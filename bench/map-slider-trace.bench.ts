@@ -73,6 +73,7 @@ async function profile(path: string, persons: number): Promise<void> {
   await page.getByRole('switch', { name: 'Migratielijnen' }).click()
   await page.locator('[data-part="map-routes"] polyline').first().waitFor({ state: 'attached' })
   await page.locator('[data-part="time-slider"]').waitFor()
+  if (process.env.SLIDER_SCRIPT) await page.evaluate(process.env.SLIDER_SCRIPT)
   if (process.env.SLIDER_ROUTES) {
     // The drawn routes at several years, to compare one build with another.
     const drawn = await page.evaluate(async () => {
@@ -92,7 +93,7 @@ async function profile(path: string, persons: number): Promise<void> {
       return out.join('\n')
     })
     writeFileSync(`${process.env.SLIDER_ROUTES}-${persons}.txt`, drawn)
-    for (const year of [1800, 1900]) {
+    for (const year of [1750, 1800, 1850, 1900, 1950]) {
       await page.evaluate((year) => {
         const input = document.querySelector<HTMLInputElement>('[data-part="time-slider"] input[type="range"]')!
         input.value = String(year)
@@ -104,7 +105,6 @@ async function profile(path: string, persons: number): Promise<void> {
     await context.close()
     return
   }
-  if (process.env.SLIDER_SCRIPT) await page.evaluate(process.env.SLIDER_SCRIPT)
   await steps(page) // a first pass, so that the measured one finds the page warm
   const browser = session.browser
   await browser.startTracing(page, { categories: ['devtools.timeline', 'disabled-by-default-devtools.timeline', 'blink.user_timing', 'cc', 'v8'] })
@@ -155,6 +155,13 @@ async function profile(path: string, persons: number): Promise<void> {
   const windowMs = windows.reduce((s, [a, b]) => s + b - a, 0) / n / 1000
   lines.push(`== ${persons} persons, ${n} steps, window ${windowMs.toFixed(1)} ms/step (main thread ${mainKey?.[1]})`)
   lines.push(`  raster per step ${([...raster].filter(([k]) => k.endsWith('DisplayItemList::Raster')).reduce((a, [, v]) => a + v, 0) / n / 1000).toFixed(1)} ms`)
+  // Processor time (thread time), which a loaded machine stretches less than the wall time
+  // above, of each tile rastered from the first step to the last.
+  const [from, to] = [windows[0][0], windows[n - 1][1]]
+  const tiles = events.filter((e) => e.ph === 'X' && e.pid === mainPid && e.name === 'DisplayItemList::Raster' && e.ts >= from && e.ts <= to).map((e) => (e.tdur ?? e.dur) / 1000)
+  tiles.sort((a, b) => a - b)
+  const tile = (q: number) => (tiles[Math.min(tiles.length - 1, Math.floor(q * tiles.length))] ?? 0).toFixed(1)
+  lines.push(`  raster processor per step ${(tiles.reduce((a, b) => a + b, 0) / n).toFixed(1)} ms over ${(tiles.length / n).toFixed(1)} tiles; a tile's median ${tile(0.5)}, 90th ${tile(0.9)}, largest ${tile(1)} ms`)
   for (const [stage, us] of [...stages].sort((a, b) => b[1] - a[1])) lines.push(`  stage ${stage}: ${(us / n / 1000).toFixed(2)} ms`)
   for (const [name, us] of [...self].sort((a, b) => b[1] - a[1]).slice(0, 25)) lines.push(`    ${name}: ${(us / n / 1000).toFixed(2)} ms`)
   for (const [name, us] of [...perThread].sort((a, b) => b[1] - a[1]).slice(0, 8)) lines.push(`  thread ${name}: ${(us / n / 1000).toFixed(2)} ms`)

@@ -9,6 +9,8 @@
 // (the panel's update and the map's layout), "map-slider-frame-<size>: N ms" (the whole
 // frame, painted) and "map-slider-interval-<size>: N ms" (from one frame to the next while
 // every frame moves the slider, so raster that cannot keep up shows) (medians).
+// SLIDER_SCRIPT="…" runs a script in the page before the slider is moved (to try a change
+// by hand against the same build).
 import type { Page } from 'playwright-core'
 import { bench, describe } from 'vitest'
 import { useSession } from '../tests/e2e/support/session'
@@ -110,6 +112,7 @@ async function measure(path: string): Promise<{ paint: number; flows: number; st
   const paint = await paintedAfter(page, '[data-part="map-markers"] > g', () => page.getByRole('menuitem', { name: /^Kaart/ }).click())
   const flows = await paintedAfter(page, '[data-part="map-routes"] polyline', () => page.getByRole('switch', { name: 'Migratielijnen' }).click())
   await page.locator('[data-part="time-slider"]').waitFor()
+  if (process.env.SLIDER_SCRIPT) await page.evaluate(process.env.SLIDER_SCRIPT)
   const { step, frame } = await sliderSteps(page)
   const interval = await sliderInterval(page)
   await context.close()
