@@ -420,12 +420,24 @@ function orderOf(count: number, compare: (a: number, b: number) => number): Int3
   return sorted ? order : order.sort(compare)
 }
 
-function tracksOfAnswer(answer: TracksAnswer): MigrationTracks {
-  const { places, persons, stopCounts, stopPlaces: answerPlaces, stopYears: answerYears } = answer
+/** The answer with where each person's stops start and the persons in the page's order of tracks. */
+interface OrderedAnswer {
+  answer: TracksAnswer
+  answerStarts: Int32Array
+  order: Int32Array
+}
+
+function orderedAnswer(answer: TracksAnswer): OrderedAnswer {
+  const { persons, stopCounts, stopYears } = answer
   const answerStarts = new Int32Array(persons.count + 1)
   for (let i = 0; i < persons.count; i++) answerStarts[i + 1] = answerStarts[i] + stopCounts[i]
   // The back end's order by id is by bytes; the page's may differ, so the tracks of one year are put in its order.
-  const order = orderOf(persons.count, (a, b) => answerYears[answerStarts[a]] - answerYears[answerStarts[b]] || persons.order(a, b))
+  const order = orderOf(persons.count, (a, b) => stopYears[answerStarts[a]] - stopYears[answerStarts[b]] || persons.order(a, b))
+  return { answer, answerStarts, order }
+}
+
+function tracksOfAnswer({ answer, answerStarts, order }: OrderedAnswer): MigrationTracks {
+  const { places, persons, stopPlaces: answerPlaces, stopYears: answerYears } = answer
   // The numbers of the stops in the order the tracks end in.
   const stopCount = answerStarts[persons.count]
   const trackStarts = new Int32Array(persons.count + 1)
@@ -465,7 +477,7 @@ export async function loadMigrationTracks(db: Pick<TreeDb, 'query' | 'treeId'>, 
   const { hidden, scopeIds: persons } = await mapPersonSets(db, filter, options)
   // The back end groups the rows by person and cuts them into stops: a big scope has
   // hundreds of thousands of rows, and its answer only the stops.
-  const built = tracksOfAnswer(
+  const ordered = orderedAnswer(
     readTracksAnswer(
       await invokeBytes('migration_tracks', {
         tree: db.treeId,
@@ -476,9 +488,14 @@ export async function loadMigrationTracks(db: Pick<TreeDb, 'query' | 'treeId'>, 
       }),
     ),
   )
+  // The names are asked for as soon as the order tells whose they are: the back end finds
+  // them while the page makes the tracks.
+  const namedIds = Array.from(ordered.order.subarray(0, namedTracks), (person) => ordered.answer.persons.at(person))
+  const asked = personLabels(db, [...namedIds, ...ordered.answer.undated.map(([, , personId]) => personId)])
+  const built = tracksOfAnswer(ordered)
   const { undated } = built
   const named = built.tracks.slice(0, namedTracks)
-  const labels = await personLabels(db, [...named.map((track) => track.personId), ...undated.map((row) => row.personId)])
+  const labels = await asked
   for (const track of named) {
     const label = labels.get(track.personId)
     track.name = label?.name ?? ''
