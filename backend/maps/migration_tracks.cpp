@@ -300,7 +300,7 @@ class IdList {
 // at most how many threads do that.
 constexpr std::size_t kLeastTracksPerChunk = 8192;
 constexpr std::size_t kMaxChunks = 4;
-// Place numbers below this fit in 16 bits.
+// Up to this many places, each stop's place number fits in 16 bits.
 constexpr std::size_t kMostNarrowPlaces = 65536;
 
 /// Runs `work` for each of the numbers 0 to `count` - 1, the first on this thread and the
@@ -643,9 +643,9 @@ class TrackReader {
   /// fact id ends; each stop's place number (16 bits where there are at most 65,536 places,
   /// else 32), year (16 bits: a year is four digits) and type (8 bits), each list padded to
   /// four bytes; and last the texts of those ids, which the page cuts only when it reads
-  /// them. The narrow lists keep the answer, which the page waits for in full, small. When every stop's fact id is a UUID, they come as
-  /// 16 bytes each without ends: the page reads none of them for a map of flows, and they
-  /// are the larger part of the answer. So do the person ids when every one is a UUID: the
+  /// them. The narrow lists keep the answer, which the page waits for in full, small. When
+  /// every stop's fact id is a UUID, they come as 16 bytes each without ends: the page reads
+  /// none of them for a map of flows, and they are the larger part of the answer. So do the person ids when every one is a UUID: the
   /// page then orders them by their bytes and makes the texts of a few only. The places
   /// come in the head, once each in order of first stop. Numbers are in the machine's own
   /// byte order, which the page on the same machine reads as it stands. The tracks are
