@@ -8,6 +8,7 @@ import type { CDPSession, Page } from 'playwright-core'
 import { bench, describe } from 'vitest'
 import { useSession } from '../tests/e2e/support/session'
 import { median, runOnce } from './support/benchRun'
+import type { Profile, ProfileNode } from './support/blockProfile'
 import { openViewMenuOnMapTree } from './support/mapPage'
 import { mapTreeOnDisk } from './support/mapTree'
 
@@ -16,17 +17,6 @@ const RUNS = Number(process.env.BENCH_MAP_RUNS ?? 3)
 const session = useSession()
 const lines: string[] = []
 
-interface ProfileNode {
-  id: number
-  callFrame: { functionName: string; url: string; lineNumber: number }
-  children?: number[]
-}
-interface Profile {
-  nodes: ProfileNode[]
-  startTime: number
-  samples: number[]
-  timeDeltas: number[]
-}
 interface Call {
   command: string
   sent: number
