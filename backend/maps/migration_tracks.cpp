@@ -247,7 +247,11 @@ std::array<char, 16> uuidBytes(std::string_view id) {
 class Section {
  public:
   Section(platform::Bytes& out, std::size_t at) : out_(out), at_(at) {}
-  void number(std::uint32_t value) { text({reinterpret_cast<const char*>(&value), sizeof value}); }
+  void number(std::uint32_t value) { this->value(value); }
+  template <class Number>
+  void value(Number value) {
+    text({reinterpret_cast<const char*>(&value), sizeof value});
+  }
   void text(std::string_view text) {
     std::memcpy(out_.data() + at_, text.data(), text.size());
     at_ += text.size();
@@ -296,6 +300,8 @@ class IdList {
 // at most how many threads do that.
 constexpr std::size_t kLeastTracksPerChunk = 8192;
 constexpr std::size_t kMaxChunks = 4;
+// Up to this many places, each stop's place number fits in 16 bits.
+constexpr std::size_t kMostNarrowPlaces = 65536;
 
 /// Runs `work` for each of the numbers 0 to `count` - 1, the first on this thread and the
 /// others beside it, and returns once all are done.
@@ -633,11 +639,13 @@ class TrackReader {
   }
 
   /// The answer: the length of the JSON head, the head, padding to four bytes, then as
-  /// 32-bit numbers how many stops each track has, each stop's type, place and year, where
-  /// each person id and each stop's fact id ends, and last the texts of those ids, which the
-  /// page cuts only when it reads them. When every stop's fact id is a UUID, they come as
-  /// 16 bytes each without ends: the page reads none of them for a map of flows, and they
-  /// are the larger part of the answer. So do the person ids when every one is a UUID: the
+  /// 32-bit numbers how many stops each track has and where each person id and each stop's
+  /// fact id ends; each stop's place number (16 bits where there are at most 65,536 places,
+  /// else 32), year (16 bits: a year is four digits) and type (8 bits), each list padded to
+  /// four bytes; and last the texts of those ids, which the page cuts only when it reads
+  /// them. The narrow lists keep the answer, which the page waits for in full, small. When
+  /// every stop's fact id is a UUID, they come as 16 bytes each without ends: the page reads
+  /// none of them for a map of flows, and they are the larger part of the answer. So do the person ids when every one is a UUID: the
   /// page then orders them by their bytes and makes the texts of a few only. The places
   /// come in the head, once each in order of first stop. Numbers are in the machine's own
   /// byte order, which the page on the same machine reads as it stands. The tracks are
@@ -704,27 +712,34 @@ class TrackReader {
     appendNumber(head, personBytes);
     head += ",\"factIdBytes\":";
     appendNumber(head, factIdBytes);
+    bool widePlaces = std::cmp_greater(placeCount, kMostNarrowPlaces);
+    head += widePlaces ? ",\"placeBytes\":4" : ",\"placeBytes\":2";
     head += uuids ? ",\"uuidFactIds\":true" : ",\"uuidFactIds\":false";
     head += uuidPersons ? ",\"uuidPersonIds\":true}" : ",\"uuidPersonIds\":false}";
 
-    std::size_t padded = (4 + head.size() + 3) / 4 * 4;
+    auto padded = [](std::size_t size) { return (size + 3) / 4 * 4; };
     std::size_t factIdEndCount = uuids ? 0 : stops;
     std::size_t personEndCount = uuidPersons ? 0 : tracks;
-    platform::Bytes out(padded + 4 * (tracks + 3 * stops + personEndCount + factIdEndCount) + personBytes + factIdBytes, ' ');
+    std::size_t placeBytes = widePlaces ? 4 : 2;
+    std::size_t stopCountsAt = padded(4 + head.size());
+    std::size_t personEndsAt = stopCountsAt + 4 * tracks;
+    std::size_t factIdEndsAt = personEndsAt + 4 * personEndCount;
+    std::size_t stopPlacesAt = factIdEndsAt + 4 * factIdEndCount;
+    std::size_t stopYearsAt = stopPlacesAt + padded(placeBytes * stops);
+    std::size_t stopTypesAt = stopYearsAt + padded(2 * stops);
+    std::size_t personTextAt = stopTypesAt + padded(stops);
+    std::size_t factIdTextAt = personTextAt + personBytes;
+    platform::Bytes out(factIdTextAt + factIdBytes, ' ');
     Section start(out, 0);
     start.number(static_cast<std::uint32_t>(head.size()));
     start.text(head);
-    std::size_t stopCountsAt = padded;
-    std::size_t stopListAt = stopCountsAt + 4 * tracks;
-    std::size_t personEndsAt = stopListAt + 12 * stops;
-    std::size_t factIdEndsAt = personEndsAt + 4 * personEndCount;
-    std::size_t personTextAt = factIdEndsAt + 4 * factIdEndCount;
-    std::size_t factIdTextAt = personTextAt + personBytes;
     sideBySide(chunks.size(), [&](std::size_t at) {
       const TrackChunk& chunk = chunks[at];
       std::string replaced;
       Section stopCounts(out, stopCountsAt + 4 * chunk.firstTrack);
-      Section stopList(out, stopListAt + 12 * chunk.stopsBefore);
+      Section stopPlaces(out, stopPlacesAt + placeBytes * chunk.stopsBefore);
+      Section stopYears(out, stopYearsAt + 2 * chunk.stopsBefore);
+      Section stopTypes(out, stopTypesAt + chunk.stopsBefore);
       Section personEnds(out, personEndsAt + 4 * chunk.firstTrack);
       Section factIdEnds(out, factIdEndsAt + 4 * chunk.stopsBefore);
       Section personText(out, personTextAt + (uuidPersons ? 16 * chunk.firstTrack : chunk.personBytesBefore));
@@ -739,9 +754,11 @@ class TrackReader {
         stopCounts.number(count);
         for (auto end = stop + count; stop < end; ++stop) {
           const auto& fact = chunk.stops[stop];
-          stopList.number(static_cast<std::uint32_t>(fact.type));
-          stopList.number(static_cast<std::uint32_t>(placeNumbers[fact.place]));
-          stopList.number(static_cast<std::uint32_t>(fact.year));
+          auto place = static_cast<std::uint32_t>(placeNumbers[fact.place]);
+          if (widePlaces) stopPlaces.value(place);
+          else stopPlaces.value(static_cast<std::uint16_t>(place));
+          stopYears.value(static_cast<std::uint16_t>(fact.year));
+          stopTypes.value(static_cast<std::uint8_t>(fact.type));
           factIds.add(validText(std::string_view(fids_).substr(fact.fidStart, fact.fidSize), fact.validFid, replaced));
         }
       }

@@ -70,14 +70,30 @@ class MigrationTracks : public ::testing::Test {
       for (std::size_t i = 0; i < count; ++i) list.push_back(static_cast<std::int32_t>(number()));
       return list;
     };
+    // A list of narrow numbers, padded to four bytes.
+    auto narrow = [&](std::size_t count, std::size_t width) {
+      Json list = Json::array();
+      for (std::size_t i = 0; i < count && at + width <= bytes.size(); ++i, at += width) {
+        std::uint32_t value = 0;
+        std::memcpy(&value, bytes.data() + at, width);
+        list.push_back(value);
+      }
+      at = (at + 3) / 4 * 4;
+      return list;
+    };
     auto tracks = head["tracks"].get<std::size_t>();
     auto stops = head["stops"].get<std::size_t>();
     auto stopCounts = numbers(tracks);
-    auto stopList = numbers(3 * stops);
     auto uuidPersons = head["uuidPersonIds"].get<bool>();
     auto personEnds = numbers(uuidPersons ? 0 : tracks);
     auto uuids = head["uuidFactIds"].get<bool>();
     auto factIdEnds = numbers(uuids ? 0 : stops);
+    auto places = narrow(stops, head["placeBytes"].get<std::size_t>());
+    auto years = narrow(stops, 2);
+    auto types = narrow(stops, 1);
+    // As [type, place, year] per stop, the order a case reads best.
+    Json stopList = Json::array();
+    for (std::size_t stop = 0; stop < stops; ++stop) stopList.insert(stopList.end(), {types[stop], places[stop], years[stop]});
     auto texts = [&](const Json& ends, std::size_t size) {
       Json list = Json::array();
       std::size_t start = 0;
@@ -208,8 +224,25 @@ TEST_F(MigrationTracks, AnswerTheStopsAsNumbersAndTheIdsAsTextsOfTheirOwn) {
   EXPECT_EQ(std::string(bytes.begin() + 4, bytes.begin() + 4 + headSize),
             std::string("{") + kTypes +
                 R"(,"places":[],"undated":[],"missing":[],"tracks":0,"stops":0,"personBytes":0,"factIdBytes":0,)"
-                R"("uuidFactIds":true,"uuidPersonIds":true})");
+                R"("placeBytes":2,"uuidFactIds":true,"uuidPersonIds":true})");
   EXPECT_EQ(bytes.size(), (4 + headSize + 3) / 4 * 4);
+}
+
+TEST_F(MigrationTracks, NumberThePlacesOfStopsInSixteenBitsUpTo65536Places) {
+  // One person with a stop at each of `count` places, in the order of the places.
+  for (auto [count, width] : {std::pair{65536, 2}, std::pair{65537, 4}}) {
+    run("DELETE FROM facts");
+    run("DELETE FROM places WHERE id LIKE 'n%'");
+    auto numbered = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(count) + ") ";
+    run(numbered + "INSERT INTO places SELECT 'n' || i, 'N' || i, 50, 5 FROM n");
+    run(numbered + "INSERT INTO facts SELECT 'f' || i, 'person', 'p', 'RESI', '1850', NULL, i, 'n' || i FROM n");
+    auto answer = this->answer();
+    EXPECT_EQ(answer["placeBytes"], width) << count;
+    ASSERT_EQ(answer["stops"].size(), 3u * count) << count;
+    // The last stop's place is the last place, type RESI in 1850; the one before it too.
+    EXPECT_EQ(Json(std::vector<Json>(answer["stops"].end() - 6, answer["stops"].end())), Json::array({3, count - 2, 1850, 3, count - 1, 1850})) << count;
+    EXPECT_EQ(answer["places"].back()[0], "n" + std::to_string(count)) << count;
+  }
 }
 
 TEST_F(MigrationTracks, SendTheIdsAsSixteenBytesOnlyWhenEveryOneIsAUuid) {

@@ -7,13 +7,13 @@ import { writeFileSync } from 'node:fs'
 import { Session } from 'node:inspector/promises'
 import { setFlagsFromString } from 'node:v8'
 
-interface ProfileNode {
+export interface ProfileNode {
   id: number
   callFrame: { functionName: string; url: string; lineNumber: number }
   children?: number[]
 }
 
-interface Profile {
+export interface Profile {
   nodes: ProfileNode[]
   startTime: number
   samples: number[]

@@ -176,6 +176,31 @@ describe('the read of migration tracks on a generated tree', () => {
     expect(shownFlows(loaded, null, 0).flowCount).toBeGreaterThan(filter.scope ? 0 : 100)
   })
 
+  // Place numbers travel in 16 bits up to 65,536 places and in 32 above: two persons
+  // take turns at each place, in the order of the places.
+  it.each([65_536, 65_537])('gives each stop its own place on %i places', async (count) => {
+    const place = (i: number) => ({ id: `pl${i}`, name: `Plaats ${i}`, latitude: 40 + (i % 20), longitude: (i % 30) - 10 })
+    await insertRows(tree.db, [['persons', [{ id: 'p', living: 0 }, { id: 'q', living: 0 }]]])
+    // So many rows are made by the statements themselves: one insert each takes long.
+    const numbers = 'WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < ?) '
+    await tree.db.executeBatch([
+      { sql: `${numbers}INSERT INTO places (id, name, latitude, longitude) SELECT 'pl' || i, 'Plaats ' || i, 40 + i % 20, i % 30 - 10 FROM n`, params: [count] },
+      {
+        sql:
+          `${numbers}INSERT INTO facts (id, owner_type, owner_id, type, date_kind, date1, place_id, created_at, updated_at) ` +
+          "SELECT 'f' || i, 'person', CASE i % 2 WHEN 0 THEN 'p' ELSE 'q' END, 'RESI', 'exact', CAST(1000 + i / 8 AS TEXT), 'pl' || i, '2026-01-01', '2026-01-01' FROM n",
+        params: [count],
+      },
+    ])
+    const shown = (stops: { placeId: string; name: string; lat: number; lon: number; year: number }[]) => stops.map((stop) => `${stop.placeId} ${stop.name} ${stop.lat} ${stop.lon} ${stop.year}`).join('\n')
+    const expected = (person: number) =>
+      shown(Array.from({ length: Math.ceil((count - person) / 2) }, (_, k) => 2 * k + person).map((i) => ({ ...place(i), placeId: `pl${i}`, lat: place(i).latitude, lon: place(i).longitude, year: 1000 + Math.floor(i / 8) })))
+    const { tracks } = await loadMigrationTracks(tree.db)
+    expect(tracks.map((track) => track.personId)).toEqual(['p', 'q'])
+    expect(shown(tracks[0].stops)).toBe(expected(0))
+    expect(shown(tracks[1].stops)).toBe(expected(1))
+  })
+
   it('gives the flows of more than 5000 moves that one wide statement gives: widths, order and ties', async () => {
     await insertMovingTree(3200)
     const loaded = await loadMigrationTracks(tree.db)

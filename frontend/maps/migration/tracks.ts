@@ -235,6 +235,8 @@ interface TracksHead {
   stops: number
   personBytes: number
   factIdBytes: number
+  /** Each stop's place number is 2 bytes, or 4 where there are more places than 2 bytes count. */
+  placeBytes: 2 | 4
   /** Every fact id is a UUID, sent as its 16 bytes without ends. */
   uuidFactIds: boolean
   /** Every person id is a UUID, sent as its 16 bytes without ends. */
@@ -242,14 +244,16 @@ interface TracksHead {
 }
 
 /**
- * The back end's tracks: the persons, how many stops each has, and each stop as type
+ * The back end's tracks: the persons, how many stops each has, and each stop's type
  * number, place number and year, the places once each. They come grouped, sorted and cut
  * into stops, by first year and then id.
  */
-interface TracksAnswer extends Omit<TracksHead, 'tracks' | 'stops' | 'personBytes' | 'factIdBytes' | 'uuidFactIds' | 'uuidPersonIds'> {
+interface TracksAnswer extends Omit<TracksHead, 'tracks' | 'stops' | 'personBytes' | 'factIdBytes' | 'placeBytes' | 'uuidFactIds' | 'uuidPersonIds'> {
   persons: PersonIds
   stopCounts: Int32Array
-  stops: Int32Array
+  stopTypes: Uint8Array
+  stopPlaces: Uint16Array | Uint32Array
+  stopYears: Uint16Array
   factIds: FactIds
 }
 
@@ -322,30 +326,34 @@ class FactIds {
 
 /**
  * The answer's bytes: the length of the JSON head, the head, padding to four bytes, the
- * 32-bit lists (stops per track, type, place and year per stop, where each person id and
- * each fact id ends, either left out when those ids are UUIDs), then the texts of the
- * person ids and of the fact ids (16 bytes each when they are UUIDs).
+ * 32-bit lists (stops per track, where each person id and each fact id ends, either left
+ * out when those ids are UUIDs), each stop's place (16 or 32 bits), year (16 bits) and
+ * type (8 bits), each of those lists padded to four bytes, then the texts of the person
+ * ids and of the fact ids (16 bytes each when they are UUIDs).
  */
 function readTracksAnswer(bytes: Uint8Array): TracksAnswer {
   // Typed lists need an offset that is a multiple of four, which a copy has.
   const buffer = bytes.byteOffset % 4 === 0 ? bytes.buffer : bytes.slice().buffer
   const base = bytes.byteOffset % 4 === 0 ? bytes.byteOffset : 0
   const headSize = new Uint32Array(buffer, base, 1)[0]
-  const { tracks, stops, personBytes, factIdBytes, uuidFactIds, uuidPersonIds: uuidPersons, ...head } = JSON.parse(decoder.decode(new Uint8Array(buffer, base + 4, headSize))) as TracksHead
-  let at = base + Math.ceil((4 + headSize) / 4) * 4
-  const numbers = (count: number) => {
-    const list = new Int32Array(buffer, at, count)
-    at += 4 * count
-    return list
+  const { tracks, stops, personBytes, factIdBytes, placeBytes, uuidFactIds, uuidPersonIds: uuidPersons, ...head } = JSON.parse(decoder.decode(new Uint8Array(buffer, base + 4, headSize))) as TracksHead
+  const padded = (size: number) => Math.ceil(size / 4) * 4
+  let at = base + padded(4 + headSize)
+  const list = <T>(List: { new (buffer: ArrayBufferLike, at: number, count: number): T; BYTES_PER_ELEMENT: number }, count: number): T => {
+    const made = new List(buffer, at, count)
+    at += padded(List.BYTES_PER_ELEMENT * count)
+    return made
   }
-  const stopCounts = numbers(tracks)
-  const stopList = numbers(3 * stops)
-  const personEnds = uuidPersons ? null : numbers(tracks)
-  const factIdEnds = uuidFactIds ? null : numbers(stops)
+  const stopCounts = list(Int32Array, tracks)
+  const personEnds = uuidPersons ? null : list(Int32Array, tracks)
+  const factIdEnds = uuidFactIds ? null : list(Int32Array, stops)
+  const stopPlaces = placeBytes === 4 ? list(Uint32Array, stops) : list(Uint16Array, stops)
+  const stopYears = list(Uint16Array, stops)
+  const stopTypes = list(Uint8Array, stops)
   const personText = new Uint8Array(buffer, at, personBytes)
   const factIdText = new Uint8Array(buffer, at + personBytes, factIdBytes)
   const persons = personEnds ? textPersonIds(personText, personEnds) : uuidPersonIds(personText, tracks)
-  return { ...head, persons, stopCounts, stops: stopList, factIds: new FactIds(factIdText, factIdEnds) }
+  return { ...head, persons, stopCounts, stopTypes, stopPlaces, stopYears, factIds: new FactIds(factIdText, factIdEnds) }
 }
 
 interface AnswerStops {
@@ -354,8 +362,8 @@ interface AnswerStops {
 }
 
 function answerStop({ answer, factIds }: AnswerStops, stop: number): MigrationStop {
-  const [placeId, name, lat, lon] = answer.places[answer.stops[3 * stop + 1]]
-  const made = { type: answer.types[answer.stops[3 * stop]], placeId, name, lat, lon, year: answer.stops[3 * stop + 2] } as MigrationStop
+  const [placeId, name, lat, lon] = answer.places[answer.stopPlaces[stop]]
+  const made = { type: answer.types[answer.stopTypes[stop]], placeId, name, lat, lon, year: answer.stopYears[stop] } as MigrationStop
   return Object.defineProperty(made, 'factId', { get: () => factIds.at(stop), enumerable: true })
 }
 
@@ -412,12 +420,24 @@ function orderOf(count: number, compare: (a: number, b: number) => number): Int3
   return sorted ? order : order.sort(compare)
 }
 
-function tracksOfAnswer(answer: TracksAnswer): MigrationTracks {
-  const { places, persons, stopCounts, stops } = answer
+/** The answer with where each person's stops start and the persons in the page's order of tracks. */
+interface OrderedAnswer {
+  answer: TracksAnswer
+  answerStarts: Int32Array
+  order: Int32Array
+}
+
+function orderedAnswer(answer: TracksAnswer): OrderedAnswer {
+  const { persons, stopCounts, stopYears } = answer
   const answerStarts = new Int32Array(persons.count + 1)
   for (let i = 0; i < persons.count; i++) answerStarts[i + 1] = answerStarts[i] + stopCounts[i]
   // The back end's order by id is by bytes; the page's may differ, so the tracks of one year are put in its order.
-  const order = orderOf(persons.count, (a, b) => stops[3 * answerStarts[a] + 2] - stops[3 * answerStarts[b] + 2] || persons.order(a, b))
+  const order = orderOf(persons.count, (a, b) => stopYears[answerStarts[a]] - stopYears[answerStarts[b]] || persons.order(a, b))
+  return { answer, answerStarts, order }
+}
+
+function tracksOfAnswer({ answer, answerStarts, order }: OrderedAnswer): MigrationTracks {
+  const { places, persons, stopPlaces: answerPlaces, stopYears: answerYears } = answer
   // The numbers of the stops in the order the tracks end in.
   const stopCount = answerStarts[persons.count]
   const trackStarts = new Int32Array(persons.count + 1)
@@ -429,10 +449,10 @@ function tracksOfAnswer(answer: TracksAnswer): MigrationTracks {
   let lastYear: number | null = null
   const tracks = Array.from(order, (person, index): MigrationTrack => {
     for (let k = answerStarts[person]; k < answerStarts[person + 1]; k++) {
-      const year = stops[3 * k + 2]
+      const year = answerYears[k]
       if (firstYear === null || year < firstYear) firstYear = year
       if (lastYear === null || year > lastYear) lastYear = year
-      stopPlaces[stop] = stops[3 * k + 1]
+      stopPlaces[stop] = answerPlaces[k]
       stopYears[stop++] = year
     }
     trackStarts[index + 1] = stop
@@ -457,7 +477,7 @@ export async function loadMigrationTracks(db: Pick<TreeDb, 'query' | 'treeId'>, 
   const { hidden, scopeIds: persons } = await mapPersonSets(db, filter, options)
   // The back end groups the rows by person and cuts them into stops: a big scope has
   // hundreds of thousands of rows, and its answer only the stops.
-  const built = tracksOfAnswer(
+  const ordered = orderedAnswer(
     readTracksAnswer(
       await invokeBytes('migration_tracks', {
         tree: db.treeId,
@@ -468,9 +488,14 @@ export async function loadMigrationTracks(db: Pick<TreeDb, 'query' | 'treeId'>, 
       }),
     ),
   )
+  // The names are asked for as soon as the order tells whose they are: the back end finds
+  // them while the page makes the tracks.
+  const namedIds = Array.from(ordered.order.subarray(0, namedTracks), (person) => ordered.answer.persons.at(person))
+  const asked = personLabels(db, [...namedIds, ...ordered.answer.undated.map(([, , personId]) => personId)])
+  const built = tracksOfAnswer(ordered)
   const { undated } = built
   const named = built.tracks.slice(0, namedTracks)
-  const labels = await personLabels(db, [...named.map((track) => track.personId), ...undated.map((row) => row.personId)])
+  const labels = await asked
   for (const track of named) {
     const label = labels.get(track.personId)
     track.name = label?.name ?? ''
