@@ -23,13 +23,14 @@
 // "export-e2e-N-person-tree"; that tree stores no GEDCOM identifiers, so every one is drawn.
 // BENCH_TRACE=file.json writes a Chromium trace of the import (the wizard's analysis and
 // commit, with the collector's events and sampled stacks) to that file, to read what the
-// page's longest tasks were made of, and prints the page's tasks of 150 ms or longer in it, each
-// with its collection pauses and the back-end call before it. BENCH_TRACE_STACKS=0 leaves the
-// sampled stacks out: with them the collector's weak callbacks grew, at 200,000 persons, to
-// a task of 598 ms where a trace without them had none over 170 ms.
+// page's longest tasks were made of, and prints the page's tasks of 150 ms or longer in
+// it, each with its collection pauses and the back-end call before it. BENCH_TRACE_STACKS=0
+// leaves the sampled stacks out: with them the collector's weak callbacks grew, at 200,000
+// persons, to a task of 598 ms where a trace without them had none over 170 ms.
 // Beside the back end's peak, its peak of own memory and of pages mapped from files (the
-// tree's database read through a mapping) are sampled. BENCH_IMPORT_ONLY=1 stops after the import's own
-// figures: no SQLite floor, no export, no channel rates (a third of a run at 1,000,000).
+// tree's database read through a mapping) are sampled. BENCH_IMPORT_ONLY=1 stops after the
+// import's own figures: no SQLite floor, no export, no channel rates (a third of a run at
+// 1,000,000).
 
 import { copyFileSync, statSync, writeFileSync } from 'node:fs'
 import { join } from 'node:path'

@@ -645,11 +645,12 @@ class TrackReader {
   /// four bytes; and last the texts of those ids, which the page cuts only when it reads
   /// them. The narrow lists keep the answer, which the page waits for in full, small. When
   /// every stop's fact id is a UUID, they come as 16 bytes each without ends: the page reads
-  /// none of them for a map of flows, and they are the larger part of the answer. So do the person ids when every one is a UUID: the
-  /// page then orders them by their bytes and makes the texts of a few only. The places
-  /// come in the head, once each in order of first stop. Numbers are in the machine's own
-  /// byte order, which the page on the same machine reads as it stands. The tracks are
-  /// taken in stretches side by side, measured together, and written side by side in place.
+  /// none of them for a map of flows, and they are the larger part of the answer. So do
+  /// the person ids when every one is a UUID: the page then orders them by their bytes and
+  /// makes the texts of a few only. The places come in the head, once each in order of
+  /// first stop. Numbers are in the machine's own byte order, which the page on the same
+  /// machine reads as it stands. The tracks are taken in stretches side by side, measured
+  /// together, and written side by side in place.
   platform::Bytes write(const std::vector<int>& order, const std::string& undated) {
     std::size_t tracks = order.size();
     auto chunkCount = std::clamp<std::size_t>(tracks / kLeastTracksPerChunk, 1, kMaxChunks);

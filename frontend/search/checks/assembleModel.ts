@@ -72,43 +72,8 @@ export function addParticipants(into: Map<string, string[]>, rows: readonly Part
   for (const [factId, personId] of rows) push(into, factId, personId)
 }
 
-/**
- * A fact whose id is a stretch of one text shared by the facts read with it. A large
- * tree holds millions of facts: their ids as texts of their own were millions more
- * objects for the collector to walk, while only a finding asks for one.
- */
-class SharedIdFact implements CheckFact {
-  readonly #ids: string
-  readonly #from: number
-  readonly #to: number
-  readonly type: string
-  readonly custom: string | null
-  readonly date: DateInterval
-  readonly hasCitation: boolean
-  readonly participantIds: readonly string[]
-
-  constructor(ids: string, from: number, to: number, type: string, custom: string | null, date: DateInterval, hasCitation: boolean, participantIds: readonly string[]) {
-    this.#ids = ids
-    this.#from = from
-    this.#to = to
-    this.type = type
-    this.custom = custom
-    this.date = date
-    this.hasCitation = hasCitation
-    this.participantIds = participantIds
-  }
-
-  get id(): string {
-    return this.#ids.slice(this.#from, this.#to)
-  }
-}
-
-/**
- * The fact of the id, which is the stretch from `from` to `to` of `ids` when given
- * (the ids of the facts read with it, one after another).
- */
-export function factOf(id: string, type: string, custom: string | null, date: DateInterval, links: FactLinks, ids = id, from = 0, to = id.length): CheckFact {
-  return new SharedIdFact(ids, from, to, type, custom, date, links.citedFacts.has(id), links.participants.get(id) ?? noParticipants)
+export function factOf(id: string, type: string, custom: string | null, date: DateInterval, links: FactLinks): CheckFact {
+  return { id, type, custom, date, hasCitation: links.citedFacts.has(id), participantIds: links.participants.get(id) ?? noParticipants }
 }
 
 /** The facts of persons and of relationships, each owner's in list order, by owner id. */
