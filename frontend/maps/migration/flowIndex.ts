@@ -1,12 +1,23 @@
 // The merge of moves into flows, prepared once per set of tracks so that moving the time
 // slider only counts: each person enters a flow once, in the year of their first arrival
 // along it, and a flow at a year holds the persons who entered it by then.
-import type { MigrationLeg, MigrationTracks } from './tracks'
+import { greatCircleKm } from '../data/geometry'
+import type { MigrationLeg, MigrationStop, MigrationTracks } from './tracks'
+
+/** A place at one end of a flow. */
+export type FlowPlace = Pick<MigrationStop, 'placeId' | 'name' | 'lat' | 'lon'>
+
+/** A flow's places and distance, those of its first leg: the leg itself, or the same read from the places. */
+export interface FlowEnds {
+  from: FlowPlace
+  to: FlowPlace
+  km: number
+}
 
 export interface FlowIndex {
   flowCount: number
-  /** The first leg of the flow in track order; every leg of a flow has its places and arc. */
-  leg(flow: number): MigrationLeg
+  /** The places and distance of the flow's first leg in track order, the same object each time. */
+  ends(flow: number): FlowEnds
   /** Each flow's earliest arrival year. */
   firstYears: Float64Array
   /** Flow numbers in the order of start place, then end place, by code point. */
@@ -32,6 +43,8 @@ export interface StopLayout {
   /** One more than there are tracks: the last is the number of stops. */
   trackStarts: ArrayLike<number>
   placeNames: readonly string[]
+  /** The places by number, where the loader has them: a flow's ends are then read without its leg. */
+  places?: readonly (readonly [id: string, name: string, lat: number, lon: number])[]
 }
 
 const knownLayouts = new WeakMap<MigrationTracks, StopLayout>()
@@ -157,7 +170,7 @@ class FlowTable {
 export function flowIndex(tracks: MigrationTracks): FlowIndex {
   const known = indexes.get(tracks)
   if (known) return known
-  const { stopPlaces, stopYears, trackStarts, placeNames } = knownLayouts.get(tracks) ?? stopLayout(tracks)
+  const { stopPlaces, stopYears, trackStarts, placeNames, places } = knownLayouts.get(tracks) ?? stopLayout(tracks)
   const placeCount = placeNames.length
   // Every list below has at most one entry per leg.
   const size = tracks.legCount
@@ -233,9 +246,26 @@ export function flowIndex(tracks: MigrationTracks): FlowIndex {
     return (byYear = { flows, years })
   }
   let sortedArrivals: Float64Array | null = null
+  // A leg of the loader's tracks makes its track's stops and legs when first read, which a
+  // flow needs none of: its places are numbers into the places already.
+  const placeOf = (place: number): FlowPlace => {
+    const [placeId, name, lat, lon] = places![place]
+    return { placeId, name, lat, lon }
+  }
+  const endsOf: FlowEnds[] = []
+  const ends = (flow: number): FlowEnds => {
+    if (!places) return tracks.tracks[flowTracks[flow]].legs[flowLegs[flow]]
+    let known = endsOf[flow]
+    if (!known) {
+      const from = placeOf(flowPlaces[2 * flow])
+      const to = placeOf(flowPlaces[2 * flow + 1])
+      endsOf[flow] = known = { from, to, km: greatCircleKm(from, to) }
+    }
+    return known
+  }
   const index: FlowIndex = {
     flowCount,
-    leg: (flow) => tracks.tracks[flowTracks[flow]].legs[flowLegs[flow]],
+    ends,
     firstYears: firstYears.slice(0, flowCount),
     byName,
     entriesOfEveryYear: entryFlows.subarray(0, entries),

@@ -3,7 +3,7 @@
 import { categoryOf, type MapCategory } from '../data/categories'
 import { arcSegmentCount, greatCircleArc, partialLine, type LonLat } from '../data/geometry'
 import { flowsAt } from './flowCounts'
-import { flowIndex, type FlowIndex } from './flowIndex'
+import { flowIndex, type FlowEnds, type FlowIndex } from './flowIndex'
 import type { MigrationLeg, MigrationTracks } from './tracks'
 
 export const maxRouteLines = 5000
@@ -54,10 +54,10 @@ export interface RouteFlows {
   flows: RouteFlow[]
 }
 
-const arcs = new WeakMap<MigrationLeg, LonLat[]>()
+const arcs = new WeakMap<FlowEnds, LonLat[]>()
 
-/** The leg's great-circle arc, one segment per 150 km begun; computed once per leg. */
-export function legArc(leg: MigrationLeg): LonLat[] {
+/** The leg's great-circle arc, one segment per 150 km begun; computed once per leg (or flow's ends). */
+export function legArc(leg: FlowEnds): LonLat[] {
   let arc = arcs.get(leg)
   if (!arc) arcs.set(leg, (arc = greatCircleArc(leg.from, leg.to, arcSegmentCount(leg.km))))
   return arc
@@ -77,14 +77,13 @@ export function legProgress(leg: MigrationLeg, year: number | null): number {
 const lastFlows = new WeakMap<FlowIndex, RouteFlow[]>()
 const flowFeatures = new WeakMap<RouteFlow, RouteFeatures['lines']['features'][number]>()
 
-// A flow's leg, with its places, distance and arc, is read when the flow is drawn: a map
-// draws the largest flows, not all 5000, and a leg of the back end's tracks is made when
-// first read. The getters are the class's, since ones made per object cost more than the
-// rest of the flow.
+// A flow's ends, with their places, distance and arc, are read when the flow is drawn: a
+// map draws the largest flows, not all 5000. The getters are the class's, since ones made
+// per object cost more than the rest of the flow.
 class IndexedFlow implements RouteFlow {
   readonly #index: FlowIndex
   readonly #flow: number
-  #leg: MigrationLeg | null = null
+  #ends: FlowEnds | null = null
 
   constructor(
     index: FlowIndex,
@@ -96,8 +95,8 @@ class IndexedFlow implements RouteFlow {
     this.#flow = flow
   }
 
-  #first(): MigrationLeg {
-    return (this.#leg ??= this.#index.leg(this.#flow))
+  #first(): FlowEnds {
+    return (this.#ends ??= this.#index.ends(this.#flow))
   }
 
   get fromId(): string {

@@ -206,6 +206,12 @@ describe('the read of migration tracks on a generated tree', () => {
     const loaded = await loadMigrationTracks(tree.db)
     const wide = await tracksFromWideRows({})
     expect(loaded.legCount).toBeGreaterThan(5000)
+    // A flow read from the loaded places keeps its arc from year to year, so the map projects it once.
+    const arcs = (year: number) => new Map((routeLinesOrFlows(loaded, year) as RouteFlows).flows.map((flow) => [`${flow.fromId} ${flow.toId}`, flow.coords]))
+    const early = arcs(1850)
+    const kept = [...arcs(1950)].filter(([key]) => early.has(key))
+    expect(kept.length).toBeGreaterThan(0)
+    for (const [key, arc] of kept) expect(arc).toBe(early.get(key))
     for (const year of [null, 1850, 1950]) {
       const flows = shownFlows(loaded, year, 5000)
       expect(flows).toEqual(shownFlows(wide, year, 5000))

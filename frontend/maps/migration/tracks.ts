@@ -467,7 +467,7 @@ function tracksOfAnswer({ answer, answerStarts, order }: OrderedAnswer): Migrati
     firstYear,
     lastYear,
   }
-  rememberStopLayout(built, { stopPlaces, stopYears, trackStarts, placeNames: places.map((place) => place[1]) })
+  rememberStopLayout(built, { stopPlaces, stopYears, trackStarts, placeNames: places.map((place) => place[1]), places })
   return built
 }
 
