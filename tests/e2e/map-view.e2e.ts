@@ -133,6 +133,9 @@ describe('the map', () => {
     expect(await markers(page)).toEqual([])
     const slider = page.locator('[data-part="time-slider"] input[type="range"]')
     expect(await slider.inputValue()).toBe('1900')
+    // The unseen slider that kept the room while the tracks loaded has made way for the real one.
+    expect(await page.locator('[data-part="time-slider-room"]').count()).toBe(0)
+    expect(await page.locator('[data-part="time-slider"]').count()).toBe(1)
     await slider.fill('1874')
     await expect.poll(() => routeLines(page).count()).toBe(0)
     expect(await page.locator('[data-part="map-stop"]').count()).toBe(1)
