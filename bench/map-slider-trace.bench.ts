@@ -5,7 +5,8 @@
 // Run: npx vitest bench --run -c vitest.e2e.config.ts bench/map-slider-trace.bench.ts
 // BENCH_PERSONS=10000 picks sizes; SLIDER_SCRIPT="…" runs a script in the page before the
 // steps (to try a change by hand); SLIDER_ROUTES=/tmp/x writes the drawn routes at several
-// years to /tmp/x-<size>.txt instead, to compare one build's drawing with another's.
+// years to /tmp/x-<size>.txt instead (each line once, not its copies in other cells), to
+// compare one build's drawing with another's.
 import { mkdirSync, writeFileSync } from 'node:fs'
 import type { Page } from 'playwright-core'
 import { bench, describe } from 'vitest'
@@ -60,7 +61,7 @@ async function steps(page: Page): Promise<{ changes: string }> {
         const key = m.type === 'attributes' ? `attr:${m.attributeName}` : m.type === 'childList' ? `list(+${m.addedNodes.length}-${m.removedNodes.length})` : m.type
         byKind[key] = (byKind[key] ?? 0) + 1
       }
-      records.push(`${value} polylines=${group.querySelectorAll('polyline').length} ${JSON.stringify(byKind)}`)
+      records.push(`${value} polylines=${group.querySelectorAll('polyline:not([aria-hidden])').length} ${JSON.stringify(byKind)}`)
     }
     return { changes: records.join('\n') }
   }, STEPS)
@@ -84,7 +85,7 @@ async function profile(path: string, persons: number): Promise<void> {
         input.value = String(year)
         input.dispatchEvent(new Event('input'))
         await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)))
-        const rows = [...document.querySelectorAll('[data-part="map-routes"] polyline')].map((element) => {
+        const rows = [...document.querySelectorAll('[data-part="map-routes"] polyline:not([aria-hidden])')].map((element) => {
           const style = getComputedStyle(element)
           return [element.getAttribute('points'), style.stroke, style.strokeWidth, style.strokeOpacity, style.strokeLinecap, style.strokeLinejoin, style.fill, element.getAttribute('aria-label')].join('|')
         })
