@@ -24,7 +24,9 @@
 // BENCH_TRACE=file.json writes a Chromium trace of the import (the wizard's analysis and
 // commit, with the collector's events and sampled stacks) to that file, to read what the
 // page's longest tasks were made of, and prints the page's tasks of 150 ms or longer in
-// it, each with its collection pauses and the back-end call before it. BENCH_TRACE_STACKS=0
+// it, each with its collection pauses and the back-end call before it; a task that ends a
+// full collection says what started it (the memory reducer's sweep dead array buffers and
+// hand pooled pages back on the page's thread) and those two shares. BENCH_TRACE_STACKS=0
 // leaves the sampled stacks out: with them the collector's weak callbacks grew, at 200,000
 // persons, to a task of 598 ms where a trace without them had none over 170 ms.
 // Beside the back end's peak, its peak of own memory and of pages mapped from files (the

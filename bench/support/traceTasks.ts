@@ -13,7 +13,7 @@ interface TraceEvent {
   tid: number
   ts: number
   dur?: number
-  args?: { name?: string; data?: { url?: string } }
+  args?: { name?: string; data?: { url?: string }; value?: { gc_reason?: string } }
 }
 
 export interface TraceTask {
@@ -26,10 +26,23 @@ export interface TraceTask {
   weakCallbacksMs: number
   /** The back-end command called last before the task, if any. */
   after: string | null
+  /**
+   * Of the collector's pauses, the dead array buffers swept on the page's thread and the
+   * epilogue (where a collection that reduces memory hands pooled pages back): both are
+   * done there only by such collections, the memory reducer's among them.
+   */
+  arrayBuffersMs: number
+  epilogueMs: number
+  /** Why the full collection the task ends was started (allocation limit, memory reducer, …), if it ends one. */
+  fullReason: string | null
 }
 
 const COLLECTOR_PAUSES = new Set(['V8.GC_MARK_COMPACTOR', 'V8.GC_SCAVENGER', 'V8.GC_MC_INCREMENTAL'])
 const WEAK_CALLBACKS = 'V8.GCPhantomHandleProcessingCallback'
+const ARRAY_BUFFER_SWEEP = 'V8.GC_FULL_ARRAY_BUFFER_SWEEP'
+const EPILOGUE = 'V8.GC_HEAP_EPILOGUE_SAFEPOINT'
+const MARKING_START = 'V8.GCIncrementalMarkingStart'
+const INNER = new Set([WEAK_CALLBACKS, ARRAY_BUFFER_SWEEP, EPILOGUE, MARKING_START])
 const COMMAND_IN_URL = /\/ipc\/([^?]+)/
 
 /** The tasks of the page's main thread that took `fromMs` or longer, in order. */
@@ -50,26 +63,44 @@ export async function longTasksOfTrace(file: string, fromMs: number): Promise<Tr
     else if (event.name === 'ResourceSendRequest') {
       const command = COMMAND_IN_URL.exec(event.args?.data?.url ?? '')
       if (command) calls.push({ ts: event.ts, command: decodeURIComponent(command[1]) })
-    } else if (event.ph === 'X' && (event.name === 'RunTask' || event.name === WEAK_CALLBACKS || COLLECTOR_PAUSES.has(event.name))) onThread.push(event)
+    } else if (event.ph === 'X' && (event.name === 'RunTask' || INNER.has(event.name) || COLLECTOR_PAUSES.has(event.name))) onThread.push(event)
   }
   const events = onThread.filter((event) => mainThreads.has(`${event.pid}:${event.tid}`)).sort((a, b) => a.ts - b.ts || (b.dur ?? 0) - (a.dur ?? 0))
   calls.sort((a, b) => a.ts - b.ts)
   const start = events[0]?.ts ?? 0
   const tasks: TraceTask[] = []
+  let markingReason: string | null = null
   for (const [at, task] of events.entries()) {
+    if (task.name === MARKING_START) markingReason = task.args?.value?.gc_reason ?? null
     if (task.name !== 'RunTask' || (task.dur ?? 0) < fromMs * 1000) continue
     const end = task.ts + task.dur!
-    let collector = 0
-    let weak = 0
+    const sums = { collector: 0, weak: 0, arrayBuffers: 0, epilogue: 0 }
+    let fullReason: string | null = null
     // Sorted by start, the longer first: what the task holds follows it.
     for (let next = at + 1; next < events.length && events[next].ts <= end; next++) {
       const inner = events[next]
       if (inner.name === 'RunTask' || inner.ts + (inner.dur ?? 0) > end) continue
-      if (inner.name === WEAK_CALLBACKS) weak += inner.dur ?? 0
-      else collector += inner.dur ?? 0
+      const ms = inner.dur ?? 0
+      if (inner.name === MARKING_START) markingReason = inner.args?.value?.gc_reason ?? null
+      else if (inner.name === WEAK_CALLBACKS) sums.weak += ms
+      else if (inner.name === ARRAY_BUFFER_SWEEP) sums.arrayBuffers += ms
+      else if (inner.name === EPILOGUE) sums.epilogue += ms
+      else {
+        sums.collector += ms
+        if (inner.name === 'V8.GC_MARK_COMPACTOR') fullReason = markingReason ?? 'without incremental marking'
+      }
     }
     const before = calls.filter((call) => call.ts <= task.ts).at(-1)
-    tasks.push({ at: (task.ts - start) / 1e6, ms: task.dur! / 1000, collectorMs: collector / 1000, weakCallbacksMs: weak / 1000, after: before?.command ?? null })
+    tasks.push({
+      at: (task.ts - start) / 1e6,
+      ms: task.dur! / 1000,
+      collectorMs: sums.collector / 1000,
+      weakCallbacksMs: sums.weak / 1000,
+      arrayBuffersMs: sums.arrayBuffers / 1000,
+      epilogueMs: sums.epilogue / 1000,
+      fullReason,
+      after: before?.command ?? null,
+    })
   }
   return tasks
 }
@@ -77,5 +108,6 @@ export async function longTasksOfTrace(file: string, fromMs: number): Promise<Tr
 /** A task as one line of a bench's report. */
 export function taskLine(task: TraceTask): string {
   const after = task.after ? `, after ${task.after}` : ''
-  return `+${task.at.toFixed(1)} s ${Math.round(task.ms)} ms (collector ${Math.round(task.collectorMs)} ms, weak callbacks ${Math.round(task.weakCallbacksMs)} ms${after})`
+  const full = task.fullReason ? ` ending a full collection (${task.fullReason}; array buffers ${Math.round(task.arrayBuffersMs)} ms, epilogue ${Math.round(task.epilogueMs)} ms)` : ''
+  return `+${task.at.toFixed(1)} s ${Math.round(task.ms)} ms (collector ${Math.round(task.collectorMs)} ms${full}, weak callbacks ${Math.round(task.weakCallbacksMs)} ms${after})`
 }

@@ -2,7 +2,7 @@
 // are in the archive.
 import type { ImportOptions, ImportWarning } from '../import'
 import type { Steps } from '@/shell/lib/pacer'
-import { analyseGedcomSteps, type ImportAnalysis } from './importPreview'
+import { analyseGedcomSteps, type GivenBytes, type ImportAnalysis } from './importPreview'
 import { ImportRefusal } from '../importRefusal'
 
 const JUNK_FOLDER = '__macosx'
@@ -54,8 +54,8 @@ function unusedFilesWarning(unused: readonly string[]): ImportWarning {
   }
 }
 
-export function* analyseGedzip(bytes: Uint8Array, listing: readonly string[], mainPath: string, options: ImportOptions = {}): Steps<ImportAnalysis> {
-  const analysis = yield* analyseGedcomSteps(bytes, options)
+export function* analyseGedzip(bytes: Uint8Array, listing: readonly string[], mainPath: string, options: ImportOptions = {}, given: GivenBytes = {}): Steps<ImportAnalysis> {
+  const analysis = yield* analyseGedcomSteps(bytes, options, given)
   analysis.preview.format = 'gedzip'
   const listed = new Set(listing)
   const used = new Set([mainPath])

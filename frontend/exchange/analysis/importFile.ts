@@ -21,6 +21,8 @@ export interface ResolvedMedia {
 }
 
 const ARCHIVE_NAME = /\.(gdz|zip)$/i
+/** The bytes read for an analysis are read for it alone. */
+const OWN_BYTES = { release: true }
 
 /** A file name that names nothing but a file in its folder. */
 function plainFileName(name: string): string | null {
@@ -43,7 +45,7 @@ export class ImportFile {
     if (format === 'zip') return this.openArchive(path, options)
     this.mediaFolders = [folder]
     if (format === 'gzip') return this.openGzip(path, options)
-    const analysis = await analysePaced(analyseImportFileSteps(bytes, options))
+    const analysis = await analysePaced(analyseImportFileSteps(bytes, options, OWN_BYTES))
     const base = analysis.preview.mediaBase
     const inside = base ? insideFolder(base) : null
     if (inside) this.mediaFolders = [joinPath(folder, inside), folder]
@@ -53,7 +55,7 @@ export class ImportFile {
   private async openGzip(path: string, options: ImportOptions): Promise<ImportAnalysis> {
     const unpacked = await unpackImportPackage(path)
     try {
-      return await analysePaced(analyseImportFileSteps(await readImportFile(joinPath(unpacked.dir, unpacked.files[0])), options))
+      return await analysePaced(analyseImportFileSteps(await readImportFile(joinPath(unpacked.dir, unpacked.files[0])), options, OWN_BYTES))
     } finally {
       await discardImport(unpacked.dir).catch(() => {})
     }
@@ -66,7 +68,7 @@ export class ImportFile {
     const main = findGedzipMainFile(unpacked.files)
     const mainFolder = archiveFolderOf(main)
     this.mediaFolders = mainFolder ? [joinPath(unpacked.dir, mainFolder), unpacked.dir] : [unpacked.dir]
-    return analysePaced(analyseGedzip(await readImportFile(joinPath(unpacked.dir, main)), unpacked.files, main, options))
+    return analysePaced(analyseGedzip(await readImportFile(joinPath(unpacked.dir, main)), unpacked.files, main, options, OWN_BYTES))
   }
 
   /** Discards the unpacked archive without waiting; the state is empty again. */

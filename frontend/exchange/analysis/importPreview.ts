@@ -2,6 +2,7 @@
 // what they hold, made before anything is written.
 import { gedcomxToGedcomTreeSteps, grampsToGedcomTreeSteps } from '../convert'
 import { runSteps, type Steps } from '@/shell/lib/pacer'
+import { releaseBuffer } from '@/shell/lib/releaseBuffer'
 import { decodeGedcomPartsSteps, parseGedcomPartsSteps, type GedcomDocument, type GedcomNode } from '../gedcom'
 import { mapGedcomToRowsSteps, type ImportModel, type ImportOptions, type ImportStats, type ImportWarning, type LineAccounting } from '../import'
 import { ImportRefusal } from '../importRefusal'
@@ -77,7 +78,23 @@ function* buildImportPreview(
     accounting: model.accounting,
     mediaFiles: model.mediaRefs.length,
   }
+  // Nothing reads the document after the preview: the model and the preview hold their own values.
+  yield* document.nodes.releaseSteps()
   return { model, preview }
+}
+
+/** What the analysis may do with the bytes it is given. */
+export interface GivenBytes {
+  /**
+   * The bytes are the analysis's own (a file read for it, in a buffer of its own): it
+   * frees them once they are decoded, where a full collection would free them with
+   * the analysis's other leftovers in one pause.
+   */
+  release?: boolean
+}
+
+function decoded(bytes: Uint8Array, given: GivenBytes): void {
+  if (given.release) releaseBuffer(bytes)
 }
 
 export function analyseGedcomBytes(bytes: Uint8Array, options: ImportOptions = {}): ImportAnalysis {
@@ -85,8 +102,10 @@ export function analyseGedcomBytes(bytes: Uint8Array, options: ImportOptions = {
 }
 
 /** The analysis of GEDCOM text in steps: the page may take a turn between them. */
-export function* analyseGedcomSteps(bytes: Uint8Array, options: ImportOptions = {}): Steps<ImportAnalysis> {
+export function* analyseGedcomSteps(bytes: Uint8Array, options: ImportOptions = {}, given: GivenBytes = {}): Steps<ImportAnalysis> {
   const { parts, encoding } = yield* decodeGedcomPartsSteps(bytes)
+  decoded(bytes, given)
+  yield
   const document = yield* parseGedcomPartsSteps(parts)
   if (document.nodes.recordList().length === 0 || !document.head) throw new ImportRefusal('notGedcom', NOT_GEDCOM)
   return yield* buildImportPreview(document, { format: 'gedcom', version: document.version, encoding }, [], options)
@@ -97,18 +116,22 @@ export function analyseImportFile(bytes: Uint8Array, options: ImportOptions = {}
 }
 
 /** The analysis of any import file in steps; a GEDCOM X file's JSON is read in one. */
-export function* analyseImportFileSteps(bytes: Uint8Array, options: ImportOptions = {}): Steps<ImportAnalysis> {
+export function* analyseImportFileSteps(bytes: Uint8Array, options: ImportOptions = {}, given: GivenBytes = {}): Steps<ImportAnalysis> {
   const format = sniffImportFormat(bytes)
   if (format === 'zip' || format === 'gzip') throw new ImportRefusal('archiveFirst', ARCHIVE_FIRST)
   if (format === 'gramps') {
-    const converted = yield* grampsToGedcomTreeSteps(decodeUtf8(bytes))
+    const text = decodeUtf8(bytes)
+    decoded(bytes, given)
+    const converted = yield* grampsToGedcomTreeSteps(text)
     const analysis = yield* buildImportPreview(converted.doc, { format, version: converted.version, encoding: 'UTF-8' }, converted.warnings, options)
     analysis.preview.mediaBase = converted.mediaBase
     return analysis
   }
   if (format === 'gedcomx') {
-    const converted = yield* gedcomxToGedcomTreeSteps(JSON.parse(decodeUtf8(bytes)))
+    const text = decodeUtf8(bytes)
+    decoded(bytes, given)
+    const converted = yield* gedcomxToGedcomTreeSteps(JSON.parse(text))
     return yield* buildImportPreview(converted.doc, { format, version: '1.0', encoding: 'UTF-8' }, converted.warnings, options)
   }
-  return yield* analyseGedcomSteps(bytes, options)
+  return yield* analyseGedcomSteps(bytes, options, given)
 }

@@ -178,16 +178,20 @@ export async function writeDirect(
   let done = 0
   try {
     for (const table of IMPORT_TABLES) {
+      let since = performance.now()
       for (const { statements, count } of tableBatches(table, rows, packed, release)) {
         const written = stream.send(statements).then(() => {
           done += count
           onProgress?.(done, total)
         })
+        // Making and sending the batch: the next one of the table costs about as much.
+        const made = performance.now() - since
         // Awaited in order below; the refusals that follow a failure are not lost errors.
         written.catch(() => undefined)
         underWay.push(written)
         if (underWay.length >= BATCHES_UNDER_WAY) await underWay.shift()
-        await pacer.turn()
+        await pacer.turnBefore(made)
+        since = performance.now()
       }
     }
     // In order, so that a failure is reported as the failing batch's own error.

@@ -5,6 +5,8 @@
 
 import { detachedText } from './detachedText'
 import { LineCounter } from './lineCounter'
+import type { Steps } from '@/shell/lib/pacer'
+import { releaseBuffer } from '@/shell/lib/releaseBuffer'
 import { readUuid, UUID_BYTES, writeUuid } from '@/tree/uuidBytes'
 
 /** No node: the parent of a record, the child of a leaf. */
@@ -451,6 +453,28 @@ export class NodeStore {
       this.lastOwnerNode = index
     }
     return this.lastOwnerId
+  }
+
+  /**
+   * Hands back the memory of the node arrays, one array a step, and forgets the texts
+   * the values lie in; the store holds no nodes after. For a store nothing reads any
+   * more: at a million persons its arrays are hundreds of megabytes, which a full
+   * collection that found them dead freed in its pause.
+   */
+  *releaseSteps(): Steps<void> {
+    const arrays = [this.levels, this.tags, this.lineCounts, this.marks, this.valueStarts, this.xrefNodes, this.recordNodes, this.ownerTypes, this.ownerSlots, ...this.ownerIdBlocks]
+    this.count = 0
+    this.recordCount = 0
+    this.ownerIdBlocks.length = 0
+    this.ownerTypes = null
+    this.ownerSlots = null
+    this.lines = null
+    this.setSource('')
+    for (const array of arrays) {
+      if (array === null) continue
+      releaseBuffer(array)
+      yield
+    }
   }
 
   private resize(size: number): void {

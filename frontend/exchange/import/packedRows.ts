@@ -9,6 +9,7 @@
 
 import type { Steps } from '@/shell/lib/pacer'
 import { grownBytes } from '@/shell/lib/grownBytes'
+import { releaseBuffer } from '@/shell/lib/releaseBuffer'
 import type { SqlValue } from '@/tree/sql'
 import { oneByteText } from '@/tree/oneByteText'
 import { readUuids, UUID_BYTES, writeUuid } from '@/tree/uuidBytes'
@@ -254,6 +255,25 @@ class PackedChunk {
     return runs
   }
 
+  /**
+   * Frees the chunk's arrays; nothing reads the chunk after. Let go unread, a commit's
+   * chunks came due together in the first full collection tens of seconds on, whose
+   * pause freed them all.
+   */
+  release(): void {
+    releaseBuffer(this.shapeOf)
+    for (const column of this.columns.values()) {
+      if (column.kind === 'listed') releaseBuffer(column.index)
+      else if (column.kind === 'uuid') releaseBuffer(column.bytes)
+      else if (column.kind === 'int') releaseBuffer(column.ints)
+      else if (column.kind === 'text') {
+        releaseBuffer(column.ends)
+        if (column.gaps) releaseBuffer(column.gaps)
+      }
+    }
+    this.columns.clear()
+  }
+
   rows(): ImportRow[] {
     const readers = new Map([...this.columns].map(([key, column]) => [key, unpackColumn(column, this.count)]))
     const shapeReaders = this.shapes.map((keys) => keys.map((key) => readers.get(key)!))
@@ -318,7 +338,10 @@ export class PackedTable {
     for (let at = 0; at < this.chunks.length; at++) {
       const chunk = this.chunks[at]!
       this.chunks[at] = null
-      yield read(chunk)
+      // The read answer is made whole from the chunk, so the chunk is done with here.
+      const answer = read(chunk)
+      chunk.release()
+      yield answer
     }
     this.chunks = []
     this.total = 0

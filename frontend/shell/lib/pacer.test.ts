@@ -58,3 +58,29 @@ describe('runs sharing a pacer', () => {
     expect(longest).toBeLessThanOrEqual(13)
   })
 })
+
+describe('a turn before a step', () => {
+  it.each([
+    // Slice 50 ms, 30 ms of it used: a step that fits runs on, one that would reach the slice's end waits for a turn.
+    [30, 19, false],
+    [30, 20, true],
+    [0, 49, false],
+    [0, 50, true],
+  ])('after %i ms of the slice, before a step of %i ms: a turn %s', async (used, next, turns) => {
+    let clock = 1000
+    const now = vi.spyOn(performance, 'now').mockImplementation(() => clock)
+    try {
+      const pacer = new Pacer(50)
+      clock += used
+      let turned = false
+      const other = new Promise<void>((resolve) => setImmediate(() => resolve()))
+      void other.then(() => (turned = true))
+      await pacer.turnBefore(next)
+      // A turn lets the task queued before it run first; no turn returns before it.
+      expect(turned).toBe(turns)
+      await other
+    } finally {
+      now.mockRestore()
+    }
+  })
+})

@@ -81,6 +81,20 @@ export class Pacer {
    */
   async turn(): Promise<void> {
     if (!this.due) return
+    await this.give()
+  }
+
+  /**
+   * Gives the page a turn when a step of about `nextMs` would run past the slice: steps
+   * that are much alike (the commit's batches) cost about what the last one did, and a
+   * step begun just before the slice ran out held the page a slice and a step long.
+   */
+  async turnBefore(nextMs: number): Promise<void> {
+    if (performance.now() - this.last + nextMs < this.sliceMs) return
+    await this.give()
+  }
+
+  private async give(): Promise<void> {
     this.pending ??= nextTask().then(() => {
       this.last = performance.now()
       this.pending = null
