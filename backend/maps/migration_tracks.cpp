@@ -45,13 +45,13 @@ SELECT f.id, f.type, r.person2_id, f.date1, f.sort_date, f.sort_order, f.place_i
   WHERE f.owner_type = 'relationship' AND r.person2_id IS NOT NULL AND r.person2_id IS NOT r.person1_id
     AND f.place_id IS NOT NULL AND f.type IN (SELECT value FROM json_each(?1)))sql";
 // Apart, each end is one step down the table's tree; together they scan every row.
-constexpr const char* kFactRowidsSql = "SELECT (SELECT min(rowid) FROM facts), (SELECT max(rowid) FROM facts)";
+constexpr const char* kFactRowidsSql =
+    "SELECT (SELECT min(rowid) FROM facts), (SELECT max(rowid) FROM facts), (SELECT max(rowid) FROM places)";
 enum RowColumn { Fid, Type, Pid, Date1, SortDate, SortOrder, PlaceId, Shared };
 
 constexpr const char* kPlacesSql =
     "SELECT id, name, latitude, longitude FROM places WHERE id IN (SELECT value FROM json_each(?))";
 constexpr const char* kAllPlacesSql = "SELECT id, name, latitude, longitude FROM places";
-constexpr const char* kLastPlaceSql = "SELECT max(rowid) FROM places";
 enum PlaceColumn { Id, Name, Latitude, Longitude };
 
 std::string_view textOf(sqlite3_stmt* statement, int column) {
@@ -192,21 +192,57 @@ struct Place {
   std::string nameJson{};
   std::string coordinatesJson{};  // ",lat,lon"
   std::uint64_t missing = 0;
+
+  /// The place of a row of the places statements.
+  static Place of(sqlite3_stmt* statement) {
+    Place place{.exists = true, .placed = isCoordinate(statement, Latitude) && isCoordinate(statement, Longitude)};
+    db::appendColumnJson(place.idJson, statement, Id);
+    db::appendColumnJson(place.nameJson, statement, Name);
+    place.coordinatesJson.push_back(',');
+    appendCoordinate(place.coordinatesJson, statement, Latitude);
+    place.coordinatesJson.push_back(',');
+    appendCoordinate(place.coordinatesJson, statement, Longitude);
+    return place;
+  }
+  std::size_t bytes() const { return idJson.size() + nameJson.size() + coordinatesJson.size(); }
 };
 
+/// Makes the elements of a vector that grows by `resize` without setting them: the rows
+/// of all stretches are put together in room that their copies fill side by side, and
+/// setting it first would touch every page of it on one thread.
+template <class T>
+struct Unset : std::allocator<T> {
+  template <class U>
+  struct rebind {
+    using other = Unset<U>;
+  };
+  Unset() = default;
+  template <class U>
+  Unset(const Unset<U>&) noexcept {}
+  template <class U>
+  void construct(U* at) noexcept {
+    ::new (static_cast<void*>(at)) U;
+  }
+  template <class U, class... Args>
+  void construct(U* at, Args&&... args) {
+    ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
+  }
+};
+
+// Made whole where it is read: it has no defaults, so room made for rows is left unset.
 struct Row {
-  std::uint32_t fidStart = 0;  // in the reader's text of fact ids
-  std::uint32_t fidSize = 0;
-  int person = 0;
-  int place = 0;
-  std::int32_t year = 0;
-  std::int8_t type = 0;
-  bool shared : 1 = false;  // a couple's fact, with a row per partner
-  bool dated : 1 = false;
-  bool validFid : 1 = true;  // the fact id is UTF-8 as it stands
-  bool uuidFid : 1 = false;  // the fact id is a UUID
-  double key = 0;
-  double order = 0;
+  std::uint32_t fidStart;  // in the reader's text of fact ids
+  std::uint32_t fidSize;
+  int person;
+  int place;
+  std::int32_t year;
+  std::int8_t type;
+  bool shared : 1;  // a couple's fact, with a row per partner
+  bool dated : 1;
+  bool validFid : 1;  // the fact id is UTF-8 as it stands
+  bool uuidFid : 1;  // the fact id is a UUID
+  double key;
+  double order;
 };
 
 /// Text as the page reads it: bytes that are not UTF-8 become replacement characters. Whether
@@ -312,6 +348,12 @@ void sideBySide(std::size_t count, Work&& work) {
   if (count > 0) work(std::size_t{0});
 }
 
+/// Every row of the places table, by id.
+struct PlaceRows {
+  Numbered ids;
+  std::vector<Place> places;
+};
+
 class TrackReader {
  public:
   /// `kept` counts what all readers of one answer keep, which the answer cap bounds.
@@ -351,13 +393,15 @@ class TrackReader {
             .shared = shared,
             .dated = year.has_value(),
             .validFid = platform::isValidUtf8(fid),
-            .uuidFid = isUuidText(fid)};
+            .uuidFid = isUuidText(fid),
+            .key = 0,
+            .order = 0};
     if (year) {
       row.key = sqlite3_column_type(statement, SortDate) == SQLITE_NULL ? approxDayNumber(*year)
                                                                         : sqlite3_column_double(statement, SortDate);
       row.order = sqlite3_column_double(statement, SortOrder);
     }
-    fids_.append(fid);
+    fids_.insert(fids_.end(), fid.begin(), fid.end());
     rows_.push_back(row);
     return bytes_ += fid.size() + sizeof(Row);
   }
@@ -455,15 +499,15 @@ class TrackReader {
     auto number = placeIds_.known(textOf(statement, Id));
     if (!number) return bytes_;
     auto& place = places_[*number];
-    place.exists = true;
-    place.placed = isCoordinate(statement, Latitude) && isCoordinate(statement, Longitude);
-    db::appendColumnJson(place.idJson, statement, Id);
-    db::appendColumnJson(place.nameJson, statement, Name);
-    place.coordinatesJson.push_back(',');
-    appendCoordinate(place.coordinatesJson, statement, Latitude);
-    place.coordinatesJson.push_back(',');
-    appendCoordinate(place.coordinatesJson, statement, Longitude);
-    return bytes_ += place.idJson.size() + place.nameJson.size() + place.coordinatesJson.size();
+    place = Place::of(statement);
+    return bytes_ += place.bytes();
+  }
+
+  /// Takes the places the rows name from every row of the table, found by id.
+  void takePlaces(PlaceRows& table) {
+    places_.resize(placeIds_.size());
+    for (std::size_t place = 0; place < places_.size(); ++place)
+      if (auto row = table.ids.known(placeIds_.text(place))) places_[place] = std::move(table.places[*row]);
   }
 
   platform::Bytes answer() {
@@ -501,7 +545,8 @@ class TrackReader {
   }
 
  private:
-  std::string_view fidOf(const Row& row) const { return std::string_view(fids_).substr(row.fidStart, row.fidSize); }
+  std::string_view fidOf(std::uint32_t start, std::uint32_t size) const { return {fids_.data() + start, size}; }
+  std::string_view fidOf(const Row& row) const { return fidOf(row.fidStart, row.fidSize); }
 
   /// The numbers of the dated rows in person order, from one counting pass, each person's
   /// in row order.
@@ -676,7 +721,11 @@ class TrackReader {
         placeNumber = placeCount++;
         const auto& held = places_[place];
         placesJson += placeNumber ? ",[" : "[";
-        placesJson += held.idJson + "," + held.nameJson + held.coordinatesJson + "]";
+        placesJson += held.idJson;
+        placesJson.push_back(',');
+        placesJson += held.nameJson;
+        placesJson += held.coordinatesJson;
+        placesJson.push_back(']');
       }
       chunk.stopsBefore = stops;
       chunk.personBytesBefore = personBytes;
@@ -760,7 +809,7 @@ class TrackReader {
           else stopPlaces.value(static_cast<std::uint16_t>(place));
           stopYears.value(static_cast<std::uint16_t>(fact.year));
           stopTypes.value(static_cast<std::uint8_t>(fact.type));
-          factIds.add(validText(std::string_view(fids_).substr(fact.fidStart, fact.fidSize), fact.validFid, replaced));
+          factIds.add(validText(fidOf(fact.fidStart, fact.fidSize), fact.validFid, replaced));
         }
       }
     });
@@ -785,8 +834,8 @@ class TrackReader {
   std::vector<bool> personValid_;  // whether each person's id is UTF-8 as it stands
   std::vector<int> personStarts_;  // where each person's rows start in grouped_
   std::vector<int> grouped_;  // the numbers of the dated rows, by person
-  std::vector<Row> rows_;
-  std::string fids_;  // the fact ids of the rows, one after the other
+  std::vector<Row, Unset<Row>> rows_;
+  std::vector<char, Unset<char>> fids_;  // the fact ids of the rows, one after the other
   std::atomic<std::size_t>& bytes_;
 };
 
@@ -798,10 +847,37 @@ namespace {
 // more than it saves.
 constexpr std::int64_t kLeastStretch = 8192;
 
+/// Whether the rows name a good part of the places: one pass over them all then costs
+/// less than a lookup of each. `lastPlace` is the places' last row id.
+bool namesMostPlaces(std::size_t named, std::int64_t lastPlace) { return 4 * static_cast<std::int64_t>(named) >= lastPlace; }
+
+/// Every place, read into `table`; `kept` counts what they hold.
+std::expected<void, std::string> readAllPlaces(db::Trees& trees, const std::string& tree, PlaceRows& table,
+                                               std::atomic<std::size_t>& kept) {
+  return db::read_each_row(trees, tree, kAllPlacesSql, {}, [&](sqlite3_stmt* statement) {
+    auto number = static_cast<std::size_t>(table.ids.find(textOf(statement, Id)));
+    if (number == table.places.size()) table.places.emplace_back();
+    auto& place = table.places[number];
+    place = Place::of(statement);
+    return kept += place.bytes();
+  });
+}
+
+/// The whole places table, read by the first stretch whose own places are already most of
+/// them, so the union of all is too: it is read while later stretches are still read.
+struct EarlyPlaces {
+  std::int64_t lastPlace = 0;  // the places' last row id
+  std::atomic<bool> taken = false;
+  PlaceRows table{};
+  std::expected<void, std::string> read{};
+};
+
 /// The facts' rows read into `readers`, one stretch of the table each, side by side on
-/// the tree's read-only connections; the last also reads the couples' rows.
+/// the tree's read-only connections; the last also reads the couples' rows, and the first
+/// done whose places are enough reads every place into `places`.
 std::expected<void, std::string> readRows(db::Trees& trees, const std::string& tree, std::vector<TrackReader>& readers,
-                                          std::int64_t first, std::int64_t last, const std::string& types) {
+                                          std::int64_t first, std::int64_t last, const std::string& types,
+                                          EarlyPlaces& places, std::atomic<std::size_t>& kept) {
   auto count = static_cast<std::int64_t>(readers.size());
   auto stretch = (last - first + count) / count;
   std::vector<std::expected<void, std::string>> results(readers.size());
@@ -812,24 +888,19 @@ std::expected<void, std::string> readRows(db::Trees& trees, const std::string& t
     std::int64_t to = part + 1 == readers.size() ? last : from + stretch - 1;
     results[part] = db::read_each_row(trees, tree, kPersonRowsSql, {from, to}, take);
     if (results[part] && part + 1 == readers.size()) results[part] = db::read_each_row(trees, tree, kCoupleRowsSql, {types}, take);
+    if (results[part] && namesMostPlaces(reader.placeCount(), places.lastPlace) && !places.taken.exchange(true))
+      places.read = readAllPlaces(trees, tree, places.table, kept);
   };
   sideBySide(readers.size(), read);
   for (auto& result : results)
     if (!result) return result;
-  return {};
+  return places.read;
 }
 
 /// The places the rows name, read into `reader`.
-std::expected<void, std::string> readPlaces(db::Trees& trees, const std::string& tree, TrackReader& reader) {
-  std::int64_t lastPlace = 0;
-  auto last = db::read_each_row(trees, tree, kLastPlaceSql, {}, [&](sqlite3_stmt* statement) {
-    lastPlace = sqlite3_column_int64(statement, 0);
-    return std::size_t{0};
-  });
-  if (!last) return std::unexpected(last.error());
-  // Where the rows name a good part of the places, one pass over them all costs less than
-  // a lookup of each.
-  bool most = 4 * static_cast<std::int64_t>(reader.placeCount()) >= lastPlace;
+std::expected<void, std::string> readPlaces(db::Trees& trees, const std::string& tree, TrackReader& reader,
+                                            std::int64_t lastPlace) {
+  bool most = namesMostPlaces(reader.placeCount(), lastPlace);
   auto ids = reader.startPlaces(!most);
   std::vector<platform::Json> params;
   if (!most) params.emplace_back(std::move(ids));
@@ -847,9 +918,11 @@ std::expected<platform::Bytes, std::string> migration_tracks(db::Trees& trees, c
   for (auto type : kStopTypes) types.push_back(std::string(type));
   std::int64_t firstFact = 0;
   std::int64_t lastFact = 0;
+  EarlyPlaces early;
   auto span = db::read_each_row(trees, tree, kFactRowidsSql, {}, [&](sqlite3_stmt* statement) {
     firstFact = sqlite3_column_int64(statement, 0);
     lastFact = sqlite3_column_int64(statement, 1);
+    early.lastPlace = sqlite3_column_int64(statement, 2);
     return std::size_t{0};
   });
   if (!span) return std::unexpected(span.error());
@@ -858,16 +931,18 @@ std::expected<platform::Bytes, std::string> migration_tracks(db::Trees& trees, c
   std::vector<TrackReader> readers;
   readers.reserve(static_cast<std::size_t>(parts));
   for (std::int64_t part = 0; part < parts; ++part) readers.emplace_back(filters, scope.undatedKept, kept);
-  if (auto rows = readRows(trees, tree, readers, firstFact, lastFact, types.dump()); !rows) return std::unexpected(rows.error());
+  if (auto rows = readRows(trees, tree, readers, firstFact, lastFact, types.dump(), early, kept); !rows)
+    return std::unexpected(rows.error());
   TrackReader& reader = readers.front();
   auto renumbered = reader.renumber(readers);
   std::expected<void, std::string> places;
   {
-    // The places are read while the rows are moved together: the read needs only their numbers.
+    // The places are taken while the rows are moved together: that needs only their numbers.
     std::vector<std::jthread> copies;
     for (std::size_t part = 1; part < readers.size(); ++part)
       copies.emplace_back([&, part] { reader.copyRows(readers[part], renumbered[part]); });
-    places = readPlaces(trees, tree, reader);
+    if (early.taken) reader.takePlaces(early.table);
+    else places = readPlaces(trees, tree, reader, early.lastPlace);
   }
   if (!places) return std::unexpected(places.error());
   return reader.answer();

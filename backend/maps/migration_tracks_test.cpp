@@ -344,6 +344,68 @@ TEST_F(MigrationTracks, ReadALargeTableInStretchesAsOneReadWould) {
   EXPECT_EQ(answer["missing"], Json::parse(R"([["z","Zuid",15],["y","Ypey",15]])"));
 }
 
+TEST_F(MigrationTracks, TakeThePlacesAlikeWhenOneStretchOrOnlyAllNameMostOfThem) {
+  // Two stretches of the table, each naming places of its own among unused ones: when one
+  // stretch's places are a quarter of the table's row ids, the table is read while the other
+  // stretch still is; when only both together are, it is read after both; else only the
+  // named places are. Every stop must keep its own place whichever way they were read.
+  struct Case {
+    int first;  // places the first stretch names
+    int second;  // places the second names
+    int unused;
+  };
+  // The table's last row id is 3 + first + second + unused (Dokkum, Sneek and Ergens first),
+  // and each stretch also names Ergens: the first stretch alone names a quarter, at the
+  // bound; both together do, at the bound and just not; and few of many.
+  for (auto [first, second, unused] : {Case{3, 1, 9}, Case{2, 2, 13}, Case{2, 2, 14}, Case{1, 1, 20}}) {
+    SCOPED_TRACE(std::to_string(first) + " " + std::to_string(second) + " " + std::to_string(unused));
+    run("DELETE FROM facts");
+    run("DELETE FROM places WHERE rowid > 3");
+    auto places = [&](const char* prefix, int count) {
+      for (int place = 0; place < count; ++place)
+        run(std::string("INSERT INTO places VALUES ('") + prefix + std::to_string(place) + "', 'Plaats " + prefix +
+            std::to_string(place) + "', " + std::to_string(50 + place) + ", " + std::to_string(place) + ".5)");
+    };
+    places("s", first);
+    places("u", unused);
+    places("t", second);
+    constexpr int kFacts = 20000;
+    // Every person has facts in both stretches; every 1000th fact is at Ergens, which has no
+    // coordinates.
+    run("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(kFacts) +
+        ") INSERT INTO facts SELECT printf('f%05d', i), 'person', printf('p%02d', i % 50), 'RESI', '1900', NULL, 0,"
+        " CASE WHEN i % 1000 = 0 THEN 'x' WHEN i <= 10000 THEN 's' || ((i / 50) % " + std::to_string(first) +
+        ") ELSE 't' || ((i / 50) % " + std::to_string(second) + ") END FROM n");
+    std::map<std::string, Json> expectedStops;
+    for (int i = 1; i <= kFacts; ++i) {
+      if (i % 1000 == 0) continue;
+      char person[4];
+      std::snprintf(person, sizeof person, "p%02d", i % 50);
+      auto place = i <= 10000 ? "s" + std::to_string((i / 50) % first) : "t" + std::to_string((i / 50) % second);
+      auto& stops = expectedStops[person];
+      if (!stops.empty() && stops.back()[1] == place) continue;
+      char id[8];
+      std::snprintf(id, sizeof id, "f%05d", i);
+      stops.push_back(Json::array({id, place}));
+    }
+    auto answer = this->answer();
+    std::map<std::string, Json> stops;
+    std::size_t stop = 0;
+    for (std::size_t track = 0; track < answer["persons"].size(); ++track) {
+      auto& one = stops[answer["persons"][track].get<std::string>()];
+      for (int k = 0; k < answer["stopCounts"][track].get<int>(); ++k, ++stop) {
+        const auto& place = answer["places"][answer["stops"][3 * stop + 1].get<int>()];
+        auto id = place[0].get<std::string>();
+        EXPECT_EQ(place, Json::array({id, "Plaats " + id, 50 + std::stoi(id.substr(1)), std::stoi(id.substr(1)) + 0.5}));
+        one.push_back(Json::array({answer["factIds"][stop], id}));
+      }
+    }
+    EXPECT_EQ(stops, expectedStops);
+    EXPECT_EQ(answer["places"].size(), static_cast<std::size_t>(first + second));
+    EXPECT_EQ(answer["missing"], Json::parse(R"([["x","Ergens",20]])"));
+  }
+}
+
 TEST_F(MigrationTracks, WriteManyTracksInStretchesAsOneWriterWould) {
   // Enough tracks for several stretches of the writing, with ids of many lengths or all
   // UUIDs: each stretch's ids must end where the ones before them left off, and the places
