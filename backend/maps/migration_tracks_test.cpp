@@ -166,6 +166,29 @@ TEST_F(MigrationTracks, MakeOneStopPerRunOfFactsAtOnePlaceInDayOrder) {
                           R"(["q","q1",0,0,1850,"q2",1,1,1850,"q4",8,0,1900]],"undated":[],"missing":[]})");
 }
 
+TEST_F(MigrationTracks, MakeStopsOfTheTenTypesAsWrittenOnly) {
+  // Each person has one fact of one type; only the ten types, in capitals and whole, make a track.
+  struct Case {
+    const char* type;
+    int stopType;  // its number in the answer's types, or -1 for none
+  };
+  const std::vector<Case> cases{{"BIRT", 0}, {"BAPM", 1}, {"CHR", 2},  {"RESI", 3}, {"MARR", 4}, {"EMIG", 5},
+                                {"IMMI", 6}, {"DEAT", 7}, {"BURI", 8}, {"CREM", 9}, {"CH", -1},  {"CHRI", -1},
+                                {"chr", -1}, {"Birt", -1}, {"BIRTH", -1}, {"BIR", -1}, {"CREMA", -1}, {"", -1}};
+  Json persons = Json::array();
+  Json stops = Json::array();
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    auto person = "p" + std::string(1, static_cast<char>('a' + i));
+    facts("('f" + std::to_string(i) + "', 'person', '" + person + "', '" + cases[i].type + "', '1850', NULL, 0, 'a')");
+    if (cases[i].stopType < 0) continue;
+    persons.push_back(person);
+    stops.insert(stops.end(), {cases[i].stopType, 0, 1850});
+  }
+  auto answer = this->answer();
+  EXPECT_EQ(answer["persons"], persons);
+  EXPECT_EQ(answer["stops"], stops);
+}
+
 TEST_F(MigrationTracks, GiveCouplesFactsToBothPartnersAndLeaveOutWhomTheScopeLeavesOut) {
   run("INSERT INTO relationships VALUES ('c', 'h', 'w'), ('s', 'z', 'z')");
   facts(
@@ -257,10 +280,12 @@ TEST_F(MigrationTracks, SendTheIdsAsSixteenBytesOnlyWhenEveryOneIsAUuid) {
   EXPECT_TRUE(answer["uuidPersonIds"].get<bool>());
   EXPECT_EQ(answer["factIds"], Json::array({uuid, "0190a3b4-5c6d-7e8f-9a0b-1c2d3e4f5a6c"}));
   EXPECT_EQ(answer["persons"], Json::array({person}));
-  // Upper-case digits, a missing hyphen, one character short or long: not as the program writes them.
+  // Upper-case digits, a missing hyphen, one character short or long, a hyphen or a
+  // letter beyond ASCII in place of a digit: not as the program writes them.
   for (std::string other : {"0190A3B4-5c6d-7e8f-9a0b-1c2d3e4f5a6c", "0190a3b4-5c6d-7e8f-9a0b1c2d3e4f5a6c0",
                             "0190a3b4-5c6d-7e8f-9a0b-1c2d3e4f5a6", "0190a3b4-5c6d-7e8f-9a0b-1c2d3e4f5a6cd",
-                            "0190a3b4-5c6d-7e8f-9a0b-1c2d3e4f5a6g"}) {
+                            "0190a3b4-5c6d-7e8f-9a0b-1c2d3e4f5a6g", "0190a3b4-5c6d-7e8f-9a0b-1c2d3e4f5a-c",
+                            "0190a3b4-5c6d-7e8f-9a0b-1c2d3e4f5a\xc3\xa9"}) {
     run("DELETE FROM facts WHERE type = 'DEAT'");
     facts("('" + other + "', 'person', '" + person + "', 'DEAT', '1900', NULL, 0, 'b')");
     answer = this->answer();
