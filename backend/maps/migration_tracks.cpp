@@ -924,6 +924,8 @@ class TrackReader {
 
 namespace {
 
+// At most this many rows are made room for before they are read.
+constexpr std::int64_t kMostReservedRows = std::int64_t{1} << 22;
 // A stretch of the facts table worth a reader of its own: below it, starting one costs
 // more than it saves.
 constexpr std::int64_t kLeastStretch = 8192;
@@ -967,8 +969,9 @@ std::expected<void, std::string> readRows(db::Trees& trees, const std::string& t
     auto take = [&](sqlite3_stmt* statement) { return reader.takeRow(statement); };
     std::int64_t from = first + static_cast<std::int64_t>(part) * stretch;
     std::int64_t to = part + 1 == readers.size() ? last : from + stretch - 1;
-    // The first stretch's rows are joined by all others' in its room.
-    reader.reserve(static_cast<std::size_t>(part == 0 ? last - first + 1 : to - from + 1));
+    // The first stretch's rows are joined by all others' in its room. Row ids far apart
+    // say little of how many rows there are.
+    reader.reserve(static_cast<std::size_t>(std::min(part == 0 ? last - first + 1 : to - from + 1, kMostReservedRows)));
     results[part] = db::read_each_row(trees, tree, kPersonRowsSql, {from, to}, take);
     if (results[part] && part + 1 == readers.size()) results[part] = db::read_each_row(trees, tree, kCoupleRowsSql, {types}, take);
     if (results[part] && namesMostPlaces(reader.placeCount(), places.lastPlace) && !places.taken.exchange(true))
