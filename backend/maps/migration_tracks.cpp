@@ -27,7 +27,8 @@ constexpr std::array<int, 10> kSameDayRanks{0, 1, 1, 5, 5, 5, 5, 8, 9, 9};
 /// Up to four bytes of a text as one number, the first lowest.
 constexpr std::uint32_t packedType(std::string_view type) {
   std::uint32_t packed = 0;
-  for (std::size_t i = 0; i < type.size() && i < 4; ++i) packed |= static_cast<std::uint32_t>(static_cast<unsigned char>(type[i])) << (8 * i);
+  for (std::size_t i = 0; i < type.size() && i < 4; ++i)
+    packed |= static_cast<std::uint32_t>(static_cast<unsigned char>(type[i])) << (8 * i);
   return packed;
 }
 constexpr std::array<std::uint32_t, 10> kPackedStopTypes = [] {
@@ -932,7 +933,9 @@ constexpr std::int64_t kLeastStretch = 8192;
 
 /// Whether the rows name a good part of the places: one pass over them all then costs
 /// less than a lookup of each. `lastPlace` is the places' last row id.
-bool namesMostPlaces(std::size_t named, std::int64_t lastPlace) { return 4 * static_cast<std::int64_t>(named) >= lastPlace; }
+bool namesMostPlaces(std::size_t named, std::int64_t lastPlace) {
+  return 4 * static_cast<std::int64_t>(named) >= lastPlace;
+}
 
 /// Every place, read into `table`; `kept` counts what they hold.
 std::expected<void, std::string> readAllPlaces(db::Trees& trees, const std::string& tree, PlaceRows& table,
@@ -971,7 +974,8 @@ std::expected<void, std::string> readRows(db::Trees& trees, const std::string& t
     std::int64_t to = part + 1 == readers.size() ? last : from + stretch - 1;
     // The first stretch's rows are joined by all others' in its room. Row ids far apart
     // say little of how many rows there are.
-    reader.reserve(static_cast<std::size_t>(std::min(part == 0 ? last - first + 1 : to - from + 1, kMostReservedRows)));
+    auto rows = part == 0 ? last - first + 1 : to - from + 1;
+    reader.reserve(static_cast<std::size_t>(std::min(rows, kMostReservedRows)));
     results[part] = db::read_each_row(trees, tree, kPersonRowsSql, {from, to}, take);
     if (results[part] && part + 1 == readers.size()) results[part] = db::read_each_row(trees, tree, kCoupleRowsSql, {types}, take);
     if (results[part] && namesMostPlaces(reader.placeCount(), places.lastPlace) && !places.taken.exchange(true))

@@ -434,7 +434,8 @@ TEST_F(MigrationTracks, TakeThePlacesAlikeWhenOneStretchOrOnlyAllNameMostOfThem)
 TEST_F(MigrationTracks, ReadFactsWhoseRowIdsLieFarApart) {
   // The stretches span the row ids, however few rows lie between them.
   run("INSERT INTO facts (rowid, id, owner_type, owner_id, type, date1, sort_date, sort_order, place_id) VALUES "
-      "(1, 'b1', 'person', 'p', 'BIRT', '1850', NULL, 0, 'a'), (4611686018427387904, 'd1', 'person', 'p', 'DEAT', '1900', NULL, 0, 'b')");
+      "(1, 'b1', 'person', 'p', 'BIRT', '1850', NULL, 0, 'a'),"
+      " (4611686018427387904, 'd1', 'person', 'p', 'DEAT', '1900', NULL, 0, 'b')");
   EXPECT_EQ(tracks(), std::string("{") + kTypes +
                           R"(,"places":[["a","Dokkum",53.5,6.0],["b","Sneek",53.0,5.5]],)"
                           R"("tracks":[["p","b1",0,0,1850,"d1",7,1,1900]],"undated":[],"missing":[]})");
