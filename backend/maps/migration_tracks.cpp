@@ -24,6 +24,29 @@ constexpr std::array<std::string_view, 10> kStopTypes{"BIRT", "BAPM", "CHR", "RE
                                                       "EMIG", "IMMI", "DEAT", "BURI", "CREM"};
 constexpr std::array<int, 10> kSameDayRanks{0, 1, 1, 5, 5, 5, 5, 8, 9, 9};
 
+/// Up to four bytes of a text as one number, the first lowest.
+constexpr std::uint32_t packedType(std::string_view type) {
+  std::uint32_t packed = 0;
+  for (std::size_t i = 0; i < type.size() && i < 4; ++i)
+    packed |= static_cast<std::uint32_t>(static_cast<unsigned char>(type[i])) << (8 * i);
+  return packed;
+}
+constexpr std::array<std::uint32_t, 10> kPackedStopTypes = [] {
+  std::array<std::uint32_t, 10> packed{};
+  for (std::size_t i = 0; i < packed.size(); ++i) packed[i] = packedType(kStopTypes[i]);
+  return packed;
+}();
+
+/// The number of a fact type among the stop types, or their count for any other: every
+/// row's type is asked, and a number compares at less cost than a text.
+std::size_t stopTypeOf(std::string_view type) {
+  if (type.size() < 3 || type.size() > 4) return kStopTypes.size();
+  auto packed = packedType(type);
+  for (std::size_t i = 0; i < kStopTypes.size(); ++i)
+    if (packed == kPackedStopTypes[i] && type.size() == kStopTypes[i].size()) return i;
+  return kStopTypes.size();
+}
+
 // One row per fact and person, as every map read sees the placed facts: a couple's fact
 // for each partner that is set, and once for one person on both sides. Most rows are a
 // person's own, read in table order, which beats the type index when nearly all are read;
@@ -45,13 +68,13 @@ SELECT f.id, f.type, r.person2_id, f.date1, f.sort_date, f.sort_order, f.place_i
   WHERE f.owner_type = 'relationship' AND r.person2_id IS NOT NULL AND r.person2_id IS NOT r.person1_id
     AND f.place_id IS NOT NULL AND f.type IN (SELECT value FROM json_each(?1)))sql";
 // Apart, each end is one step down the table's tree; together they scan every row.
-constexpr const char* kFactRowidsSql = "SELECT (SELECT min(rowid) FROM facts), (SELECT max(rowid) FROM facts)";
+constexpr const char* kFactRowidsSql =
+    "SELECT (SELECT min(rowid) FROM facts), (SELECT max(rowid) FROM facts), (SELECT max(rowid) FROM places)";
 enum RowColumn { Fid, Type, Pid, Date1, SortDate, SortOrder, PlaceId, Shared };
 
 constexpr const char* kPlacesSql =
     "SELECT id, name, latitude, longitude FROM places WHERE id IN (SELECT value FROM json_each(?))";
 constexpr const char* kAllPlacesSql = "SELECT id, name, latitude, longitude FROM places";
-constexpr const char* kLastPlaceSql = "SELECT max(rowid) FROM places";
 enum PlaceColumn { Id, Name, Latitude, Longitude };
 
 std::string_view textOf(sqlite3_stmt* statement, int column) {
@@ -192,21 +215,57 @@ struct Place {
   std::string nameJson{};
   std::string coordinatesJson{};  // ",lat,lon"
   std::uint64_t missing = 0;
+
+  /// The place of a row of the places statements.
+  static Place of(sqlite3_stmt* statement) {
+    Place place{.exists = true, .placed = isCoordinate(statement, Latitude) && isCoordinate(statement, Longitude)};
+    db::appendColumnJson(place.idJson, statement, Id);
+    db::appendColumnJson(place.nameJson, statement, Name);
+    place.coordinatesJson.push_back(',');
+    appendCoordinate(place.coordinatesJson, statement, Latitude);
+    place.coordinatesJson.push_back(',');
+    appendCoordinate(place.coordinatesJson, statement, Longitude);
+    return place;
+  }
+  std::size_t bytes() const { return idJson.size() + nameJson.size() + coordinatesJson.size(); }
 };
 
+/// Makes the elements of a vector that grows by `resize` without setting them: the rows
+/// of all stretches are put together in room that their copies fill side by side, and
+/// setting it first would touch every page of it on one thread.
+template <class T>
+struct Unset : std::allocator<T> {
+  template <class U>
+  struct rebind {
+    using other = Unset<U>;
+  };
+  Unset() = default;
+  template <class U>
+  Unset(const Unset<U>&) noexcept {}
+  template <class U>
+  void construct(U* at) noexcept {
+    ::new (static_cast<void*>(at)) U;
+  }
+  template <class U, class... Args>
+  void construct(U* at, Args&&... args) {
+    ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
+  }
+};
+
+// Made whole where it is read: it has no defaults, so room made for rows is left unset.
 struct Row {
-  std::uint32_t fidStart = 0;  // in the reader's text of fact ids
-  std::uint32_t fidSize = 0;
-  int person = 0;
-  int place = 0;
-  std::int32_t year = 0;
-  std::int8_t type = 0;
-  bool shared : 1 = false;  // a couple's fact, with a row per partner
-  bool dated : 1 = false;
-  bool validFid : 1 = true;  // the fact id is UTF-8 as it stands
-  bool uuidFid : 1 = false;  // the fact id is a UUID
-  double key = 0;
-  double order = 0;
+  std::uint32_t fidStart;  // in the reader's text of fact ids
+  std::uint32_t fidSize;
+  int person;
+  int place;
+  std::int32_t year;
+  std::int8_t type;
+  bool shared : 1;  // a couple's fact, with a row per partner
+  bool dated : 1;
+  bool validFid : 1;  // the fact id is UTF-8 as it stands
+  bool uuidFid : 1;  // the fact id is a UUID
+  double key;
+  double order;
 };
 
 /// Text as the page reads it: bytes that are not UTF-8 become replacement characters. Whether
@@ -217,27 +276,40 @@ std::string_view validText(std::string_view text, bool valid, std::string& repla
   return replaced;
 }
 
+/// Each byte's worth as a lower-case hexadecimal digit; 16 for a hyphen, 17 for anything else.
+constexpr std::array<std::uint8_t, 256> kUuidDigits = [] {
+  std::array<std::uint8_t, 256> digits{};
+  digits.fill(17);
+  for (int c = 0; c < 10; ++c) digits['0' + c] = static_cast<std::uint8_t>(c);
+  for (int c = 0; c < 6; ++c) digits['a' + c] = static_cast<std::uint8_t>(10 + c);
+  digits['-'] = 16;
+  return digits;
+}();
+// Where the hexadecimal digits of each of a UUID's 16 bytes start in its text.
+constexpr std::array<std::uint8_t, 16> kUuidByteStarts{0, 2, 4, 6, 9, 11, 14, 16, 19, 21, 24, 26, 28, 30, 32, 34};
+
 /// Whether the id is a UUID as the program writes them: 32 lower-case hexadecimal digits
-/// in groups of 8, 4, 4, 4 and 12 joined by hyphens.
+/// in groups of 8, 4, 4, 4 and 12 joined by hyphens. Every row's fact id is asked, so
+/// each character is looked up without a branch of its own.
 bool isUuidText(std::string_view id) {
-  if (id.size() != 36) return false;
-  for (std::size_t i = 0; i < id.size(); ++i) {
-    bool hyphen = i == 8 || i == 13 || i == 18 || i == 23;
-    char c = id[i];
-    if (hyphen ? c != '-' : !((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+  if (id.size() != 36 || id[8] != '-' || id[13] != '-' || id[18] != '-' || id[23] != '-') return false;
+  unsigned others = 0;
+  unsigned hyphens = 0;
+  for (char c : id) {
+    auto digit = kUuidDigits[static_cast<unsigned char>(c)];
+    others |= digit >> 4 & digit;  // 17 has its low bit set, 16 not
+    hyphens += digit == 16;
   }
-  return true;
+  return others == 0 && hyphens == 4;
 }
 
 /// The 16 bytes of a UUID text that `isUuidText` accepts.
 std::array<char, 16> uuidBytes(std::string_view id) {
-  auto digit = [](char c) { return c <= '9' ? c - '0' : c - 'a' + 10; };
   std::array<char, 16> bytes{};
-  std::size_t at = 0;
-  for (auto& byte : bytes) {
-    if (id[at] == '-') ++at;
-    byte = static_cast<char>(digit(id[at]) << 4 | digit(id[at + 1]));
-    at += 2;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    auto at = kUuidByteStarts[i];
+    bytes[i] = static_cast<char>(kUuidDigits[static_cast<unsigned char>(id[at])] << 4 |
+                                 kUuidDigits[static_cast<unsigned char>(id[at + 1])]);
   }
   return bytes;
 }
@@ -250,7 +322,9 @@ class Section {
   void number(std::uint32_t value) { this->value(value); }
   template <class Number>
   void value(Number value) {
-    text({reinterpret_cast<const char*>(&value), sizeof value});
+    // Of a size known here, so copied without a call.
+    std::memcpy(out_.data() + at_, &value, sizeof value);
+    at_ += sizeof value;
   }
   void text(std::string_view text) {
     std::memcpy(out_.data() + at_, text.data(), text.size());
@@ -281,8 +355,7 @@ class IdList {
       : text_(text), ends_(ends), uuids_(uuids), end_(static_cast<std::uint32_t>(end)) {}
   void add(std::string_view id) {
     if (uuids_) {
-      auto bytes = uuidBytes(id);
-      text_.text({bytes.data(), bytes.size()});
+      text_.value(uuidBytes(id));
       return;
     }
     text_.text(id);
@@ -303,6 +376,9 @@ constexpr std::size_t kMaxChunks = 4;
 // Up to this many places, each stop's place number fits in 16 bits.
 constexpr std::size_t kMostNarrowPlaces = 65536;
 
+// How much a reader holds before it adds that to the count of all readers.
+constexpr std::size_t kUnsharedBytes = 65536;
+
 /// Runs `work` for each of the numbers 0 to `count` - 1, the first on this thread and the
 /// others beside it, and returns once all are done.
 template <class Work>
@@ -312,6 +388,12 @@ void sideBySide(std::size_t count, Work&& work) {
   if (count > 0) work(std::size_t{0});
 }
 
+/// Every row of the places table, by id.
+struct PlaceRows {
+  Numbered ids;
+  std::vector<Place> places;
+};
+
 class TrackReader {
  public:
   /// `kept` counts what all readers of one answer keep, which the answer cap bounds.
@@ -319,8 +401,8 @@ class TrackReader {
       : filters_(filters), undatedKept_(undatedKept), bytes_(kept) {}
 
   std::size_t takeRow(sqlite3_stmt* statement) {
-    auto type = std::find(kStopTypes.begin(), kStopTypes.end(), textOf(statement, Type)) - kStopTypes.begin();
-    if (type == std::ssize(kStopTypes)) return bytes_;
+    auto type = stopTypeOf(textOf(statement, Type));
+    if (type == kStopTypes.size()) return held();
     auto fid = textOf(statement, Fid);
     bool shared = sqlite3_column_int(statement, Shared) != 0;
     // A person's facts mostly come together, so the person is looked up once for them.
@@ -334,9 +416,9 @@ class TrackReader {
     if (person_.hidden) {
       // A shared fact goes for both partners when one of them is protected.
       if (shared) dropped_.emplace(fid);
-      return bytes_;
+      return held();
     }
-    if (!person_.kept) return bytes_;
+    if (!person_.kept) return held();
     if (person_.number < 0) {
       person_.number = personIds_.find(person_.id);
       if (std::cmp_equal(person_.number, personValid_.size())) personValid_.push_back(platform::isValidUtf8(person_.id));
@@ -351,15 +433,17 @@ class TrackReader {
             .shared = shared,
             .dated = year.has_value(),
             .validFid = platform::isValidUtf8(fid),
-            .uuidFid = isUuidText(fid)};
+            .uuidFid = isUuidText(fid),
+            .key = 0,
+            .order = 0};
     if (year) {
       row.key = sqlite3_column_type(statement, SortDate) == SQLITE_NULL ? approxDayNumber(*year)
                                                                         : sqlite3_column_double(statement, SortDate);
       row.order = sqlite3_column_double(statement, SortOrder);
     }
-    fids_.append(fid);
+    fids_.insert(fids_.end(), fid.begin(), fid.end());
     rows_.push_back(row);
-    return bytes_ += fid.size() + sizeof(Row);
+    return hold(fid.size() + sizeof(Row));
   }
 
   /// What a later stretch's persons and places are numbered here, and where its rows and
@@ -385,6 +469,7 @@ class TrackReader {
     std::size_t places = placeIds_.size();
     for (std::size_t part = 1; part < readers.size(); ++part) places += readers[part].placeIds_.size();
     placeIds_.reserve(places);
+    for (auto& later : readers) bytes_ += std::exchange(later.unshared_, 0);
     std::vector<Renumbered> renumbered(readers.size());
     std::vector<std::size_t> firstPerson(readers.size(), 0);
     for (std::size_t part = 1; part < readers.size(); ++part) {
@@ -426,6 +511,16 @@ class TrackReader {
     return renumbered;
   }
 
+  /// What all readers hold, as far as this one knows. Each adds what it holds to the
+  /// shared count in parts, not row by row: the readers would take the count's cache line
+  /// from one another at every row.
+  std::size_t held() const { return bytes_.load(std::memory_order_relaxed) + unshared_; }
+  std::size_t hold(std::size_t bytes) {
+    unshared_ += bytes;
+    if (unshared_ < kUnsharedBytes) return held();
+    return bytes_ += std::exchange(unshared_, 0);
+  }
+
   /// Moves a later stretch's rows into the room `renumber` made, in its numbers.
   void copyRows(const TrackReader& later, const Renumbered& numbers) {
     std::memcpy(fids_.data() + numbers.fidsAt, later.fids_.data(), later.fids_.size());
@@ -441,6 +536,13 @@ class TrackReader {
 
   std::size_t placeCount() const { return placeIds_.size(); }
 
+  /// Makes room for `rows` rows with UUIDs for fact ids: room not used is never touched,
+  /// and rows that grow in steps are copied at each.
+  void reserve(std::size_t rows) {
+    rows_.reserve(rows);
+    fids_.reserve(36 * rows);
+  }
+
   /// Makes room for the places the rows name; with `withIds`, answers their ids as JSON for
   /// a read of only those.
   std::string startPlaces(bool withIds) {
@@ -455,15 +557,15 @@ class TrackReader {
     auto number = placeIds_.known(textOf(statement, Id));
     if (!number) return bytes_;
     auto& place = places_[*number];
-    place.exists = true;
-    place.placed = isCoordinate(statement, Latitude) && isCoordinate(statement, Longitude);
-    db::appendColumnJson(place.idJson, statement, Id);
-    db::appendColumnJson(place.nameJson, statement, Name);
-    place.coordinatesJson.push_back(',');
-    appendCoordinate(place.coordinatesJson, statement, Latitude);
-    place.coordinatesJson.push_back(',');
-    appendCoordinate(place.coordinatesJson, statement, Longitude);
-    return bytes_ += place.idJson.size() + place.nameJson.size() + place.coordinatesJson.size();
+    place = Place::of(statement);
+    return bytes_ += place.bytes();
+  }
+
+  /// Takes the places the rows name from every row of the table, found by id.
+  void takePlaces(PlaceRows& table) {
+    places_.resize(placeIds_.size());
+    for (std::size_t place = 0; place < places_.size(); ++place)
+      if (auto row = table.ids.known(placeIds_.text(place))) places_[place] = std::move(table.places[*row]);
   }
 
   platform::Bytes answer() {
@@ -501,7 +603,8 @@ class TrackReader {
   }
 
  private:
-  std::string_view fidOf(const Row& row) const { return std::string_view(fids_).substr(row.fidStart, row.fidSize); }
+  std::string_view fidOf(std::uint32_t start, std::uint32_t size) const { return {fids_.data() + start, size}; }
+  std::string_view fidOf(const Row& row) const { return fidOf(row.fidStart, row.fidSize); }
 
   /// The numbers of the dated rows in person order, from one counting pass, each person's
   /// in row order.
@@ -517,7 +620,9 @@ class TrackReader {
 
   /// Sorts each person's facts by day, same-day rank and order, keeping equal ones in
   /// row order, and answers the persons with facts by first stop year, then id. A person
-  /// has few facts, so each is put in place by a plain insertion.
+  /// has few facts, so each is put in place by a plain insertion. The persons are taken in
+  /// stretches side by side, each sorted apart, and the stretches merged: no two persons
+  /// share an id, so any sort gives the one order.
   std::vector<int> trackOrder() {
     auto before = [](const Row& x, const Row& y) {
       if (x.key != y.key) return x.key < y.key;
@@ -528,34 +633,49 @@ class TrackReader {
     std::size_t persons = personIds_.size();
     // Ids made by one program share their first bytes, so the keys' prefixes start after
     // what all ids share: the rest has the same byte order.
-    std::size_t shared = persons == 0 ? 0 : id(0).size();
-    for (std::size_t person = 0; person < persons; ++person) {
-      auto text = id(person);
-      shared = std::min(shared, text.size());
-      shared = static_cast<std::size_t>(std::mismatch(text.begin(), text.begin() + shared, id(0).begin()).first - text.begin());
-    }
-    std::vector<TrackKey> keys;
-    keys.reserve(persons);
-    for (std::size_t person = 0; person < persons; ++person) {
-      int first = personStarts_[person];
-      int end = personStarts_[person + 1];
-      if (first == end) continue;
-      for (int i = first + 1; i < end; ++i) {
-        int row = grouped_[i];
-        int j = i;
-        for (; j > first && before(rows_[row], rows_[grouped_[j - 1]]); --j) grouped_[j] = grouped_[j - 1];
-        grouped_[j] = row;
+    auto parts = std::clamp<std::size_t>(persons / kLeastTracksPerChunk, 1, kMaxChunks);
+    auto partStart = [&](std::size_t part) { return persons * part / parts; };
+    std::vector<std::size_t> sharedIn(parts, persons == 0 ? 0 : id(0).size());
+    sideBySide(parts, [&](std::size_t part) {
+      auto& shared = sharedIn[part];
+      for (std::size_t person = partStart(part); person < partStart(part + 1); ++person) {
+        auto text = id(person);
+        shared = std::min(shared, text.size());
+        shared = static_cast<std::size_t>(std::mismatch(text.begin(), text.begin() + shared, id(0).begin()).first - text.begin());
       }
-      keys.push_back({rows_[grouped_[first]].year, idPrefix(id(person).substr(shared)), static_cast<int>(person)});
-    }
+    });
+    std::size_t shared = *std::min_element(sharedIn.begin(), sharedIn.end());
     // Most ties of year are settled by the keys' own prefixes, without a visit to the ids.
-    std::sort(keys.begin(), keys.end(), [&](const TrackKey& x, const TrackKey& y) {
+    auto less = [&](const TrackKey& x, const TrackKey& y) {
       if (x.year != y.year) return x.year < y.year;
       if (x.prefix != y.prefix) return x.prefix < y.prefix;
       return id(x.person) < id(y.person);
+    };
+    std::vector<std::vector<TrackKey>> keys(parts);
+    sideBySide(parts, [&](std::size_t part) {
+      auto& own = keys[part];
+      own.reserve(partStart(part + 1) - partStart(part));
+      for (std::size_t person = partStart(part); person < partStart(part + 1); ++person) {
+        int first = personStarts_[person];
+        int end = personStarts_[person + 1];
+        if (first == end) continue;
+        for (int i = first + 1; i < end; ++i) {
+          int row = grouped_[i];
+          int j = i;
+          for (; j > first && before(rows_[row], rows_[grouped_[j - 1]]); --j) grouped_[j] = grouped_[j - 1];
+          grouped_[j] = row;
+        }
+        own.push_back({rows_[grouped_[first]].year, idPrefix(id(person).substr(shared)), static_cast<int>(person)});
+      }
+      std::sort(own.begin(), own.end(), less);
     });
-    std::vector<int> order(keys.size());
-    for (std::size_t i = 0; i < keys.size(); ++i) order[i] = keys[i].person;
+    for (std::size_t part = 1; part < parts; ++part) {
+      std::vector<TrackKey> merged(keys[0].size() + keys[part].size());
+      std::merge(keys[0].begin(), keys[0].end(), keys[part].begin(), keys[part].end(), merged.begin(), less);
+      keys[0].swap(merged);
+    }
+    std::vector<int> order(keys[0].size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = keys[0][i].person;
     return order;
   }
 
@@ -618,6 +738,12 @@ class TrackReader {
   void takeStops(const std::vector<int>& order, TrackChunk& chunk) const {
     std::vector<bool> seen(places_.size());
     std::string replaced;
+    // As many stops as rows at most: room for them all is cheaper than growing in steps.
+    std::size_t rows = 0;
+    for (std::size_t track = chunk.firstTrack; track < chunk.endTrack; ++track)
+      rows += static_cast<std::size_t>(personStarts_[order[track] + 1] - personStarts_[order[track]]);
+    chunk.stops.reserve(rows);
+    chunk.stopCounts.reserve(chunk.endTrack - chunk.firstTrack);
     for (std::size_t track = chunk.firstTrack; track < chunk.endTrack; ++track) {
       int person = order[track];
       auto id = validText(personIds_.text(person), personValid_[person], replaced);
@@ -676,7 +802,11 @@ class TrackReader {
         placeNumber = placeCount++;
         const auto& held = places_[place];
         placesJson += placeNumber ? ",[" : "[";
-        placesJson += held.idJson + "," + held.nameJson + held.coordinatesJson + "]";
+        placesJson += held.idJson;
+        placesJson.push_back(',');
+        placesJson += held.nameJson;
+        placesJson += held.coordinatesJson;
+        placesJson.push_back(']');
       }
       chunk.stopsBefore = stops;
       chunk.personBytesBefore = personBytes;
@@ -760,7 +890,7 @@ class TrackReader {
           else stopPlaces.value(static_cast<std::uint16_t>(place));
           stopYears.value(static_cast<std::uint16_t>(fact.year));
           stopTypes.value(static_cast<std::uint8_t>(fact.type));
-          factIds.add(validText(std::string_view(fids_).substr(fact.fidStart, fact.fidSize), fact.validFid, replaced));
+          factIds.add(validText(fidOf(fact.fidStart, fact.fidSize), fact.validFid, replaced));
         }
       }
     });
@@ -785,23 +915,55 @@ class TrackReader {
   std::vector<bool> personValid_;  // whether each person's id is UTF-8 as it stands
   std::vector<int> personStarts_;  // where each person's rows start in grouped_
   std::vector<int> grouped_;  // the numbers of the dated rows, by person
-  std::vector<Row> rows_;
-  std::string fids_;  // the fact ids of the rows, one after the other
+  std::vector<Row, Unset<Row>> rows_;
+  std::vector<char, Unset<char>> fids_;  // the fact ids of the rows, one after the other
   std::atomic<std::size_t>& bytes_;
+  std::size_t unshared_ = 0;  // what this reader holds beyond what it has added to bytes_
 };
 
 }  // namespace
 
 namespace {
 
+// At most this many rows are made room for before they are read.
+constexpr std::int64_t kMostReservedRows = std::int64_t{1} << 22;
 // A stretch of the facts table worth a reader of its own: below it, starting one costs
 // more than it saves.
 constexpr std::int64_t kLeastStretch = 8192;
 
+/// Whether the rows name a good part of the places: one pass over them all then costs
+/// less than a lookup of each. `lastPlace` is the places' last row id.
+bool namesMostPlaces(std::size_t named, std::int64_t lastPlace) {
+  return 4 * static_cast<std::int64_t>(named) >= lastPlace;
+}
+
+/// Every place, read into `table`; `kept` counts what they hold.
+std::expected<void, std::string> readAllPlaces(db::Trees& trees, const std::string& tree, PlaceRows& table,
+                                               std::atomic<std::size_t>& kept) {
+  return db::read_each_row(trees, tree, kAllPlacesSql, {}, [&](sqlite3_stmt* statement) {
+    auto number = static_cast<std::size_t>(table.ids.find(textOf(statement, Id)));
+    if (number == table.places.size()) table.places.emplace_back();
+    auto& place = table.places[number];
+    place = Place::of(statement);
+    return kept += place.bytes();
+  });
+}
+
+/// The whole places table, read by the first stretch whose own places are already most of
+/// them, so the union of all is too: it is read while later stretches are still read.
+struct EarlyPlaces {
+  std::int64_t lastPlace = 0;  // the places' last row id
+  std::atomic<bool> taken = false;
+  PlaceRows table{};
+  std::expected<void, std::string> read{};
+};
+
 /// The facts' rows read into `readers`, one stretch of the table each, side by side on
-/// the tree's read-only connections; the last also reads the couples' rows.
+/// the tree's read-only connections; the last also reads the couples' rows, and the first
+/// done whose places are enough reads every place into `places`.
 std::expected<void, std::string> readRows(db::Trees& trees, const std::string& tree, std::vector<TrackReader>& readers,
-                                          std::int64_t first, std::int64_t last, const std::string& types) {
+                                          std::int64_t first, std::int64_t last, const std::string& types,
+                                          EarlyPlaces& places, std::atomic<std::size_t>& kept) {
   auto count = static_cast<std::int64_t>(readers.size());
   auto stretch = (last - first + count) / count;
   std::vector<std::expected<void, std::string>> results(readers.size());
@@ -810,26 +972,25 @@ std::expected<void, std::string> readRows(db::Trees& trees, const std::string& t
     auto take = [&](sqlite3_stmt* statement) { return reader.takeRow(statement); };
     std::int64_t from = first + static_cast<std::int64_t>(part) * stretch;
     std::int64_t to = part + 1 == readers.size() ? last : from + stretch - 1;
+    // The first stretch's rows are joined by all others' in its room. Row ids far apart
+    // say little of how many rows there are.
+    auto rows = part == 0 ? last - first + 1 : to - from + 1;
+    reader.reserve(static_cast<std::size_t>(std::min(rows, kMostReservedRows)));
     results[part] = db::read_each_row(trees, tree, kPersonRowsSql, {from, to}, take);
     if (results[part] && part + 1 == readers.size()) results[part] = db::read_each_row(trees, tree, kCoupleRowsSql, {types}, take);
+    if (results[part] && namesMostPlaces(reader.placeCount(), places.lastPlace) && !places.taken.exchange(true))
+      places.read = readAllPlaces(trees, tree, places.table, kept);
   };
   sideBySide(readers.size(), read);
   for (auto& result : results)
     if (!result) return result;
-  return {};
+  return places.read;
 }
 
 /// The places the rows name, read into `reader`.
-std::expected<void, std::string> readPlaces(db::Trees& trees, const std::string& tree, TrackReader& reader) {
-  std::int64_t lastPlace = 0;
-  auto last = db::read_each_row(trees, tree, kLastPlaceSql, {}, [&](sqlite3_stmt* statement) {
-    lastPlace = sqlite3_column_int64(statement, 0);
-    return std::size_t{0};
-  });
-  if (!last) return std::unexpected(last.error());
-  // Where the rows name a good part of the places, one pass over them all costs less than
-  // a lookup of each.
-  bool most = 4 * static_cast<std::int64_t>(reader.placeCount()) >= lastPlace;
+std::expected<void, std::string> readPlaces(db::Trees& trees, const std::string& tree, TrackReader& reader,
+                                            std::int64_t lastPlace) {
+  bool most = namesMostPlaces(reader.placeCount(), lastPlace);
   auto ids = reader.startPlaces(!most);
   std::vector<platform::Json> params;
   if (!most) params.emplace_back(std::move(ids));
@@ -847,9 +1008,11 @@ std::expected<platform::Bytes, std::string> migration_tracks(db::Trees& trees, c
   for (auto type : kStopTypes) types.push_back(std::string(type));
   std::int64_t firstFact = 0;
   std::int64_t lastFact = 0;
+  EarlyPlaces early;
   auto span = db::read_each_row(trees, tree, kFactRowidsSql, {}, [&](sqlite3_stmt* statement) {
     firstFact = sqlite3_column_int64(statement, 0);
     lastFact = sqlite3_column_int64(statement, 1);
+    early.lastPlace = sqlite3_column_int64(statement, 2);
     return std::size_t{0};
   });
   if (!span) return std::unexpected(span.error());
@@ -858,16 +1021,18 @@ std::expected<platform::Bytes, std::string> migration_tracks(db::Trees& trees, c
   std::vector<TrackReader> readers;
   readers.reserve(static_cast<std::size_t>(parts));
   for (std::int64_t part = 0; part < parts; ++part) readers.emplace_back(filters, scope.undatedKept, kept);
-  if (auto rows = readRows(trees, tree, readers, firstFact, lastFact, types.dump()); !rows) return std::unexpected(rows.error());
+  if (auto rows = readRows(trees, tree, readers, firstFact, lastFact, types.dump(), early, kept); !rows)
+    return std::unexpected(rows.error());
   TrackReader& reader = readers.front();
   auto renumbered = reader.renumber(readers);
   std::expected<void, std::string> places;
   {
-    // The places are read while the rows are moved together: the read needs only their numbers.
+    // The places are taken while the rows are moved together: that needs only their numbers.
     std::vector<std::jthread> copies;
     for (std::size_t part = 1; part < readers.size(); ++part)
       copies.emplace_back([&, part] { reader.copyRows(readers[part], renumbered[part]); });
-    places = readPlaces(trees, tree, reader);
+    if (early.taken) reader.takePlaces(early.table);
+    else places = readPlaces(trees, tree, reader, early.lastPlace);
   }
   if (!places) return std::unexpected(places.error());
   return reader.answer();

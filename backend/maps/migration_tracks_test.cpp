@@ -166,6 +166,29 @@ TEST_F(MigrationTracks, MakeOneStopPerRunOfFactsAtOnePlaceInDayOrder) {
                           R"(["q","q1",0,0,1850,"q2",1,1,1850,"q4",8,0,1900]],"undated":[],"missing":[]})");
 }
 
+TEST_F(MigrationTracks, MakeStopsOfTheTenTypesAsWrittenOnly) {
+  // Each person has one fact of one type; only the ten types, in capitals and whole, make a track.
+  struct Case {
+    const char* type;
+    int stopType;  // its number in the answer's types, or -1 for none
+  };
+  const std::vector<Case> cases{{"BIRT", 0}, {"BAPM", 1}, {"CHR", 2},  {"RESI", 3}, {"MARR", 4}, {"EMIG", 5},
+                                {"IMMI", 6}, {"DEAT", 7}, {"BURI", 8}, {"CREM", 9}, {"CH", -1},  {"CHRI", -1},
+                                {"chr", -1}, {"Birt", -1}, {"BIRTH", -1}, {"BIR", -1}, {"CREMA", -1}, {"", -1}};
+  Json persons = Json::array();
+  Json stops = Json::array();
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    auto person = "p" + std::string(1, static_cast<char>('a' + i));
+    facts("('f" + std::to_string(i) + "', 'person', '" + person + "', '" + cases[i].type + "', '1850', NULL, 0, 'a')");
+    if (cases[i].stopType < 0) continue;
+    persons.push_back(person);
+    stops.insert(stops.end(), {cases[i].stopType, 0, 1850});
+  }
+  auto answer = this->answer();
+  EXPECT_EQ(answer["persons"], persons);
+  EXPECT_EQ(answer["stops"], stops);
+}
+
 TEST_F(MigrationTracks, GiveCouplesFactsToBothPartnersAndLeaveOutWhomTheScopeLeavesOut) {
   run("INSERT INTO relationships VALUES ('c', 'h', 'w'), ('s', 'z', 'z')");
   facts(
@@ -257,10 +280,12 @@ TEST_F(MigrationTracks, SendTheIdsAsSixteenBytesOnlyWhenEveryOneIsAUuid) {
   EXPECT_TRUE(answer["uuidPersonIds"].get<bool>());
   EXPECT_EQ(answer["factIds"], Json::array({uuid, "0190a3b4-5c6d-7e8f-9a0b-1c2d3e4f5a6c"}));
   EXPECT_EQ(answer["persons"], Json::array({person}));
-  // Upper-case digits, a missing hyphen, one character short or long: not as the program writes them.
+  // Upper-case digits, a missing hyphen, one character short or long, a hyphen or a
+  // letter beyond ASCII in place of a digit: not as the program writes them.
   for (std::string other : {"0190A3B4-5c6d-7e8f-9a0b-1c2d3e4f5a6c", "0190a3b4-5c6d-7e8f-9a0b1c2d3e4f5a6c0",
                             "0190a3b4-5c6d-7e8f-9a0b-1c2d3e4f5a6", "0190a3b4-5c6d-7e8f-9a0b-1c2d3e4f5a6cd",
-                            "0190a3b4-5c6d-7e8f-9a0b-1c2d3e4f5a6g"}) {
+                            "0190a3b4-5c6d-7e8f-9a0b-1c2d3e4f5a6g", "0190a3b4-5c6d-7e8f-9a0b-1c2d3e4f5a-c",
+                            "0190a3b4-5c6d-7e8f-9a0b-1c2d3e4f5a\xc3\xa9"}) {
     run("DELETE FROM facts WHERE type = 'DEAT'");
     facts("('" + other + "', 'person', '" + person + "', 'DEAT', '1900', NULL, 0, 'b')");
     answer = this->answer();
@@ -342,6 +367,78 @@ TEST_F(MigrationTracks, ReadALargeTableInStretchesAsOneReadWould) {
   for (const auto& row : answer["undated"]) undated.push_back(row[0]);
   EXPECT_EQ(undated, expectedUndated);
   EXPECT_EQ(answer["missing"], Json::parse(R"([["z","Zuid",15],["y","Ypey",15]])"));
+}
+
+TEST_F(MigrationTracks, TakeThePlacesAlikeWhenOneStretchOrOnlyAllNameMostOfThem) {
+  // Two stretches of the table, each naming places of its own among unused ones: when one
+  // stretch's places are a quarter of the table's row ids, the table is read while the other
+  // stretch still is; when only both together are, it is read after both; else only the
+  // named places are. Every stop must keep its own place whichever way they were read.
+  struct Case {
+    int first;  // places the first stretch names
+    int second;  // places the second names
+    int unused;
+  };
+  // The table's last row id is 3 + first + second + unused (Dokkum, Sneek and Ergens first),
+  // and each stretch also names Ergens: the first stretch alone names a quarter, at the
+  // bound; both together do, at the bound and just not; and few of many.
+  for (auto [first, second, unused] : {Case{3, 1, 9}, Case{2, 2, 13}, Case{2, 2, 14}, Case{1, 1, 20}}) {
+    SCOPED_TRACE(std::to_string(first) + " " + std::to_string(second) + " " + std::to_string(unused));
+    run("DELETE FROM facts");
+    run("DELETE FROM places WHERE rowid > 3");
+    auto places = [&](const char* prefix, int count) {
+      for (int place = 0; place < count; ++place)
+        run(std::string("INSERT INTO places VALUES ('") + prefix + std::to_string(place) + "', 'Plaats " + prefix +
+            std::to_string(place) + "', " + std::to_string(50 + place) + ", " + std::to_string(place) + ".5)");
+    };
+    places("s", first);
+    places("u", unused);
+    places("t", second);
+    constexpr int kFacts = 20000;
+    // Every person has facts in both stretches; every 1000th fact is at Ergens, which has no
+    // coordinates.
+    run("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(kFacts) +
+        ") INSERT INTO facts SELECT printf('f%05d', i), 'person', printf('p%02d', i % 50), 'RESI', '1900', NULL, 0,"
+        " CASE WHEN i % 1000 = 0 THEN 'x' WHEN i <= 10000 THEN 's' || ((i / 50) % " + std::to_string(first) +
+        ") ELSE 't' || ((i / 50) % " + std::to_string(second) + ") END FROM n");
+    std::map<std::string, Json> expectedStops;
+    for (int i = 1; i <= kFacts; ++i) {
+      if (i % 1000 == 0) continue;
+      char person[4];
+      std::snprintf(person, sizeof person, "p%02d", i % 50);
+      auto place = i <= 10000 ? "s" + std::to_string((i / 50) % first) : "t" + std::to_string((i / 50) % second);
+      auto& stops = expectedStops[person];
+      if (!stops.empty() && stops.back()[1] == place) continue;
+      char id[8];
+      std::snprintf(id, sizeof id, "f%05d", i);
+      stops.push_back(Json::array({id, place}));
+    }
+    auto answer = this->answer();
+    std::map<std::string, Json> stops;
+    std::size_t stop = 0;
+    for (std::size_t track = 0; track < answer["persons"].size(); ++track) {
+      auto& one = stops[answer["persons"][track].get<std::string>()];
+      for (int k = 0; k < answer["stopCounts"][track].get<int>(); ++k, ++stop) {
+        const auto& place = answer["places"][answer["stops"][3 * stop + 1].get<int>()];
+        auto id = place[0].get<std::string>();
+        EXPECT_EQ(place, Json::array({id, "Plaats " + id, 50 + std::stoi(id.substr(1)), std::stoi(id.substr(1)) + 0.5}));
+        one.push_back(Json::array({answer["factIds"][stop], id}));
+      }
+    }
+    EXPECT_EQ(stops, expectedStops);
+    EXPECT_EQ(answer["places"].size(), static_cast<std::size_t>(first + second));
+    EXPECT_EQ(answer["missing"], Json::parse(R"([["x","Ergens",20]])"));
+  }
+}
+
+TEST_F(MigrationTracks, ReadFactsWhoseRowIdsLieFarApart) {
+  // The stretches span the row ids, however few rows lie between them.
+  run("INSERT INTO facts (rowid, id, owner_type, owner_id, type, date1, sort_date, sort_order, place_id) VALUES "
+      "(1, 'b1', 'person', 'p', 'BIRT', '1850', NULL, 0, 'a'),"
+      " (4611686018427387904, 'd1', 'person', 'p', 'DEAT', '1900', NULL, 0, 'b')");
+  EXPECT_EQ(tracks(), std::string("{") + kTypes +
+                          R"(,"places":[["a","Dokkum",53.5,6.0],["b","Sneek",53.0,5.5]],)"
+                          R"("tracks":[["p","b1",0,0,1850,"d1",7,1,1900]],"undated":[],"missing":[]})");
 }
 
 TEST_F(MigrationTracks, WriteManyTracksInStretchesAsOneWriterWould) {
