@@ -1,6 +1,7 @@
 #include "best_bm25.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
@@ -8,6 +9,7 @@
 #include <cstring>
 #include <limits>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <queue>
@@ -24,6 +26,41 @@ namespace {
 constexpr double kK1 = 1.2;
 constexpr double kB = 0.75;
 
+/// The best rows kept by all the queries of one search ranked in parts, by score and then
+/// rowid as the search orders them: a row that comes after all of them cannot be among the
+/// search's hits, whichever part it is in.
+class SharedBest {
+ public:
+  explicit SharedBest(std::size_t keep) : keep_(keep) {}
+
+  /// Whether a row of `score` at `rowid` may still be among the best.
+  bool admits(double score, sqlite3_int64 rowid) {
+    // The worst kept score only falls, so a score that differs from one read a moment ago
+    // is judged by it; an equal one needs the rowid that goes with it.
+    const double worst = worstScore_.load(std::memory_order_relaxed);
+    if (score != worst) return score < worst;
+    std::lock_guard lock(mutex_);
+    return best_.size() < keep_ || std::pair{score, rowid} < best_.top();
+  }
+
+  void keep(double score, sqlite3_int64 rowid) {
+    if (keep_ == 0) return;
+    std::lock_guard lock(mutex_);
+    if (best_.size() == keep_) {
+      if (std::pair{score, rowid} >= best_.top()) return;
+      best_.pop();
+    }
+    best_.emplace(score, rowid);
+    if (best_.size() == keep_) worstScore_.store(best_.top().first, std::memory_order_relaxed);
+  }
+
+ private:
+  const std::size_t keep_;
+  std::mutex mutex_;
+  std::priority_queue<std::pair<double, sqlite3_int64>> best_;
+  std::atomic<double> worstScore_{std::numeric_limits<double>::infinity()};
+};
+
 /// What one query keeps between its rows: the phrase weights, and the best scores so far.
 struct QueryScores {
   double averageLength = 0;
@@ -38,6 +75,12 @@ struct QueryScores {
   std::string sizeTable;
   sqlite3_blob* sizes = nullptr;
   bool sizesChecked = false;
+  // With `best_bm25_kept`: the search's best scores over all its parts, and the last row's
+  // answer, as the query asks for it both to leave rows out and to order the rest.
+  std::shared_ptr<SharedBest> shared;
+  sqlite3_int64 lastRowid = 0;
+  std::optional<double> lastScore;
+  bool scoredAny = false;
   ~QueryScores() {
     if (sizes != nullptr) sqlite3_blob_close(sizes);
   }
@@ -226,14 +269,40 @@ double scoreOf(const QueryScores& scores, double length) {
   return -1.0 * score;
 }
 
+/// The best scores shared by the queries ranked under `key`; made by the first of them.
+std::shared_ptr<SharedBest> sharedBest(const std::string& key, std::size_t keep) {
+  static std::mutex mutex;
+  static std::map<std::string, std::weak_ptr<SharedBest>> searches;
+  std::lock_guard lock(mutex);
+  // An entry lives as long as a query of its search does.
+  std::erase_if(searches, [](const auto& entry) { return entry.second.expired(); });
+  auto& entry = searches[key];
+  auto found = entry.lock();
+  if (!found) {
+    found = std::make_shared<SharedBest>(keep);
+    entry = found;
+  }
+  return found;
+}
+
+/// Which of the two functions runs: `best_bm25` orders every row; `best_bm25_kept` answers
+/// NULL for a row that cannot be kept, for the query to leave out.
+enum class Answer { EveryRow, KeptRows };
+constexpr Answer kEveryRow = Answer::EveryRow;
+constexpr Answer kKeptRows = Answer::KeptRows;
+
 void bestBm25(const Fts5ExtensionApi* api, Fts5Context* fts, sqlite3_context* context, int count,
               sqlite3_value** values) {
-  if (count < 1 || count > 3 || sqlite3_value_type(values[0]) != SQLITE_INTEGER || sqlite3_value_int64(values[0]) < 0 ||
-      (count >= 2 && sqlite3_value_type(values[1]) != SQLITE_TEXT) ||
+  const bool keptOnly = *static_cast<const Answer*>(api->xUserData(fts)) == Answer::KeptRows;
+  if (count < 1 || count > 3 || (keptOnly && count != 3) || sqlite3_value_type(values[0]) != SQLITE_INTEGER ||
+      sqlite3_value_int64(values[0]) < 0 || (count >= 2 && sqlite3_value_type(values[1]) != SQLITE_TEXT) ||
       (count == 3 && sqlite3_value_type(values[2]) != SQLITE_TEXT)) {
     sqlite3_result_error(
         context,
-        "best_bm25 takes the table, the number of rows kept, maybe the table's name and a key of handed counts", -1);
+        keptOnly ? "best_bm25_kept takes the table, the number of rows kept, the table's name and the search's key"
+                 : "best_bm25 takes the table, the number of rows kept, maybe the table's name and a key of handed "
+                   "counts",
+        -1);
     return;
   }
   auto* scores = static_cast<QueryScores*>(api->xGetAuxdata(fts, 0));
@@ -242,11 +311,25 @@ void bestBm25(const Fts5ExtensionApi* api, Fts5Context* fts, sqlite3_context* co
         count >= 2 ? reinterpret_cast<const char*>(sqlite3_value_text(values[1])) + std::string("_docsize") : "";
     std::optional<std::string> countsKey;
     if (count == 3) countsKey = reinterpret_cast<const char*>(sqlite3_value_text(values[2]));
-    if (int rc = startQuery(api, fts, static_cast<std::size_t>(sqlite3_value_int64(values[0])), std::move(sizeTable),
-                            countsKey, &scores);
-        rc != SQLITE_OK)
+    const auto keep = static_cast<std::size_t>(sqlite3_value_int64(values[0]));
+    if (int rc = startQuery(api, fts, keep, std::move(sizeTable), countsKey, &scores); rc != SQLITE_OK)
       return sqlite3_result_error_code(context, rc);
+    if (keptOnly) scores->shared = sharedBest(*countsKey, keep);
   }
+  const sqlite3_int64 rowid = api->xRowid(fts);
+  if (keptOnly && scores->scoredAny && rowid == scores->lastRowid) {
+    if (!scores->lastScore) return sqlite3_result_null(context);
+    return sqlite3_result_double(context, *scores->lastScore);
+  }
+  const auto answer = [&](std::optional<double> score) {
+    scores->scoredAny = true;
+    scores->lastRowid = rowid;
+    scores->lastScore = score;
+    if (score)
+      sqlite3_result_double(context, *score);
+    else
+      sqlite3_result_null(context);
+  };
   std::fill(scores->frequency.begin(), scores->frequency.end(), 0.0);
   std::fill(scores->leastColumnSize.begin(), scores->leastColumnSize.end(), 0);
   int instances = 0;
@@ -259,25 +342,36 @@ void bestBm25(const Fts5ExtensionApi* api, Fts5Context* fts, sqlite3_context* co
     scores->leastColumnSize[column] = std::max(scores->leastColumnSize[column], offset + 1);
   }
   const bool full = scores->keep > 0 && scores->best.size() == scores->keep;
-  if (full) {
+  // Beaten by the query's own kept rows, a row loses even a tie, coming after them; among
+  // the rows another part kept, a tie is placed by rowid.
+  const auto beaten = [&](double score) {
+    return (full && score >= scores->best.top()) || (scores->shared && !scores->shared->admits(score, rowid));
+  };
+  if (full || scores->shared) {
     // A column holds at least the tokens up to its last match, and the score only falls as
     // the row grows: at that least size the row already fails to beat the kept ones, so
     // its true score does too, and as a later row it loses even a tie.
     int leastLength = 0;
     for (int size : scores->leastColumnSize) leastLength += size;
     const double bound = scoreOf(*scores, leastLength);
-    if (bound >= scores->best.top()) return sqlite3_result_double(context, bound);
+    if (beaten(bound)) {
+      if (keptOnly) return answer(std::nullopt);
+      return sqlite3_result_double(context, bound);
+    }
   }
   int length = 0;
   if (int rc = rowSize(*scores, api, fts, sqlite3_context_db_handle(context), length); rc != SQLITE_OK)
     return sqlite3_result_error_code(context, rc);
   const double score = scoreOf(*scores, length);
+  if (keptOnly && beaten(score)) return answer(std::nullopt);
   if (!full) {
     if (scores->keep > 0) scores->best.push(score);
   } else if (score < scores->best.top()) {
     scores->best.pop();
     scores->best.push(score);
   }
+  if (scores->shared) scores->shared->keep(score, rowid);
+  if (keptOnly) return answer(score);
   sqlite3_result_double(context, score);
 }
 
@@ -291,8 +385,9 @@ std::expected<void, std::string> addBestBm25(sqlite3* connection) {
   StatementHandle asking(raw);
   sqlite3_bind_pointer(raw, 1, static_cast<void*>(&fts), "fts5_api_ptr", nullptr);
   if (sqlite3_step(raw) != SQLITE_ROW || fts == nullptr) return std::unexpected(sqliteError("FTS5 is missing"));
-  if (fts->xCreateFunction(fts, kBestBm25Function, nullptr, bestBm25, nullptr) != SQLITE_OK)
-    return std::unexpected(lastError(connection));
+  for (const auto& [name, answer] : {std::pair{kBestBm25Function, &kEveryRow}, std::pair{kBestBm25KeptFunction, &kKeptRows}})
+    if (fts->xCreateFunction(fts, name, const_cast<Answer*>(answer), bestBm25, nullptr) != SQLITE_OK)
+      return std::unexpected(lastError(connection));
   if (sqlite3_create_function_v2(connection, kHandCountsFunction, -1, SQLITE_UTF8, nullptr, handCounts, nullptr,
                                  nullptr, nullptr) != SQLITE_OK)
     return std::unexpected(lastError(connection));

@@ -19,11 +19,18 @@ namespace verdalin::db {
 /// them to come, and counts the phrases none were handed for.
 inline constexpr const char* kBestBm25Function = "best_bm25";
 
+/// `best_bm25_kept(table, n, 'name', key)`: as best_bm25 with a key, for the queries of one
+/// search ranked in parts side by side: NULL for a row that cannot be among the first n of
+/// all of them, counting the rows each has kept so far; the query leaves those rows out
+/// (WHERE best_bm25_kept(…) IS NOT NULL, after every other condition) and orders the rest by
+/// it. A row asked for again at once gets the same answer.
+inline constexpr const char* kBestBm25KeptFunction = "best_bm25_kept";
+
 /// `best_bm25_counts(key, rows of phrase 1, rows of phrase 2, …)`: hands those counts to the
 /// queries ranked with that key (NULL: a phrase they count themselves); answers how many.
 inline constexpr const char* kHandCountsFunction = "best_bm25_counts";
 
-/// Adds `best_bm25` to the connection's FTS5, and `best_bm25_counts` to the connection.
+/// Adds `best_bm25` and `best_bm25_kept` to the connection's FTS5, and `best_bm25_counts` to the connection.
 std::expected<void, std::string> addBestBm25(sqlite3* connection);
 
 }  // namespace verdalin::db

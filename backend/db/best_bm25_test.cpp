@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -179,6 +180,108 @@ TEST(BestBm25HandOff, WaitsForTheCountsAnotherConnectionHands) {
   counting.reset();
   ranking.reset();
   std::filesystem::remove(file);
+}
+
+TEST_F(BestBm25Test, PartsSharingTheirKeptRowsFindTheRowsAndOrderOfRank) {
+  struct Search {
+    std::string match;
+    std::string kind;
+    int limit;
+  };
+  const std::vector<Search> searches = {
+      {R"(content : ("jan"*))", "", 1},
+      {R"(content : ("jan"* OR "johannes" OR "hans" OR "jantje"))", "", 7},
+      {R"(content : ("jan"* OR "johannes" OR "hans" OR "jantje"))", "", 100},
+      // More than match: no row is left out.
+      {R"(content : ("jan"* OR "johannes" OR "hans" OR "jantje"))", "", 1000},
+      {R"(content : ("vries"*) AND content : ("de"))", "", 5},
+      // The rows of the other kind are never scored, so they take no place among the kept.
+      {R"(content : ("jan"* OR "hans"))", "person", 3},
+      {R"(content : ("jan"* OR "hans"))", "fact", 25},
+      {R"(content : ("jan"* OR "hans"))", "fact", 0},
+  };
+  // Stretches of rowids, stretches that hold nothing, and remainders of the rowid, a condition
+  // that is met only after FTS5 gave the row.
+  const std::vector<std::vector<std::string>> partings = {
+      {"rowid < 150", "rowid >= 150 AND rowid < 300", "rowid >= 300 AND rowid < 450", "rowid >= 450"},
+      {"rowid < 1", "rowid >= 1 AND rowid < 599", "rowid >= 599 AND rowid < 2000", "rowid >= 2000"},
+      {"rowid % 3 = 0", "rowid % 3 = 1", "rowid % 3 = 2"},
+  };
+  int search = 0;
+  for (const auto& [match, kind, limit] : searches)
+    for (const auto& parting : partings) {
+      const std::string where = kind.empty() ? "" : " AND kind = '" + kind + "'";
+      const auto ranked = rowids("SELECT rowid FROM t WHERE t MATCH ?1" + where + " ORDER BY rank LIMIT ?2", match, limit);
+      const std::string key = "'search " + std::to_string(++search) + "'";
+      // No counts handed: each part counts the phrases itself, without waiting.
+      run("SELECT best_bm25_counts(" + key + ")");
+      const std::string kept = "best_bm25_kept(t, ?2, 't', " + key + ")";
+      std::vector<StatementHandle> parts;
+      for (const auto& part : parting) {
+        const std::string sql = "SELECT " + kept + " AS score, rowid FROM t WHERE t MATCH ?1 AND CASE WHEN " + part +
+                                where + " THEN " + kept + " END IS NOT NULL ORDER BY score LIMIT ?2";
+        sqlite3_stmt* raw = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(db.get(), sql.c_str(), -1, &raw, nullptr), SQLITE_OK) << sqlite3_errmsg(db.get());
+        sqlite3_bind_text(raw, 1, match.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_int(raw, 2, limit);
+        parts.emplace_back(raw);
+      }
+      // A part's first step scores all its rows, in turn: while the earlier parts are still
+      // open, the later ones find the rows those kept, some of them before and some after their own.
+      std::vector<std::pair<double, sqlite3_int64>> merged;
+      std::vector<int> stepped;
+      for (auto& part : parts) stepped.push_back(sqlite3_step(part.get()));
+      for (std::size_t at = 0; at < parts.size(); ++at)
+        for (int code = stepped[at]; code == SQLITE_ROW; code = sqlite3_step(parts[at].get()))
+          merged.emplace_back(sqlite3_column_double(parts[at].get(), 0), sqlite3_column_int64(parts[at].get(), 1));
+      std::ranges::sort(merged);
+      std::vector<sqlite3_int64> found;
+      for (const auto& [score, rowid] : merged)
+        if (found.size() < static_cast<std::size_t>(limit)) found.push_back(rowid);
+      EXPECT_EQ(found, ranked) << match << where << " limit " << limit << " parts " << parting.front();
+    }
+}
+
+TEST_F(BestBm25Test, LeavesOutTheRowsThatRowsKeptByAnotherPartBeat) {
+  const std::string match = R"(content : ("jan"* OR "johannes" OR "hans" OR "jantje"))";
+  run("SELECT best_bm25_counts('shared')");
+  const std::string kept = "best_bm25_kept(t, ?2, 't', 'shared')";
+  const std::string sql = "SELECT count(*) FROM t WHERE t MATCH ?1 AND CASE WHEN rowid >= ?3 THEN " + kept +
+                          " END IS NOT NULL";
+  auto prepared = [&](int from) {
+    sqlite3_stmt* raw = nullptr;
+    EXPECT_EQ(sqlite3_prepare_v2(db.get(), sql.c_str(), -1, &raw, nullptr), SQLITE_OK) << sqlite3_errmsg(db.get());
+    sqlite3_bind_text(raw, 1, match.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_int(raw, 2, 10);
+    sqlite3_bind_int(raw, 3, from);
+    return StatementHandle(raw);
+  };
+  auto counted = [](sqlite3_stmt* statement) {
+    EXPECT_EQ(sqlite3_step(statement), SQLITE_ROW);
+    return sqlite3_column_int(statement, 0);
+  };
+  // Alone, a part keeps its first ten rows and any that beats them after.
+  auto alone = prepared(300);
+  const int aloneKept = counted(alone.get());
+  alone.reset();
+  // Beside a part that has kept the best ten of the earlier rows, it keeps fewer.
+  auto first = prepared(0);
+  ASSERT_GT(counted(first.get()), 0);
+  auto beside = prepared(300);
+  EXPECT_LT(counted(beside.get()), aloneKept);
+  EXPECT_GE(aloneKept, 10);
+}
+
+TEST_F(BestBm25Test, RefusesKeptRowsWithoutTheTableNameAndAKey) {
+  for (const std::string arguments : {"t, 1", "t, 1, 't'", "t, -1, 't', 'key'", "t, 1, 't', 3", "t, 1, 't', 'key', 2"}) {
+    sqlite3_stmt* raw = nullptr;
+    const std::string sql = "SELECT rowid FROM t WHERE t MATCH 'jan' AND best_bm25_kept(" + arguments + ") IS NOT NULL";
+    ASSERT_EQ(sqlite3_prepare_v2(db.get(), sql.c_str(), -1, &raw, nullptr), SQLITE_OK);
+    StatementHandle statement(raw);
+    EXPECT_EQ(sqlite3_step(raw), SQLITE_ERROR) << arguments;
+    EXPECT_STREQ(sqlite3_errmsg(db.get()),
+                 "best_bm25_kept takes the table, the number of rows kept, the table's name and the search's key");
+  }
 }
 
 TEST_F(BestBm25Test, RefusesAMissingOrNegativeNumberOfRows) {

@@ -64,7 +64,8 @@ export type Parting = number | readonly number[]
  * Each part keeps its own best `limit`; FTS5 ranks with figures of the whole index (rows, sizes and
  * each phrase's rows), so a part scores an entry as a single query would, and equal scores fall in
  * rowid order as under rank. With `countsKey` the parts take the count of the first term that
- * `handWordCount` hands under that key.
+ * `handWordCount` hands under that key, and each leaves out the entries already beaten by the
+ * best `limit` that all the parts have kept.
  */
 export async function rankedEntries(db: Pick<TreeDb, 'query'>, match: string, types: readonly string[], limit: number, parting: Parting, countsKey?: string): Promise<HitRow[]> {
   const columns = `entity_type, entity_id, person_id, field, snippet(search_index, 4, char(1), char(2), '…', ${snippetTokens}) AS snip`
@@ -77,19 +78,43 @@ export async function rankedEntries(db: Pick<TreeDb, 'query'>, match: string, ty
   if (parting === 1 || (typeof parting !== 'number' && parting.length === 0)) {
     return db.query<HitRow>(`SELECT ${columns} FROM search_index WHERE search_index MATCH ?${typeFilter} ORDER BY ${best} LIMIT ?`, [match, ...types, limit, limit])
   }
-  // With a key, each part takes the counts handed under it (handWordCount) instead of counting.
-  const partBest = countsKey === undefined ? best : `best_bm25(search_index, ?, 'search_index', ?)`
-  const partSql = (part: string) => `SELECT rowid AS entry, ${partBest} AS score, ${columns} FROM search_index WHERE search_index MATCH ?${typeFilter}${part} ORDER BY score LIMIT ?`
-  const queries: [sql: string, part: SqlValue[]][] =
+  // A part: its stretch of rowids, which FTS5 takes, or a condition on the rowid.
+  interface Part {
+    stretch: string
+    condition: string
+    values: SqlValue[]
+  }
+  const parts: Part[] =
     typeof parting === 'number'
-      ? Array.from({ length: parting }, (_, part) => [partSql(' AND rowid % ? = ?'), [parting, part]])
+      ? Array.from({ length: parting }, (_, part) => ({ stretch: '', condition: 'rowid % ? = ?', values: [parting, part] }))
       : // FTS5 seeks its lists to a stretch's first rowid and stops after its last, so a part walks only its own entries.
         [
-          [partSql(' AND rowid < ?'), [parting[0]]],
-          ...parting.slice(1).map((start, at): [string, SqlValue[]] => [partSql(' AND rowid >= ? AND rowid < ?'), [parting[at], start]]),
-          [partSql(' AND rowid >= ?'), [parting[parting.length - 1]]],
+          { stretch: ' AND rowid < ?', condition: '', values: [parting[0]] },
+          ...parting.slice(1).map((start, at) => ({ stretch: ' AND rowid >= ? AND rowid < ?', condition: '', values: [parting[at], start] })),
+          { stretch: ' AND rowid >= ?', condition: '', values: [parting[parting.length - 1]] },
         ]
-  const ranked = await Promise.all(queries.map(([sql, part]) => db.query<PartRow>(sql, [limit, ...(countsKey === undefined ? [] : [countsKey]), match, ...types, ...part, limit])))
+  const typeCondition = types.length === 0 ? [] : [`entity_type IN (${types.map(() => '?').join(', ')})`]
+  const partQuery = ({ stretch, condition, values }: Part): [string, SqlValue[]] => {
+    const conditions = [...typeCondition, ...(condition === '' ? [] : [condition])]
+    const stretchValues = stretch === '' ? [] : values
+    const conditionValues = [...types, ...(condition === '' ? [] : values)]
+    if (countsKey === undefined) {
+      const where = conditions.map((each) => ` AND ${each}`).join('')
+      return [`SELECT rowid AS entry, ${best} AS score, ${columns} FROM search_index WHERE search_index MATCH ?${stretch}${where} ORDER BY score LIMIT ?`, [limit, match, ...stretchValues, ...conditionValues, limit]]
+    }
+    // With a key, each part takes the counts handed under it (handWordCount) and leaves out the
+    // rows that cannot be among the best `limit` of all the parts so far: their columns and
+    // snippets are never made, nor their sizes read once other parts' rows beat their least
+    // score. The score is asked only of a row that meets every other condition, so each row
+    // it counts as kept is one the part keeps.
+    const kept = `best_bm25_kept(search_index, ?, 'search_index', ?)`
+    const keptIf = conditions.length === 0 ? kept : `CASE WHEN ${conditions.join(' AND ')} THEN ${kept} END`
+    return [
+      `SELECT rowid AS entry, ${kept} AS score, ${columns} FROM search_index WHERE search_index MATCH ?${stretch} AND ${keptIf} IS NOT NULL ORDER BY score LIMIT ?`,
+      [limit, countsKey, match, ...stretchValues, ...conditionValues, limit, countsKey, limit],
+    ]
+  }
+  const ranked = await Promise.all(parts.map((part) => db.query<PartRow>(...partQuery(part))))
   return ranked
     .flat()
     .sort((a, b) => a.score - b.score || a.entry - b.entry)
