@@ -19,7 +19,7 @@ import {
   type OrderedRel,
 } from './assembleModel'
 import type { CheckFact, CheckLink, CheckModel, CheckPerson } from './checkModel'
-import { datedFacts, readCitedTargets, readExceptions, rowsPerPart, wholeTable, type LinkRow, type ParticipantRow, type PersonRow, type RelRow } from './checkRows'
+import { datedFacts, readCitedTargets, readExceptions, wholeTable, type LinkRow, type ParticipantRow, type PersonRow, type RelRow } from './checkRows'
 import { intervalReader } from './dateInterval'
 import { ColumnPerson, FactCodes, FactColumns, partLinks } from './factColumns'
 import { KeyOrderedMap } from './keyOrderedMap'
@@ -162,9 +162,11 @@ export interface PartSizes {
   others: number
 }
 
-// A person brings a name and a few facts along, so its parts are smaller: each
-// answer, parsed in one go, stays near the size of the other parts.
-const partSizes: PartSizes = { persons: 4_000, others: rowsPerPart }
+// Each answer is parsed in one task, and the collections its rows set off fall in
+// that task too: on a busy machine a part of 10,000 rows held the page too long. A
+// person brings a name and a few facts along, so its parts are smaller still: each
+// answer stays near the size of the other parts.
+const partSizes: PartSizes = { persons: 2_000, others: 5_000 }
 
 // The back end takes longer over a part of persons than the page takes it in.
 const PERSON_PARTS_AHEAD = 2
