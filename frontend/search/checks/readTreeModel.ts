@@ -196,8 +196,10 @@ async function readLookups(db: Db, size: number, pacer: Pacer): Promise<Lookups>
     else citedPersons.set(id, true)
     if ((i & 4095) === 4095) await pacer.turn()
   }
-  const participants = new Map<string, string[]>()
-  addParticipants(participants, participantRows)
+  // Some trees name a witness or another participant at most of their facts: a map of
+  // that many grows in small steps too.
+  const participants = new KeyOrderedMap<string[]>()
+  await addParticipants(participants, participantRows, pacer)
   return { facts: { citedFacts, participants }, citedPersons }
 }
 
