@@ -68,8 +68,12 @@ export interface FactLinks {
 
 const noParticipants: readonly string[] = Object.freeze([])
 
-export function addParticipants(into: Map<string, string[]>, rows: readonly ParticipantRow[]): void {
-  for (const [factId, personId] of rows) push(into, factId, personId)
+/** Adds the rows' participants under their facts; `pacer` gives the page turns over a whole tree's rows. */
+export async function addParticipants(into: Map<string, string[]>, rows: readonly ParticipantRow[], pacer?: Pacer): Promise<void> {
+  for (let i = 0; i < rows.length; i++) {
+    push(into, rows[i][0], rows[i][1])
+    if (pacer && (i & 4095) === 4095) await pacer.turn()
+  }
 }
 
 export function factOf(id: string, type: string, custom: string | null, date: DateInterval, links: FactLinks): CheckFact {
@@ -86,7 +90,7 @@ async function checkFacts(rows: CheckRows, pacer?: Pacer): Promise<FactsByOwner>
   const citedFacts = new Set<string>()
   for (const [type, id] of rows.cited) if (type === 'fact') citedFacts.add(id)
   const participants = new Map<string, string[]>()
-  addParticipants(participants, rows.participants)
+  await addParticipants(participants, rows.participants, pacer)
   const links: FactLinks = { citedFacts, participants }
   const rowsByOwner = { person: new Map<string, FactRow[]>(), relationship: new Map<string, FactRow[]>() }
   for (let i = 0; i < rows.facts.length; i++) {

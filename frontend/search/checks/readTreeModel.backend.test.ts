@@ -134,6 +134,35 @@ describe('the whole tree read in parts', () => {
     expect(plainLinks(childLinks(m, other)).map((link) => link.id)).toEqual(['\u{1F600}-l'])
   })
 
+  // A person's relationships go by sort order, then by id in the page's order: taken
+  // as the database gives them, put in order when a rare character puts their ids out
+  // of it. Each sort order on both sides of the others, and ids read across parts.
+  it.each([
+    { ids: 'in the database order', rare: [] as string[] },
+    { ids: 'the database orders otherwise', rare: ['\uE000-r', '\u{1F600}-r'] },
+  ])('puts a person’s relationships in their order, ids $ids', async ({ rare }) => {
+    const rels = [
+      ['q1-r2', 0],
+      ['q1-r5', 2],
+      ['q1-r1', 1],
+      ['q1-r4', 0],
+      ['q1-r3', 1],
+      ['q1-r6', -1],
+      ...rare.map((id) => [id, 1] as const),
+    ] as const
+    await insertRows(tree.db, [
+      ['persons', [{ id: 'Q1', sex: 'F' }]],
+      ['relationships', rels.map(([id, sort_order]) => ({ id, person1_id: 'Q1', person2_id: null, type: 'marriage', sort_order }))],
+    ])
+    const order = ['q1-r6', 'q1-r2', 'q1-r4', 'q1-r1', 'q1-r3', ...[...rare].sort(), 'q1-r5']
+    for (const sizes of [undefined, { persons: 2, others: 2 }]) {
+      const m = await readTreeModel(tree.db, julianDayOf(now), new Pacer(), sizes)
+      expect(relationshipsOf(m, 'Q1').map((rel) => rel.id)).toEqual(order)
+    }
+    const one = await buildCheckModel(tree.db, now, 'Q1')
+    expect(relationshipsOf(one, 'Q1').map((rel) => rel.id)).toEqual(order)
+  })
+
   // A last part that is full needs one more read to show it was the last; one short of full does not.
   // A part's names come with its persons, and its facts go out beside them. Parts go out
   // ahead, so their answers may come back in another order.

@@ -19,7 +19,7 @@ import {
   type OrderedRel,
 } from './assembleModel'
 import type { CheckFact, CheckLink, CheckModel, CheckPerson } from './checkModel'
-import { datedFacts, readCitedTargets, readExceptions, rowsPerPart, wholeTable, type LinkRow, type ParticipantRow, type PersonRow, type RelRow } from './checkRows'
+import { datedFacts, readCitedTargets, readExceptions, wholeTable, type LinkRow, type ParticipantRow, type PersonRow, type RelRow } from './checkRows'
 import { intervalReader } from './dateInterval'
 import { ColumnPerson, FactCodes, FactColumns, partLinks } from './factColumns'
 import { KeyOrderedMap } from './keyOrderedMap'
@@ -162,9 +162,11 @@ export interface PartSizes {
   others: number
 }
 
-// A person brings a name and a few facts along, so its parts are smaller: each
-// answer, parsed in one go, stays near the size of the other parts.
-const partSizes: PartSizes = { persons: 4_000, others: rowsPerPart }
+// Each answer is parsed in one task, and the collections its rows set off fall in
+// that task too: on a busy machine a part of 10,000 rows held the page too long. A
+// person brings a name and a few facts along, so its parts are smaller still: each
+// answer stays near the size of the other parts.
+const partSizes: PartSizes = { persons: 2_000, others: 5_000 }
 
 // The back end takes longer over a part of persons than the page takes it in.
 const PERSON_PARTS_AHEAD = 2
@@ -194,8 +196,10 @@ async function readLookups(db: Db, size: number, pacer: Pacer): Promise<Lookups>
     else citedPersons.set(id, true)
     if ((i & 4095) === 4095) await pacer.turn()
   }
-  const participants = new Map<string, string[]>()
-  addParticipants(participants, participantRows)
+  // Some trees name a witness or another participant at most of their facts: a map of
+  // that many grows in small steps too.
+  const participants = new KeyOrderedMap<string[]>()
+  await addParticipants(participants, participantRows, pacer)
   return { facts: { citedFacts, participants }, citedPersons }
 }
 
@@ -249,21 +253,52 @@ async function readPersons(reading: Reading, m: CheckModel) {
   )
 }
 
+/**
+ * Relationships in id order put in their order, sort order first and then id: grouped
+ * by sort order, with turns for the page, where one sort of a large tree's
+ * relationships held it for long. Most have the sort order 0 and stay as they are.
+ */
+async function bySortOrder(rels: OrderedRel[], pacer: Pacer): Promise<OrderedRel[]> {
+  const groups = new Map<number, OrderedRel[]>()
+  for (let i = 0; i < rels.length; i++) {
+    const rel = rels[i]
+    const group = groups.get(rel.sortOrder)
+    if (group) group.push(rel)
+    else groups.set(rel.sortOrder, [rel])
+    if ((i & 1023) === 1023) await pacer.turn()
+  }
+  if (groups.size <= 1) return rels
+  const ordered: OrderedRel[] = []
+  for (const key of [...groups.keys()].sort((a, b) => a - b)) {
+    for (const rel of groups.get(key)!) {
+      ordered.push(rel)
+      if ((ordered.length & 1023) === 0) await pacer.turn()
+    }
+  }
+  return ordered
+}
+
 async function readRelationships(reading: Reading): Promise<OrderedRel[]> {
   const { db, sizes, lookups, pacer } = reading
   const rels: OrderedRel[] = []
   const size = sizes.others
+  // In id order short of rare characters, as the links are.
+  let ordered = true
   await eachPart(
     size,
     (after) => ({ rows: keyPart<RelRow>(db, 'id, person1_id, person2_id, type, sort_order', 'relationships', after, size), hung: factPart(db, 'relationships', after, size) }),
     async (rows, facts) => {
       const own = new Map<string, readonly CheckFact[]>()
       await takeFacts(facts, (await lookups).facts, reading, (ownerId, columns, from, count) => own.set(ownerId, columns.facts(from, count)), pacer)
-      for (const row of rows) rels.push(relationshipOf(row, own.get(row[0]) ?? []))
+      for (const row of rows) {
+        const last = rels[rels.length - 1]
+        if (last !== undefined && row[0] < last.id) ordered = false
+        rels.push(relationshipOf(row, own.get(row[0]) ?? []))
+      }
       await pacer.turn()
     },
   )
-  return rels.sort(relOrder)
+  return ordered ? bySortOrder(rels, pacer) : rels.sort(relOrder)
 }
 
 async function readLinks(db: Db, size: number, pacer: Pacer): Promise<CheckLink[]> {

@@ -33,6 +33,11 @@ function cycleMembers(m: CheckModel, touched: TouchedByCommands, into: Set<strin
   for (const { childId, parentId } of touched.links) for (const id of cycleThrough(m, childId, parentId)) into.add(id)
 }
 
+// The reads of a part and the rules share the page's turns, and each goes on to the end
+// of the step it is in once the slice is used up: a short slice keeps a turn short on a
+// busy machine, where every step takes longer.
+const SLICE_MS = 4
+
 export class TreeCheckSession {
   private constructor(
     private readonly db: Db,
@@ -44,7 +49,7 @@ export class TreeCheckSession {
 
   /** Reads and checks the whole tree, giving the page a turn between parts. */
   static async start(db: Db, settings: CheckSettings, options: { now?: Date; onProgress?: (done: number, total: number) => void } = {}) {
-    const pacer = new Pacer()
+    const pacer = new Pacer(SLICE_MS)
     // Marks for a profile of the page and the bench: where each stage of the run begins.
     performance.mark('check-tree: read')
     const m = await readTreeModel(db, julianDayOf(options.now ?? new Date()), pacer)
@@ -68,7 +73,7 @@ export class TreeCheckSession {
   async findings(): Promise<Finding[]> {
     performance.mark('check-tree: findings')
     // The persons with findings, in the model's id order: a large tree's others are not looked up.
-    const findings = await new Pacer().run(collectFindingSteps(this.plan, this.m, this.results.keys(), this.results, true))
+    const findings = await new Pacer(SLICE_MS).run(collectFindingSteps(this.plan, this.m, this.results.keys(), this.results, true))
     performance.mark('check-tree: findings done')
     return findings
   }
