@@ -4,6 +4,7 @@
 // collector spent most of a read copying, and what held most of the memory.
 
 import { detachedText } from './detachedText'
+import { JoinedValues } from './joinedValues'
 import { LineCounter } from './lineCounter'
 import type { Steps } from '@/shell/lib/pacer'
 import { releaseBuffer } from '@/shell/lib/releaseBuffer'
@@ -78,12 +79,12 @@ export class NodeStore {
    * more than cutting it again. A value runs to its line end, found when read;
    * the line of a node is counted from its place when asked for. A value joined
    * from CONT and CONC lines is kept whole in `joined`, marked JOINED, its start
-   * its place there and its place in the source in `joinedStarts`: a file
+   * its number there and its place in the source in `joinedStarts`: a file
    * with a note per person joins one value per person, and a map of them by
    * node grows by copying far more than a list.
    */
   valueStarts = new Int32Array(FEWEST_SLOTS)
-  private readonly joined: string[] = []
+  private readonly joined = new JoinedValues()
   private readonly joinedStarts: number[] = []
   private lines: LineCounter | null = null
   /**
@@ -300,7 +301,7 @@ export class NodeStore {
   value(index: number): string {
     if (!this.isJoined(index)) return detachedText(this.sourceOf(index).slice(this.valueStarts[index], this.valueEnd(index)))
     if (index === this.joining) this.finishJoining()
-    return this.joined[this.valueStarts[index]]
+    return this.joined.get(this.valueStarts[index])
   }
 
   /** Whether the value was joined from several lines, and so does not lie in the source as one piece. */
@@ -324,7 +325,8 @@ export class NodeStore {
     if (index !== this.joining) {
       this.finishJoining()
       const value = this.value(index)
-      if (!this.isJoined(index)) this.setJoinedValue(index, value)
+      // The whole value is kept once the last of its lines is in.
+      if (!this.isJoined(index)) this.markJoined(index, this.joined.add(''))
       this.pieces.push(value)
       this.joining = index
     }
@@ -334,9 +336,12 @@ export class NodeStore {
 
   /** Keeps the value of a node not yet joined whole, as joined; the source keeps the node's place, for its line. */
   setJoinedValue(index: number, value: string): void {
+    this.markJoined(index, this.joined.add(value))
+  }
+
+  private markJoined(index: number, joined: number): void {
     this.joinedStarts.push(this.valueStarts[index])
-    this.valueStarts[index] = this.joined.length
-    this.joined.push(value)
+    this.valueStarts[index] = joined
     this.marks[index] |= JOINED
   }
 
@@ -359,7 +364,7 @@ export class NodeStore {
 
   private finishJoining(): void {
     if (this.joining === NO_NODE) return
-    this.joined[this.valueStarts[this.joining]] = this.pieces.join('')
+    this.joined.set(this.valueStarts[this.joining], this.pieces.join(''))
     this.pieces.length = 0
     this.joining = NO_NODE
   }
@@ -475,6 +480,7 @@ export class NodeStore {
       releaseBuffer(array)
       yield
     }
+    this.joined.release()
   }
 
   private resize(size: number): void {
