@@ -72,6 +72,15 @@ describe('the records of a store', () => {
     expect(document.head).toBe(document.records[0])
   })
 
+  it('give a parsed xref back as written, letters beyond ASCII and beyond Latin-1 among them', () => {
+    const { nodes } = parseGedcomLines(['0 HEAD', '0 @Zoë@ INDI', '0 @Łukasz@ INDI', '0 @I1@ INDI', '0 TRLR', ''].join('\n'))
+    expect([1, 2, 3].map((index) => [nodes.xref(index), nodes.xrefId(index)])).toEqual([
+      ['@Zoë@', 'Zoë'],
+      ['@Łukasz@', 'Łukasz'],
+      ['@I1@', 'I1'],
+    ])
+  })
+
   it('give a converted xref back as the converter made it, with and without at-signs', () => {
     const converted = documentFromNodes([{ ...nodeSpec('INDI'), xref: 'a b@c' }]).nodes
     expect([converted.xref(0), converted.xrefId(0)]).toEqual(['@a_b_c@', 'a_b_c'])

@@ -4,7 +4,7 @@
 // collector spent most of a read copying, and what held most of the memory.
 
 import { detachedText } from './detachedText'
-import { JoinedValues } from './joinedValues'
+import { PackedTexts } from './packedTexts'
 import { LineCounter } from './lineCounter'
 import type { Steps } from '@/shell/lib/pacer'
 import { releaseBuffer } from '@/shell/lib/releaseBuffer'
@@ -84,7 +84,7 @@ export class NodeStore {
    * node grows by copying far more than a list.
    */
   valueStarts = new Int32Array(FEWEST_SLOTS)
-  private readonly joined = new JoinedValues()
+  private readonly joined = new PackedTexts()
   private readonly joinedStarts: number[] = []
   private lines: LineCounter | null = null
   /**
@@ -98,12 +98,13 @@ export class NodeStore {
   /**
    * The nodes that have an xref, in file order, with their xrefs without at-signs:
    * nearly only records have one, so a slot per node would be mostly empty. Found by a
-   * binary search, after the HAS_XREF mark says there is one to find. The xref with
-   * its at-signs is made again from the id when asked for: a second text per record
-   * held through the analysis is more for the collector to walk at each full collection.
+   * binary search, after the HAS_XREF mark says there is one to find. Each xref is
+   * made a text when asked for, the at-signs added when asked for with them: a text
+   * per record held through the analysis is more for the collector to walk at each
+   * full collection.
    */
   private xrefNodes = new Int32Array(FEWEST_SLOTS)
-  private readonly xrefIdList: string[] = []
+  private readonly xrefIds = new PackedTexts()
   /** The node and place of the last xref found: a record's xref is asked for several times in a row. */
   private lastXrefNode = NO_NODE
   private lastXrefSlot = 0
@@ -237,19 +238,19 @@ export class NodeStore {
   }
 
   private addXref(index: number, xref: string): void {
-    const slot = this.xrefIdList.length
+    const slot = this.xrefIds.count
     if (slot === this.xrefNodes.length) this.xrefNodes = grown(this.xrefNodes, slot * 2)
     this.xrefNodes[slot] = index
-    this.xrefIdList.push(detachedText(xref.trim().slice(1, -1)))
+    this.xrefIds.add(xref.trim().slice(1, -1))
     this.marks[index] |= HAS_XREF
   }
 
-  /** The place of the node's xref in `xrefIdList`, or -1. */
+  /** The number of the node's xref in `xrefIds`, or -1. */
   private xrefSlot(index: number): number {
     if ((this.marks[index] & HAS_XREF) === 0) return -1
     if (index === this.lastXrefNode) return this.lastXrefSlot
     let low = 0
-    let high = this.xrefIdList.length - 1
+    let high = this.xrefIds.count - 1
     while (low < high) {
       const middle = (low + high) >>> 1
       if (this.xrefNodes[middle] < index) low = middle + 1
@@ -263,7 +264,7 @@ export class NodeStore {
   /** With its at-signs (a line's xref is its id between two), or null. */
   xref(index: number): string | null {
     const slot = this.xrefSlot(index)
-    return slot < 0 ? null : `@${this.xrefIdList[slot]}@`
+    return slot < 0 ? null : `@${this.xrefIds.get(slot)}@`
   }
 
   hasXref(index: number): boolean {
@@ -278,7 +279,7 @@ export class NodeStore {
   /** Without its at-signs, or null. */
   xrefId(index: number): string | null {
     const slot = this.xrefSlot(index)
-    return slot < 0 ? null : this.xrefIdList[slot]
+    return slot < 0 ? null : this.xrefIds.get(slot)
   }
 
   /**
@@ -481,6 +482,7 @@ export class NodeStore {
       yield
     }
     this.joined.release()
+    this.xrefIds.release()
   }
 
   private resize(size: number): void {
