@@ -10,11 +10,19 @@ import { oneByteText } from '@/tree/oneByteText'
 /** Letters from here on take two bytes: a text holding one is kept whole. */
 const WIDE_FROM = 0x100
 const FIRST_BYTES = 1 << 12
+/**
+ * Past its first block, the letters go into blocks of this many bytes, each new
+ * one beside the others: a buffer grown by doubling copied tens of megabytes in one
+ * step of a large file's parse.
+ */
+const BLOCK_BYTES = 1 << 20
 
 export class PackedTexts {
-  private letters = new Uint8Array(FIRST_BYTES)
+  private readonly blocks: Uint8Array[] = [new Uint8Array(FIRST_BYTES)]
+  /** The letters used in the last block. */
   private used = 0
-  /** Where each text's letters run in `letters`; a text kept whole in `wide` runs nowhere. */
+  /** The block each text's letters lie in and where they run there; a text kept whole in `wide` runs nowhere. */
+  private readonly blockOf: number[] = []
   private readonly starts: number[] = []
   private readonly ends: number[] = []
   private readonly wide = new Map<number, string>()
@@ -22,6 +30,7 @@ export class PackedTexts {
   /** Keeps `text`; answers its number, counted from 0. */
   add(text: string): number {
     const value = this.starts.length
+    this.blockOf.push(0)
     this.starts.push(0)
     this.ends.push(0)
     this.set(value, text)
@@ -30,9 +39,8 @@ export class PackedTexts {
 
   /** Replaces the text numbered `value`: its letters are written anew after all others. */
   set(value: number, text: string): void {
+    const letters = this.roomFor(text.length)
     const start = this.used
-    if (start + text.length > this.letters.length) this.letters = grownBytes(this.letters, start + text.length, start)
-    const letters = this.letters
     for (let i = 0; i < text.length; i++) {
       const code = text.charCodeAt(i)
       if (code >= WIDE_FROM) {
@@ -43,8 +51,19 @@ export class PackedTexts {
       letters[start + i] = code
     }
     this.wide.delete(value)
+    this.blockOf[value] = this.blocks.length - 1
     this.starts[value] = start
     this.ends[value] = this.used = start + text.length
+  }
+
+  /** The last block, with room for `length` more letters. */
+  private roomFor(length: number): Uint8Array {
+    const last = this.blocks.length - 1
+    const letters = this.blocks[last]
+    if (this.used + length <= letters.length) return letters
+    if (letters.length < BLOCK_BYTES) return (this.blocks[last] = grownBytes(letters, this.used + length, this.used))
+    this.used = 0
+    return this.blocks[this.blocks.push(new Uint8Array(Math.max(BLOCK_BYTES, length))) - 1]
   }
 
   /** A text of its own at each call. */
@@ -53,7 +72,7 @@ export class PackedTexts {
       const text = this.wide.get(value)
       if (text !== undefined) return text
     }
-    return oneByteText(this.letters.subarray(this.starts[value], this.ends[value]))
+    return oneByteText(this.blocks[this.blockOf[value]].subarray(this.starts[value], this.ends[value]))
   }
 
   get count(): number {
@@ -68,14 +87,17 @@ export class PackedTexts {
     }
     const from = this.starts[value]
     if (this.ends[value] - from !== end - start) return false
-    const letters = this.letters
+    const letters = this.blocks[this.blockOf[value]]
     for (let i = 0; i < end - start; i++) if (letters[from + i] !== text.charCodeAt(start + i)) return false
     return true
   }
 
   /** Hands back the letters' memory; nothing reads a text after. */
   release(): void {
-    releaseBuffer(this.letters)
+    for (const block of this.blocks) releaseBuffer(block)
+    this.blocks.length = 0
+    this.blocks.push(new Uint8Array(0))
+    this.blockOf.length = 0
     this.starts.length = 0
     this.ends.length = 0
     this.wide.clear()
