@@ -16,23 +16,31 @@ const FIRST_BYTES = 1 << 12
  * step of a large file's parse.
  */
 const BLOCK_BYTES = 1 << 20
+/** A text's block, start and end. */
+const SPAN = 3
+const FIRST_TEXTS = 64
 
 export class PackedTexts {
   private readonly blocks: Uint8Array[] = [new Uint8Array(FIRST_BYTES)]
   /** The letters used in the last block. */
   private used = 0
-  /** The block each text's letters lie in and where they run there; a text kept whole in `wide` runs nowhere. */
-  private readonly blockOf: number[] = []
-  private readonly starts: number[] = []
-  private readonly ends: number[] = []
+  /**
+   * Per text the block its letters lie in and where they start and end there; a text
+   * kept whole in `wide` lies nowhere. Numbers in a typed array: lists of a million
+   * numbers grew by copies the collector watches, tens of milliseconds a step.
+   */
+  private spans = new Int32Array(SPAN * FIRST_TEXTS)
+  private texts = 0
   private readonly wide = new Map<number, string>()
 
   /** Keeps `text`; answers its number, counted from 0. */
   add(text: string): number {
-    const value = this.starts.length
-    this.blockOf.push(0)
-    this.starts.push(0)
-    this.ends.push(0)
+    const value = this.texts++
+    if (this.texts * SPAN > this.spans.length) {
+      const larger = new Int32Array(Math.max(SPAN * FIRST_TEXTS, this.spans.length * 2))
+      larger.set(this.spans)
+      this.spans = larger
+    }
     this.set(value, text)
     return value
   }
@@ -45,15 +53,15 @@ export class PackedTexts {
       const code = text.charCodeAt(i)
       if (code >= WIDE_FROM) {
         this.wide.set(value, text)
-        this.starts[value] = this.ends[value] = 0
         return
       }
       letters[start + i] = code
     }
     this.wide.delete(value)
-    this.blockOf[value] = this.blocks.length - 1
-    this.starts[value] = start
-    this.ends[value] = this.used = start + text.length
+    const at = value * SPAN
+    this.spans[at] = this.blocks.length - 1
+    this.spans[at + 1] = start
+    this.spans[at + 2] = this.used = start + text.length
   }
 
   /** The last block, with room for `length` more letters. */
@@ -72,11 +80,12 @@ export class PackedTexts {
       const text = this.wide.get(value)
       if (text !== undefined) return text
     }
-    return oneByteText(this.blocks[this.blockOf[value]].subarray(this.starts[value], this.ends[value]))
+    const at = value * SPAN
+    return oneByteText(this.blocks[this.spans[at]].subarray(this.spans[at + 1], this.spans[at + 2]))
   }
 
   get count(): number {
-    return this.starts.length
+    return this.texts
   }
 
   /** Whether the text numbered `value` is the part of `text` from `start` to `end`, read in place. */
@@ -85,9 +94,10 @@ export class PackedTexts {
       const whole = this.wide.get(value)
       if (whole !== undefined) return whole.length === end - start && text.startsWith(whole, start)
     }
-    const from = this.starts[value]
-    if (this.ends[value] - from !== end - start) return false
-    const letters = this.blocks[this.blockOf[value]]
+    const at = value * SPAN
+    const from = this.spans[at + 1]
+    if (this.spans[at + 2] - from !== end - start) return false
+    const letters = this.blocks[this.spans[at]]
     for (let i = 0; i < end - start; i++) if (letters[from + i] !== text.charCodeAt(start + i)) return false
     return true
   }
@@ -97,9 +107,9 @@ export class PackedTexts {
     for (const block of this.blocks) releaseBuffer(block)
     this.blocks.length = 0
     this.blocks.push(new Uint8Array(0))
-    this.blockOf.length = 0
-    this.starts.length = 0
-    this.ends.length = 0
+    releaseBuffer(this.spans)
+    this.spans = new Int32Array(0)
+    this.texts = 0
     this.wide.clear()
     this.used = 0
   }
