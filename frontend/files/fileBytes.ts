@@ -7,8 +7,12 @@ export function readFileBytes(path: string): Promise<Uint8Array> {
   return invokeBytes('read_file', { path })
 }
 
-/** Large enough that a file of hundreds of megabytes takes few calls, small enough that the window's Base64 text of one stays modest. */
-export const FILE_PART_BYTES = 32 * 1024 * 1024
+/**
+ * Small enough that the page takes in one part's answer in a few tasks of tens of
+ * milliseconds (at 32 MB a part it held the page up to 180 ms at a time, on a busy
+ * machine), large enough that a file of hundreds of megabytes takes a few dozen calls.
+ */
+export const FILE_PART_BYTES = 8 * 1024 * 1024
 
 /**
  * A file of any size the back end reads in parts (an import file): into one array the

@@ -125,8 +125,8 @@ function* decodeWindows1252Parts(bytes: Uint8Array, partBytes: number): Steps<De
   return { parts, encoding: WINDOWS_1252.encoding }
 }
 
-/** A part of this many bytes decodes in a few milliseconds. */
-export const GEDCOM_PART_BYTES = 8 * 1024 * 1024
+/** A part of this many bytes decodes in a few milliseconds; parts of 8 MB took up to 60 ms each at the start of a large file. */
+export const GEDCOM_PART_BYTES = 4 * 1024 * 1024
 
 const LF = 10
 const CR = 13

@@ -72,8 +72,42 @@ describe('the records of a store', () => {
     expect(document.head).toBe(document.records[0])
   })
 
+  it('give a parsed xref back as written, letters beyond ASCII and beyond Latin-1 among them', () => {
+    const { nodes } = parseGedcomLines(['0 HEAD', '0 @Zoë@ INDI', '0 @Łukasz@ INDI', '0 @I1@ INDI', '0 TRLR', ''].join('\n'))
+    expect([1, 2, 3].map((index) => [nodes.xref(index), nodes.xrefId(index)])).toEqual([
+      ['@Zoë@', 'Zoë'],
+      ['@Łukasz@', 'Łukasz'],
+      ['@I1@', 'I1'],
+    ])
+  })
+
   it('give a converted xref back as the converter made it, with and without at-signs', () => {
     const converted = documentFromNodes([{ ...nodeSpec('INDI'), xref: 'a b@c' }]).nodes
     expect([converted.xref(0), converted.xrefId(0)]).toEqual(['@a_b_c@', 'a_b_c'])
+  })
+})
+
+describe('values joined from several lines', () => {
+  const note = (lines: string[]) => parseGedcomLines(['0 HEAD', '0 @N1@ NOTE eerste', ...lines, '0 TRLR', ''].join('\n'))
+  it.each([
+    ['lines of plain letters', ['1 CONT tweede', '1 CONC  regel'], 'eerste\ntweede regel'],
+    ['letters of Latin-1 beyond ASCII', ['1 CONT Zoë ÿ é'], 'eerste\nZoë ÿ é'],
+    ['a letter beyond Latin-1 in the last line', ['1 CONC  Łukasz'], 'eerste Łukasz'],
+    ['a letter beyond Latin-1 that takes two code units', ['1 CONT 😀', '1 CONC x'], 'eerste\n😀x'],
+    ['empty lines', ['1 CONT', '1 CONC', '1 CONT'], 'eerste\n\n'],
+  ])('come back whole: %s', (_, lines, joined) => {
+    const { nodes } = note(lines)
+    expect([nodes.value(1), nodes.value(1)]).toEqual([joined, joined])
+    expect(nodes.lineCount(1)).toBe(1 + lines.length)
+  })
+
+  it('keep each value apart when a value is continued again after a value below it was joined', () => {
+    const { nodes } = note(['1 CONT a', '1 SOUR @S1@', '2 PAGE p', '3 CONT q', '1 CONT b'])
+    expect([nodes.value(1), nodes.value(3)]).toEqual(['eerste\na\nb', 'p\nq'])
+  })
+
+  it('keep a converted value of several lines and the line it stands for', () => {
+    const { nodes } = documentFromNodes([nodeSpec('HEAD'), nodeSpec('NOTE', 'één\ntwee Ł'), nodeSpec('NOTE', 'drie\nvier'), nodeSpec('TRLR')])
+    expect([nodes.value(1), nodes.value(2), nodes.lineOf(2)]).toEqual(['één\ntwee Ł', 'drie\nvier', 4])
   })
 })

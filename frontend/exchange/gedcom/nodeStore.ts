@@ -4,6 +4,7 @@
 // collector spent most of a read copying, and what held most of the memory.
 
 import { detachedText } from './detachedText'
+import { PackedTexts } from './packedTexts'
 import { LineCounter } from './lineCounter'
 import type { Steps } from '@/shell/lib/pacer'
 import { releaseBuffer } from '@/shell/lib/releaseBuffer'
@@ -78,12 +79,12 @@ export class NodeStore {
    * more than cutting it again. A value runs to its line end, found when read;
    * the line of a node is counted from its place when asked for. A value joined
    * from CONT and CONC lines is kept whole in `joined`, marked JOINED, its start
-   * its place there and its place in the source in `joinedStarts`: a file
+   * its number there and its place in the source in `joinedStarts`: a file
    * with a note per person joins one value per person, and a map of them by
    * node grows by copying far more than a list.
    */
   valueStarts = new Int32Array(FEWEST_SLOTS)
-  private readonly joined: string[] = []
+  private readonly joined = new PackedTexts()
   private readonly joinedStarts: number[] = []
   private lines: LineCounter | null = null
   /**
@@ -97,12 +98,13 @@ export class NodeStore {
   /**
    * The nodes that have an xref, in file order, with their xrefs without at-signs:
    * nearly only records have one, so a slot per node would be mostly empty. Found by a
-   * binary search, after the HAS_XREF mark says there is one to find. The xref with
-   * its at-signs is made again from the id when asked for: a second text per record
-   * held through the analysis is more for the collector to walk at each full collection.
+   * binary search, after the HAS_XREF mark says there is one to find. Each xref is
+   * made a text when asked for, the at-signs added when asked for with them: a text
+   * per record held through the analysis is more for the collector to walk at each
+   * full collection.
    */
   private xrefNodes = new Int32Array(FEWEST_SLOTS)
-  private readonly xrefIdList: string[] = []
+  private readonly xrefIds = new PackedTexts()
   /** The node and place of the last xref found: a record's xref is asked for several times in a row. */
   private lastXrefNode = NO_NODE
   private lastXrefSlot = 0
@@ -236,19 +238,19 @@ export class NodeStore {
   }
 
   private addXref(index: number, xref: string): void {
-    const slot = this.xrefIdList.length
+    const slot = this.xrefIds.count
     if (slot === this.xrefNodes.length) this.xrefNodes = grown(this.xrefNodes, slot * 2)
     this.xrefNodes[slot] = index
-    this.xrefIdList.push(detachedText(xref.trim().slice(1, -1)))
+    this.xrefIds.add(xref.trim().slice(1, -1))
     this.marks[index] |= HAS_XREF
   }
 
-  /** The place of the node's xref in `xrefIdList`, or -1. */
+  /** The number of the node's xref in `xrefIds`, or -1. */
   private xrefSlot(index: number): number {
     if ((this.marks[index] & HAS_XREF) === 0) return -1
     if (index === this.lastXrefNode) return this.lastXrefSlot
     let low = 0
-    let high = this.xrefIdList.length - 1
+    let high = this.xrefIds.count - 1
     while (low < high) {
       const middle = (low + high) >>> 1
       if (this.xrefNodes[middle] < index) low = middle + 1
@@ -262,7 +264,7 @@ export class NodeStore {
   /** With its at-signs (a line's xref is its id between two), or null. */
   xref(index: number): string | null {
     const slot = this.xrefSlot(index)
-    return slot < 0 ? null : `@${this.xrefIdList[slot]}@`
+    return slot < 0 ? null : `@${this.xrefIds.get(slot)}@`
   }
 
   hasXref(index: number): boolean {
@@ -277,7 +279,7 @@ export class NodeStore {
   /** Without its at-signs, or null. */
   xrefId(index: number): string | null {
     const slot = this.xrefSlot(index)
-    return slot < 0 ? null : this.xrefIdList[slot]
+    return slot < 0 ? null : this.xrefIds.get(slot)
   }
 
   /**
@@ -300,7 +302,7 @@ export class NodeStore {
   value(index: number): string {
     if (!this.isJoined(index)) return detachedText(this.sourceOf(index).slice(this.valueStarts[index], this.valueEnd(index)))
     if (index === this.joining) this.finishJoining()
-    return this.joined[this.valueStarts[index]]
+    return this.joined.get(this.valueStarts[index])
   }
 
   /** Whether the value was joined from several lines, and so does not lie in the source as one piece. */
@@ -324,7 +326,8 @@ export class NodeStore {
     if (index !== this.joining) {
       this.finishJoining()
       const value = this.value(index)
-      if (!this.isJoined(index)) this.setJoinedValue(index, value)
+      // The whole value is kept once the last of its lines is in.
+      if (!this.isJoined(index)) this.markJoined(index, this.joined.add(''))
       this.pieces.push(value)
       this.joining = index
     }
@@ -334,9 +337,12 @@ export class NodeStore {
 
   /** Keeps the value of a node not yet joined whole, as joined; the source keeps the node's place, for its line. */
   setJoinedValue(index: number, value: string): void {
+    this.markJoined(index, this.joined.add(value))
+  }
+
+  private markJoined(index: number, joined: number): void {
     this.joinedStarts.push(this.valueStarts[index])
-    this.valueStarts[index] = this.joined.length
-    this.joined.push(value)
+    this.valueStarts[index] = joined
     this.marks[index] |= JOINED
   }
 
@@ -359,7 +365,7 @@ export class NodeStore {
 
   private finishJoining(): void {
     if (this.joining === NO_NODE) return
-    this.joined[this.valueStarts[this.joining]] = this.pieces.join('')
+    this.joined.set(this.valueStarts[this.joining], this.pieces.join(''))
     this.pieces.length = 0
     this.joining = NO_NODE
   }
@@ -475,6 +481,8 @@ export class NodeStore {
       releaseBuffer(array)
       yield
     }
+    this.joined.release()
+    this.xrefIds.release()
   }
 
   private resize(size: number): void {

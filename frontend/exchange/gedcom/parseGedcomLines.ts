@@ -2,7 +2,6 @@
 // Lines that do not parse are listed, never fatal.
 
 import { headOf, storeDocument, type GedcomDocument, type GedcomVersion, type SkipReason, type SkippedLine } from './gedcomNode'
-import { detachedText } from './detachedText'
 import { NodeStore, type GedcomNode } from './nodeStore'
 import { runSteps, type Steps } from '@/shell/lib/pacer'
 import { isWhiteSpace, LineEnds, newLineFields, PACKED_TAG_LENGTH, scanGedcomLine } from './scanGedcomLine'
@@ -215,7 +214,8 @@ export function* parseGedcomPartsSteps(parts: readonly string[]): Steps<GedcomDo
         continue
       }
       skippingBelow = Infinity
-      const xref = fields.xrefEnd > fields.xrefStart ? detachedText(text.slice(fields.xrefStart, fields.xrefEnd)) : null
+      // The store keeps the xref's letters, not the text cut here.
+      const xref = fields.xrefEnd > fields.xrefStart ? text.slice(fields.xrefStart, fields.xrefEnd) : null
       // A value beginning with @@ stands for one beginning with @.
       const escaped = text.charCodeAt(fields.valueStart) === AT && text.charCodeAt(fields.valueStart + 1) === AT && fields.valueStart + 1 < end
       const node = store.add(level, xref, tag, escaped ? fields.valueStart + 1 : fields.valueStart)

@@ -31,7 +31,7 @@ const isInt32 = (value: Value): value is number => typeof value === 'number' && 
 /** One column of a chunk: a value per row, `undefined` for a row without the key or without a value. */
 type Column =
   | { kind: 'same'; value: Value }
-  | { kind: 'listed'; values: Value[]; index: Uint8Array | Uint16Array | Uint32Array }
+  | { kind: 'listed'; values: Column; distinct: number; index: Uint8Array | Uint16Array | Uint32Array }
   | { kind: 'uuid'; bytes: Uint8Array }
   | { kind: 'int'; ints: Int32Array }
   | { kind: 'text'; text: string; ends: Uint32Array; gaps: Uint8Array | null; wide: Map<number, string> | null }
@@ -95,7 +95,9 @@ function packColumn(values: Value[]): Column {
   if (distinct.size <= listable) {
     const index = indexArray(values.length, distinct.size)
     index.set(places.subarray(0, values.length))
-    return { kind: 'listed', values: firstValues.map(keptValue), index }
+    // The values listed are packed as a column of their own: as texts, a list of ids was
+    // an object or two per id for the collector to mark while the analysis holds them.
+    return { kind: 'listed', values: packColumn(firstValues.map(keptValue)), distinct: distinct.size, index }
   }
   if (uuids) {
     const bytes = new Uint8Array(values.length * UUID_BYTES)
@@ -161,8 +163,10 @@ function unpackColumn(column: Column, count: number): (row: number) => Value {
   switch (column.kind) {
     case 'same':
       return () => column.value
-    case 'listed':
-      return (row) => column.values[column.index[row]]
+    case 'listed': {
+      const read = unpackColumn(column.values, column.distinct)
+      return (row) => read(column.index[row])
+    }
     case 'uuid': {
       const texts = readUuids(column.bytes, count)
       return (row) => texts[row]
@@ -173,6 +177,18 @@ function unpackColumn(column: Column, count: number): (row: number) => Value {
       return (row) => readText(column, row)
     case 'plain':
       return (row) => column.values[row]
+  }
+}
+
+function releaseColumn(column: Column): void {
+  if (column.kind === 'listed') {
+    releaseBuffer(column.index)
+    releaseColumn(column.values)
+  } else if (column.kind === 'uuid') releaseBuffer(column.bytes)
+  else if (column.kind === 'int') releaseBuffer(column.ints)
+  else if (column.kind === 'text') {
+    releaseBuffer(column.ends)
+    if (column.gaps) releaseBuffer(column.gaps)
   }
 }
 
@@ -262,15 +278,7 @@ class PackedChunk {
    */
   release(): void {
     releaseBuffer(this.shapeOf)
-    for (const column of this.columns.values()) {
-      if (column.kind === 'listed') releaseBuffer(column.index)
-      else if (column.kind === 'uuid') releaseBuffer(column.bytes)
-      else if (column.kind === 'int') releaseBuffer(column.ints)
-      else if (column.kind === 'text') {
-        releaseBuffer(column.ends)
-        if (column.gaps) releaseBuffer(column.gaps)
-      }
-    }
+    for (const column of this.columns.values()) releaseColumn(column)
     this.columns.clear()
   }
 

@@ -4,8 +4,9 @@ import { RecordIds } from './recordIds'
 
 describe('RecordIds', () => {
   // Far more records than the table starts with, so it grows several times; a few
-  // xrefs differ only in the order of their characters.
-  const xrefs = [...Array.from({ length: 500 }, (_, i) => `I${i}`), 'AB', 'BA', 'I1 ', '']
+  // xrefs differ only in the order of their characters, some only in their last,
+  // some hold letters of Latin-1 beyond ASCII or letters beyond Latin-1.
+  const xrefs = [...Array.from({ length: 500 }, (_, i) => `I${i}`), 'AB', 'BA', 'I1 ', '', 'Zoë', 'Zoëx', 'Łukasz', 'Łukasz2', 'ŁukasŁ']
 
   it.each([
     ['told how many to expect', xrefs.length],
@@ -20,7 +21,7 @@ describe('RecordIds', () => {
       at = start + xref.length + 1
       expect([ids.numberIn(text, start, start + xref.length), ids.numberOf(xref), ids.idOf(xref)]).toEqual([number, number, `id-${xref}`])
     }
-    expect([ids.numberOf('I500'), ids.numberOf('I'), ids.idOf('ab')]).toEqual([-1, -1, undefined])
+    expect([ids.numberOf('I500'), ids.numberOf('I'), ids.idOf('ab'), ids.numberOf('Zo'), ids.numberOf('Łukas'), ids.numberOf('Lukasz')]).toEqual([-1, -1, undefined, -1, -1, -1])
   })
 
   it('leads pointers to the first record of an xref, and numbers a later one all the same', () => {

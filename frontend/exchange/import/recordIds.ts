@@ -4,6 +4,7 @@
 // instead of in a map by id: a large file has a hundred thousand of them.
 
 import { grownBytes } from '@/shell/lib/grownBytes'
+import { PackedTexts } from '../gedcom'
 import { readUuid, UUID_BYTES, writeUuid } from '@/tree/uuidBytes'
 
 /** Room for this many records before the table grows, unless told to expect more. */
@@ -20,17 +21,12 @@ function hashOf(text: string, start: number, end: number): number {
   return hash ^ (hash >>> 15)
 }
 
-function sameText(xref: string, text: string, start: number, end: number): boolean {
-  if (xref.length !== end - start) return false
-  for (let i = 0; i < xref.length; i++) if (xref.charCodeAt(i) !== text.charCodeAt(start + i)) return false
-  return true
-}
-
 export class RecordIds {
   /** Open addressing by xref: 1 plus the number of the record pointers reach, 0 for a free slot. */
   private slots: Int32Array
   private reachable = 0
-  private readonly xrefs: string[] = []
+  /** By record number, kept as letters: a text per record would be held through the whole mapping. */
+  private readonly xrefs = new PackedTexts()
   /**
    * The ids by record number as 16 bytes each: a million-person file holds one and a
    * half million of them through the whole mapping, as texts over 80 MB of the
@@ -49,11 +45,11 @@ export class RecordIds {
 
   /** Adds the next record of the kind; false when an earlier record has its xref, which pointers then reach. */
   add(xref: string, id: string): boolean {
-    const number = this.xrefs.length
+    const number = this.xrefs.count
     const at = number * UUID_BYTES
     if (at + UUID_BYTES > this.idBytes.length) this.idBytes = grownBytes(this.idBytes, at + UUID_BYTES, at)
     if (!writeUuid(id, this.idBytes, at)) this.otherIds.set(number, id)
-    this.xrefs.push(xref)
+    this.xrefs.add(xref)
     if (this.numberIn(xref, 0, xref.length) >= 0) return false
     // Kept at most half full, so a search soon meets a free slot.
     if (++this.reachable * 2 > this.slots.length) this.rehash(this.slots.length * 2)
@@ -72,7 +68,7 @@ export class RecordIds {
     for (let slot = hashOf(text, start, end) & mask; ; slot = (slot + 1) & mask) {
       const number = this.slots[slot] - 1
       if (number < 0) return -1
-      if (sameText(this.xrefs[number], text, start, end)) return number
+      if (this.xrefs.equals(number, text, start, end)) return number
     }
   }
 
@@ -93,7 +89,7 @@ export class RecordIds {
 
   /** Every record of the kind, those whose xref an earlier record has included. */
   get count(): number {
-    return this.xrefs.length
+    return this.xrefs.count
   }
 
   private rehash(size: number): void {
@@ -103,7 +99,7 @@ export class RecordIds {
   }
 
   private place(number: number): void {
-    const xref = this.xrefs[number]
+    const xref = this.xrefs.get(number)
     const mask = this.slots.length - 1
     let slot = hashOf(xref, 0, xref.length) & mask
     while (this.slots[slot] !== 0) slot = (slot + 1) & mask
