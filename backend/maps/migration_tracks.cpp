@@ -87,6 +87,10 @@ void appendText(std::string& out, std::string_view text) {
   else db::appendJsonString(out, platform::withReplacementCharacters(text));
 }
 
+std::string pageText(std::string_view text) {
+  return platform::isValidUtf8(text) ? std::string(text) : platform::withReplacementCharacters(text);
+}
+
 template <class Number>
 void appendNumber(std::string& out, Number number) {
   char digits[24];
@@ -97,19 +101,6 @@ void appendNumber(std::string& out, Number number) {
 bool isCoordinate(sqlite3_stmt* statement, int column) {
   int type = sqlite3_column_type(statement, column);
   return (type == SQLITE_INTEGER || type == SQLITE_FLOAT) && std::isfinite(sqlite3_column_double(statement, column));
-}
-
-/// A coordinate as JSON, without a value and a text made for each. A finite real is
-/// written in the standard library's shortest form that reads back as the same number, as
-/// the JSON library's is, and a whole one with ".0" as that library writes it.
-void appendCoordinate(std::string& out, sqlite3_stmt* statement, int column) {
-  if (sqlite3_column_type(statement, column) != SQLITE_FLOAT || !std::isfinite(sqlite3_column_double(statement, column)))
-    return db::appendColumnJson(out, statement, column);
-  char digits[32];
-  auto written = std::to_chars(digits, digits + sizeof digits, sqlite3_column_double(statement, column));
-  std::string_view text(digits, written.ptr);
-  out += text;
-  if (text.find_first_of(".e") == std::string_view::npos) out += ".0";
 }
 
 /// The year of a fact's first date: its first four characters when they are digits.
@@ -211,23 +202,25 @@ class Numbered {
 struct Place {
   bool exists = false;
   bool placed = false;
-  std::string idJson{};
-  std::string nameJson{};
-  std::string coordinatesJson{};  // ",lat,lon"
+  // As the page reads them: bytes that are not UTF-8 become replacement characters.
+  std::string id{};
+  std::string name{};
+  double latitude = 0;
+  double longitude = 0;
   std::uint64_t missing = 0;
 
   /// The place of a row of the places statements.
   static Place of(sqlite3_stmt* statement) {
     Place place{.exists = true, .placed = isCoordinate(statement, Latitude) && isCoordinate(statement, Longitude)};
-    db::appendColumnJson(place.idJson, statement, Id);
-    db::appendColumnJson(place.nameJson, statement, Name);
-    place.coordinatesJson.push_back(',');
-    appendCoordinate(place.coordinatesJson, statement, Latitude);
-    place.coordinatesJson.push_back(',');
-    appendCoordinate(place.coordinatesJson, statement, Longitude);
+    place.id = pageText(textOf(statement, Id));
+    place.name = pageText(textOf(statement, Name));
+    if (place.placed) {
+      place.latitude = sqlite3_column_double(statement, Latitude);
+      place.longitude = sqlite3_column_double(statement, Longitude);
+    }
     return place;
   }
-  std::size_t bytes() const { return idJson.size() + nameJson.size() + coordinatesJson.size(); }
+  std::size_t bytes() const { return sizeof(Place) + id.size() + name.size(); }
 };
 
 /// Makes the elements of a vector that grows by `resize` without setting them: the rows
@@ -591,7 +584,7 @@ class TrackReader {
         undated += "\",";
         appendText(undated, personIds_.text(row.person));
         undated.push_back(',');
-        undated += places_[row.place].nameJson;
+        db::appendJsonString(undated, places_[row.place].name);
         undated.push_back(']');
       } else {
         rows_[dated++] = row;
@@ -764,19 +757,21 @@ class TrackReader {
     }
   }
 
-  /// The answer: the length of the JSON head, the head, padding to four bytes, then as
-  /// 32-bit numbers how many stops each track has and where each person id and each stop's
-  /// fact id ends; each stop's place number (16 bits where there are at most 65,536 places,
-  /// else 32), year (16 bits: a year is four digits) and type (8 bits), each list padded to
-  /// four bytes; and last the texts of those ids, which the page cuts only when it reads
-  /// them. The narrow lists keep the answer, which the page waits for in full, small. When
-  /// every stop's fact id is a UUID, they come as 16 bytes each without ends: the page reads
-  /// none of them for a map of flows, and they are the larger part of the answer. So do
-  /// the person ids when every one is a UUID: the page then orders them by their bytes and
-  /// makes the texts of a few only. The places come in the head, once each in order of
-  /// first stop. Numbers are in the machine's own byte order, which the page on the same
-  /// machine reads as it stands. The tracks are taken in stretches side by side, measured
-  /// together, and written side by side in place.
+  /// The answer: the length of the JSON head, the head, padding to eight bytes, each
+  /// place's latitude and longitude as 64-bit reals; then as 32-bit numbers how many stops
+  /// each track has and where each person id, each stop's fact id, each place id and each
+  /// place name ends; each stop's place number (16 bits where there are at most 65,536
+  /// places, else 32), year (16 bits: a year is four digits) and type (8 bits), each list
+  /// padded to four bytes; and last the texts of those ids and names, which the page cuts
+  /// only when it reads them. The narrow lists keep the answer, which the page waits for in
+  /// full, small. When every stop's fact id is a UUID, they come as 16 bytes each without
+  /// ends: the page reads none of them for a map of flows, and they are the larger part of
+  /// the answer. So do the person ids and the place ids when every one is a UUID: the page
+  /// then orders the persons by their bytes and makes the texts of a few only. The places
+  /// are numbered in order of first stop; as numbers and texts, not JSON, a page that reads
+  /// a few of them makes no value for each. Numbers are in the machine's own byte order,
+  /// which the page on the same machine reads as it stands. The tracks are taken in
+  /// stretches side by side, measured together, and written side by side in place.
   platform::Bytes write(const std::vector<int>& order, const std::string& undated) {
     std::size_t tracks = order.size();
     auto chunkCount = std::clamp<std::size_t>(tracks / kLeastTracksPerChunk, 1, kMaxChunks);
@@ -788,8 +783,10 @@ class TrackReader {
     sideBySide(chunks.size(), [&](std::size_t chunk) { takeStops(order, chunks[chunk]); });
 
     std::vector<int> placeNumbers(places_.size(), -1);
-    std::string placesJson;
-    int placeCount = 0;
+    std::vector<int> stopPlaceOrder;  // the places in the order of their numbers
+    std::size_t placeIdBytes = 0;
+    std::size_t placeNameBytes = 0;
+    bool uuidPlaces = true;
     std::size_t stops = 0;
     std::size_t personBytes = 0;
     std::size_t factIdBytes = 0;
@@ -799,14 +796,12 @@ class TrackReader {
       for (int place : chunk.newPlaces) {
         int& placeNumber = placeNumbers[place];
         if (placeNumber >= 0) continue;
-        placeNumber = placeCount++;
+        placeNumber = static_cast<int>(stopPlaceOrder.size());
+        stopPlaceOrder.push_back(place);
         const auto& held = places_[place];
-        placesJson += placeNumber ? ",[" : "[";
-        placesJson += held.idJson;
-        placesJson.push_back(',');
-        placesJson += held.nameJson;
-        placesJson += held.coordinatesJson;
-        placesJson.push_back(']');
+        placeIdBytes += held.id.size();
+        placeNameBytes += held.name.size();
+        uuidPlaces = uuidPlaces && isUuidText(held.id);
       }
       chunk.stopsBefore = stops;
       chunk.personBytesBefore = personBytes;
@@ -817,20 +812,25 @@ class TrackReader {
       uuids = uuids && chunk.uuidFactIds;
       uuidPersons = uuidPersons && chunk.uuidPersons;
     }
+    std::size_t placeCount = stopPlaceOrder.size();
     if (uuids) factIdBytes = 16 * stops;
     if (uuidPersons) personBytes = 16 * tracks;
+    if (uuidPlaces) placeIdBytes = 16 * placeCount;
     std::string head = "{\"types\":[";
     for (std::size_t i = 0; i < kStopTypes.size(); ++i) {
       head += i ? ",\"" : "\"";
       head += kStopTypes[i];
       head.push_back('"');
     }
-    head += "],\"places\":[" + placesJson + "],\"undated\":[" + undated + "],\"missing\":[";
+    head += "],\"undated\":[" + undated + "],\"missing\":[";
     bool first = true;
     for (const auto& place : places_) {
       if (place.missing == 0) continue;
       head += first ? "[" : ",[";
-      head += place.idJson + "," + place.nameJson + ",";
+      db::appendJsonString(head, place.id);
+      head.push_back(',');
+      db::appendJsonString(head, place.name);
+      head.push_back(',');
       appendNumber(head, place.missing);
       head.push_back(']');
       first = false;
@@ -839,31 +839,60 @@ class TrackReader {
     appendNumber(head, tracks);
     head += ",\"stops\":";
     appendNumber(head, stops);
+    head += ",\"places\":";
+    appendNumber(head, placeCount);
     head += ",\"personBytes\":";
     appendNumber(head, personBytes);
     head += ",\"factIdBytes\":";
     appendNumber(head, factIdBytes);
-    bool widePlaces = std::cmp_greater(placeCount, kMostNarrowPlaces);
+    head += ",\"placeIdBytes\":";
+    appendNumber(head, placeIdBytes);
+    head += ",\"placeNameBytes\":";
+    appendNumber(head, placeNameBytes);
+    bool widePlaces = placeCount > kMostNarrowPlaces;
     head += widePlaces ? ",\"placeBytes\":4" : ",\"placeBytes\":2";
     head += uuids ? ",\"uuidFactIds\":true" : ",\"uuidFactIds\":false";
-    head += uuidPersons ? ",\"uuidPersonIds\":true}" : ",\"uuidPersonIds\":false}";
+    head += uuidPersons ? ",\"uuidPersonIds\":true" : ",\"uuidPersonIds\":false";
+    head += uuidPlaces ? ",\"uuidPlaceIds\":true}" : ",\"uuidPlaceIds\":false}";
 
     auto padded = [](std::size_t size) { return (size + 3) / 4 * 4; };
     std::size_t factIdEndCount = uuids ? 0 : stops;
     std::size_t personEndCount = uuidPersons ? 0 : tracks;
+    std::size_t placeIdEndCount = uuidPlaces ? 0 : placeCount;
     std::size_t placeBytes = widePlaces ? 4 : 2;
-    std::size_t stopCountsAt = padded(4 + head.size());
+    std::size_t coordinatesAt = (4 + head.size() + 7) / 8 * 8;
+    std::size_t stopCountsAt = coordinatesAt + 16 * placeCount;
     std::size_t personEndsAt = stopCountsAt + 4 * tracks;
     std::size_t factIdEndsAt = personEndsAt + 4 * personEndCount;
-    std::size_t stopPlacesAt = factIdEndsAt + 4 * factIdEndCount;
+    std::size_t placeIdEndsAt = factIdEndsAt + 4 * factIdEndCount;
+    std::size_t placeNameEndsAt = placeIdEndsAt + 4 * placeIdEndCount;
+    std::size_t stopPlacesAt = placeNameEndsAt + 4 * placeCount;
     std::size_t stopYearsAt = stopPlacesAt + padded(placeBytes * stops);
     std::size_t stopTypesAt = stopYearsAt + padded(2 * stops);
     std::size_t personTextAt = stopTypesAt + padded(stops);
     std::size_t factIdTextAt = personTextAt + personBytes;
-    platform::Bytes out(factIdTextAt + factIdBytes, ' ');
+    std::size_t placeIdTextAt = factIdTextAt + factIdBytes;
+    std::size_t placeNameTextAt = placeIdTextAt + placeIdBytes;
+    platform::Bytes out(placeNameTextAt + placeNameBytes, ' ');
     Section start(out, 0);
     start.number(static_cast<std::uint32_t>(head.size()));
     start.text(head);
+    {
+      Section coordinates(out, coordinatesAt);
+      Section placeIdText(out, placeIdTextAt);
+      Section placeIdEnds(out, placeIdEndsAt);
+      Section placeNameText(out, placeNameTextAt);
+      Section placeNameEnds(out, placeNameEndsAt);
+      IdList placeIds(placeIdText, placeIdEnds, uuidPlaces);
+      IdList placeNames(placeNameText, placeNameEnds, false);
+      for (int place : stopPlaceOrder) {
+        const auto& held = places_[place];
+        coordinates.value(held.latitude);
+        coordinates.value(held.longitude);
+        placeIds.add(held.id);
+        placeNames.add(held.name);
+      }
+    }
     sideBySide(chunks.size(), [&](std::size_t at) {
       const TrackChunk& chunk = chunks[at];
       std::string replaced;

@@ -64,7 +64,12 @@ class MigrationTracks : public ::testing::Test {
     };
     auto headSize = number();
     auto head = Json::parse(std::string(bytes.begin() + 4, bytes.begin() + 4 + headSize));
-    at = (4 + headSize + 3) / 4 * 4;
+    at = (4 + headSize + 7) / 8 * 8;
+    auto placeCount = head["places"].get<std::size_t>();
+    std::vector<double> coordinates(2 * placeCount);
+    EXPECT_LE(at + 16 * placeCount, bytes.size());
+    if (at + 16 * placeCount <= bytes.size()) std::memcpy(coordinates.data(), bytes.data() + at, 16 * placeCount);
+    at += 16 * placeCount;
     auto numbers = [&](std::size_t count) {
       Json list = Json::array();
       for (std::size_t i = 0; i < count; ++i) list.push_back(static_cast<std::int32_t>(number()));
@@ -88,6 +93,9 @@ class MigrationTracks : public ::testing::Test {
     auto personEnds = numbers(uuidPersons ? 0 : tracks);
     auto uuids = head["uuidFactIds"].get<bool>();
     auto factIdEnds = numbers(uuids ? 0 : stops);
+    auto uuidPlaces = head["uuidPlaceIds"].get<bool>();
+    auto placeIdEnds = numbers(uuidPlaces ? 0 : placeCount);
+    auto placeNameEnds = numbers(placeCount);
     auto places = narrow(stops, head["placeBytes"].get<std::size_t>());
     auto years = narrow(stops, 2);
     auto types = narrow(stops, 1);
@@ -122,6 +130,12 @@ class MigrationTracks : public ::testing::Test {
     };
     head["persons"] = uuidPersons ? uuidTexts(tracks, "personBytes") : texts(personEnds, head["personBytes"].get<std::size_t>());
     head["factIds"] = uuids ? uuidTexts(stops, "factIdBytes") : texts(factIdEnds, head["factIdBytes"].get<std::size_t>());
+    auto placeIds = uuidPlaces ? uuidTexts(placeCount, "placeIdBytes") : texts(placeIdEnds, head["placeIdBytes"].get<std::size_t>());
+    auto placeNames = texts(placeNameEnds, head["placeNameBytes"].get<std::size_t>());
+    // As [id, name, latitude, longitude] per place.
+    head["places"] = Json::array();
+    for (std::size_t place = 0; place < placeCount; ++place)
+      head["places"].push_back(Json::array({placeIds[place], placeNames[place], coordinates[2 * place], coordinates[2 * place + 1]}));
     EXPECT_EQ(at, bytes.size());
     head["stopCounts"] = stopCounts;
     head["stops"] = stopList;
@@ -240,15 +254,40 @@ TEST_F(MigrationTracks, AnswerTheStopsAsNumbersAndTheIdsAsTextsOfTheirOwn) {
   EXPECT_EQ(answer["factIds"], Json::parse(R"(["b\"1", "m,1", "q\ufffd1"])"));
   EXPECT_EQ(answer["places"], Json::parse(R"([["a", "Dokkum", 53.5, 6.0], ["b", "Sneek", 53.0, 5.5]])"));
   EXPECT_EQ(Json::array({answer["tracks"], answer["personBytes"], answer["factIdBytes"]}), Json::parse("[2, 5, 11]"));
-  // The head's length is the first number, and the lists after it start on a four-byte boundary.
+  // The head's length is the first number, and the lists after it start on an eight-byte boundary.
   auto bytes = answerBytes({{"persons", Json::array()}});
   std::uint32_t headSize = 0;
   std::memcpy(&headSize, bytes.data(), 4);
   EXPECT_EQ(std::string(bytes.begin() + 4, bytes.begin() + 4 + headSize),
             std::string("{") + kTypes +
-                R"(,"places":[],"undated":[],"missing":[],"tracks":0,"stops":0,"personBytes":0,"factIdBytes":0,)"
-                R"("placeBytes":2,"uuidFactIds":true,"uuidPersonIds":true})");
-  EXPECT_EQ(bytes.size(), (4 + headSize + 3) / 4 * 4);
+                R"(,"undated":[],"missing":[],"tracks":0,"stops":0,"places":0,"personBytes":0,"factIdBytes":0,)"
+                R"("placeIdBytes":0,"placeNameBytes":0,"placeBytes":2,"uuidFactIds":true,"uuidPersonIds":true,)"
+                R"("uuidPlaceIds":true})");
+  EXPECT_EQ(bytes.size(), (4 + headSize + 7) / 8 * 8);
+}
+
+TEST_F(MigrationTracks, SendEachPlaceOfTheStopsOnceWithItsTextsAndCoordinatesAsStored) {
+  // Ids and names of any text, bytes that are not UTF-8 replaced; coordinates to the last
+  // bit, whole ones as reals. A place that makes no stop is not sent.
+  run("INSERT INTO places VALUES ('c\xFE', 'Bols\xFFward', 53.0654321, -0.1), ('d', 'Harns', 53, 5), ('e', 'Elders', 52, 4)");
+  facts("('b1', 'person', 'p', 'BIRT', '1850', NULL, 0, 'c\xFE'), ('d1', 'person', 'p', 'DEAT', '1900', NULL, 0, 'd'),"
+        "('b2', 'person', 'q', 'BIRT', '1850', NULL, 0, 'd')");
+  auto answer = this->answer();
+  EXPECT_EQ(answer["places"], Json::parse(R"([["c\ufffd", "Bols\ufffdward", 53.0654321, -0.1], ["d", "Harns", 53.0, 5.0]])"));
+  EXPECT_FALSE(answer["uuidPlaceIds"].get<bool>());
+  // Place ids go as 16 bytes when every sent one is a UUID, whatever the ids of the others.
+  const std::string first = "0190a3b4-5c6d-7e8f-9a0b-1c2d3e4f5a6b";
+  const std::string second = "0190a3b4-5c6d-7e8f-9a0b-1c2d3e4f5a6c";
+  run("DELETE FROM facts");
+  run("INSERT INTO places VALUES ('" + first + "', 'Sneek', 53, 5.5), ('" + second + "', 'Dokkum', 53.5, 6)");
+  for (auto [to, uuids] : {std::pair{second, true}, std::pair{std::string("d"), false}}) {
+    run("DELETE FROM facts");
+    facts("('b1', 'person', 'p', 'BIRT', '1850', NULL, 0, '" + first + "'), ('d1', 'person', 'p', 'DEAT', '1900', NULL, 0, '" + to + "')");
+    answer = this->answer();
+    EXPECT_EQ(answer["uuidPlaceIds"].get<bool>(), uuids) << to;
+    EXPECT_EQ(answer["places"][0], Json::array({first, "Sneek", 53.0, 5.5})) << to;
+    EXPECT_EQ(answer["places"][1][0], to) << to;
+  }
 }
 
 TEST_F(MigrationTracks, NumberThePlacesOfStopsInSixteenBitsUpTo65536Places) {

@@ -43,8 +43,8 @@ export interface StopLayout {
   /** One more than there are tracks: the last is the number of stops. */
   trackStarts: ArrayLike<number>
   placeNames: readonly string[]
-  /** The places by number, where the loader has them: a flow's ends are then read without its leg. */
-  places?: readonly (readonly [id: string, name: string, lat: number, lon: number])[]
+  /** A place by number, where the loader has the places: a flow's ends are then read without its leg. */
+  placeOf?: (place: number) => FlowPlace
 }
 
 const knownLayouts = new WeakMap<MigrationTracks, StopLayout>()
@@ -170,7 +170,7 @@ class FlowTable {
 export function flowIndex(tracks: MigrationTracks): FlowIndex {
   const known = indexes.get(tracks)
   if (known) return known
-  const { stopPlaces, stopYears, trackStarts, placeNames, places } = knownLayouts.get(tracks) ?? stopLayout(tracks)
+  const { stopPlaces, stopYears, trackStarts, placeNames, placeOf } = knownLayouts.get(tracks) ?? stopLayout(tracks)
   const placeCount = placeNames.length
   // Every list below has at most one entry per leg.
   const size = tracks.legCount
@@ -248,13 +248,9 @@ export function flowIndex(tracks: MigrationTracks): FlowIndex {
   let sortedArrivals: Float64Array | null = null
   // A leg of the loader's tracks makes its track's stops and legs when first read, which a
   // flow needs none of: its places are numbers into the places already.
-  const placeOf = (place: number): FlowPlace => {
-    const [placeId, name, lat, lon] = places![place]
-    return { placeId, name, lat, lon }
-  }
   const endsOf: FlowEnds[] = []
   const ends = (flow: number): FlowEnds => {
-    if (!places) return tracks.tracks[flowTracks[flow]].legs[flowLegs[flow]]
+    if (!placeOf) return tracks.tracks[flowTracks[flow]].legs[flowLegs[flow]]
     let known = endsOf[flow]
     if (!known) {
       const from = placeOf(flowPlaces[2 * flow])

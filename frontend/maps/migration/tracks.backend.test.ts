@@ -114,6 +114,32 @@ describe('the order and fact ids of loaded tracks', () => {
     expect(track.stops[1]).toEqual({ factId: factIds[1], type: 'RESI', placeId: 'pl1', name: 'Plaats 1', lat: 51, lon: 5, year: 1851 })
     expect(track.legs[0]).toMatchObject({ personId: 'p', track: 0, from: { factId: factIds[0] }, to: { factId: factIds[1] } })
   })
+
+  // Names beyond ASCII are cut from their bytes one by one, others from one text.
+  it.each([
+    ['whatever characters they hold', ['plain', 'with "quotes"', 'comma,and\\backslash', 'ünï\u00e7ode', '[]'], ['Ljouwert', 'Fryslân', '"Snits"', '', 'Dokkum, Fr.']],
+    [
+      'when they are UUIDs',
+      ['00000000-0000-0000-0000-000000000000', 'ffffffff-ffff-ffff-ffff-ffffffffffff', '01234567-89ab-cdef-0123-456789abcdef', 'fedcba98-7654-3210-fedc-ba9876543210', '0190a3b4-5c6d-7e8f-9a0b-1c2d3e4f5a6b'],
+      ['Leeuwarden', 'Sneek', '', 'Dokkum', 'Harlingen'],
+    ],
+  ])('gives each stop its place and each flow its ends, ids and names %s', async (_, placeIds, names) => {
+    // Coordinates to their last bit, whole ones and below zero.
+    const coordinates = [[53.201233, 5.799913], [52.9, -0.1], [0, 0], [-33.868820000000004, 151.209295], [1e-7, 179.99999999999997]]
+    await insertRows(tree.db, [
+      ['persons', [{ id: 'p', living: 0 }, { id: 'q', living: 0 }]],
+      ['places', placeIds.map((id, i) => ({ id, name: names[i], latitude: coordinates[i][0], longitude: coordinates[i][1] }))],
+      // Two persons on one way: its moves are more than its flows.
+      ['facts', ['p', 'q'].flatMap((person) => placeIds.map((id, i) => ({ id: `${person}${i}`, owner_type: 'person', owner_id: person, type: 'RESI', place_id: id, date1: String(1850 + i) })))],
+    ])
+    const loaded = await loadMigrationTracks(tree.db)
+    const places = placeIds.map((placeId, i) => ({ placeId, name: names[i], lat: coordinates[i][0], lon: coordinates[i][1] }))
+    expect(loaded.tracks[0].stops.map(({ placeId, name, lat, lon }) => ({ placeId, name, lat, lon }))).toEqual(places)
+    // Above the lines' limit the flows read their ends from the places, not from the stops.
+    const { flows } = routeLinesOrFlows(loaded, null, loaded.legCount - 1) as RouteFlows
+    const ends = (list: string[][]) => list.map((end) => JSON.stringify(end)).sort()
+    expect(ends(flows.map((flow) => [flow.fromId, flow.from, flow.toId, flow.to]))).toEqual(ends(places.slice(1).map((to, i) => [places[i].placeId, places[i].name, to.placeId, to.name])))
+  })
 })
 
 /** The tracks as read with every column of a row joined in by one statement. */

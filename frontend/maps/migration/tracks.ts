@@ -9,7 +9,7 @@ import type { MissingPlace } from '../data/mapPlaces'
 import { greatCircleKm } from '../data/geometry'
 import { personLabels } from '../data/personLabels'
 import { mapPersonSets } from '../data/scopeQuery'
-import { rememberStopLayout } from './flowIndex'
+import { type FlowPlace, rememberStopLayout } from './flowIndex'
 
 export const migrationFactTypes = ['BIRT', 'BAPM', 'CHR', 'RESI', 'MARR', 'EMIG', 'IMMI', 'DEAT', 'BURI', 'CREM'] as const
 
@@ -228,19 +228,23 @@ function finishTracks(tracks: MigrationTrack[], missing: MissingPlace[], undated
 /** The JSON head of the back end's answer: what is not numbers, and how long the lists after it are. */
 interface TracksHead {
   types: string[]
-  places: [id: string, name: string, lat: number, lon: number][]
   undated: [factId: string, type: string, personId: string, placeName: string][]
   missing: [id: string, name: string, total: number][]
   tracks: number
   stops: number
+  places: number
   personBytes: number
   factIdBytes: number
+  placeIdBytes: number
+  placeNameBytes: number
   /** Each stop's place number is 2 bytes, or 4 where there are more places than 2 bytes count. */
   placeBytes: 2 | 4
   /** Every fact id is a UUID, sent as its 16 bytes without ends. */
   uuidFactIds: boolean
   /** Every person id is a UUID, sent as its 16 bytes without ends. */
   uuidPersonIds: boolean
+  /** Every place id is a UUID, sent as its 16 bytes without ends. */
+  uuidPlaceIds: boolean
 }
 
 /**
@@ -248,13 +252,14 @@ interface TracksHead {
  * number, place number and year, the places once each. They come grouped, sorted and cut
  * into stops, by first year and then id.
  */
-interface TracksAnswer extends Omit<TracksHead, 'tracks' | 'stops' | 'personBytes' | 'factIdBytes' | 'placeBytes' | 'uuidFactIds' | 'uuidPersonIds'> {
+interface TracksAnswer extends Pick<TracksHead, 'types' | 'undated' | 'missing'> {
+  places: AnswerPlaces
   persons: PersonIds
   stopCounts: Int32Array
   stopTypes: Uint8Array
   stopPlaces: Uint16Array | Uint32Array
   stopYears: Uint16Array
-  factIds: FactIds
+  factIds: IdTexts
 }
 
 const decoder = new TextDecoder()
@@ -306,10 +311,10 @@ function uuidPersonIds(bytes: Uint8Array, count: number): PersonIds {
 }
 
 /**
- * The stops' fact ids, each cut from their text when it is asked for: a map of flows reads
- * none. Without ends, each id is a UUID of 16 bytes.
+ * Ids each cut from their text when it is asked for: a map of flows reads no fact id and
+ * the place ids of the flows it draws only. Without ends, each id is a UUID of 16 bytes.
  */
-class FactIds {
+class IdTexts {
   readonly #bytes: Uint8Array
   readonly #ends: Int32Array | null
 
@@ -318,53 +323,89 @@ class FactIds {
     this.#ends = ends
   }
 
-  at(stop: number): string {
-    if (!this.#ends) return readUuid(this.#bytes, UUID_BYTES * stop)
-    return decoder.decode(this.#bytes.subarray(stop === 0 ? 0 : this.#ends[stop - 1], this.#ends[stop]))
+  at(number: number): string {
+    if (!this.#ends) return readUuid(this.#bytes, UUID_BYTES * number)
+    return decoder.decode(this.#bytes.subarray(number === 0 ? 0 : this.#ends[number - 1], this.#ends[number]))
+  }
+}
+
+/** The places of the stops by number: their names, and their ids and coordinates read when asked for. */
+class AnswerPlaces {
+  readonly names: string[]
+  readonly #ids: IdTexts
+  /** Latitude and longitude of each place in turn. */
+  readonly #coordinates: Float64Array
+
+  constructor(names: string[], ids: IdTexts, coordinates: Float64Array) {
+    this.names = names
+    this.#ids = ids
+    this.#coordinates = coordinates
+  }
+
+  place(number: number): FlowPlace {
+    return { placeId: this.#ids.at(number), name: this.names[number], lat: this.#coordinates[2 * number], lon: this.#coordinates[2 * number + 1] }
   }
 }
 
 /**
- * The answer's bytes: the length of the JSON head, the head, padding to four bytes, the
- * 32-bit lists (stops per track, where each person id and each fact id ends, either left
- * out when those ids are UUIDs), each stop's place (16 or 32 bits), year (16 bits) and
- * type (8 bits), each of those lists padded to four bytes, then the texts of the person
- * ids and of the fact ids (16 bytes each when they are UUIDs).
+ * The answer's bytes: the length of the JSON head, the head, padding to eight bytes, each
+ * place's latitude and longitude (64-bit reals), the 32-bit lists (stops per track, where
+ * each person id, fact id, place id and place name ends, the ids' left out when they are
+ * UUIDs), each stop's place (16 or 32 bits), year (16 bits) and type (8 bits), each of
+ * those lists padded to four bytes, then the texts of the person ids, the fact ids and the
+ * place ids (16 bytes each when they are UUIDs) and the place names.
  */
 function readTracksAnswer(bytes: Uint8Array): TracksAnswer {
-  // Typed lists need an offset that is a multiple of four, which a copy has.
-  const buffer = bytes.byteOffset % 4 === 0 ? bytes.buffer : bytes.slice().buffer
-  const base = bytes.byteOffset % 4 === 0 ? bytes.byteOffset : 0
+  // Typed lists need an offset that is a multiple of their size, which a copy has.
+  const buffer = bytes.byteOffset % 8 === 0 ? bytes.buffer : bytes.slice().buffer
+  const base = bytes.byteOffset % 8 === 0 ? bytes.byteOffset : 0
   const headSize = new Uint32Array(buffer, base, 1)[0]
-  const { tracks, stops, personBytes, factIdBytes, placeBytes, uuidFactIds, uuidPersonIds: uuidPersons, ...head } = JSON.parse(decoder.decode(new Uint8Array(buffer, base + 4, headSize))) as TracksHead
+  const head = JSON.parse(decoder.decode(new Uint8Array(buffer, base + 4, headSize))) as TracksHead
+  const { tracks, stops, places, placeBytes } = head
   const padded = (size: number) => Math.ceil(size / 4) * 4
-  let at = base + padded(4 + headSize)
+  let at = base + Math.ceil((4 + headSize) / 8) * 8
   const list = <T>(List: { new (buffer: ArrayBufferLike, at: number, count: number): T; BYTES_PER_ELEMENT: number }, count: number): T => {
     const made = new List(buffer, at, count)
     at += padded(List.BYTES_PER_ELEMENT * count)
     return made
   }
+  const coordinates = list(Float64Array, 2 * places)
   const stopCounts = list(Int32Array, tracks)
-  const personEnds = uuidPersons ? null : list(Int32Array, tracks)
-  const factIdEnds = uuidFactIds ? null : list(Int32Array, stops)
+  const personEnds = head.uuidPersonIds ? null : list(Int32Array, tracks)
+  const factIdEnds = head.uuidFactIds ? null : list(Int32Array, stops)
+  const placeIdEnds = head.uuidPlaceIds ? null : list(Int32Array, places)
+  const placeNameEnds = list(Int32Array, places)
   const stopPlaces = placeBytes === 4 ? list(Uint32Array, stops) : list(Uint16Array, stops)
   const stopYears = list(Uint16Array, stops)
   const stopTypes = list(Uint8Array, stops)
-  const personText = new Uint8Array(buffer, at, personBytes)
-  const factIdText = new Uint8Array(buffer, at + personBytes, factIdBytes)
+  const text = (size: number) => {
+    const made = new Uint8Array(buffer, at, size)
+    at += size
+    return made
+  }
+  const personText = text(head.personBytes)
+  const factIdText = text(head.factIdBytes)
+  const placeIdText = text(head.placeIdBytes)
+  const placeNames = textsOf(text(head.placeNameBytes), placeNameEnds).texts
   const persons = personEnds ? textPersonIds(personText, personEnds) : uuidPersonIds(personText, tracks)
-  return { ...head, persons, stopCounts, stopTypes, stopPlaces, stopYears, factIds: new FactIds(factIdText, factIdEnds) }
+  return {
+    types: head.types,
+    undated: head.undated,
+    missing: head.missing,
+    places: new AnswerPlaces(placeNames, new IdTexts(placeIdText, placeIdEnds), coordinates),
+    persons,
+    stopCounts,
+    stopTypes,
+    stopPlaces,
+    stopYears,
+    factIds: new IdTexts(factIdText, factIdEnds),
+  }
 }
 
-interface AnswerStops {
-  answer: TracksAnswer
-  factIds: FactIds
-}
-
-function answerStop({ answer, factIds }: AnswerStops, stop: number): MigrationStop {
-  const [placeId, name, lat, lon] = answer.places[answer.stopPlaces[stop]]
+function answerStop(answer: TracksAnswer, stop: number): MigrationStop {
+  const { placeId, name, lat, lon } = answer.places.place(answer.stopPlaces[stop])
   const made = { type: answer.types[answer.stopTypes[stop]], placeId, name, lat, lon, year: answer.stopYears[stop] } as MigrationStop
-  return Object.defineProperty(made, 'factId', { get: () => factIds.at(stop), enumerable: true })
+  return Object.defineProperty(made, 'factId', { get: () => answer.factIds.at(stop), enumerable: true })
 }
 
 /**
@@ -375,7 +416,7 @@ class AnswerTrack implements MigrationTrack {
   declare shielded?: true
   name = ''
   readonly moves: number
-  readonly #stopsOf: AnswerStops
+  readonly #answer: TracksAnswer
   readonly #person: number
   #personId: string | null = null
   readonly #index: number
@@ -384,23 +425,23 @@ class AnswerTrack implements MigrationTrack {
   #stops: MigrationStop[] | null = null
   #legs: MigrationLeg[] | null = null
 
-  constructor(stopsOf: AnswerStops, person: number, first: number, index: number) {
+  constructor(answer: TracksAnswer, person: number, first: number, index: number) {
     this.#person = person
-    this.#count = stopsOf.answer.stopCounts[person]
+    this.#count = answer.stopCounts[person]
     this.moves = this.#count - 1
-    this.#stopsOf = stopsOf
+    this.#answer = answer
     this.#first = first
     this.#index = index
   }
 
   get personId(): string {
-    return (this.#personId ??= this.#stopsOf.answer.persons.at(this.#person))
+    return (this.#personId ??= this.#answer.persons.at(this.#person))
   }
 
   get stops(): MigrationStop[] {
     if (this.#stops) return this.#stops
     const stops: MigrationStop[] = []
-    for (let k = 0; k < this.#count; k++) stops.push(answerStop(this.#stopsOf, this.#first + k))
+    for (let k = 0; k < this.#count; k++) stops.push(answerStop(this.#answer, this.#first + k))
     return (this.#stops = stops)
   }
 
@@ -443,7 +484,6 @@ function tracksOfAnswer({ answer, answerStarts, order }: OrderedAnswer): Migrati
   const trackStarts = new Int32Array(persons.count + 1)
   const stopPlaces = new Int32Array(stopCount)
   const stopYears = new Float64Array(stopCount)
-  const stopsOf: AnswerStops = { answer, factIds: answer.factIds }
   let stop = 0
   let firstYear: number | null = null
   let lastYear: number | null = null
@@ -456,7 +496,7 @@ function tracksOfAnswer({ answer, answerStarts, order }: OrderedAnswer): Migrati
       stopYears[stop++] = year
     }
     trackStarts[index + 1] = stop
-    return new AnswerTrack(stopsOf, person, answerStarts[person], index)
+    return new AnswerTrack(answer, person, answerStarts[person], index)
   })
   const built: MigrationTracks = {
     tracks,
@@ -467,7 +507,7 @@ function tracksOfAnswer({ answer, answerStarts, order }: OrderedAnswer): Migrati
     firstYear,
     lastYear,
   }
-  rememberStopLayout(built, { stopPlaces, stopYears, trackStarts, placeNames: places.map((place) => place[1]), places })
+  rememberStopLayout(built, { stopPlaces, stopYears, trackStarts, placeNames: places.names, placeOf: (place) => places.place(place) })
   return built
 }
 
