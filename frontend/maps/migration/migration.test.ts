@@ -111,6 +111,27 @@ describe('lines and flows', () => {
     expect(flows.flowCount).toBe(3)
   })
 
+  // Places of one name share a rank, whatever order they are first seen in. A letter beyond
+  // 16 bits goes before U+FF21 in the page's order of texts, after it in UTF-8.
+  it.each([
+    ['first seen in name order, two of one name', [['p1', 'x1 Aa', 'x2 Aa'], ['p2', 'x2 Aa', 'y Bb'], ['p3', 'x1 Aa', 'y Bb']], ['x1>x2', 'x2>y', 'x1>y']],
+    ['first seen out of name order', [['p0', 'y Bb', 'x1 Aa'], ['p1', 'x1 Aa', 'x2 Aa'], ['p2', 'x2 Aa', 'y Bb'], ['p3', 'x1 Aa', 'y Bb']], ['x1>x2', 'x2>y', 'x1>y', 'y>x1']],
+    ['in the order of UTF-8 but not of the page', [['p1', 'w \uff21', 'v \u{1f600}'], ['p2', 'v \u{1f600}', 'w \uff21'], ['p3', 'u \uff21', 'v \u{1f600}']], ['v>w', 'w>v', 'u>v']],
+  ])('orders flows of equal width by their places\' names, %s', (_, paths, ways) => {
+    const stop = (pid: string, place: string, year: number): TrackRow => {
+      const [id, name] = place.split(' ')
+      return { fid: `f${n++}`, type: 'RESI', pid, year, sort_date: null, sort_order: 0, place_id: id, place_name: name, latitude: 52, longitude: 5 }
+    }
+    // Each way twice, so that there are more moves than flows and every flow is shown.
+    const twice = [...paths, ...paths.map(([pid, from, to]) => [`${pid}b`, from, to])]
+    const tracks = buildMigrationTracks(twice.flatMap(([pid, from, to]) => [stop(pid, from, 1850), stop(pid, to, 1860)]))
+    const maximum = tracks.legCount - 1
+    const flows = routeLinesOrFlows(tracks, null, maximum) as RouteFlows
+    expect({ flowCount: flows.flowCount, legs: flows.legs, flows: flows.flows.map((f) => [f.from, f.to, f.persons, f.firstYear]) }).toEqual(flowsByWalk(tracks, null, maximum))
+    // Those of one name keep the order they were first seen in.
+    expect(flows.flows.map((f) => `${f.fromId}>${f.toId}`)).toEqual(ways)
+  })
+
   it('switches to flows above the maximum by the legs of every year, not the legs shown', () => {
     const tracks = buildMigrationTracks([...moves([['p1', 'A', 'B']], 1800), ...moves([['p2', 'B', 'C'], ['p3', 'C', 'A']], 1900)])
     expect(routeLinesOrFlows(tracks, null, 3).kind).toBe('lines')
