@@ -93,11 +93,13 @@ interface PlaceFold {
 }
 
 export async function loadMapPlaces(db: Db, filter: MapFilter = {}, options: MapQueryOptions = {}): Promise<MapPlaces> {
-  const boundsLoad = placePartBounds(db, placeParts)
   // One protected set for both reads: working it out is the larger part of a big tree's read.
-  const hidden = options.hidden ?? (filter.hideLiving === false ? new Set<string>() : await protectedPersonIds(db, { now: options.now }))
+  // Where the parts are cut is asked beside it.
+  const [hidden, bounds] = await Promise.all([
+    options.hidden ?? (filter.hideLiving === false ? new Set<string>() : protectedPersonIds(db, { now: options.now })),
+    placePartBounds(db, placeParts),
+  ])
   const personsLoad = loadMapPersons(db, filter, { hidden })
-  const bounds = await boundsLoad
   const [placed, typeGroups] = await Promise.all([placedPersonsQuery(db, filter, { hidden }, 'byPlace'), placeTypeGroupsQueries(db, filter, { hidden }, bounds)])
   // Packed rows: a big tree has tens of thousands of place groups. The groups by type and
   // the persons per place are asked apart and in parts by place, so that they run side by
