@@ -47,12 +47,12 @@ describe("the map panel's first read", () => {
     expect(takeMapFirstRead(tree(), key()) !== null).toBe(taken)
   })
 
-  it('is taken once, with the protected persons it left out', async () => {
+  it('is taken once, with the protected persons for the panel', async () => {
     startMapFirstRead()
     const read = takeMapFirstRead(treeA, keyNow())
     expect(await read?.hidden).toEqual(new Set(['p1']))
     await read?.places
-    expect(loads.places).toHaveBeenCalledWith(treeA, JSON.parse(keyNow()), { hidden: new Set(['p1']) })
+    expect(loads.places).toHaveBeenCalledWith(treeA, JSON.parse(keyNow()))
     expect(takeMapFirstRead(treeA, keyNow())).toBeNull()
   })
 

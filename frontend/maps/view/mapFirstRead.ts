@@ -14,7 +14,7 @@ import { adoptTree, followCurrentPerson, mapViewState as state } from './mapView
 export interface FirstRead {
   db: TreeDb
   filterKey: string
-  /** The protected persons the read left out; none asked with the living rule off. */
+  /** The protected persons, as the read leaves them out; none asked with the living rule off. */
   hidden: Promise<Set<string>> | null
   places: Promise<MapPlaces>
 }
@@ -35,8 +35,10 @@ export function startMapFirstRead(): void {
   const currentId = useSelectionStore().currentId
   followCurrentPerson(state, currentId)
   const filter = filterFor(state, currentId)
+  // The read works out its protected set itself, beside where its parts are cut, each step
+  // a turn of the page's thread sooner; the set asked beside it is the panel's for its later reads.
   const hidden = filter.hideLiving !== false ? protectedPersonIds(db) : null
-  const places = (async () => loadMapPlaces(db, filter, hidden ? { hidden: await hidden } : {}))()
+  const places = loadMapPlaces(db, filter)
   // A read that no panel takes fails unheard; a taken one fails to the panel's query.
   places.catch(() => undefined)
   hidden?.catch(() => undefined)
