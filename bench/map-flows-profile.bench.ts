@@ -8,9 +8,10 @@ import type { CDPSession, Page } from 'playwright-core'
 import { bench, describe } from 'vitest'
 import { useSession } from '../tests/e2e/support/session'
 import { median, runOnce } from './support/benchRun'
-import type { Profile, ProfileNode } from './support/blockProfile'
+import type { Profile } from './support/blockProfile'
 import { openViewMenuOnMapTree } from './support/mapPage'
 import { mapTreeOnDisk } from './support/mapTree'
+import { frameName, samplesOf } from './support/pageProfile'
 
 const PERSONS = Number(process.env.BENCH_MAP_PERSONS ?? 100_000)
 const RUNS = Number(process.env.BENCH_MAP_RUNS ?? 3)
@@ -23,29 +24,6 @@ interface Call {
   firstByte: number
   lastByte: number
   bytes: number
-}
-
-const frameName = (node: ProfileNode) => {
-  const { functionName, url, lineNumber } = node.callFrame
-  const file = url.split('/').at(-1) ?? ''
-  return `${functionName || '(anonymous)'} ${file}:${lineNumber + 1}`
-}
-
-/** Each sample's time in the page's `performance.now()` ms, with its stack (leaf first). */
-function samplesOf(profile: Profile, pageOffsetUs: number): { at: number; ms: number; stack: ProfileNode[] }[] {
-  const byId = new Map(profile.nodes.map((node) => [node.id, node]))
-  const parent = new Map<number, number>()
-  for (const node of profile.nodes) for (const child of node.children ?? []) parent.set(child, node.id)
-  const samples: { at: number; ms: number; stack: ProfileNode[] }[] = []
-  let time = profile.startTime
-  profile.samples.forEach((id, i) => {
-    time += profile.timeDeltas[i]
-    const stack: ProfileNode[] = []
-    for (let at: number | undefined = id; at !== undefined; at = parent.get(at)) stack.push(byId.get(at)!)
-    const next = profile.timeDeltas[i + 1] ?? 0
-    samples.push({ at: (time - pageOffsetUs) / 1000, ms: next / 1000, stack })
-  })
-  return samples
 }
 
 async function oneRun(page: Page, cdp: CDPSession): Promise<{ total: number; stages: Record<string, number>; top: string[] }> {

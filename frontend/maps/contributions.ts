@@ -15,7 +15,15 @@ const treeOpen = () => useTreeStore().isOpen
 export default defineContributions({
   panels: { map: () => import('./view/MapView.vue') },
   actions: [
-    { id: 'window.map', enabled: treeOpen, run: () => useUiStore().showWorkspace('kaart') },
+    {
+      id: 'window.map',
+      enabled: treeOpen,
+      run: () => {
+        // The panel's first read starts beside the panel's code, not after it has mounted.
+        void import('./view/mapFirstRead').then((read) => read.startMapFirstRead())
+        useUiStore().showWorkspace('kaart')
+      },
+    },
     { id: 'window.globe', enabled: treeOpen, run: () => useUiStore().showGlobe() },
   ],
   settingsPages: { map: () => import('./settings/MapSection.vue') },

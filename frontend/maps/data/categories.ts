@@ -19,20 +19,24 @@ export function categoryOf(type: string): MapCategory {
   return categoryByType.get(type) ?? 'other'
 }
 
+// Per type the place of its category in `mapCategories`: a big tree's map asks this of
+// tens of thousands of places, each with a few types.
+const otherIndex = mapCategories.indexOf('other')
+const categoryIndexByType = new Map([...categoryByType].map(([type, category]) => [type, mapCategories.indexOf(category)]))
+
 /** The category with the most facts; a tie goes to the earlier category, no facts to `other`. */
 export function dominantCategory(byType: Readonly<Record<string, number>>): MapCategory {
-  const sums = new Map<MapCategory, number>()
-  for (const [type, count] of Object.entries(byType)) sums.set(categoryOf(type), (sums.get(categoryOf(type)) ?? 0) + count)
-  let best: MapCategory = 'other'
+  const sums = [0, 0, 0, 0, 0, 0]
+  for (const type of Object.keys(byType)) sums[categoryIndexByType.get(type) ?? otherIndex] += byType[type]
+  let best = otherIndex
   let bestSum = 0
-  for (const category of mapCategories) {
-    const sum = sums.get(category) ?? 0
-    if (sum > bestSum) {
-      best = category
-      bestSum = sum
+  for (let index = 0; index < sums.length; index++) {
+    if (sums[index] > bestSum) {
+      best = index
+      bestSum = sums[index]
     }
   }
-  return best
+  return mapCategories[best]
 }
 
 export type MapMode = 'clusters' | 'markers' | 'heatmap'

@@ -63,19 +63,22 @@ async function factTerms(db: Db, filter: MapFilter, options: MapQueryOptions): P
 }
 
 /**
- * Facts per place and type, one part of them; the last parameter is the part number. A
- * person's fact counts for a person shown, a shared fact while one partner is shown, and
- * neither while one of its persons is protected.
+ * Facts per place and type, one read per part of the places `bounds` cut. A person's fact
+ * counts for a person shown, a shared fact while one partner is shown, and neither while
+ * one of its persons is protected.
  */
-export async function placeTypeGroupsQuery(db: Db, filter: MapFilter, options: MapQueryOptions, parts: number): Promise<{ sql: string; params: SqlValue[] }> {
+export async function placeTypeGroupsQueries(db: Db, filter: MapFilter, options: MapQueryOptions, bounds: readonly string[]): Promise<{ sql: string; params: SqlValue[] }[]> {
   const { lists, listParams, shown, clear, factCondition, factParams } = await factTerms(db, filter, options)
   const partner = (column: string) => `(r.${column} IS NOT NULL AND ${shown(`r.${column}`)})`
   const sharedKept = `EXISTS (SELECT 1 FROM relationships r WHERE r.id = f.owner_id AND (${partner('person1_id')} OR ${partner('person2_id')}) AND ${clear('r.person1_id')} AND ${clear('r.person2_id')})`
   const kept = `CASE f.owner_type WHEN 'person' THEN ${clear('f.owner_id')} AND ${shown('f.owner_id')} WHEN 'relationship' THEN ${sharedKept} ELSE 0 END`
-  return {
-    sql: `${lists.length > 0 ? `WITH ${lists.join(', ')} ` : ''}SELECT f.place_id, f.type, COUNT(*), MIN(${factYearSql}), MAX(${factYearSql}) FROM facts f WHERE ${factCondition} AND ${kept} AND ${partCondition('f.place_id', parts)} GROUP BY f.place_id, f.type`,
-    params: [...listParams, ...factParams],
-  }
+  return Array.from({ length: bounds.length + 1 }, (_, part) => {
+    const range = partCondition('f.place_id', bounds, part)
+    return {
+      sql: `${lists.length > 0 ? `WITH ${lists.join(', ')} ` : ''}SELECT f.place_id, f.type, COUNT(*), MIN(${factYearSql}), MAX(${factYearSql}) FROM facts f WHERE ${factCondition} AND ${kept} AND ${range.sql} GROUP BY f.place_id, f.type`,
+      params: [...listParams, ...factParams, ...range.params],
+    }
+  })
 }
 
 /**

@@ -56,6 +56,17 @@ describe('map categories and questions', () => {
     expect(dominantCategory({})).toBe('other')
   })
 
+  it.each([
+    [{ RESI: 2, BIRT: 2 }, 'birth'],
+    [{ RESI: 3, BIRT: 2 }, 'other'],
+    [{ BIRT: 1, CHR: 1, DEAT: 2 }, 'birth'],
+    [{ BIRT: 1, CHR: 1, DEAT: 3 }, 'death'],
+    [{ MARR: 2, ENGA: 1, EMIG: 3 }, 'marriage'],
+    [{ MARR: 2, ENGA: 1, EMIG: 4 }, 'migration'],
+    [{ BIRT: 0 }, 'other'],
+    [{ toString: 2, BIRT: 1 }, 'other'],
+  ])('sums the types of a category before comparing: %o gives %s', (byType, category) => expect(dominantCategory(byType)).toBe(category))
+
   it('asks for ancestors only with a current person', () => {
     const born = mapPresets.find((p) => p.id === 'born')!
     expect(presetFilter(born, 'p1')).toEqual({ types: ['BIRT', 'BAPM', 'CHR'], scope: { kind: 'ancestors', id: 'p1' } })

@@ -9,7 +9,8 @@ import { countHiddenMapPersons, loadMapPlaces, loadPlaceEvents } from './mapPlac
 import { insertMixedMapTree } from '../testing/mixedMapTree'
 import { dominantCategory } from './categories'
 import type { MapFilter } from './mapFilter'
-import { placedPersonsQuery, placeTypeGroupsQuery } from './factReads'
+import { placedPersonsQuery, placeTypeGroupsQueries } from './factReads'
+import { partCondition, placePartBounds } from './readParts'
 import { mapScopeQuery, scopePersonIds } from './scopeQuery'
 
 const { home } = useBackend()
@@ -266,6 +267,8 @@ describe('the places of the map on a generated tree', () => {
 describe('the place reads of the map', () => {
   const factSteps = (plan: string[]) => plan.filter((detail) => /\bf\b/.test(detail))
   const throughIndex = /^SEARCH f USING COVERING INDEX idx_facts_place_groups \(place_id>\?\)$/
+  // A part between two cuts walks only its own stretch of the index.
+  const throughRange = /^SEARCH f USING COVERING INDEX idx_facts_place_groups \(place_id>\? AND place_id<\?\)$/
   const planOf = async (sql: string, params: SqlValue[]) => (await tree.db.query(`EXPLAIN QUERY PLAN ${sql}`, params)).map((step) => String(step.detail))
 
   // Without the index, or through the scope again, a big tree's read goes through the table
@@ -275,20 +278,24 @@ describe('the place reads of the map', () => {
     ['persons switched off and the living rule off', { excludePersons: ['g1'], hideLiving: false }],
   ])('walk the place index, the groups by type in its order without a sort, for %s', async (_, filter) => {
     await insertMixedMapTree(tree.db)
-    const groups = await placeTypeGroupsQuery(tree.db, filter, {}, 2)
-    const groupPlan = await planOf(groups.sql, [...groups.params, 0])
-    expect(factSteps(groupPlan)).toEqual([expect.stringMatching(throughIndex)])
+    const bounds = await placePartBounds(tree.db, 3)
+    expect(bounds).toHaveLength(2)
+    const groups = await placeTypeGroupsQueries(tree.db, filter, {}, bounds)
+    expect(groups).toHaveLength(3)
+    const groupPlan = await planOf(groups[1].sql, groups[1].params)
+    expect(factSteps(groupPlan)).toEqual([expect.stringMatching(throughRange)])
     expect(groupPlan.filter((detail) => /TEMP B-TREE/.test(detail))).toEqual([])
     const placed = await placedPersonsQuery(tree.db, filter, {}, 'byPlace')
-    const personPlan = await planOf(`${placed.sql}SELECT place_id, COUNT(DISTINCT pid) FROM placed GROUP BY place_id`, placed.params)
-    expect(factSteps(personPlan)).toEqual(Array(3).fill(expect.stringMatching(throughIndex)))
+    const range = partCondition('place_id', bounds, 1)
+    const personPlan = await planOf(`${placed.sql}SELECT place_id, COUNT(DISTINCT pid) FROM placed WHERE ${range.sql} GROUP BY place_id`, [...placed.params, ...range.params])
+    expect(factSteps(personPlan)).toEqual(Array(3).fill(expect.stringMatching(throughRange)))
   })
 })
 
 describe('the order of the place reads', () => {
   // The back end runs four reads of a tree side by side on its readers and a fifth on the
   // tree's own connection; a sixth read at once waits there behind one of them.
-  it('asks the five long reads at once and the short type read once one of them has ended', async () => {
+  it('asks the five long reads at once, once the cuts of the parts are in, and the short type read once one of them has ended', async () => {
     await insertMixedMapTree(tree.db)
     const options = { hidden: await protectedPersonIds(tree.db) }
     const expected = await loadMapPlaces(tree.db, {}, options)
@@ -297,6 +304,8 @@ describe('the order of the place reads', () => {
     const gated =
       <A extends unknown[], T>(read: (...args: A) => Promise<T>) =>
       (...args: A) => {
+        // The short read of where the parts are cut goes through.
+        if (String(args[0]).includes('FROM places ORDER BY id')) return read(...args)
         asked.push(String(args[0]))
         if (!held) return read(...args)
         const waiting = held
@@ -304,7 +313,8 @@ describe('the order of the place reads', () => {
       }
     const db = { query: gated(tree.db.query.bind(tree.db)), queryRows: gated(tree.db.queryRows.bind(tree.db)) } as Pick<TreeDb, 'query' | 'queryRows'>
     const load = loadMapPlaces(db, {}, options)
-    await new Promise((resolve) => setTimeout(resolve))
+    await expect.poll(() => asked.length).toBe(5)
+    await new Promise((resolve) => setTimeout(resolve, 50))
     expect(asked).toHaveLength(5)
     expect(asked.filter((sql) => sql.includes('DISTINCT type'))).toEqual([])
     const waiting = held

@@ -7,8 +7,8 @@ import type { TreeDb } from '@/tree/TreeDb'
 import { dominantCategory, type MapCategory } from './categories'
 import type { MapFilter, MapQueryOptions } from './mapFilter'
 import { personLabels } from './personLabels'
-import { placedPersonsQuery, placeTypeGroupsQuery, type PlaceTypeGroup } from './factReads'
-import { inParts, partCondition } from './readParts'
+import { placedPersonsQuery, placeTypeGroupsQueries, type PlaceTypeGroup } from './factReads'
+import { inParts, partCondition, placePartBounds } from './readParts'
 import { mapScopeQuery } from './scopeQuery'
 
 type Db = Pick<TreeDb, 'query' | 'queryRows'>
@@ -94,20 +94,25 @@ interface PlaceFold {
 
 export async function loadMapPlaces(db: Db, filter: MapFilter = {}, options: MapQueryOptions = {}): Promise<MapPlaces> {
   // One protected set for both reads: working it out is the larger part of a big tree's read.
-  const hidden = options.hidden ?? (filter.hideLiving === false ? new Set<string>() : await protectedPersonIds(db, { now: options.now }))
+  // Where the parts are cut is asked beside it.
+  const [hidden, bounds] = await Promise.all([
+    options.hidden ?? (filter.hideLiving === false ? new Set<string>() : protectedPersonIds(db, { now: options.now })),
+    placePartBounds(db, placeParts),
+  ])
   const personsLoad = loadMapPersons(db, filter, { hidden })
-  const [placed, typeGroups] = await Promise.all([placedPersonsQuery(db, filter, { hidden }, 'byPlace'), placeTypeGroupsQuery(db, filter, { hidden }, placeParts)])
+  const [placed, typeGroups] = await Promise.all([placedPersonsQuery(db, filter, { hidden }, 'byPlace'), placeTypeGroupsQueries(db, filter, { hidden }, bounds)])
   // Packed rows: a big tree has tens of thousands of place groups. The groups by type and
   // the persons per place are asked apart and in parts by place, so that they run side by
   // side; the persons per place bring the place's own row, so no read waits for the groups.
-  const typeRowsLoad = inParts(placeParts, (part) => db.queryRows<PlaceTypeGroup>(typeGroups.sql, [...typeGroups.params, part]))
+  const typeRowsLoad = inParts(bounds, (part) => db.queryRows<PlaceTypeGroup>(typeGroups[part].sql, typeGroups[part].params))
   // A place without its row is left out.
-  const placeRowsLoad = inParts(placeParts, (part) =>
-    db.queryRows<[placeId: string, persons: number, name: string, type: string | null, lat: SqlValue, lon: SqlValue]>(
-      `${placed.sql}SELECT g.place_id, g.n, p.name, p.type, p.latitude, p.longitude FROM (SELECT place_id, COUNT(DISTINCT pid) AS n FROM placed WHERE ${partCondition('place_id', placeParts)} GROUP BY place_id) g JOIN places p ON p.id = g.place_id`,
-      [...placed.params, part],
-    ),
-  )
+  const placeRowsLoad = inParts(bounds, (part) => {
+    const range = partCondition('place_id', bounds, part)
+    return db.queryRows<[placeId: string, persons: number, name: string, type: string | null, lat: SqlValue, lon: SqlValue]>(
+      `${placed.sql}SELECT g.place_id, g.n, p.name, p.type, p.latitude, p.longitude FROM (SELECT place_id, COUNT(DISTINCT pid) AS n FROM placed WHERE ${range.sql} GROUP BY place_id) g JOIN places p ON p.id = g.place_id`,
+      [...placed.params, ...range.params],
+    )
+  })
   // The five long reads fill the back end's readers and the tree's own connection; the short
   // type read asked beside them would make one of them wait there for another, so it waits
   // for the first grouping to end instead. Per type the first placed fact will do: the type

@@ -58,3 +58,9 @@ export function adoptTree(state: MapViewState, tree: object | null): void {
   state.groupId = ''
   if (state.scopeKind === 'group') state.scopeKind = 'all'
 }
+
+/** A current person narrows the map to that person until the user chooses a scope; without one, a scope of a person is the whole tree. */
+export function followCurrentPerson(state: MapViewState, currentId: string | null): void {
+  if (currentId !== null && !state.scopeChosen) state.scopeKind = 'person'
+  if (currentId === null && ['person', 'ancestors', 'descendants'].includes(state.scopeKind)) state.scopeKind = 'all'
+}

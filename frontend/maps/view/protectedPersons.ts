@@ -5,8 +5,9 @@ import { protectedPersonIds } from '@/records/privacy'
 import { frameState } from '@/shell/contributions/frameState'
 import type { TreeDb } from '@/tree/TreeDb'
 
-export function useProtectedPersons(): (db: Pick<TreeDb, 'query'>) => Promise<Set<string>> {
-  let cached: { db: object; ids: Promise<Set<string>> } | null = null
+export function useProtectedPersons(asked: { db: object; ids: Promise<Set<string>> } | null = null): (db: Pick<TreeDb, 'query'>) => Promise<Set<string>> {
+  // A set already asked for the same state of the data, as the panel's first read asks it.
+  let cached = asked
   onScopeDispose(frameState.onDataChange(() => (cached = null)))
   return (db) => {
     if (cached?.db !== db) {
