@@ -26,7 +26,7 @@ const categoryIndexByType = new Map([...categoryByType].map(([type, category]) =
 
 /** The category with the most facts; a tie goes to the earlier category, no facts to `other`. */
 export function dominantCategory(byType: Readonly<Record<string, number>>): MapCategory {
-  const sums = [0, 0, 0, 0, 0, 0]
+  const sums = mapCategories.map(() => 0)
   for (const type of Object.keys(byType)) sums[categoryIndexByType.get(type) ?? otherIndex] += byType[type]
   let best = otherIndex
   let bestSum = 0
