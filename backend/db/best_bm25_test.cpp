@@ -272,6 +272,67 @@ TEST_F(BestBm25Test, LeavesOutTheRowsThatRowsKeptByAnotherPartBeat) {
   EXPECT_GE(aloneKept, 10);
 }
 
+TEST_F(BestBm25Test, ALaterPartKeepsOnlyTheRowsThatBeatTheEarlierPartsRows) {
+  // A row of "jan" alone scores best; "jan x" matches as early, so until its size is read it
+  // might score as well. The first part keeps two rows, the second walks its own after.
+  struct Walk {
+    std::vector<std::string> first;
+    std::vector<std::string> second;
+    std::size_t secondKept;
+  };
+  const std::vector<Walk> walks = {
+      // Ties with the kept rows come after them and are left out, the size read or not.
+      {{"jan", "jan"}, {"jan x", "jan", "jan"}, 0},
+      // A tie left out, then rows that beat the kept ones.
+      {{"jan x", "jan x"}, {"jan x", "jan", "jan x", "jan"}, 2},
+      // Worse rows left out before a better one.
+      {{"jan x", "jan"}, {"x y jan", "jan x y", "jan"}, 1},
+      // The first part keeps one row only: the second part's first tie fills the rest.
+      {{"jan"}, {"jan", "jan x", "jan"}, 1},
+  };
+  int search = 0;
+  for (const auto& [first, second, secondKept] : walks) {
+    run("DROP TABLE IF EXISTS w");
+    run("CREATE VIRTUAL TABLE w USING fts5(content)");
+    for (std::size_t at = 0; at < first.size(); ++at)
+      run("INSERT INTO w (rowid, content) VALUES (" + std::to_string(at + 1) + ", '" + first[at] + "')");
+    for (std::size_t at = 0; at < second.size(); ++at)
+      run("INSERT INTO w (rowid, content) VALUES (" + std::to_string(at + 10) + ", '" + second[at] + "')");
+    // Rows without the word, so that it weighs as a word of few rows does.
+    run("INSERT INTO w (rowid, content) VALUES (100, 'y'), (101, 'y z'), (102, 'z'), (103, 'y'), (104, 'z y')");
+    const auto ranked = rowids("SELECT rowid FROM w WHERE w MATCH ?1 ORDER BY rank LIMIT ?2", "jan", 2);
+    const std::string key = "'walk " + std::to_string(++search) + "'";
+    run("SELECT best_bm25_counts(" + key + ")");
+    const std::string kept = "best_bm25_kept(w, ?2, 'w', " + key + ")";
+    // Both parts open at once, as a search's are: each one's first step scores all its rows.
+    std::vector<StatementHandle> parts;
+    std::vector<int> stepped;
+    for (const std::string part : {"rowid < 10", "rowid >= 10"}) {
+      const std::string sql = "SELECT " + kept + " AS score, rowid FROM w WHERE w MATCH 'jan' AND " + part + " AND " +
+                              kept + " IS NOT NULL ORDER BY score LIMIT ?2";
+      sqlite3_stmt* raw = nullptr;
+      ASSERT_EQ(sqlite3_prepare_v2(db.get(), sql.c_str(), -1, &raw, nullptr), SQLITE_OK) << sqlite3_errmsg(db.get());
+      sqlite3_bind_int(raw, 2, 2);
+      parts.emplace_back(raw);
+      stepped.push_back(sqlite3_step(raw));
+    }
+    std::vector<std::pair<double, sqlite3_int64>> merged;
+    std::size_t partKept = 0;
+    for (std::size_t at = 0; at < parts.size(); ++at) {
+      partKept = merged.size();
+      for (int code = stepped[at]; code == SQLITE_ROW; code = sqlite3_step(parts[at].get()))
+        merged.emplace_back(sqlite3_column_double(parts[at].get(), 0), sqlite3_column_int64(parts[at].get(), 1));
+      partKept = merged.size() - partKept;
+    }
+    EXPECT_EQ(partKept, secondKept) << first.front() << " / " << second.front();
+    std::ranges::sort(merged);
+    std::vector<sqlite3_int64> found;
+    for (const auto& [score, rowid] : merged)
+      if (found.size() < 2) found.push_back(rowid);
+    EXPECT_EQ(found, ranked) << first.front() << " / " << second.front();
+  }
+}
+
 TEST_F(BestBm25Test, RefusesKeptRowsWithoutTheTableNameAndAKey) {
   for (const std::string arguments : {"t, 1", "t, 1, 't'", "t, -1, 't', 'key'", "t, 1, 't', 3", "t, 1, 't', 'key', 2"}) {
     sqlite3_stmt* raw = nullptr;
