@@ -1,19 +1,21 @@
 // Where a step of the map's time slider spends its time, in Chromium against serve mode on
 // the trees of map-view.bench.ts: a renderer trace of 30 steps summed by stage on the main
-// thread (script, style, layout, paint and commit), the raster threads' time, and what each
-// step changes in the page (written to /tmp/slider/changes-<size>.txt, the trace beside it).
+// thread (script, style, layout, paint and commit), the raster threads' time, what each
+// step changes in the page (written to /tmp/slider/changes-<size>.txt, the trace beside it),
+// and a processor profile of the steps' script by function.
 // Run: npx vitest bench --run -c vitest.e2e.config.ts bench/map-slider-trace.bench.ts
 // BENCH_PERSONS=10000 picks sizes; SLIDER_SCRIPT="…" runs a script in the page before the
 // steps (to try a change by hand); SLIDER_ROUTES=/tmp/x writes the drawn routes at several
 // years to /tmp/x-<size>.txt instead (each line once, not its copies in other cells), to
 // compare one build's drawing with another's.
 import { mkdirSync, writeFileSync } from 'node:fs'
-import type { Page } from 'playwright-core'
+import type { CDPSession, Page } from 'playwright-core'
 import { bench, describe } from 'vitest'
 import { useSession } from '../tests/e2e/support/session'
 import { runOnce } from './support/benchRun'
 import { openViewMenuOnMapTree } from './support/mapPage'
 import { mapTreeOnDisk } from './support/mapTree'
+import { busyBetween, frameName, profileWhile } from './support/pageProfile'
 
 const SIZES = (process.env.BENCH_PERSONS ?? '10000,100000').split(',').map(Number)
 const STEPS = 30
@@ -29,13 +31,14 @@ const stageOf = (name: string): string | null => {
   return null
 }
 
-async function steps(page: Page): Promise<{ changes: string }> {
+async function steps(page: Page): Promise<{ changes: string; windows: [number, number][] }> {
   return page.evaluate(async (steps) => {
     const input = document.querySelector<HTMLInputElement>('[data-part="time-slider"] input[type="range"]')!
     const first = Number(input.min)
     const last = Number(input.max)
     const group = document.querySelector('[data-part="map-routes"]')!
     const records: string[] = []
+    const windows: [number, number][] = []
     for (let i = 0; i < steps; i++) {
       const value = String(first + Math.round(((last - first) * (i + 1)) / (steps + 1)))
       const seen: MutationRecord[] = []
@@ -44,11 +47,13 @@ async function steps(page: Page): Promise<{ changes: string }> {
       await new Promise<void>((resolve) =>
         requestAnimationFrame(() => {
           performance.mark('step-start')
+          const started = performance.now()
           input.value = value
           input.dispatchEvent(new Event('input'))
           const channel = new MessageChannel()
           channel.port1.onmessage = () => {
             performance.mark('step-end')
+            windows.push([started, performance.now()])
             resolve()
           }
           channel.port2.postMessage(null)
@@ -63,8 +68,41 @@ async function steps(page: Page): Promise<{ changes: string }> {
       }
       records.push(`${value} polylines=${group.querySelectorAll('polyline:not([aria-hidden])').length} ${JSON.stringify(byKind)}`)
     }
-    return { changes: records.join('\n') }
+    return { changes: records.join('\n'), windows }
   }, STEPS)
+}
+
+/**
+ * A processor profile of another pass of the steps, inside their windows: the functions
+ * that took most per step, by themselves and with what they call, and the stacks written
+ * beside the trace (profile-<size>.folded, in microseconds). Names are readable in a front
+ * end built without minifying (npx vite build --minify false).
+ */
+async function scriptProfile(page: Page, cdp: CDPSession, tag: string): Promise<string[]> {
+  let windows: [number, number][] = []
+  const samples = await profileWhile(page, cdp, 100, async () => (windows = (await steps(page)).windows))
+  const inside = samples.filter((sample) => windows.some(([from, to]) => sample.at >= from && sample.at < to))
+  const self = new Map<string, number>()
+  const inclusive = new Map<string, number>()
+  for (const sample of inside) {
+    self.set(frameName(sample.stack[0]), (self.get(frameName(sample.stack[0])) ?? 0) + sample.ms)
+    for (const name of new Set(sample.stack.map(frameName))) inclusive.set(name, (inclusive.get(name) ?? 0) + sample.ms)
+  }
+  // The stacks, root first, with their time, in the folded form that flame graph tools read.
+  const folded = new Map<string, number>()
+  for (const sample of inside) {
+    const stack = sample.stack.map(frameName).reverse().join(';')
+    folded.set(stack, (folded.get(stack) ?? 0) + sample.ms)
+  }
+  writeFileSync(`${folder}/profile-${tag}.folded`, [...folded].map(([stack, ms]) => `${stack} ${Math.round(ms * 1000)}`).join('\n'))
+  const n = windows.length
+  const perStep = (ms: number) => `${(ms / n).toFixed(2)} ms`
+  const busy = windows.reduce((sum, [from, to]) => sum + busyBetween(inside, from, to), 0)
+  return [
+    `  profile: busy ${perStep(busy)} of ${perStep(windows.reduce((sum, [from, to]) => sum + to - from, 0))} per step`,
+    ...[...self].sort((a, b) => b[1] - a[1]).slice(0, 25).map(([name, ms]) => `    self ${perStep(ms)} ${name}`),
+    ...[...inclusive].filter(([name]) => !name.startsWith('(')).sort((a, b) => b[1] - a[1]).slice(0, 40).map(([name, ms]) => `    with callees ${perStep(ms)} ${name}`),
+  ]
 }
 
 async function profile(path: string, persons: number): Promise<void> {
@@ -123,29 +161,42 @@ async function profile(path: string, persons: number): Promise<void> {
   for (let i = 0; i + 1 < marks.length; i++) if (marks[i].name === 'step-start' && marks[i + 1].name === 'step-end') windows.push([marks[i].ts, marks[i + 1].ts])
   const mainPid = marks[0]?.pid
   const inWindow = (ts: number) => windows.some(([a, b]) => ts >= a && ts <= b)
-  // Self time per event name on the renderer's main thread, from complete events.
+  // How much of the span from `start` for `dur` lies in the steps' windows.
+  const windowed = (start: number, dur: number) => windows.reduce((sum, [a, b]) => sum + Math.max(0, Math.min(b, start + dur) - Math.max(a, start)), 0)
+  // Self time per event name on the renderer's main thread, the part of each event inside the
+  // windows less that of its children: the task that runs the step's frame begins before the
+  // step's mark, and its script (the input's handlers and the microtasks after them) is its
+  // own time, not that of an event of its own. The other threads' events count whole when
+  // they begin in a window, as the raster of a frame runs after it.
   const self = new Map<string, number>()
   const raster = new Map<string, number>()
   const perThread = new Map<string, number>()
   const byThread = new Map<string, any[]>()
   for (const e of events) {
-    if (e.ph !== 'X' || e.pid !== mainPid || !inWindow(e.ts)) continue
+    if (e.ph !== 'X' || e.pid !== mainPid) continue
     const key = `${e.pid}:${e.tid}`
+    const main = threads.get(key) === 'CrRendererMain'
+    if (main ? windowed(e.ts, e.dur ?? 0) === 0 : !inWindow(e.ts)) continue
     if (!byThread.has(key)) byThread.set(key, [])
     byThread.get(key)!.push(e)
   }
   for (const [key, list] of byThread) {
     const name = threads.get(key) ?? key
+    const main = name === 'CrRendererMain'
+    const part = (e: any) => (main ? windowed(e.ts, e.dur) : e.dur)
     list.sort((a, b) => a.ts - b.ts || b.dur - a.dur)
     const stack: any[] = []
     for (const e of list) {
       while (stack.length && stack[stack.length - 1].ts + stack[stack.length - 1].dur <= e.ts) stack.pop()
-      if (stack.length) stack[stack.length - 1].child = (stack[stack.length - 1].child ?? 0) + e.dur
-      else perThread.set(name, (perThread.get(name) ?? 0) + e.dur)
+      if (stack.length) stack[stack.length - 1].child = (stack[stack.length - 1].child ?? 0) + part(e)
+      else perThread.set(name, (perThread.get(name) ?? 0) + part(e))
       stack.push(e)
     }
-    const target = name === 'CrRendererMain' ? self : raster
-    for (const e of list) target.set(`${name === 'CrRendererMain' ? '' : name + ' '}${e.name}`, (target.get(`${name === 'CrRendererMain' ? '' : name + ' '}${e.name}`) ?? 0) + e.dur - (e.child ?? 0))
+    const target = main ? self : raster
+    for (const e of list) {
+      const label = `${main ? '' : name + ' '}${e.name}`
+      target.set(label, (target.get(label) ?? 0) + part(e) - (e.child ?? 0))
+    }
   }
   const n = windows.length
   const stages = new Map<string, number>()
@@ -167,6 +218,7 @@ async function profile(path: string, persons: number): Promise<void> {
   for (const [name, us] of [...self].sort((a, b) => b[1] - a[1]).slice(0, 25)) lines.push(`    ${name}: ${(us / n / 1000).toFixed(2)} ms`)
   for (const [name, us] of [...perThread].sort((a, b) => b[1] - a[1]).slice(0, 8)) lines.push(`  thread ${name}: ${(us / n / 1000).toFixed(2)} ms`)
   for (const [name, us] of [...raster].sort((a, b) => b[1] - a[1]).slice(0, 12)) lines.push(`    ${name}: ${(us / n / 1000).toFixed(2)} ms`)
+  lines.push(...(await scriptProfile(page, await context.newCDPSession(page), `${process.env.SLIDER_TAG ?? ''}${persons}`)))
   await context.close()
 }
 

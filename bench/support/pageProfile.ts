@@ -51,9 +51,32 @@ export interface ProfiledClick {
 }
 
 /**
+ * The page's samples, on its own clock, while `run` runs, one every `intervalUs`. The
+ * profile's clock is set against the page's by a function of a known name that spins from
+ * a known time.
+ */
+export async function profileWhile(page: Page, cdp: CDPSession, intervalUs: number, run: () => Promise<unknown>): Promise<Sample[]> {
+  await cdp.send('Profiler.setSamplingInterval', { interval: intervalUs })
+  await cdp.send('Profiler.enable')
+  await cdp.send('Profiler.start')
+  const syncedAt = await page.evaluate(() => {
+    const from = performance.now()
+    const pageProfileSync = () => {
+      while (performance.now() - from < 5);
+    }
+    pageProfileSync()
+    return from
+  })
+  await run()
+  const { profile } = (await cdp.send('Profiler.stop')) as unknown as { profile: Profile }
+  const synced = samplesOf(profile, 0).find((sample) => sample.stack.some((node) => node.callFrame.functionName === 'pageProfileSync'))
+  if (!synced) throw new Error('the profile holds no sample of the clock sync')
+  return samplesOf(profile, (synced.at - syncedAt) * 1000)
+}
+
+/**
  * Profiles the page from the click that `click` makes until `ready` matches and is painted;
- * `panel` marks when that element first shows. The profile's clock is set against the
- * page's by a function of a known name that spins from a known time.
+ * `panel` marks when that element first shows.
  */
 export async function profileClick(page: Page, cdp: CDPSession, click: () => Promise<unknown>, ready: string, panel?: string): Promise<ProfiledClick> {
   await page.evaluate(
@@ -72,20 +95,10 @@ export async function profileClick(page: Page, cdp: CDPSession, click: () => Pro
     },
     [ready, panel ?? ''] as const,
   )
-  await cdp.send('Profiler.setSamplingInterval', { interval: 200 })
-  await cdp.send('Profiler.enable')
-  await cdp.send('Profiler.start')
-  const syncedAt = await page.evaluate(() => {
-    const from = performance.now()
-    const pageProfileSync = () => {
-      while (performance.now() - from < 5);
-    }
-    pageProfileSync()
-    return from
+  const samples = await profileWhile(page, cdp, 200, async () => {
+    await click()
+    await page.waitForFunction(() => (window as any).__profileMarks.painted !== undefined, undefined, { timeout: 120_000 })
   })
-  await click()
-  await page.waitForFunction(() => (window as any).__profileMarks.painted !== undefined, undefined, { timeout: 120_000 })
-  const { profile } = (await cdp.send('Profiler.stop')) as unknown as { profile: Profile }
   const { marks, calls } = await page.evaluate(() => ({
     marks: (window as any).__profileMarks as Record<string, number>,
     calls: (performance.getEntriesByType('resource') as PerformanceResourceTiming[]).map((entry) => ({
@@ -97,10 +110,7 @@ export async function profileClick(page: Page, cdp: CDPSession, click: () => Pro
       bytes: entry.encodedBodySize,
     })),
   }))
-  const synced = samplesOf(profile, 0).find((sample) => sample.stack.some((node) => node.callFrame.functionName === 'pageProfileSync'))
-  if (!synced) throw new Error('the profile holds no sample of the clock sync')
-  const samples = samplesOf(profile, (synced.at - syncedAt) * 1000).filter((sample) => sample.at >= marks.started && sample.at <= marks.painted)
-  return { marks, samples, calls: calls.filter((call) => call.sent >= marks.started - 1).sort((a, b) => a.sent - b.sent) }
+  return { marks, samples: samples.filter((sample) => sample.at >= marks.started && sample.at <= marks.painted), calls: calls.filter((call) => call.sent >= marks.started - 1).sort((a, b) => a.sent - b.sent) }
 }
 
 const idle = (sample: Sample) => ['(idle)', '(program)'].includes(sample.stack[0].callFrame.functionName)
