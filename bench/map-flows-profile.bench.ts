@@ -10,7 +10,7 @@ import { useSession } from '../tests/e2e/support/session'
 import { runOnce } from './support/benchRun'
 import { openViewMenuOnMapTree } from './support/mapPage'
 import { mapTreeOnDisk } from './support/mapTree'
-import { busyBetween, frameName, profileClick, runLines, windowLines } from './support/pageProfile'
+import { busyBetween, functionLines, profileClick, runLines, windowLines } from './support/pageProfile'
 
 const PERSONS = Number(process.env.BENCH_MAP_PERSONS ?? 100_000)
 const RUNS = Number(process.env.BENCH_MAP_RUNS ?? 3)
@@ -32,12 +32,6 @@ async function oneRun(page: Page, cdp: CDPSession): Promise<{ total: number; sta
     // The page thread's busy time while the body came in.
     stages[`${name} busy while body`] = busyBetween(samples, call.firstByte, call.lastByte)
   }
-  const self = new Map<string, number>()
-  const inclusive = new Map<string, number>()
-  for (const sample of samples) {
-    self.set(frameName(sample.stack[0]), (self.get(frameName(sample.stack[0])) ?? 0) + sample.ms)
-    for (const name of new Set(sample.stack.map(frameName))) inclusive.set(name, (inclusive.get(name) ?? 0) + sample.ms)
-  }
   // The page's work between the stages: after the tracks' body, after the names, after the lines are in.
   const tracksEnd = calls.find((call) => call.name === 'migration_tracks')?.lastByte ?? marks.started
   const namesEnd = calls.filter((call) => call.name === 'query' && call.sent >= tracksEnd).at(-1)?.lastByte ?? tracksEnd
@@ -52,8 +46,7 @@ async function oneRun(page: Page, cdp: CDPSession): Promise<{ total: number; sta
       ],
       30,
     ),
-    ...[...self].sort((a, b) => b[1] - a[1]).slice(0, 25).map(([name, ms]) => `  self ${ms.toFixed(1)} ms ${name}`),
-    ...[...inclusive].filter(([name]) => !name.startsWith('(')).sort((a, b) => b[1] - a[1]).slice(0, 40).map(([name, ms]) => `  with callees ${ms.toFixed(1)} ms ${name}`),
+    ...functionLines(samples, (ms) => `${ms.toFixed(1)} ms`, '  '),
   ]
   return { total: stages.total, stages, top }
 }

@@ -15,7 +15,7 @@ import { useSession } from '../tests/e2e/support/session'
 import { runOnce } from './support/benchRun'
 import { openViewMenuOnMapTree } from './support/mapPage'
 import { mapTreeOnDisk } from './support/mapTree'
-import { busyBetween, frameName, profileWhile } from './support/pageProfile'
+import { busyBetween, frameName, functionLines, profileWhile } from './support/pageProfile'
 
 const SIZES = (process.env.BENCH_PERSONS ?? '10000,100000').split(',').map(Number)
 const STEPS = 30
@@ -82,12 +82,6 @@ async function scriptProfile(page: Page, cdp: CDPSession, tag: string): Promise<
   let windows: [number, number][] = []
   const samples = await profileWhile(page, cdp, 100, async () => (windows = (await steps(page)).windows))
   const inside = samples.filter((sample) => windows.some(([from, to]) => sample.at >= from && sample.at < to))
-  const self = new Map<string, number>()
-  const inclusive = new Map<string, number>()
-  for (const sample of inside) {
-    self.set(frameName(sample.stack[0]), (self.get(frameName(sample.stack[0])) ?? 0) + sample.ms)
-    for (const name of new Set(sample.stack.map(frameName))) inclusive.set(name, (inclusive.get(name) ?? 0) + sample.ms)
-  }
   // The stacks, root first, with their time, in the folded form that flame graph tools read.
   const folded = new Map<string, number>()
   for (const sample of inside) {
@@ -100,8 +94,7 @@ async function scriptProfile(page: Page, cdp: CDPSession, tag: string): Promise<
   const busy = windows.reduce((sum, [from, to]) => sum + busyBetween(inside, from, to), 0)
   return [
     `  profile: busy ${perStep(busy)} of ${perStep(windows.reduce((sum, [from, to]) => sum + to - from, 0))} per step`,
-    ...[...self].sort((a, b) => b[1] - a[1]).slice(0, 25).map(([name, ms]) => `    self ${perStep(ms)} ${name}`),
-    ...[...inclusive].filter(([name]) => !name.startsWith('(')).sort((a, b) => b[1] - a[1]).slice(0, 40).map(([name, ms]) => `    with callees ${perStep(ms)} ${name}`),
+    ...functionLines(inside, perStep, '    '),
   ]
 }
 

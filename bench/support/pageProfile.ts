@@ -132,6 +132,24 @@ export function windowLines(samples: readonly Sample[], windows: readonly [name:
   })
 }
 
+/**
+ * The functions that took most in the samples, by themselves and with what they call, each
+ * time shown by `show` after `indent`.
+ */
+export function functionLines(samples: readonly Sample[], show: (ms: number) => string, indent: string): string[] {
+  const self = new Map<string, number>()
+  const inclusive = new Map<string, number>()
+  for (const sample of samples) {
+    const own = frameName(sample.stack[0])
+    self.set(own, (self.get(own) ?? 0) + sample.ms)
+    for (const name of new Set(sample.stack.map(frameName))) inclusive.set(name, (inclusive.get(name) ?? 0) + sample.ms)
+  }
+  return [
+    ...[...self].sort((a, b) => b[1] - a[1]).slice(0, 25).map(([name, ms]) => `${indent}self ${show(ms)} ${name}`),
+    ...[...inclusive].filter(([name]) => !name.startsWith('(')).sort((a, b) => b[1] - a[1]).slice(0, 40).map(([name, ms]) => `${indent}with callees ${show(ms)} ${name}`),
+  ]
+}
+
 /** Each stage's median over the runs with every run's figure, then the profile of the median run. */
 export function runLines(prefix: string, runs: readonly { total: number; stages: Record<string, number>; top: string[] }[]): string[] {
   const names = [...new Set(runs.flatMap((run) => Object.keys(run.stages)))]
