@@ -12,7 +12,8 @@ function layer() {
   const group = document.createElementNS('http://www.w3.org/2000/svg', 'g')
   const polylines = () => [...group.querySelectorAll('polyline')]
   const drawn = () => polylines().map((element) => [element.getAttribute('points'), element.getAttribute('stroke-width'), element.getAttribute('aria-label')])
-  return { group, layer: routeLayer(group), polylines, drawn }
+  const attributes = () => polylines().map((element) => ['points', 'stroke', 'stroke-width', 'stroke-opacity', 'data-c', 'aria-label'].map((name) => element.getAttribute(name)).join('|'))
+  return { group, layer: routeLayer(group), polylines, drawn, attributes }
 }
 
 describe('routeLayer', () => {
@@ -63,6 +64,32 @@ describe('routeLayer', () => {
     expect(tips()).toEqual([null, 'f3 tip'])
     second.dispatchEvent(new Event('pointerout', { bubbles: true }))
     expect(tips()).toEqual([null, null])
+  })
+
+  it('draws after any run of steps what a new layer draws of the last', () => {
+    const projected = (keys: string, shift: number, width = 3) => [...keys].map((key) => flow(`f${key}`, `${key.charCodeAt(0) + shift},0`, width))
+    const steps: RoutePath[][] = [
+      projected('abcd', 0),
+      projected('cdef', 0),
+      projected('abef', 0, 5),
+      [],
+      projected('bcdg', 0),
+      // Another projection: the same flows, other points.
+      projected('abcdg', 1),
+      [line(0, 'p'), line(1, 'q'), line(2, 'r')],
+      projected('acg', 1),
+      [line(0, 's'), line(1, 'p')],
+      projected('abcdefg', 1, 7),
+    ]
+    const { layer: routes, attributes } = layer()
+    for (const step of steps) {
+      routes.draw(step)
+      const fresh = layer()
+      fresh.layer.draw(step)
+      // Flows in any order, persons' lines in theirs.
+      const inOrder = step.some((path) => path.properties.c >= 0)
+      expect(inOrder ? attributes() : attributes().sort()).toEqual(inOrder ? fresh.attributes() : fresh.attributes().sort())
+    }
   })
 
   it('finds the line under a click on the line or on its tip', () => {
