@@ -88,7 +88,8 @@ describe('routeLayer', () => {
       fresh.layer.draw(step)
       // Flows in any order, persons' lines in theirs.
       const inOrder = step.some((path) => path.properties.c >= 0)
-      expect(inOrder ? attributes() : attributes().sort()).toEqual(inOrder ? fresh.attributes() : fresh.attributes().sort())
+      const compared = (drawn: string[]) => (inOrder ? drawn : drawn.sort())
+      expect(compared(attributes())).toEqual(compared(fresh.attributes()))
     }
   })
 
