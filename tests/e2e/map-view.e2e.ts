@@ -191,7 +191,7 @@ describe('the map', () => {
     await page.mouse.down()
     for (let x = box.x + box.width - 6; x > box.x + box.width / 2; x -= 20) await page.mouse.move(x, y)
     expect(Number(await slider.inputValue())).toBeLessThan(1890)
-    expect(await lineRenderings(page)).toContain('optimizeSpeed')
+    expect(await lineRenderings(page)).toContain('crispEdges')
     for (let x = box.x + box.width / 2; x < box.x + box.width + 20; x += 20) await page.mouse.move(x, y)
     await page.mouse.up()
     expect(await slider.inputValue()).toBe('1900')
@@ -205,7 +205,7 @@ describe('the map', () => {
     await slider.press('ArrowRight')
     expect(await slider.inputValue()).toBe('1900')
     await expect.poll(async () => (await lineRenderings(page)).at(-1)).toBeNull()
-    expect((await lineRenderings(page))[0]).toBe('optimizeSpeed')
+    expect((await lineRenderings(page))[0]).toBe('crispEdges')
     expect(await drawnLines(page)).toEqual(unmoved)
 
     // A picture taken while the slider moves draws the finished lines: the same bytes as one at rest.
@@ -223,7 +223,9 @@ describe('the map', () => {
           input.dispatchEvent(new Event('input'))
           await new Promise((resolve) => requestAnimationFrame(resolve))
         })
-        expect(await lineGroupRendering(page)).toBe('optimizeSpeed')
+        expect(await lineGroupRendering(page)).toBe('crispEdges')
+        // Rough, and otherwise the very lines of the unmoved map.
+        expect(await drawnLines(page)).toEqual(unmoved.map((line) => [...line.slice(0, 9), 'crispedges']))
       }
       await dialog.getByRole('button', { name: 'Opslaan' }).click()
       await page.getByText(`${name} opgeslagen`).waitFor()
