@@ -168,7 +168,7 @@ describe('the map', () => {
     await close()
   })
 
-  it('draws the lines roughly while the time slider moves, and as before once it rests, also in a picture taken meanwhile', async () => {
+  it('draws the lines roughly while the time slider is dragged, keyed or played, and as before once it rests, also in a picture taken meanwhile', async () => {
     const { page, close } = await openMap('Familie Schuif', family)
     await selectPerson(page, 'jan')
     await showMap(page)
@@ -206,6 +206,26 @@ describe('the map', () => {
     expect(await slider.inputValue()).toBe('1900')
     await expect.poll(async () => (await lineRenderings(page)).at(-1)).toBeNull()
     expect((await lineRenderings(page))[0]).toBe('crispEdges')
+    expect(await drawnLines(page)).toEqual(unmoved)
+
+    // Playback moves for its whole run, well past the quiet time, and rests once paused.
+    const timeSlider = page.locator('[data-part="time-slider"]')
+    await timeSlider.getByRole('button', { name: 'Afspelen' }).click()
+    await expect.poll(async () => Number(await slider.inputValue())).toBeGreaterThan(1852)
+    await page.waitForTimeout(600)
+    expect(await lineGroupRendering(page)).toBe('crispEdges')
+    await timeSlider.getByRole('button', { name: 'Pauze' }).click()
+    await expect.poll(() => lineGroupRendering(page)).toBeNull()
+    // With reduced motion each jump of playback is a rest.
+    await page.emulateMedia({ reducedMotion: 'reduce' })
+    await page.evaluate(() => ((window as any).__lineRendering.length = 0))
+    const before = Number(await slider.inputValue())
+    await timeSlider.getByRole('button', { name: 'Afspelen' }).click()
+    await expect.poll(async () => Number(await slider.inputValue()), { timeout: 5000 }).toBeGreaterThanOrEqual(Math.floor(before / 10) * 10 + 20)
+    await timeSlider.getByRole('button', { name: 'Pauze' }).click()
+    expect(await lineRenderings(page)).toEqual([])
+    await slider.fill('1900')
+    await expect.poll(() => lineGroupRendering(page)).toBeNull()
     expect(await drawnLines(page)).toEqual(unmoved)
 
     // A picture taken while the slider moves draws the finished lines: the same bytes as one at rest.
