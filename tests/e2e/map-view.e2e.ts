@@ -1,12 +1,14 @@
 // The map as a person uses it: the current person's places and life track, the whole
 // tree with and without the living, period and event-type filters, measuring, the time
-// slider, the offer to place what the built-in list of places knows, and the flows that
-// replace lines between countries once there are more than 5000 moves.
+// slider, its rough drawing of the lines while it moves, the offer to place what the
+// built-in list of places knows, and the flows that replace lines between countries once
+// there are more than 5000 moves.
+import { readFileSync } from 'node:fs'
 import { join } from 'node:path'
 import type { Page } from 'playwright-core'
 import { describe, expect, it } from 'vitest'
 import { createTreeFromStart } from './support/newTree'
-import { openMainPage } from './support/page'
+import { openMainPage, queueDialogAnswers } from './support/page'
 import { selectPerson } from './support/personCard'
 import { screenshot } from './support/screens'
 import { useSession } from './support/session'
@@ -68,6 +70,26 @@ const markers = (page: Page) =>
     .locator('[data-part="map-markers"] > g')
     .evaluateAll((cells) => cells.map((cell) => cell.getAttribute('data-place') ?? `cluster:${cell.getAttribute('data-count')}`).sort())
 const routeLines = (page: Page) => page.locator('[data-part="map-routes"] polyline')
+
+/** All that makes a line look as it does, in the order drawn. */
+const drawnLines = (page: Page) =>
+  routeLines(page).evaluateAll((lines) =>
+    lines.map((line) => {
+      const style = getComputedStyle(line)
+      const own = ['points', 'stroke', 'stroke-width', 'stroke-opacity', 'data-c', 'aria-label'].map((name) => line.getAttribute(name))
+      return [...own, style.strokeLinecap, style.strokeLinejoin, style.fill, style.shapeRendering]
+    }),
+  )
+
+/** From now on, each value that the lines' group's rendering takes, in the page. */
+const recordLineRendering = (page: Page) =>
+  page.evaluate(() => {
+    const group = document.querySelector('[data-part="map-route-lines"]')!
+    const seen: (string | null)[] = ((window as any).__lineRendering = [])
+    new MutationObserver(() => seen.push(group.getAttribute('shape-rendering'))).observe(group, { attributes: true, attributeFilter: ['shape-rendering'] })
+  })
+const lineRenderings = (page: Page): Promise<(string | null)[]> => page.evaluate(() => (window as any).__lineRendering)
+const lineGroupRendering = (page: Page) => page.locator('[data-part="map-route-lines"]').getAttribute('shape-rendering')
 
 describe('the map', () => {
   it('shows the current person, the whole tree, the filters, measuring and the life track', async () => {
@@ -143,6 +165,97 @@ describe('the map', () => {
     await expect.poll(() => routeLines(page).count()).toBe(1)
     await page.locator('[data-part="slider-year"]').getByText('1880').waitFor()
     await screenshot(page, 'map-life-track.png')
+    await close()
+  })
+
+  it('draws the lines roughly while the time slider is dragged, keyed or played, and as before once it rests, also in a picture taken meanwhile', async () => {
+    const { page, close } = await openMap('Familie Schuif', family)
+    await selectPerson(page, 'jan')
+    await showMap(page)
+    const bars = page.locator('[data-part="map-bars"]')
+    await bars.getByRole('switch', { name: 'Migratielijnen' }).click()
+    await expect.poll(() => routeLines(page).count()).toBe(2)
+    const slider = page.locator('[data-part="time-slider"] input[type="range"]')
+    expect(await slider.inputValue()).toBe('1900')
+    // The unmoved map at 1900.
+    const unmoved = await drawnLines(page)
+    expect(unmoved.every((line) => line[9] === 'auto')).toBe(true)
+    const map = page.locator('[data-part="map-svg"]')
+    const unmovedPixels = await map.screenshot()
+    await recordLineRendering(page)
+
+    // Dragged to the middle and back to the end: rough while it moves, as before once let go.
+    const box = (await slider.boundingBox())!
+    const y = box.y + box.height / 2
+    await page.mouse.move(box.x + box.width - 6, y)
+    await page.mouse.down()
+    for (let x = box.x + box.width - 6; x > box.x + box.width / 2; x -= 20) await page.mouse.move(x, y)
+    expect(Number(await slider.inputValue())).toBeLessThan(1890)
+    expect(await lineRenderings(page)).toContain('crispEdges')
+    for (let x = box.x + box.width / 2; x < box.x + box.width + 20; x += 20) await page.mouse.move(x, y)
+    await page.mouse.up()
+    expect(await slider.inputValue()).toBe('1900')
+    await expect.poll(() => lineGroupRendering(page)).toBeNull()
+    expect(await drawnLines(page)).toEqual(unmoved)
+    expect((await map.screenshot()).equals(unmovedPixels)).toBe(true)
+
+    // Keys: rough from the first press until the quiet time after the last.
+    await page.evaluate(() => ((window as any).__lineRendering.length = 0))
+    await slider.press('ArrowLeft')
+    await slider.press('ArrowRight')
+    expect(await slider.inputValue()).toBe('1900')
+    await expect.poll(async () => (await lineRenderings(page)).at(-1)).toBeNull()
+    expect((await lineRenderings(page))[0]).toBe('crispEdges')
+    expect(await drawnLines(page)).toEqual(unmoved)
+
+    // Playback moves for its whole run, well past the quiet time, and rests once paused.
+    const timeSlider = page.locator('[data-part="time-slider"]')
+    await timeSlider.getByRole('button', { name: 'Afspelen' }).click()
+    await expect.poll(async () => Number(await slider.inputValue())).toBeGreaterThan(1852)
+    await page.waitForTimeout(600)
+    expect(await lineGroupRendering(page)).toBe('crispEdges')
+    await timeSlider.getByRole('button', { name: 'Pauze' }).click()
+    await expect.poll(() => lineGroupRendering(page)).toBeNull()
+    // With reduced motion each jump of playback is a rest.
+    await page.emulateMedia({ reducedMotion: 'reduce' })
+    await page.evaluate(() => ((window as any).__lineRendering.length = 0))
+    const before = Number(await slider.inputValue())
+    await timeSlider.getByRole('button', { name: 'Afspelen' }).click()
+    await expect.poll(async () => Number(await slider.inputValue()), { timeout: 5000 }).toBeGreaterThanOrEqual(Math.floor(before / 10) * 10 + 20)
+    await timeSlider.getByRole('button', { name: 'Pauze' }).click()
+    expect(await lineRenderings(page)).toEqual([])
+    await slider.fill('1900')
+    await expect.poll(() => lineGroupRendering(page)).toBeNull()
+    expect(await drawnLines(page)).toEqual(unmoved)
+
+    // A picture taken while the slider moves draws the finished lines: the same bytes as one at rest.
+    const documents = join(session.backend.home, 'Documents')
+    const savePicture = async (name: string, whileMoving: boolean) => {
+      await bars.getByRole('button', { name: 'Exporteren' }).click()
+      const dialog = page.getByTestId('scene-export')
+      await dialog.getByText('Exporteren: Kaart').waitFor()
+      await queueDialogAnswers(session.backend, [join(documents, name)])
+      if (whileMoving) {
+        // Inputs of the same year keep the slider on the move through the whole export.
+        await page.evaluate(async () => {
+          const input = document.querySelector<HTMLInputElement>('[data-part="time-slider"] input[type="range"]')!
+          ;(window as any).__keepMoving = setInterval(() => input.dispatchEvent(new Event('input')), 50)
+          input.dispatchEvent(new Event('input'))
+          await new Promise((resolve) => requestAnimationFrame(resolve))
+        })
+        expect(await lineGroupRendering(page)).toBe('crispEdges')
+        // Rough, and otherwise the very lines of the unmoved map.
+        expect(await drawnLines(page)).toEqual(unmoved.map((line) => [...line.slice(0, 9), 'crispedges']))
+      }
+      await dialog.getByRole('button', { name: 'Opslaan' }).click()
+      await page.getByText(`${name} opgeslagen`).waitFor()
+      if (whileMoving) await page.evaluate(() => clearInterval((window as any).__keepMoving))
+      return readFileSync(join(documents, name))
+    }
+    const atRest = await savePicture('rust.png', false)
+    const moving = await savePicture('bewegend.png', true)
+    expect(moving.equals(atRest)).toBe(true)
+    await expect.poll(() => lineGroupRendering(page)).toBeNull()
     await close()
   })
 

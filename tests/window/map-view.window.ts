@@ -1,13 +1,15 @@
 // The map in the real desktop window on a virtual display: the current person's places,
 // that person's life track once migration lines are on, and the flows between countries
-// once a question widens the map to the whole tree of more than 5000 moves; each drawn
-// (not blank, different from the screen before). Where to click is measured in Chromium
+// once a question widens the map to the whole tree of more than 5000 moves, and those at an
+// earlier year once the time slider is dragged there and let go; each drawn (not blank,
+// different from the screen before). Where to click is measured in Chromium
 // on the same page at the window's size.
 // VERDALIN_SCREENSHOTS=<folder> keeps the screenshots.
 import { join } from 'node:path'
 import { describe, it } from 'vitest'
 import { createTreeFromStart } from '../e2e/support/newTree'
 import { person, seedTree, type Statement } from '../e2e/support/treeData'
+import * as x11 from '../support/x11'
 import { clickThrough } from './support/clickThrough'
 import { centreOf, desktopSession, type Point } from './support/desktopSession'
 import { reopenFromRecentList } from './support/recentTree'
@@ -78,21 +80,26 @@ async function prepare(): Promise<Record<string, Point>> {
     points.lines = await centreOf(bars.getByRole('switch', { name: 'Migratielijnen' }))
     await bars.getByRole('switch', { name: 'Migratielijnen' }).click()
     points.buried = await centreOf(bars.getByRole('button', { name: 'Waar begraven' }))
+    const slider = (await page.locator('[data-part="time-slider"] input[type="range"]').boundingBox())!
+    points.sliderEnd = { x: slider.x + slider.width - 6, y: slider.y + slider.height / 2 }
+    points.sliderMiddle = { x: slider.x + slider.width / 2, y: slider.y + slider.height / 2 }
     return points
   })
 }
 
 describe('the map in the desktop window', () => {
-  it('draws the places, a life track and the flows', async () => {
+  it('draws the places, a life track, the flows and those of a year the slider was dragged to', async () => {
     const at = await prepare()
     session.keepOnFailure()
     const { main, opened } = await session.openRecentTree(at.recent)
     // The person the map is about, as the person list would show it.
-    await clickThrough(session, main, opened, [
+    const shots = await clickThrough(session, main, opened, [
       [at.view, 'map-menu'],
       [at.map, 'map'],
       [at.lines, 'map-life-track'],
       [at.buried, 'map-flows'],
     ])
+    x11.dragAt(main, at.sliderEnd, at.sliderMiddle)
+    await session.untilChangedFrom(main, shots.at(-1)!, 'map-slider-rest')
   })
 })
