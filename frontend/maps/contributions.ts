@@ -9,6 +9,7 @@ import { geocoderClient, runOnlineGeocode } from './geocoding/geocodeRun'
 import { isValidCoordinate, parseCoordinates } from './matching/coordinates'
 import { gazetteerClient } from './matching/gazetteerClient'
 import { matchPlacesOffline } from './matching/matchPlacesOffline'
+import { startMapFirstRead } from './view/mapFirstRead'
 
 const treeOpen = () => useTreeStore().isOpen
 
@@ -19,8 +20,10 @@ export default defineContributions({
       id: 'window.map',
       enabled: treeOpen,
       run: () => {
-        // The panel's first read starts beside the panel's code, not after it has mounted.
-        void import('./view/mapFirstRead').then((read) => read.startMapFirstRead())
+        // The panel's first read starts before the workspace switch, beside the panel's code:
+        // a read whose module was fetched first began only once the switch let go of the
+        // page's thread, about 100 ms later on a large tree.
+        startMapFirstRead()
         useUiStore().showWorkspace('kaart')
       },
     },
