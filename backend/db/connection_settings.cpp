@@ -1,5 +1,6 @@
 #include "connection_settings.hpp"
 
+#include <string>
 #include <utility>
 
 #include "best_bm25.hpp"
@@ -38,18 +39,29 @@ std::expected<void, std::string> sealOff(sqlite3* connection, SqlAuthority* auth
 
 std::expected<void, std::string> applyReadingSettings(sqlite3* connection) {
   if (auto added = addBestBm25(connection); !added) return added;
-  return runAll(connection, {
-                                "PRAGMA busy_timeout = 5000",
-                                // Lists and checks of a large tree walk its indexes again and again; with the
-                                // default 2 MB cache each walk would read most pages from the file anew.
-                                "PRAGMA cache_size = -65536",
-                                "PRAGMA temp_store = MEMORY",
-                                // No mapping: each connection maps the file on its own, and the readers of a
-                                // walk over a large tree would each hold the same pages, counted once per
-                                // mapping in the back end's resident size. Unmapped they read through the
-                                // system's file cache, which belongs to no process.
-                                "PRAGMA mmap_size = 0",
-                            });
+  if (auto set = runAll(connection, {
+                            "PRAGMA busy_timeout = 5000",
+                            // Lists and checks of a large tree walk its indexes again and again; with the
+                            // default 2 MB cache each walk would read most pages from the file anew.
+                            "PRAGMA cache_size = -65536",
+                            "PRAGMA temp_store = MEMORY",
+                            // No mapping: each connection maps the file on its own, and the readers of a
+                            // walk over a large tree would each hold the same pages, counted once per
+                            // mapping in the back end's resident size. Unmapped they read through the
+                            // system's file cache, which belongs to no process.
+                            "PRAGMA mmap_size = 0",
+                        });
+      !set)
+    return set;
+  // The words of the full-text index, for a search to leave out the spellings the index does
+  // not hold: FTS5 walks every phrase of a query at every row, even one that can match nothing.
+  // Made after temp_store is set, which drops the temporary tables. The index is read only when
+  // the table is, so it serves an index made or rebuilt later too. Its rows are the words'
+  // instances, read one by one: a word is held when it has a first one, where the table of rows
+  // per word would walk a common word's whole list to count them.
+  const std::string vocabulary = std::string("CREATE VIRTUAL TABLE temp.") + kSearchVocabularyTable +
+                                 " USING fts5vocab(main, search_index, instance)";
+  return runAll(connection, {vocabulary.c_str()});
 }
 
 std::expected<void, std::string> applyWritingSettings(sqlite3* connection) {

@@ -12,7 +12,8 @@ namespace verdalin::db {
 std::expected<void, std::string> sealOff(sqlite3* connection, SqlAuthority* authority);
 
 /// How a tree connection reads: cache, sorting in memory, pages through read calls
-/// rather than a mapping, and the full-text function `best_bm25`.
+/// rather than a mapping, the full-text function `best_bm25` and the index's words
+/// (`temp.search_vocabulary`).
 /// Made before the authorizer is in place: the page may not change these.
 std::expected<void, std::string> applyReadingSettings(sqlite3* connection);
 

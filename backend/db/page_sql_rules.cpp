@@ -36,6 +36,11 @@ bool listed(const std::array<std::string_view, N>& names, const char* name) {
          });
 }
 
+bool isSearchVocabulary(const char* table, const char* database) {
+  return table != nullptr && database != nullptr && sqlite3_stricmp(table, kSearchVocabularyTable) == 0 &&
+         sqlite3_stricmp(database, "temp") == 0;
+}
+
 bool pragmaAllowed(const char* name, const char* value) {
   if (listed(kDescribingPragmas, name) || listed(kChangeableSettings, name)) return true;
   return value == nullptr && listed(kReadableSettings, name);
@@ -43,7 +48,8 @@ bool pragmaAllowed(const char* name, const char* value) {
 
 }  // namespace
 
-int authorizePageSql(void* authority, int action, const char* first, const char* second, const char*, const char*) {
+int authorizePageSql(void* authority, int action, const char* first, const char* second, const char* database,
+                     const char*) {
   switch (action) {
     case SQLITE_ATTACH:
     case SQLITE_DETACH: return SQLITE_DENY;
@@ -54,8 +60,10 @@ int authorizePageSql(void* authority, int action, const char* first, const char*
       compiling->sawPragma = true;
       return compiling->ownStatement || pragmaAllowed(first, second) ? SQLITE_OK : SQLITE_DENY;
     }
-    case SQLITE_CREATE_VTABLE:
-    case SQLITE_DROP_VTABLE: return listed(kVirtualTableModules, second) ? SQLITE_OK : SQLITE_DENY;
+    case SQLITE_CREATE_VTABLE: return listed(kVirtualTableModules, second) ? SQLITE_OK : SQLITE_DENY;
+    // The index's words belong to the connection (its reading settings make them); every search reads them.
+    case SQLITE_DROP_VTABLE:
+      return listed(kVirtualTableModules, second) && !isSearchVocabulary(first, database) ? SQLITE_OK : SQLITE_DENY;
     case SQLITE_TRANSACTION:
     case SQLITE_SAVEPOINT: return static_cast<SqlAuthority*>(authority)->ownStatement ? SQLITE_OK : SQLITE_DENY;
     default: return SQLITE_OK;

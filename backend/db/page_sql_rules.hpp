@@ -11,6 +11,10 @@ struct SqlAuthority {
   bool sawPragma = false;
 };
 
+/// The words of the tree's full-text index, an fts5vocab table in `temp` that every tree
+/// connection makes for itself; the page reads it and may not drop it.
+inline constexpr const char* kSearchVocabularyTable = "search_vocabulary";
+
 /// The authorizer of every tree connection (its user data is the connection's
 /// SqlAuthority). The page's SQL reads and writes the tree's tables, builds its
 /// schema and searches with FTS5; it may not reach other files, the journal, the

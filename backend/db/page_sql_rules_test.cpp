@@ -67,6 +67,7 @@ TEST_F(PageSqlTest, TheFrontEndsOwnKindsOfStatementsStayAllowed) {
            "PRAGMA journal_mode",
            "PRAGMA defer_foreign_keys = ON",
            "SELECT strftime('%Y', 'now') AS y, hex(randomblob(4)) AS r, lower(name) AS l FROM person",
+           "SELECT term FROM temp.search_vocabulary WHERE term IN ('vries', 'bakker')",
        })
     EXPECT_EQ(outcome(sql), "allowed") << sql;
 }
@@ -94,6 +95,8 @@ TEST_F(PageSqlTest, FeaturesThatReachFilesTheJournalTheSchemaOrAddressesAreRefus
            "PRAGMA cell_size_check = OFF",
            "CREATE VIRTUAL TABLE old_search USING fts3(body)",
            "CREATE VIRTUAL TABLE shapes USING rtree(id, x0, x1)",
+           "DROP TABLE temp.search_vocabulary",
+           "DROP TABLE search_vocabulary",
        }) {
     auto text = outcome(sql);
     EXPECT_TRUE(text.starts_with("database error: not authorized")) << sql << ": " << text;
@@ -116,6 +119,15 @@ TEST_F(PageSqlTest, TheRawSchemaAndFtsShadowTablesStayUntouched) {
   auto found = query(trees, tree, "SELECT record_id FROM search_index WHERE search_index MATCH 'Vries'", {});
   ASSERT_TRUE(found) << found.error();
   EXPECT_EQ(found->size(), 1u);
+}
+
+TEST_F(PageSqlTest, TheIndexsWordsAreReadWhereverTheQueryRuns) {
+  // The vocabulary is made as the connection opens, before the page's table was: it finds the
+  // index's words when read, and none the index lacks.
+  const std::string sql = "SELECT DISTINCT term FROM temp.search_vocabulary WHERE term IN ('vries', 'bakker')";
+  auto read = query(trees, tree, sql, {});
+  ASSERT_TRUE(read) << read.error();
+  EXPECT_EQ(read->dump(), R"([{"term":"vries"}])");
 }
 
 }  // namespace

@@ -263,7 +263,10 @@ describe('thesaurus spellings', () => {
         { id: 'g2', kind: 'given', canonical: 'Jansz', variant: 'Janszoon' },
         { id: 'g3', kind: 'place', canonical: 'Sneek', variant: 'Snits' },
         { id: 'g4', kind: 'surname', canonical: 'Müller', variant: 'Mueller' },
-      ].map((row) => insertStatement('name_variants', { ...row, is_builtin: 0 })),
+      ]
+        .map((row) => insertStatement('name_variants', { ...row, is_builtin: 0 }))
+        // The index holds every spelling, so none is left out.
+        .concat([insertStatement('sources', { id: 'spellings', title: 'Janszoon Snits Sneek Mueller', ...stamps }), ...searchIndexRebuildStatements()]),
     )
     expect(Object.fromEntries(await thesaurusForms(tree.db, ['jansz', 'Snits', 'mueller', 'muller', 'pier']))).toEqual({
       jansz: ['jansz', 'janszoon', 'jansen', 'janssen'],
@@ -273,5 +276,34 @@ describe('thesaurus spellings', () => {
       muller: ['muller'],
       pier: ['pier'],
     })
+  })
+
+  it('leave out a spelling with a word the index lacks, never the word itself, and keep one the database cannot split', async () => {
+    await tree.db.executeBatch(
+      [
+        ['Backer'],
+        ['De Bakker'],
+        ['Van Bakker'],
+        ['Bakker-Molenaar'],
+        ['Bakker-Smid'],
+        ["Bakker's"],
+        // Folded as the Backer the index lacks, though the database could not tell so of it.
+        ['Bäcker'],
+        ['Bakkerová'],
+      ].map(([variant], at) => insertStatement('name_variants', { id: `b${at}`, kind: 'surname', canonical: 'Bakker', variant, is_builtin: 0 })),
+    )
+    await tree.db.executeBatch([insertStatement('persons', { id: 'debakker', ...stamps }), insertStatement('names', { id: 'n-debakker', person_id: 'debakker', given: 'Anna', prefix: 'de', surname: 'Bakker', is_primary: 1 }), ...searchIndexRebuildStatements()])
+    const kept = ['bakker', 'de bakker', 'bakker-molenaar', 'bakkerova']
+    expect(Object.fromEntries(await thesaurusForms(tree.db, ['bakker', 'backer', 'smid']))).toEqual({
+      bakker: kept,
+      // Lacking from the index, the typed word still comes first; its spellings the index holds follow.
+      backer: ['backer', ...kept],
+      smid: ['smid'],
+    })
+    // What is found stays: the held spellings find their entries, a word the index lacks nothing.
+    expect(await found('backer')).toEqual(['person:bakker', 'person:debakker'])
+    expect(await found('van bakker')).toEqual([])
+    expect(await found('smid')).toEqual([])
+    expect(await found('bakker smid')).toEqual([])
   })
 })
