@@ -116,6 +116,8 @@ async function profile(path: string, persons: number): Promise<void> {
         input.value = String(year)
         input.dispatchEvent(new Event('input'))
         await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)))
+        // Lines are named once the page is idle.
+        await new Promise((resolve) => requestIdleCallback(resolve))
         const rows = [...document.querySelectorAll('[data-part="map-routes"] polyline:not([aria-hidden])')].map((element) => {
           const style = getComputedStyle(element)
           return [element.getAttribute('points'), style.stroke, style.strokeWidth, style.strokeOpacity, style.strokeLinecap, style.strokeLinejoin, style.fill, element.getAttribute('aria-label')].join('|')

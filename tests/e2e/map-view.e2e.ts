@@ -308,8 +308,8 @@ describe('the map', () => {
     await side.getByText('5.001 verhuizingen is meer dan 5.000 lijnen', { exact: false }).waitFor()
     await expect.poll(() => routeLines(page).count()).toBe(3)
     // Largest first: 3000, 1500 and 501 persons, all drawn as flows.
-    const flows = await routeLines(page).evaluateAll((lines) => lines.map((line) => [line.getAttribute('data-c'), line.getAttribute('aria-label')]))
-    expect(flows).toEqual([
+    const flows = () => routeLines(page).evaluateAll((lines) => lines.map((line) => [line.getAttribute('data-c'), line.getAttribute('aria-label')]))
+    await expect.poll(flows).toEqual([
       ['-1', 'Amsterdam → New York'],
       ['-1', 'Berlijn → New York'],
       ['-1', 'Parijs → Amsterdam'],

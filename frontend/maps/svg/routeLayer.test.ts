@@ -16,16 +16,26 @@ function layer() {
   return { group, layer: routeLayer(group), polylines, drawn, attributes }
 }
 
+// Lines are named once the page is idle; here that is the task after the draw.
+const idle = () => new Promise((resolve) => setTimeout(resolve, 0))
+
 describe('routeLayer', () => {
-  it('keeps the element of a flow that stays, gives the element of one that left to one that came, and drops the rest', () => {
+  it('keeps the element of a flow that stays, gives the element of one that left to one that came, and drops the rest', async () => {
     const { layer: routes, polylines, drawn } = layer()
     routes.draw([flow('f1', '0,0 1,1'), flow('f2', '2,2 3,3'), flow('f3', '4,4 5,5')])
+    await idle()
     const before = polylines()
     routes.draw([flow('f4', '6,6 7,7', 5), flow('f1', '0,0 1,1', 9)])
     expect(polylines()).toHaveLength(2)
     // No element was made: f1 kept its own, f4 took one of a flow that left.
     expect(polylines()[0]).toBe(before[0])
     expect(before.slice(1)).toContain(polylines()[1])
+    // The step leaves the names as they were; the idle page gives each its line's.
+    expect(drawn()).toEqual([
+      ['0,0 1,1', '9', 'f1 tip'],
+      ['6,6 7,7', '5', expect.stringMatching(/^f[23] tip$/)],
+    ])
+    await idle()
     expect(drawn()).toEqual([
       ['0,0 1,1', '9', 'f1 tip'],
       ['6,6 7,7', '5', 'f4 tip'],
@@ -66,7 +76,7 @@ describe('routeLayer', () => {
     expect(tips()).toEqual([null, null])
   })
 
-  it('draws after any run of steps what a new layer draws of the last', () => {
+  it('draws after any run of steps what a new layer draws of the last, and names its lines once idle', async () => {
     const projected = (keys: string, shift: number, width = 3) => [...keys].map((key) => flow(`f${key}`, `${key.charCodeAt(0) + shift},0`, width))
     const steps: RoutePath[][] = [
       projected('abcd', 0),
@@ -82,10 +92,13 @@ describe('routeLayer', () => {
       projected('abcdefg', 1, 7),
     ]
     const { layer: routes, attributes } = layer()
-    for (const step of steps) {
+    for (const [i, step] of steps.entries()) {
       routes.draw(step)
+      // Some steps follow one another before the page is idle.
+      if (i % 3 === 1) continue
       const fresh = layer()
       fresh.layer.draw(step)
+      await idle()
       // Flows in any order, persons' lines in theirs.
       const inOrder = step.some((path) => path.properties.c >= 0)
       const compared = (drawn: string[]) => (inOrder ? drawn : drawn.sort())
