@@ -4,10 +4,10 @@
 // drops elements only when the number of lines changes. Flows are all of one colour and
 // opacity, so their order does not show and a flow that stays keeps its place; persons'
 // lines have their own colours and are put in their order. A line's name is an attribute,
-// written when the page is next idle rather than in the step: a frame shows no names, and
-// a moving slider passes over most lines before anyone could hear them. Its tip, a title
-// child that the browser styles and keeps apart, is made only for the line under the
-// pointer.
+// written when the lines rest rather than in each step of a moving slider: a frame shows no
+// names, and the slider passes over most lines before anyone could hear them. Lines at rest
+// are always all named. Its tip, a title child that the browser styles and keeps apart, is
+// made only for the line under the pointer and follows each step at once.
 import type { RoutePath } from './routePaths'
 
 const svgNamespace = 'http://www.w3.org/2000/svg'
@@ -15,12 +15,15 @@ const svgNamespace = 'http://www.w3.org/2000/svg'
 interface DrawnLine {
   element: SVGPolylineElement
   path: RoutePath | null
-  /** The name the element carries, which lags behind the path's tip until the page is idle. */
+  /** The name the element carries, which lags behind the path's tip while the lines move. */
   name: string | null
 }
 
 export interface RouteLayer {
+  /** Draws the lines; at rest it names them too. */
   draw(paths: readonly RoutePath[]): void
+  /** Whether the lines are on the move; coming to rest names the lines drawn. */
+  setMoving(moving: boolean): void
   /** The line an event inside the layer landed on. */
   pathAt(target: EventTarget | null): RoutePath | null
 }
@@ -47,9 +50,6 @@ function giveName(line: DrawnLine): void {
   line.element.setAttribute('aria-label', tip)
   line.name = tip
 }
-
-// Where the browser has no idle callbacks, the task after the frame.
-const whenIdle = (run: () => void) => (globalThis.requestIdleCallback ? globalThis.requestIdleCallback(run) : setTimeout(run, 0))
 
 function showTip(line: DrawnLine): void {
   const title = document.createElementNS(svgNamespace, 'title')
@@ -101,14 +101,9 @@ export function routeLayer(group: SVGGElement): RouteLayer {
     if (line?.path) showTip(line)
   })
   group.addEventListener('pointerout', (event) => lineAt(event.target)?.element.replaceChildren())
-  let naming = false
-  const nameLater = () => {
-    if (naming) return
-    naming = true
-    whenIdle(() => {
-      naming = false
-      for (const line of drawn.values()) giveName(line)
-    })
+  let moving = false
+  const nameAll = () => {
+    for (const line of drawn.values()) giveName(line)
   }
   return {
     draw(paths) {
@@ -146,7 +141,11 @@ export function routeLayer(group: SVGGElement): RouteLayer {
       for (const line of rest) line.element.remove()
       drawn = kept
       if (paths.some((path) => path.properties.c >= 0)) putInOrder(group, paths.map((path) => kept.get(path.key)!.element))
-      nameLater()
+      if (!moving) nameAll()
+    },
+    setMoving(on) {
+      moving = on
+      if (!on) nameAll()
     },
     pathAt(target) {
       return lineAt(target)?.path ?? null
