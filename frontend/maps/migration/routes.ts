@@ -130,11 +130,14 @@ function flowsUpTo(tracks: MigrationTracks, year: number | null, maximum: number
   let last = lastFlows.get(index)
   // Filled up front: a list given far apart indexes one by one becomes a slow dictionary.
   if (!last) lastFlows.set(index, (last = new Array<RouteFlow | undefined>(index.flowCount).fill(undefined)))
-  const flows = Array.from(shown, (flow, i): RouteFlow => {
+  // By index: Array.from with a callback takes a typed list through its iterator, several
+  // times the cost of the loop itself over a thousand flows a step.
+  const flows = new Array<RouteFlow>(shown.length)
+  for (let i = 0; i < shown.length; i++) {
+    const flow = shown[i]
     const known = last[flow]
-    if (known?.persons === persons[i]) return known
-    return (last[flow] = new IndexedFlow(index, flow, persons[i], index.firstYears[flow]))
-  })
+    flows[i] = known?.persons === persons[i] ? known : (last[flow] = new IndexedFlow(index, flow, persons[i], index.firstYears[flow]))
+  }
   return { kind: 'flows', flowCount, legs, flows }
 }
 
