@@ -116,6 +116,9 @@ async function profile(path: string, persons: number): Promise<void> {
         input.value = String(year)
         input.dispatchEvent(new Event('input'))
         await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)))
+        // Lines are named once the slider rests and draws them smooth again.
+        const lineGroup = document.querySelector('[data-part="map-route-lines"]')!
+        while (lineGroup.hasAttribute('shape-rendering')) await new Promise((resolve) => setTimeout(resolve, 50))
         const rows = [...document.querySelectorAll('[data-part="map-routes"] polyline:not([aria-hidden])')].map((element) => {
           const style = getComputedStyle(element)
           return [element.getAttribute('points'), style.stroke, style.strokeWidth, style.strokeOpacity, style.strokeLinecap, style.strokeLinejoin, style.fill, element.getAttribute('aria-label')].join('|')

@@ -308,6 +308,7 @@ describe('the map', () => {
     await side.getByText('5.001 verhuizingen is meer dan 5.000 lijnen', { exact: false }).waitFor()
     await expect.poll(() => routeLines(page).count()).toBe(3)
     // Largest first: 3000, 1500 and 501 persons, all drawn as flows.
+    // Drawn by a change that is not the slider's: named with the drawing.
     const flows = await routeLines(page).evaluateAll((lines) => lines.map((line) => [line.getAttribute('data-c'), line.getAttribute('aria-label')]))
     expect(flows).toEqual([
       ['-1', 'Amsterdam → New York'],
@@ -325,6 +326,8 @@ describe('the map', () => {
     await expect.poll(() => routeLines(page).count()).toBe(0)
     // In 1900 the first of each flow have arrived: 75, 38 and 13 persons, the widths by them.
     await slider.fill('1900')
+    // Named once the slider rests.
+    await expect.poll(() => lineGroupRendering(page)).toBeNull()
     const widths = () =>
       routeLines(page).evaluateAll((lines) =>
         lines.map((line) => [line.getAttribute('aria-label'), Number(line.getAttribute('stroke-width')).toFixed(1)]).sort(),

@@ -74,7 +74,7 @@ export function legProgress(leg: MigrationLeg, year: number | null): number {
 
 // A flow drawn with the same number of persons as at the last step is the same object, and
 // so is its feature: a slider step then makes objects only for the flows that changed.
-const lastFlows = new WeakMap<FlowIndex, RouteFlow[]>()
+const lastFlows = new WeakMap<FlowIndex, (RouteFlow | undefined)[]>()
 const flowFeatures = new WeakMap<RouteFlow, RouteFeatures['lines']['features'][number]>()
 
 // A flow's ends, with their places, distance and arc, are read when the flow is drawn: a
@@ -128,12 +128,16 @@ function flowsUpTo(tracks: MigrationTracks, year: number | null, maximum: number
   const index = flowIndex(tracks)
   const { shown, persons, flowCount, legs } = flowsAt(index, year, maximum)
   let last = lastFlows.get(index)
-  if (!last) lastFlows.set(index, (last = []))
-  const flows = Array.from(shown, (flow, i): RouteFlow => {
+  // Filled up front: a list given far apart indexes one by one becomes a slow dictionary.
+  if (!last) lastFlows.set(index, (last = new Array<RouteFlow | undefined>(index.flowCount).fill(undefined)))
+  // By index: Array.from with a callback takes a typed list through its iterator, several
+  // times the cost of the loop itself over a thousand flows a step.
+  const flows = new Array<RouteFlow>(shown.length)
+  for (let i = 0; i < shown.length; i++) {
+    const flow = shown[i]
     const known = last[flow]
-    if (known?.persons === persons[i]) return known
-    return (last[flow] = new IndexedFlow(index, flow, persons[i], index.firstYears[flow]))
-  })
+    flows[i] = known?.persons === persons[i] ? known : (last[flow] = new IndexedFlow(index, flow, persons[i], index.firstYears[flow]))
+  }
   return { kind: 'flows', flowCount, legs, flows }
 }
 

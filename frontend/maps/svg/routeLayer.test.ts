@@ -66,29 +66,65 @@ describe('routeLayer', () => {
     expect(tips()).toEqual([null, null])
   })
 
-  it('draws after any run of steps what a new layer draws of the last', () => {
+  it('leaves the names alone while moving, names every shown line once at rest, and at once when drawn at rest', () => {
+    const { layer: routes, polylines } = layer()
+    const names = () => polylines().map((element) => element.getAttribute('aria-label'))
+    routes.draw([flow('f1', 'a'), flow('f2', 'b')])
+    expect(names()).toEqual(['f1 tip', 'f2 tip'])
+    // Twice over: a layer that names only after the first motion fails the second.
+    for (const [next, last] of [
+      ['f3', 'f4'],
+      ['f5', 'f6'],
+    ]) {
+      const before = names()
+      routes.setMoving(true)
+      // f1 keeps its name; the other takes an element and its old name, the third a new one.
+      routes.draw([flow('f1', 'a'), flow(next, 'c'), flow('other', 'd')])
+      expect(names()).toEqual([...before, null])
+      routes.draw([flow('f1', 'a'), flow(last, 'e'), flow('other', 'd')])
+      expect(names()).toEqual([...before, null])
+      // The pointer's tip follows each step at once.
+      polylines()[1].dispatchEvent(new Event('pointerover', { bubbles: true }))
+      expect(polylines()[1].querySelector('title')?.textContent).toBe(`${last} tip`)
+      polylines()[1].dispatchEvent(new Event('pointerout', { bubbles: true }))
+      routes.setMoving(false)
+      expect(names()).toEqual(['f1 tip', `${last} tip`, 'other tip'])
+      routes.draw([flow('f1', 'a'), flow(last, 'e')])
+    }
+    // Drawn at rest (a filter, a mode): named with the drawing.
+    routes.draw([flow('f7', 'a'), flow('f8', 'b')])
+    expect(names().sort()).toEqual(['f7 tip', 'f8 tip'])
+  })
+
+  it('draws after any run of steps, moving or not, what a new layer draws of the last, and names it all at rest', () => {
     const projected = (keys: string, shift: number, width = 3) => [...keys].map((key) => flow(`f${key}`, `${key.charCodeAt(0) + shift},0`, width))
-    const steps: RoutePath[][] = [
-      projected('abcd', 0),
-      projected('cdef', 0),
-      projected('abef', 0, 5),
-      [],
-      projected('bcdg', 0),
+    // How a step is drawn: at rest; while moving, then coming to rest; or while moving on.
+    type Motion = 'rest' | 'lands' | 'moves'
+    const steps: [Motion, RoutePath[]][] = [
+      ['rest', projected('abcd', 0)],
+      ['moves', projected('cdef', 0)],
+      ['lands', projected('abef', 0, 5)],
+      ['rest', []],
+      ['moves', projected('bcdg', 0)],
       // Another projection: the same flows, other points.
-      projected('abcdg', 1),
-      [line(0, 'p'), line(1, 'q'), line(2, 'r')],
-      projected('acg', 1),
-      [line(0, 's'), line(1, 'p')],
-      projected('abcdefg', 1, 7),
+      ['moves', projected('abcdg', 1)],
+      ['lands', [line(0, 'p'), line(1, 'q'), line(2, 'r')]],
+      ['moves', projected('acg', 1)],
+      ['moves', [line(0, 's'), line(1, 'p')]],
+      ['lands', projected('abcdefg', 1, 7)],
+      ['rest', projected('abcdefg', 2, 7)],
     ]
     const { layer: routes, attributes } = layer()
-    for (const step of steps) {
+    const unnamed = (drawn: string[]) => drawn.map((attributes) => attributes.replace(/\|[^|]*$/, ''))
+    for (const [motion, step] of steps) {
+      if (motion !== 'rest') routes.setMoving(true)
       routes.draw(step)
+      if (motion === 'lands') routes.setMoving(false)
       const fresh = layer()
       fresh.layer.draw(step)
-      // Flows in any order, persons' lines in theirs.
+      // Flows in any order, persons' lines in theirs; while moving, all but the names.
       const inOrder = step.some((path) => path.properties.c >= 0)
-      const compared = (drawn: string[]) => (inOrder ? drawn : drawn.sort())
+      const compared = (drawn: string[]) => (motion === 'moves' ? unnamed : (all: string[]) => all)(inOrder ? drawn : drawn.sort())
       expect(compared(attributes())).toEqual(compared(fresh.attributes()))
     }
   })

@@ -3,9 +3,11 @@
 // and the element of a line that left is taken by one that came, so the browser makes or
 // drops elements only when the number of lines changes. Flows are all of one colour and
 // opacity, so their order does not show and a flow that stays keeps its place; persons'
-// lines have their own colours and are put in their order. A line's name is an attribute;
-// its tip, a title child that the browser styles and keeps apart, is made only for the line
-// under the pointer.
+// lines have their own colours and are put in their order. A line's name is an attribute,
+// written when the lines rest rather than in each step of a moving slider: a frame shows no
+// names, and the slider passes over most lines before anyone could hear them. Lines at rest
+// are always all named. Its tip, a title child that the browser styles and keeps apart, is
+// made only for the line under the pointer and follows each step at once.
 import type { RoutePath } from './routePaths'
 
 const svgNamespace = 'http://www.w3.org/2000/svg'
@@ -13,16 +15,21 @@ const svgNamespace = 'http://www.w3.org/2000/svg'
 interface DrawnLine {
   element: SVGPolylineElement
   path: RoutePath | null
+  /** The name the element carries, which lags behind the path's tip while the lines move. */
+  name: string | null
 }
 
 export interface RouteLayer {
+  /** Draws the lines; at rest it names them too. */
   draw(paths: readonly RoutePath[]): void
+  /** Whether the lines are on the move; coming to rest names the lines drawn. */
+  setMoving(moving: boolean): void
   /** The line an event inside the layer landed on. */
   pathAt(target: EventTarget | null): RoutePath | null
 }
 
 function lineElement(): DrawnLine {
-  return { element: document.createElementNS(svgNamespace, 'polyline'), path: null }
+  return { element: document.createElementNS(svgNamespace, 'polyline'), path: null, name: null }
 }
 
 function show(line: DrawnLine, path: RoutePath): void {
@@ -33,11 +40,15 @@ function show(line: DrawnLine, path: RoutePath): void {
   if (was?.width !== path.width) line.element.setAttribute('stroke-width', String(path.width))
   if (was?.opacity !== path.opacity) line.element.setAttribute('stroke-opacity', String(path.opacity))
   if (was?.properties.c !== path.properties.c) line.element.setAttribute('data-c', String(path.properties.c))
-  if (was?.tip !== path.tip) {
-    line.element.setAttribute('aria-label', path.tip)
-    if (line.element.firstChild) line.element.firstChild.textContent = path.tip
-  }
+  if (was?.tip !== path.tip && line.element.firstChild) line.element.firstChild.textContent = path.tip
   line.path = path
+}
+
+function giveName(line: DrawnLine): void {
+  const tip = line.path!.tip
+  if (line.name === tip) return
+  line.element.setAttribute('aria-label', tip)
+  line.name = tip
 }
 
 function showTip(line: DrawnLine): void {
@@ -90,6 +101,10 @@ export function routeLayer(group: SVGGElement): RouteLayer {
     if (line?.path) showTip(line)
   })
   group.addEventListener('pointerout', (event) => lineAt(event.target)?.element.replaceChildren())
+  let moving = false
+  const nameAll = () => {
+    for (const line of drawn.values()) giveName(line)
+  }
   return {
     draw(paths) {
       const kept = new Map<string, DrawnLine>()
@@ -126,6 +141,11 @@ export function routeLayer(group: SVGGElement): RouteLayer {
       for (const line of rest) line.element.remove()
       drawn = kept
       if (paths.some((path) => path.properties.c >= 0)) putInOrder(group, paths.map((path) => kept.get(path.key)!.element))
+      if (!moving) nameAll()
+    },
+    setMoving(on) {
+      moving = on
+      if (!on) nameAll()
     },
     pathAt(target) {
       return lineAt(target)?.path ?? null

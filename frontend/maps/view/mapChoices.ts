@@ -56,8 +56,14 @@ export function formatKm(km: number, lang: string): string {
   return `${km.toLocaleString(numberLocale(lang), { minimumFractionDigits: digits, maximumFractionDigits: digits })} km`
 }
 
+// One formatter per language: a number's own toLocaleString sets up a formatter on each
+// call, which the lines' side panel pays several times a slider step.
+const countFormats = new Map<string, Intl.NumberFormat>()
+
 export function formatCount(n: number, lang: string): string {
-  return n.toLocaleString(numberLocale(lang))
+  let format = countFormats.get(lang)
+  if (!format) countFormats.set(lang, (format = new Intl.NumberFormat(numberLocale(lang))))
+  return format.format(n)
 }
 
 /** One year, or the first and last joined by an en dash; nothing without years. */
