@@ -5,6 +5,7 @@
 
 #include "best_bm25.hpp"
 #include "page_sql_limits.hpp"
+#include "side_readers.hpp"
 
 namespace verdalin::db {
 namespace {
@@ -39,6 +40,7 @@ std::expected<void, std::string> sealOff(sqlite3* connection, SqlAuthority* auth
 
 std::expected<void, std::string> applyReadingSettings(sqlite3* connection) {
   if (auto added = addBestBm25(connection); !added) return added;
+  if (auto added = addSideReaders(connection); !added) return added;
   if (auto set = runAll(connection, {
                             "PRAGMA busy_timeout = 5000",
                             // Lists and checks of a large tree walk its indexes again and again; with the

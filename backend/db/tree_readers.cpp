@@ -1,6 +1,7 @@
 #include "tree_readers.hpp"
 
 #include "connection_settings.hpp"
+#include "side_readers.hpp"
 
 namespace verdalin::db {
 
@@ -18,7 +19,7 @@ std::optional<TreeReaders::Lent> TreeReaders::lend() {
       ++lent_;
       return Lent(*this, std::move(reader));
     }
-    if (lent_ >= kMaxReaders) return std::nullopt;
+    if (lent_ >= sideReaderCount()) return std::nullopt;
     // The place is taken before the file is opened, outside the lock.
     ++lent_;
   }

@@ -27,9 +27,6 @@ struct FileIdentity {
 /// turn behind the lock of the tree's own connection.
 class TreeReaders {
  public:
-  /// At most this many readers are out at once; a read beyond them runs on the tree's own connection.
-  static constexpr std::size_t kMaxReaders = 4;
-
   TreeReaders(std::filesystem::path file, FileIdentity identity) : file_(std::move(file)), identity_(identity) {}
   TreeReaders(const TreeReaders&) = delete;
   TreeReaders& operator=(const TreeReaders&) = delete;
@@ -57,7 +54,8 @@ class TreeReaders {
     Reader reader_;
   };
 
-  /// An idle reader, or a new one while fewer than kMaxReaders are out; nothing when
+  /// An idle reader, or a new one while fewer than `sideReaderCount()` are out (a read beyond
+  /// them runs on the tree's own connection); nothing when
   /// paused, when all are out, or when none can be opened: the caller then reads on
   /// the tree's own connection.
   std::optional<Lent> lend();

@@ -12,6 +12,7 @@
 
 #include "query.hpp"
 #include "one_tree_test.hpp"
+#include "side_readers.hpp"
 
 namespace verdalin::db {
 namespace {
@@ -38,14 +39,15 @@ class TreeReadersTest : public testing::OneTreeTest {
 TEST_F(TreeReadersTest, LendsUpToItsLimitAndLendsReturnedReadersAgain) {
   auto pool = readers();
   std::list<TreeReaders::Lent> out;
-  for (std::size_t i = 0; i < TreeReaders::kMaxReaders; ++i) {
+  for (std::size_t i = 0; i < sideReaderCount(); ++i) {
     auto lent = pool->lend();
     ASSERT_TRUE(lent);
     out.push_back(std::move(*lent));
   }
   EXPECT_FALSE(pool->lend());
-  // With every reader out, a query still runs, on the tree's own connection.
+  // With every reader out, a query still runs, on the tree's own connection, which tells the page as many.
   EXPECT_EQ(rows("SELECT count(*) AS n FROM t"), Json::parse(R"([{"n":1}])"));
+  EXPECT_EQ(rows("SELECT side_readers() AS n"), Json::array({Json{{"n", sideReaderCount()}}}));
   sqlite3* first = out.front().handle();
   out.pop_front();
   auto again = pool->lend();
@@ -176,7 +178,7 @@ TEST_F(TreeReadersTest, ReadersMapNoPartOfTheFileWhileTheTreesOwnConnectionDoes)
   // Readers beside one another would each hold the same pages, each counted in the back end's size.
   auto pool = readers();
   std::list<TreeReaders::Lent> out;
-  for (std::size_t i = 0; i < TreeReaders::kMaxReaders; ++i) {
+  for (std::size_t i = 0; i < sideReaderCount(); ++i) {
     auto lent = pool->lend();
     ASSERT_TRUE(lent);
     ASSERT_EQ(sqlite3_exec(lent->handle(), "SELECT sum(length(v)) FROM t", nullptr, nullptr, nullptr), SQLITE_OK);

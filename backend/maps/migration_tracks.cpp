@@ -13,6 +13,7 @@
 
 #include "backend/db/query.hpp"
 #include "backend/db/sql_values.hpp"
+#include "backend/db/side_readers.hpp"
 #include "backend/db/tree_readers.hpp"
 #include "platform/core/utf8.hpp"
 
@@ -1046,7 +1047,7 @@ std::expected<platform::Bytes, std::string> migration_tracks(db::Trees& trees, c
   });
   if (!span) return std::unexpected(span.error());
   auto parts = std::clamp<std::int64_t>((lastFact - firstFact + 1) / kLeastStretch, 1,
-                                        static_cast<std::int64_t>(db::TreeReaders::kMaxReaders));
+                                        static_cast<std::int64_t>(db::sideReaderCount()));
   std::vector<TrackReader> readers;
   readers.reserve(static_cast<std::size_t>(parts));
   for (std::int64_t part = 0; part < parts; ++part) readers.emplace_back(filters, scope.undatedKept, kept);

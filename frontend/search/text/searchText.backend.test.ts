@@ -6,7 +6,7 @@ import type { TreeDb } from '@/tree/TreeDb'
 import { insertStatement } from '@/tree/statements'
 import { useEngineTreePerTest } from '@/versions/testing/engineTrees'
 import { fuzzyCandidates } from './queries/fuzzyCandidates'
-import { handWordCount, leastSpan, partCount, type Parting, rankedEntries, searchText, type SearchOptions, stretchStarts } from './queries/searchText'
+import { handWordCount, leastSpan, type Parting, rankedEntries, searchText, type SearchOptions, stretchStarts } from './queries/searchText'
 import { thesaurusForms } from './queries/thesaurusForms'
 import { warmTextSearch } from './queries/warmTextSearch'
 
@@ -210,13 +210,13 @@ describe('stretches of a parted search', () => {
     return rows.map((row) => row.entry)
   }
 
-  it('cut the span from the first to the last entry of the word itself evenly', async () => {
+  it.each([4, 6, 8])('cut the span from the first to the last entry of the word itself evenly into %d', async (parts) => {
     const [first, , last] = await placesWithSneekAt(leastSpan + 10, [0, 7, leastSpan + 4])
     expect(last - first).toBe(leastSpan + 4)
-    const starts = await stretchStarts(tree.db, 'sneek')
-    expect(starts).toHaveLength(partCount - 1)
+    const starts = await stretchStarts(tree.db, 'sneek', parts)
+    expect(starts).toHaveLength(parts - 1)
     const steps = [first, ...starts!, last].slice(1).map((start, at) => start - [first, ...starts!][at])
-    for (const step of steps) expect(Math.abs(step - (last - first) / partCount)).toBeLessThanOrEqual(1)
+    for (const step of steps) expect(Math.abs(step - (last - first) / parts)).toBeLessThanOrEqual(1)
   })
 
   it.each([
@@ -225,14 +225,14 @@ describe('stretches of a parted search', () => {
   ])('are made for %s: %d', async (_, span, made) => {
     const [first, last] = await placesWithSneekAt(span + 2, [1, span + 1])
     expect(last - first).toBe(span)
-    expect((await stretchStarts(tree.db, 'sneek')) !== null).toBe(made)
+    expect((await stretchStarts(tree.db, 'sneek', 4)) !== null).toBe(made)
   })
 
   it('are not made for a word found once or not at all, nor from longer words it begins', async () => {
     await placesWithSneekAt(leastSpan + 10, [3])
-    expect(await stretchStarts(tree.db, 'sneek')).toBeNull()
-    expect(await stretchStarts(tree.db, 'dorp')).not.toBeNull()
-    expect(await stretchStarts(tree.db, 'dor')).toBeNull()
+    expect(await stretchStarts(tree.db, 'sneek', 4)).toBeNull()
+    expect(await stretchStarts(tree.db, 'dorp', 4)).not.toBeNull()
+    expect(await stretchStarts(tree.db, 'dor', 4)).toBeNull()
   })
 })
 

@@ -35,7 +35,6 @@ const defaultLimit = 500
 const snippetTokens = 12
 /** An index of more entries than this is ranked in parts side by side, on the back end's readers. */
 const partedAbove = 2_000_000
-export const partCount = 4
 
 interface HitRow {
   entity_type: SearchEntityType
@@ -136,34 +135,39 @@ export function handWordCount(db: Pick<TreeDb, 'query'>, key: string, word: stri
 export const leastSpan = 4096
 
 /**
- * Where the stretches of a parted search of `word` begin: the span from the first to the last entry
- * holding the word itself, cut evenly. Its entries lie where its longer words and spellings do
+ * Where the stretches of a search of `word` in `parts` parts begin: the span from the first to the
+ * last entry holding the word itself, cut evenly. Its entries lie where its longer words and spellings do
  * (names among names, places among places), and the ends of one word's list are found at once,
  * where the list of all words it begins is built whole first. Nothing when the span is too short;
  * then the parts share the entries by remainders.
  */
-export async function stretchStarts(db: Pick<TreeDb, 'query'>, word: string): Promise<number[] | null> {
+export async function stretchStarts(db: Pick<TreeDb, 'query'>, word: string, parts: number): Promise<number[] | null> {
   const end = (order: string) => `(SELECT rowid FROM search_index WHERE search_index MATCH ?1 ORDER BY rowid ${order} LIMIT 1)`
   const [span] = await db.query<{ first: number | null; last: number | null }>(`SELECT ${end('ASC')} AS first, ${end('DESC')} AS last`, [wordClause([{ text: word, prefix: false }])])
   if (span?.first == null || span.last == null || span.last - span.first < leastSpan) return null
   const { first, last } = span
-  return Array.from({ length: partCount - 1 }, (_, at) => first + Math.round(((last - first) * (at + 1)) / partCount))
+  return Array.from({ length: parts - 1 }, (_, at) => first + Math.round(((last - first) * (at + 1)) / parts))
 }
 
 // Asked once for each open tree: it only chooses how to rank, never what is found, so an
 // index that grows or shrinks past the mark later is still searched right.
-const largeIndexes = new WeakMap<object, Promise<boolean>>()
+const partCounts = new WeakMap<object, Promise<number>>()
 
-/** Whether the tree's index is large enough for a search of one word to be ranked in parts. */
-export function rankedInParts(db: Pick<TreeDb, 'query'>): Promise<boolean> {
-  let large = largeIndexes.get(db)
-  if (large === undefined) {
-    large = db.query<{ entries: number | null }>('SELECT max(id) AS entries FROM search_index_docsize').then(([size]) => (size?.entries ?? 0) > partedAbove)
+/**
+ * How many parts a search of one word in the tree is ranked in: one on a smaller index; on a
+ * large one, as many as the back end has readers to run them side by side.
+ */
+export function partsOf(db: Pick<TreeDb, 'query'>): Promise<number> {
+  let parts = partCounts.get(db)
+  if (parts === undefined) {
+    parts = db
+      .query<{ entries: number | null; readers: number }>('SELECT max(id) AS entries, side_readers() AS readers FROM search_index_docsize')
+      .then(([size]) => (size !== undefined && (size.entries ?? 0) > partedAbove ? size.readers : 1))
     // A failed read is asked again by the next search.
-    large.catch(() => largeIndexes.delete(db))
-    largeIndexes.set(db, large)
+    parts.catch(() => partCounts.delete(db))
+    partCounts.set(db, parts)
   }
-  return large
+  return parts
 }
 
 function termsOf(word: string, spellings: readonly string[], similar: readonly string[]): SearchTerm[] {
@@ -187,13 +191,14 @@ export async function searchText(db: Pick<TreeDb, 'query'>, text: string, option
   const none = new Map<string, string[]>()
   // In parts only for one word on a large index: each part walks the lists of its own entries and
   // scores them; the entries that hold every one of several words are few, one word's are all scored.
-  const parted = words.length === 1 && (await rankedInParts(db))
+  const parts = words.length === 1 ? await partsOf(db) : 1
+  const parted = parts > 1
   const countsKey = parted ? uuidV7() : undefined
   // A failed count leaves each part to count for itself.
   const handing = countsKey === undefined ? undefined : handWordCount(db, countsKey, words[0]).catch(() => undefined)
-  const [spellings, similar, starts] = await Promise.all([useThesaurus ? thesaurusForms(db, words) : none, useFuzzy ? fuzzyCandidates(db, words, nameVocabulary) : none, parted ? stretchStarts(db, words[0]) : null])
+  const [spellings, similar, starts] = await Promise.all([useThesaurus ? thesaurusForms(db, words) : none, useFuzzy ? fuzzyCandidates(db, words, nameVocabulary) : none, parted ? stretchStarts(db, words[0], parts) : null])
   const clauses = words.map((word) => termsOf(word, spellings.get(word) ?? [], similar.get(word) ?? []))
-  const rows = await rankedEntries(db, matchExpression(clauses), types, limit, parted ? (starts ?? partCount) : 1, countsKey)
+  const rows = await rankedEntries(db, matchExpression(clauses), types, limit, starts ?? parts, countsKey)
   await handing
   return rows.map((row) => ({ entityType: row.entity_type, entityId: row.entity_id, personId: row.person_id, field: row.field, snippet: row.snip }))
 }

@@ -2,7 +2,7 @@
 // and find the index's pages on disk only, when the system has not read the file
 // lately; reading them costs a fraction of a second of a large tree's opening.
 import type { TreeDb } from '@/tree/TreeDb'
-import { partCount, rankedInParts } from './searchText'
+import { partsOf } from './searchText'
 
 /**
  * Opens the full-text index (a match of nothing), reads the thesaurus table as a search
@@ -12,7 +12,7 @@ import { partCount, rankedInParts } from './searchText'
  * which had better find the reader whose cache holds the index.
  */
 export async function warmTextSearch(db: Pick<TreeDb, 'query'>): Promise<void> {
-  const others = (await rankedInParts(db)) ? partCount - 1 : 0
+  const others = (await partsOf(db)) - 1
   const opening = Array.from({ length: others }, () => db.query(`SELECT count(*) AS hits FROM search_index WHERE search_index MATCH '""'`))
   await Promise.all([
     db.query(
