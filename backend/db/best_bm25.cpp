@@ -14,6 +14,7 @@
 #include <optional>
 #include <queue>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "db_error.hpp"
@@ -78,6 +79,11 @@ struct QueryScores {
   // With `best_bm25_kept`: the search's best scores over all its parts, and the last row's
   // answer, as the query asks for it both to leave rows out and to order the rest.
   std::shared_ptr<SharedBest> shared;
+  // With `best_bm25_kept` given a column: the texts of that column whose rows may be kept.
+  // The column is read only for a row whose score would be kept: a common word's rows are
+  // mostly beaten, and reading a column seeks the row's stored content.
+  std::optional<int> keptColumn;
+  std::vector<std::string> keptTexts;
   sqlite3_int64 lastRowid = 0;
   std::optional<double> lastScore;
   bool scoredAny = false;
@@ -291,18 +297,44 @@ enum class Answer { EveryRow, KeptRows };
 constexpr Answer kEveryRow = Answer::EveryRow;
 constexpr Answer kKeptRows = Answer::KeptRows;
 
+/// Whether best_bm25_kept's values after the search's key name a column of the table and at
+/// least one text: none at all, or a column number followed by texts.
+bool namesKeptTexts(const Fts5ExtensionApi* api, Fts5Context* fts, int count, sqlite3_value** values) {
+  if (count == 3) return true;
+  if (count < 5 || sqlite3_value_type(values[3]) != SQLITE_INTEGER) return false;
+  const sqlite3_int64 column = sqlite3_value_int64(values[3]);
+  if (column < 0 || column >= api->xColumnCount(fts)) return false;
+  for (int at = 4; at < count; ++at)
+    if (sqlite3_value_type(values[at]) != SQLITE_TEXT) return false;
+  return true;
+}
+
+/// Whether the row's column holds one of the kept texts; always so without a column.
+int holdsKeptText(const QueryScores& scores, const Fts5ExtensionApi* api, Fts5Context* fts, bool& holds) {
+  holds = true;
+  if (!scores.keptColumn) return SQLITE_OK;
+  const char* text = nullptr;
+  int bytes = 0;
+  if (int rc = api->xColumnText(fts, *scores.keptColumn, &text, &bytes); rc != SQLITE_OK) return rc;
+  // A NULL equals no text, the empty one included.
+  holds = text != nullptr && std::ranges::find(scores.keptTexts, std::string_view(text, bytes)) !=
+                                 scores.keptTexts.end();
+  return SQLITE_OK;
+}
+
 void bestBm25(const Fts5ExtensionApi* api, Fts5Context* fts, sqlite3_context* context, int count,
               sqlite3_value** values) {
   const bool keptOnly = *static_cast<const Answer*>(api->xUserData(fts)) == Answer::KeptRows;
-  if (count < 1 || count > 3 || (keptOnly && count != 3) || sqlite3_value_type(values[0]) != SQLITE_INTEGER ||
-      sqlite3_value_int64(values[0]) < 0 || (count >= 2 && sqlite3_value_type(values[1]) != SQLITE_TEXT) ||
-      (count == 3 && sqlite3_value_type(values[2]) != SQLITE_TEXT)) {
-    sqlite3_result_error(
-        context,
-        keptOnly ? "best_bm25_kept takes the table, the number of rows kept, the table's name and the search's key"
-                 : "best_bm25 takes the table, the number of rows kept, maybe the table's name and a key of handed "
-                   "counts",
-        -1);
+  if (count < 1 || (!keptOnly && count > 3) || (keptOnly && !namesKeptTexts(api, fts, count, values)) ||
+      sqlite3_value_type(values[0]) != SQLITE_INTEGER || sqlite3_value_int64(values[0]) < 0 ||
+      (count >= 2 && sqlite3_value_type(values[1]) != SQLITE_TEXT) ||
+      (count >= 3 && sqlite3_value_type(values[2]) != SQLITE_TEXT)) {
+    sqlite3_result_error(context,
+                         keptOnly ? "best_bm25_kept takes the table, the number of rows kept, the table's name, the "
+                                    "search's key and maybe a column with the texts of the rows it keeps"
+                                  : "best_bm25 takes the table, the number of rows kept, maybe the table's name and a "
+                                    "key of handed counts",
+                         -1);
     return;
   }
   auto* scores = static_cast<QueryScores*>(api->xGetAuxdata(fts, 0));
@@ -314,7 +346,15 @@ void bestBm25(const Fts5ExtensionApi* api, Fts5Context* fts, sqlite3_context* co
     const auto keep = static_cast<std::size_t>(sqlite3_value_int64(values[0]));
     if (int rc = startQuery(api, fts, keep, std::move(sizeTable), countsKey, &scores); rc != SQLITE_OK)
       return sqlite3_result_error_code(context, rc);
-    if (keptOnly) scores->shared = sharedBest(*countsKey, keep);
+    if (keptOnly) {
+      scores->shared = sharedBest(*countsKey, keep);
+      if (count > 3) {
+        scores->keptColumn = static_cast<int>(sqlite3_value_int64(values[3]));
+        for (int at = 4; at < count; ++at)
+          scores->keptTexts.emplace_back(reinterpret_cast<const char*>(sqlite3_value_text(values[at])),
+                                         sqlite3_value_bytes(values[at]));
+      }
+    }
   }
   const sqlite3_int64 rowid = api->xRowid(fts);
   if (keptOnly && scores->scoredAny && rowid == scores->lastRowid) {
@@ -363,7 +403,14 @@ void bestBm25(const Fts5ExtensionApi* api, Fts5Context* fts, sqlite3_context* co
   if (int rc = rowSize(*scores, api, fts, sqlite3_context_db_handle(context), length); rc != SQLITE_OK)
     return sqlite3_result_error_code(context, rc);
   const double score = scoreOf(*scores, length);
-  if (keptOnly && beaten(score)) return answer(std::nullopt);
+  if (keptOnly) {
+    if (beaten(score)) return answer(std::nullopt);
+    // Only now, the score good enough, is the row's content read for the column's text.
+    bool holds = true;
+    if (int rc = holdsKeptText(*scores, api, fts, holds); rc != SQLITE_OK)
+      return sqlite3_result_error_code(context, rc);
+    if (!holds) return answer(std::nullopt);
+  }
   if (!full) {
     if (scores->keep > 0) scores->best.push(score);
   } else if (score < scores->best.top()) {
