@@ -26,8 +26,9 @@ inline constexpr const char* kBestBm25Function = "best_bm25";
 /// it. A row asked for again at once gets the same answer.
 /// `best_bm25_kept(table, n, 'name', key, column, 'text', …)` also answers NULL for a row
 /// whose column (counted from 0) holds none of the texts, compared as text, and does not count
-/// it as kept; it reads that column only for a row that would be kept, where a condition on
-/// the column in the query would read it for every row.
+/// it as kept. It reads that column only for a row its least score does not rule out, before
+/// the row's size, and from the table's stored content directly, which is quicker than the
+/// query's own condition on the column, read through FTS5 for every row.
 inline constexpr const char* kBestBm25KeptFunction = "best_bm25_kept";
 
 /// `best_bm25_counts(key, rows of phrase 1, rows of phrase 2, …)`: hands those counts to the

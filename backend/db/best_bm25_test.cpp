@@ -216,18 +216,21 @@ TEST_F(BestBm25Test, PartsSharingTheirKeptRowsFindTheRowsAndOrderOfRank) {
   int search = 0;
   for (const auto& [match, condition, keptTexts, limit] : searches)
     for (const auto& parting : partings)
-      for (const bool byFunction : {false, true}) {
+      // The kept texts in the part's condition, or given to the function, whose table's name
+      // leads to the table's own stored content or to another table's, which FTS5's answer refutes.
+      for (const std::string byFunction : {"", "t", "u"}) {
         const std::string where = condition.empty() ? "" : " AND " + condition;
         const auto ranked =
             rowids("SELECT rowid FROM t WHERE t MATCH ?1" + where + " ORDER BY rank LIMIT ?2", match, limit);
         const std::string key = "'search " + std::to_string(++search) + "'";
         // No counts handed: each part counts the phrases itself, without waiting.
         run("SELECT best_bm25_counts(" + key + ")");
-        const std::string kept = "best_bm25_kept(t, ?2, 't', " + key + (byFunction ? keptTexts : "") + ")";
+        const std::string kept = "best_bm25_kept(t, ?2, '" + (byFunction.empty() ? "t" : byFunction) + "', " + key +
+                                 (byFunction.empty() ? "" : keptTexts) + ")";
         std::vector<StatementHandle> parts;
         for (const auto& part : parting) {
           const std::string sql = "SELECT " + kept + " AS score, rowid FROM t WHERE t MATCH ?1 AND CASE WHEN " + part +
-                                  (byFunction ? "" : where) + " THEN " + kept +
+                                  (byFunction.empty() ? where : "") + " THEN " + kept +
                                   " END IS NOT NULL ORDER BY score LIMIT ?2";
           sqlite3_stmt* raw = nullptr;
           ASSERT_EQ(sqlite3_prepare_v2(db.get(), sql.c_str(), -1, &raw, nullptr), SQLITE_OK)
@@ -250,7 +253,7 @@ TEST_F(BestBm25Test, PartsSharingTheirKeptRowsFindTheRowsAndOrderOfRank) {
         for (const auto& [score, rowid] : merged)
           if (found.size() < static_cast<std::size_t>(limit)) found.push_back(rowid);
         EXPECT_EQ(found, ranked) << match << where << " limit " << limit << " parts " << parting.front()
-                                 << (byFunction ? " kept by the function" : "");
+                                 << " kept by " << (byFunction.empty() ? "the condition" : byFunction);
       }
 }
 

@@ -106,8 +106,8 @@ export async function rankedEntries(db: Pick<TreeDb, 'query'>, match: string, ty
     // snippets are never made, nor their sizes read once other parts' rows beat their least
     // score. The score is asked only of a row that meets the part's condition, and the types are
     // the function's own to check, so each row it counts as kept is one the part keeps. It reads
-    // a row's type only once the row's score would be kept: a condition on the type would read
-    // the stored content of every row of a common word first.
+    // a row's type only when the row's least score leaves it a chance, and more cheaply than a
+    // condition on the type, which FTS5 would read for every entry of a common word.
     const typeArguments = types.length === 0 ? '' : `, ${entityTypeColumn}${', ?'.repeat(types.length)}`
     const kept = `best_bm25_kept(search_index, ?, 'search_index', ?${typeArguments})`
     const keptIf = condition === '' ? kept : `CASE WHEN ${condition} THEN ${kept} END`
