@@ -14,6 +14,7 @@
 #include <optional>
 #include <queue>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "db_error.hpp"
@@ -61,6 +62,52 @@ class SharedBest {
   std::atomic<double> worstScore_{std::numeric_limits<double>::infinity()};
 };
 
+/// One column of a table read row after row through one blob handle moved from row to row,
+/// which costs less than FTS5's own statement run once per row.
+class MovingBlob {
+ public:
+  MovingBlob() = default;
+  MovingBlob(const MovingBlob&) = delete;
+  MovingBlob& operator=(const MovingBlob&) = delete;
+  ~MovingBlob() { close(); }
+
+  void name(std::string table, std::string column) {
+    table_ = std::move(table);
+    column_ = std::move(column);
+  }
+  /// From now on nothing is read: the table turned out not to be the one meant.
+  void forget() {
+    close();
+    table_.clear();
+  }
+
+  /// The length in bytes of the row's value; nothing when no table is named, the row is
+  /// missing or its value is neither a text nor a blob.
+  std::optional<int> moveTo(sqlite3* connection, sqlite3_int64 rowid) {
+    if (table_.empty()) return std::nullopt;
+    const int rc = handle_ == nullptr
+                       ? sqlite3_blob_open(connection, "main", table_.c_str(), column_.c_str(), rowid, 0, &handle_)
+                       : sqlite3_blob_reopen(handle_, rowid);
+    if (rc != SQLITE_OK) {
+      // A handle that failed to move is spent; the next row opens another.
+      close();
+      return std::nullopt;
+    }
+    return sqlite3_blob_bytes(handle_);
+  }
+  /// The first `bytes` of the value of the row moved to.
+  bool read(void* into, int bytes) { return sqlite3_blob_read(handle_, into, bytes, 0) == SQLITE_OK; }
+
+ private:
+  void close() {
+    if (handle_ != nullptr) sqlite3_blob_close(handle_);
+    handle_ = nullptr;
+  }
+  std::string table_;
+  std::string column_;
+  sqlite3_blob* handle_ = nullptr;
+};
+
 /// What one query keeps between its rows: the phrase weights, and the best scores so far.
 struct QueryScores {
   double averageLength = 0;
@@ -70,20 +117,21 @@ struct QueryScores {
   std::size_t keep = 0;
   // The `keep` lowest (best) scores so far, the worst of them on top.
   std::priority_queue<double> best;
-  // The size records of the table, when it was named: read through one blob handle moved
-  // from row to row, which costs less than FTS5's own statement run once per row.
-  std::string sizeTable;
-  sqlite3_blob* sizes = nullptr;
+  // The size records of the table, when it was named.
+  MovingBlob sizes;
   bool sizesChecked = false;
   // With `best_bm25_kept`: the search's best scores over all its parts, and the last row's
   // answer, as the query asks for it both to leave rows out and to order the rest.
   std::shared_ptr<SharedBest> shared;
+  // With `best_bm25_kept` given a column: the texts of that column whose rows may be kept,
+  // and the column in the table's stored content, when it was named.
+  std::optional<int> keptColumn;
+  std::vector<std::string> keptTexts;
+  MovingBlob keptColumnValues;
+  bool keptColumnChecked = false;
   sqlite3_int64 lastRowid = 0;
   std::optional<double> lastScore;
   bool scoredAny = false;
-  ~QueryScores() {
-    if (sizes != nullptr) sqlite3_blob_close(sizes);
-  }
 };
 
 void dropQueryScores(void* scores) { delete static_cast<QueryScores*>(scores); }
@@ -106,16 +154,11 @@ int readVarint(const unsigned char* at, int left, std::uint64_t& value) {
 /// The row's size summed over its columns, read from its size record as FTS5 reads it;
 /// nothing when the record cannot be read so, and FTS5 is asked instead.
 std::optional<int> recordedSize(QueryScores& scores, sqlite3* connection, sqlite3_int64 rowid, int columns) {
-  if (scores.sizeTable.empty()) return std::nullopt;
-  int rc = scores.sizes == nullptr ? sqlite3_blob_open(connection, "main", scores.sizeTable.c_str(), "sz", rowid, 0,
-                                                       &scores.sizes)
-                                   : sqlite3_blob_reopen(scores.sizes, rowid);
-  if (rc != SQLITE_OK) return std::nullopt;
-  const int bytes = sqlite3_blob_bytes(scores.sizes);
+  const auto moved = scores.sizes.moveTo(connection, rowid);
+  if (!moved) return std::nullopt;
+  const int bytes = *moved;
   unsigned char record[64];
-  if (bytes <= 0 || bytes > static_cast<int>(sizeof record) ||
-      sqlite3_blob_read(scores.sizes, record, bytes, 0) != SQLITE_OK)
-    return std::nullopt;
+  if (bytes <= 0 || bytes > static_cast<int>(sizeof record) || !scores.sizes.read(record, bytes)) return std::nullopt;
   std::uint64_t total = 0;
   int at = 0;
   for (int column = 0; column < columns; ++column) {
@@ -140,7 +183,7 @@ int rowSize(QueryScores& scores, const Fts5ExtensionApi* api, Fts5Context* fts, 
   if (int rc = api->xColumnSize(fts, -1, &length); rc != SQLITE_OK) return rc;
   if (!scores.sizesChecked) {
     scores.sizesChecked = true;
-    if (!recorded || *recorded != length) scores.sizeTable.clear();
+    if (!recorded || *recorded != length) scores.sizes.forget();
   }
   return SQLITE_OK;
 }
@@ -226,10 +269,10 @@ void handCounts(sqlite3_context* context, int count, sqlite3_value** values) {
   sqlite3_result_int(context, count - 1);
 }
 
-int startQuery(const Fts5ExtensionApi* api, Fts5Context* fts, std::size_t keep, std::string sizeTable,
+int startQuery(const Fts5ExtensionApi* api, Fts5Context* fts, std::size_t keep, const std::optional<std::string>& table,
                const std::optional<std::string>& countsKey, QueryScores** made) {
   auto scores = std::make_unique<QueryScores>();
-  scores->sizeTable = std::move(sizeTable);
+  if (table) scores->sizes.name(*table + "_docsize", "sz");
   const int phrases = api->xPhraseCount(fts);
   scores->idf.resize(phrases);
   scores->frequency.resize(phrases);
@@ -291,30 +334,91 @@ enum class Answer { EveryRow, KeptRows };
 constexpr Answer kEveryRow = Answer::EveryRow;
 constexpr Answer kKeptRows = Answer::KeptRows;
 
+/// Whether best_bm25_kept's values after the search's key name a column of the table and at
+/// least one text: none at all, or a column number followed by texts.
+bool namesKeptTexts(const Fts5ExtensionApi* api, Fts5Context* fts, int count, sqlite3_value** values) {
+  if (count == 3) return true;
+  if (count < 5 || sqlite3_value_type(values[3]) != SQLITE_INTEGER) return false;
+  const sqlite3_int64 column = sqlite3_value_int64(values[3]);
+  if (column < 0 || column >= api->xColumnCount(fts)) return false;
+  for (int at = 4; at < count; ++at)
+    if (sqlite3_value_type(values[at]) != SQLITE_TEXT) return false;
+  return true;
+}
+
+bool isKeptText(const QueryScores& scores, std::string_view text) {
+  return std::ranges::find(scores.keptTexts, text) != scores.keptTexts.end();
+}
+
+/// Whether the row's column holds one of the kept texts; always so without a column. The
+/// value is read from the table's stored content, which is checked against FTS5's own answer
+/// at the first row, as the size records are.
+int holdsKeptText(QueryScores& scores, const Fts5ExtensionApi* api, Fts5Context* fts, sqlite3* connection,
+                  bool& holds) {
+  holds = true;
+  if (!scores.keptColumn) return SQLITE_OK;
+  const auto stored = scores.keptColumnValues.moveTo(connection, api->xRowid(fts));
+  std::optional<std::string> read;
+  if (stored && scores.keptColumnChecked) {
+    // A value of another length is none of the texts, and is not read.
+    const auto length = static_cast<std::size_t>(*stored);
+    holds = std::ranges::any_of(scores.keptTexts, [&](const std::string& kept) { return kept.size() == length; });
+    if (!holds) return SQLITE_OK;
+  }
+  if (stored) {
+    read.emplace(*stored, '\0');
+    if (!scores.keptColumnValues.read(read->data(), *stored)) read.reset();
+  }
+  if (read && scores.keptColumnChecked) {
+    holds = isKeptText(scores, *read);
+    return SQLITE_OK;
+  }
+  const char* text = nullptr;
+  int bytes = 0;
+  if (int rc = api->xColumnText(fts, *scores.keptColumn, &text, &bytes); rc != SQLITE_OK) return rc;
+  // A NULL equals no text, the empty one included.
+  holds = text != nullptr && isKeptText(scores, std::string_view(text, bytes));
+  if (!scores.keptColumnChecked) {
+    scores.keptColumnChecked = true;
+    if (!read || text == nullptr || *read != std::string_view(text, bytes)) scores.keptColumnValues.forget();
+  }
+  return SQLITE_OK;
+}
+
 void bestBm25(const Fts5ExtensionApi* api, Fts5Context* fts, sqlite3_context* context, int count,
               sqlite3_value** values) {
   const bool keptOnly = *static_cast<const Answer*>(api->xUserData(fts)) == Answer::KeptRows;
-  if (count < 1 || count > 3 || (keptOnly && count != 3) || sqlite3_value_type(values[0]) != SQLITE_INTEGER ||
-      sqlite3_value_int64(values[0]) < 0 || (count >= 2 && sqlite3_value_type(values[1]) != SQLITE_TEXT) ||
-      (count == 3 && sqlite3_value_type(values[2]) != SQLITE_TEXT)) {
-    sqlite3_result_error(
-        context,
-        keptOnly ? "best_bm25_kept takes the table, the number of rows kept, the table's name and the search's key"
-                 : "best_bm25 takes the table, the number of rows kept, maybe the table's name and a key of handed "
-                   "counts",
-        -1);
+  if (count < 1 || (!keptOnly && count > 3) || (keptOnly && !namesKeptTexts(api, fts, count, values)) ||
+      sqlite3_value_type(values[0]) != SQLITE_INTEGER || sqlite3_value_int64(values[0]) < 0 ||
+      (count >= 2 && sqlite3_value_type(values[1]) != SQLITE_TEXT) ||
+      (count >= 3 && sqlite3_value_type(values[2]) != SQLITE_TEXT)) {
+    sqlite3_result_error(context,
+                         keptOnly ? "best_bm25_kept takes the table, the number of rows kept, the table's name, the "
+                                    "search's key and maybe a column with the texts of the rows it keeps"
+                                  : "best_bm25 takes the table, the number of rows kept, maybe the table's name and a "
+                                    "key of handed counts",
+                         -1);
     return;
   }
   auto* scores = static_cast<QueryScores*>(api->xGetAuxdata(fts, 0));
   if (scores == nullptr) {
-    std::string sizeTable =
-        count >= 2 ? reinterpret_cast<const char*>(sqlite3_value_text(values[1])) + std::string("_docsize") : "";
+    std::optional<std::string> table;
+    if (count >= 2) table = reinterpret_cast<const char*>(sqlite3_value_text(values[1]));
     std::optional<std::string> countsKey;
-    if (count == 3) countsKey = reinterpret_cast<const char*>(sqlite3_value_text(values[2]));
+    if (count >= 3) countsKey = reinterpret_cast<const char*>(sqlite3_value_text(values[2]));
     const auto keep = static_cast<std::size_t>(sqlite3_value_int64(values[0]));
-    if (int rc = startQuery(api, fts, keep, std::move(sizeTable), countsKey, &scores); rc != SQLITE_OK)
+    if (int rc = startQuery(api, fts, keep, table, countsKey, &scores); rc != SQLITE_OK)
       return sqlite3_result_error_code(context, rc);
-    if (keptOnly) scores->shared = sharedBest(*countsKey, keep);
+    if (keptOnly) {
+      scores->shared = sharedBest(*countsKey, keep);
+      if (count > 3) {
+        scores->keptColumn = static_cast<int>(sqlite3_value_int64(values[3]));
+        scores->keptColumnValues.name(*table + "_content", "c" + std::to_string(*scores->keptColumn));
+        for (int at = 4; at < count; ++at)
+          scores->keptTexts.emplace_back(reinterpret_cast<const char*>(sqlite3_value_text(values[at])),
+                                         sqlite3_value_bytes(values[at]));
+      }
+    }
   }
   const sqlite3_int64 rowid = api->xRowid(fts);
   if (keptOnly && scores->scoredAny && rowid == scores->lastRowid) {
@@ -359,8 +463,17 @@ void bestBm25(const Fts5ExtensionApi* api, Fts5Context* fts, sqlite3_context* co
       return sqlite3_result_double(context, bound);
     }
   }
+  sqlite3* connection = sqlite3_context_db_handle(context);
+  if (keptOnly) {
+    // Only a row that its least score does not rule out is read for the column's text; a
+    // row of another text is neither scored in full nor counted as kept.
+    bool holds = true;
+    if (int rc = holdsKeptText(*scores, api, fts, connection, holds); rc != SQLITE_OK)
+      return sqlite3_result_error_code(context, rc);
+    if (!holds) return answer(std::nullopt);
+  }
   int length = 0;
-  if (int rc = rowSize(*scores, api, fts, sqlite3_context_db_handle(context), length); rc != SQLITE_OK)
+  if (int rc = rowSize(*scores, api, fts, connection, length); rc != SQLITE_OK)
     return sqlite3_result_error_code(context, rc);
   const double score = scoreOf(*scores, length);
   if (keptOnly && beaten(score)) return answer(std::nullopt);

@@ -24,6 +24,11 @@ inline constexpr const char* kBestBm25Function = "best_bm25";
 /// all of them, counting the rows each has kept so far; the query leaves those rows out
 /// (WHERE best_bm25_kept(…) IS NOT NULL, after every other condition) and orders the rest by
 /// it. A row asked for again at once gets the same answer.
+/// `best_bm25_kept(table, n, 'name', key, column, 'text', …)` also answers NULL for a row
+/// whose column (counted from 0) holds none of the texts, compared as text, and does not count
+/// it as kept. It reads that column only for a row its least score does not rule out, before
+/// the row's size, and from the table's stored content directly, which is quicker than the
+/// query's own condition on the column, read through FTS5 for every row.
 inline constexpr const char* kBestBm25KeptFunction = "best_bm25_kept";
 
 /// `best_bm25_counts(key, rows of phrase 1, rows of phrase 2, …)`: hands those counts to the

@@ -185,20 +185,26 @@ TEST(BestBm25HandOff, WaitsForTheCountsAnotherConnectionHands) {
 TEST_F(BestBm25Test, PartsSharingTheirKeptRowsFindTheRowsAndOrderOfRank) {
   struct Search {
     std::string match;
-    std::string kind;
+    std::string condition;
+    // The same rows kept by the function itself: a column and its texts.
+    std::string keptTexts;
     int limit;
   };
   const std::vector<Search> searches = {
-      {R"(content : ("jan"*))", "", 1},
-      {R"(content : ("jan"* OR "johannes" OR "hans" OR "jantje"))", "", 7},
-      {R"(content : ("jan"* OR "johannes" OR "hans" OR "jantje"))", "", 100},
+      {R"(content : ("jan"*))", "", "", 1},
+      {R"(content : ("jan"* OR "johannes" OR "hans" OR "jantje"))", "", "", 7},
+      {R"(content : ("jan"* OR "johannes" OR "hans" OR "jantje"))", "", "", 100},
       // More than match: no row is left out.
-      {R"(content : ("jan"* OR "johannes" OR "hans" OR "jantje"))", "", 1000},
-      {R"(content : ("vries"*) AND content : ("de"))", "", 5},
-      // The rows of the other kind are never scored, so they take no place among the kept.
-      {R"(content : ("jan"* OR "hans"))", "person", 3},
-      {R"(content : ("jan"* OR "hans"))", "fact", 25},
-      {R"(content : ("jan"* OR "hans"))", "fact", 0},
+      {R"(content : ("jan"* OR "johannes" OR "hans" OR "jantje"))", "", "", 1000},
+      {R"(content : ("vries"*) AND content : ("de"))", "", "", 5},
+      // The rows of the other kind are never counted as kept, so they take no place among the kept.
+      {R"(content : ("jan"* OR "hans"))", "kind = 'person'", ", 0, 'person'", 3},
+      {R"(content : ("jan"* OR "hans"))", "kind = 'fact'", ", 0, 'fact'", 25},
+      {R"(content : ("jan"* OR "hans"))", "kind = 'fact'", ", 0, 'fact'", 0},
+      {R"(content : ("jan"* OR "johannes" OR "hans" OR "jantje"))", "kind IN ('fact', 'media', 'Person')",
+       ", 0, 'fact', 'media', 'Person'", 40},
+      {R"(content : ("jan"* OR "johannes"))", "field = 'name'", ", 1, 'name'", 30},
+      {R"(content : ("jan"*))", "kind = 'media'", ", 0, 'media'", 10},
   };
   // Stretches of rowids, stretches that hold nothing, and remainders of the rowid, a condition
   // that is met only after FTS5 gave the row.
@@ -208,38 +214,47 @@ TEST_F(BestBm25Test, PartsSharingTheirKeptRowsFindTheRowsAndOrderOfRank) {
       {"rowid % 3 = 0", "rowid % 3 = 1", "rowid % 3 = 2"},
   };
   int search = 0;
-  for (const auto& [match, kind, limit] : searches)
-    for (const auto& parting : partings) {
-      const std::string where = kind.empty() ? "" : " AND kind = '" + kind + "'";
-      const auto ranked = rowids("SELECT rowid FROM t WHERE t MATCH ?1" + where + " ORDER BY rank LIMIT ?2", match, limit);
-      const std::string key = "'search " + std::to_string(++search) + "'";
-      // No counts handed: each part counts the phrases itself, without waiting.
-      run("SELECT best_bm25_counts(" + key + ")");
-      const std::string kept = "best_bm25_kept(t, ?2, 't', " + key + ")";
-      std::vector<StatementHandle> parts;
-      for (const auto& part : parting) {
-        const std::string sql = "SELECT " + kept + " AS score, rowid FROM t WHERE t MATCH ?1 AND CASE WHEN " + part +
-                                where + " THEN " + kept + " END IS NOT NULL ORDER BY score LIMIT ?2";
-        sqlite3_stmt* raw = nullptr;
-        ASSERT_EQ(sqlite3_prepare_v2(db.get(), sql.c_str(), -1, &raw, nullptr), SQLITE_OK) << sqlite3_errmsg(db.get());
-        sqlite3_bind_text(raw, 1, match.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_int(raw, 2, limit);
-        parts.emplace_back(raw);
+  for (const auto& [match, condition, keptTexts, limit] : searches)
+    for (const auto& parting : partings)
+      // The kept texts in the part's condition, or given to the function, whose table's name
+      // leads to the table's own stored content or to another table's, which FTS5's answer refutes.
+      for (const std::string byFunction : {"", "t", "u"}) {
+        const std::string where = condition.empty() ? "" : " AND " + condition;
+        const auto ranked =
+            rowids("SELECT rowid FROM t WHERE t MATCH ?1" + where + " ORDER BY rank LIMIT ?2", match, limit);
+        const std::string key = "'search " + std::to_string(++search) + "'";
+        // No counts handed: each part counts the phrases itself, without waiting.
+        run("SELECT best_bm25_counts(" + key + ")");
+        const std::string kept = "best_bm25_kept(t, ?2, '" + (byFunction.empty() ? "t" : byFunction) + "', " + key +
+                                 (byFunction.empty() ? "" : keptTexts) + ")";
+        std::vector<StatementHandle> parts;
+        for (const auto& part : parting) {
+          const std::string sql = "SELECT " + kept + " AS score, rowid FROM t WHERE t MATCH ?1 AND CASE WHEN " + part +
+                                  (byFunction.empty() ? where : "") + " THEN " + kept +
+                                  " END IS NOT NULL ORDER BY score LIMIT ?2";
+          sqlite3_stmt* raw = nullptr;
+          ASSERT_EQ(sqlite3_prepare_v2(db.get(), sql.c_str(), -1, &raw, nullptr), SQLITE_OK)
+              << sqlite3_errmsg(db.get());
+          sqlite3_bind_text(raw, 1, match.c_str(), -1, SQLITE_TRANSIENT);
+          sqlite3_bind_int(raw, 2, limit);
+          parts.emplace_back(raw);
+        }
+        // A part's first step scores all its rows, in turn: while the earlier parts are still
+        // open, the later ones find the rows those kept, some of them before and some after their own.
+        std::vector<std::pair<double, sqlite3_int64>> merged;
+        std::vector<int> stepped;
+        for (auto& part : parts) stepped.push_back(sqlite3_step(part.get()));
+        for (std::size_t at = 0; at < parts.size(); ++at)
+          for (int code = stepped[at]; code == SQLITE_ROW; code = sqlite3_step(parts[at].get()))
+            merged.emplace_back(sqlite3_column_double(parts[at].get(), 0),
+                                sqlite3_column_int64(parts[at].get(), 1));
+        std::ranges::sort(merged);
+        std::vector<sqlite3_int64> found;
+        for (const auto& [score, rowid] : merged)
+          if (found.size() < static_cast<std::size_t>(limit)) found.push_back(rowid);
+        EXPECT_EQ(found, ranked) << match << where << " limit " << limit << " parts " << parting.front()
+                                 << " kept by " << (byFunction.empty() ? "the condition" : byFunction);
       }
-      // A part's first step scores all its rows, in turn: while the earlier parts are still
-      // open, the later ones find the rows those kept, some of them before and some after their own.
-      std::vector<std::pair<double, sqlite3_int64>> merged;
-      std::vector<int> stepped;
-      for (auto& part : parts) stepped.push_back(sqlite3_step(part.get()));
-      for (std::size_t at = 0; at < parts.size(); ++at)
-        for (int code = stepped[at]; code == SQLITE_ROW; code = sqlite3_step(parts[at].get()))
-          merged.emplace_back(sqlite3_column_double(parts[at].get(), 0), sqlite3_column_int64(parts[at].get(), 1));
-      std::ranges::sort(merged);
-      std::vector<sqlite3_int64> found;
-      for (const auto& [score, rowid] : merged)
-        if (found.size() < static_cast<std::size_t>(limit)) found.push_back(rowid);
-      EXPECT_EQ(found, ranked) << match << where << " limit " << limit << " parts " << parting.front();
-    }
 }
 
 TEST_F(BestBm25Test, LeavesOutTheRowsThatRowsKeptByAnotherPartBeat) {
@@ -333,15 +348,101 @@ TEST_F(BestBm25Test, ALaterPartKeepsOnlyTheRowsThatBeatTheEarlierPartsRows) {
   }
 }
 
+TEST_F(BestBm25Test, ARowOfAnotherKindIsNeitherKeptNorCountedAsKept) {
+  // Two parts keep two rows of the kind "fact" between them; the first walks all its rows
+  // before the second, and the second's rows come, by score and rowid, just before or after
+  // the worst row the first kept, in the kept kind or not.
+  struct Row {
+    int rowid;
+    std::string kind;
+    std::string content;
+  };
+  struct Walk {
+    std::string name;
+    std::vector<Row> first;
+    std::vector<Row> second;
+    std::vector<sqlite3_int64> secondKept;
+    std::string kinds = "'fact'";
+  };
+  const std::string fact = "'fact'";
+  const std::vector<Walk> walks = {
+      {"better rows of another kind",
+       {{1, fact, "jan x"}, {2, fact, "jan x"}},
+       {{10, "'person'", "jan"}, {11, "'person'", "jan"}, {12, fact, "jan"}, {13, fact, "x y jan"}},
+       {12}},
+      {"ties of the worst kept score",
+       {{4, fact, "jan x"}, {8, fact, "jan x"}},
+       {{5, "'person'", "jan x"}, {7, fact, "jan x"}, {9, fact, "jan x"}},
+       {7}},
+      // A NULL kind is no text, not even the empty one.
+      {"no kind",
+       {{2, fact, "jan x y"}, {4, fact, "jan x y"}},
+       {{1, "NULL", "jan"}, {3, "''", "jan"}, {5, "'person'", "jan"}},
+       {3},
+       "'fact', ''"},
+  };
+  int search = 0;
+  for (const auto& [name, first, second, secondKept, kinds] : walks) {
+    run("DROP TABLE IF EXISTS w");
+    run("CREATE VIRTUAL TABLE w USING fts5(kind UNINDEXED, content)");
+    for (const auto& rows : {first, second})
+      for (const auto& [rowid, kind, content] : rows)
+        run("INSERT INTO w (rowid, kind, content) VALUES (" + std::to_string(rowid) + ", " + kind + ", '" + content +
+            "')");
+    // Rows without the word, so that it weighs as a word of few rows does.
+    run("INSERT INTO w (rowid, kind, content) VALUES (100, 'fact', 'y'), (101, 'fact', 'y z'), (102, 'fact', 'z'), "
+        "(103, 'fact', 'y'), (104, 'fact', 'z y'), (105, 'fact', 'y'), (106, 'fact', 'z')");
+    const auto ranked =
+        rowids("SELECT rowid FROM w WHERE w MATCH ?1 AND kind IN (" + kinds + ") ORDER BY rank LIMIT ?2", "jan", 2);
+    const std::string key = "'kinds " + std::to_string(++search) + "'";
+    run("SELECT best_bm25_counts(" + key + ")");
+    const std::string kept = "best_bm25_kept(w, ?2, 'w', " + key + ", 0, " + kinds + ")";
+    auto part = [&](const std::vector<Row>& rows) {
+      std::string in;
+      for (const auto& row : rows) in += (in.empty() ? "" : ", ") + std::to_string(row.rowid);
+      const std::string sql = "SELECT " + kept + " AS score, rowid FROM w WHERE w MATCH 'jan' AND CASE WHEN " +
+                              "rowid IN (" + in + ") THEN " + kept + " END IS NOT NULL ORDER BY score LIMIT ?2";
+      sqlite3_stmt* raw = nullptr;
+      EXPECT_EQ(sqlite3_prepare_v2(db.get(), sql.c_str(), -1, &raw, nullptr), SQLITE_OK) << sqlite3_errmsg(db.get());
+      sqlite3_bind_int(raw, 2, 2);
+      return StatementHandle(raw);
+    };
+    // Both parts open at once, as a search's are; each one's first step scores all its rows.
+    std::vector<StatementHandle> parts;
+    parts.push_back(part(first));
+    parts.push_back(part(second));
+    std::vector<int> stepped;
+    for (auto& each : parts) stepped.push_back(sqlite3_step(each.get()));
+    std::vector<std::pair<double, sqlite3_int64>> merged;
+    std::vector<sqlite3_int64> keptBySecond;
+    for (std::size_t at = 0; at < parts.size(); ++at)
+      for (int code = stepped[at]; code == SQLITE_ROW; code = sqlite3_step(parts[at].get())) {
+        merged.emplace_back(sqlite3_column_double(parts[at].get(), 0), sqlite3_column_int64(parts[at].get(), 1));
+        if (at == 1) keptBySecond.push_back(merged.back().second);
+      }
+    EXPECT_EQ(keptBySecond, secondKept) << name;
+    std::ranges::sort(merged);
+    std::vector<sqlite3_int64> found;
+    for (const auto& [score, rowid] : merged)
+      if (found.size() < 2) found.push_back(rowid);
+    EXPECT_EQ(found, ranked) << name;
+  }
+}
+
 TEST_F(BestBm25Test, RefusesKeptRowsWithoutTheTableNameAndAKey) {
-  for (const std::string arguments : {"t, 1", "t, 1, 't'", "t, -1, 't', 'key'", "t, 1, 't', 3", "t, 1, 't', 'key', 2"}) {
+  for (const std::string arguments :
+       {"t, 1", "t, 1, 't'", "t, -1, 't', 'key'", "t, 1, 't', 3", "t, 1, 't', 'key', 2",
+        // A column without texts, one the table lacks, one by name, or a text that is not one.
+        "t, 1, 't', 'key', 0", "t, 1, 't', 'key', 3, 'fact'", "t, 1, 't', 'key', -1, 'fact'",
+        "t, 1, 't', 'key', 'kind', 'fact'", "t, 1, 't', 'key', 0, 'fact', 1"}) {
     sqlite3_stmt* raw = nullptr;
     const std::string sql = "SELECT rowid FROM t WHERE t MATCH 'jan' AND best_bm25_kept(" + arguments + ") IS NOT NULL";
     ASSERT_EQ(sqlite3_prepare_v2(db.get(), sql.c_str(), -1, &raw, nullptr), SQLITE_OK);
     StatementHandle statement(raw);
     EXPECT_EQ(sqlite3_step(raw), SQLITE_ERROR) << arguments;
     EXPECT_STREQ(sqlite3_errmsg(db.get()),
-                 "best_bm25_kept takes the table, the number of rows kept, the table's name and the search's key");
+                 "best_bm25_kept takes the table, the number of rows kept, the table's name, the search's key and "
+                 "maybe a column with the texts of the rows it keeps");
   }
 }
 

@@ -173,6 +173,9 @@ describe('ranking', () => {
     ['content : ("jan"*) AND content : ("bakker"* OR "bakk"*)', [], 11],
     ['content : ("jan"* OR "hans")', ['fact'], 29],
     ['content : ("jan"* OR "hans")', ['person', 'fact'], 0],
+    // The command palette's kinds and limit; a kind of no entry at all.
+    ['content : ("jan"* OR "johannes" OR "hans" OR "jantje")', ['fact', 'source', 'note', 'media', 'place'], 60],
+    ['content : ("jan"*)', ['media'], 10],
     // A word in few entries, whose prefix term's count weighs in every score.
     ['content : ("klaa"* OR "jantje")', [], 40],
   ])('ranks %j (%j, limit %d) in parts side by side as rank does in one query', async (match, types, limit) => {

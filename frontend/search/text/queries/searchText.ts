@@ -35,6 +35,8 @@ const defaultLimit = 500
 const snippetTokens = 12
 /** An index of more entries than this is ranked in parts side by side, on the back end's readers. */
 const partedAbove = 2_000_000
+/** Where entity_type stands among the columns of search_index, counted from 0. */
+const entityTypeColumn = 0
 
 interface HitRow {
   entity_type: SearchEntityType
@@ -92,25 +94,26 @@ export async function rankedEntries(db: Pick<TreeDb, 'query'>, match: string, ty
           ...parting.slice(1).map((start, at) => ({ stretch: ' AND rowid >= ? AND rowid < ?', condition: '', values: [parting[at], start] })),
           { stretch: ' AND rowid >= ?', condition: '', values: [parting[parting.length - 1]] },
         ]
-  const typeCondition = types.length === 0 ? [] : [`entity_type IN (${types.map(() => '?').join(', ')})`]
   const partQuery = ({ stretch, condition, values }: Part): [string, SqlValue[]] => {
-    const conditions = [...typeCondition, ...(condition === '' ? [] : [condition])]
     const stretchValues = stretch === '' ? [] : values
-    const conditionValues = [...types, ...(condition === '' ? [] : values)]
+    const conditionValues = condition === '' ? [] : values
     if (countsKey === undefined) {
-      const where = conditions.map((each) => ` AND ${each}`).join('')
-      return [`SELECT rowid AS entry, ${best} AS score, ${columns} FROM search_index WHERE search_index MATCH ?${stretch}${where} ORDER BY score LIMIT ?`, [limit, match, ...stretchValues, ...conditionValues, limit]]
+      const where = typeFilter + (condition === '' ? '' : ` AND ${condition}`)
+      return [`SELECT rowid AS entry, ${best} AS score, ${columns} FROM search_index WHERE search_index MATCH ?${stretch}${where} ORDER BY score LIMIT ?`, [limit, match, ...stretchValues, ...types, ...conditionValues, limit]]
     }
     // With a key, each part takes the counts handed under it (handWordCount) and leaves out the
     // rows that cannot be among the best `limit` of all the parts so far: their columns and
     // snippets are never made, nor their sizes read once other parts' rows beat their least
-    // score. The score is asked only of a row that meets every other condition, so each row
-    // it counts as kept is one the part keeps.
-    const kept = `best_bm25_kept(search_index, ?, 'search_index', ?)`
-    const keptIf = conditions.length === 0 ? kept : `CASE WHEN ${conditions.join(' AND ')} THEN ${kept} END`
+    // score. The score is asked only of a row that meets the part's condition, and the types are
+    // the function's own to check, so each row it counts as kept is one the part keeps. It reads
+    // a row's type only when the row's least score leaves it a chance, and more cheaply than a
+    // condition on the type, which FTS5 would read for every entry of a common word.
+    const typeArguments = types.length === 0 ? '' : `, ${entityTypeColumn}${', ?'.repeat(types.length)}`
+    const kept = `best_bm25_kept(search_index, ?, 'search_index', ?${typeArguments})`
+    const keptIf = condition === '' ? kept : `CASE WHEN ${condition} THEN ${kept} END`
     return [
       `SELECT rowid AS entry, ${kept} AS score, ${columns} FROM search_index WHERE search_index MATCH ?${stretch} AND ${keptIf} IS NOT NULL ORDER BY score LIMIT ?`,
-      [limit, countsKey, match, ...stretchValues, ...conditionValues, limit, countsKey, limit],
+      [limit, countsKey, ...types, match, ...stretchValues, ...conditionValues, limit, countsKey, ...types, limit],
     ]
   }
   const ranked = await Promise.all(parts.map((part) => db.query<PartRow>(...partQuery(part))))
