@@ -7,7 +7,7 @@ import { mapPanelShown, startMapFirstRead, takeMapFirstRead } from './mapFirstRe
 import { mapViewState as state } from './mapViewState'
 
 const loads = vi.hoisted(() => ({ places: vi.fn(), protectedIds: vi.fn() }))
-vi.mock('../data/mapPlaces', () => ({ loadMapPlaces: loads.places }))
+vi.mock('../data/mapPlaces', () => ({ startMapPlaces: loads.places }))
 vi.mock('@/records/privacy', () => ({ protectedPersonIds: loads.protectedIds }))
 
 const treeA = { name: 'a' } as unknown as TreeDb
@@ -31,7 +31,7 @@ beforeEach(() => {
   setActivePinia(createPinia())
   shownTree = treeA
   state.hideLiving = true
-  loads.places.mockReset().mockResolvedValue({ places: [], missing: [], types: [], persons: [], personCount: 0 })
+  loads.places.mockReset().mockReturnValue({ list: Promise.resolve({ places: [], missing: [], types: [] }), persons: Promise.resolve({ persons: [], personCount: 0 }) })
   loads.protectedIds.mockReset().mockResolvedValue(new Set(['p1']))
   takeMapFirstRead(null, '')
 })
@@ -51,7 +51,7 @@ describe("the map panel's first read", () => {
     startMapFirstRead()
     const read = takeMapFirstRead(treeA, keyNow())
     expect(await read?.hidden).toEqual(new Set(['p1']))
-    await read?.places
+    await read?.places.list
     expect(loads.places).toHaveBeenCalledWith(treeA, JSON.parse(keyNow()))
     expect(takeMapFirstRead(treeA, keyNow())).toBeNull()
   })
@@ -70,7 +70,7 @@ describe("the map panel's first read", () => {
     startMapFirstRead()
     const read = takeMapFirstRead(treeA, keyNow())
     expect(read?.hidden === null).toBe(!hideLiving)
-    await read?.places
+    await read?.places.list
     expect(loads.protectedIds).toHaveBeenCalledTimes(asked)
   })
 

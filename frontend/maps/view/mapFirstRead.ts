@@ -7,7 +7,7 @@ import { protectedPersonIds } from '@/records/privacy'
 import { frameState } from '@/shell/contributions/frameState'
 import { useTreeStore } from '@/tree/stores/tree'
 import type { TreeDb } from '@/tree/TreeDb'
-import { loadMapPlaces, type MapPlaces } from '../data/mapPlaces'
+import { startMapPlaces, type MapPlacesRead } from '../data/mapPlaces'
 import { filterFor } from './mapChoices'
 import { adoptTree, followCurrentPerson, mapViewState as state } from './mapViewState'
 
@@ -16,7 +16,7 @@ export interface FirstRead {
   filterKey: string
   /** The protected persons, as the read leaves them out; none asked with the living rule off. */
   hidden: Promise<Set<string>> | null
-  places: Promise<MapPlaces>
+  places: MapPlacesRead
 }
 
 let waiting: FirstRead | null = null
@@ -38,9 +38,8 @@ export function startMapFirstRead(): void {
   // The read works out its protected set itself, beside where its parts are cut, each step
   // a turn of the page's thread sooner; the set asked beside it is the panel's for its later reads.
   const hidden = filter.hideLiving !== false ? protectedPersonIds(db) : null
-  const places = loadMapPlaces(db, filter)
-  // A read that no panel takes fails unheard; a taken one fails to the panel's query.
-  places.catch(() => undefined)
+  const places = startMapPlaces(db, filter)
+  // A set that no panel takes fails unheard; a taken one fails to the panel's query.
   hidden?.catch(() => undefined)
   waiting = { db, filterKey: JSON.stringify(filter), hidden, places }
 }
