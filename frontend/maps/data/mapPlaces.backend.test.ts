@@ -326,18 +326,24 @@ describe('the order of the place reads', () => {
 })
 
 describe('the places handed over apart from their person list', () => {
-  it('end while the person list is still read, and with it give what the whole load gives', async () => {
+  it('are all asked by the task after `asked`, end while the person list is still read, and with it give what the whole load gives', async () => {
     await insertMixedMapTree(tree.db)
     const options = { hidden: await protectedPersonIds(tree.db) }
     const expected = await loadMapPlaces(tree.db, {}, options)
     let release: (() => void) | null = null
     const held = new Promise<void>((resolve) => (release = resolve))
+    const asked: string[] = []
     const queryRows: TreeDb['queryRows'] = async (sql, params) => {
+      if (!sql.includes('FROM places ORDER BY id')) asked.push(sql)
       if (sql.includes(' OVER ()')) await held
       return tree.db.queryRows(sql, params)
     }
     const db = { query: tree.db.query.bind(tree.db), queryRows } as Pick<TreeDb, 'query' | 'queryRows'>
     const read = startMapPlaces(db, {}, options)
+    // The map's workspace switch waits for this: by the next task every long read is asked.
+    await read.asked
+    await new Promise((resolve) => setTimeout(resolve, 0))
+    expect(asked).toHaveLength(5)
     let personsCame = false
     void read.persons.then(() => (personsCame = true))
     const list = await read.list

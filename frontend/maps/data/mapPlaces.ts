@@ -57,6 +57,11 @@ export interface MapPlaces extends MapPlaceList, MapPersons {}
 export interface MapPlacesRead {
   list: Promise<MapPlaceList>
   persons: Promise<MapPersons>
+  /**
+   * Ends once what the long reads are made from is in, failed or not; for the whole tree
+   * they are then asked before the page's thread takes its next task.
+   */
+  asked: Promise<void>
 }
 
 export interface PlaceEvent {
@@ -126,7 +131,7 @@ export function startMapPlaces(db: Db, filter: MapFilter = {}, options: MapQuery
   // A half that nobody takes fails unheard; a taken half fails to its taker.
   persons.catch(() => undefined)
   list.catch(() => undefined)
-  return { list, persons }
+  return { list, persons, asked: settled(sets) }
 }
 
 async function loadPlaceList(db: Db, filter: MapFilter, hidden: ReadonlySet<string>, bounds: readonly string[]): Promise<MapPlaceList> {

@@ -23,9 +23,17 @@ let waiting: FirstRead | null = null
 let shownPanels = 0
 let listening = false
 
-export function startMapFirstRead(): void {
+// The longest the workspace switch waits for the read's queries to be asked.
+const maxHoldMs = 150
+
+/**
+ * Starts the read. Ends once its long queries are on their way, at the latest after
+ * `maxHoldMs`: the workspace switch holds the page's thread for a while, and a read whose
+ * first answers came meanwhile asked its long queries only after it.
+ */
+export function startMapFirstRead(): Promise<void> {
   const db = frameState.treeDb()
-  if (!db || shownPanels > 0) return
+  if (!db || shownPanels > 0) return Promise.resolve()
   if (!listening) {
     frameState.onDataChange(() => (waiting = null))
     listening = true
@@ -42,6 +50,16 @@ export function startMapFirstRead(): void {
   // A set that no panel takes fails unheard; a taken one fails to the panel's query.
   hidden?.catch(() => undefined)
   waiting = { db, filterKey: JSON.stringify(filter), hidden, places }
+  return new Promise((resolve) => {
+    const held = setTimeout(resolve, maxHoldMs)
+    // The queries are asked in the microtasks after `asked`, all run before this task.
+    void places.asked.then(() =>
+      setTimeout(() => {
+        clearTimeout(held)
+        resolve()
+      }),
+    )
+  })
 }
 
 /** The read asked for this tree and filter, if one is waiting; a panel takes it once. */
