@@ -19,11 +19,12 @@ export default defineContributions({
     {
       id: 'window.map',
       enabled: treeOpen,
-      run: () => {
+      run: async () => {
         // The panel's first read starts before the workspace switch, beside the panel's code:
         // a read whose module was fetched first began only once the switch let go of the
-        // page's thread, about 100 ms later on a large tree.
-        startMapFirstRead()
+        // page's thread, about 100 ms later on a large tree. The switch waits until the
+        // read's long queries are asked, so that the back end reads while it runs.
+        await startMapFirstRead()
         useUiStore().showWorkspace('kaart')
       },
     },

@@ -5,7 +5,7 @@ import { protectedPersonIds } from '@/records/privacy'
 import type { Row, SqlValue } from '@/tree/sql'
 import type { TreeDb } from '@/tree/TreeDb'
 import { useEngineTreePerTest } from '@/versions/testing/engineTrees'
-import { countHiddenMapPersons, loadMapPlaces, loadPlaceEvents } from './mapPlaces'
+import { countHiddenMapPersons, loadMapPlaces, loadPlaceEvents, startMapPlaces } from './mapPlaces'
 import { insertMixedMapTree } from '../testing/mixedMapTree'
 import { dominantCategory } from './categories'
 import type { MapFilter } from './mapFilter'
@@ -322,5 +322,42 @@ describe('the order of the place reads', () => {
     for (const release of waiting) release()
     expect(await load).toEqual(expected)
     expect(asked.filter((sql) => sql.includes('DISTINCT type'))).toHaveLength(1)
+  })
+})
+
+describe('the places handed over apart from their person list', () => {
+  it('are all asked by the task after `asked`, end while the person list is still read, and with it give what the whole load gives', async () => {
+    await insertMixedMapTree(tree.db)
+    const options = { hidden: await protectedPersonIds(tree.db) }
+    const expected = await loadMapPlaces(tree.db, {}, options)
+    let release: (() => void) | null = null
+    const held = new Promise<void>((resolve) => (release = resolve))
+    const asked: string[] = []
+    const queryRows: TreeDb['queryRows'] = async (sql, params) => {
+      if (!sql.includes('FROM places ORDER BY id')) asked.push(sql)
+      if (sql.includes(' OVER ()')) await held
+      return tree.db.queryRows(sql, params)
+    }
+    const db = { query: tree.db.query.bind(tree.db), queryRows } as Pick<TreeDb, 'query' | 'queryRows'>
+    const read = startMapPlaces(db, {}, options)
+    // The map's workspace switch waits for this: by the next task every long read is asked.
+    await read.asked
+    await new Promise((resolve) => setTimeout(resolve, 0))
+    expect(asked).toHaveLength(5)
+    let personsCame = false
+    void read.persons.then(() => (personsCame = true))
+    const list = await read.list
+    expect(personsCame).toBe(false)
+    expect(list).toEqual({ places: expected.places, missing: expected.missing, types: expected.types })
+    release!()
+    expect(await read.persons).toEqual({ persons: expected.persons, personCount: expected.personCount })
+    expect(expected.persons.length).toBeGreaterThan(0)
+  })
+
+  it('hands a failing read to whoever takes its half', async () => {
+    const failing = async () => Promise.reject(new Error('no tree'))
+    const read = startMapPlaces({ query: failing, queryRows: failing } as unknown as Pick<TreeDb, 'query' | 'queryRows'>, { hideLiving: false })
+    await expect(read.list).rejects.toThrow('no tree')
+    await expect(read.persons).rejects.toThrow('no tree')
   })
 })

@@ -40,12 +40,28 @@ export interface MapPersonRow {
   shielded?: true
 }
 
-export interface MapPlaces {
+export interface MapPlaceList {
   places: MapPlace[]
   missing: MissingPlace[]
   types: string[]
+}
+
+export interface MapPersons {
   persons: MapPersonRow[]
   personCount: number
+}
+
+export interface MapPlaces extends MapPlaceList, MapPersons {}
+
+/** The two halves of a read of the map's places, which end apart. */
+export interface MapPlacesRead {
+  list: Promise<MapPlaceList>
+  persons: Promise<MapPersons>
+  /**
+   * Ends once what the long reads are made from is in, failed or not; for the whole tree
+   * they are then asked before the page's thread takes its next task.
+   */
+  asked: Promise<void>
 }
 
 export interface PlaceEvent {
@@ -67,7 +83,7 @@ const collator = new Intl.Collator()
 const settled = (load: Promise<unknown>) => load.then(() => undefined, () => undefined)
 const byTotalThenName = (a: { total: number; name: string }, b: { total: number; name: string }) => b.total - a.total || collator.compare(a.name, b.name)
 
-export async function loadMapPersons(db: Db, filter: MapFilter, options: MapQueryOptions): Promise<{ persons: MapPersonRow[]; personCount: number }> {
+export async function loadMapPersons(db: Db, filter: MapFilter, options: MapQueryOptions): Promise<MapPersons> {
   // Switched-off persons stay in the list, so that they can be switched on again.
   const placed = await placedPersonsQuery(db, { ...filter, excludePersons: null }, options, 'byPerson')
   // A fact and a person make one row, so counting rows counts facts. Each listed person's
@@ -93,13 +109,32 @@ interface PlaceFold {
 }
 
 export async function loadMapPlaces(db: Db, filter: MapFilter = {}, options: MapQueryOptions = {}): Promise<MapPlaces> {
+  const read = startMapPlaces(db, filter, options)
+  const [list, persons] = await Promise.all([read.list, read.persons])
+  return { ...list, ...persons }
+}
+
+/**
+ * The places of a filter and its person list, asked at once and handed over apart: the
+ * person list is the longest of the reads, and the markers need only the places.
+ */
+export function startMapPlaces(db: Db, filter: MapFilter = {}, options: MapQueryOptions = {}): MapPlacesRead {
   // One protected set for both reads: working it out is the larger part of a big tree's read.
   // Where the parts are cut is asked beside it.
-  const [hidden, bounds] = await Promise.all([
+  const sets = Promise.all([
     options.hidden ?? (filter.hideLiving === false ? new Set<string>() : protectedPersonIds(db, { now: options.now })),
     placePartBounds(db, placeParts),
   ])
-  const personsLoad = loadMapPersons(db, filter, { hidden })
+  // Asked first, so that the person list, the longest read, is the first to get a reader.
+  const persons = sets.then(([hidden]) => loadMapPersons(db, filter, { hidden }))
+  const list = sets.then(([hidden, bounds]) => loadPlaceList(db, filter, hidden, bounds))
+  // A half that nobody takes fails unheard; a taken half fails to its taker.
+  persons.catch(() => undefined)
+  list.catch(() => undefined)
+  return { list, persons, asked: settled(sets) }
+}
+
+async function loadPlaceList(db: Db, filter: MapFilter, hidden: ReadonlySet<string>, bounds: readonly string[]): Promise<MapPlaceList> {
   const [placed, typeGroups] = await Promise.all([placedPersonsQuery(db, filter, { hidden }, 'byPlace'), placeTypeGroupsQueries(db, filter, { hidden }, bounds)])
   // Packed rows: a big tree has tens of thousands of place groups. The groups by type and
   // the persons per place are asked apart and in parts by place, so that they run side by
@@ -145,7 +180,7 @@ export async function loadMapPlaces(db: Db, filter: MapFilter = {}, options: Map
   }
   places.sort(byTotalThenName)
   missing.sort(byTotalThenName)
-  return { places, missing, types: (await typesLoad).map((row) => row.type), ...(await personsLoad) }
+  return { places, missing, types: (await typesLoad).map((row) => row.type) }
 }
 
 /** How many persons with a placed event on the map the living rule leaves out. */

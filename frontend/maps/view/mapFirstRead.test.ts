@@ -1,5 +1,5 @@
 import { createPinia, setActivePinia } from 'pinia'
-import { beforeEach, describe, expect, it, vi } from 'vitest'
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { provideFrameState, frameState } from '@/shell/contributions/frameState'
 import type { TreeDb } from '@/tree/TreeDb'
 import { filterFor } from './mapChoices'
@@ -7,7 +7,7 @@ import { mapPanelShown, startMapFirstRead, takeMapFirstRead } from './mapFirstRe
 import { mapViewState as state } from './mapViewState'
 
 const loads = vi.hoisted(() => ({ places: vi.fn(), protectedIds: vi.fn() }))
-vi.mock('../data/mapPlaces', () => ({ loadMapPlaces: loads.places }))
+vi.mock('../data/mapPlaces', () => ({ startMapPlaces: loads.places }))
 vi.mock('@/records/privacy', () => ({ protectedPersonIds: loads.protectedIds }))
 
 const treeA = { name: 'a' } as unknown as TreeDb
@@ -31,7 +31,7 @@ beforeEach(() => {
   setActivePinia(createPinia())
   shownTree = treeA
   state.hideLiving = true
-  loads.places.mockReset().mockResolvedValue({ places: [], missing: [], types: [], persons: [], personCount: 0 })
+  loads.places.mockReset().mockReturnValue({ list: Promise.resolve({ places: [], missing: [], types: [] }), persons: Promise.resolve({ persons: [], personCount: 0 }), asked: Promise.resolve() })
   loads.protectedIds.mockReset().mockResolvedValue(new Set(['p1']))
   takeMapFirstRead(null, '')
 })
@@ -51,7 +51,7 @@ describe("the map panel's first read", () => {
     startMapFirstRead()
     const read = takeMapFirstRead(treeA, keyNow())
     expect(await read?.hidden).toEqual(new Set(['p1']))
-    await read?.places
+    await read?.places.list
     expect(loads.places).toHaveBeenCalledWith(treeA, JSON.parse(keyNow()))
     expect(takeMapFirstRead(treeA, keyNow())).toBeNull()
   })
@@ -70,7 +70,7 @@ describe("the map panel's first read", () => {
     startMapFirstRead()
     const read = takeMapFirstRead(treeA, keyNow())
     expect(read?.hidden === null).toBe(!hideLiving)
-    await read?.places
+    await read?.places.list
     expect(loads.protectedIds).toHaveBeenCalledTimes(asked)
   })
 
@@ -89,5 +89,44 @@ describe("the map panel's first read", () => {
     startMapFirstRead()
     expect(state.scopeKind).toBe('all')
     expect(takeMapFirstRead(treeA, keyNow())).not.toBeNull()
+  })
+
+  describe('holds the workspace switch', () => {
+    afterEach(() => vi.useRealTimers())
+    const ended = (start: Promise<void>) => {
+      let done = false
+      void start.then(() => (done = true))
+      return () => done
+    }
+
+    const startWith = (asked: Promise<void>) => {
+      loads.places.mockReturnValue({ list: new Promise(() => undefined), persons: new Promise(() => undefined), asked })
+      return ended(startMapFirstRead())
+    }
+
+    it('until the read has asked its queries, in the task after', async () => {
+      vi.useFakeTimers()
+      const done = startWith(Promise.resolve())
+      for (let turn = 0; turn < 5; turn++) await Promise.resolve()
+      expect(done()).toBe(false)
+      await vi.advanceTimersByTimeAsync(0)
+      expect(done()).toBe(true)
+    })
+
+    it('no longer than 150 ms while the queries are not asked', async () => {
+      vi.useFakeTimers()
+      const done = startWith(new Promise(() => undefined))
+      await vi.advanceTimersByTimeAsync(149)
+      expect(done()).toBe(false)
+      await vi.advanceTimersByTimeAsync(1)
+      expect(done()).toBe(true)
+    })
+
+    it('not at all when no read is asked', async () => {
+      const gone = mapPanelShown()
+      await startMapFirstRead()
+      gone()
+      expect(loads.places).not.toHaveBeenCalled()
+    })
   })
 })

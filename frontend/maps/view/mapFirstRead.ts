@@ -7,7 +7,7 @@ import { protectedPersonIds } from '@/records/privacy'
 import { frameState } from '@/shell/contributions/frameState'
 import { useTreeStore } from '@/tree/stores/tree'
 import type { TreeDb } from '@/tree/TreeDb'
-import { loadMapPlaces, type MapPlaces } from '../data/mapPlaces'
+import { startMapPlaces, type MapPlacesRead } from '../data/mapPlaces'
 import { filterFor } from './mapChoices'
 import { adoptTree, followCurrentPerson, mapViewState as state } from './mapViewState'
 
@@ -16,16 +16,24 @@ export interface FirstRead {
   filterKey: string
   /** The protected persons, as the read leaves them out; none asked with the living rule off. */
   hidden: Promise<Set<string>> | null
-  places: Promise<MapPlaces>
+  places: MapPlacesRead
 }
 
 let waiting: FirstRead | null = null
 let shownPanels = 0
 let listening = false
 
-export function startMapFirstRead(): void {
+// The longest the workspace switch waits for the read's queries to be asked.
+const maxHoldMs = 150
+
+/**
+ * Starts the read. Ends once its long queries are on their way, at the latest after
+ * `maxHoldMs`: the workspace switch holds the page's thread for a while, and a read whose
+ * first answers came meanwhile asked its long queries only after it.
+ */
+export function startMapFirstRead(): Promise<void> {
   const db = frameState.treeDb()
-  if (!db || shownPanels > 0) return
+  if (!db || shownPanels > 0) return Promise.resolve()
   if (!listening) {
     frameState.onDataChange(() => (waiting = null))
     listening = true
@@ -38,11 +46,20 @@ export function startMapFirstRead(): void {
   // The read works out its protected set itself, beside where its parts are cut, each step
   // a turn of the page's thread sooner; the set asked beside it is the panel's for its later reads.
   const hidden = filter.hideLiving !== false ? protectedPersonIds(db) : null
-  const places = loadMapPlaces(db, filter)
-  // A read that no panel takes fails unheard; a taken one fails to the panel's query.
-  places.catch(() => undefined)
+  const places = startMapPlaces(db, filter)
+  // A set that no panel takes fails unheard; a taken one fails to the panel's query.
   hidden?.catch(() => undefined)
   waiting = { db, filterKey: JSON.stringify(filter), hidden, places }
+  return new Promise((resolve) => {
+    const held = setTimeout(resolve, maxHoldMs)
+    // The queries are asked in the microtasks after `asked`, all run before this task.
+    void places.asked.then(() =>
+      setTimeout(() => {
+        clearTimeout(held)
+        resolve()
+      }),
+    )
+  })
 }
 
 /** The read asked for this tree and filter, if one is waiting; a panel takes it once. */
