@@ -63,21 +63,23 @@ class SharedBest {
 };
 
 /// One column of a table read row after row through one blob handle moved from row to row,
-/// which costs less than FTS5's own statement run once per row.
+/// which costs less than FTS5's own statement run once per row. The table is named by the
+/// query, so what it reads is trusted only once the first row's value agreed with FTS5's own.
 class MovingBlob {
  public:
-  MovingBlob() = default;
-  MovingBlob(const MovingBlob&) = delete;
-  MovingBlob& operator=(const MovingBlob&) = delete;
-  ~MovingBlob() { close(); }
-
   void name(std::string table, std::string column) {
     table_ = std::move(table);
     column_ = std::move(column);
   }
-  /// From now on nothing is read: the table turned out not to be the one meant.
-  void forget() {
-    close();
+  /// Whether the values read may stand for FTS5's: the first row's agreed.
+  bool trusted() const { return settled_ && !table_.empty(); }
+  /// Told once, at the first row, whether its value agreed with FTS5's; if not, nothing is
+  /// read from now on, as the table turned out not to be the one meant.
+  void settle(bool agreed) {
+    if (settled_) return;
+    settled_ = true;
+    if (agreed) return;
+    handle_.reset();
     table_.clear();
   }
 
@@ -85,27 +87,29 @@ class MovingBlob {
   /// missing or its value is neither a text nor a blob.
   std::optional<int> moveTo(sqlite3* connection, sqlite3_int64 rowid) {
     if (table_.empty()) return std::nullopt;
-    const int rc = handle_ == nullptr
-                       ? sqlite3_blob_open(connection, "main", table_.c_str(), column_.c_str(), rowid, 0, &handle_)
-                       : sqlite3_blob_reopen(handle_, rowid);
+    int rc = SQLITE_OK;
+    if (handle_) {
+      rc = sqlite3_blob_reopen(handle_.get(), rowid);
+    } else {
+      sqlite3_blob* opened = nullptr;
+      rc = sqlite3_blob_open(connection, "main", table_.c_str(), column_.c_str(), rowid, 0, &opened);
+      handle_.reset(opened);
+    }
     if (rc != SQLITE_OK) {
       // A handle that failed to move is spent; the next row opens another.
-      close();
+      handle_.reset();
       return std::nullopt;
     }
-    return sqlite3_blob_bytes(handle_);
+    return sqlite3_blob_bytes(handle_.get());
   }
   /// The first `bytes` of the value of the row moved to.
-  bool read(void* into, int bytes) { return sqlite3_blob_read(handle_, into, bytes, 0) == SQLITE_OK; }
+  bool read(void* into, int bytes) { return sqlite3_blob_read(handle_.get(), into, bytes, 0) == SQLITE_OK; }
 
  private:
-  void close() {
-    if (handle_ != nullptr) sqlite3_blob_close(handle_);
-    handle_ = nullptr;
-  }
   std::string table_;
   std::string column_;
-  sqlite3_blob* handle_ = nullptr;
+  BlobHandle handle_;
+  bool settled_ = false;
 };
 
 /// What one query keeps between its rows: the phrase weights, and the best scores so far.
@@ -119,7 +123,6 @@ struct QueryScores {
   std::priority_queue<double> best;
   // The size records of the table, when it was named.
   MovingBlob sizes;
-  bool sizesChecked = false;
   // With `best_bm25_kept`: the search's best scores over all its parts, and the last row's
   // answer, as the query asks for it both to leave rows out and to order the rest.
   std::shared_ptr<SharedBest> shared;
@@ -128,7 +131,6 @@ struct QueryScores {
   std::optional<int> keptColumn;
   std::vector<std::string> keptTexts;
   MovingBlob keptColumnValues;
-  bool keptColumnChecked = false;
   sqlite3_int64 lastRowid = 0;
   std::optional<double> lastScore;
   bool scoredAny = false;
@@ -176,15 +178,12 @@ std::optional<int> recordedSize(QueryScores& scores, sqlite3* connection, sqlite
 /// own answer at the first row, so a name that leads to another table's records is not used.
 int rowSize(QueryScores& scores, const Fts5ExtensionApi* api, Fts5Context* fts, sqlite3* connection, int& length) {
   const auto recorded = recordedSize(scores, connection, api->xRowid(fts), api->xColumnCount(fts));
-  if (recorded && scores.sizesChecked) {
+  if (recorded && scores.sizes.trusted()) {
     length = *recorded;
     return SQLITE_OK;
   }
   if (int rc = api->xColumnSize(fts, -1, &length); rc != SQLITE_OK) return rc;
-  if (!scores.sizesChecked) {
-    scores.sizesChecked = true;
-    if (!recorded || *recorded != length) scores.sizes.forget();
-  }
+  scores.sizes.settle(recorded && *recorded == length);
   return SQLITE_OK;
 }
 
@@ -359,7 +358,7 @@ int holdsKeptText(QueryScores& scores, const Fts5ExtensionApi* api, Fts5Context*
   if (!scores.keptColumn) return SQLITE_OK;
   const auto stored = scores.keptColumnValues.moveTo(connection, api->xRowid(fts));
   std::optional<std::string> read;
-  if (stored && scores.keptColumnChecked) {
+  if (stored && scores.keptColumnValues.trusted()) {
     // A value of another length is none of the texts, and is not read.
     const auto length = static_cast<std::size_t>(*stored);
     holds = std::ranges::any_of(scores.keptTexts, [&](const std::string& kept) { return kept.size() == length; });
@@ -369,7 +368,7 @@ int holdsKeptText(QueryScores& scores, const Fts5ExtensionApi* api, Fts5Context*
     read.emplace(*stored, '\0');
     if (!scores.keptColumnValues.read(read->data(), *stored)) read.reset();
   }
-  if (read && scores.keptColumnChecked) {
+  if (read && scores.keptColumnValues.trusted()) {
     holds = isKeptText(scores, *read);
     return SQLITE_OK;
   }
@@ -378,10 +377,7 @@ int holdsKeptText(QueryScores& scores, const Fts5ExtensionApi* api, Fts5Context*
   if (int rc = api->xColumnText(fts, *scores.keptColumn, &text, &bytes); rc != SQLITE_OK) return rc;
   // A NULL equals no text, the empty one included.
   holds = text != nullptr && isKeptText(scores, std::string_view(text, bytes));
-  if (!scores.keptColumnChecked) {
-    scores.keptColumnChecked = true;
-    if (!read || text == nullptr || *read != std::string_view(text, bytes)) scores.keptColumnValues.forget();
-  }
+  scores.keptColumnValues.settle(read && text != nullptr && *read == std::string_view(text, bytes));
   return SQLITE_OK;
 }
 

@@ -15,10 +15,11 @@ void sideReaders(sqlite3_context* context, int, sqlite3_value**) {
 
 }  // namespace
 
+std::size_t readersFor(std::size_t processors) { return std::clamp(processors, kLeastReaders, kMostReaders); }
+
 std::size_t sideReaderCount() {
   // hardware_concurrency may answer 0 when it cannot tell; the clamp then gives the least.
-  static const std::size_t count =
-      std::clamp<std::size_t>(std::thread::hardware_concurrency(), kLeastReaders, kMostReaders);
+  static const std::size_t count = readersFor(std::thread::hardware_concurrency());
   return count;
 }
 

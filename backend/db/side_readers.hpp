@@ -12,6 +12,9 @@ namespace verdalin::db {
 /// at most 8 (each holds its own page cache).
 std::size_t sideReaderCount();
 
+/// The count for a machine that runs `processors` threads side by side (0 when it cannot tell).
+std::size_t readersFor(std::size_t processors);
+
 /// The name of the SQL function `side_readers()`: `sideReaderCount`, for the page to share a
 /// read among as many queries as can run beside one another.
 inline constexpr const char* kSideReadersFunction = "side_readers";

@@ -23,6 +23,11 @@ struct FinishBackup {
 };
 using BackupHandle = std::unique_ptr<sqlite3_backup, FinishBackup>;
 
+struct CloseBlob {
+  void operator()(sqlite3_blob* blob) const { sqlite3_blob_close(blob); }
+};
+using BlobHandle = std::unique_ptr<sqlite3_blob, CloseBlob>;
+
 /// How long SQLite keeps retrying a locked database before it reports it busy.
 inline constexpr int kBusyTimeoutMs = 5000;
 

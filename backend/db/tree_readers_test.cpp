@@ -8,6 +8,7 @@
 #include <list>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "query.hpp"
@@ -35,6 +36,13 @@ class TreeReadersTest : public testing::OneTreeTest {
     return answer.value_or(Json());
   }
 };
+
+TEST(SideReaders, OnePerProcessorBetweenFourAndEight) {
+  // A machine that cannot tell (0) or runs few threads still gets four; a large one at most eight.
+  for (const auto& [processors, readers] : std::vector<std::pair<std::size_t, std::size_t>>{
+           {0, 4}, {1, 4}, {3, 4}, {4, 4}, {5, 5}, {7, 7}, {8, 8}, {9, 8}, {64, 8}})
+    EXPECT_EQ(readersFor(processors), readers) << processors << " processors";
+}
 
 TEST_F(TreeReadersTest, LendsUpToItsLimitAndLendsReturnedReadersAgain) {
   auto pool = readers();
