@@ -27,6 +27,39 @@ namespace {
 constexpr double kK1 = 1.2;
 constexpr double kB = 0.75;
 
+/// The worst of the best rows kept, as a score and a rowid read together without a lock: the
+/// parts of a search ask for it at nearly every row, many of them tied with it, and another
+/// part changes it now and then. A writer changes it under the lock of the rows kept; a
+/// reader that overlapped a write reads again.
+class WorstKept {
+ public:
+  std::pair<double, sqlite3_int64> read() const {
+    for (;;) {
+      const auto before = version_.load(std::memory_order_acquire);
+      if (before % 2 != 0) continue;
+      const std::pair worst{score_.load(std::memory_order_relaxed), rowid_.load(std::memory_order_relaxed)};
+      std::atomic_thread_fence(std::memory_order_acquire);
+      if (version_.load(std::memory_order_relaxed) == before) return worst;
+    }
+  }
+
+  /// Only by the holder of the lock of the rows kept.
+  void write(std::pair<double, sqlite3_int64> worst) {
+    const auto before = version_.load(std::memory_order_relaxed);
+    version_.store(before + 1, std::memory_order_relaxed);
+    std::atomic_thread_fence(std::memory_order_release);
+    score_.store(worst.first, std::memory_order_relaxed);
+    rowid_.store(worst.second, std::memory_order_relaxed);
+    version_.store(before + 2, std::memory_order_release);
+  }
+
+ private:
+  std::atomic<std::uint64_t> version_{0};
+  // Until as many rows as are kept came, any row may be among them.
+  std::atomic<double> score_{std::numeric_limits<double>::infinity()};
+  std::atomic<sqlite3_int64> rowid_{std::numeric_limits<sqlite3_int64>::max()};
+};
+
 /// The best rows kept by all the queries of one search ranked in parts, by score and then
 /// rowid as the search orders them: a row that comes after all of them cannot be among the
 /// search's hits, whichever part it is in.
@@ -34,15 +67,10 @@ class SharedBest {
  public:
   explicit SharedBest(std::size_t keep) : keep_(keep) {}
 
-  /// Whether a row of `score` at `rowid` may still be among the best.
-  bool admits(double score, sqlite3_int64 rowid) {
-    // The worst kept score only falls, so a score that differs from one read a moment ago
-    // is judged by it; an equal one needs the rowid that goes with it.
-    const double worst = worstScore_.load(std::memory_order_relaxed);
-    if (score != worst) return score < worst;
-    std::lock_guard lock(mutex_);
-    return best_.size() < keep_ || std::pair{score, rowid} < best_.top();
-  }
+  /// Whether a row of `score` at `rowid` may still be among the best. The worst kept only
+  /// gets better: read a moment before another part kept a better row, it admits a row that
+  /// row would have left out, which is then kept for nothing, never one it should keep.
+  bool admits(double score, sqlite3_int64 rowid) const { return std::pair{score, rowid} < worst_.read(); }
 
   void keep(double score, sqlite3_int64 rowid) {
     if (keep_ == 0) return;
@@ -52,14 +80,15 @@ class SharedBest {
       best_.pop();
     }
     best_.emplace(score, rowid);
-    if (best_.size() == keep_) worstScore_.store(best_.top().first, std::memory_order_relaxed);
+    if (best_.size() == keep_) worst_.write(best_.top());
   }
 
  private:
   const std::size_t keep_;
   std::mutex mutex_;
   std::priority_queue<std::pair<double, sqlite3_int64>> best_;
-  std::atomic<double> worstScore_{std::numeric_limits<double>::infinity()};
+  // On a cache line of its own: the lock's line changes with every row kept.
+  alignas(64) WorstKept worst_;
 };
 
 /// One column of a table read row after row through one blob handle moved from row to row,
@@ -195,31 +224,49 @@ int countRow(const Fts5ExtensionApi*, Fts5Context*, void* rows) {
 using HandedCounts = std::vector<std::optional<sqlite3_int64>>;
 
 /// Phrase counts handed by one query of a search to its other queries, on any connection:
-/// a search ranked in parts counts a common word's rows once, beside the parts, and each
-/// part takes that count instead of building the word's whole list again to count it.
+/// a search ranked in parts counts a common word's rows beside the parts, and each part takes
+/// that count instead of building the word's whole list again to count it. The count may come
+/// in shares, each of a stretch of the index counted side by side; it is ready once all are in.
 class CountsHandOff {
  public:
-  void hand(const std::string& key, HandedCounts counts) {
+  void hand(const std::string& key, const HandedCounts& share, std::size_t shares) {
     {
       std::lock_guard lock(mutex_);
       const auto now = Clock::now();
       // The parts of a search take its counts within moments; none asks for older ones,
       // and a few searches at once hand no more than a few counts.
       std::erase_if(handed_, [&](const auto& entry) { return now - entry.second.at > kKeptFor; });
-      if (handed_.size() >= kMostKept)
+      if (!handed_.contains(key) && handed_.size() >= kMostKept)
         handed_.erase(std::ranges::min_element(handed_, {}, [](const auto& entry) { return entry.second.at; }));
-      handed_[key] = {std::move(counts), now};
+      auto [at, made] = handed_.try_emplace(key, Handed{share, 0, shares, now});
+      Handed& counts = at->second;
+      if (!made && shares == 1) {
+        // A whole count handed again stands for the one before.
+        counts = Handed{share, 0, shares, now};
+      } else if (!made) {
+        if (counts.expected != shares || counts.arrived >= shares || counts.counts.size() != share.size()) {
+          // Shares that do not add up to one count leave every phrase to be counted by the parts.
+          std::ranges::fill(counts.counts, std::nullopt);
+          counts.arrived = counts.expected;
+        } else {
+          for (std::size_t phrase = 0; phrase < share.size(); ++phrase)
+            counts.counts[phrase] = counts.counts[phrase] && share[phrase]
+                                        ? std::optional(*counts.counts[phrase] + *share[phrase])
+                                        : std::nullopt;
+        }
+      }
+      counts.arrived = std::min(counts.arrived + 1, counts.expected);
     }
     arrived_.notify_all();
   }
 
-  /// The counts handed under `key`, waited for up to `patience`; nothing when none came.
+  /// The counts handed under `key`, waited for up to `patience`; nothing when they are not all in.
   std::optional<HandedCounts> await(const std::string& key, std::chrono::milliseconds patience) {
     std::unique_lock lock(mutex_);
     std::optional<HandedCounts> found;
     arrived_.wait_for(lock, patience, [&] {
       const auto at = handed_.find(key);
-      if (at != handed_.end()) found = at->second.counts;
+      if (at != handed_.end() && at->second.arrived == at->second.expected) found = at->second.counts;
       return found.has_value();
     });
     return found;
@@ -231,6 +278,8 @@ class CountsHandOff {
   static constexpr std::size_t kMostKept = 64;
   struct Handed {
     HandedCounts counts;
+    std::size_t arrived;
+    std::size_t expected;
     Clock::time_point at;
   };
   std::mutex mutex_;
@@ -247,25 +296,46 @@ CountsHandOff& countsHandOff() {
 // comes (its query failed or was never sent) leaves each part to count after this wait.
 constexpr auto kCountPatience = std::chrono::milliseconds(2000);
 
+/// The phrase counts from `first` on: an integer, or NULL for a phrase left to the parts.
+std::optional<HandedCounts> phraseCounts(int first, int count, sqlite3_value** values) {
+  HandedCounts counts;
+  for (int phrase = first; phrase < count; ++phrase) {
+    const int type = sqlite3_value_type(values[phrase]);
+    if (type == SQLITE_INTEGER && sqlite3_value_int64(values[phrase]) >= 0)
+      counts.emplace_back(sqlite3_value_int64(values[phrase]));
+    else if (type == SQLITE_NULL)
+      counts.emplace_back(std::nullopt);
+    else
+      return std::nullopt;
+  }
+  return counts;
+}
+
 void handCounts(sqlite3_context* context, int count, sqlite3_value** values) {
-  if (count < 1 || sqlite3_value_type(values[0]) != SQLITE_TEXT) {
+  const auto counts = count < 1 || sqlite3_value_type(values[0]) != SQLITE_TEXT ? std::nullopt : phraseCounts(1, count, values);
+  if (!counts) {
     sqlite3_result_error(context, "best_bm25_counts takes a key and the rows of each phrase", -1);
     return;
   }
-  HandedCounts counts;
-  for (int phrase = 1; phrase < count; ++phrase) {
-    const int type = sqlite3_value_type(values[phrase]);
-    if (type != SQLITE_INTEGER && type != SQLITE_NULL) {
-      sqlite3_result_error(context, "best_bm25_counts takes a key and the rows of each phrase", -1);
-      return;
-    }
-    if (type == SQLITE_INTEGER)
-      counts.emplace_back(sqlite3_value_int64(values[phrase]));
-    else
-      counts.emplace_back(std::nullopt);
-  }
-  countsHandOff().hand(reinterpret_cast<const char*>(sqlite3_value_text(values[0])), std::move(counts));
+  countsHandOff().hand(reinterpret_cast<const char*>(sqlite3_value_text(values[0])), *counts, 1);
   sqlite3_result_int(context, count - 1);
+}
+
+void handCountShare(sqlite3_context* context, int count, sqlite3_value** values) {
+  constexpr sqlite3_int64 kMostShares = 64;
+  const bool sharesGiven = count >= 2 && sqlite3_value_type(values[1]) == SQLITE_INTEGER &&
+                           sqlite3_value_int64(values[1]) >= 1 && sqlite3_value_int64(values[1]) <= kMostShares;
+  const auto counts = count < 2 || sqlite3_value_type(values[0]) != SQLITE_TEXT || !sharesGiven
+                          ? std::nullopt
+                          : phraseCounts(2, count, values);
+  if (!counts) {
+    sqlite3_result_error(context, "best_bm25_count_share takes a key, the number of shares and the rows of each phrase",
+                         -1);
+    return;
+  }
+  countsHandOff().hand(reinterpret_cast<const char*>(sqlite3_value_text(values[0])), *counts,
+                       static_cast<std::size_t>(sqlite3_value_int64(values[1])));
+  sqlite3_result_int(context, count - 2);
 }
 
 int startQuery(const Fts5ExtensionApi* api, Fts5Context* fts, std::size_t keep, const std::optional<std::string>& table,
@@ -497,9 +567,10 @@ std::expected<void, std::string> addBestBm25(sqlite3* connection) {
   for (const auto& [name, answer] : {std::pair{kBestBm25Function, &kEveryRow}, std::pair{kBestBm25KeptFunction, &kKeptRows}})
     if (fts->xCreateFunction(fts, name, const_cast<Answer*>(answer), bestBm25, nullptr) != SQLITE_OK)
       return std::unexpected(lastError(connection));
-  if (sqlite3_create_function_v2(connection, kHandCountsFunction, -1, SQLITE_UTF8, nullptr, handCounts, nullptr,
-                                 nullptr, nullptr) != SQLITE_OK)
-    return std::unexpected(lastError(connection));
+  for (const auto& [name, hand] : {std::pair{kHandCountsFunction, &handCounts}, std::pair{kHandCountShareFunction, &handCountShare}})
+    if (sqlite3_create_function_v2(connection, name, -1, SQLITE_UTF8, nullptr, hand, nullptr, nullptr, nullptr) !=
+        SQLITE_OK)
+      return std::unexpected(lastError(connection));
   return {};
 }
 

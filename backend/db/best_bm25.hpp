@@ -35,7 +35,15 @@ inline constexpr const char* kBestBm25KeptFunction = "best_bm25_kept";
 /// queries ranked with that key (NULL: a phrase they count themselves); answers how many.
 inline constexpr const char* kHandCountsFunction = "best_bm25_counts";
 
-/// Adds `best_bm25` and `best_bm25_kept` to the connection's FTS5, and `best_bm25_counts` to the connection.
+/// `best_bm25_count_share(key, shares, rows of phrase 1 in a stretch, …)`: hands one of `shares`
+/// counts of stretches of the table, counted side by side; the queries ranked with that key
+/// take their sum once every share is in (a phrase NULL in any share: they count it themselves).
+/// Shares that do not add up (another number of shares or phrases, one too many) hand nothing
+/// for any phrase. Answers how many counts the share holds.
+inline constexpr const char* kHandCountShareFunction = "best_bm25_count_share";
+
+/// Adds `best_bm25` and `best_bm25_kept` to the connection's FTS5, and `best_bm25_counts` and
+/// `best_bm25_count_share` to the connection.
 std::expected<void, std::string> addBestBm25(sqlite3* connection);
 
 }  // namespace verdalin::db

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -146,6 +147,55 @@ TEST_F(BestBm25Test, TakesThePhraseCountsHandedUnderItsKey) {
   }
 }
 
+TEST_F(BestBm25Test, TakesTheSumOfTheCountSharesHandedUnderItsKey) {
+  const std::string match = R"(content : ("jan"* OR "johannes" OR "jantje"))";
+  const auto ranked = rowids("SELECT rowid FROM t WHERE t MATCH ?1 ORDER BY rank LIMIT ?2", match, 30);
+  const auto counted = [](const std::string& stretch) {
+    std::string counts;
+    for (const char* phrase : {R"(("jan"*))", R"("johannes")", R"("jantje")"})
+      counts += std::string(counts.empty() ? "" : ", ") + "(SELECT count(*) FROM t WHERE t MATCH 'content : " + phrase +
+                "' AND " + stretch + ")";
+    return counts;
+  };
+  struct Handing {
+    std::string key;
+    // Each share: how many shares it says there are, and its counts.
+    std::vector<std::pair<int, std::string>> shares;
+    bool sameAsRank;
+  };
+  const std::vector<Handing> cases = {
+      {"halves", {{2, counted("rowid < 300")}, {2, counted("rowid >= 300")}}, true},
+      {"thirds", {{3, counted("rowid < 100")}, {3, counted("rowid >= 100 AND rowid < 450")}, {3, counted("rowid >= 450")}}, true},
+      // Summed as they are, right or not.
+      {"wrong", {{2, "1, NULL, NULL"}, {2, "0, NULL, NULL"}}, false},
+      // A phrase NULL in any share is counted by the query itself.
+      {"unknown", {{2, "NULL, NULL, NULL"}, {2, "1, NULL, NULL"}}, true},
+      // Shares that do not add up to one count hand nothing: the wrong counts are not taken.
+      {"too-many", {{2, "1, NULL, NULL"}, {2, "0, NULL, NULL"}, {2, "0, NULL, NULL"}}, true},
+      {"other-number", {{2, "1, NULL, NULL"}, {3, "0, NULL, NULL"}}, true},
+      {"other-phrases", {{2, "1, NULL, NULL"}, {2, "0, NULL"}}, true},
+  };
+  for (const auto& [key, shares, sameAsRank] : cases) {
+    // Keys of their own: counts handed under a key stay there a while, for any connection.
+    const std::string shareKey = "shares-" + key;
+    for (const auto& [count, handed] : shares)
+      run("SELECT best_bm25_count_share('" + shareKey + "', " + std::to_string(count) + ", " + handed + ")");
+    const auto found = rowids(
+        "SELECT rowid FROM t WHERE t MATCH ?1 ORDER BY best_bm25(t, ?2, 't', '" + shareKey + "') LIMIT ?2", match, 30);
+    EXPECT_EQ(found == ranked, sameAsRank) << key;
+  }
+}
+
+TEST_F(BestBm25Test, RefusesACountShareWithoutKeyNumberOfSharesOrCounts) {
+  for (const std::string arguments : {"'k'", "1, 2, 3", "'k', 0, 3", "'k', 65, 3", "'k', '2', 3", "'k', 2, -1", "'k', 2, 'five'"}) {
+    const std::string sql = "SELECT best_bm25_count_share(" + arguments + ")";
+    EXPECT_EQ(sqlite3_exec(db.get(), sql.c_str(), nullptr, nullptr, nullptr), SQLITE_ERROR) << arguments;
+    EXPECT_STREQ(sqlite3_errmsg(db.get()),
+                 "best_bm25_count_share takes a key, the number of shares and the rows of each phrase");
+  }
+  EXPECT_EQ(sqlite3_exec(db.get(), "SELECT best_bm25_count_share('k', 64, 3)", nullptr, nullptr, nullptr), SQLITE_OK);
+}
+
 TEST(BestBm25HandOff, WaitsForTheCountsAnotherConnectionHands) {
   const auto file =
       std::filesystem::temp_directory_path() / ("best_bm25_hand_off_" + std::to_string(::getpid()) + ".sqlite");
@@ -177,6 +227,17 @@ TEST(BestBm25HandOff, WaitsForTheCountsAnotherConnectionHands) {
   part.join();
   EXPECT_NE(handed, own);
   EXPECT_EQ(first(ranking.get(), "bm25(t)"), own);
+  // Counted in shares, the part takes the sum only once the last share is in.
+  ASSERT_EQ(sqlite3_exec(counting.get(), "SELECT best_bm25_count_share('in-shares', 2, 0, 0)", nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  std::string shared;
+  std::thread sharing([&] { shared = first(ranking.get(), "best_bm25(t, 6, 't', 'in-shares')"); });
+  // Long enough for the part to be waiting with the first share in, well within its patience.
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  ASSERT_EQ(sqlite3_exec(counting.get(), "SELECT best_bm25_count_share('in-shares', 2, 1, 5)", nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sharing.join();
+  EXPECT_EQ(shared, handed);
   counting.reset();
   ranking.reset();
   std::filesystem::remove(file);

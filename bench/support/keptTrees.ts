@@ -4,6 +4,12 @@
 import { cpSync, existsSync } from 'node:fs'
 import { join } from 'node:path'
 
+/** Keeps `folder` again as the tree `name`, when the cache is set: after it took a newer schema. */
+export function keepAgain(folder: string, name: string): void {
+  const cache = process.env.BENCH_TREE_CACHE
+  if (cache) cpSync(folder, join(cache, name), { recursive: true })
+}
+
 /**
  * Fills `folder` with the tree `name`: copied from the kept one, or made by `build`
  * (which writes and closes it there) and then kept, when the cache is set.

@@ -27,9 +27,9 @@ const searchIndexTables = ['search_index', 'search_index_content']
 
 export const directWritePurposes = {
   /** Migrations, and the indexes a tree lacks or an import builds once at its end. */
-  schema: { tables: ['meta', 'branches', 'snapshots', 'person_list_keys', 'person_date_keys', 'person_order_keys'], schema: true },
+  schema: { tables: ['meta', 'branches', 'snapshots', 'search_index', 'person_list_keys', 'person_date_keys', 'person_order_keys'], schema: true },
   /** A new tree's schema with its first rows: the built-in religions and variants, the default settings. */
-  newTree: { tables: ['meta', 'settings', 'branches', 'person_list_keys', 'person_date_keys', 'person_order_keys', 'religions', 'name_variants'], schema: true },
+  newTree: { tables: ['meta', 'settings', 'branches', 'search_index', 'person_list_keys', 'person_date_keys', 'person_order_keys', 'religions', 'name_variants'], schema: true },
   /** The tree's own settings and meta keys. */
   settings: { tables: ['settings', 'meta'] },
   deviceId: { tables: ['meta'] },

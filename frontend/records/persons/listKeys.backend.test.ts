@@ -150,7 +150,7 @@ describe('the person list keys', () => {
             "VALUES ('fa', 'person', 'a', 'BIRT', 2385000, 1, 'x', 'x'), ('fa2', 'person', 'a', 'BIRT', 2380000, 2, 'x', 'x'), ('fb', 'person', 'b', 'DEAT', 2390000, 0, 'x', 'x')",
         },
       ])
-      expect(await migrateSchema(db)).toEqual([11, 12, 13, 14, 15, 16, 17, 18, 19])
+      expect(await migrateSchema(db)).toEqual([11, 12, 13, 14, 15, 16, 17, 18, 19, 20])
       expect(await freshKeys(db)).toEqual([
         { person_id: 'a', name_key: 'Zee', given_key: 'Anna', words: 'Anna\n\n\n' },
         { person_id: 'b', name_key: null, given_key: null, words: '\n\n\n' },

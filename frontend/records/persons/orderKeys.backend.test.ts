@@ -114,7 +114,7 @@ describe('the person order keys', () => {
         },
         { sql: "INSERT INTO parent_child (id, parent_id, child_id) VALUES ('pc1', 'a', 'b'), ('pc2', 'a', 'c'), ('pc3', 'b', 'c')" },
       ])
-      expect(await migrateSchema(db)).toEqual([17, 18, 19])
+      expect(await migrateSchema(db)).toEqual([17, 18, 19, 20])
       expect(await freshKeys(db)).toEqual([
         { person_id: 'a', birth_place: 'Joure', child_count: 2 },
         { person_id: 'b', birth_place: null, child_count: 1 },

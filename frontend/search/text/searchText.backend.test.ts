@@ -6,7 +6,7 @@ import type { TreeDb } from '@/tree/TreeDb'
 import { insertStatement } from '@/tree/statements'
 import { useEngineTreePerTest } from '@/versions/testing/engineTrees'
 import { fuzzyCandidates } from './queries/fuzzyCandidates'
-import { handWordCount, leastSpan, type Parting, rankedEntries, searchText, type SearchOptions, stretchStarts } from './queries/searchText'
+import { handWordCount, leastSpan, type Parting, rankedEntries, type SearchDb, searchText, type SearchOptions, stretchStarts } from './queries/searchText'
 import { thesaurusForms } from './queries/thesaurusForms'
 import { warmTextSearch } from './queries/warmTextSearch'
 
@@ -144,9 +144,10 @@ describe('ranking', () => {
   })
 
   // The same search through FTS5's own ordering of every match.
-  const byRank: Pick<TreeDb, 'query'> = {
+  const byRank: SearchDb = {
     query: (sql, params = []) =>
       sql.includes('best_bm25') ? tree.db.query(sql.replace("ORDER BY best_bm25(search_index, ?, 'search_index')", 'ORDER BY rank'), params.toSpliced(-2, 1)) : tree.db.query(sql, params),
+    queryRows: (sql, params) => tree.db.queryRows(sql, params),
   }
 
   it.each<[string, SearchOptions]>([
@@ -191,7 +192,7 @@ describe('ranking', () => {
       expect(await rankedEntries(tree.db, match, types, limit, parting), `parting ${JSON.stringify(parting)}`).toEqual(ranked)
       // Each match begins with the prefix term of a word, whose count the parts may be handed.
       const key = `key ${match} ${JSON.stringify(parting)}`
-      await handWordCount(tree.db, key, /"(\w+)"\*/.exec(match)![1])
+      await handWordCount(tree.db, key, /"(\w+)"\*/.exec(match)![1], parting)
       expect(await rankedEntries(tree.db, match, types, limit, parting, key), `parting ${JSON.stringify(parting)}, handed`).toEqual(ranked)
     }
   })
@@ -229,6 +230,38 @@ describe('stretches of a parted search', () => {
     const [first, last] = await placesWithSneekAt(span + 2, [1, span + 1])
     expect(last - first).toBe(span)
     expect((await stretchStarts(tree.db, 'sneek', 4)) !== null).toBe(made)
+  })
+
+  // The tree as a large index on a back end of four readers: the search of one word is parted.
+  const asLarge = (failing?: RegExp) => {
+    const asked: string[] = []
+    const answer = <T>(sql: string, read: () => Promise<T>) => {
+      asked.push(sql)
+      if (sql.includes('side_readers()')) return Promise.resolve([{ entries: 3_000_000, readers: 4 }] as never)
+      if (failing?.test(sql)) return Promise.reject(new Error('database error: interrupted'))
+      return read()
+    }
+    const db: SearchDb = {
+      query: (sql, params) => answer(sql, () => tree.db.query(sql, params)),
+      queryRows: (sql, params) => answer(sql, () => tree.db.queryRows(sql, params)),
+    }
+    return { db, asked }
+  }
+
+  it.each([
+    ['counted in a share per stretch', undefined],
+    ['ranked without a count when a share fails', /best_bm25_count_share/],
+  ])('find the hits of one search of the whole index, %s', async (_, failing) => {
+    await placesWithSneekAt(leastSpan + 10, [0, 5, 900, 2000, 3100, leastSpan + 4])
+    const whole = await searchText(tree.db, 'sneek')
+    expect(whole).toHaveLength(6)
+    const { db, asked } = asLarge(failing)
+    expect(await searchText(db, 'sneek')).toEqual(whole)
+    expect(asked.filter((sql) => sql.includes('best_bm25_count_share'))).toHaveLength(4)
+    expect(asked.filter((sql) => sql.includes('best_bm25_kept'))).toHaveLength(failing ? 0 : 4)
+    // Each part is asked only once every share is in: none waits for a count, holding its reader.
+    const firstPart = asked.findIndex((sql) => sql.includes('AS entry'))
+    expect(asked.slice(firstPart).some((sql) => sql.includes('best_bm25_count'))).toBe(false)
   })
 
   it('are not made for a word found once or not at all, nor from longer words it begins', async () => {

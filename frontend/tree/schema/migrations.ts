@@ -595,6 +595,28 @@ CREATE INDEX idx_person_date_keys_burial_order ON person_date_keys(burial_key IS
 CREATE INDEX idx_person_date_keys_burial_order_desc ON person_date_keys(burial_key IS NULL, burial_key DESC, person_id);
 `
 
+// A search's short word is its most common kind, and begins the most words: for each such
+// word FTS5 gathers the entries of every word it begins, whole, in every query and in every
+// part of a search ranked in parts. With the beginnings of one to three letters indexed, each
+// is one list, walked from where a part begins. FTS5 takes no new option on a table it
+// has, so the index is made anew from its own entries, each under its own rowid.
+const searchIndexPrefixes = `
+ALTER TABLE search_index RENAME TO search_index_before_prefixes;
+CREATE VIRTUAL TABLE search_index USING fts5(
+  entity_type UNINDEXED,
+  entity_id UNINDEXED,
+  person_id UNINDEXED,
+  field,
+  content,
+  prefix='1 2 3',
+  tokenize='unicode61 remove_diacritics 2'
+);
+INSERT INTO search_index (rowid, entity_type, entity_id, person_id, field, content)
+SELECT rowid, entity_type, entity_id, person_id, field, content FROM search_index_before_prefixes ORDER BY rowid;
+DROP TABLE search_index_before_prefixes;
+CREATE INDEX idx_search_index_entity ON search_index_content(c0, c1);
+`
+
 export const schemaMigrations: readonly SchemaMigration[] = [
   { version: 1, sql: coreRecords },
   { version: 2, sql: aiLayer },
@@ -615,6 +637,7 @@ export const schemaMigrations: readonly SchemaMigration[] = [
   { version: 17, sql: personColumnOrders },
   { version: 18, sql: personOrderKeys },
   { version: 19, sql: personDateOrders },
+  { version: 20, sql: searchIndexPrefixes },
 ]
 
 export const latestSchemaVersion = schemaMigrations[schemaMigrations.length - 1].version

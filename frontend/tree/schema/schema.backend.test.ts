@@ -88,6 +88,37 @@ describe('migrateSchema', () => {
   })
 })
 
+describe('the full-text index of a version-19 tree', () => {
+  const entries = [
+    { rowid: 3, entity_type: 'person', entity_id: 'p1', person_id: 'p1', field: 'name', content: 'Jan Jansen' },
+    { rowid: 7, entity_type: 'fact', entity_id: 'f1', person_id: 'p1', field: 'description', content: 'Jantje te Dokkum' },
+    { rowid: 12, entity_type: 'place', entity_id: 'pl1', person_id: null, field: 'name', content: 'Joure' },
+  ]
+  const matches = (db: TreeDb, match: string) => db.query('SELECT rowid, entity_id, bm25(search_index) AS score FROM search_index WHERE search_index MATCH ? ORDER BY rank', [match])
+
+  it('is made anew with beginnings of words indexed: the same entries under the same rowids, found and scored alike', async () => {
+    const before: Record<string, unknown[]> = {}
+    await withTree(
+      19,
+      async (db) => {
+        await migrateSchema(db)
+        const [made] = await db.query<{ sql: string }>("SELECT sql FROM sqlite_master WHERE name = 'search_index'")
+        expect(made.sql).toContain("prefix='1 2 3'")
+        expect(await db.query('SELECT rowid, entity_type, entity_id, person_id, field, content FROM search_index ORDER BY rowid')).toEqual(entries)
+        for (const match of Object.keys(before)) expect(await matches(db, match), match).toEqual(before[match])
+        const names = await db.query<{ name: string }>("SELECT name FROM sqlite_master WHERE name LIKE 'search_index%' OR name = 'idx_search_index_entity' ORDER BY name")
+        expect(names.map((row) => row.name)).toEqual(['idx_search_index_entity', 'search_index', 'search_index_config', 'search_index_content', 'search_index_data', 'search_index_docsize', 'search_index_idx'])
+        expect(await db.query("SELECT name FROM sqlite_master WHERE name LIKE '%before_prefixes%'")).toEqual([])
+      },
+      async (db) => {
+        await db.executeBatch(entries.map((entry) => insertStatement('search_index', entry)))
+        for (const match of ['j*', 'ja*', 'jan*', 'jant*', 'dokkum', 'jo*']) before[match] = await matches(db, match)
+      },
+    )
+    expect(before['ja*']).toHaveLength(2)
+  })
+})
+
 describe('constraints of a version-6 tree', () => {
   const now = new Date().toISOString()
 

@@ -5,9 +5,9 @@ import { splitSqlStatements } from './splitSql'
 
 export const schemaStatements: readonly string[] = schemaMigrations.flatMap((migration) => splitSqlStatements(migration.sql))
 
-/** The one statement of the schema that begins with `start`. */
+/** The latest statement of the schema that begins with `start`: a later migration may make a table anew. */
 export function schemaStatement(start: string): string {
   const found = schemaStatements.filter((sql) => sql.startsWith(start))
-  if (found.length !== 1) throw new Error(`the schema holds ${found.length} statements beginning "${start}"`)
-  return found[0]
+  if (found.length === 0) throw new Error(`the schema holds no statement beginning "${start}"`)
+  return found[found.length - 1]
 }

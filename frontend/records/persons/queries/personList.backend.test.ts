@@ -407,7 +407,7 @@ describe('the date orders of a tree an older program wrote', () => {
       await db.executeBatch(personListKeyRebuildStatements())
       const sorts = (['birth', 'death', 'burial'] as const).flatMap((column) => (['asc', 'desc'] as const).map((dir): PersonSort => ({ column, dir })))
       const before = await Promise.all(sorts.map((sort) => unkeyedOrderIds(db, { sort }, 1000, 0)))
-      expect(await migrateSchema(db)).toEqual([19])
+      expect(await migrateSchema(db)).toEqual([19, 20])
       for (const [at, sort] of sorts.entries()) {
         const order = keyedOrderOf(sort)!
         for (const offset of [0, 13, 30, 37])

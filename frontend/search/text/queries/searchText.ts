@@ -47,11 +47,11 @@ interface HitRow {
   [column: string]: SqlValue
 }
 
-/** A hit of one part, with what places it among the hits of the other parts. */
-interface PartRow extends HitRow {
-  entry: number
-  score: number
-}
+/** A hit of one part as its values, with what places it among the hits of the other parts first. */
+type PartRow = [entry: number, score: number, entity_type: SearchEntityType, entity_id: string, person_id: string | null, field: string, snip: string]
+
+/** The back end's reads a search asks for: rows as records, and a part's rows as lists of values, which are quicker to write and read. */
+export type SearchDb = Pick<TreeDb, 'query' | 'queryRows'>
 
 /**
  * How the entries of a search are shared out among parts ranked side by side: a count of parts,
@@ -59,6 +59,24 @@ interface PartRow extends HitRow {
  * rowids where the stretches after the first begin, each part taking one stretch of the index.
  */
 export type Parting = number | readonly number[]
+
+/** A part: its stretch of rowids, which FTS5 takes, or a condition on the rowid. */
+interface Part {
+  stretch: string
+  condition: string
+  values: SqlValue[]
+}
+
+function partsOfParting(parting: Parting): Part[] {
+  return typeof parting === 'number'
+    ? Array.from({ length: parting }, (_, part) => ({ stretch: '', condition: 'rowid % ? = ?', values: [parting, part] }))
+    : // FTS5 seeks its lists to a stretch's first rowid and stops after its last, so a part walks only its own entries.
+      [
+        { stretch: ' AND rowid < ?', condition: '', values: [parting[0]] },
+        ...parting.slice(1).map((start, at) => ({ stretch: ' AND rowid >= ? AND rowid < ?', condition: '', values: [parting[at], start] })),
+        { stretch: ' AND rowid >= ?', condition: '', values: [parting[parting.length - 1]] },
+      ]
+}
 
 /**
  * The best `limit` entries matching `match`, best first, ranked in parts of the index side by side.
@@ -68,7 +86,7 @@ export type Parting = number | readonly number[]
  * `handWordCount` hands under that key, and each leaves out the entries already beaten by the
  * best `limit` that all the parts have kept.
  */
-export async function rankedEntries(db: Pick<TreeDb, 'query'>, match: string, types: readonly string[], limit: number, parting: Parting, countsKey?: string): Promise<HitRow[]> {
+export async function rankedEntries(db: SearchDb, match: string, types: readonly string[], limit: number, parting: Parting, countsKey?: string): Promise<HitRow[]> {
   const columns = `entity_type, entity_id, person_id, field, snippet(search_index, 4, char(1), char(2), '…', ${snippetTokens}) AS snip`
   const typeFilter = types.length === 0 ? '' : ` AND entity_type IN (${types.map(() => '?').join(', ')})`
   // best_bm25 (the back end's) orders as rank, FTS5's bm25, does, ties in index order, but
@@ -79,21 +97,7 @@ export async function rankedEntries(db: Pick<TreeDb, 'query'>, match: string, ty
   if (parting === 1 || (typeof parting !== 'number' && parting.length === 0)) {
     return db.query<HitRow>(`SELECT ${columns} FROM search_index WHERE search_index MATCH ?${typeFilter} ORDER BY ${best} LIMIT ?`, [match, ...types, limit, limit])
   }
-  // A part: its stretch of rowids, which FTS5 takes, or a condition on the rowid.
-  interface Part {
-    stretch: string
-    condition: string
-    values: SqlValue[]
-  }
-  const parts: Part[] =
-    typeof parting === 'number'
-      ? Array.from({ length: parting }, (_, part) => ({ stretch: '', condition: 'rowid % ? = ?', values: [parting, part] }))
-      : // FTS5 seeks its lists to a stretch's first rowid and stops after its last, so a part walks only its own entries.
-        [
-          { stretch: ' AND rowid < ?', condition: '', values: [parting[0]] },
-          ...parting.slice(1).map((start, at) => ({ stretch: ' AND rowid >= ? AND rowid < ?', condition: '', values: [parting[at], start] })),
-          { stretch: ' AND rowid >= ?', condition: '', values: [parting[parting.length - 1]] },
-        ]
+  const parts = partsOfParting(parting)
   const partQuery = ({ stretch, condition, values }: Part): [string, SqlValue[]] => {
     const stretchValues = stretch === '' ? [] : values
     const conditionValues = condition === '' ? [] : values
@@ -116,22 +120,33 @@ export async function rankedEntries(db: Pick<TreeDb, 'query'>, match: string, ty
       [limit, countsKey, ...types, match, ...stretchValues, ...conditionValues, limit, countsKey, ...types, limit],
     ]
   }
-  const ranked = await Promise.all(parts.map((part) => db.query<PartRow>(...partQuery(part))))
+  const ranked = await Promise.all(parts.map((part) => db.queryRows<PartRow>(...partQuery(part))))
   return ranked
     .flat()
-    .sort((a, b) => a.score - b.score || a.entry - b.entry)
+    .sort((a, b) => a[1] - b[1] || a[0] - b[0])
     .slice(0, limit)
-    .map(({ entry: _entry, score: _score, ...hit }) => hit as HitRow)
+    .map(([, , entity_type, entity_id, person_id, field, snip]) => ({ entity_type, entity_id, person_id, field, snip }))
 }
 
 /**
  * Counts the entries of the typed word's prefix term, the first term of its search, and hands the
  * count to the parts of that search under `key`. Every part would count it first, building the
- * list of every word it begins, as its own query has just done; counted once beside them, from the
- * moment the word is known, the count is ready about when the parts are.
+ * list of every word it begins, as its own query has just done. In stretches, each stretch is
+ * counted side by side, as the parts will walk them, and the parts take the sum of the shares;
+ * by remainders the whole list is counted once.
  */
-export function handWordCount(db: Pick<TreeDb, 'query'>, key: string, word: string): Promise<unknown> {
-  return db.query('SELECT best_bm25_counts(?, (SELECT count(*) FROM search_index WHERE search_index MATCH ?)) AS handed', [key, wordClause([{ text: word, prefix: true }])])
+export async function handWordCount(db: Pick<TreeDb, 'query'>, key: string, word: string, parting: Parting = 1): Promise<void> {
+  const clause = wordClause([{ text: word, prefix: true }])
+  if (typeof parting === 'number') {
+    await db.query('SELECT best_bm25_counts(?, (SELECT count(*) FROM search_index WHERE search_index MATCH ?)) AS handed', [key, clause])
+    return
+  }
+  const stretches = partsOfParting(parting)
+  await Promise.all(
+    stretches.map(({ stretch, values }) =>
+      db.query(`SELECT best_bm25_count_share(?, ?, (SELECT count(*) FROM search_index WHERE search_index MATCH ?${stretch})) AS handed`, [key, stretches.length, clause, ...values]),
+    ),
+  )
 }
 
 /** Below this many rowids between a word's first and last entry, its stretches would say little of where its other terms lie. */
@@ -187,7 +202,7 @@ function termsOf(word: string, spellings: readonly string[], similar: readonly s
 }
 
 /** The entries whose content holds every word of the text, best first; a text without words finds nothing. */
-export async function searchText(db: Pick<TreeDb, 'query'>, text: string, options: SearchOptions = {}): Promise<SearchHit[]> {
+export async function searchText(db: SearchDb, text: string, options: SearchOptions = {}): Promise<SearchHit[]> {
   const { useThesaurus = true, useFuzzy = false, nameVocabulary, types = [], limit = defaultLimit } = options
   const words = searchTokens(text)
   if (words.length === 0) return []
@@ -196,12 +211,21 @@ export async function searchText(db: Pick<TreeDb, 'query'>, text: string, option
   // scores them; the entries that hold every one of several words are few, one word's are all scored.
   const parts = words.length === 1 ? await partsOf(db) : 1
   const parted = parts > 1
+  const stretching = parted ? stretchStarts(db, words[0], parts) : Promise.resolve(null)
+  // The count is asked as soon as the stretches are known, beside the spellings; a failed one
+  // leaves the parts to rank without it, each counting for itself.
   const countsKey = parted ? uuidV7() : undefined
-  // A failed count leaves each part to count for itself.
-  const handing = countsKey === undefined ? undefined : handWordCount(db, countsKey, words[0]).catch(() => undefined)
-  const [spellings, similar, starts] = await Promise.all([useThesaurus ? thesaurusForms(db, words) : none, useFuzzy ? fuzzyCandidates(db, words, nameVocabulary) : none, parted ? stretchStarts(db, words[0], parts) : null])
+  const handing =
+    countsKey === undefined
+      ? Promise.resolve(undefined)
+      : stretching.then((starts) => handWordCount(db, countsKey, words[0], starts ?? parts)).then(
+          () => countsKey,
+          () => undefined,
+        )
+  const [spellings, similar, starts] = await Promise.all([useThesaurus ? thesaurusForms(db, words) : none, useFuzzy ? fuzzyCandidates(db, words, nameVocabulary) : none, stretching])
   const clauses = words.map((word) => termsOf(word, spellings.get(word) ?? [], similar.get(word) ?? []))
-  const rows = await rankedEntries(db, matchExpression(clauses), types, limit, starts ?? parts, countsKey)
-  await handing
+  // Every part waits for the count before it scores, holding its reader; asked after it, the
+  // parts leave every reader to the count's shares.
+  const rows = await rankedEntries(db, matchExpression(clauses), types, limit, starts ?? parts, await handing)
   return rows.map((row) => ({ entityType: row.entity_type, entityId: row.entity_id, personId: row.person_id, field: row.field, snippet: row.snip }))
 }
