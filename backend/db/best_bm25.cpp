@@ -249,10 +249,13 @@ class CountsHandOff {
           std::ranges::fill(counts.counts, std::nullopt);
           counts.arrived = counts.expected;
         } else {
-          for (std::size_t phrase = 0; phrase < share.size(); ++phrase)
-            counts.counts[phrase] = counts.counts[phrase] && share[phrase]
-                                        ? std::optional(*counts.counts[phrase] + *share[phrase])
-                                        : std::nullopt;
+          for (std::size_t phrase = 0; phrase < share.size(); ++phrase) {
+            sqlite3_int64 sum = 0;
+            // A sum beyond any count of rows says nothing either.
+            const bool summed = counts.counts[phrase] && share[phrase] &&
+                                !__builtin_add_overflow(*counts.counts[phrase], *share[phrase], &sum);
+            counts.counts[phrase] = summed ? std::optional(sum) : std::nullopt;
+          }
         }
       }
       counts.arrived = std::min(counts.arrived + 1, counts.expected);

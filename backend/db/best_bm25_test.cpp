@@ -174,6 +174,8 @@ TEST_F(BestBm25Test, TakesTheSumOfTheCountSharesHandedUnderItsKey) {
       {"too-many", {{2, "1, NULL, NULL"}, {2, "0, NULL, NULL"}, {2, "0, NULL, NULL"}}, true},
       {"other-number", {{2, "1, NULL, NULL"}, {3, "0, NULL, NULL"}}, true},
       {"other-phrases", {{2, "1, NULL, NULL"}, {2, "0, NULL"}}, true},
+      // A sum past the largest integer is no count.
+      {"overflowing", {{2, "9223372036854775807, NULL, NULL"}, {2, "1, NULL, NULL"}}, true},
   };
   for (const auto& [key, shares, sameAsRank] : cases) {
     // Keys of their own: counts handed under a key stay there a while, for any connection.

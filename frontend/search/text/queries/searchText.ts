@@ -130,8 +130,8 @@ export async function rankedEntries(db: SearchDb, match: string, types: readonly
 
 /**
  * Counts the entries of the typed word's prefix term, the first term of its search, and hands the
- * count to the parts of that search under `key`. Every part would count it first, building the
- * list of every word it begins, as its own query has just done. In stretches, each stretch is
+ * count to the parts of that search under `key`. Every part would count it first over the whole
+ * index, walking the entries of every word it begins. In stretches, each stretch is
  * counted side by side, as the parts will walk them, and the parts take the sum of the shares;
  * by remainders the whole list is counted once.
  */
