@@ -238,27 +238,12 @@ class CountsHandOff {
       std::erase_if(handed_, [&](const auto& entry) { return now - entry.second.at > kKeptFor; });
       if (!handed_.contains(key) && handed_.size() >= kMostKept)
         handed_.erase(std::ranges::min_element(handed_, {}, [](const auto& entry) { return entry.second.at; }));
-      auto [at, made] = handed_.try_emplace(key, Handed{share, 0, shares, now});
-      Handed& counts = at->second;
-      if (!made && shares == 1) {
-        // A whole count handed again stands for the one before.
-        counts = Handed{share, 0, shares, now};
-      } else if (!made) {
-        if (counts.expected != shares || counts.arrived >= shares || counts.counts.size() != share.size()) {
-          // Shares that do not add up to one count leave every phrase to be counted by the parts.
-          std::ranges::fill(counts.counts, std::nullopt);
-          counts.arrived = counts.expected;
-        } else {
-          for (std::size_t phrase = 0; phrase < share.size(); ++phrase) {
-            sqlite3_int64 sum = 0;
-            // A sum beyond any count of rows says nothing either.
-            const bool summed = counts.counts[phrase] && share[phrase] &&
-                                !__builtin_add_overflow(*counts.counts[phrase], *share[phrase], &sum);
-            counts.counts[phrase] = summed ? std::optional(sum) : std::nullopt;
-          }
-        }
-      }
-      counts.arrived = std::min(counts.arrived + 1, counts.expected);
+      auto [at, made] = handed_.try_emplace(key);
+      // A whole count handed again stands for the one before.
+      if (made || shares == 1)
+        at->second = Handed{share, 1, shares, now};
+      else
+        at->second.add(share, shares);
     }
     arrived_.notify_all();
   }
@@ -269,7 +254,7 @@ class CountsHandOff {
     std::optional<HandedCounts> found;
     arrived_.wait_for(lock, patience, [&] {
       const auto at = handed_.find(key);
-      if (at != handed_.end() && at->second.arrived == at->second.expected) found = at->second.counts;
+      if (at != handed_.end() && at->second.complete()) found = at->second.counts;
       return found.has_value();
     });
     return found;
@@ -281,9 +266,29 @@ class CountsHandOff {
   static constexpr std::size_t kMostKept = 64;
   struct Handed {
     HandedCounts counts;
-    std::size_t arrived;
-    std::size_t expected;
+    std::size_t arrived = 0;
+    std::size_t expected = 0;
     Clock::time_point at;
+
+    bool complete() const { return arrived == expected; }
+
+    /// Adds one more share; shares that do not add up to one count leave every phrase to be
+    /// counted by the parts.
+    void add(const HandedCounts& share, std::size_t shares) {
+      if (shares != expected || complete() || share.size() != counts.size()) {
+        std::ranges::fill(counts, std::nullopt);
+        arrived = expected;
+        return;
+      }
+      for (std::size_t phrase = 0; phrase < share.size(); ++phrase) {
+        sqlite3_int64 sum = 0;
+        // A sum beyond any count of rows says nothing either.
+        const bool summed =
+            counts[phrase] && share[phrase] && !__builtin_add_overflow(*counts[phrase], *share[phrase], &sum);
+        counts[phrase] = summed ? std::optional(sum) : std::nullopt;
+      }
+      ++arrived;
+    }
   };
   std::mutex mutex_;
   std::condition_variable arrived_;
